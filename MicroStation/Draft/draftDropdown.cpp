@@ -3,11 +3,12 @@
 #include "MicroStation/Draft/draftDropdown.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftCmd.h"
-#include "MicroStation/Draft/draftEngine.h"
+#include "MicroStation/Draft/draftMenu.h"
 #include "MicroStation/Features/featureTable.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/CommandState.h"
@@ -66,17 +67,6 @@ void rememberChoices(MSDialogP d) {
     if (before < DRAFTDROPDOWN_REMEMBERED && at < DRAFTDROPDOWN_REMEMBERED) remembered()[level][before] = at;
     before = at;
   }
-}
-
-// Makes the feature the active one and drafts it with the dialog.
-int draftLeaf(MSDialogP d, QVLIB_SYMBOLOGYFEATURE* list, QVLIB_SYMBOLOGYFEATURE* leaf) {
-  auto& draft = gSettings.dialog.draft;
-  draftEngine::copyBounded(draft.cActiveFeatureNameA, sizeof draft.cActiveFeatureNameA, leaf->options.name, 127);
-  draftEngine::copyBounded(draft.cActiveKeyinA, sizeof draft.cActiveKeyinA, leaf->options.keyinScript, 4095);
-  draft.iActiveFeatureID = leaf->id;
-  draftChain_clear();
-  const std::u16string name = rt::fromUtf8(leaf->options.name), keyin = rt::fromUtf8(leaf->options.keyinScript);
-  return draft_callByFeature(d, list, leaf, name.c_str(), keyin.c_str(), leaf->id);
 }
 
 }  // namespace
@@ -189,7 +179,7 @@ QV_EXPORT int draftDropdown_draft(MSDialogP, QVLIB_SYMBOLOGYFEATURE* group, DRAF
     return 0;
   }
   if (isSeparator(leaf)) return 0;
-  const int status = draftLeaf(d, list, leaf);
+  const int status = draftDialog_draftFeature(d, list, leaf);
   enableDraft(d, true);
   return status;
 }
@@ -200,7 +190,7 @@ QV_EXPORT void cmd_0x031b1c07(WCharCP) {
   QVLIB_SYMBOLOGYFEATURE* list = loadedTree();
   QVLIB_SYMBOLOGYFEATURE* leaf = d ? draftDropdown_getLastChild(list, 0) : nullptr;
   if (!leaf || isSeparator(leaf)) return;
-  draftLeaf(d, list, leaf);
+  draftDialog_draftFeature(d, list, leaf);
 }
 
 QV_EXPORT void draftDropdownHook_dialog(DialogMessage* m) {
@@ -242,7 +232,7 @@ QV_EXPORT void draftDropdownHook_item(DialogItemMessage* m) {
       if (parent) draftDropdown_rebuildOptionItems(m->db, list, parent->id, m->dialogItemP->id);
       QVLIB_SYMBOLOGYFEATURE* leaf = draftDropdown_getLastChild(list, level);
       if (leaf && !isSeparator(leaf)) {
-        draftLeaf(m->db, list, leaf);
+        draftDialog_draftFeature(m->db, list, leaf);
         enableDraft(m->db, true);
       } else {
         enableDraft(m->db, false);

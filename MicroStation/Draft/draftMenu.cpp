@@ -55,18 +55,6 @@ int textWidth(MSDialogP d, std::u16string const& text) {
   return mdlDialog_toDCoord(d, mdlDialog_stringWidth(d, 0, text.c_str()));
 }
 
-// Every feature below the group (separators aside) is a drop-down.
-bool allDropdowns(QVLIB_SYMBOLOGYFEATURE const* group) {
-  bool any = false;
-  for (QVLIB_SYMBOLOGYFEATURE const* c = group->firstChild; c; c = c->next) {
-    if (isSeparator(c)) continue;
-    if (!(c->flags & FEATURE_FLAG_Dropdown)) return false;
-    if (c->firstChild && !allDropdowns(c)) return false;
-    any = true;
-  }
-  return any;
-}
-
 bool interactive() { return dlgHost_getMode() != DLGHOST_MODE_BATCH; }
 
 // Dialogs 401 to 429 are made from the definition of 400.
@@ -113,6 +101,28 @@ int closeFor(int index) {
 
 extern "C" {
 
+QV_EXPORT bool draftDialog_allDropdowns(QVLIB_SYMBOLOGYFEATURE const* group) {
+  bool any = false;
+  for (QVLIB_SYMBOLOGYFEATURE const* c = group ? group->firstChild : nullptr; c; c = c->next) {
+    if (isSeparator(c)) continue;
+    if (!(c->flags & FEATURE_FLAG_Dropdown)) return false;
+    if (c->firstChild && !draftDialog_allDropdowns(c)) return false;
+    any = true;
+  }
+  return any;
+}
+
+QV_EXPORT int draftDialog_draftFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATURE* list, QVLIB_SYMBOLOGYFEATURE* f) {
+  if (!f) return kError;
+  auto& draft = gSettings.dialog.draft;
+  draftChain_clear();
+  draftEngine::copyBounded(draft.cActiveFeatureNameA, sizeof draft.cActiveFeatureNameA, f->options.name, 127);
+  draftEngine::copyBounded(draft.cActiveKeyinA, sizeof draft.cActiveKeyinA, f->options.keyinScript, 4095);
+  draft.iActiveFeatureID = f->id;
+  const std::u16string name = nameOf(f), keyin = rt::fromUtf8(f->options.keyinScript);
+  return draft_callByFeature(dialog, list, f, name.c_str(), keyin.c_str(), f->id);
+}
+
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getFeatureList(int index) {
   return index >= 0 && index < DRAFTDIALOG_COUNT ? gLists[index] : nullptr;
 }
@@ -149,7 +159,7 @@ QV_EXPORT int draftDialog_addMenuFeature(QVLIB_SYMBOLOGYFEATURE* f, DRAFT_MENU_C
     c->currentMenu = menu;
     return 0;
   }
-  if (allDropdowns(f)) {
+  if (draftDialog_allDropdowns(f)) {
     const int at = dialogMgr_pdmEntryCount(c->currentMenu);
     mdlDialog_textPDMItemInsert(c->currentMenu, -1, label.c_str(), f->id, 0);
     mdlDialog_textPDMItemSetIcon(c->currentMenu, at, DRAFTMENU_DROPDOWN_ICON);
@@ -179,6 +189,8 @@ QV_EXPORT int draftDialog_createDialog(int* nextId, int* nextIndex, QVLIB_SYMBOL
   if (!d) return kError;
   draftDialog_setDialog(index, d);
   gLists[index] = list;
+  // The list box was created before the dialog had its slot: fill it now.
+  draftDialog_refreshListBox(d, index, 0);
   gSettings.dialog.draft.iActiveArrayIndex = index;
   draftDialog_setCurrentIndex(index);
   QVLIB_SYMBOLOGYFEATURE* shown = list && list->parent ? list->parent : list;
@@ -221,7 +233,7 @@ QV_EXPORT int draftDialog_buildMenus(int* nextId, int* nextIndex, QVLIB_SYMBOLOG
     }
     if (group) {
       if (!tornOff(f)) {
-        if (!(f->flags & FEATURE_FLAG_Dropdown && allDropdowns(f))) status = draftDialog_buildMenus(nextId, nextIndex, f->firstChild, c);
+        if (!(f->flags & FEATURE_FLAG_Dropdown && draftDialog_allDropdowns(f))) status = draftDialog_buildMenus(nextId, nextIndex, f->firstChild, c);
       } else {
         status = draftDialog_buildMenus(nextId, nextIndex, f->firstChild, nullptr);
       }
@@ -328,12 +340,7 @@ QV_EXPORT void draftHooks_pulldownButton(DialogItemMessage* m) {
   if (!f) return;
   auto& draft = gSettings.dialog.draft;
   if (!isGroup(f)) {
-    draftChain_clear();
-    draftEngine::copyBounded(draft.cActiveFeatureNameA, sizeof draft.cActiveFeatureNameA, f->options.name, 127);
-    draftEngine::copyBounded(draft.cActiveKeyinA, sizeof draft.cActiveKeyinA, f->options.keyinScript, 4095);
-    draft.iActiveFeatureID = f->id;
-    const std::u16string name = nameOf(f), keyin = rt::fromUtf8(f->options.keyinScript);
-    draft_callByFeature(m->db, tree, f, name.c_str(), keyin.c_str(), f->id);
+    draftDialog_draftFeature(m->db, tree, f);
     return;
   }
   draft.iActiveFeatureID = f->id;

@@ -40,6 +40,11 @@ QV_EXPORT int draftDialog_createDialog(int* nextId, int* nextIndex, QVLIB_SYMBOL
 // Adds a feature entry, or a group menu (returned through the context's current menu).
 QV_EXPORT int draftDialog_addMenuFeature(QVLIB_SYMBOLOGYFEATURE* feature, DRAFT_MENU_CONTEXT* context,
                                          bool topLevel);
+// Every feature below the group (at any depth, separators aside) is a drop-down.
+QV_EXPORT bool draftDialog_allDropdowns(QVLIB_SYMBOLOGYFEATURE const* group);
+// Makes the feature the active one (name, key-in, id), clears the chain and drafts it with the
+// dialog over the list: draft_callByFeature's status.
+QV_EXPORT int draftDialog_draftFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATURE* list, QVLIB_SYMBOLOGYFEATURE* feature);
 // The group shown by a drafting dialog (null: all loaded tables).
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getFeatureList(int index);
 

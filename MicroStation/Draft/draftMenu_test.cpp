@@ -17,9 +17,15 @@
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Tools/toolsFilter.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "qvDialog/qvDialogTestResources.h"
+
+extern "C" void draftHooks_listBox(DialogItemMessage* m);
+extern "C" void draftHooks_textHook(DialogItemMessage* m);
 
 namespace {
 
@@ -245,6 +251,112 @@ TEST_F(DraftMenus, NothingToShowAndTheLastDialogTakesTheDropdownWithIt) {
   ASSERT_TRUE(mdlDialog_open(nullptr, DRAFTDROPDOWN_DIALOG_ID));
   mdlDialog_closeDialog(mdlDialog_find(400, nullptr));
   EXPECT_FALSE(mdlDialog_find(DRAFTDROPDOWN_DIALOG_ID, nullptr));
+}
+
+// The list box and the string filter of a drafting dialog.
+struct DraftDialogItems : DraftMenus {
+  MSDialogP d = nullptr;
+  RawItemHdr* box = nullptr;
+  void open() {
+    ASSERT_EQ(draftDialog_open(tree), 0);
+    d = mdlDialog_find(400, nullptr);
+    ASSERT_TRUE(d);
+    box = mdlDialog_itemGetByTypeAndId(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0)->rawItemP;
+  }
+  int rowOf(const char* name) {
+    for (int r = 0; r < 100; ++r)
+      if (QVLIB_SYMBOLOGYFEATURE* f = draftDialog_getListBoxRowFeature(box, r); f && !std::strcmp(f->options.name, name))
+        return r;
+    return -1;
+  }
+  void click(int row, int clicks) {
+    mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, false);
+    ASSERT_EQ(mdlDialog_listBoxSelectCells(box, row, row, 0, 0, true, false), 0);
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0);
+    DialogItemMessage m{};
+    m.db = d;
+    m.dialogItemP = item;
+    m.itemIndex = item->itemIndex;
+    m.messageType = DITEM_MESSAGE_BUTTON;
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = clicks;
+    draftHooks_listBox(&m);
+  }
+};
+
+TEST_F(DraftDialogItems, ListActivationDraftsFeaturesAndOpensGroups) {
+  use("T\n  Roads/\n    Edge\n  Fence\n");
+  std::strcpy(byName("Fence")->options.keyinScript, "place fence");
+  byName("T")->flags |= FEATURE_FLAG_Open;
+  open();
+  const int fence = rowOf("Fence");
+  ASSERT_GE(fence, 0);
+  // Single click (the default): drafted, and no row stays selected.
+  gSettings.dialog.draft.biSingleClickActivate = 1;
+  click(fence, 1);
+  EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, byName("Fence")->id);
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_getSent(0, &e));
+  EXPECT_EQ(std::u16string(e.keyin), u"place fence");
+  BoolInt found = true;
+  int row = -1, col = 0;
+  mdlDialog_listBoxGetNextSelection(&found, &row, &col, box);
+  EXPECT_FALSE(found);
+  // Double-click mode: one click does nothing; a double click on a group opens it.
+  gSettings.dialog.draft.biSingleClickActivate = 0;
+  inputHost_reset();
+  click(fence, 1);
+  EXPECT_EQ(inputHost_sentCount(), 0);
+  const int roads = rowOf("Roads");
+  ASSERT_GE(roads, 0);
+  click(roads, 2);
+  EXPECT_TRUE(byName("Roads")->flags & FEATURE_FLAG_Open);
+}
+
+WChar gHistoryFolder[512];
+int historyFolder(WCharP path, WCharCP name, WCharCP extension) {
+  std::u16string p = std::u16string(gHistoryFolder) + u"/" + name + u"." + extension;
+  std::copy(p.begin(), p.end(), path);
+  path[p.size()] = 0;
+  return 0;
+}
+
+TEST_F(DraftDialogItems, TheFilterTextFiltersAndItsHistoryKeepsEachTextOnce) {
+  rt::testing::TempDir dir;
+  const std::u16string folder = rt::fromUtf8(dir.path());
+  std::copy(folder.begin(), folder.end(), gHistoryFolder);
+  gHistoryFolder[folder.size()] = 0;
+  toolsFilter_setCacheFolder(&historyFolder);
+  use("T\n  Roads/\n    Edge\n  Fence\n");
+  open();
+  DialogItem* text = mdlDialog_itemGetByTypeAndId(d, RTYPE_Text, DRAFTDIALOG_FILTER_ID, 0);
+  ASSERT_TRUE(text);
+  ASSERT_EQ(mdlDialog_itemSetStringValue(d, text->itemIndex, u"Fen"), 0);
+  ASSERT_EQ(mdlDialog_itemSetState(nullptr, d, text->itemIndex), 0);
+  EXPECT_STREQ(gSettings.dialog.draft.dialog[0].stringFilter.cStringFilterA, "Fen");
+  for (int k = 0; k < 2; ++k) {
+    DialogItemMessage m{};
+    m.db = d;
+    m.dialogItemP = text;
+    m.itemIndex = text->itemIndex;
+    m.messageType = DITEM_MESSAGE_FOCUSOUT;
+    draftHooks_textHook(&m);
+  }
+  DialogItem* combo = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38302, 0);
+  ListModelP history = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
+  ASSERT_TRUE(history);
+  EXPECT_EQ(mdlListModel_getRowCount(history), 3);   // "Fen", "-", "Clear History"
+  draftDialog_close(nullptr, false);
+  // The next dialog reads it back.
+  open();
+  combo = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38302, 0);
+  history = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
+  ASSERT_TRUE(history);
+  WChar first[64] = {};
+  ASSERT_EQ(toolsFind_readHistoryRow(history, 0, first, 64), 0);
+  EXPECT_EQ(std::u16string(first), u"Fen");
+  draftDialog_close(nullptr, false);
+  toolsFilter_setCacheFolder(nullptr);
 }
 
 }  // namespace
