@@ -91,6 +91,29 @@ void addEditGroupMenu(QVLIB_SYMBOLOGYFEATURE* group, DRAFT_MENU_CONTEXT* c, Pull
   }
 }
 
+// The parts follow a size the user gave (dialog units): docked, only the menu bar; else the list
+// box (41) and then the tool bar (31) go when the height cannot hold them and come back when it
+// can (the list box below a shown tool bar of 37), and
+// the tool bar is short while the width cannot hold the full one.
+void followUserSize(DRAFT_DIALOG_SETTINGS& s, bool docked, int width, int height) {
+  if (docked) {
+    s.iMenuBar = 1;
+    s.iListBox = s.iToolBox = s.iSymbology = 0;
+  } else {
+    const int menuBar = s.iMenuBar ? 18 : 0;
+    if (s.iListBox && height < menuBar + (s.iToolBox ? 37 : 0) + 41) s.iListBox = 0;
+    if (s.iToolBox && !s.iListBox && height < menuBar + 31) s.iToolBox = 0;
+    if (!s.iToolBox && height >= menuBar + 31) s.iToolBox = 1;
+    if (s.iToolBox && !s.iListBox && height >= menuBar + 37 + 41) s.iListBox = 1;
+    DRAFT_DIALOG_SETTINGS full = s;
+    full.iShortToolBar = 0;
+    full.iLocateFilterTools = 1;
+    s.iShortToolBar = width < draftDialog_getToolBoxWidth(&full);
+  }
+  s.iWinWidth = width;
+  s.iWinHeight = height;
+}
+
 int closeFor(int index) {
   if (index < 0 || index >= DRAFTDIALOG_COUNT) return kError;
   gLists[index] = nullptr;
@@ -306,6 +329,16 @@ QV_EXPORT void draftHooks_dialog(DialogMessage* m) {
         gSettings.dialog.draft.iActiveArrayIndex = index;
       }
       break;
+    case DIALOG_MESSAGE_RESIZE: {
+      if (index < 0 || m->u.resize.whichCorners == RESIZE_MOVE_ONLY) break;
+      auto& r = m->u.resize;
+      r.newWidth = std::max({r.newWidth, mdlDialog_toPixels(m->db, 48), 72});
+      DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[index];
+      followUserSize(s, mdlWindow_dockStateGet(m->db) == WINDOW_DOCKSTATE_DOCKED, mdlDialog_toDCoord(m->db, r.newWidth),
+                     mdlDialog_toDCoord(m->db, r.newHeight));
+      draftDialog_resize(m->db, s.iWinWidth, s.iWinHeight, false);
+      break;
+    }
     case DIALOG_MESSAGE_DESTROY: {
       QVLIB_SYMBOLOGYFEATURE* list = draftDialog_getFeatureList(index);
       if (index >= 0) {

@@ -21,6 +21,7 @@
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "qvDialog/qvDialogTestResources.h"
 
@@ -311,6 +312,38 @@ TEST_F(DraftDialogItems, ListActivationDraftsFeaturesAndOpensGroups) {
   ASSERT_GE(roads, 0);
   click(roads, 2);
   EXPECT_TRUE(byName("Roads")->flags & FEATURE_FLAG_Open);
+}
+
+TEST_F(DraftDialogItems, UserResizingSwitchesThePartsAtTheirHeightsAndShortensTheToolBar) {
+  use("T\n  Fence\n");
+  open();
+  DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[0];
+  auto resize = [&](int width, int height) {
+    ASSERT_EQ(dialogMgr_resize(d, 0, mdlDialog_toPixels(d, width), mdlDialog_toPixels(d, height)), 0);
+  };
+  struct Step {
+    int width, height;
+    int listBox, toolBox, shortToolBar;
+  } steps[] = {
+      {400, 96, 1, 1, 0},    // menu bar 18 + tool bar 37 + list box 41 fit
+      {400, 95, 0, 1, 0},    // one unit less: the list box goes
+      {400, 48, 0, 0, 0},    // below 18 + 31: the tool bar goes
+      {400, 49, 0, 1, 0},    // the tool bar comes back
+      {400, 95, 0, 1, 0},    // not yet the list box
+      {400, 96, 1, 1, 0},    // and then the list box below it
+      {200, 96, 1, 1, 1},    // narrower than the full tool bar: short
+      {400, 96, 1, 1, 0},
+  };
+  for (Step const& step : steps) {
+    resize(step.width, step.height);
+    EXPECT_EQ(s.iListBox, step.listBox) << step.width << "x" << step.height;
+    EXPECT_EQ(s.iToolBox, step.toolBox) << step.width << "x" << step.height;
+    EXPECT_EQ(s.iShortToolBar, step.shortToolBar) << step.width << "x" << step.height;
+    EXPECT_EQ(s.iWinHeight, step.height);
+  }
+  // Never narrower than 48 dialog units nor 72 pixels.
+  resize(10, 96);
+  EXPECT_EQ(s.iWinWidth, std::max(48, mdlDialog_toDCoord(d, 72)));
 }
 
 WChar gHistoryFolder[512];
