@@ -132,4 +132,26 @@ inline constexpr WChar kToolsMenu[] = u"Tools";
 inline constexpr WChar kAppendDescription[] = u" | %s";
 inline constexpr WChar kSeparatorLabel[] = u"-";
 
+// --- drafting by scale ranges ----------------------------------------------------------------------
+inline constexpr WChar kFmtHint[] = u"(%s)";
+inline constexpr WChar kFmtScaleRow[] = u"%.5lf";
+inline constexpr WChar kFmtActiveScaleRow[] = u"%s (%s)";
+inline constexpr WChar kActive[] = u"Active";
+inline constexpr WChar kFmtThByRanges[] = u"th=%lf";
+inline constexpr WChar kFmtTwByRanges[] = u"tw=%lf";
+inline constexpr WChar kFmtDimThByRanges[] = u"dimension text height %lf";
+inline constexpr WChar kFmtDimTwByRanges[] = u"dimension text width %lf";
+inline constexpr WChar kFmtTwThByRanges[] = u"tw=%lf;th=%lf";
+inline constexpr WChar kFmtDimTwThByRanges[] = u"dimension text width %lf;dimension text height %lf";
+inline constexpr WChar kHeightWord[] = u"height";
+inline constexpr WChar kWidthWord[] = u"width";
+// The size word twice where the text names it; the range after ':' with every ", " made
+// kRangeOr.
+inline constexpr WChar kFmtNotInRange[] = u"The text %s '%s' is not within the allowed range of:\n %s";
+inline constexpr WChar kRangeOr[] = u" or\n ";
+inline constexpr WChar kFmtAtAllowedScales[] = u"\nat allowed scales of: %s";
+inline constexpr WChar kFmtNoMatchAtScales[] =
+    u"The entered text %s '%s' does not match the required %s of '%s' at any of the allowed scales:\n %s";
+inline constexpr WChar kFmtNoMatch[] = u"The entered text %s '%s' does not match the required %s of '%s'.";
+
 }  // namespace draftText
