@@ -12,6 +12,7 @@
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
@@ -68,7 +69,7 @@ void hint(char* out, size_t size, bool on, const char* range, double scale) {
 
 std::u16string units(double masterValue) {
   WChar text[256] = {};
-  qvString_fromUors(text, masterValue, true, 0);
+  qvString_fromUors(text, masterValue, true, 1);
   return text;
 }
 
@@ -181,6 +182,80 @@ QV_EXPORT bool draftByRanges_checkTextSize(QVLIB_SYMBOLOGYDIALOG const* f, bool 
   if (message) *message = text;
   if (sendValue) *sendValue = required * resetScale;
   return false;
+}
+
+}  // extern "C"
+
+// --- the size fields' hook (text height 36612, width 36613) ------------------------------------------
+
+namespace {
+
+constexpr int kHeightField = 36612, kWidthField = 36613;
+
+QVLIB_SYMBOLOGYDIALOG const* activeFeature() {
+  QVLIB_SYMBOLOGYFEATURE* f = feature_getById(featureModel_getSettings()->loadedTree, gSettings.dialog.draft.iActiveFeatureID);
+  return f ? &f->options : nullptr;
+}
+
+bool textType(int type) {
+  return type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note;
+}
+
+// A typed text height or width: checked at its comparison scale, a refused one explained and put
+// back, then the value (or both with the scale lock) sent at the drawing scale.
+void typedTextSize(MSDialogP db, QVLIB_SYMBOLOGYDIALOG const* f, bool height) {
+  auto& r = gSettings.dialog.draft.byRanges;
+  double effective = 1.0;
+  comSymb_getActiveScale(&effective, nullptr);
+  if (effective == 0) effective = 1.0;
+  const double current = r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;
+  double factor = textType(f->featureType) ? 1.0 / effective : 1.0;
+  double compareScale = 1.0, resetScale = current;
+  if (!r.iShowActualSize) {
+    factor = current / effective;
+    compareScale = current;
+    resetScale = 1.0;
+  }
+  const double uorPerMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  const double perMaster = uorPerMaster > 0 ? uorPerMaster : 1.0;
+  double& field = height ? r.dTextHeight : r.dTextWidth;
+  std::u16string message;
+  int box = DIALOGID_MsgBox;
+  double value = field / perMaster;
+  if (!draftByRanges_checkTextSize(f, height, value, compareScale, resetScale, &message, &box, &value)) {
+    mdlDialog_openMessageBox(box, message.c_str(), 3);
+    field = value * perMaster;
+  }
+  const bool dimension = f->featureType == FEATURE_TYPE_Dimension;
+  const double send = value * factor;
+  if (r.iScaleLock) {
+    (height ? r.dTextWidth : r.dTextHeight) = field;
+    char buf[256] = {};
+    std::snprintf(buf, sizeof buf,
+                  rt::toUtf8(dimension ? draftText::kFmtDimTwThByRanges : draftText::kFmtTwThByRanges).c_str(), send,
+                  send);
+    draft_callFeatureKeyin(rt::fromUtf8(buf).c_str(), gSettings.dialog.draft.iActiveFeatureID);
+  } else if (height) {
+    draftByRanges_sendTextHeightCmd(send, dimension);
+  } else {
+    draftByRanges_sendTextWidthCmd(send, dimension);
+  }
+  if (db) mdlDialog_itemsSynch(db);
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT void draftByRangesHooks_general(DialogItemMessage* m) {
+  m->msgUnderstood = true;
+  const int id = m->dialogItemP ? m->dialogItemP->id : 0;
+  if (m->messageType != DITEM_MESSAGE_STATECHANGED || !m->u.stateChanged.reallyChanged ||
+      (id != kHeightField && id != kWidthField)) {
+    m->msgUnderstood = false;
+    return;
+  }
+  if (QVLIB_SYMBOLOGYDIALOG const* f = activeFeature()) typedTextSize(m->db, f, id == kHeightField);
 }
 
 }  // extern "C"

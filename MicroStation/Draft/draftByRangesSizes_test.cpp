@@ -12,10 +12,15 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "host/input/InputQueue.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/testing/DgnFixture.h"
 #include "qvString/qvStringAsList.h"
+
+extern "C" void draftByRangesHooks_general(DialogItemMessage* m);
 
 namespace {
 
@@ -121,6 +126,49 @@ TEST_F(ByRangesSizes, TypedTextSizesAreAcceptedOrRefusedWithTheirMessage) {
   EXPECT_NE(message.find(u"\nat allowed scales of: 100, 200"), std::u16string::npos);
   // A feature that sets no width takes any width.
   EXPECT_TRUE(draftByRanges_checkTextSize(&f, false, 99.0, 1.0, 1.0, &message, &box, &send));
+}
+
+TEST_F(ByRangesSizes, ATypedHeightIsSentAndTheLockSendsBothSizesAlike) {
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Label:3\n");
+  featureModel_getSettings()->loadedTree = tree;
+  QVLIB_SYMBOLOGYFEATURE* label = tree->firstChild;
+  label->options.switches.textHeightOn = 1;
+  label->options.symbology.textHeight = 2.5;
+  gSettings.dialog.draft.iActiveFeatureID = label->id;
+  auto& r = gSettings.dialog.draft.byRanges;
+  r.dCurrentScale = 1.0;
+  r.iShowActualSize = 0;
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  DialogItem height{0, RTYPE_Text, 36612, nullptr};
+  auto typed = [&](double masterValue) {
+    r.dTextHeight = masterValue * perMaster;
+    DialogItemMessage m{};
+    m.dialogItemP = &height;
+    m.messageType = DITEM_MESSAGE_STATECHANGED;
+    m.u.stateChanged.reallyChanged = true;
+    inputHost_reset();
+    dlgHost_reset();
+    draftByRangesHooks_general(&m);
+    std::vector<std::u16string> sent;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_getSent(i, &e); ++i)
+      if (e.keyin) sent.push_back(e.keyin);
+    return sent;
+  };
+  EXPECT_EQ(typed(2.5), std::vector<std::u16string>{u"th=2.500000"});
+  r.iScaleLock = 1;
+  // One key-in for both, which the drafting engine sends sentence by sentence.
+  EXPECT_EQ(typed(2.5), (std::vector<std::u16string>{u"tw=2.500000", u"th=2.500000"}));
+  EXPECT_DOUBLE_EQ(r.dTextWidth, r.dTextHeight);
+  // Refused: the message, and the feature's size is put back and sent.
+  r.iScaleLock = 0;
+  EXPECT_EQ(typed(4.0), std::vector<std::u16string>{u"th=2.500000"});
+  DlgHostMessageBox b{};
+  ASSERT_TRUE(dlgHost_getShownBox(0, &b));
+  EXPECT_EQ(std::u16string(b.text), u"The entered text height '4.0' does not match the required height of '2.5'.");
+  EXPECT_DOUBLE_EQ(r.dTextHeight, 2.5 * perMaster);
+  featureModel_getSettings()->loadedTree = nullptr;
+  featureTable_destroyList(&tree);
 }
 
 }  // namespace
