@@ -1,0 +1,168 @@
+// draftChooseCell: see draftChooseCell.h.
+#include "MicroStation/Draft/draftChooseCell.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/comSymbCellCache.h"
+#include "host/xml/XmlDom.h"
+#include "platform/rt_convert.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr WChar kRoot[] = u"Cell_Selector_Settings";
+constexpr WChar kCellLibrary[] = u"CellLibrary";
+constexpr WChar kCellName[] = u"CellName";
+constexpr WChar kLastWindowWidth[] = u"LastWindowWidth";
+constexpr WChar kLastWindowHeight[] = u"LastWindowHeight";
+
+int gShowCellName = 1;
+
+fs::path pathOf(WCharCP text) { return fs::path(rt::toUtf8(text)); }
+
+auto& record() { return gSettings.dialog.draft.chooseCell; }
+
+// The integer attributes after the two texts, in their order, with their fields; the window size
+// is read only while the dialog is not docked.
+struct IntAttribute {
+  WCharCP name;
+  int* (*field)();
+};
+int* applyDrawingScale() { return &record().iApplyDrawingScale; }
+int* lastWinWidth() { return &record().iLastWinWidth; }
+int* lastWinHeight() { return &record().iLastWinHeight; }
+int* sashLastX() { return &record().iSashLastX; }
+int* previewMode() { return &record().iCellSelectorMode; }
+int* scrollBarYPos() { return &record().iScrollBarYPos; }
+int* cellSize() { return &record().iUserCellSize; }
+int* gapSize() { return &record().iUserGapSize; }
+int* showFilter() { return &record().iShowFilter; }
+int* showCellLib() { return &record().iShowCellLib; }
+int* showCellName() { return &gShowCellName; }
+
+constexpr IntAttribute kIntAttributes[] = {
+    {u"ApplyDrawingScale", applyDrawingScale}, {kLastWindowWidth, lastWinWidth},
+    {kLastWindowHeight, lastWinHeight},        {u"LastSashX", sashLastX},
+    {u"CellSelectorPreviewMode", previewMode}, {u"ScrollBarYPos", scrollBarYPos},
+    {u"CellPixelSize", cellSize},              {u"GapPixelSize", gapSize},
+    {u"ShowStringFilter", showFilter},         {u"ShowCellLib", showCellLib},
+    {u"ShowCellName", showCellName},
+};
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT DRAFT_CHOOSECELL_LAYOUT draftChooseCell_layout(int width, bool showCellLib, bool showFilter) {
+  DRAFT_CHOOSECELL_LAYOUT l{};
+  l.libraryLabel = showCellLib && width >= 210;
+  l.browseButton = showCellLib && width > 161;
+  l.filterPopup = showFilter && width >= 210;
+  l.clearIcon = showFilter && width > 161;
+  return l;
+}
+
+QV_EXPORT bool draftChooseCell_previewFolder(WCharCP cacheFile, std::u16string* folder) {
+  if (!cacheFile || !cacheFile[0] || !folder) return false;
+  fs::path p = pathOf(cacheFile);
+  p.replace_extension();
+  *folder = rt::fromUtf8(p.string());
+  return true;
+}
+
+QV_EXPORT bool draftChooseCell_previewIsFresh(WCharCP pngFile, WCharCP libraryFile) {
+  if (!pngFile || !libraryFile) return false;
+  std::error_code e1, e2;
+  const auto png = fs::last_write_time(pathOf(pngFile), e1);
+  const auto library = fs::last_write_time(pathOf(libraryFile), e2);
+  return !e1 && !e2 && png > library;
+}
+
+QV_EXPORT int draftChooseCell_writeSettingsFile(WCharCP settingsFile, WCharCP selectedCell) {
+  if (!settingsFile || !settingsFile[0]) return kError;
+  XmlDomRef dom = nullptr;
+  if (mdlXMLDom_create(&dom) != 0) return kError;
+  XmlNodeRef root = nullptr;
+  int status = mdlXMLDom_createElement(&root, dom, kRoot);
+  if (status == 0) {
+    const std::u16string library = rt::fromUtf8(record().cCellLibraryA);
+    mdlXMLDomElement_addAttribute(root, kCellLibrary, XMLVALUE_WideString, library.c_str());
+    mdlXMLDomElement_addAttribute(root, kCellName, XMLVALUE_WideString, selectedCell ? selectedCell : u"");
+    for (IntAttribute const& a : kIntAttributes) {
+      const int32_t v = *a.field();
+      mdlXMLDomElement_addAttribute(root, a.name, XMLVALUE_Int32, &v);
+    }
+    status = mdlXMLDom_setRootElement(dom, root);
+  }
+  if (status == 0) status = mdlXMLDom_save(dom, XMLDOM_TARGET_File, settingsFile, nullptr, nullptr, u"UTF-8", false, false, true);
+  if (root) mdlXMLDomNode_free(root);
+  mdlXMLDom_free(dom);
+  return status == 0 ? 0 : kError;
+}
+
+QV_EXPORT int draftChooseCell_readSettingsFile(WCharCP settingsFile, bool docked, WCharP selectedCell) {
+  if (!settingsFile || !settingsFile[0]) return kError;
+  XmlDomRef dom = nullptr;
+  if (mdlXMLDom_create(&dom) != 0) return kError;
+  XmlNodeRef root = nullptr;
+  int status = mdlXMLDom_load(dom, XMLDOM_SOURCE_File, settingsFile);
+  if (status == 0) status = mdlXMLDom_getRootNode(&root, dom);
+  if (status == 0) {
+    auto& presets = record().presets;
+    WChar text[256] = {};
+    if (presets.iAllowAnyLib &&
+        mdlXMLDomElement_getAttributeExt(root, kCellLibrary, XMLVALUE_WideString, text, 256, true) == 0) {
+      std::string narrow = rt::toUtf8(text).substr(0, sizeof record().cCellLibraryA - 1);
+      std::memcpy(record().cCellLibraryA, narrow.c_str(), narrow.size() + 1);
+    }
+    if (presets.iAllowAnyCell && selectedCell)
+      mdlXMLDomElement_getAttributeExt(root, kCellName, XMLVALUE_WideString, selectedCell, 255, true);
+    for (IntAttribute const& a : kIntAttributes) {
+      const bool size = a.name == kLastWindowWidth || a.name == kLastWindowHeight;
+      if (size && docked) continue;
+      int32_t v = 0;
+      int bytes = sizeof v;
+      if (mdlXMLDomElement_getAttribute(root, a.name, XMLVALUE_Int32, &v, &bytes) != 0) continue;
+      *a.field() = v;
+    }
+  }
+  if (root) mdlXMLDomNode_free(root);
+  mdlXMLDom_free(dom);
+  return status == 0 ? 0 : kError;
+}
+
+QV_EXPORT int draftChooseCell_clearPictureCache(WCharCP cacheFile) {
+  std::u16string folder;
+  if (!draftChooseCell_previewFolder(cacheFile, &folder)) return kError;
+  std::error_code e;
+  fs::remove(pathOf(cacheFile), e);
+  // Only the folder that belongs to this cache file: a folder of another library whose name
+  // begins the same way is left alone.
+  fs::remove_all(pathOf(folder.c_str()), e);
+  return e ? kError : 0;
+}
+
+// Clears the picture cache of the selector's library (its cell cache file names the folder); a
+// selector without a library, or a library without a cache, clears nothing.
+QV_EXPORT void cmd_0x031d0a0a(WCharCP) {
+  if (!record().cCellLibraryA[0]) return;
+  const std::u16string library = rt::fromUtf8(record().cCellLibraryA);
+  WChar cachePath[1024] = {};
+  if (comSymbMatch_findCellInLibraryCached(library.c_str(), u"*", 0, cachePath, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, false, false, false, false) != 0 ||
+      !cachePath[0])
+    return;
+  draftChooseCell_clearPictureCache(cachePath);
+}
+
+QV_EXPORT bool draftChooseCell_showCellName(void) { return gShowCellName != 0; }
+QV_EXPORT void draftChooseCell_setShowCellName(bool show) { gShowCellName = show; }
+
+}  // extern "C"

@@ -1,0 +1,42 @@
+// draftChooseCell: the cell selector's per-library files and layout rules. Each cell library has
+// a cell cache file in the cache folder; its preview folder is that path without the extension
+// and holds one 128 x 128 "<cell>.png" per cell and the selector's "settings.xml".
+#pragma once
+
+#include <string>
+
+#include "host/text/HostTypes.h"
+
+// The items the selector shows at a window width (dialog units).
+typedef struct DRAFT_CHOOSECELL_LAYOUT {
+  bool libraryLabel;   // "Cell Library:" on the library combo box
+  bool browseButton;   // push button 34402 beside it
+  bool filterPopup;    // pop-up icon 55001 of the filter row
+  bool clearIcon;      // icon 39145 that clears the filter
+} DRAFT_CHOOSECELL_LAYOUT;
+
+enum { DRAFTCHOOSECELL_PREVIEW_SIDE = 128 };
+
+extern "C" {
+
+QV_EXPORT DRAFT_CHOOSECELL_LAYOUT draftChooseCell_layout(int widthUnits, bool showCellLib, bool showFilter);
+// The preview folder of a cell cache file: its path without the extension ("" for none).
+QV_EXPORT bool draftChooseCell_previewFolder(WCharCP cacheFile, std::u16string* folder);
+// A cell's cached picture can be reused: it exists and is strictly newer than the library file.
+QV_EXPORT bool draftChooseCell_previewIsFresh(WCharCP pngFile, WCharCP libraryFile);
+// Writes the selector's settings of the record, with the selected cell, to settingsFile (UTF-8,
+// one "Cell_Selector_Settings" element, attributes in their fixed order); 0 or 32768.
+QV_EXPORT int draftChooseCell_writeSettingsFile(WCharCP settingsFile, WCharCP selectedCell);
+// Reads them back: "CellLibrary" only when any library is allowed, "CellName" (into
+// selectedCell, 255 characters) only when any cell is allowed, the window size only when not
+// docked, the other integers always; a missing attribute leaves its field. 0, or 32768 with the
+// record unchanged when the file does not load.
+QV_EXPORT int draftChooseCell_readSettingsFile(WCharCP settingsFile, bool docked, WCharP selectedCell);
+// Deletes this library's picture cache: its cell cache file and its preview folder, nothing
+// else. 32768 for an empty path.
+QV_EXPORT int draftChooseCell_clearPictureCache(WCharCP cacheFile);
+// Whether the selector draws cell names with the previews (kept with the per-library settings).
+QV_EXPORT bool draftChooseCell_showCellName(void);
+QV_EXPORT void draftChooseCell_setShowCellName(bool show);
+
+}  // extern "C"

@@ -1,0 +1,139 @@
+// The cell selector's per-library files: settings.xml written in its order and read back by the
+// load rules, previews reused only while strictly newer than the library, the picture cache of
+// one library cleared without touching libraries whose names begin the same way, and the items
+// shown at the layout widths.
+#include "MicroStation/Draft/draftChooseCell.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChooseCell : ::testing::Test {
+  rt::testing::TempDir dir;
+  void SetUp() override { mainSettings_setTableDefaults(&gSettings); }
+  void TearDown() override {
+    mainSettings_freeHeapTexts(&gSettings);
+    draftChooseCell_setShowCellName(true);
+  }
+  std::u16string at(const char* name) { return rt::fromUtf8((fs::path(dir.path()) / name).string()); }
+  void touch(const char* name) { std::ofstream(fs::path(dir.path()) / name) << "x"; }
+};
+
+TEST_F(ChooseCell, ItemsShownAtTheLayoutWidths) {
+  struct Case {
+    int width;
+    bool label, browse, popup, clear;
+  } cases[] = {{160, false, false, false, false}, {161, false, false, false, false}, {162, false, true, false, true},
+               {209, false, true, false, true},   {210, true, true, true, true}};
+  for (Case const& c : cases) {
+    DRAFT_CHOOSECELL_LAYOUT l = draftChooseCell_layout(c.width, true, true);
+    EXPECT_EQ(l.libraryLabel, c.label) << c.width;
+    EXPECT_EQ(l.browseButton, c.browse) << c.width;
+    EXPECT_EQ(l.filterPopup, c.popup) << c.width;
+    EXPECT_EQ(l.clearIcon, c.clear) << c.width;
+  }
+  DRAFT_CHOOSECELL_LAYOUT hidden = draftChooseCell_layout(400, false, false);
+  EXPECT_FALSE(hidden.libraryLabel || hidden.browseButton || hidden.filterPopup || hidden.clearIcon);
+}
+
+TEST_F(ChooseCell, SettingsFileRoundTripsInItsOrderAndFollowsTheLoadRules) {
+  auto& c = gSettings.dialog.draft.chooseCell;
+  std::strcpy(c.cCellLibraryA, "/libs/road.cel");
+  c.iApplyDrawingScale = 1;
+  c.iLastWinWidth = 640;
+  c.iLastWinHeight = 300;
+  c.iSashLastX = 120;
+  c.iCellSelectorMode = 0;
+  c.iScrollBarYPos = 3;
+  c.iUserCellSize = 64;
+  c.iUserGapSize = 2;
+  c.iShowFilter = 0;
+  c.iShowCellLib = 0;
+  draftChooseCell_setShowCellName(false);
+  const std::u16string file = at("settings.xml");
+  ASSERT_EQ(draftChooseCell_writeSettingsFile(file.c_str(), u"KERB"), 0);
+  std::ifstream in(rt::toUtf8(file));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const char* order[] = {"CellLibrary", "CellName", "ApplyDrawingScale", "LastWindowWidth", "LastWindowHeight",
+                         "LastSashX", "CellSelectorPreviewMode", "ScrollBarYPos", "CellPixelSize", "GapPixelSize",
+                         "ShowStringFilter", "ShowCellLib", "ShowCellName"};
+  size_t last = 0;
+  for (const char* name : order) {
+    const size_t p = text.find(std::string(" ") + name + "=\"");
+    ASSERT_NE(p, std::string::npos) << name;
+    EXPECT_GT(p, last) << name;
+    last = p;
+  }
+  EXPECT_NE(text.find("<Cell_Selector_Settings "), std::string::npos);
+
+  // Back to defaults, then read: library and cell stay unless any is allowed; docked keeps the size.
+  mainSettings_setTableDefaults(&gSettings);
+  draftChooseCell_setShowCellName(true);
+  WChar cell[256] = u"OLD";
+  ASSERT_EQ(draftChooseCell_readSettingsFile(file.c_str(), true, cell), 0);
+  EXPECT_STREQ(c.cCellLibraryA, "");
+  EXPECT_EQ(std::u16string(cell), u"OLD");
+  EXPECT_EQ(c.iLastWinWidth, 0);
+  EXPECT_EQ(c.iLastWinHeight, 0);
+  EXPECT_EQ(c.iSashLastX, 120);
+  EXPECT_EQ(c.iUserCellSize, 64);
+  EXPECT_EQ(c.iCellSelectorMode, 0);
+  EXPECT_FALSE(draftChooseCell_showCellName());
+  c.presets.iAllowAnyLib = c.presets.iAllowAnyCell = 1;
+  ASSERT_EQ(draftChooseCell_readSettingsFile(file.c_str(), false, cell), 0);
+  EXPECT_STREQ(c.cCellLibraryA, "/libs/road.cel");
+  EXPECT_EQ(std::u16string(cell), u"KERB");
+  EXPECT_EQ(c.iLastWinWidth, 640);
+  EXPECT_EQ(c.iLastWinHeight, 300);
+  // A file that does not load leaves the record.
+  EXPECT_NE(draftChooseCell_readSettingsFile(at("missing.xml").c_str(), false, cell), 0);
+  EXPECT_EQ(c.iLastWinWidth, 640);
+}
+
+TEST_F(ChooseCell, APreviewIsReusedOnlyWhileStrictlyNewerThanTheLibrary) {
+  touch("road.cel");
+  touch("KERB.png");
+  const auto base = fs::last_write_time(fs::path(dir.path()) / "road.cel");
+  struct Case {
+    int offsetSeconds;
+    bool fresh;
+  } cases[] = {{10, true}, {0, false}, {-10, false}};
+  for (Case const& c : cases) {
+    fs::last_write_time(fs::path(dir.path()) / "KERB.png", base + std::chrono::seconds(c.offsetSeconds));
+    EXPECT_EQ(draftChooseCell_previewIsFresh(at("KERB.png").c_str(), at("road.cel").c_str()), c.fresh) << c.offsetSeconds;
+  }
+  EXPECT_FALSE(draftChooseCell_previewIsFresh(at("NONE.png").c_str(), at("road.cel").c_str()));
+}
+
+TEST_F(ChooseCell, ClearingTheCacheRemovesThisLibrarysFilesOnly) {
+  const fs::path root(dir.path());
+  for (const char* folder : {"Lib", "Lib_1", "Library"}) {
+    fs::create_directories(root / folder);
+    std::ofstream(root / folder / "A.png") << "png";
+    std::ofstream(root / (std::string(folder) + ".CELCache")) << "cache";
+  }
+  std::ofstream(root / "backup.dict") << "keep";
+  ASSERT_EQ(draftChooseCell_clearPictureCache(at("Lib.CELCache").c_str()), 0);
+  EXPECT_FALSE(fs::exists(root / "Lib.CELCache"));
+  EXPECT_FALSE(fs::exists(root / "Lib"));
+  for (const char* kept : {"Lib_1", "Lib_1.CELCache", "Library", "Library.CELCache", "Library/A.png", "backup.dict"})
+    EXPECT_TRUE(fs::exists(root / kept)) << kept;
+  EXPECT_NE(draftChooseCell_clearPictureCache(u""), 0);
+  EXPECT_NE(draftChooseCell_clearPictureCache(nullptr), 0);
+  EXPECT_TRUE(fs::exists(root / "backup.dict"));
+}
+
+}  // namespace
