@@ -1,6 +1,7 @@
 // draftChooseCell: see draftChooseCell.h.
 #include "MicroStation/Draft/draftChooseCell.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -67,6 +68,58 @@ QV_EXPORT DRAFT_CHOOSECELL_LAYOUT draftChooseCell_layout(int width, bool showCel
   l.filterPopup = showFilter && width >= 210;
   l.clearIcon = showFilter && width > 161;
   return l;
+}
+
+QV_EXPORT DRAFT_CHOOSECELL_GRID draftChooseCell_gridGeometry(int rectWidth, int rectHeight, int numCells, int cellSide,
+                                                             int gap, int nameHeight, int wanted) {
+  DRAFT_CHOOSECELL_GRID g{};
+  const int areaWidth = rectWidth + 6, areaHeight = rectHeight + 12;
+  const int step = std::max(cellSide + gap, 1);
+  g.columns = std::max(areaWidth / step, 1);
+  g.rows = std::max((numCells + g.columns - 1) / g.columns, 1);
+  g.rowPitch = step + std::max(nameHeight, 0);
+  g.visibleRows = std::max(areaHeight / g.rowPitch, 1);
+  g.scrollMax = std::max(g.rows - g.visibleRows, 1);
+  g.scrollBar = numCells >= g.visibleRows * g.columns;
+  g.position = g.scrollBar ? std::clamp(wanted, 0, g.rows - 1) : 0;
+  g.firstCell = g.columns * g.position;
+  return g;
+}
+
+QV_EXPORT int draftChooseCell_wheel(int position, int wheelDelta, int increment, int max) {
+  return std::clamp(position - wheelDelta / 120 * increment, 0, std::max(max, 0));
+}
+
+QV_EXPORT DRAFT_CHOOSECELL_PLACES draftChooseCell_places(int w, int h, int sashX, bool gridMode, bool showCellLib,
+                                                         bool showFilter) {
+  DRAFT_CHOOSECELL_PLACES p{};
+  p.sashX = gridMode ? w : std::clamp(sashX, 60, std::max(w - 96, 60));
+  const int s = p.sashX;
+  p.listWidth = s - 30;
+  p.filterRowY = showCellLib ? 33 : 6;
+  if (w >= 210) {
+    p.comboX = 78;
+    p.comboWidth = std::max(p.listWidth - 132, 12);
+    p.buttonX = p.comboWidth + 84;
+    p.filterPopupX = 36;
+    p.filterTextX = 78;
+    p.filterTextWidth = p.comboWidth;
+  } else {
+    const bool mid = w >= 162;
+    p.comboX = 6;
+    p.comboWidth = s - (mid ? 84 : 36);
+    p.buttonX = s - (mid ? 72 : 54);
+    p.filterPopupX = 12;
+    p.filterTextX = 6;
+    p.filterTextWidth = p.comboWidth;
+  }
+  const int filterTextY = p.filterRowY + 2;
+  p.listY = filterTextY + (showFilter ? 36 : 12);
+  const int shownRows = (showCellLib ? 1 : 0) + (showFilter ? 1 : 0);
+  p.visibleListRows = (h - (shownRows == 2 ? 70 : shownRows == 1 ? 42 : 14)) / 14;
+  p.column1 = std::max(p.listWidth / 3, 60);
+  p.column2 = p.listWidth - p.column1 - 24;
+  return p;
 }
 
 QV_EXPORT bool draftChooseCell_previewFolder(WCharCP cacheFile, std::u16string* folder) {

@@ -17,6 +17,22 @@ typedef struct DRAFT_CHOOSECELL_LAYOUT {
 
 enum { DRAFTCHOOSECELL_PREVIEW_SIDE = 128 };
 
+// The preview grid over an area (pixels): columns, rows of the list, the row pitch, the rows that
+// fit, and where it starts.
+typedef struct DRAFT_CHOOSECELL_GRID {
+  int columns, rows, rowPitch, visibleRows;
+  bool scrollBar;     // not every cell fits
+  int position;       // first visible row
+  int firstCell;      // columns x position
+  int scrollMax;      // max(rows - visible rows, 1)
+} DRAFT_CHOOSECELL_GRID;
+
+// The selector's layout in dialog units for a window of W x H with the sash at sashX (list mode).
+typedef struct DRAFT_CHOOSECELL_PLACES {
+  int sashX, listWidth, comboX, comboWidth, buttonX, filterPopupX, filterTextX, filterTextWidth;
+  int filterRowY, listY, visibleListRows, column1, column2;
+} DRAFT_CHOOSECELL_PLACES;
+
 extern "C" {
 
 QV_EXPORT DRAFT_CHOOSECELL_LAYOUT draftChooseCell_layout(int widthUnits, bool showCellLib, bool showFilter);
@@ -36,6 +52,14 @@ QV_EXPORT int draftChooseCell_readSettingsFile(WCharCP settingsFile, bool docked
 // else. 32768 for an empty path.
 QV_EXPORT int draftChooseCell_clearPictureCache(WCharCP cacheFile);
 // Whether the selector draws cell names with the previews (kept with the per-library settings).
+// Grid geometry for a rectangle of rectWidth x rectHeight pixels, nameHeight 0 when no space is
+// reserved for names, wanted the scroll position asked for.
+QV_EXPORT DRAFT_CHOOSECELL_GRID draftChooseCell_gridGeometry(int rectWidth, int rectHeight, int numCells, int cellSide,
+                                                             int gap, int nameHeight, int wanted);
+// The scroll position after a mouse wheel turn, kept within [0, max].
+QV_EXPORT int draftChooseCell_wheel(int position, int wheelDelta, int increment, int max);
+QV_EXPORT DRAFT_CHOOSECELL_PLACES draftChooseCell_places(int width, int height, int sashX, bool gridMode, bool showCellLib,
+                                                         bool showFilter);
 QV_EXPORT bool draftChooseCell_showCellName(void);
 QV_EXPORT void draftChooseCell_setShowCellName(bool show);
 

@@ -136,4 +136,56 @@ TEST_F(ChooseCell, ClearingTheCacheRemovesThisLibrarysFilesOnly) {
   EXPECT_TRUE(fs::exists(root / "backup.dict"));
 }
 
+TEST_F(ChooseCell, GridGeometryAndTheWheelStayWithinTheRows) {
+  // 200 x 100 pixels, cells of 80 with a gap of 1 and names of 14: 2 columns, rows of 95.
+  DRAFT_CHOOSECELL_GRID g = draftChooseCell_gridGeometry(200, 100, 9, 80, 1, 14, 3);
+  EXPECT_EQ(g.columns, 2);
+  EXPECT_EQ(g.rows, 5);
+  EXPECT_EQ(g.rowPitch, 95);
+  EXPECT_EQ(g.visibleRows, 1);
+  EXPECT_TRUE(g.scrollBar);
+  EXPECT_EQ(g.position, 3);
+  EXPECT_EQ(g.firstCell, 6);
+  EXPECT_EQ(g.scrollMax, 4);
+  // A position past the last row is the last row; all cells fitting need no scrolling.
+  EXPECT_EQ(draftChooseCell_gridGeometry(200, 100, 9, 80, 1, 14, 50).position, 4);
+  DRAFT_CHOOSECELL_GRID all = draftChooseCell_gridGeometry(400, 400, 3, 80, 1, 0, 2);
+  EXPECT_FALSE(all.scrollBar);
+  EXPECT_EQ(all.position, 0);
+  EXPECT_EQ(all.scrollMax, 1);
+  // A narrow area still has one column.
+  EXPECT_EQ(draftChooseCell_gridGeometry(10, 10, 3, 80, 1, 0, 0).columns, 1);
+  struct Turn {
+    int position, delta, expected;
+  } turns[] = {{2, 120, 1}, {0, 120, 0}, {3, -240, 4}, {4, -120, 4}};
+  for (Turn const& t : turns) EXPECT_EQ(draftChooseCell_wheel(t.position, t.delta, 1, 4), t.expected) << t.delta;
+}
+
+TEST_F(ChooseCell, LayoutNumbersAtTheWidthThresholds) {
+  // Grid mode: the sash is the width. From 210 the combo box stands after its label; from 162
+  // it starts at the left with the button 72 from the right edge, below that 54.
+  struct Case {
+    int width, comboX, comboWidth, buttonX;
+  } cases[] = {
+      {160, 6, 160 - 36, 160 - 54}, {161, 6, 161 - 36, 161 - 54}, {162, 6, 162 - 84, 162 - 72},
+      {209, 6, 209 - 84, 209 - 72}, {210, 78, 48, 48 + 84},
+  };
+  for (Case const& c : cases) {
+    DRAFT_CHOOSECELL_PLACES p = draftChooseCell_places(c.width, 240, 0, true, true, true);
+    EXPECT_EQ(p.sashX, c.width);
+    EXPECT_EQ(p.comboX, c.comboX) << c.width;
+    EXPECT_EQ(p.comboWidth, c.comboWidth) << c.width;
+    EXPECT_EQ(p.buttonX, c.buttonX) << c.width;
+  }
+  // List mode clamps the sash to [60, W - 96]; the list's rows and columns follow.
+  DRAFT_CHOOSECELL_PLACES p = draftChooseCell_places(420, 240, 400, false, true, true);
+  EXPECT_EQ(p.sashX, 324);
+  EXPECT_EQ(p.listWidth, 294);
+  EXPECT_EQ(p.visibleListRows, (240 - 70) / 14);
+  EXPECT_EQ(p.column1, 98);
+  EXPECT_EQ(p.column2, 294 - 98 - 24);
+  EXPECT_EQ(draftChooseCell_places(420, 240, 10, false, true, true).sashX, 60);
+  EXPECT_EQ(draftChooseCell_places(420, 240, 100, false, false, false).visibleListRows, (240 - 14) / 14);
+}
+
 }  // namespace
