@@ -8,6 +8,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbCellCache.h"
+#include "host/image/mdlImage.h"
 #include "host/xml/XmlDom.h"
 #include "platform/rt_convert.h"
 #include "qvStatus/qvStatus.h"
@@ -136,6 +137,35 @@ QV_EXPORT bool draftChooseCell_previewIsFresh(WCharCP pngFile, WCharCP libraryFi
   const auto png = fs::last_write_time(pathOf(pngFile), e1);
   const auto library = fs::last_write_time(pathOf(libraryFile), e2);
   return !e1 && !e2 && png > library;
+}
+
+QV_EXPORT bool draftChooseCell_previewFile(WCharCP cacheFile, WCharCP cellName, std::u16string* file) {
+  std::u16string folder;
+  if (!cellName || !cellName[0] || !file || !draftChooseCell_previewFolder(cacheFile, &folder)) return false;
+  *file = rt::fromUtf8((pathOf(folder.c_str()) / (rt::toUtf8(cellName) + ".png")).string());
+  return true;
+}
+
+QV_EXPORT int draftChooseCell_storePreview(WCharCP cacheFile, WCharCP cellName, UInt8 const* rgb, int side) {
+  std::u16string folder, file;
+  if (!rgb || side <= 0 || !draftChooseCell_previewFolder(cacheFile, &folder) ||
+      !draftChooseCell_previewFile(cacheFile, cellName, &file))
+    return kError;
+  std::error_code e;
+  fs::create_directories(pathOf(folder.c_str()), e);
+  const Point2d size{side, side};
+  return mdlImage_writePngFromRGB(file.c_str(), rgb, &size) == 0 ? 0 : kError;
+}
+
+QV_EXPORT int draftChooseCell_loadPreview(WCharCP cacheFile, WCharCP libraryFile, WCharCP cellName, int side,
+                                          UInt8** rgb) {
+  std::u16string file;
+  if (!rgb || !draftChooseCell_previewFile(cacheFile, cellName, &file) ||
+      !draftChooseCell_previewIsFresh(file.c_str(), libraryFile))
+    return kError;
+  const Point2d wanted{side, side};
+  Point2d size{};
+  return mdlImage_readFileToRGB(rgb, &size, file.c_str(), IMAGEFILE_PNG, &wanted) == 0 ? 0 : kError;
 }
 
 QV_EXPORT int draftChooseCell_writeSettingsFile(WCharCP settingsFile, WCharCP selectedCell) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
 
 // The items the selector shows at a window width (dialog units).
@@ -40,6 +41,14 @@ QV_EXPORT DRAFT_CHOOSECELL_LAYOUT draftChooseCell_layout(int widthUnits, bool sh
 QV_EXPORT bool draftChooseCell_previewFolder(WCharCP cacheFile, std::u16string* folder);
 // A cell's cached picture can be reused: it exists and is strictly newer than the library file.
 QV_EXPORT bool draftChooseCell_previewIsFresh(WCharCP pngFile, WCharCP libraryFile);
+// The cached picture of a cell: "<cell>.png" in the preview folder of the cache file.
+QV_EXPORT bool draftChooseCell_previewFile(WCharCP cacheFile, WCharCP cellName, std::u16string* file);
+// Stores a rendered picture (row-planar RGB, side x side) as the cell's PNG, making the preview
+// folder when missing. 0, or 32768.
+QV_EXPORT int draftChooseCell_storePreview(WCharCP cacheFile, WCharCP cellName, UInt8 const* rgb, int side);
+// Reads the cell's cached picture scaled to side x side into *rgb (host heap) when it is
+// strictly newer than the library; 32768 (nothing read) otherwise.
+QV_EXPORT int draftChooseCell_loadPreview(WCharCP cacheFile, WCharCP libraryFile, WCharCP cellName, int side, UInt8** rgb);
 // Writes the selector's settings of the record, with the selected cell, to settingsFile (UTF-8,
 // one "Cell_Selector_Settings" element, attributes in their fixed order); 0 or 32768.
 QV_EXPORT int draftChooseCell_writeSettingsFile(WCharCP settingsFile, WCharCP selectedCell);

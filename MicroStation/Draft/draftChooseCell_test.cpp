@@ -12,8 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "host/image/mdlImage.h"
+#include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 
@@ -116,6 +119,33 @@ TEST_F(ChooseCell, APreviewIsReusedOnlyWhileStrictlyNewerThanTheLibrary) {
     EXPECT_EQ(draftChooseCell_previewIsFresh(at("KERB.png").c_str(), at("road.cel").c_str()), c.fresh) << c.offsetSeconds;
   }
   EXPECT_FALSE(draftChooseCell_previewIsFresh(at("NONE.png").c_str(), at("road.cel").c_str()));
+}
+
+TEST_F(ChooseCell, StoredPreviewsAre128SquarePngsReadBackScaledWhileNewer) {
+  touch("road.cel");
+  const std::u16string cache = at("road.CELCache"), library = at("road.cel");
+  std::vector<UInt8> rgb(3 * DRAFTCHOOSECELL_PREVIEW_SIDE * DRAFTCHOOSECELL_PREVIEW_SIDE, 200);
+  ASSERT_EQ(draftChooseCell_storePreview(cache.c_str(), u"KERB", rgb.data(), DRAFTCHOOSECELL_PREVIEW_SIDE), 0);
+  std::u16string file;
+  ASSERT_TRUE(draftChooseCell_previewFile(cache.c_str(), u"KERB", &file));
+  EXPECT_EQ(file, at("road/KERB.png"));
+  UInt8* full = nullptr;
+  Point2d size{};
+  ASSERT_EQ(mdlImage_readFileToRGB(&full, &size, file.c_str(), IMAGEFILE_PNG, nullptr), 0);
+  EXPECT_EQ(size.x, 128);
+  EXPECT_EQ(size.y, 128);
+  dlmSystem_mdlFree(full);
+  // Newer than the library: read at the cell size; as old as the library: not.
+  const fs::path png = rt::toUtf8(file);
+  fs::last_write_time(png, fs::last_write_time(fs::path(dir.path()) / "road.cel") + std::chrono::seconds(5));
+  UInt8* small = nullptr;
+  ASSERT_EQ(draftChooseCell_loadPreview(cache.c_str(), library.c_str(), u"KERB", 80, &small), 0);
+  EXPECT_EQ(small[0], 200);
+  dlmSystem_mdlFree(small);
+  fs::last_write_time(png, fs::last_write_time(fs::path(dir.path()) / "road.cel"));
+  small = nullptr;
+  EXPECT_NE(draftChooseCell_loadPreview(cache.c_str(), library.c_str(), u"KERB", 80, &small), 0);
+  EXPECT_EQ(small, nullptr);
 }
 
 TEST_F(ChooseCell, ClearingTheCacheRemovesThisLibrarysFilesOnly) {
