@@ -16,6 +16,7 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "host/resource/ResourceFile.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "platform/rt_convert.h"
 #include "qvStatus/qvStatus.h"
 
@@ -303,6 +304,25 @@ QV_EXPORT int draftDialog_open(QVLIB_SYMBOLOGYFEATURE* list) {
   }
   int id = DRAFTMENU_FIRST_ID, index = 0;
   return draftDialog_buildMenus(&id, &index, list, nullptr);
+}
+
+QV_EXPORT int draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* s, bool asked) {
+  auto& docking = gSettings.dialog.draft.docking;
+  if (!s || !docking.biPromptShowAgain) return kError;
+  int choice = (!s->iMenuBar || s->iListBox) ? 1 : 0;
+  int showAgain = docking.biPromptShowAgain;
+  if (qvDialogMsgBox_radioOKCancel(&choice, &showAgain, draftText::kDockingTitle, draftText::kDockingText,
+                                   draftText::kDockingLegacy, draftText::kDockingNet, nullptr, nullptr,
+                                   draftText::kDockingShowAgain, 0) != ACTIONBUTTON_OK)
+    return kError;
+  docking.biPromptShowAgain = showAgain != 0;
+  const bool legacy = choice == 0;
+  s->iMenuBar = legacy;
+  s->iListBox = s->iToolBox = !legacy;
+  s->iSymbology = 0;
+  if (legacy ? asked : (!asked && !s->iNETDockable))
+    mdlDialog_cmdNumberQueue(false, mainCommandNumber(0x031b1500u), nullptr, true);
+  return 0;
 }
 
 // Rebuilds the open drafting dialogs from the loaded tables; nothing while none is open.

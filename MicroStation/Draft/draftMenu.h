@@ -45,6 +45,11 @@ QV_EXPORT bool draftDialog_allDropdowns(QVLIB_SYMBOLOGYFEATURE const* group);
 // Makes the feature the active one (name, key-in, id), clears the chain and drafts it with the
 // dialog over the list: draft_callByFeature's status.
 QV_EXPORT int draftDialog_draftFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATURE* list, QVLIB_SYMBOLOGYFEATURE* feature);
+// Asks (while the docking prompt is to be shown again) between legacy docking of the menu bar and
+// .NET docking of the list box and tool bar, and sets the record's parts by the answer; queues
+// the undock-and-switch command (0x031b1500) for the legacy choice when asked, for the .NET
+// choice when not asked and the record is not .NET dockable yet. 0 after OK, else 32768.
+QV_EXPORT int draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* record, bool asked);
 // The group shown by a drafting dialog (null: all loaded tables).
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getFeatureList(int index);
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Draft/draftDropdown.h"
 #include "MicroStation/Draft/draftOptions.h"
 #include "MicroStation/Draft/draftTexts.h"
@@ -22,10 +24,12 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
 #include "qvDialog/qvDialogTestResources.h"
 
 extern "C" void draftHooks_listBox(DialogItemMessage* m);
+extern "C" void cmd_0x03040000(WCharCP);
 extern "C" void draftHooks_textHook(DialogItemMessage* m);
 
 namespace {
@@ -241,6 +245,55 @@ TEST_F(DraftMenus, AMenuBarWiderThanTheScreenTurnsMenusAcrossOff) {
   EXPECT_EQ(gSettings.dialog.draft.dialog[0].iMenusAcross, 0);
   EXPECT_EQ(boxes(), std::vector<std::u16string>{std::u16string(draftText::kTooWide) + draftText::kTooWideAcrossOff});
   EXPECT_EQ(queued(), (std::vector<uint32_t>{DRAFTOPT_CMD_Rebuild, DRAFTOPT_CMD_FitWidth}));
+}
+
+TEST_F(DraftMenus, TheDockingPromptSetsThePartsByTheChoice) {
+  DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[0];
+  auto ok = [] { ASSERT_EQ(dialogMgr_loadScript("dialog 59001\npress pBtn 60000\n", nullptr), 0); };
+  // The list box is on: .NET docking is preselected; OK takes it.
+  ok();
+  ASSERT_EQ(draftDialog_promptDockingMode(&s, false), 0);
+  EXPECT_EQ(s.iMenuBar, 0);
+  EXPECT_EQ(s.iListBox, 1);
+  EXPECT_EQ(s.iToolBox, 1);
+  EXPECT_EQ(s.iSymbology, 0);
+  EXPECT_EQ(queued(), std::vector<uint32_t>{0x031b1500u});
+  // Only the menu bar on: legacy preselected; asked, it queues the switch too.
+  inputHost_reset();
+  s.iMenuBar = 1;
+  s.iListBox = s.iToolBox = 0;
+  ok();
+  ASSERT_EQ(draftDialog_promptDockingMode(&s, true), 0);
+  EXPECT_EQ(s.iMenuBar, 1);
+  EXPECT_EQ(s.iListBox, 0);
+  EXPECT_EQ(queued(), std::vector<uint32_t>{0x031b1500u});
+  // Left unanswered (cancelled) it changes nothing; with the prompt switched off nothing is asked.
+  EXPECT_NE(draftDialog_promptDockingMode(&s, true), 0);
+  EXPECT_EQ(s.iMenuBar, 1);
+  gSettings.dialog.draft.docking.biPromptShowAgain = 0;
+  EXPECT_NE(draftDialog_promptDockingMode(&s, true), 0);
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+}
+
+TEST_F(DraftMenus, TheDraftKeyinOpensTheMenuAndAsksTheActivationModeOnce) {
+  use("T\n  Roads/\n    Edge\n");
+  DraftMenuLink link{};
+  link.loggedIn = [] { return true; };
+  draftCmd_setMenuLink(&link);
+  gSettings.currentUser.ulPrivileges |= USERPRIV_Draft;
+  gSettings.dialog.draft.biSingleClickActivate = -1;
+  // The user takes double-click activation.
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59001\nset rBtn 59401 1\npress pBtn 60000\n", nullptr), 0);
+  cmd_0x03040000(u"");
+  EXPECT_TRUE(mdlDialog_find(400, nullptr));
+  EXPECT_EQ(gSettings.dialog.draft.biSingleClickActivate, 0);
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  // Asked once: opening again asks nothing and keeps one menu.
+  cmd_0x03040000(u"");
+  EXPECT_EQ(gSettings.dialog.draft.biSingleClickActivate, 0);
+  EXPECT_TRUE(mdlDialog_find(400, nullptr));
+  EXPECT_FALSE(mdlDialog_find(401, nullptr));
+  draftCmd_setMenuLink(nullptr);
 }
 
 TEST_F(DraftMenus, NothingToShowAndTheLastDialogTakesTheDropdownWithIt) {

@@ -131,6 +131,15 @@ inline constexpr WChar kLoadedTables[] = u"Loaded Tables";
 inline constexpr WChar kToolsMenu[] = u"Tools";
 inline constexpr WChar kAppendDescription[] = u" | %s";
 inline constexpr WChar kSeparatorLabel[] = u"-";
+inline constexpr WChar kDockingTitle[] = u"Quorvex Draft .NET Docking";
+inline constexpr WChar kDockingText[] =
+    u"Quorvex Draft now supports .NET Window Docking.\n\nThis allows windows to be docked on the left/right, unpinned "
+    u"and hidden until the mouse is hovered over the window title. Alternatively, you can choose to use the older "
+    u"method of docking the menu-bar at the top or bottom. To alternate between these methods, choose the menu item "
+    u"'Tools > Interface > .NET Dockable'";
+inline constexpr WChar kDockingLegacy[] = u"Show the Drafting menu-bar only at the top/bottom (legacy docking)";
+inline constexpr WChar kDockingNet[] = u"Show the Drafting list-box and toolbox on the left/right (.NET docking)";
+inline constexpr WChar kDockingShowAgain[] = u"Show this message again in the future.";
 
 // --- drafting by scale ranges ----------------------------------------------------------------------
 inline constexpr WChar kFmtHint[] = u"(%s)";
