@@ -174,5 +174,7 @@ int fillDraftingListBox(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, const
   return featureListBox_update(tree, listBox, FEATURELISTBOX_MODE_Drafting, requiredFlags, typeMask, filter,
                                filterSwitches, false, keepGroupRows, false, false);
 }
-[[maybe_unused]] const bool kDraftingFillHandedOver = (draftDialog_setListBoxFill(&fillDraftingListBox), true);
+[[maybe_unused]] const bool kDraftingFillHandedOver = (draftDialog_setListBoxFill(&fillDraftingListBox),
+                                                        draftDialog_setListBoxRowFeature(&featureListBox_getFeatureByRow),
+                                                        true);
 }  // namespace

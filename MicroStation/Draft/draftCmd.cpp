@@ -4,6 +4,7 @@
 // points, the predefined text's return function and the chain state. Text placements keep theirs
 // in the DraftTextSettings element of the settings, so the tool settings window shows it.
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftMenu.h"
 
 #include <algorithm>
 #include <cctype>
@@ -282,10 +283,12 @@ void openMenu() {
     return;
   }
   if (gMenu.settleChanges && !gMenu.settleChanges()) return;
+  // The drafting menus themselves open and close unless the link names others.
   if (gMenu.closeAll) gMenu.closeAll();
+  else draftDialog_close(nullptr, true);
   if (gMenu.checkFeatureTables && !gMenu.checkFeatureTables()) return;
   draftChain_clear();
-  if (!gMenu.open || gMenu.open(loadedTree()) != 0) {
+  if ((gMenu.open ? gMenu.open : &draftDialog_open)(loadedTree()) != 0) {
     mdlDialog_openMessageBox(kBoxError, draftText::kMenuOpenFailed, kIconStop);
     reorderWindows();
     return;
@@ -302,7 +305,7 @@ void openMenu() {
     int choice = 0;
     if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, draftText::kClickTitle, draftText::kClickText,
                                      draftText::kClickSingle, draftText::kClickDouble, nullptr, nullptr, nullptr,
-                                     0) == 0) {
+                                     0) == ACTIONBUTTON_OK) {
       draft.biSingleClickActivate = choice == 0 ? 1 : 0;
       if (choice == 0) draft.biShowSingleClickHelp = 1;
     }

@@ -82,6 +82,16 @@ QV_EXPORT DraftListBoxFill gListBoxFill = nullptr;
 
 QV_EXPORT void draftDialog_setListBoxFill(DraftListBoxFill fill) { gListBoxFill = fill; }
 
+namespace {
+DraftListBoxRowFeature gRowFeature = nullptr;
+}  // namespace
+
+QV_EXPORT void draftDialog_setListBoxRowFeature(DraftListBoxRowFeature rowFeature) { gRowFeature = rowFeature; }
+
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getListBoxRowFeature(RawItemHdr* listBox, int row) {
+  return gRowFeature && listBox ? gRowFeature(listBox, row) : nullptr;
+}
+
 QV_EXPORT __attribute__((weak)) int draftDialog_refreshListBox(MSDialogP dialog, int, int) {
   DRAFT_DIALOG_SETTINGS* s = draftDialog_getSettings(dialog);
   DialogItem* item = dialog ? mdlDialog_itemGetByTypeAndId(dialog, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0) : nullptr;

@@ -46,6 +46,11 @@ typedef int (*DraftListBoxFill)(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBo
                                 const int32_t* typeMask, const char* filter, int filterSwitches,
                                 bool keepGroupRows);
 void draftDialog_setListBoxFill(DraftListBoxFill fill);
+// The feature of a row of a drafting list box, which the feature list boxes hand over with the
+// fill (null before: no row has a feature).
+typedef QVLIB_SYMBOLOGYFEATURE* (*DraftListBoxRowFeature)(RawItemHdr* listBox, int row);
+void draftDialog_setListBoxRowFeature(DraftListBoxRowFeature rowFeature);
+QVLIB_SYMBOLOGYFEATURE* draftDialog_getListBoxRowFeature(RawItemHdr* listBox, int row);
 int draftDialog_updateListBoxItems(MSDialogP dialog);
 // True for 0x200 or 0x2000, and for 0x40 under the alternate menu type.
 bool draftDialog_isFeatureHidden(const QVLIB_SYMBOLOGYFEATURE* record, bool alternate);

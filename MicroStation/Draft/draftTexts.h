@@ -91,4 +91,76 @@ inline constexpr WChar kCellNotFound[] = u"Cell '%s' could not be found.";
 inline constexpr char kTbt[] = "TBT";
 inline constexpr char kToBeTranslated[] = "TO BE TRANSLATED";
 
+// --- drafting menu options (Tools menu, pop-up menu, tool bar) -------------------------------------
+inline constexpr WChar kMenuBarOffRefused[] =
+    u"You can not turn the Menu Bar OFF unless either the List Box or the Tool Bar is ON.";
+inline constexpr WChar kMenuBarOffNote[] =
+    u"Note: The Menu Bar will no longer be visible, but the Tools Menu can still be accessed by right-clicking "
+    u"on the List Box.";
+inline constexpr WChar kListBoxOffRefused[] =
+    u"You can not turn the List Box OFF unless either the Menu Bar or the Tool Bar is ON.";
+inline constexpr WChar kToolBarOffRefused[] =
+    u"You can not turn the Tool Bar OFF unless either the Menu Bar or the List Box is ON.";
+inline constexpr WChar kToolsMenuOffNote[] =
+    u"Note: The Tools Menu will no longer be visible, but the settings menu can still be accessed by "
+    u"right-clicking on the list box, or activating the Tools Menu icon on the Tool Bar.\n\nIf the list box is "
+    u"not displayed, then it can be re-enabled automatically by resizing the undocked height of the draft "
+    u"dialog.";
+inline constexpr WChar kSaveTableFailed[] =
+    u"WARNING: Couldn't save settings for table '%s'\n\nContinue with save settings?.";
+
+// --- drafting menu dialogs ---------------------------------------------------------------------
+inline constexpr WChar kMenuEmpty[] = u"The Drafting menu is empty.";
+inline constexpr WChar kTooManyDialogs[] =
+    u"ERROR: No more Drafting Menu dialogs can be opened.\n\nThe maximum number of Drafting Menu dialogs is 30.";
+inline constexpr WChar kItemLoadFailed[] =
+    u"ERROR: Couldn't load item %d (type %d, ID: %d) of the Drafting Menu.\n\nPlease ensure Quorvex is up to date.";
+inline constexpr WChar kSubMenuLimit[] =
+    u"WARNING: The limit of 999 sub-menus per dialog has been exceeded.\n\nPlease tear off groups into separate "
+    u"Drafting Menu dialogs.";
+inline constexpr WChar kEditGroup[] = u"Edit Group '%s'";
+inline constexpr WChar kTearOff[] = u"Tear off '%s'";
+inline constexpr WChar kToggleDropdown[] = u"Toggle Dropdown";
+inline constexpr WChar kConvertToDropdown[] = u"Convert to Dropdown";
+inline constexpr WChar kHideGroup[] = u"Hide group '%s'";
+inline constexpr WChar kTooWide[] = u"WARNING: The drafting menu is wider than the screen.";
+inline constexpr WChar kTooWideAcrossOff[] =
+    u"\n\nThe 'Menus Across' option has been disabled to ensure all menus are visible.";
+inline constexpr WChar kTooWideArrows[] = u"\n\nUse the arrow keys to navigate menus that are not displayed.";
+inline constexpr WChar kLoadedTables[] = u"Loaded Tables";
+inline constexpr WChar kToolsMenu[] = u"Tools";
+inline constexpr WChar kAppendDescription[] = u" | %s";
+inline constexpr WChar kSeparatorLabel[] = u"-";
+inline constexpr WChar kDockingTitle[] = u"Quorvex Draft .NET Docking";
+inline constexpr WChar kDockingText[] =
+    u"Quorvex Draft now supports .NET Window Docking.\n\nThis allows windows to be docked on the left/right, unpinned "
+    u"and hidden until the mouse is hovered over the window title. Alternatively, you can choose to use the older "
+    u"method of docking the menu-bar at the top or bottom. To alternate between these methods, choose the menu item "
+    u"'Tools > Interface > .NET Dockable'";
+inline constexpr WChar kDockingLegacy[] = u"Show the Drafting menu-bar only at the top/bottom (legacy docking)";
+inline constexpr WChar kDockingNet[] = u"Show the Drafting list-box and toolbox on the left/right (.NET docking)";
+inline constexpr WChar kDockingShowAgain[] = u"Show this message again in the future.";
+
+// --- drafting by scale ranges ----------------------------------------------------------------------
+inline constexpr WChar kFmtHint[] = u"(%s)";
+inline constexpr WChar kFmtScaleRow[] = u"%.5lf";
+inline constexpr WChar kFmtActiveScaleRow[] = u"%s (%s)";
+inline constexpr WChar kActive[] = u"Active";
+inline constexpr WChar kFmtThByRanges[] = u"th=%lf";
+inline constexpr WChar kFmtTwByRanges[] = u"tw=%lf";
+inline constexpr WChar kFmtDimThByRanges[] = u"dimension text height %lf";
+inline constexpr WChar kFmtDimTwByRanges[] = u"dimension text width %lf";
+inline constexpr WChar kFmtTwThByRanges[] = u"tw=%lf;th=%lf";
+inline constexpr WChar kFmtDimTwThByRanges[] = u"dimension text width %lf;dimension text height %lf";
+inline constexpr WChar kHeightWord[] = u"height";
+inline constexpr WChar kWidthWord[] = u"width";
+// The size word twice where the text names it; the range after ':' with every ", " made
+// kRangeOr.
+inline constexpr WChar kFmtNotInRange[] = u"The text %s '%s' is not within the allowed range of:\n %s";
+inline constexpr WChar kRangeOr[] = u" or\n ";
+inline constexpr WChar kFmtAtAllowedScales[] = u"\nat allowed scales of: %s";
+inline constexpr WChar kFmtNoMatchAtScales[] =
+    u"The entered text %s '%s' does not match the required %s of '%s' at any of the allowed scales:\n %s";
+inline constexpr WChar kFmtNoMatch[] = u"The entered text %s '%s' does not match the required %s of '%s'.";
+
 }  // namespace draftText

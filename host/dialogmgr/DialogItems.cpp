@@ -369,6 +369,45 @@ int mdlDialog_optionButtonSetEnabled(RawItemHdr* raw, int entryIndex, BoolInt en
   return 0;
 }
 
+int mdlDialog_optionButtonDeleteAll(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_OptionButton) return DIALOGMGR_ERROR;
+  it->options.clear();
+  it->optionValues.clear();
+  it->optionEnabled.clear();
+  it->value = Val::ofLong(0);
+  return 0;
+}
+
+int mdlDialog_optionButtonInsert(RawItemHdr* raw, int entryIndex, WCharCP label, Int64 value) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_OptionButton || entryIndex < -1 ||
+      entryIndex > static_cast<int>(it->options.size()))
+    return DIALOGMGR_ERROR;
+  return guarded([&] {
+    const auto at = static_cast<std::ptrdiff_t>(entryIndex < 0 ? it->options.size() : static_cast<size_t>(entryIndex));
+    it->options.insert(it->options.begin() + at, label ? label : u"");
+    it->optionValues.insert(it->optionValues.begin() + at, value);
+    it->optionEnabled.insert(it->optionEnabled.begin() + at, true);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_optionButtonCount(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it && it->di.type == RTYPE_OptionButton ? static_cast<int>(it->options.size()) : 0;
+}
+
+BoolInt dialogMgr_optionButtonEntry(RawItemHdr* raw, int entryIndex, WCharCP* label, Int64* value) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_OptionButton || entryIndex < 0 ||
+      static_cast<size_t>(entryIndex) >= it->options.size())
+    return false;
+  if (label) *label = it->options[static_cast<size_t>(entryIndex)].c_str();
+  if (value) *value = it->optionValues[static_cast<size_t>(entryIndex)];
+  return true;
+}
+
 int mdlDialog_pushButtonSetDefault(RawItemHdr* raw, BoolInt flag) {
   Item* it = itemOf(raw);
   if (!it || (it->di.type != RTYPE_PushButton && it->di.type != RTYPE_PushButtonX)) return DIALOGMGR_ERROR;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "host/dialog/DialogHost.h"
 #include "host/dialog/MessageBox.h"
@@ -117,8 +118,72 @@ BoolInt dialogMgr_pdmEntry(PulldownMenuP menu, int entryIndex, DialogMgrMenuEntr
   MenuEntry* e = entryOf(menu, entryIndex);
   if (!e || !out) return false;
   *out = DialogMgrMenuEntry{e->separator ? nullptr : e->label.c_str(), e->value, e->mnemonic, e->enabled, e->marked,
-                            e->subMenu};
+                            e->subMenu, e->icon, e->keyin.c_str()};
   return true;
+}
+
+PulldownMenuP mdlDialog_menuBarInsertMenu(DialogItem* menuBar, int menuId, WCharCP label, int hookId,
+                                          BoolInt subMenu) {
+  Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
+  if (!bar || bar->di.type != RTYPE_MenuBar) return nullptr;
+  return guarded([&]() -> PulldownMenuP {
+    auto child = std::make_unique<Item>();
+    child->dialog = bar->dialog;
+    child->parent = bar;
+    child->di.type = child->raw.type = RTYPE_PulldownMenu;
+    child->di.id = child->raw.id = menuId;
+    child->di.itemIndex = static_cast<Int32>(bar->children.size());
+    child->di.rawItemP = &child->raw;
+    child->raw.ownerDialogP = bar->raw.ownerDialogP;
+    child->raw.hostItem = child.get();
+    child->raw.itemRect = bar->raw.itemRect;
+    child->label = label ? label : u"";
+    child->hookId = hookId;
+    child->subMenu = subMenu != 0;
+    bar->children.push_back(std::move(child));
+    return asMenu(bar->children.back().get());
+  }, nullptr);
+}
+
+int mdlDialog_menuBarDeleteMenus(DialogItem* menuBar) {
+  Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
+  if (!bar || bar->di.type != RTYPE_MenuBar) return DIALOGMGR_ERROR;
+  bar->children.clear();
+  return 0;
+}
+
+PulldownMenuP dialogMgr_menuBarMenuAt(DialogItem* menuBar, int index) {
+  Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
+  if (!bar || bar->di.type != RTYPE_MenuBar || index < 0 || static_cast<size_t>(index) >= bar->children.size())
+    return nullptr;
+  return asMenu(bar->children[static_cast<size_t>(index)].get());
+}
+
+BoolInt dialogMgr_menuIsSubMenu(PulldownMenuP menu) {
+  Item* m = menuOf(menu);
+  return m && m->subMenu;
+}
+
+WCharCP dialogMgr_menuLabel(PulldownMenuP menu) {
+  Item* m = menuOf(menu);
+  return m ? m->label.c_str() : nullptr;
+}
+
+int mdlDialog_textPDMItemSetIcon(PulldownMenuP menu, int entryIndex, int iconId) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e) return DIALOGMGR_ERROR;
+  e->icon = iconId;
+  return 0;
+}
+
+int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber, WCharCP keyin) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    e->command = commandNumber;
+    e->keyin = keyin ? keyin : u"";
+    return 0;
+  }, DIALOGMGR_ERROR);
 }
 
 int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
@@ -126,13 +191,14 @@ int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
   MenuEntry* e = entryOf(menu, entryIndex);
   if (!m || !e || e->separator || !e->enabled || !m->menuEnabled) return DIALOGMGR_ERROR;
   return guarded([&] {
-    int value = e->value;
+    int chosen[2] = {e->value, entryIndex};
     UInt64 command = e->command;
     sendItem(*m, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& msg, void* p) {
       msg.u.button.buttonTrans = BUTTONTRANS_UP;
       msg.u.button.clickCount = 1;
-      msg.u.button.x = *static_cast<int*>(p);   // the entry's search value
-    }, &value);
+      msg.u.button.x = static_cast<int*>(p)[0];   // the entry's search value
+      msg.u.button.y = static_cast<int*>(p)[1];   // its index in the menu
+    }, chosen);
     if (command) queueCommand(command, 0);
     return 0;
   }, DIALOGMGR_ERROR);

@@ -355,6 +355,13 @@ int mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringListP list, int nColum
 StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* item);
 StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* item);
 int mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int entryIndex, BoolInt enabled);
+// Option-button entries built at run time: remove them all, insert one (label, value) before
+// entryIndex (-1: at the end, enabled), count them and read one back (label valid until the
+// entries change). The value of an emptied button is 0.
+int mdlDialog_optionButtonDeleteAll(RawItemHdr* item);
+int mdlDialog_optionButtonInsert(RawItemHdr* item, int entryIndex, WCharCP label, Int64 value);
+int dialogMgr_optionButtonCount(RawItemHdr* item);
+BoolInt dialogMgr_optionButtonEntry(RawItemHdr* item, int entryIndex, WCharCP* label, Int64* value);
 int mdlDialog_pushButtonSetDefault(RawItemHdr* item, BoolInt flag);
 int mdlDialog_pushButtonSetInfo(RawItemHdr* item, UInt64 commandNumber, int commandSource, BoolInt redraw);
 int mdlDialog_pushButtonSetIcon(RawItemHdr* item, UInt32 iconType, int iconId, void* owner);
@@ -454,9 +461,26 @@ typedef struct DialogMgrMenuEntry {
   BoolInt enabled;
   BoolInt marked;
   int subMenuId;
+  int iconId;             // 0 when none
+  WCharCP commandText;    // the key-in of the entry, "" when none
 } DialogMgrMenuEntry;
 BoolInt dialogMgr_pdmEntry(PulldownMenuP menu, int entryIndex, DialogMgrMenuEntry* out);
-// Chooses a menu entry as the user would: command number of the entry queued, item hook called.
+// Menus built at run time: a menu bar gains a pull-down menu (at the end) with an id, label and
+// item hook; a sub-menu (subMenu true) is opened only from an entry naming its id and is no menu
+// of the bar's row. Deleting removes every menu of the bar. The menus of a bar by index (0 the
+// first, null past the end) and a menu's label (valid until it changes).
+PulldownMenuP mdlDialog_menuBarInsertMenu(DialogItem* menuBar, int menuId, WCharCP label, int hookId,
+                                          BoolInt subMenu);
+int mdlDialog_menuBarDeleteMenus(DialogItem* menuBar);
+PulldownMenuP dialogMgr_menuBarMenuAt(DialogItem* menuBar, int index);
+BoolInt dialogMgr_menuIsSubMenu(PulldownMenuP menu);
+WCharCP dialogMgr_menuLabel(PulldownMenuP menu);
+// An entry's icon (0: none) and its command: a command number queued when chosen and the key-in
+// text it carries (either may be empty).
+int mdlDialog_textPDMItemSetIcon(PulldownMenuP menu, int entryIndex, int iconId);
+int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber, WCharCP keyin);
+// Chooses a menu entry as the user would: the menu's item hook gets a button message (x the
+// entry's search value, y its index), then the entry's command number is queued.
 int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex);
 
 // Commands that push buttons and menu entries queue go to this sink (the host's command queue

@@ -46,6 +46,8 @@ struct MenuEntry {
   bool marked = false;
   int subMenu = 0;
   UInt64 command = 0;
+  int icon = 0;               // icon id shown before the label, 0 for none
+  std::u16string keyin;       // the key-in the entry stands for (its command text)
 };
 
 struct Item;
@@ -113,6 +115,7 @@ struct Item {
   std::vector<std::unique_ptr<Item>> children;   // pages of a list, items of a page, menus of a bar
   std::vector<MenuEntry> entries;                // a pull-down menu's entries
   bool menuEnabled = true;
+  bool subMenu = false;                          // a menu of the bar opened from an entry only
   std::u16string balloon, disabledBalloon;
 
   Item() = default;

@@ -316,6 +316,64 @@ TEST_F(DialogMgrTest, AComboBoxOwnsItsStringListUntilItIsTakenBack) {
   EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_comboBoxSetStrListP(nullptr, nullptr, 1));
 }
 
+TEST_F(DialogMgrTest, OptionButtonEntriesAreRebuiltAtRunTime) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  RawItemHdr* option = mdlDialog_itemGetByTypeAndId(db, RTYPE_OptionButton, 16, 0)->rawItemP;
+  EXPECT_EQ(2, dialogMgr_optionButtonCount(option));
+  ASSERT_EQ(0, mdlDialog_optionButtonDeleteAll(option));
+  EXPECT_EQ(0, dialogMgr_optionButtonCount(option));
+  ASSERT_EQ(0, mdlDialog_optionButtonInsert(option, -1, u"Kerb", 7));
+  ASSERT_EQ(0, mdlDialog_optionButtonInsert(option, 0, u"Edge", 3));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_optionButtonInsert(option, 5, u"Past", 1));
+  WCharCP label = nullptr;
+  Int64 value = 0;
+  ASSERT_TRUE(dialogMgr_optionButtonEntry(option, 1, &label, &value));
+  EXPECT_EQ(std::u16string(u"Kerb"), label);
+  EXPECT_EQ(7, value);
+  EXPECT_FALSE(dialogMgr_optionButtonEntry(option, 2, &label, &value));
+  // The entries are what the user can choose: a script sets the inserted value.
+  EXPECT_EQ(0, mdlDialog_optionButtonSetEnabled(option, 0, true));
+  RawItemHdr* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 17, 0)->rawItemP;
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_optionButtonInsert(combo, -1, u"x", 1));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_optionButtonDeleteAll(nullptr));
+  mdlDialog_closeDialog(db);
+}
+
+TEST_F(DialogMgrTest, MenusBuiltAtRunTimeCarrySubMenusIconsAndKeyins) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, 1, 0);
+  ASSERT_NE(nullptr, bar);
+  ASSERT_EQ(0, mdlDialog_menuBarDeleteMenus(bar));
+  EXPECT_EQ(nullptr, dialogMgr_menuBarMenuAt(bar, 0));
+  PulldownMenuP top = mdlDialog_menuBarInsertMenu(bar, 1000, u"Roads", 200, false);
+  PulldownMenuP sub = mdlDialog_menuBarInsertMenu(bar, 1001, u"Kerbs", 200, true);
+  ASSERT_TRUE(top && sub);
+  EXPECT_EQ(top, dialogMgr_menuBarMenuAt(bar, 0));
+  EXPECT_EQ(top, mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, 1000));
+  EXPECT_FALSE(dialogMgr_menuIsSubMenu(top));
+  EXPECT_TRUE(dialogMgr_menuIsSubMenu(sub));
+  EXPECT_EQ(std::u16string(u"Kerbs"), dialogMgr_menuLabel(sub));
+  ASSERT_EQ(0, mdlDialog_textPDMItemInsert(top, -1, u"Edge", 7, 0));
+  ASSERT_EQ(0, mdlDialog_textPDMItemInsert(top, -1, u"Kerbs", 0, 1001));
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetIcon(top, 0, 39501));
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetCommand(top, 0, 0x1234ull, u"place line"));
+  DialogMgrMenuEntry e{};
+  ASSERT_TRUE(dialogMgr_pdmEntry(top, 0, &e));
+  EXPECT_EQ(39501, e.iconId);
+  EXPECT_EQ(std::u16string(u"place line"), e.commandText);
+  ASSERT_TRUE(dialogMgr_pdmEntry(top, 1, &e));
+  EXPECT_EQ(1001, e.subMenuId);
+  EXPECT_EQ(std::u16string(u""), e.commandText);
+  // Choosing the entry calls the menu's hook with its value and queues its command.
+  ASSERT_EQ(0, dialogMgr_pdmChoose(top, 0));
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_textPDMItemSetIcon(top, 5, 1));
+  EXPECT_EQ(nullptr, mdlDialog_menuBarInsertMenu(nullptr, 1, u"x", 0, false));
+  mdlDialog_closeDialog(db);
+  EXPECT_EQ(nullptr, dialogMgr_menuLabel(top));   // the handle dies with its dialog
+}
+
 TEST_F(DialogMgrTest, AListBoxOverAStringListCountsRowsByColumnsAndOwnsTheList) {
   MSDialogP db = mdlDialog_open(nullptr, 500);
   ASSERT_NE(nullptr, db);

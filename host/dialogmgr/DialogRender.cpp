@@ -333,6 +333,7 @@ void drawItem(cairo_t* cr, Dialog& d, Item& it) {
       fillRect(cr, x0, y0, x1, y1, kButton);
       int tx = x0 + 4;
       for (auto& m : it.children) {
+        if (m->subMenu) continue;   // opened from an entry, not from the bar
         text(cr, m->label, tx, mid, m->menuEnabled ? ink : kGreyInk);
         tx += textWidth(m->label) + 12;
       }

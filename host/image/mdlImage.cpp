@@ -3,6 +3,7 @@
 // from memory, so the decoders never see a path.
 #include "host/image/mdlImage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <png.h>
 
 #include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_stream.h"
 
@@ -182,3 +184,38 @@ int mdlImage_readFileToRGB(UInt8** buffer, Point2d* size, WCharCP fileName, int 
 }
 
 }  // extern "C"
+
+extern "C" int mdlImage_writePngFromRGB(WCharCP fileName, UInt8 const* rgb, Point2d const* size) {
+  if (!fileName || !rgb || !size || !sizeAllowed(static_cast<unsigned long long>(std::max(size->x, 0)),
+                                                  static_cast<unsigned long long>(std::max(size->y, 0))))
+    return DGN_ERROR;
+  return rt::guarded<int>(DGN_ERROR, [&]() -> int {
+    const size_t w = size_t(size->x), h = size_t(size->y);
+    // Row-planar to pixel by pixel.
+    std::vector<UInt8> chunky(w * h * 3);
+    for (size_t y = 0; y < h; ++y)
+      for (size_t x = 0; x < w; ++x)
+        for (size_t c = 0; c < 3; ++c) chunky[(y * w + x) * 3 + c] = rgb[y * w * 3 + c * w + x];
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(w);
+    image.height = png_uint_32(h);
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t bytes = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, chunky.data(), 0, nullptr)) return DGN_ERROR;
+    std::vector<UInt8> encoded(bytes);
+    if (!png_image_write_to_memory(&image, encoded.data(), &bytes, 0, chunky.data(), 0, nullptr)) return DGN_ERROR;
+    const std::u16string temporary = std::u16string(fileName) + u".part";
+    rt_FILE* f = rt_wfopen(temporary.c_str(), u"wb");
+    if (!f) return int(MDLIMAGE_CANNOT_OPEN);
+    const bool written = rt_fwrite(encoded.data(), 1, bytes, f) == bytes;
+    const bool closed = rt_fclose(f) == 0;
+    const std::string from = rt::toUtf8(temporary), to = rt::toUtf8(fileName);
+    if (!written || !closed || std::rename(from.c_str(), to.c_str()) != 0) {
+      std::remove(from.c_str());
+      return int(MDLIMAGE_CANNOT_OPEN);
+    }
+    return int(DGN_SUCCESS);
+  });
+}

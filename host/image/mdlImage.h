@@ -34,6 +34,11 @@ extern "C" {
 // sampling. On failure *buffer is null and *size is 0 x 0.
 int mdlImage_readFileToRGB(UInt8** buffer, Point2d* size, WCharCP fileName, int fileType,
                            Point2d const* requestedSize);
+// Writes row-planar RGB data of that size as a PNG file (8-bit RGB). The file is replaced whole
+// or not at all: the image is encoded in memory first and written through a temporary file
+// beside it. 0; DGN_ERROR for null arguments or a size outside the limits, MDLIMAGE_CANNOT_OPEN
+// when the file cannot be written.
+int mdlImage_writePngFromRGB(WCharCP fileName, UInt8 const* rgb, Point2d const* size);
 // The type of the image file from its first bytes; IMAGEFILE_UNKNOWN when neither.
 int mdlImage_typeFromFile(WCharCP fileName);
 // The type named by the file's extension (".png"; ".jpg", ".jpeg"; any case); IMAGEFILE_UNKNOWN

@@ -219,3 +219,33 @@ TEST(MdlImageType, FromExtension) {
                         {nullptr, IMAGEFILE_UNKNOWN}};
   for (const Case& c : cases) EXPECT_EQ(mdlImage_typeFromExtension(c.name), c.type);
 }
+
+namespace {
+
+TEST(ImageWrite, RowPlanarRgbRoundTripsThroughAPngFile) {
+  rt::testing::TempDir dir;
+  // 3 x 2 pixels, row-planar: each row's reds, greens, blues.
+  const Point2d size{3, 2};
+  std::vector<UInt8> rgb(3 * 3 * 2);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k) rgb[size_t(r) * 9 + size_t(k) * 3 + c] = UInt8(r * 100 + c * 20 + k * 5);
+  const std::u16string file = wide(dir.path() + "/cell.png");
+  ASSERT_EQ(mdlImage_writePngFromRGB(file.c_str(), rgb.data(), &size), 0);
+  EXPECT_EQ(mdlImage_typeFromFile(file.c_str()), IMAGEFILE_PNG);
+  UInt8* back = nullptr;
+  Point2d got{};
+  ASSERT_EQ(mdlImage_readFileToRGB(&back, &got, file.c_str(), IMAGEFILE_PNG, nullptr), 0);
+  ASSERT_EQ(got.x, 3);
+  ASSERT_EQ(got.y, 2);
+  EXPECT_EQ(std::vector<UInt8>(back, back + rgb.size()), rgb);
+  dlmSystem_mdlFree(back);
+  // Bad arguments and an unwritable place leave nothing behind.
+  const Point2d empty{0, 2};
+  EXPECT_NE(mdlImage_writePngFromRGB(file.c_str(), rgb.data(), &empty), 0);
+  EXPECT_NE(mdlImage_writePngFromRGB(nullptr, rgb.data(), &size), 0);
+  const std::u16string nowhere = wide(dir.path() + "/missing/cell.png");
+  EXPECT_EQ(mdlImage_writePngFromRGB(nowhere.c_str(), rgb.data(), &size), MDLIMAGE_CANNOT_OPEN);
+}
+
+}  // namespace

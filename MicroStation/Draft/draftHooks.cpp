@@ -1,0 +1,197 @@
+// draftHooks: the item hooks of a drafting menu dialog's list box (41024) and of its string filter
+// text and history combo box (41083).
+#include <cstdio>
+#include <string>
+
+#include "MicroStation/Draft/draftDropdown.h"
+#include "MicroStation/Draft/draftMenu.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsFilter.h"
+#include "MicroStation/Tools/toolsServices.h"
+#include "host/listmodel/ListModel.h"
+#include "platform/rt_convert.h"
+
+namespace {
+
+constexpr int kHistoryComboId = 38302;
+constexpr size_t kFilterLimit = 64;
+
+QVLIB_SYMBOLOGYFEATURE* loadedTree() { return featureModel_getSettings()->loadedTree; }
+bool isGroup(QVLIB_SYMBOLOGYFEATURE const* f) { return f && (f->flags & FEATURE_FLAG_Group); }
+
+void makeCurrent(int index) {
+  if (index < 0) return;
+  draftDialog_setCurrentIndex(index);
+  gSettings.dialog.draft.iActiveArrayIndex = index;
+}
+
+int firstSelectedRow(RawItemHdr* box) {
+  BoolInt found = false;
+  int row = -1, col = 0;
+  return mdlDialog_listBoxGetNextSelection(&found, &row, &col, box) == 0 && found ? row : -1;
+}
+
+void refreshAll() {
+  if (ToolsDialogServices const* d = toolsServices_dialogs(); d && d->refreshAllFeatureListBoxes)
+    d->refreshAllFeatureListBoxes();
+}
+
+// Any feature below the group (at any depth, separators aside) is a drop-down.
+bool anyDropdown(QVLIB_SYMBOLOGYFEATURE const* group) {
+  for (QVLIB_SYMBOLOGYFEATURE const* c = group->firstChild; c; c = c->next) {
+    if (c->options.featureType != FEATURE_TYPE_Separator && (c->flags & FEATURE_FLAG_Dropdown)) return true;
+    if (c->firstChild && anyDropdown(c)) return true;
+  }
+  return false;
+}
+
+// A row activated: a drop-down group opens the drop-down, another group opens or closes, a
+// feature is drafted.
+void activate(MSDialogP db, int index, QVLIB_SYMBOLOGYFEATURE* f) {
+  if (isGroup(f)) {
+    if ((f->flags & FEATURE_FLAG_Dropdown) && anyDropdown(f)) {
+      gSettings.dialog.draft.iActiveFeatureID = f->id;
+      draftDropdown_draft(db, f, draftDialog_getSettings(db));
+      if (draftDialog_allDropdowns(f)) return;
+    }
+    f->flags ^= FEATURE_FLAG_Open;
+    refreshAll();
+    return;
+  }
+  if (f->options.featureType == FEATURE_TYPE_Separator) return;
+  QVLIB_SYMBOLOGYFEATURE* list = draftDialog_getFeatureList(index);
+  draftDialog_draftFeature(db, list ? list : loadedTree(), f);
+}
+
+DRAFT_DIALOG_SETTINGS* recordOf(MSDialogP db) {
+  DRAFT_DIALOG_SETTINGS* s = draftDialog_getSettings(db);
+  return s ? s : &gSettings.dialog.draft.dialog[0];
+}
+
+std::u16string historyPath(MSDialogP db) {
+  WChar path[1024] = {};
+  return toolsFilter_getHistoryPath(path, db) == 0 ? std::u16string(path) : std::u16string();
+}
+
+ListModelP historyOf(MSDialogP db) {
+  DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, kHistoryComboId, 0);
+  return combo ? mdlDialog_comboBoxGetListModelP(combo->rawItemP) : nullptr;
+}
+
+// The history texts: the rows before "-" and "Clear History".
+bool inHistory(ListModelP history, std::u16string const& text) {
+  for (int r = 0, n = history ? mdlListModel_getRowCount(history) - 2 : 0; r < n; ++r) {
+    WChar row[kFilterLimit] = {};
+    if (toolsFind_readHistoryRow(history, r, row, static_cast<int>(kFilterLimit)) == 0 && text == row) return true;
+  }
+  return false;
+}
+
+void setFilter(MSDialogP db, std::u16string const& text) {
+  DRAFT_DIALOG_SETTINGS* s = recordOf(db);
+  std::string narrow = rt::toUtf8(text).substr(0, kFilterLimit - 1);
+  std::snprintf(s->stringFilter.cStringFilterA, sizeof s->stringFilter.cStringFilterA, "%s", narrow.c_str());
+  draftDialog_refreshListBox(db, draftDialog_getIndex(db), 0);
+  draftDialog_updateListBoxItems(db);
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT void draftHooks_listBox(DialogItemMessage* m) {
+  m->msgUnderstood = true;
+  const int index = draftDialog_getIndex(m->db);
+  RawItemHdr* box = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
+  auto& draft = gSettings.dialog.draft;
+  switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE:
+      draftDialog_refreshListBox(m->db, index < 0 ? 0 : index, 0);
+      break;
+    case DITEM_MESSAGE_BUTTON: {
+      makeCurrent(index);
+      const bool single = draft.biSingleClickActivate == 1;
+      const bool activation = m->u.button.clickCount == 2 ||
+                              (single && m->u.button.clickCount == 1 && m->u.button.buttonTrans == BUTTONTRANS_UP);
+      if (!activation) break;
+      if (QVLIB_SYMBOLOGYFEATURE* f = draftDialog_getListBoxRowFeature(box, firstSelectedRow(box)))
+        activate(m->db, index, f);
+      if (single) mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, true);
+      break;
+    }
+    case DITEM_MESSAGE_STATECHANGED: {
+      QVLIB_SYMBOLOGYFEATURE* f = draftDialog_getListBoxRowFeature(box, firstSelectedRow(box));
+      if (f) draft.iActiveFeatureID = f->id;
+      break;
+    }
+    case DITEM_MESSAGE_HOVER: {
+      int first = 0, last = -1;
+      mdlDialog_listBoxGetDisplayRange(&first, &last, box);
+      // The row under the pointer: the display range's rows stand one line each.
+      const int row = first + m->u.hover.y / 12;
+      if (QVLIB_SYMBOLOGYFEATURE* f = row <= last ? draftDialog_getListBoxRowFeature(box, row) : nullptr)
+        mdlDialog_rItemBalloonTextSet(box, rt::fromUtf8(f->options.description).c_str(), false);
+      break;
+    }
+    default:
+      m->msgUnderstood = false;
+  }
+}
+
+QV_EXPORT void draftHooks_textHook(DialogItemMessage* m) {
+  m->msgUnderstood = true;
+  RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
+  const bool combo = m->dialogItemP && m->dialogItemP->id == kHistoryComboId;
+  switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE:
+      if (combo) {
+        const std::u16string path = historyPath(m->db);
+        if (ListModelP history = toolsFilter_loadHistory(path.empty() ? nullptr : path.c_str()))
+          mdlDialog_comboBoxSetListModelP(item, history);
+      } else {
+        mdlDialog_itemSetStringValue(m->db, m->dialogItemP->itemIndex,
+                                     rt::fromUtf8(recordOf(m->db)->stringFilter.cStringFilterA).c_str());
+      }
+      break;
+    case DITEM_MESSAGE_DESTROY:
+      if (combo) {
+        ListModelP history = mdlDialog_comboBoxGetListModelP(item);
+        const std::u16string path = historyPath(m->db);
+        if (history && !path.empty()) toolsFilter_saveHistory(history, path.c_str());
+        mdlDialog_comboBoxSetListModelP(item, nullptr);
+        if (history) mdlListModel_destroy(history, true);
+      }
+      break;
+    case DITEM_MESSAGE_FOCUSOUT: {
+      if (combo) break;
+      const std::u16string text = rt::fromUtf8(recordOf(m->db)->stringFilter.cStringFilterA);
+      ListModelP history = historyOf(m->db);
+      if (text.empty() || !history || inHistory(history, text)) break;
+      ListRowP row = mdlListRow_create(history);
+      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text.c_str(), false);
+      if (mdlListModel_insertRow(history, row, 0) != 0) mdlListRow_destroy(row);
+      break;
+    }
+    case DITEM_MESSAGE_STATECHANGED: {
+      if (combo) {
+        WChar text[kFilterLimit] = {};
+        if (toolsFind_readHistoryCombo(m->db, item, text, static_cast<int>(kFilterLimit)) == 0) {
+          if (DialogItem* t = mdlDialog_itemGetByTypeAndId(m->db, RTYPE_Text, DRAFTDIALOG_FILTER_ID, 0))
+            mdlDialog_itemSetStringValue(m->db, t->itemIndex, text);
+          setFilter(m->db, text);
+        }
+        break;
+      }
+      ValueDescr v{};
+      if (mdlDialog_itemGetValue(&v, m->db, m->dialogItemP->itemIndex) == 0 && v.formatType == VALUEFORMAT_WideString) {
+        setFilter(m->db, v.value.wideString ? v.value.wideString : u"");
+        mdlValueDescr_freeStringValue(&v);
+      }
+      break;
+    }
+    default:
+      m->msgUnderstood = false;
+  }
+}
+
+}  // extern "C"

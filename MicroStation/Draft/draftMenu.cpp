@@ -1,0 +1,419 @@
+// draftMenu: the drafting menu dialogs (see draftMenu.h).
+#include "MicroStation/Draft/draftMenu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Draft/draft.h"
+#include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftDropdown.h"
+#include "MicroStation/Draft/draftEngine.h"
+#include "MicroStation/Draft/draftOptions.h"
+#include "MicroStation/Draft/draftTexts.h"
+#include "MicroStation/Features/featureTable.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/input/InputQueue.h"
+#include "host/resource/ResourceFile.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "platform/rt_convert.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+constexpr int kIconInfo = 1, kIconError = 3;
+constexpr UInt32 kCreateAttributes = 0x278248;
+constexpr UInt32 kResourceDialog = 0x646c6f67;   // 'dlog'
+
+QVLIB_SYMBOLOGYFEATURE* gLists[DRAFTDIALOG_COUNT] = {};
+bool gRebuilding = false;   // closing for a rebuild: torn-off groups stay torn off
+
+QVLIB_SYMBOLOGYFEATURE* loadedTree() { return featureModel_getSettings()->loadedTree; }
+bool isGroup(QVLIB_SYMBOLOGYFEATURE const* f) { return f && (f->flags & FEATURE_FLAG_Group); }
+bool isSeparator(QVLIB_SYMBOLOGYFEATURE const* f) { return f->options.featureType == FEATURE_TYPE_Separator; }
+bool tornOff(QVLIB_SYMBOLOGYFEATURE const* f) { return f && (f->flags & FEATURE_FLAG_TornOff); }
+
+std::u16string withArgument(WCharCP format, std::u16string const& argument) {
+  std::u16string text = format;
+  if (size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, argument);
+  return text;
+}
+
+std::u16string nameOf(QVLIB_SYMBOLOGYFEATURE const* f) { return rt::fromUtf8(f->options.name); }
+
+// The label of a menu entry or menu: the name, with " | description" when asked.
+std::u16string labelOf(QVLIB_SYMBOLOGYFEATURE const* f, bool appendDescription) {
+  std::u16string label = isSeparator(f) ? std::u16string(draftText::kSeparatorLabel) : nameOf(f);
+  if (appendDescription && f->options.description[0])
+    label += withArgument(draftText::kAppendDescription, rt::fromUtf8(f->options.description));
+  return label;
+}
+
+int textWidth(MSDialogP d, std::u16string const& text) {
+  return mdlDialog_toDCoord(d, mdlDialog_stringWidth(d, 0, text.c_str()));
+}
+
+bool interactive() { return dlgHost_getMode() != DLGHOST_MODE_BATCH; }
+
+// Dialogs 401 to 429 are made from the definition of 400.
+bool ensureDefinition(int id) {
+  if (id == DRAFTMENU_FIRST_ID) return true;
+  void* text = mdlResource_load(nullptr, kResourceDialog, DRAFTMENU_FIRST_ID);
+  if (!text) return false;
+  std::string json(static_cast<const char*>(text), mdlResource_size(text));
+  mdlResource_free(text);
+  return dialogMgr_registerDefinition(id, json.c_str(), nullptr) == 0;
+}
+
+void addEditGroupMenu(QVLIB_SYMBOLOGYFEATURE* group, DRAFT_MENU_CONTEXT* c, PulldownMenuP menu, bool topLevel) {
+  const std::u16string name = nameOf(group);
+  mdlDialog_textPDMItemInsert(menu, -1, nullptr, 0, 0);
+  const int editId = c->nextMenuId++;
+  PulldownMenuP edit =
+      mdlDialog_menuBarInsertMenu(c->menuBar, editId, withArgument(draftText::kEditGroup, name).c_str(), c->hookId, true);
+  mdlDialog_textPDMItemInsert(menu, -1, withArgument(draftText::kEditGroup, name).c_str(), group->id, editId);
+  if (!edit) return;
+  // Tear off (as 0x031b1000), drop-down marking (0x031b1c03), hide through the group (0x031b0e00).
+  struct Entry {
+    std::u16string label;
+    bool marked;
+  } entries[] = {
+      {withArgument(draftText::kTearOff, name), tornOff(group)},
+      {topLevel ? draftText::kToggleDropdown : draftText::kConvertToDropdown, (group->flags & FEATURE_FLAG_Dropdown) != 0},
+      {withArgument(draftText::kHideGroup, name), (group->flags & FEATURE_FLAG_HiddenAlt) != 0},
+  };
+  for (int k = 0; k < 3; ++k) {
+    mdlDialog_textPDMItemInsert(edit, k, entries[k].label.c_str(), group->id, 0);
+    // The hook carries the entry out itself (by its position), so the entry queues nothing.
+    mdlDialog_textPDMItemSetMark(edit, k, entries[k].marked ? 2 : 1);
+  }
+}
+
+// The parts follow a size the user gave (dialog units): docked, only the menu bar; else the list
+// box (41) and then the tool bar (31) go when the height cannot hold them and come back when it
+// can (the list box below a shown tool bar of 37), and
+// the tool bar is short while the width cannot hold the full one.
+void followUserSize(DRAFT_DIALOG_SETTINGS& s, bool docked, int width, int height) {
+  if (docked) {
+    s.iMenuBar = 1;
+    s.iListBox = s.iToolBox = s.iSymbology = 0;
+  } else {
+    const int menuBar = s.iMenuBar ? 18 : 0;
+    if (s.iListBox && height < menuBar + (s.iToolBox ? 37 : 0) + 41) s.iListBox = 0;
+    if (s.iToolBox && !s.iListBox && height < menuBar + 31) s.iToolBox = 0;
+    if (!s.iToolBox && height >= menuBar + 31) s.iToolBox = 1;
+    if (s.iToolBox && !s.iListBox && height >= menuBar + 37 + 41) s.iListBox = 1;
+    DRAFT_DIALOG_SETTINGS full = s;
+    full.iShortToolBar = 0;
+    full.iLocateFilterTools = 1;
+    s.iShortToolBar = width < draftDialog_getToolBoxWidth(&full);
+  }
+  s.iWinWidth = width;
+  s.iWinHeight = height;
+}
+
+int closeFor(int index) {
+  if (index < 0 || index >= DRAFTDIALOG_COUNT) return kError;
+  gLists[index] = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT bool draftDialog_allDropdowns(QVLIB_SYMBOLOGYFEATURE const* group) {
+  bool any = false;
+  for (QVLIB_SYMBOLOGYFEATURE const* c = group ? group->firstChild : nullptr; c; c = c->next) {
+    if (isSeparator(c)) continue;
+    if (!(c->flags & FEATURE_FLAG_Dropdown)) return false;
+    if (c->firstChild && !draftDialog_allDropdowns(c)) return false;
+    any = true;
+  }
+  return any;
+}
+
+QV_EXPORT int draftDialog_draftFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATURE* list, QVLIB_SYMBOLOGYFEATURE* f) {
+  if (!f) return kError;
+  auto& draft = gSettings.dialog.draft;
+  draftChain_clear();
+  draftEngine::copyBounded(draft.cActiveFeatureNameA, sizeof draft.cActiveFeatureNameA, f->options.name, 127);
+  draftEngine::copyBounded(draft.cActiveKeyinA, sizeof draft.cActiveKeyinA, f->options.keyinScript, 4095);
+  draft.iActiveFeatureID = f->id;
+  const std::u16string name = nameOf(f), keyin = rt::fromUtf8(f->options.keyinScript);
+  return draft_callByFeature(dialog, list, f, name.c_str(), keyin.c_str(), f->id);
+}
+
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getFeatureList(int index) {
+  return index >= 0 && index < DRAFTDIALOG_COUNT ? gLists[index] : nullptr;
+}
+
+QV_EXPORT int draftDialog_addMenuFeature(QVLIB_SYMBOLOGYFEATURE* f, DRAFT_MENU_CONTEXT* c, bool topLevel) {
+  if (!f || !c || !c->menuBar) return kError;
+  DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[c->index];
+  if (!isGroup(f)) {
+    if (!c->currentMenu) {
+      // A feature at the top of the dialog gets a menu of its own name.
+      const std::u16string label = labelOf(f, s.iMenuAppendToFeature);
+      c->currentMenu = mdlDialog_menuBarInsertMenu(c->menuBar, c->nextMenuId++, label.c_str(), c->hookId, false);
+      c->width += textWidth(c->dialog, label) + textWidth(c->dialog, u"WW") * 3 / 2;
+      if (!c->currentMenu) return kError;
+    }
+    const int at = dialogMgr_pdmEntryCount(c->currentMenu);
+    const std::u16string label = labelOf(f, s.iMenuAppendToFeature);
+    if (mdlDialog_textPDMItemInsert(c->currentMenu, -1, isSeparator(f) ? nullptr : label.c_str(), f->id, 0) != 0)
+      return kError;
+    mdlDialog_textPDMItemSetIcon(c->currentMenu, at, DRAFTMENU_TYPE_ICON_BASE + f->options.featureType);
+    mdlDialog_textPDMItemSetCommand(c->currentMenu, at, 0, rt::fromUtf8(f->options.keyinScript).c_str());
+    return 0;
+  }
+  if (c->nextMenuId >= DRAFTMENU_MENU_ID_LIMIT) {
+    if (interactive()) mdlDialog_openMessageBox(DIALOGID_MsgBoxWarning, draftText::kSubMenuLimit, kIconError);
+    return kError;
+  }
+  const std::u16string label = labelOf(f, s.iMenuAppendToGroup);
+  if (topLevel || !c->currentMenu || tornOff(f)) {
+    PulldownMenuP menu = mdlDialog_menuBarInsertMenu(c->menuBar, c->nextMenuId++, label.c_str(), c->hookId, false);
+    if (!menu) return kError;
+    c->width += textWidth(c->dialog, label) + textWidth(c->dialog, u"WW") * 3 / 2;
+    addEditGroupMenu(f, c, menu, true);
+    c->currentMenu = menu;
+    return 0;
+  }
+  if (draftDialog_allDropdowns(f)) {
+    const int at = dialogMgr_pdmEntryCount(c->currentMenu);
+    mdlDialog_textPDMItemInsert(c->currentMenu, -1, label.c_str(), f->id, 0);
+    mdlDialog_textPDMItemSetIcon(c->currentMenu, at, DRAFTMENU_DROPDOWN_ICON);
+    return 0;
+  }
+  const int id = c->nextMenuId++;
+  PulldownMenuP sub = mdlDialog_menuBarInsertMenu(c->menuBar, id, label.c_str(), c->hookId, true);
+  if (!sub) return kError;
+  const int at = dialogMgr_pdmEntryCount(c->currentMenu);
+  mdlDialog_textPDMItemInsert(c->currentMenu, -1, label.c_str(), f->id, id);
+  mdlDialog_textPDMItemSetIcon(c->currentMenu, at, DRAFTMENU_GROUP_ICON);
+  addEditGroupMenu(f, c, sub, false);
+  c->currentMenu = sub;
+  return 0;
+}
+
+QV_EXPORT int draftDialog_createDialog(int* nextId, int* nextIndex, QVLIB_SYMBOLOGYFEATURE* list,
+                                       DRAFT_MENU_CONTEXT* out) {
+  if (!nextId || !nextIndex || !out) return kError;
+  if (*nextId > DRAFTMENU_LAST_ID || *nextIndex >= DRAFTDIALOG_COUNT) {
+    mdlDialog_openMessageBox(DIALOGID_MsgBox, draftText::kTooManyDialogs, kIconError);
+    return kError;
+  }
+  const int id = (*nextId)++, index = (*nextIndex)++;
+  if (!ensureDefinition(id)) return kError;
+  MSDialogP d = mdlDialog_open(nullptr, id);
+  if (!d) return kError;
+  draftDialog_setDialog(index, d);
+  gLists[index] = list;
+  // The list box was created before the dialog had its slot: fill it now.
+  draftDialog_refreshListBox(d, index, 0);
+  gSettings.dialog.draft.iActiveArrayIndex = index;
+  draftDialog_setCurrentIndex(index);
+  QVLIB_SYMBOLOGYFEATURE* shown = list && list->parent ? list->parent : list;
+  if (shown) {
+    WChar title[1024] = {};
+    if (feature_buildFullPathNameN(title, shown, true, false, 1024) == 0) mdlWindow_titleSet(d, title);
+  }
+  *out = DRAFT_MENU_CONTEXT{d, nullptr, DRAFTMENU_ITEM_HOOK, DRAFTMENU_FIRST_MENU_ID, index, nullptr, 0};
+  if (!gSettings.dialog.draft.iActiveMenuPlacement) {
+    out->menuBar = mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, DRAFTDIALOG_MENUBAR_ID, 0);
+    if (out->menuBar) mdlDialog_menuBarDeleteMenus(out->menuBar);
+  }
+  if (gSettings.dialog.draft.dialog[index].iToolsMenu) out->width += textWidth(d, std::u16string(u"WW") + draftText::kToolsMenu);
+  return 0;
+}
+
+QV_EXPORT int draftDialog_buildMenus(int* nextId, int* nextIndex, QVLIB_SYMBOLOGYFEATURE* chain,
+                                     DRAFT_MENU_CONTEXT* parent) {
+  DRAFT_MENU_CONTEXT own{};
+  DRAFT_MENU_CONTEXT* c = parent;
+  if (!c) {
+    if (draftDialog_createDialog(nextId, nextIndex, chain, &own) != 0) return kError;
+    c = &own;
+  }
+  DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[c->index];
+  const bool alternate = draftDialog_usesAlternateMenuType();
+  int status = 0;
+  for (QVLIB_SYMBOLOGYFEATURE* f = chain; f && status == 0; f = f->next) {
+    if (draftDialog_isFeatureHidden(f, alternate) || (f->flags & FEATURE_FLAG_Flagged)) continue;
+    PulldownMenuP saved = c->currentMenu;
+    const bool group = isGroup(f) && f->firstChild;
+    if (!group || !tornOff(f)) {
+      if (!c->currentMenu && f->parent && tornOff(f->parent) && !isGroup(f))
+        draftDialog_addMenuFeature(f->parent, c, true);
+      const bool top = isGroup(f) && (s.iMenusAcross && (!f->parent || !f->parent->parent || tornOff(f->parent)));
+      if (draftDialog_addMenuFeature(f, c, top) != 0 && isGroup(f)) {
+        c->currentMenu = saved;
+        continue;
+      }
+    }
+    if (group) {
+      if (!tornOff(f)) {
+        if (!(f->flags & FEATURE_FLAG_Dropdown && draftDialog_allDropdowns(f))) status = draftDialog_buildMenus(nextId, nextIndex, f->firstChild, c);
+      } else {
+        status = draftDialog_buildMenus(nextId, nextIndex, f->firstChild, nullptr);
+      }
+    }
+    c->currentMenu = saved;
+  }
+  if (parent) return status;
+
+  // The new dialog is built: fit it to the screen.
+  MSDialogP d = c->dialog;
+  if (c->menuBar && !dialogMgr_menuBarMenuAt(c->menuBar, 0)) {
+    mdlDialog_closeDialog(d);
+    return status;
+  }
+  if (c->menuBar && s.iToolsMenu)
+    mdlDialog_menuBarInsertMenu(c->menuBar, DRAFTMENU_TOOLS_MENU_ID, draftText::kToolsMenu, 0, false);
+  int screenW = DIALOGMGR_SCREEN_WIDTH;
+  mdlWindow_screenSizeGet(&screenW, nullptr, 0);
+  const int screen = mdlDialog_toDCoord(d, screenW);
+  s.iMenuBarWidth = std::min(c->width, screen);
+  s.iWinWidth = std::max(s.iWinWidth, s.iMenuBarWidth);
+  if (c->width > screen && interactive()) {
+    s.iWinWidth = screen - 1;
+    std::u16string text = draftText::kTooWide;
+    if (s.iMenusAcross) {
+      text += draftText::kTooWideAcrossOff;
+      s.iMenusAcross = 0;
+      mdlDialog_cmdNumberQueue(false, mainCommandNumber(DRAFTOPT_CMD_Rebuild), nullptr, true);
+      mdlDialog_cmdNumberQueue(false, mainCommandNumber(DRAFTOPT_CMD_FitWidth), nullptr, true);
+    } else {
+      text += draftText::kTooWideArrows;
+    }
+    mdlDialog_openMessageBox(DIALOGID_MsgBox, text.c_str(), kIconError);
+  }
+  draftDialog_resize(d, s.iWinWidth, s.iWinHeight, true);
+  mdlDialog_itemsSynch(d);
+  return status;
+}
+
+QV_EXPORT int draftDialog_open(QVLIB_SYMBOLOGYFEATURE* list) {
+  if (!list) {
+    mdlDialog_openMessageBox(DIALOGID_MsgBoxLarge, draftText::kMenuEmpty, kIconInfo);
+    return kError;
+  }
+  int id = DRAFTMENU_FIRST_ID, index = 0;
+  return draftDialog_buildMenus(&id, &index, list, nullptr);
+}
+
+QV_EXPORT int draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* s, bool asked) {
+  auto& docking = gSettings.dialog.draft.docking;
+  if (!s || !docking.biPromptShowAgain) return kError;
+  int choice = (!s->iMenuBar || s->iListBox) ? 1 : 0;
+  int showAgain = docking.biPromptShowAgain;
+  if (qvDialogMsgBox_radioOKCancel(&choice, &showAgain, draftText::kDockingTitle, draftText::kDockingText,
+                                   draftText::kDockingLegacy, draftText::kDockingNet, nullptr, nullptr,
+                                   draftText::kDockingShowAgain, 0) != ACTIONBUTTON_OK)
+    return kError;
+  docking.biPromptShowAgain = showAgain != 0;
+  const bool legacy = choice == 0;
+  s->iMenuBar = legacy;
+  s->iListBox = s->iToolBox = !legacy;
+  s->iSymbology = 0;
+  if (legacy ? asked : (!asked && !s->iNETDockable))
+    mdlDialog_cmdNumberQueue(false, mainCommandNumber(0x031b1500u), nullptr, true);
+  return 0;
+}
+
+// Rebuilds the open drafting dialogs from the loaded tables; nothing while none is open.
+QV_EXPORT void draft_initialise(void) {
+  if (!draftDialog_get()) return;
+  gRebuilding = true;
+  draftDialog_close(nullptr, true);
+  gRebuilding = false;
+  draftDialog_open(loadedTree());
+}
+
+// --- hooks -------------------------------------------------------------------------------------
+
+QV_EXPORT void draftHooks_dialog(DialogMessage* m) {
+  m->msgUnderstood = true;
+  const int index = draftDialog_getIndex(m->db);
+  switch (m->messageType) {
+    case DIALOG_MESSAGE_CREATE:
+      mdlDialog_attributesSet(m->db, mdlDialog_attributesGet(m->db) | kCreateAttributes);
+      break;
+    case DIALOG_MESSAGE_ACTIVATE:
+      if (index >= 0) {
+        draftDialog_setCurrentIndex(index);
+        gSettings.dialog.draft.iActiveArrayIndex = index;
+      }
+      break;
+    case DIALOG_MESSAGE_RESIZE: {
+      if (index < 0 || m->u.resize.whichCorners == RESIZE_MOVE_ONLY) break;
+      auto& r = m->u.resize;
+      r.newWidth = std::max({r.newWidth, mdlDialog_toPixels(m->db, 48), 72});
+      DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[index];
+      followUserSize(s, mdlWindow_dockStateGet(m->db) == WINDOW_DOCKSTATE_DOCKED, mdlDialog_toDCoord(m->db, r.newWidth),
+                     mdlDialog_toDCoord(m->db, r.newHeight));
+      draftDialog_resize(m->db, s.iWinWidth, s.iWinHeight, false);
+      break;
+    }
+    case DIALOG_MESSAGE_DESTROY: {
+      QVLIB_SYMBOLOGYFEATURE* list = draftDialog_getFeatureList(index);
+      if (index >= 0) {
+        closeFor(index);
+        draftDialog_setDialog(index, nullptr);
+        if (draftDialog_getCurrentIndex() == index) {
+          draftDialog_setCurrentIndex(-1);
+          gSettings.dialog.draft.iActiveArrayIndex = 0;
+        }
+      }
+      if (!draftDialog_get()) draftDropdown_closeDialog();
+      // A torn-off group goes back to its parent's menu.
+      if (!gRebuilding && list && tornOff(list->parent)) {
+        list->parent->flags &= ~FEATURE_FLAG_TornOff;
+        mdlDialog_cmdNumberQueue(false, mainCommandNumber(DRAFTOPT_CMD_Rebuild), nullptr, true);
+      }
+      break;
+    }
+    default:
+      m->msgUnderstood = false;
+  }
+}
+
+QV_EXPORT void draftHooks_pulldownButton(DialogItemMessage* m) {
+  m->msgUnderstood = true;
+  if (m->messageType != DITEM_MESSAGE_BUTTON) {
+    m->msgUnderstood = false;
+    return;
+  }
+  QVLIB_SYMBOLOGYFEATURE* tree = loadedTree();
+  QVLIB_SYMBOLOGYFEATURE* f = feature_getById(tree, m->u.button.x);
+  if (!f) return;
+  auto& draft = gSettings.dialog.draft;
+  if (!isGroup(f)) {
+    draftDialog_draftFeature(m->db, tree, f);
+    return;
+  }
+  draft.iActiveFeatureID = f->id;
+  const bool editMenu = m->dialogItemP && m->dialogItemP->id >= DRAFTMENU_FIRST_MENU_ID &&
+                        dialogMgr_menuIsSubMenu(reinterpret_cast<PulldownMenuP>(m->dialogItemP->rawItemP->hostItem));
+  switch (editMenu ? m->u.button.y : -1) {
+    case 0:
+      f->flags ^= FEATURE_FLAG_TornOff;
+      break;
+    case 1:
+      draftDialog_setDropdownByIdOrSelection(rt::fromUtf8(std::to_string(f->id)).c_str(), 2, true);
+      return;
+    case 2:
+      f->flags ^= FEATURE_FLAG_HiddenAlt;
+      break;
+    default:
+      if (f->flags & FEATURE_FLAG_Dropdown) draftDropdown_draft(m->db, f, draftDialog_getSettings(m->db));
+      return;
+  }
+  mdlDialog_cmdNumberQueue(false, mainCommandNumber(DRAFTOPT_CMD_Rebuild), nullptr, true);
+}
+
+}  // extern "C"

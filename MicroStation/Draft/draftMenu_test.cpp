@@ -1,0 +1,448 @@
+// The drafting menu dialogs built from a fixture tree: menus, labels, icons and key-ins, the Edit
+// Group sub-menus, all-drop-down groups as one entry, torn-off groups in dialogs of their own up
+// to thirty, the sub-menu limit, a menu bar wider than the screen, and the menu and dialog hooks.
+#include "MicroStation/Draft/draftMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftDropdown.h"
+#include "MicroStation/Draft/draftOptions.h"
+#include "MicroStation/Draft/draftTexts.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Tools/toolsFilter.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/input/InputQueue.h"
+#include "qvDialog/qvDialogTestResources.h"
+
+extern "C" void draftHooks_listBox(DialogItemMessage* m);
+extern "C" void cmd_0x03040000(WCharCP);
+extern "C" void draftHooks_textHook(DialogItemMessage* m);
+
+namespace {
+
+struct Menu {
+  std::u16string label;
+  bool subMenu;
+  std::vector<DialogMgrMenuEntry> entries;
+  std::vector<std::u16string> labels;   // "" for a separator
+};
+
+struct DraftMenus : ::testing::Test {
+  std::unique_ptr<qvtest::DialogResources> resources;
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  void SetUp() override {
+    dialogMgr_reset();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    featureModel_resetSettings();
+    mainSettings_setTableDefaults(&gSettings);
+    inputHost_reset();
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+  }
+  void use(const char* text) {
+    tree = featureTest::build(text);
+    featureModel_getSettings()->loadedTree = tree;
+  }
+  void TearDown() override {
+    draftDialog_close(nullptr, false);
+    draftDropdown_closeDialog();
+    draftDialog_setCurrentIndex(-1);
+    featureModel_getSettings()->loadedTree = nullptr;
+    featureTable_destroyList(&tree);
+    featureModel_resetSettings();
+    mainSettings_freeHeapTexts(&gSettings);
+    dialogMgr_reset();
+    dlgHost_reset();
+    inputHost_reset();
+  }
+  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) {
+    for (QVLIB_SYMBOLOGYFEATURE* f = tree; f;) {
+      if (!std::strcmp(f->options.name, name)) return f;
+      if (f->firstChild) f = f->firstChild;
+      else if (f->next) f = f->next;
+      else {
+        while (f && !f->next) f = f->parent;
+        f = f ? f->next : nullptr;
+      }
+    }
+    return nullptr;
+  }
+  static DialogItem* bar(MSDialogP d) { return mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0); }
+  static std::vector<Menu> menus(MSDialogP d) {
+    std::vector<Menu> out;
+    for (int i = 0; PulldownMenuP m = dialogMgr_menuBarMenuAt(bar(d), i); ++i) {
+      Menu menu{dialogMgr_menuLabel(m), dialogMgr_menuIsSubMenu(m) != 0, {}, {}};
+      DialogMgrMenuEntry e{};
+      for (int k = 0; dialogMgr_pdmEntry(m, k, &e); ++k) {
+        menu.entries.push_back(e);
+        menu.labels.push_back(e.label ? e.label : u"");
+      }
+      out.push_back(menu);
+    }
+    return out;
+  }
+  static Menu const* find(std::vector<Menu> const& all, std::u16string const& label) {
+    for (Menu const& m : all)
+      if (m.label == label) return &m;
+    return nullptr;
+  }
+  static PulldownMenuP handle(MSDialogP d, std::u16string const& label) {
+    for (int i = 0; PulldownMenuP m = dialogMgr_menuBarMenuAt(bar(d), i); ++i)
+      if (dialogMgr_menuLabel(m) == label) return m;
+    return nullptr;
+  }
+  std::vector<std::u16string> boxes() {
+    std::vector<std::u16string> out;
+    DlgHostMessageBox b{};
+    for (int i = 0; dlgHost_getShownBox(i, &b); ++i) out.push_back(b.text ? b.text : u"");
+    return out;
+  }
+  std::vector<uint32_t> queued() {
+    std::vector<uint32_t> out;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_getSent(i, &e); ++i)
+      if (e.kind == INPUTQ_KIND_Command) out.push_back(static_cast<uint32_t>(e.commandNumber >> 32));
+    return out;
+  }
+};
+
+TEST_F(DraftMenus, TheTreeBecomesMenusWithLabelsIconsKeyinsAndEditGroupSubMenus) {
+  use("T\n  Roads/\n    Edge\n    -\n    Kerbs/\n      Kerb\n  Fence:0\n");
+  std::strcpy(byName("Edge")->options.keyinScript, "place line");
+  std::strcpy(byName("Edge")->options.description, "Road edge");
+  ASSERT_EQ(draftDialog_open(tree), 0);
+  MSDialogP d = mdlDialog_find(400, nullptr);
+  ASSERT_TRUE(d);
+  auto all = menus(d);
+  Menu const* t = find(all, u"T");
+  ASSERT_TRUE(t);
+  EXPECT_FALSE(t->subMenu);
+  EXPECT_EQ(t->labels, (std::vector<std::u16string>{u"", u"Edit Group 'T'", u"Roads", u"Fence"}));
+  EXPECT_EQ(t->entries[2].iconId, DRAFTMENU_GROUP_ICON);
+  EXPECT_EQ(t->entries[3].iconId, int(DRAFTMENU_TYPE_ICON_BASE) + int(FEATURE_TYPE_Cell));
+  Menu const* roads = find(all, u"Roads");
+  ASSERT_TRUE(roads);
+  EXPECT_TRUE(roads->subMenu);
+  EXPECT_GE(t->entries[2].subMenuId, DRAFTMENU_FIRST_MENU_ID);
+  EXPECT_EQ(roads->labels, (std::vector<std::u16string>{u"", u"Edit Group 'Roads'", u"Edge", u"", u"Kerbs"}));
+  EXPECT_EQ(std::u16string(roads->entries[2].commandText), u"place line");
+  EXPECT_EQ(roads->entries[2].searchValue, byName("Edge")->id);
+  Menu const* edit = find(all, u"Edit Group 'Roads'");
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->labels, (std::vector<std::u16string>{u"Tear off 'Roads'", u"Convert to Dropdown", u"Hide group 'Roads'"}));
+  Menu const* editTop = find(all, u"Edit Group 'T'");
+  ASSERT_TRUE(editTop);
+  EXPECT_EQ(editTop->labels[1], draftText::kToggleDropdown);
+  ASSERT_TRUE(find(all, std::u16string(draftText::kToolsMenu)));
+
+  // Descriptions follow the names when asked; a feature without one keeps its name alone.
+  draftDialog_close(nullptr, false);
+  gSettings.dialog.draft.dialog[0].iMenuAppendToFeature = 1;
+  ASSERT_EQ(draftDialog_open(tree), 0);
+  d = mdlDialog_find(400, nullptr);
+  all = menus(d);
+  EXPECT_EQ(find(all, u"Roads")->labels[2], u"Edge | Road edge");
+  EXPECT_EQ(find(all, u"Kerbs")->labels[2], u"Kerb");
+}
+
+TEST_F(DraftMenus, ChoosingAnEntryDraftsItsFeatureAndEditGroupEntriesSwitchTheGroup) {
+  use("T\n  Roads/\n    Edge\n");
+  std::strcpy(byName("Edge")->options.keyinScript, "place line");
+  ASSERT_EQ(draftDialog_open(tree), 0);
+  MSDialogP d = mdlDialog_find(400, nullptr);
+  ASSERT_EQ(dialogMgr_pdmChoose(handle(d, u"Roads"), 2), 0);
+  EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, byName("Edge")->id);
+  EXPECT_STREQ(gSettings.dialog.draft.cActiveFeatureNameA, "Edge");
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_getSent(0, &e));
+  EXPECT_EQ(std::u16string(e.keyin), u"place line");
+
+  inputHost_reset();
+  PulldownMenuP edit = handle(d, u"Edit Group 'Roads'");
+  ASSERT_EQ(dialogMgr_pdmChoose(edit, 2), 0);
+  EXPECT_TRUE(byName("Roads")->flags & FEATURE_FLAG_HiddenAlt);
+  ASSERT_EQ(dialogMgr_pdmChoose(edit, 0), 0);
+  EXPECT_TRUE(byName("Roads")->flags & FEATURE_FLAG_TornOff);
+  EXPECT_EQ(queued(), (std::vector<uint32_t>{DRAFTOPT_CMD_Rebuild, DRAFTOPT_CMD_Rebuild}));
+}
+
+TEST_F(DraftMenus, AnAllDropdownGroupIsOneEntry) {
+  use("T\n  Poles/\n    Wood\n    -\n    Steel\n  Signs/\n    Stop\n    Give\n");
+  for (const char* n : {"Poles", "Wood", "Steel", "Signs", "Stop"}) byName(n)->flags |= FEATURE_FLAG_Dropdown;
+  ASSERT_EQ(draftDialog_open(tree), 0);
+  auto all = menus(mdlDialog_find(400, nullptr));
+  Menu const* t = find(all, u"T");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->entries[2].iconId, DRAFTMENU_DROPDOWN_ICON);
+  EXPECT_EQ(t->entries[2].subMenuId, 0);
+  EXPECT_FALSE(find(all, u"Poles"));
+  // Give is no drop-down: Signs stays a sub-menu.
+  EXPECT_TRUE(find(all, u"Signs"));
+}
+
+TEST_F(DraftMenus, TornOffGroupsOpenDialogsUpToThirtyAndComeBackWhenClosed) {
+  std::string text = "T\n";
+  for (int k = 0; k < 30; ++k) text += "  G" + std::to_string(k) + "/\n    f" + std::to_string(k) + "\n";
+  use(text.c_str());
+  for (int k = 0; k < 30; ++k) byName(("G" + std::to_string(k)).c_str())->flags |= FEATURE_FLAG_TornOff;
+  draftDialog_open(tree);
+  for (int id = 400; id < 430; ++id) EXPECT_TRUE(mdlDialog_find(id, nullptr)) << id;
+  EXPECT_EQ(boxes(), std::vector<std::u16string>{draftText::kTooManyDialogs});
+  MSDialogP g0 = mdlDialog_find(401, nullptr);
+  WChar title[64] = {};
+  mdlWindow_titleGet(title, 64, g0);
+  EXPECT_EQ(std::u16string(title), u"T.G0");
+  auto own = menus(g0);
+  ASSERT_TRUE(find(own, u"G0"));
+  EXPECT_EQ(find(own, u"G0")->labels.back(), u"f0");
+
+  // The user closes G0's dialog: the group goes back to its parent, to be rebuilt.
+  inputHost_reset();
+  mdlDialog_closeDialog(g0);
+  EXPECT_FALSE(byName("G0")->flags & FEATURE_FLAG_TornOff);
+  EXPECT_EQ(queued(), std::vector<uint32_t>{DRAFTOPT_CMD_Rebuild});
+  // A rebuild keeps the other groups torn off.
+  draft_initialise();
+  EXPECT_TRUE(byName("G1")->flags & FEATURE_FLAG_TornOff);
+  EXPECT_TRUE(find(menus(mdlDialog_find(400, nullptr)), u"G0"));
+}
+
+TEST_F(DraftMenus, MoreThan999SubMenusAreRefusedWithAWarning) {
+  std::string text = "T\n";
+  for (int k = 0; k < 520; ++k) text += "  G" + std::to_string(k) + "/\n    f\n";
+  use(text.c_str());
+  ASSERT_EQ(draftDialog_open(tree), 0);
+  auto all = menus(mdlDialog_find(400, nullptr));
+  EXPECT_FALSE(boxes().empty());
+  EXPECT_EQ(boxes().front(), draftText::kSubMenuLimit);
+  EXPECT_FALSE(find(all, u"G519"));
+  EXPECT_TRUE(find(all, u"G100"));
+}
+
+TEST_F(DraftMenus, AMenuBarWiderThanTheScreenTurnsMenusAcrossOff) {
+  std::string text = "T\n";
+  for (int k = 0; k < 60; ++k) text += "  A long group name number " + std::to_string(k) + "/\n    f\n";
+  use(text.c_str());
+  gSettings.dialog.draft.dialog[0].iMenusAcross = 1;
+  ASSERT_EQ(draftDialog_open(tree), 0);
+  EXPECT_EQ(gSettings.dialog.draft.dialog[0].iMenusAcross, 0);
+  EXPECT_EQ(boxes(), std::vector<std::u16string>{std::u16string(draftText::kTooWide) + draftText::kTooWideAcrossOff});
+  EXPECT_EQ(queued(), (std::vector<uint32_t>{DRAFTOPT_CMD_Rebuild, DRAFTOPT_CMD_FitWidth}));
+}
+
+TEST_F(DraftMenus, TheDockingPromptSetsThePartsByTheChoice) {
+  DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[0];
+  auto ok = [] { ASSERT_EQ(dialogMgr_loadScript("dialog 59001\npress pBtn 60000\n", nullptr), 0); };
+  // The list box is on: .NET docking is preselected; OK takes it.
+  ok();
+  ASSERT_EQ(draftDialog_promptDockingMode(&s, false), 0);
+  EXPECT_EQ(s.iMenuBar, 0);
+  EXPECT_EQ(s.iListBox, 1);
+  EXPECT_EQ(s.iToolBox, 1);
+  EXPECT_EQ(s.iSymbology, 0);
+  EXPECT_EQ(queued(), std::vector<uint32_t>{0x031b1500u});
+  // Only the menu bar on: legacy preselected; asked, it queues the switch too.
+  inputHost_reset();
+  s.iMenuBar = 1;
+  s.iListBox = s.iToolBox = 0;
+  ok();
+  ASSERT_EQ(draftDialog_promptDockingMode(&s, true), 0);
+  EXPECT_EQ(s.iMenuBar, 1);
+  EXPECT_EQ(s.iListBox, 0);
+  EXPECT_EQ(queued(), std::vector<uint32_t>{0x031b1500u});
+  // Left unanswered (cancelled) it changes nothing; with the prompt switched off nothing is asked.
+  EXPECT_NE(draftDialog_promptDockingMode(&s, true), 0);
+  EXPECT_EQ(s.iMenuBar, 1);
+  gSettings.dialog.draft.docking.biPromptShowAgain = 0;
+  EXPECT_NE(draftDialog_promptDockingMode(&s, true), 0);
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+}
+
+TEST_F(DraftMenus, TheDraftKeyinOpensTheMenuAndAsksTheActivationModeOnce) {
+  use("T\n  Roads/\n    Edge\n");
+  DraftMenuLink link{};
+  link.loggedIn = [] { return true; };
+  draftCmd_setMenuLink(&link);
+  gSettings.currentUser.ulPrivileges |= USERPRIV_Draft;
+  gSettings.dialog.draft.biSingleClickActivate = -1;
+  // The user takes double-click activation.
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59001\nset rBtn 59401 1\npress pBtn 60000\n", nullptr), 0);
+  cmd_0x03040000(u"");
+  EXPECT_TRUE(mdlDialog_find(400, nullptr));
+  EXPECT_EQ(gSettings.dialog.draft.biSingleClickActivate, 0);
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  // Asked once: opening again asks nothing and keeps one menu.
+  cmd_0x03040000(u"");
+  EXPECT_EQ(gSettings.dialog.draft.biSingleClickActivate, 0);
+  EXPECT_TRUE(mdlDialog_find(400, nullptr));
+  EXPECT_FALSE(mdlDialog_find(401, nullptr));
+  draftCmd_setMenuLink(nullptr);
+}
+
+TEST_F(DraftMenus, NothingToShowAndTheLastDialogTakesTheDropdownWithIt) {
+  use("T\n  G/\n    a\n");
+  EXPECT_NE(draftDialog_open(nullptr), 0);
+  EXPECT_EQ(boxes(), std::vector<std::u16string>{draftText::kMenuEmpty});
+  EXPECT_FALSE(mdlDialog_find(400, nullptr));
+  ASSERT_EQ(draftDialog_open(tree), 0);
+  ASSERT_TRUE(mdlDialog_open(nullptr, DRAFTDROPDOWN_DIALOG_ID));
+  mdlDialog_closeDialog(mdlDialog_find(400, nullptr));
+  EXPECT_FALSE(mdlDialog_find(DRAFTDROPDOWN_DIALOG_ID, nullptr));
+}
+
+// The list box and the string filter of a drafting dialog.
+struct DraftDialogItems : DraftMenus {
+  MSDialogP d = nullptr;
+  RawItemHdr* box = nullptr;
+  void open() {
+    ASSERT_EQ(draftDialog_open(tree), 0);
+    d = mdlDialog_find(400, nullptr);
+    ASSERT_TRUE(d);
+    box = mdlDialog_itemGetByTypeAndId(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0)->rawItemP;
+  }
+  int rowOf(const char* name) {
+    for (int r = 0; r < 100; ++r)
+      if (QVLIB_SYMBOLOGYFEATURE* f = draftDialog_getListBoxRowFeature(box, r); f && !std::strcmp(f->options.name, name))
+        return r;
+    return -1;
+  }
+  void click(int row, int clicks) {
+    mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, false);
+    ASSERT_EQ(mdlDialog_listBoxSelectCells(box, row, row, 0, 0, true, false), 0);
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0);
+    DialogItemMessage m{};
+    m.db = d;
+    m.dialogItemP = item;
+    m.itemIndex = item->itemIndex;
+    m.messageType = DITEM_MESSAGE_BUTTON;
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = clicks;
+    draftHooks_listBox(&m);
+  }
+};
+
+TEST_F(DraftDialogItems, ListActivationDraftsFeaturesAndOpensGroups) {
+  use("T\n  Roads/\n    Edge\n  Fence\n");
+  std::strcpy(byName("Fence")->options.keyinScript, "place fence");
+  byName("T")->flags |= FEATURE_FLAG_Open;
+  open();
+  const int fence = rowOf("Fence");
+  ASSERT_GE(fence, 0);
+  // Single click (the default): drafted, and no row stays selected.
+  gSettings.dialog.draft.biSingleClickActivate = 1;
+  click(fence, 1);
+  EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, byName("Fence")->id);
+  InputQueueEntry e{};
+  ASSERT_TRUE(inputHost_getSent(0, &e));
+  EXPECT_EQ(std::u16string(e.keyin), u"place fence");
+  BoolInt found = true;
+  int row = -1, col = 0;
+  mdlDialog_listBoxGetNextSelection(&found, &row, &col, box);
+  EXPECT_FALSE(found);
+  // Double-click mode: one click does nothing; a double click on a group opens it.
+  gSettings.dialog.draft.biSingleClickActivate = 0;
+  inputHost_reset();
+  click(fence, 1);
+  EXPECT_EQ(inputHost_sentCount(), 0);
+  const int roads = rowOf("Roads");
+  ASSERT_GE(roads, 0);
+  click(roads, 2);
+  EXPECT_TRUE(byName("Roads")->flags & FEATURE_FLAG_Open);
+}
+
+TEST_F(DraftDialogItems, UserResizingSwitchesThePartsAtTheirHeightsAndShortensTheToolBar) {
+  use("T\n  Fence\n");
+  open();
+  DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[0];
+  auto resize = [&](int width, int height) {
+    ASSERT_EQ(dialogMgr_resize(d, 0, mdlDialog_toPixels(d, width), mdlDialog_toPixels(d, height)), 0);
+  };
+  struct Step {
+    int width, height;
+    int listBox, toolBox, shortToolBar;
+  } steps[] = {
+      {400, 96, 1, 1, 0},    // menu bar 18 + tool bar 37 + list box 41 fit
+      {400, 95, 0, 1, 0},    // one unit less: the list box goes
+      {400, 48, 0, 0, 0},    // below 18 + 31: the tool bar goes
+      {400, 49, 0, 1, 0},    // the tool bar comes back
+      {400, 95, 0, 1, 0},    // not yet the list box
+      {400, 96, 1, 1, 0},    // and then the list box below it
+      {200, 96, 1, 1, 1},    // narrower than the full tool bar: short
+      {400, 96, 1, 1, 0},
+  };
+  for (Step const& step : steps) {
+    resize(step.width, step.height);
+    EXPECT_EQ(s.iListBox, step.listBox) << step.width << "x" << step.height;
+    EXPECT_EQ(s.iToolBox, step.toolBox) << step.width << "x" << step.height;
+    EXPECT_EQ(s.iShortToolBar, step.shortToolBar) << step.width << "x" << step.height;
+    EXPECT_EQ(s.iWinHeight, step.height);
+  }
+  // Never narrower than 48 dialog units nor 72 pixels.
+  resize(10, 96);
+  EXPECT_EQ(s.iWinWidth, std::max(48, mdlDialog_toDCoord(d, 72)));
+}
+
+WChar gHistoryFolder[512];
+int historyFolder(WCharP path, WCharCP name, WCharCP extension) {
+  std::u16string p = std::u16string(gHistoryFolder) + u"/" + name + u"." + extension;
+  std::copy(p.begin(), p.end(), path);
+  path[p.size()] = 0;
+  return 0;
+}
+
+TEST_F(DraftDialogItems, TheFilterTextFiltersAndItsHistoryKeepsEachTextOnce) {
+  rt::testing::TempDir dir;
+  const std::u16string folder = rt::fromUtf8(dir.path());
+  std::copy(folder.begin(), folder.end(), gHistoryFolder);
+  gHistoryFolder[folder.size()] = 0;
+  toolsFilter_setCacheFolder(&historyFolder);
+  use("T\n  Roads/\n    Edge\n  Fence\n");
+  open();
+  DialogItem* text = mdlDialog_itemGetByTypeAndId(d, RTYPE_Text, DRAFTDIALOG_FILTER_ID, 0);
+  ASSERT_TRUE(text);
+  ASSERT_EQ(mdlDialog_itemSetStringValue(d, text->itemIndex, u"Fen"), 0);
+  ASSERT_EQ(mdlDialog_itemSetState(nullptr, d, text->itemIndex), 0);
+  EXPECT_STREQ(gSettings.dialog.draft.dialog[0].stringFilter.cStringFilterA, "Fen");
+  for (int k = 0; k < 2; ++k) {
+    DialogItemMessage m{};
+    m.db = d;
+    m.dialogItemP = text;
+    m.itemIndex = text->itemIndex;
+    m.messageType = DITEM_MESSAGE_FOCUSOUT;
+    draftHooks_textHook(&m);
+  }
+  DialogItem* combo = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38302, 0);
+  ListModelP history = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
+  ASSERT_TRUE(history);
+  EXPECT_EQ(mdlListModel_getRowCount(history), 3);   // "Fen", "-", "Clear History"
+  draftDialog_close(nullptr, false);
+  // The next dialog reads it back.
+  open();
+  combo = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38302, 0);
+  history = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
+  ASSERT_TRUE(history);
+  WChar first[64] = {};
+  ASSERT_EQ(toolsFind_readHistoryRow(history, 0, first, 64), 0);
+  EXPECT_EQ(std::u16string(first), u"Fen");
+  draftDialog_close(nullptr, false);
+  toolsFilter_setCacheFolder(nullptr);
+}
+
+}  // namespace
