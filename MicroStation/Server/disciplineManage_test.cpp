@@ -26,6 +26,7 @@
 #include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
+#include "host/testing/DgnFixture.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
 #include "qvDialog/qvDialogTestResources.h"
@@ -813,6 +814,24 @@ TEST_F(DisciplineManager, BorderNamesNeedACadFileOfTheRightKind) {
     }
     EXPECT_STREQ(r->borderCell, c.name);
   }
+  // A version-8 file, placed as a cell or as a reference: the first of its cell names.
+  ASSERT_EQ(dgnTest::writeCellLibrary(dir / "border.cel", {u"SHEET_A1", u"SHEET_A0"}), 0);
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  std::strcpy(r->borderFile, rt::toUtf8(dir.win("border.cel")).c_str());
+  r->borderPlacement = 1;
+  EXPECT_EQ(disciplineDialog_updateCells(nullptr), 0);
+  EXPECT_STREQ(r->borderCell, "SHEET_A0");
+  r->borderPlacement = 0;
+  r->borderCell[0] = 0;
+  EXPECT_EQ(disciplineDialog_updateCells(nullptr), 0);
+  EXPECT_STREQ(r->borderCell, "SHEET_A0");
+  // Typed into the settings dialog: the names fill the border combo box, its list freed at close.
+  cmd_quorvex_disciplines_manager(u"");
+  select(0);
+  script("dialog 59\ntoggle tBtn 35280\nset rBtn 35292 1\ntype dTxt 36806 \"" + rt::toUtf8(dir.win("border.cel")) +
+         "\"\nset cmbo 38038 \"SHEET_A1\"\npress pBtn 34455\n");
+  cmd_0x03150a00(u"");
+  EXPECT_STREQ(r->borderCell, "SHEET_A1");
 }
 
 TEST_F(DisciplineManager, TheSettingsRecordOpensItsConfigurationFolderAndFileDsn) {
