@@ -49,6 +49,33 @@ typedef struct DisciplineDialogRecord {
   int chosenStorageType;  // 0 Database, 1 Native
   char currentConfigFile[256];
   char copyFrom[256];
+  // The settings pages of dialog 59. Nothing stores them: they start from the defaults each time
+  // the dialog opens, and OK keeps only the storage type (converted after the dialog closed).
+  unsigned char lockDatabase;   // 35053
+  char lockedDatabase[256];     // 36722
+  char reportDatabase[256];     // 36809
+  unsigned char useBorder;      // 35280
+  int borderPlacement;          // 35291 reference file (0), 35292 cell (1)
+  char borderFile[512];         // 36806
+  char borderCell[512];         // 38038: the border cell, or the model of a reference file
+  int scaleMode;                // 35293 Fixed (0), 35294 User defined (1), 35352 From Attachment (2)
+  double scale;                 // 38654
+  char scaleName[64];           // 36817
+  int unitSystem;               // 37179: 1 metric, 2 English, 3 US survey
+  char masterUnit[64];          // 38041: standard unit names
+  char subUnit[64];             // 38042
+  char masterLabel[64];         // 36810: the chosen units' labels
+  char subLabel[64];            // 36811
+  double subPerMaster;          // 36812
+  double uorPerSub;             // 36813
+  unsigned char singleOrigin;   // 35355
+  int originPlacement;          // 37181: 0 centre, 1 lower left
+  double origin[3];             // 36814-36816
+  unsigned char requireWorkspace;   // 35360
+  unsigned char requireUser, requireProject, requireInterface, checkAtLogin;   // 42432-42435
+  char workspaceUser[128];      // 38029
+  char workspaceProject[128];   // 38030
+  char workspaceInterface[128]; // 38031
 } DisciplineDialogRecord;
 
 extern "C" {
@@ -90,6 +117,13 @@ void cmd_0x03150a07(WCharCP unparsed);
 MSDialogP disciplineDialog_getDialogP(void);
 void disciplineDialog_update(MSDialogP db);
 void disciplineDialog_settingsItem(DialogItemMessage* message);
+// The settings pages back to their defaults (done as the settings dialog opens).
+void disciplineDialog_resetPages(void);
+// Fills the border combo box (38038) with the cells of the record's border file, or the models of
+// a version-8 design file placed as a reference, and makes the first the record's border name.
+// 32768 with a warning for a file of the wrong kind; a reference file that is not a version-8
+// design file gets the model "Default".
+int disciplineDialog_updateCells(RawItemHdr* comboBox);
 // Hooks: 0xa059 accepts the init message; 0xa12c titles dialog 59 from the record.
 void disciplineHooks_listBox(DialogItemMessage* message);
 void disciplineHooks_editDialog(DialogMessage* message);

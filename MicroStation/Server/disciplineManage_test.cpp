@@ -26,6 +26,7 @@
 #include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
+#include "host/testing/DgnFixture.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
 #include "qvDialog/qvDialogTestResources.h"
@@ -718,6 +719,119 @@ TEST_F(DisciplineManager, TheSettingsOfADisciplineAskBeforeClosingAndReportAFail
   EXPECT_EQ(lastBox(), u"Unable to complete conversion of ODBC database 'Survey'");
   EXPECT_EQ(disciplineDialog_getManagerDialogP(), nullptr) << "the manager closes after a conversion";
   EXPECT_FALSE(fs::exists(dir / "Disciplines/Survey")) << "no empty discipline is left";
+}
+
+// The settings pages: each item follows its page's switch, the unit pickers write the standard
+// unit's label, the locked list takes a name once and gives up the selected row; nothing of it
+// marks the discipline changed or outlives the dialog.
+TEST_F(DisciplineManager, TheSettingsPagesFollowTheirSwitchesAndStartFromTheDefaults) {
+  cmd_quorvex_disciplines_manager(u"");
+  select(0);
+  const int rejectedBefore = dlgHost_rejectedAnswerCount();
+  script("dialog 59\n"
+         "type dTxt 38654 \"2\"\n"          // refused: no border sheet
+         "toggle tBtn 35280\n"
+         "type dTxt 38654 \"2\"\n"          // refused: a Fixed scale
+         "set rBtn 35294 1\n"
+         "type dTxt 38654 \"2.5\"\n"
+         "set rBtn 35292 1\n"
+         "set rBtn 35352 2\n"                // refused: From Attachment needs a reference file
+         "set cmbo 38041 \"Feet\"\n"
+         "set cmbo 38042 \"inches\"\n"
+         "press pBtn 34491\n"                // refused: the list is not locked
+         "toggle tBtn 35053\n"
+         "press pBtn 34491\n"                // refused: no name
+         "type dTxt 36722 \"Roads\"\n"
+         "press pBtn 34491\npress pBtn 34491\n"
+         "press pBtn 34493\n"                // refused: nothing selected
+         "select lBox 36922 0\npress pBtn 34493\n"
+         "select lBox 36922 0\n"             // refused: Roads went, and was added once only
+         "set cmbo 38029 \"cad\"\n"          // refused: no workspace required
+         "toggle tBtn 35360\ntoggle tBtn 42432\nset cmbo 38029 \"cad\"\n"
+         "press pBtn 34455\n");
+  cmd_0x03150a00(u"");
+  EXPECT_EQ(dlgHost_rejectedAnswerCount() - rejectedBefore, 8);
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  const DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  EXPECT_EQ(r->changed, 0) << "closed without the save question";
+  EXPECT_EQ(r->scale, 2.5);
+  EXPECT_EQ(r->scaleMode, 1);
+  EXPECT_EQ(r->borderPlacement, 1);
+  EXPECT_STREQ(r->masterLabel, "'");
+  EXPECT_STREQ(r->subLabel, "\"");
+  EXPECT_STREQ(r->workspaceUser, "cad");
+  // Opened again: the pages start from the defaults.
+  script("dialog 59\npress pBtn 34455\n");
+  cmd_0x03150a00(u"");
+  EXPECT_EQ(r->scale, 1.0);
+  EXPECT_EQ(r->useBorder, 0);
+  EXPECT_STREQ(r->masterUnit, "Meters");
+  EXPECT_STREQ(r->masterLabel, "m");
+  EXPECT_STREQ(r->workspaceUser, "");
+  // An open settings dialog comes to the front instead of opening again.
+  disciplineDialog_publish();
+  MSDialogP settings = mdlDialog_open(nullptr, DISCIPLINEDIALOG_Settings);
+  ASSERT_NE(settings, nullptr);
+  mdlDialog_open(nullptr, DISCIPLINEADMIN_ManagerDialog);
+  EXPECT_EQ(dialogMgr_frontDialog(), disciplineDialog_getManagerDialogP());
+  cmd_0x03150a00(u"");
+  EXPECT_EQ(dialogMgr_frontDialog(), settings);
+  mdlDialog_closeDialog(settings);
+}
+
+// The border names: a file of the wrong kind is refused with its warning, a reference that is
+// not a version-8 design file is its "Default" model.
+TEST_F(DisciplineManager, BorderNamesNeedACadFileOfTheRightKind) {
+  std::ofstream(dir / "border.dxf", std::ios::binary) << "  0\r\nSECTION\r\n";
+  std::ofstream(dir / "border.txt", std::ios::binary) << "not a drawing";
+  const struct {
+    const char* file;
+    int placement;
+    const char16_t* warning;   // the start of the warning, or null for none
+    const char* name;          // the record's border name afterwards
+  } cases[] = {
+      {"border.txt", 0, u"WARNING: CAD File not in a recognised format:\n'", ""},
+      {"missing.dgn", 1, u"WARNING: CAD File not in a recognised format:\n'", ""},
+      {"border.dxf", 0, nullptr, "Default"},
+      {"border.dxf", 1, u"This file is not a valid ", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " placed as " + (c.placement ? "cell" : "reference"));
+    disciplineDialog_resetPages();
+    DisciplineDialogRecord* r = disciplineDialog_getRecord();
+    std::strcpy(r->borderFile, rt::toUtf8(dir.win(c.file)).c_str());
+    r->borderPlacement = c.placement;
+    const int shown = dlgHost_shownCount();
+    script("answer ok\n");
+    EXPECT_EQ(disciplineDialog_updateCells(nullptr), 0x8000);
+    dialogMgr_clearScript();
+    if (c.warning) {
+      ASSERT_EQ(dlgHost_shownCount(), shown + 1);
+      EXPECT_EQ(lastBox().rfind(c.warning, 0), 0u) << rt::toUtf8(lastBox());
+      EXPECT_NE(lastBox().find(dir.win(c.file)), std::u16string::npos);
+    } else {
+      EXPECT_EQ(dlgHost_shownCount(), shown);
+    }
+    EXPECT_STREQ(r->borderCell, c.name);
+  }
+  // A version-8 file, placed as a cell or as a reference: the first of its cell names.
+  ASSERT_EQ(dgnTest::writeCellLibrary(dir / "border.cel", {u"SHEET_A1", u"SHEET_A0"}), 0);
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  std::strcpy(r->borderFile, rt::toUtf8(dir.win("border.cel")).c_str());
+  r->borderPlacement = 1;
+  EXPECT_EQ(disciplineDialog_updateCells(nullptr), 0);
+  EXPECT_STREQ(r->borderCell, "SHEET_A0");
+  r->borderPlacement = 0;
+  r->borderCell[0] = 0;
+  EXPECT_EQ(disciplineDialog_updateCells(nullptr), 0);
+  EXPECT_STREQ(r->borderCell, "SHEET_A0");
+  // Typed into the settings dialog: the names fill the border combo box, its list freed at close.
+  cmd_quorvex_disciplines_manager(u"");
+  select(0);
+  script("dialog 59\ntoggle tBtn 35280\nset rBtn 35292 1\ntype dTxt 36806 \"" + rt::toUtf8(dir.win("border.cel")) +
+         "\"\nset cmbo 38038 \"SHEET_A1\"\npress pBtn 34455\n");
+  cmd_0x03150a00(u"");
+  EXPECT_STREQ(r->borderCell, "SHEET_A1");
 }
 
 TEST_F(DisciplineManager, TheSettingsRecordOpensItsConfigurationFolderAndFileDsn) {

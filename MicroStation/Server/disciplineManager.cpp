@@ -203,20 +203,28 @@ QV_EXPORT void disciplineHooks_generic(DialogItemMessage* m) {
       case DITEM_MESSAGE_CREATE:
         if (list) {
           ListModelP model = nullptr;
-          disciplines_buildListModel(&model, rt::toLocale(searchFolder()).c_str(), nullptr, activeDiscipline(), nullptr,
+          int activeStorage = -1;
+          disciplines_buildListModel(&model, rt::toLocale(searchFolder()).c_str(), nullptr, activeDiscipline(), &activeStorage,
                                      nullptr, fileDsnList().c_str());
           if (!model) model = mdlListModel_create(2);
           mdlDialog_listBoxSetListModelP(raw, model, 2);
-          // The active discipline's row is selected.
+          // The active discipline's row is selected: of the rows of that name (a folder and a File
+          // DSN may share one), the one of the storage type the list reported.
           const std::u16string active = wide(activeDiscipline());
+          int chosen = -1;
           for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r) {
             WCharCP value = nullptr;
             mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &value);
-            if (value && active == value) {
-              mdlDialog_listBoxSelectCells(raw, r, r, 0, 0, true, false);
+            if (!value || active != value) continue;
+            if (chosen < 0) chosen = r;
+            if (disciplines_getStorageTypeFromListModelRow(model, r) == activeStorage) {
+              chosen = r;
               break;
             }
           }
+          if (chosen >= 0) mdlDialog_listBoxSelectCells(raw, chosen, chosen, 0, 0, true, false);
+          mdlDialog_listBoxSetTopRow(raw, 0);
+          disciplineDialog_updateMgr(m->db);
         }
         break;
       case DITEM_MESSAGE_DESTROY:

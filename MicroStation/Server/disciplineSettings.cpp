@@ -2,6 +2,7 @@
 // storage conversion when its storage type was changed, its hooks and focus help, and the
 // commands that open the discipline's configuration file, folder and File DSN (see
 // disciplineDialog.h).
+#include <cstddef>
 #include <cstring>
 #include <algorithm>
 #include <string>
@@ -23,6 +24,11 @@
 #include "MicroStation/Server/serverPaths.h"
 #include "MicroStation/Server/serverText.h"
 #include "MicroStation/Users/usersLogin.h"
+#include "errorMsg/errorMsg.h"
+#include "qvFile/qvFileCad.h"
+#include "qvMisc/qvMisc.h"
+#include "qvStringList/qvStringList.h"
+#include "host/dgn/StandardUnits.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "host/stringlist/StringList.h"
@@ -92,6 +98,120 @@ void storageButtons(MSDialogP db) {
   enable(db, 34454, !same);
 }
 
+// ---- the settings pages (state only) ----
+
+enum : int {
+  kLockDatabase = 35053, kLockedName = 36722, kLockedList = 36922, kLockedAdd = 34491, kLockedRemove = 34493,
+  kReportName = 36809, kReportList = 36923, kReportAdd = 34494, kReportRemove = 34495,
+  kUseBorder = 35280, kPlaceReference = 35291, kPlaceCell = 35292, kBorderFile = 36806, kBorderCell = 38038,
+  kScaleFixed = 35293, kScaleUser = 35294, kScaleAttachment = 35352, kScale = 38654, kScaleName = 36817,
+  kUnitSystem = 37179, kMasterUnit = 38041, kSubUnit = 38042, kMasterLabel = 36810, kSubLabel = 36811,
+  kSubPerMaster = 36812, kUorPerSub = 36813,
+  kSingleOrigin = 35355, kOriginPlacement = 37181, kOriginX = 36814, kOriginY = 36815, kOriginZ = 36816,
+  kRequireWorkspace = 35360, kRequireUser = 42432, kRequireProject = 42433, kRequireInterface = 42434,
+  kCheckAtLogin = 42435, kWorkspaceUser = 38029, kWorkspaceProject = 38030, kWorkspaceInterface = 38031,
+};
+
+RawItemHdr* rawItem(MSDialogP db, UInt32 type, int id) {
+  DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, type, id, 0) : nullptr;
+  return item ? item->rawItemP : nullptr;
+}
+
+bool hasSelection(MSDialogP db, int list) {
+  RawItemHdr* raw = rawItem(db, RTYPE_ListBox, list);
+  BoolInt found = false;
+  int row = -1, col = -1;
+  return raw && mdlDialog_listBoxGetNextSelection(&found, &row, &col, raw) == 0 && found && row >= 0;
+}
+
+// Each page's items follow its switch: the locked list with its toggle, the border's items with
+// theirs (the scale only for User defined, From Attachment only for a reference file), the origin
+// with a single origin, each workspace name with its own requirement.
+void pageStates(MSDialogP db) {
+  const DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  const bool lock = r->lockDatabase != 0, border = r->useBorder != 0, origin = r->singleOrigin != 0,
+             ws = r->requireWorkspace != 0;
+  const struct {
+    int id;
+    UInt32 type;
+    bool on;
+  } states[] = {
+      {kLockedName, RTYPE_Text, lock},
+      {kLockedList, RTYPE_ListBox, lock},
+      {kLockedAdd, RTYPE_PushButton, lock && r->lockedDatabase[0]},
+      {kLockedRemove, RTYPE_PushButton, lock && hasSelection(db, kLockedList)},
+      {kReportAdd, RTYPE_PushButton, r->reportDatabase[0] != 0},
+      {kReportRemove, RTYPE_PushButton, hasSelection(db, kReportList)},
+      {kPlaceReference, RTYPE_RadioButton, border},
+      {kPlaceCell, RTYPE_RadioButton, border},
+      {kBorderFile, RTYPE_Text, border},
+      {kBorderCell, RTYPE_ComboBox, border},
+      {kScaleFixed, RTYPE_RadioButton, border},
+      {kScaleUser, RTYPE_RadioButton, border},
+      {kScaleAttachment, RTYPE_RadioButton, border && r->borderPlacement == 0},
+      {kScale, RTYPE_Text, border && r->scaleMode == 1},
+      {kScaleName, RTYPE_Text, border},
+      {kOriginPlacement, RTYPE_OptionButton, origin},
+      {kOriginX, RTYPE_Text, origin},
+      {kOriginY, RTYPE_Text, origin},
+      {kOriginZ, RTYPE_Text, origin},
+      {kRequireUser, RTYPE_ToggleButton, ws},
+      {kRequireProject, RTYPE_ToggleButton, ws},
+      {kRequireInterface, RTYPE_ToggleButton, ws},
+      {kCheckAtLogin, RTYPE_ToggleButton, ws},
+      {kWorkspaceUser, RTYPE_ComboBox, ws && r->requireUser},
+      {kWorkspaceProject, RTYPE_ComboBox, ws && r->requireProject},
+      {kWorkspaceInterface, RTYPE_ComboBox, ws && r->requireInterface},
+  };
+  for (const auto& s : states) qvDialog_itemEnable(db, s.id, s.type, s.on);
+}
+
+// A list box's string list: the name added once, or the selected row removed.
+void editList(MSDialogP db, int list, const char* name, bool add) {
+  RawItemHdr* raw = rawItem(db, RTYPE_ListBox, list);
+  StringListP members = raw ? mdlDialog_listBoxGetStrListP(raw) : nullptr;
+  if (!members) return;
+  if (add) {
+    const std::u16string text = wide(name);
+    if (text.empty()) return;
+    for (int k = 0, n = mdlStringList_size(members); k < n; ++k) {
+      WCharCP member = nullptr;
+      if (mdlStringList_getMember(&member, nullptr, members, k) == 0 && member && rt_wcsicmp(member, text.c_str()) == 0)
+        return;
+    }
+    int at = -1;
+    if (mdlStringList_insertMember(&at, members, -1, 1) == 0) mdlStringList_setMember(members, at, text.c_str(), nullptr);
+  } else {
+    BoolInt found = false;
+    int row = -1, col = -1;
+    if (mdlDialog_listBoxGetNextSelection(&found, &row, &col, raw) != 0 || !found || row < 0) return;
+    mdlStringList_deleteMember(members, row, 1);
+  }
+  mdlDialog_listBoxNRowsChanged(raw);
+}
+
+// The unit pickers list the host's standard units by name.
+ListModelP unitModel() {
+  ListModelP model = mdlListModel_create(1);
+  for (const dgnUnits::StandardUnit& u : dgnUnits::kStandardUnits) {
+    ListRowP row = mdlListRow_create(model);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), u.name, false);
+    mdlListModel_addRow(model, row);
+  }
+  return model;
+}
+
+// The chosen unit's label into the record (63 characters at most).
+void unitLabel(MSDialogP db, const char* unitName, char* label, int labelItem) {
+  if (const dgnUnits::StandardUnit* u = dgnUnits::findStandardUnit(wide(unitName).c_str())) {
+    std::strncpy(label, narrow(u->label).c_str(), 63);
+    label[63] = 0;
+    if (RawItemHdr* raw = rawItem(db, RTYPE_Text, labelItem)) mdlDialog_rItemSynch(raw);
+  }
+}
+
+bool pageItem(DialogItemMessage* m);
+
 WCharCP focusHelp(int item) {
   for (const serverMessages::FocusHelp& h : serverMessages::kDisciplineFocusHelp)
     if (h.item == item) return h.text;
@@ -129,9 +249,121 @@ void convert(const std::u16string& name, int row) {
   }
 }
 
+// The settings pages' messages; false for a message they leave to the host.
+bool pageItem(DialogItemMessage* m) {
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  const int id = m->dialogItemP->id;
+  RawItemHdr* raw = m->dialogItemP->rawItemP;
+  switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE:
+      if (id == kLockedList || id == kReportList || id == 36924)
+        mdlDialog_listBoxSetStrListP(raw, mdlStringList_create(0, 0), 1);
+      else if (id == kMasterUnit || id == kSubUnit)
+        mdlDialog_comboBoxSetListModelP(raw, unitModel());
+      else if (id == kBorderCell)
+        mdlDialog_comboBoxSetStrListP(raw, mdlStringList_create(0, 0), 1);
+      else
+        return false;
+      return true;
+    case DITEM_MESSAGE_DESTROY:
+      if (id == kLockedList || id == kReportList || id == 36924) {
+        mdlDialog_listBoxSetStrListP(raw, nullptr, 1);   // the list box destroys the list it owns
+      } else if (id == kBorderCell) {
+        if (StringListP list = dialogMgr_comboBoxTakeStrListP(raw)) mdlStringList_destroy(list);
+      } else if (id == kMasterUnit || id == kSubUnit) {
+        if (ListModelP model = mdlDialog_comboBoxGetListModelP(raw)) {
+          mdlDialog_comboBoxSetListModelP(raw, nullptr);
+          mdlListModel_destroy(model, true);
+        }
+      } else {
+        return false;
+      }
+      return true;
+    case DITEM_MESSAGE_BUTTON:
+      if (id == kLockedAdd || id == kLockedRemove)
+        editList(m->db, kLockedList, r->lockedDatabase, id == kLockedAdd);
+      else if (id == kReportAdd || id == kReportRemove)
+        editList(m->db, kReportList, r->reportDatabase, id == kReportAdd);
+      else
+        return false;
+      pageStates(m->db);
+      return true;
+    case DITEM_MESSAGE_STATECHANGED:
+      // A new file refills the border names; so does another placement of a file already named.
+      if (id == kBorderFile || ((id == kPlaceReference || id == kPlaceCell) && r->borderFile[0]))
+        disciplineDialog_updateCells(rawItem(m->db, RTYPE_ComboBox, kBorderCell));
+      else if (id == kMasterUnit)
+        unitLabel(m->db, r->masterUnit, r->masterLabel, kMasterLabel);
+      else if (id == kSubUnit)
+        unitLabel(m->db, r->subUnit, r->subLabel, kSubLabel);
+      else if (id == kScale)
+        dialog_displayFocusMLText(m->db, focusHelp(id));
+      pageStates(m->db);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT void disciplineDialog_resetPages(void) {
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  const size_t from = offsetof(DisciplineDialogRecord, lockDatabase);
+  std::memset(reinterpret_cast<char*>(r) + from, 0, sizeof *r - from);
+  r->scale = 1.0;
+  r->unitSystem = 1;
+  rt::setText(r->masterUnit, "Meters");
+  rt::setText(r->subUnit, "Millimeters");
+  rt::setText(r->masterLabel, "m");
+  rt::setText(r->subLabel, "mm");
+  r->subPerMaster = 1000.0;
+  r->uorPerSub = 10.0;
+}
+
+QV_EXPORT int disciplineDialog_updateCells(RawItemHdr* comboBox) {
+  return rt::guarded(kError, [&]() -> int {
+    DisciplineDialogRecord* r = disciplineDialog_getRecord();
+    if (comboBox) {
+      if (StringListP old = dialogMgr_comboBoxTakeStrListP(comboBox)) mdlStringList_destroy(old);
+    }
+    const std::u16string file = wide(r->borderFile);
+    int kind = 0, version = 0;
+    if (file.empty() || qvFile_getCADFileType(file.c_str(), &kind, &version, nullptr) != 0) {
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, serverMessages::kBorderNotCad, file.c_str());
+      return kError;
+    }
+    const bool asCell = r->borderPlacement == 1;
+    if (!asCell) {
+      if (kind < QVFILE_CAD_DesignFile || kind > QVFILE_CAD_DXF) {
+        errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, serverMessages::kBorderNotCad, file.c_str());
+        return kError;
+      }
+      if (kind != QVFILE_CAD_DesignFile || version != 8) {
+        rt::setText(r->borderCell, narrow(serverMessages::kBorderDefaultModel).c_str());
+        return kError;
+      }
+    } else if (kind != QVFILE_CAD_DesignFile && kind != QVFILE_CAD_CellLibraryV7) {
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, serverMessages::kBorderNotCellLibrary,
+                           qvMisc_getMSFormatString(false), file.c_str());
+      return kError;
+    }
+    StringListP names = mdlStringList_create(0, 0);
+    const int status = qvStringList_getCells(names, file.c_str(), 1, false, asCell);
+    WCharCP first = nullptr;
+    if (status == 0 && mdlStringList_size(names) > 0 && mdlStringList_getMember(&first, nullptr, names, 0) == 0 && first)
+      rt::setText(r->borderCell, narrow(first).c_str());
+    if (comboBox) {
+      mdlDialog_comboBoxSetStrListP(comboBox, names, 1);
+      mdlDialog_rItemSynch(comboBox);
+    } else {
+      mdlStringList_destroy(names);
+    }
+    return status;
+  });
+}
 
 QV_EXPORT MSDialogP disciplineDialog_getDialogP(void) { return mdlDialog_find(DISCIPLINEDIALOG_Settings, nullptr); }
 
@@ -149,6 +381,7 @@ QV_EXPORT void disciplineDialog_settingsItem(DialogItemMessage* m) {
   switch (m->messageType) {
     case DITEM_MESSAGE_BUTTON:
       if (m->u.button.buttonTrans != BUTTONTRANS_UP) break;
+      if (pageItem(m)) break;
       if (id == 34454) {
         closeWith(m->db, 34454);
       } else if (id == 34455) {
@@ -172,7 +405,7 @@ QV_EXPORT void disciplineDialog_settingsItem(DialogItemMessage* m) {
         r->changed = 1;
         storageButtons(m->db);
       } else {
-        m->msgUnderstood = false;
+        m->msgUnderstood = pageItem(m);
       }
       break;
     case DITEM_MESSAGE_INIT:
@@ -180,10 +413,11 @@ QV_EXPORT void disciplineDialog_settingsItem(DialogItemMessage* m) {
       enable(m->db, 34137, false);
       enable(m->db, 34457, true);
       if (id == DISCIPLINEDIALOG_StorageDatabase) gStartingStorage = r->storageType;
+      pageStates(m->db);
       disciplineDialog_update(m->db);
       break;
     default:
-      m->msgUnderstood = false;
+      m->msgUnderstood = pageItem(m);
   }
 }
 
@@ -210,6 +444,7 @@ QV_EXPORT void cmd_0x03150a00(WCharCP) {
   rt::guarded([&] {
     DisciplineDialogRecord* r = disciplineDialog_getRecord();
     if (MSDialogP open = disciplineDialog_getDialogP()) {
+      mdlWindow_toFront(open);
       disciplineDialog_update(open);
       return;
     }
@@ -227,6 +462,7 @@ QV_EXPORT void cmd_0x03150a00(WCharCP) {
     r->title[std::min<size_t>(title.str().size(), 255)] = 0;
     rt::setText(r->name, narrow(name).c_str());
     rt::setText(r->configFile, narrow(recordConfigFile()).c_str());
+    disciplineDialog_resetPages();
     int action = ACTIONBUTTON_CANCEL;
     disciplineDialog_publish();
     mdlDialog_openModal(&action, nullptr, DISCIPLINEDIALOG_Settings);

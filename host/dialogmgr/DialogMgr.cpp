@@ -589,12 +589,7 @@ int mdlDialog_hookPublish(int nHooks, DialogHookInfo const* hooks) {
 MSDialogP mdlDialog_open(void*, int dialogId) {
   return guarded([&]() -> MSDialogP {
     if (MSDialogP open = mdlDialog_find(dialogId, nullptr)) {
-      Dialog* d = dialogOf(open);
-      d->hidden = false;
-      auto& v = state().open;
-      auto at = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == d; });
-      std::rotate(at, at + 1, v.end());   // to the front: the last opened
-      sendDialog(*d, DIALOG_MESSAGE_ACTIVATE);
+      mdlWindow_toFront(open);
       return open;
     }
     return reinterpret_cast<MSDialogP>(openDialog(dialogId, false));
@@ -769,6 +764,27 @@ int mdlWindow_hide(MSDialogP db, int, BoolInt flag) {
 BoolInt dialogMgr_isHidden(MSDialogP db) {
   Dialog* d = dialogOf(db);
   return d && d->hidden;
+}
+
+int mdlWindow_toFront(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  if (!d || d->closed) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    auto& v = state().open;
+    auto at = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == d; });
+    if (at == v.end()) return DIALOGMGR_ERROR;
+    d->hidden = false;
+    std::rotate(at, at + 1, v.end());   // the front window is the last of the order
+    sendDialog(*d, DIALOG_MESSAGE_ACTIVATE);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+MSDialogP dialogMgr_frontDialog(void) {
+  auto& v = state().open;
+  for (auto it = v.rbegin(); it != v.rend(); ++it)
+    if (!(*it)->closed) return reinterpret_cast<MSDialogP>(it->get());
+  return nullptr;
 }
 
 int mdlWindow_dockableSet(MSDialogP db, BoolInt dockable) {

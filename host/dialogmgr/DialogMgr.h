@@ -254,6 +254,12 @@ int mdlWindow_extentGet(int* width, int* height, MSDialogP db);
 int mdlWindow_close(MSDialogP db, int mode, int flags);
 int mdlWindow_hide(MSDialogP db, int mode, BoolInt flag);
 BoolInt dialogMgr_isHidden(MSDialogP db);
+// The window order: the last dialog opened or brought to the front is the front one.
+// mdlWindow_toFront shows the dialog, moves it to the front and sends it the activate message
+// (as opening an open dialog does); 32768 for a dialog that is not open.
+int mdlWindow_toFront(MSDialogP db);
+// The front open dialog, or null when none is open.
+MSDialogP dialogMgr_frontDialog(void);
 // Docking: a dockable dialog docks at a position (1 left, 2 right, 3 top, 4 bottom) with an
 // extent in pixels; its hook gets the docked-extent message (26) first and may change the
 // extent. States: WINDOW_DOCKSTATE_*.
@@ -275,7 +281,7 @@ int mdlWindow_undock(MSDialogP db, int x, int y);
 // index; each output is written when given.
 enum : int { DIALOGMGR_SCREEN_WIDTH = 1920, DIALOGMGR_SCREEN_HEIGHT = 1080 };
 int mdlWindow_screenSizeGet(int* width, int* height, int screen);
-// Open dialogs in opening order: index 0 the first; null past the end.
+// Open dialogs in window order: index 0 the back one, the last the front one; null past the end.
 MSDialogP dialogMgr_openDialogAt(int index);
 
 // ---- items --------------------------------------------------------------------------------------

@@ -564,6 +564,31 @@ TEST_F(DialogMgrTest, StepsThatCannotApplyAreRefusedAndTheRestRuns) {
   mdlDialog_closeDialog(db);
 }
 
+TEST_F(DialogMgrTest, TheWindowOrderBringsADialogToTheFrontAndSkipsClosedOnes) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(501, R"({"title": "Second", "extent": [0, 0, 80, 40], "hook": 100})", &error))
+      << error;
+  EXPECT_EQ(nullptr, dialogMgr_frontDialog());
+  MSDialogP first = mdlDialog_open(nullptr, 500);
+  MSDialogP second = mdlDialog_open(nullptr, 501);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(second, dialogMgr_frontDialog());
+  mdlWindow_hide(first, 0, true);
+  gMessages.clear();
+  ASSERT_EQ(0, mdlWindow_toFront(first));
+  EXPECT_EQ(first, dialogMgr_frontDialog());
+  EXPECT_EQ(second, dialogMgr_openDialogAt(0));
+  EXPECT_FALSE(dialogMgr_isHidden(first));
+  EXPECT_NE(SIZE_MAX, indexOf("D" + std::to_string(DIALOG_MESSAGE_ACTIVATE)));
+  ASSERT_EQ(0, mdlWindow_toFront(first));   // already in front: the order stays
+  EXPECT_EQ(first, dialogMgr_frontDialog());
+  ASSERT_EQ(0, mdlDialog_closeDialog(first));
+  EXPECT_EQ(second, dialogMgr_frontDialog());
+  EXPECT_NE(0, mdlWindow_toFront(first));   // closed: no longer a window
+  EXPECT_NE(0, mdlWindow_toFront(nullptr));
+  EXPECT_EQ(second, dialogMgr_frontDialog());
+}
+
 TEST(DialogScriptErrors, MalformedLinesAreNamedAndNothingIsQueued) {
   dialogMgr_reset();
   struct Case {
