@@ -1,16 +1,26 @@
 // fteHooks: the hooks of the editor's dialogs and the picker builder.
 #include "MicroStation/FTE/fteHooks.h"
 
+#include <set>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteFilterHistory.h"
 #include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/FTE/fteLock.h"
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsFilter.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/input/InputQueue.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvColour/qvColourCombo.h"
 #include "qvStatus/qvStatus.h"
@@ -39,6 +49,119 @@ void stateChanged(DialogItemMessage* dim) {
   }
   if (fteDialog_getDBP()) fteDialog_saveChanges();
   else fteDialog_updateItems(dim->db, false);
+}
+
+// The editor's commands the feature list queues.
+constexpr uint64_t kCmdOptions = 0x0310050000000000ull, kCmdCut = 0x0310070000000000ull,
+                   kCmdCopy = 0x0310080000000000ull, kCmdPaste = 0x0310090000000000ull;
+
+// The clipboard command of a key of the feature list: only the control codes of Ctrl+C, Ctrl+V
+// and Ctrl+X (a plain letter or digit is typing, never a command); 0 for any other key.
+uint64_t clipboardCommand(int key) {
+  switch (key) {
+    case 3: return kCmdCopy;
+    case 22: return kCmdPaste;
+    case 24: return kCmdCut;
+    default: return 0;
+  }
+}
+
+// Rebuilds the editor's list with the filter's type mask, text and mode.
+void refreshFilteredList() {
+  auto& filter = gSettings.dialog.fte.stringFilter;
+  dialog_refreshFeatureListBox(fteDialog_getListBoxP(), featureModel_getSettings()->loadedTree, 0, nullptr,
+                               &filter.iFeatureTypes, filter.cStringFilterA, filter.iFilterMode, false, false, false,
+                               false);
+}
+
+// The filter text after a change: the list follows it and the clear icon is usable while it is set.
+void applyFilter(MSDialogP db) {
+  refreshFilteredList();
+  fteItem_enable(db, FTEITEM_ClearFilter, gSettings.dialog.fte.stringFilter.cStringFilterA[0] != 0);
+}
+
+// The feature list: a double click opens or closes a group (in every feature list) or opens the
+// options of a feature; the control keys cut, copy and paste.
+void listBoxMessage(DialogItemMessage* dim) {
+  switch (dim->messageType) {
+    case DITEM_MESSAGE_BUTTON: {
+      if (dim->u.button.buttonTrans != BUTTONTRANS_UP || dim->u.button.clickCount != 2) break;
+      QVLIB_SYMBOLOGYFEATURE* feature =
+          featureListBox_getSelectedFeature(dim->dialogItemP->rawItemP, featureModel_getSettings()->loadedTree);
+      if (!feature) break;
+      if (feature->flags & FEATURE_FLAG_Group) {
+        feature->flags ^= FEATURE_FLAG_Open;
+        refreshFilteredList();
+        dialog_refreshAllFeatureListBoxes();
+      } else {
+        mdlDialog_cmdNumberQueue(true, kCmdOptions, nullptr, false);
+      }
+      break;
+    }
+    case DITEM_MESSAGE_KEYSTROKE: {
+      const uint64_t command = clipboardCommand(dim->u.keystroke.key);
+      if (command) mdlDialog_cmdNumberQueue(true, command, nullptr, false);
+      dim->msgUnderstood = command != 0;
+      break;
+    }
+    // A new selection reloads the edit buffer from the selected feature.
+    case DITEM_MESSAGE_STATECHANGED: fteDialog_updateItems(dim->db, true); break;
+    default: break;
+  }
+}
+
+// The filter history combo box: its rows come from the history file and go back to it.
+void historyMessage(DialogItemMessage* dim) {
+  RawItemHdr* combo = dim->dialogItemP->rawItemP;
+  switch (dim->messageType) {
+    case DITEM_MESSAGE_CREATE:
+      if (ListModelP history = fteFilterHistory_load()) mdlDialog_comboBoxSetListModelP(combo, history);
+      break;
+    case DITEM_MESSAGE_DESTROY:
+      if (ListModelP history = mdlDialog_comboBoxGetListModelP(combo)) {
+        mdlDialog_comboBoxSetListModelP(combo, nullptr);
+        fteFilterHistory_save(history);
+        mdlListModel_destroy(history, true);
+      }
+      break;
+    case DITEM_MESSAGE_SYNCHRONIZE:
+      fteItem_enable(dim->db, FTEITEM_ClearFilter, gSettings.dialog.fte.stringFilter.cStringFilterA[0] != 0);
+      break;
+    case DITEM_MESSAGE_STATECHANGED: {
+      if (!dim->u.stateChanged.reallyChanged) break;
+      char16_t chosen[64] = {};
+      if (toolsFind_readHistoryCombo(dim->db, combo, chosen, 64) != 0) break;
+      auto& filter = gSettings.dialog.fte.stringFilter;
+      std::snprintf(filter.cStringFilterA, sizeof filter.cStringFilterA, "%s", rt::toUtf8(chosen).c_str());
+      if (DialogItem* text = fteItem_find(dim->db, FTEITEM_FilterText)) mdlDialog_itemSynch(dim->db, text->itemIndex);
+      applyFilter(dim->db);
+      break;
+    }
+    default: break;
+  }
+}
+
+// The tab page list of each option dialog remembers its last page.
+int32_t* lastTabPage(int dialogId) {
+  auto& f = gSettings.dialog.fte;
+  switch (dialogId) {
+    case 2: return &f.iLastCellTabPage;
+    case 3: return &f.iLastTextTabPage;
+    case 4:
+    case 8: return &f.iLastLinearTabPage;
+    case 5: return &f.iLastShapeTabPage;
+    case 6: return &f.iLastLeaderTabPage;
+    case 7: return &f.iLastSolidTabPage;
+    case 10: return &f.iLastHatchTabPage;
+    case 11: return &f.iLastAllTypesTabPage;
+    case 48: return &f.iLastDimTabPage;
+    default: return nullptr;
+  }
+}
+
+std::set<RawItemHdr*>& loadedTabLists() {
+  static std::set<RawItemHdr*> lists;
+  return lists;
 }
 
 // The common part of every item hook; false when the message carries no item.
@@ -87,6 +210,8 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
           mdlWindow_extentGet(&w, &h, db);
           fteDialog_resize(db, mdlDialog_toDCoord(db, w), mdlDialog_toDCoord(db, h));
           fteDialog_updateItems(db, true);
+          // Another user's lock: Cancel keeps the editor closed.
+          if (fteLock_lockTables() != 0) mdlDialog_closeDialog(db);
         } else if (MSDialogP open = fteDialog_getDBP()) {
           fteDialog_updateItems(open, false);
         } else {
@@ -97,8 +222,14 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
         if (editor)
           fteDialog_resize(db, mdlDialog_toDCoord(db, dm->u.resize.newWidth), mdlDialog_toDCoord(db, dm->u.resize.newHeight));
         break;
-      case DIALOG_MESSAGE_CREATE:
-      case DIALOG_MESSAGE_DESTROY: break;
+      case DIALOG_MESSAGE_DESTROY:
+        if (editor) {
+          fteLock_releaseTables();
+          auto& filter = gSettings.dialog.fte.stringFilter;
+          if (!filter.iRestoreLastString) filter.cStringFilterA[0] = 0;
+        }
+        break;
+      case DIALOG_MESSAGE_CREATE: break;
       default: dm->msgUnderstood = false; break;
     }
   });
@@ -128,16 +259,14 @@ QV_EXPORT void fteHooks_items(DialogItemMessage* dim) {
 
 QV_EXPORT void fteHooks_listBox(DialogItemMessage* dim) {
   if (!common(dim)) return;
-  rt::guarded([&] {
-    // A new selection reloads the edit buffer from the selected feature.
-    if (dim->messageType == DITEM_MESSAGE_STATECHANGED) fteDialog_updateItems(dim->db, true);
-  });
+  rt::guarded([&] { listBoxMessage(dim); });
 }
 
 QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim) {
   if (!common(dim)) return;
   rt::guarded([&] {
     const int id = dim->dialogItemP->id;
+    if (id == FTEITEM_FilterHistory) return historyMessage(dim);
     const int kind = fteItem_pickerKind(id);
     switch (dim->messageType) {
       case DITEM_MESSAGE_CREATE:
@@ -153,11 +282,49 @@ QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim) {
   });
 }
 
-QV_EXPORT void fteHooks_tabPageList(DialogItemMessage* dim) { common(dim); }
+QV_EXPORT void fteHooks_tabPageList(DialogItemMessage* dim) {
+  if (!common(dim)) return;
+  rt::guarded([&] {
+    RawItemHdr* list = dim->dialogItemP->rawItemP;
+    int32_t* last = lastTabPage(mdlDialog_getId(dim->db));
+    switch (dim->messageType) {
+      case DITEM_MESSAGE_INIT:
+        if (dim->dialogItemP->type != RTYPE_TabPageList) break;
+        loadedTabLists().insert(list);
+        if (last && *last > 0 && *last < mdlDialog_tabPageListGetPageCount(list)) {
+          ValueDescr page{};
+          page.formatType = VALUEFORMAT_Long;
+          page.value.sLong = *last;
+          mdlDialog_itemSetValue(dim->db, dim->itemIndex, &page);
+        }
+        break;
+      case DITEM_MESSAGE_SETSTATE:
+        if (last && loadedTabLists().count(list) && dim->u.value.value.formatType == VALUEFORMAT_Long)
+          *last = int32_t(dim->u.value.value.value.sLong);
+        break;
+      case DITEM_MESSAGE_DESTROY: loadedTabLists().erase(list); break;
+      default: break;
+    }
+  });
+}
 
 QV_EXPORT void fteHooks_text(DialogItemMessage* dim) {
   if (!common(dim)) return;
-  rt::guarded([&] { stateChanged(dim); });
+  rt::guarded([&] {
+    if (dim->dialogItemP->id != FTEITEM_FilterText) return stateChanged(dim);
+    auto& filter = gSettings.dialog.fte.stringFilter;
+    switch (dim->messageType) {
+      case DITEM_MESSAGE_FOCUSOUT: {
+        if (!filter.cStringFilterA[0]) break;
+        if (DialogItem* combo = fteItem_find(dim->db, FTEITEM_FilterHistory))
+          fteFilterHistory_remember(mdlDialog_comboBoxGetListModelP(combo->rawItemP),
+                                    rt::fromUtf8(filter.cStringFilterA).c_str());
+        break;
+      }
+      case DITEM_MESSAGE_STATECHANGED: applyFilter(dim->db); break;
+      default: break;
+    }
+  });
 }
 
 }  // extern "C"

@@ -310,3 +310,20 @@ inline constexpr char16_t kVersionSmaller[] =
     u"to continue?";
 
 }  // namespace ftmText
+
+namespace ftmText {
+
+// The editor's lock files of native tables.
+inline constexpr char16_t kTableLockedTitle[] = u"Feature Table Locked";
+inline constexpr char16_t kTableLocked[] =
+    u"WARNING: Could not get an exclusive lock for table '%s'.\n\nThis probably means another user is currently "
+    u"editing the table. The Feature Table Editor will now open in read-only mode.";
+inline constexpr char16_t kTableLockedToggle[] = u"Do not show this message in the future.";
+inline constexpr char16_t kTableUnlockFailed[] =
+    u"WARNING: Could not remove the exclusive lock on table '%s'.\n\nThis probably means another user is currently "
+    u"editing the table.";
+// The editor's filter history in the login's cache folder.
+inline constexpr char16_t kFilterHistoryName[] = u"FTE_StringFilter_History";
+inline constexpr char16_t kFilterHistoryExtension[] = u"txt";
+
+}  // namespace ftmText

@@ -1,0 +1,220 @@
+// The editor's item hooks over the plug-in's resources: the feature list's keys (only the control
+// codes cut, copy and paste) and double clicks, the filter history file read into its combo box
+// and written back, the filter text remembered on leaving it, and the last tab page of an option
+// dialog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteEditorTest.h"
+#include "MicroStation/FTE/fteFilterHistory.h"
+#include "MicroStation/FTE/fteHooks.h"
+#include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/File/fileDict.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/input/InputQueue.h"
+
+namespace {
+
+using fteTest::Editor;
+
+constexpr char kTree[] =
+    "Roads\n"
+    "  Kerbs/\n"
+    "    kerb\n"
+    "  edge\n";
+
+constexpr uint64_t kOptions = 0x0310050000000000ull, kCut = 0x0310070000000000ull, kCopy = 0x0310080000000000ull,
+                   kPaste = 0x0310090000000000ull;
+
+class Hooks : public Editor {
+ protected:
+  void SetUp() override {
+    Editor::SetUp();
+    inputHost_reset();
+  }
+  void TearDown() override {
+    inputHost_reset();
+    Editor::TearDown();
+  }
+  // Sends an item message to the hook of the editor's item; whether the hook handled it.
+  bool send(void (*hook)(DialogItemMessage*), int id, int type, std::function<void(DialogItemMessage&)> fill = {}) {
+    DialogItem* it = fteItem_find(db, id);
+    EXPECT_NE(it, nullptr) << id;
+    if (!it) return false;
+    DialogItemMessage m{};
+    m.db = db;
+    m.dialogItemP = it;
+    m.itemIndex = it->itemIndex;
+    m.messageType = type;
+    if (fill) fill(m);
+    hook(&m);
+    return m.msgUnderstood;
+  }
+  // The command numbers waiting in the host's queue, the next first.
+  static std::vector<uint64_t> queued() {
+    std::vector<uint64_t> out;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_peek(i, &e); ++i)
+      if (e.kind == INPUTQ_KIND_Command) out.push_back(e.commandNumber);
+    return out;
+  }
+};
+
+TEST_F(Hooks, OnlyTheControlCodesCutCopyAndPasteInTheFeatureList) {
+  openEditor(kTree);
+  struct Case {
+    int key;
+    uint64_t command;  // 0: left to the host
+  };
+  const Case cases[] = {
+      {3, kCopy}, {22, kPaste}, {24, kCut},
+      // Keys that share the low five bits of those codes are typing, not commands.
+      {'c', 0}, {'C', 0}, {'v', 0}, {'V', 0}, {'x', 0}, {'X', 0}, {'#', 0}, {'6', 0}, {'8', 0},
+      {0, 0}, {1, 0}, {35, 0}, {-29, 0},
+  };
+  for (Case const& c : cases) {
+    inputHost_reset();
+    const bool handled = send(&fteHooks_listBox, FTEDIALOG_LISTBOX_ID, DITEM_MESSAGE_KEYSTROKE,
+                              [&](DialogItemMessage& m) { m.u.keystroke.key = c.key; });
+    EXPECT_EQ(handled, c.command != 0) << "key " << c.key;
+    EXPECT_EQ(queued(), c.command ? std::vector<uint64_t>{c.command} : std::vector<uint64_t>{}) << "key " << c.key;
+  }
+}
+
+TEST_F(Hooks, DoubleClickOpensAGroupAndQueuesTheOptionsOfAFeature) {
+  openEditor(kTree);
+  auto doubleClick = [&] {
+    send(&fteHooks_listBox, FTEDIALOG_LISTBOX_ID, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& m) {
+      m.u.button.buttonTrans = BUTTONTRANS_UP;
+      m.u.button.clickCount = 2;
+    });
+  };
+  select({"Kerbs"});
+  const uint32_t before = rec("Kerbs")->flags & FEATURE_FLAG_Open;
+  doubleClick();
+  EXPECT_NE(rec("Kerbs")->flags & FEATURE_FLAG_Open, before) << "the group toggles open";
+  EXPECT_TRUE(queued().empty());
+  doubleClick();
+  EXPECT_EQ(rec("Kerbs")->flags & FEATURE_FLAG_Open, before) << "and back";
+  select({"edge"});
+  doubleClick();
+  EXPECT_EQ(queued(), std::vector<uint64_t>{kOptions});
+  // A single click is only a selection.
+  inputHost_reset();
+  send(&fteHooks_listBox, FTEDIALOG_LISTBOX_ID, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& m) {
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = 1;
+  });
+  EXPECT_TRUE(queued().empty());
+}
+
+class History : public Hooks {
+ protected:
+  void SetUp() override {
+    Hooks::SetUp();
+    mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", dir.win("cache").c_str(), ConfigurationVariableLevel::User);
+    fDict_setProductVersion(8, 1);
+    gSettings.login.Type = LOGINTYPE_Native;
+    std::strcpy(gSettings.login.Discipline, "Civil");
+    char16_t path[1024] = {};
+    ASSERT_EQ(fteFilterHistory_getPath(path), 0);
+    file = rt::toUtf8(path);
+    std::replace(file.begin(), file.end(), '\\', '/');
+  }
+  void TearDown() override {
+    mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
+    gSettings.login.Type = 0;
+    gSettings.login.Discipline[0] = 0;
+    Hooks::TearDown();
+  }
+  void write(std::string const& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+  }
+  std::string read() {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::u16string> rows() {
+    std::vector<std::u16string> out;
+    ListModelP model = mdlDialog_comboBoxGetListModelP(fteItem_find(db, FTEITEM_FilterHistory)->rawItemP);
+    for (int r = 0; model && r < mdlListModel_getRowCount(model); ++r) {
+      WCharCP text = nullptr;
+      mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+      out.emplace_back(text ? text : u"");
+    }
+    return out;
+  }
+  void leaveFilter(const char* text) {
+    std::snprintf(gSettings.dialog.fte.stringFilter.cStringFilterA, 64, "%s", text);
+    send(&fteHooks_text, FTEITEM_FilterText, DITEM_MESSAGE_FOCUSOUT);
+  }
+  // Closes the editor (the history is written) and frees its tree for the next open.
+  void close() {
+    mdlDialog_closeDialog(db);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+  std::string file;
+};
+
+TEST_F(History, TheFileFillsTheComboAndGoesBackOnceEachWithoutItsMarkerRows) {
+  EXPECT_NE(file.find("FTE_StringFilter_History.txt"), std::string::npos) << file;
+  write("kerb line\nStra\xc3\x9f" "e\nkerb line\nkerb\n");
+  openEditor(kTree);
+  EXPECT_EQ(rows(), (std::vector<std::u16string>{u"kerb line", u"Straße", u"kerb line", u"kerb", u"-", u"Clear History"}))
+      << "read as UTF-8, followed by the marker rows";
+  leaveFilter("wall");
+  leaveFilter("wall");   // already an entry
+  leaveFilter("");       // nothing to remember
+  EXPECT_EQ(rows().front(), u"wall");
+  EXPECT_EQ(rows().size(), 7u);
+  close();
+  const std::string written = read();
+  EXPECT_NE(written.find("Stra\xc3\x9f" "e"), std::string::npos) << "UTF-8";
+  EXPECT_EQ(written.find("Clear History"), std::string::npos) << written;
+  EXPECT_EQ(written.find("-"), std::string::npos) << written;
+  openEditor(kTree);
+  EXPECT_EQ(rows(), (std::vector<std::u16string>{u"wall", u"kerb line", u"Straße", u"-", u"Clear History"}))
+      << "a repeated text once, a text that begins a longer one dropped";
+}
+
+TEST_F(History, ChoosingAnEntryFiltersTheListAndClearHistoryEmptiesIt) {
+  write("kerb\nedge\n");
+  openEditor(kTree);
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38129 \"edge\"\n", nullptr), 0);
+  EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "edge");
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38129 \"Clear History\"\n", nullptr), 0);
+  EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
+  EXPECT_EQ(rows(), (std::vector<std::u16string>{u"-", u"Clear History"}));
+  close();
+  openEditor(kTree);
+  EXPECT_EQ(rows(), (std::vector<std::u16string>{u"-", u"Clear History"})) << "the emptied history was written";
+}
+
+TEST_F(Hooks, AnOptionDialogReopensOnItsLastTabPage) {
+  openEditor("Roads\n  kerb:0\n");
+  select({"kerb"});
+  gSettings.dialog.fte.iLastCellTabPage = 2;
+  MSDialogP cell = mdlDialog_open(nullptr, 2);
+  ASSERT_NE(cell, nullptr);
+  int page = -1;
+  ASSERT_EQ(fteDialog_getFeatureOptions(&page), cell);
+  DialogItem* tabs = mdlDialog_itemGetByTypeAndId(cell, RTYPE_TabPageList, 42300, 0);
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(page, mdlDialog_tabPageListGetPageByIndex(tabs->rawItemP, 2)->id) << "restored";
+  ASSERT_EQ(dialogMgr_runScript(cell, "page tbPL 42300 1\n", nullptr), 0);
+  EXPECT_EQ(gSettings.dialog.fte.iLastCellTabPage, 1) << "remembered";
+  mdlDialog_closeDialog(cell);
+  gSettings.dialog.fte.iLastCellTabPage = 0;
+}
+
+}  // namespace
