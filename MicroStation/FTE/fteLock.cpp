@@ -71,9 +71,8 @@ QV_EXPORT int fteLock_lockTables(void) {
     char computer[256] = {};
     qvSystem_getComputerName(computer);
     const std::u16string computerName = rt::fromLocale(computer);
-    const int count = tables ? qvList_getSize(tables) : 0;
-    for (int i = 0; i < count; ++i) {
-      auto* entry = static_cast<FeatureTableEntry*>(qvList_getMemberByIndex(tables, i));
+    for (QVLIB_LINKEDLISTNODE* n = tables ? tables->next : nullptr; n; n = n->next) {
+      auto* entry = static_cast<FeatureTableEntry*>(n->data);
       if (!entry) continue;
       const std::u16string name = rt::fromUtf8(entry->name);
       char16_t path[kPathChars] = {};
