@@ -1,6 +1,7 @@
 // fteHooks: the hooks of the editor's dialogs and the picker builder.
 #include "MicroStation/FTE/fteHooks.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsFilter.h"
+#include "MicroStation/Tools/toolsSmall.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogRender.h"
@@ -164,6 +166,16 @@ std::set<RawItemHdr*>& loadedTabLists() {
   return lists;
 }
 
+constexpr int kMenuBar = 30401, kZurezuMenu = 30520, kZurezuEntry = 32717;
+constexpr uint64_t kCmdZurezu = 0x030c000000000000ull;
+
+// The editor's menu holding the ZUREZU entry, or null.
+PulldownMenuP zurezuMenu() {
+  MSDialogP db = fteDialog_getDBP();
+  DialogItem* bar = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, kMenuBar, 0) : nullptr;
+  return bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, kZurezuMenu) : nullptr;
+}
+
 // The common part of every item hook; false when the message carries no item.
 bool common(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return false;
@@ -189,6 +201,37 @@ QV_EXPORT int fteHooks_buildV8SymbologyPickers(MSDialogP dialog, int itemId, Raw
   });
 }
 
+QV_EXPORT int fteHooks_addZUREZUMenu(void) {
+  return rt::guarded(int(qv::kError), [&] {
+    PulldownMenuP menu = zurezuMenu();
+    if (!menu || !tools_allowFeatureEdit()) return 0;
+    int status = mdlDialog_textPDMItemInsert(menu, -1, nullptr, 0, 0);
+    if (status == 0) status = mdlDialog_textPDMItemInsert(menu, -1, ftmText::kZurezuMenuEntry, kZurezuEntry, 0);
+    if (status != 0) return status;
+    const int entry = dialogMgr_pdmEntryCount(menu) - 1;
+    mdlDialog_textPDMItemSetCommand(menu, entry, kCmdZurezu);
+    return mdlDialog_textPDMItemSetMark(menu, entry, gSettings.dialog.ftm.selected.iIsZUREZU ? 2 : 1);
+  });
+}
+
+QV_EXPORT int fteHooks_processZUREZUMenu(void) {
+  return rt::guarded(int(qv::kError), [&] {
+    MSDialogP db = fteDialog_getDBP();
+    DialogItem* bar = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, kMenuBar, 0) : nullptr;
+    PulldownMenuP menu = nullptr;
+    int entry = -1;
+    if (!bar || mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, kZurezuMenu, kZurezuEntry) != 0)
+      return int(qv::kError);
+    if (!tools_allowFeatureEdit()) return 0;
+    auto& selected = gSettings.dialog.ftm.selected;
+    selected.iIsZUREZU = selected.iIsZUREZU ? 0 : 1;
+    std::snprintf(selected.cIsZUREZUA, sizeof selected.cIsZUREZUA, "%s",
+                  selected.iIsZUREZU ? ftmText::kZurezuTrue : ftmText::kZurezuFalse);
+    selected.biModified = 1;
+    return mdlDialog_textPDMItemSetMark(menu, entry, selected.iIsZUREZU ? 2 : 1);
+  });
+}
+
 QV_EXPORT int fteHooks_unknownItems(bool reset) {
   const int n = gUnknown;
   if (reset) gUnknown = 0;
@@ -210,6 +253,7 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
           mdlWindow_extentGet(&w, &h, db);
           fteDialog_resize(db, mdlDialog_toDCoord(db, w), mdlDialog_toDCoord(db, h));
           fteDialog_updateItems(db, true);
+          if (gSettings.config.bSupportZurezu) fteHooks_addZUREZUMenu();
           // Another user's lock: Cancel keeps the editor closed.
           if (fteLock_lockTables() != 0) mdlDialog_closeDialog(db);
         } else if (MSDialogP open = fteDialog_getDBP()) {

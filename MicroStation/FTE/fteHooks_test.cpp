@@ -1,7 +1,7 @@
 // The editor's item hooks over the plug-in's resources: the feature list's keys (only the control
 // codes cut, copy and paste) and double clicks, the filter history file read into its combo box
-// and written back, the filter text remembered on leaving it, and the last tab page of an option
-// dialog.
+// and written back, the filter text remembered on leaving it, the last tab page of an option
+// dialog, and the ZUREZU entry of the editor's menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -215,6 +215,59 @@ TEST_F(Hooks, AnOptionDialogReopensOnItsLastTabPage) {
   EXPECT_EQ(gSettings.dialog.fte.iLastCellTabPage, 1) << "remembered";
   mdlDialog_closeDialog(cell);
   gSettings.dialog.fte.iLastCellTabPage = 0;
+}
+
+TEST_F(Hooks, TheZurezuEntryTogglesTheSelectedTablesMark) {
+  struct Case {
+    bool support, edit;
+    bool entry;
+  };
+  const Case cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << "support " << c.support << ", edit " << c.edit);
+    gSettings.config.bSupportZurezu = c.support;
+    gSettings.currentUser.ulPrivileges = c.edit ? uint32_t(USERPRIV_EditFeatureTables) : 0u;
+    auto& selected = gSettings.dialog.ftm.selected;
+    selected.iIsZUREZU = 1;
+    selected.biModified = 0;
+    openEditor(kTree);
+    DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, FTEDIALOG_MENUBAR_ID, 0);
+    ASSERT_NE(bar, nullptr);
+    PulldownMenuP menu = nullptr;
+    int index = -1;
+    const bool found = mdlDialog_menuBarFindItem(&menu, &index, bar, RTYPE_PulldownMenu, 30520, 32717) == 0;
+    EXPECT_EQ(found, c.entry);
+    if (found) {
+      DialogMgrMenuEntry e{}, before{};
+      ASSERT_TRUE(dialogMgr_pdmEntry(menu, index, &e));
+      ASSERT_TRUE(dialogMgr_pdmEntry(menu, index - 1, &before));
+      EXPECT_EQ(std::u16string(e.label), u"ZUREZU Status");
+      EXPECT_EQ(e.mnemonic, u'Z');
+      EXPECT_TRUE(e.marked) << "the table's mark is shown";
+      EXPECT_EQ(before.label, nullptr) << "after a separator";
+      std::vector<UInt64> chosen;
+      dialogMgr_setCommandSink([](UInt64 command, int, void* out) { static_cast<std::vector<UInt64>*>(out)->push_back(command); },
+                               &chosen);
+      ASSERT_EQ(dialogMgr_pdmChoose(menu, index), 0);
+      dialogMgr_setCommandSink(nullptr, nullptr);
+      EXPECT_EQ(chosen, std::vector<UInt64>{0x030c000000000000ull}) << "the entry runs the ZUREZU command";
+      for (int expected : {0, 1}) {
+        ASSERT_EQ(fteHooks_processZUREZUMenu(), 0);
+        EXPECT_EQ(selected.iIsZUREZU, expected);
+        EXPECT_STREQ(selected.cIsZUREZUA, expected ? "ZUREZU=True" : "ZUREZU=False");
+        ASSERT_TRUE(dialogMgr_pdmEntry(menu, index, &e));
+        EXPECT_EQ(e.marked != 0, expected == 1);
+      }
+      EXPECT_EQ(selected.biModified, 1);
+    } else {
+      EXPECT_NE(fteHooks_processZUREZUMenu(), 0);
+      EXPECT_EQ(selected.iIsZUREZU, 1) << "nothing toggled";
+    }
+    mdlDialog_closeDialog(db);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+  gSettings.config.bSupportZurezu = 0;
+  std::memset(&gSettings.dialog.ftm.selected, 0, sizeof gSettings.dialog.ftm.selected);
 }
 
 }  // namespace

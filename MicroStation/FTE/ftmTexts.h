@@ -322,6 +322,8 @@ inline constexpr char16_t kTableLockedToggle[] = u"Do not show this message in t
 inline constexpr char16_t kTableUnlockFailed[] =
     u"WARNING: Could not remove the exclusive lock on table '%s'.\n\nThis probably means another user is currently "
     u"editing the table.";
+// The editor's menu entry of the selected table's ZUREZU mark.
+inline constexpr char16_t kZurezuMenuEntry[] = u"~ZUREZU Status";
 // The editor's filter history in the login's cache folder.
 inline constexpr char16_t kFilterHistoryName[] = u"FTE_StringFilter_History";
 inline constexpr char16_t kFilterHistoryExtension[] = u"txt";
