@@ -232,6 +232,26 @@ QV_EXPORT int fteHooks_processZUREZUMenu(void) {
   });
 }
 
+QV_EXPORT int fteHooks_getPropertyTypeIcon(WCharP name, int size, int propertyType, bool isArray) {
+  struct Type {
+    WCharCP name;
+    int icon;
+  };
+  static const Type kTypes[] = {{ftmText::kPropertyBoolean, 39509}, {ftmText::kPropertyDate, 39510},
+                                {ftmText::kPropertyDouble, 39507},  {ftmText::kPropertyInteger, 39508},
+                                {ftmText::kPropertyPoint, 39510},   {ftmText::kPropertyString, 39504},
+                                {ftmText::kPropertyStructure, 39505}};
+  const Type unknown{ftmText::kPropertyUnknown, 39505}, array{ftmText::kPropertyArray, 39506};
+  const int count = int(sizeof kTypes / sizeof kTypes[0]);
+  Type const& t = isArray ? array : propertyType >= 0 && propertyType < count ? kTypes[propertyType] : unknown;
+  if (name && size > 0) {
+    int i = 0;
+    for (; i < size - 1 && t.name[i]; ++i) name[i] = t.name[i];
+    name[i] = 0;
+  }
+  return t.icon;
+}
+
 QV_EXPORT int fteHooks_unknownItems(bool reset) {
   const int n = gUnknown;
   if (reset) gUnknown = 0;

@@ -40,6 +40,11 @@ QV_EXPORT int fteHooks_addZUREZUMenu(void);
 // setting the check mark; 32768 when the entry is missing; 0 when refused.
 QV_EXPORT int fteHooks_processZUREZUMenu(void);
 
+// The name of an item type property's type into name (at most size characters, cut) and its icon
+// id: an array "Array" 39506; else 0 "Boolean" 39509, 1 "Date" 39510, 2 "Double" 39507,
+// 3 "Integer" 39508, 4 "Point" 39510, 5 "String" 39504, 6 "Structure" 39505, other "Unknown" 39505.
+QV_EXPORT int fteHooks_getPropertyTypeIcon(WCharP name, int size, int propertyType, bool isArray);
+
 // Items the hooks met that are not in the editor's item table since the last call (tests).
 QV_EXPORT int fteHooks_unknownItems(bool reset);
 

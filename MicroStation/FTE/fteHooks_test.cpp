@@ -270,4 +270,26 @@ TEST_F(Hooks, TheZurezuEntryTogglesTheSelectedTablesMark) {
   std::memset(&gSettings.dialog.ftm.selected, 0, sizeof gSettings.dialog.ftm.selected);
 }
 
+TEST(ItemTypeProperties, TypeNamesAndIcons) {
+  struct Case {
+    int type;
+    bool array;
+    const char16_t* name;
+    int icon;
+  };
+  const Case cases[] = {{0, false, u"Boolean", 39509}, {1, false, u"Date", 39510},      {2, false, u"Double", 39507},
+                        {3, false, u"Integer", 39508}, {4, false, u"Point", 39510},     {5, false, u"String", 39504},
+                        {6, false, u"Structure", 39505}, {7, false, u"Unknown", 39505}, {-1, false, u"Unknown", 39505},
+                        {5, true, u"Array", 39506}};
+  for (Case const& c : cases) {
+    char16_t name[32] = u"x";
+    EXPECT_EQ(fteHooks_getPropertyTypeIcon(name, 32, c.type, c.array), c.icon) << c.type;
+    EXPECT_EQ(std::u16string(name), c.name) << c.type;
+  }
+  char16_t cut[4] = {};
+  EXPECT_EQ(fteHooks_getPropertyTypeIcon(cut, 4, 6, false), 39505);
+  EXPECT_EQ(std::u16string(cut), u"Str") << "cut to the buffer";
+  EXPECT_EQ(fteHooks_getPropertyTypeIcon(nullptr, 0, 3, false), 39508) << "the icon alone";
+}
+
 }  // namespace
