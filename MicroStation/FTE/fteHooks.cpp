@@ -385,6 +385,8 @@ QV_EXPORT void fteHooks_text(DialogItemMessage* dim) {
                                     rt::fromUtf8(filter.cStringFilterA).c_str());
         break;
       }
+      // The list filters while the user types.
+      case DITEM_MESSAGE_TYPING: mdlDialog_itemSetState(nullptr, dim->db, dim->itemIndex); break;
       case DITEM_MESSAGE_STATECHANGED: applyFilter(dim->db); break;
       default: break;
     }

@@ -1,5 +1,5 @@
 // The editor's item hooks over the plug-in's resources: the feature list's keys (only the control
-// codes cut, copy and paste) and double clicks, the filter history file read into its combo box
+// codes cut, copy and paste) and double clicks, filtering while typing, the filter history file read into its combo box
 // and written back, the filter text remembered on leaving it, the last tab page of an option
 // dialog, and the ZUREZU entry of the editor's menu.
 #include <gtest/gtest.h>
@@ -198,6 +198,28 @@ TEST_F(History, ChoosingAnEntryFiltersTheListAndClearHistoryEmptiesIt) {
   close();
   openEditor(kTree);
   EXPECT_EQ(rows(), (std::vector<std::u16string>{u"-", u"Clear History"})) << "the emptied history was written";
+}
+
+TEST_F(Hooks, TheListFiltersWhileTypingAndTheFilterSurvivesOnlyWhenKept) {
+  auto rowCount = [] { return mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(fteDialog_getListBoxP())); };
+  for (int keep : {0, 1}) {
+    SCOPED_TRACE(keep);
+    gSettings.dialog.fte.stringFilter.iRestoreLastString = keep;
+    gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
+    openEditor(kTree);
+    const int all = rowCount();
+    DialogItem* text = fteItem_find(db, FTEITEM_FilterText);
+    ASSERT_NE(text, nullptr);
+    mdlDialog_itemSetStringValue(db, text->itemIndex, u"edge");  // shown, not yet stored
+    send(&fteHooks_text, FTEITEM_FilterText, DITEM_MESSAGE_TYPING);
+    EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "edge");
+    EXPECT_LT(rowCount(), all) << "the list follows the typed text";
+    EXPECT_TRUE(enabled(db, FTEITEM_ClearFilter));
+    mdlDialog_closeDialog(db);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, keep ? "edge" : "");
+  }
+  gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
 }
 
 TEST_F(Hooks, AnOptionDialogReopensOnItsLastTabPage) {
