@@ -176,6 +176,34 @@ PulldownMenuP zurezuMenu() {
   return bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, kZurezuMenu) : nullptr;
 }
 
+constexpr int kTextSizeLock = 40660, kTextWidth = 36261, kTextOptions = 3, kNoteOptions = 6;
+
+// A press of the text size lock of the text and note dialogs: with both size switches on and
+// the feature's scale free, the lock toggles; switched on, the focused size is copied into the
+// other (the width when the width item has the focus, else the height). False when refused.
+bool pressTextSizeLock(DialogItemMessage* dim) {
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  auto& lock = gSettings.dialog.feature.iTextSizeLock;
+  if (!o.switches.textWidthOn || !o.switches.textHeightOn || o.switches.scaleLock) return false;
+  lock = lock ? 0 : 1;
+  if (lock) {
+    DialogItem* width = fteItem_find(dim->db, kTextWidth);
+    if (width && mdlDialog_focusItemIndexGet(dim->db) == width->itemIndex) o.symbology.textHeight = o.symbology.textWidth;
+    else o.symbology.textWidth = o.symbology.textHeight;
+  }
+  mdlDialog_itemsSynch(dim->db);
+  return true;
+}
+
+// The lock buttons' presses; true when the message was one.
+bool lockButton(DialogItemMessage* dim) {
+  if (dim->messageType != DITEM_MESSAGE_BUTTON || dim->u.button.buttonTrans != BUTTONTRANS_UP) return false;
+  const int dialog = mdlDialog_getId(dim->db);
+  if (dim->dialogItemP->id != kTextSizeLock || (dialog != kTextOptions && dialog != kNoteOptions)) return false;
+  if (pressTextSizeLock(dim) && gSettings.dialog.feature.iTextSizeLock && fteDialog_getDBP()) fteDialog_saveChanges();
+  return true;
+}
+
 // The common part of every item hook; false when the message carries no item.
 bool common(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return false;
@@ -318,7 +346,9 @@ QV_EXPORT void fteHooks_textStyleAdvanced(DialogMessage* dm) {
 
 QV_EXPORT void fteHooks_items(DialogItemMessage* dim) {
   if (!common(dim)) return;
-  rt::guarded([&] { stateChanged(dim); });
+  rt::guarded([&] {
+    if (!lockButton(dim)) stateChanged(dim);
+  });
 }
 
 QV_EXPORT void fteHooks_listBox(DialogItemMessage* dim) {

@@ -1,7 +1,7 @@
 // The editor's item hooks over the plug-in's resources: the feature list's keys (only the control
 // codes cut, copy and paste) and double clicks, filtering while typing, the filter history file read into its combo box
 // and written back, the filter text remembered on leaving it, the last tab page of an option
-// dialog, and the ZUREZU entry of the editor's menu.
+// dialog, the text size lock, and the ZUREZU entry of the editor's menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -290,6 +290,59 @@ TEST_F(Hooks, TheZurezuEntryTogglesTheSelectedTablesMark) {
   }
   gSettings.config.bSupportZurezu = 0;
   std::memset(&gSettings.dialog.ftm.selected, 0, sizeof gSettings.dialog.ftm.selected);
+}
+
+TEST_F(Hooks, TheTextSizeLockCopiesTheFocusedSizeOnlyWhenBothSizesMatchAndTheScaleIsFree) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  struct Case {
+    bool widthOn, heightOn, scaleLock, focusWidth;
+    bool locks;
+    double width, height;  // afterwards (from 2 and 5)
+  };
+  const Case cases[] = {
+      {true, true, false, true, true, 2, 2},    // the focused width goes into the height
+      {true, true, false, false, true, 5, 5},   // else the width takes the height
+      {true, false, false, true, false, 2, 5},  // a size not matched: nothing
+      {true, true, true, true, false, 2, 5},    // the feature's scale is locked: greyed, nothing
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.widthOn << c.heightOn << c.scaleLock << c.focusWidth);
+    gSettings.dialog.feature.iTextSizeLock = 0;
+    QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+    o.switches.textWidthOn = c.widthOn;
+    o.switches.textHeightOn = c.heightOn;
+    o.switches.scaleLock = c.scaleLock;
+    o.symbology.textWidth = 2;
+    o.symbology.textHeight = 5;
+    MSDialogP text = mdlDialog_open(nullptr, 3);
+    ASSERT_NE(text, nullptr);
+    DialogItem* width = fteItem_find(text, 36261);
+    DialogItem* height = fteItem_find(text, 36205);
+    ASSERT_TRUE(width && height);
+    mdlDialog_focusItemIndexSet(text, (c.focusWidth ? width : height)->itemIndex, true);
+    DialogItem* lock = fteItem_find(text, 40660);
+    ASSERT_NE(lock, nullptr);
+    DialogItemMessage m{};
+    m.db = text;
+    m.dialogItemP = lock;
+    m.itemIndex = lock->itemIndex;
+    m.messageType = DITEM_MESSAGE_BUTTON;
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = 1;
+    fteHooks_items(&m);
+    EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, c.locks ? 1 : 0);
+    EXPECT_EQ(o.symbology.textWidth, c.width);
+    EXPECT_EQ(o.symbology.textHeight, c.height);
+    if (c.locks) {
+      EXPECT_EQ(rec("label")->options.symbology.textHeight, c.height) << "committed into the feature";
+      fteHooks_items(&m);
+      EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 0) << "a second press unlocks";
+      EXPECT_EQ(o.symbology.textWidth, c.width) << "and copies nothing";
+    }
+    mdlDialog_closeDialog(text);
+  }
+  gSettings.dialog.feature.iTextSizeLock = 0;
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {
