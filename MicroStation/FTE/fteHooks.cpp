@@ -195,12 +195,41 @@ bool pressTextSizeLock(DialogItemMessage* dim) {
   return true;
 }
 
+constexpr int kCellScaleLock = 40661, kCellScaleY = 36268, kCellScaleZ = 36269, kCellOptions = 2;
+
+// A press of the cell scale lock: with the feature's scale free the lock toggles; switched on,
+// the focused axis (Y or Z, else X) is copied into the other two. False when refused.
+bool pressCellScaleLock(DialogItemMessage* dim) {
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  auto& lock = gSettings.dialog.feature.iCellScaleLock;
+  if (o.switches.scaleLock) return false;
+  lock = lock ? 0 : 1;
+  if (lock) {
+    DPoint3d& scale = o.symbology.scale;
+    const int focus = mdlDialog_focusItemIndexGet(dim->db);
+    auto focused = [&](int id) {
+      DialogItem* it = fteItem_find(dim->db, id);
+      return it && it->itemIndex == focus;
+    };
+    const double value = focused(kCellScaleY) ? scale.y : focused(kCellScaleZ) ? scale.z : scale.x;
+    scale.x = scale.y = scale.z = value;
+  }
+  mdlDialog_itemsSynch(dim->db);
+  return true;
+}
+
 // The lock buttons' presses; true when the message was one.
 bool lockButton(DialogItemMessage* dim) {
   if (dim->messageType != DITEM_MESSAGE_BUTTON || dim->u.button.buttonTrans != BUTTONTRANS_UP) return false;
-  const int dialog = mdlDialog_getId(dim->db);
-  if (dim->dialogItemP->id != kTextSizeLock || (dialog != kTextOptions && dialog != kNoteOptions)) return false;
-  if (pressTextSizeLock(dim) && gSettings.dialog.feature.iTextSizeLock && fteDialog_getDBP()) fteDialog_saveChanges();
+  const int dialog = mdlDialog_getId(dim->db), id = dim->dialogItemP->id;
+  bool lockedNow = false;
+  if (id == kTextSizeLock && (dialog == kTextOptions || dialog == kNoteOptions))
+    lockedNow = pressTextSizeLock(dim) && gSettings.dialog.feature.iTextSizeLock;
+  else if (id == kCellScaleLock && dialog == kCellOptions)
+    lockedNow = pressCellScaleLock(dim) && gSettings.dialog.feature.iCellScaleLock;
+  else
+    return false;
+  if (lockedNow && fteDialog_getDBP()) fteDialog_saveChanges();
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The editor's item hooks over the plug-in's resources: the feature list's keys (only the control
 // codes cut, copy and paste) and double clicks, filtering while typing, the filter history file read into its combo box
 // and written back, the filter text remembered on leaving it, the last tab page of an option
-// dialog, the text size lock, and the ZUREZU entry of the editor's menu.
+// dialog, the text size and cell scale locks, and the ZUREZU entry of the editor's menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -343,6 +343,52 @@ TEST_F(Hooks, TheTextSizeLockCopiesTheFocusedSizeOnlyWhenBothSizesMatchAndTheSca
     mdlDialog_closeDialog(text);
   }
   gSettings.dialog.feature.iTextSizeLock = 0;
+}
+
+TEST_F(Hooks, TheCellScaleLockCopiesTheFocusedAxisUnlessTheScaleIsLocked) {
+  openEditor("Roads\n  tree:0\n");
+  select({"tree"});
+  struct Case {
+    int focus;  // the focused scale item
+    bool scaleLock;
+    bool locks;
+    DPoint3d after;  // from (1, 2, 3)
+  };
+  const Case cases[] = {
+      {36267, false, true, {1, 1, 1}},
+      {36268, false, true, {2, 2, 2}},
+      {36269, false, true, {3, 3, 3}},
+      {36268, true, false, {1, 2, 3}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.focus << " " << c.scaleLock);
+    gSettings.dialog.feature.iCellScaleLock = 0;
+    QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+    o.switches.scaleLock = c.scaleLock;
+    o.switches.scaleXOn = o.switches.scaleYOn = o.switches.scaleZOn = 1;  // the lock is shown
+    o.symbology.scale = DPoint3d{1, 2, 3};
+    MSDialogP cell = mdlDialog_open(nullptr, 2);
+    ASSERT_NE(cell, nullptr);
+    DialogItem* focus = fteItem_find(cell, c.focus);
+    DialogItem* lock = fteItem_find(cell, 40661);
+    ASSERT_TRUE(focus && lock);
+    mdlDialog_focusItemIndexSet(cell, focus->itemIndex, true);
+    DialogItemMessage m{};
+    m.db = cell;
+    m.dialogItemP = lock;
+    m.itemIndex = lock->itemIndex;
+    m.messageType = DITEM_MESSAGE_BUTTON;
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    fteHooks_items(&m);
+    EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, c.locks ? 1 : 0);
+    const DPoint3d s = o.symbology.scale;
+    EXPECT_EQ((std::vector<double>{s.x, s.y, s.z}), (std::vector<double>{c.after.x, c.after.y, c.after.z}));
+    if (c.locks) {
+      EXPECT_EQ(rec("tree")->options.symbology.scale.z, c.after.z) << "committed into the feature";
+    }
+    mdlDialog_closeDialog(cell);
+  }
+  gSettings.dialog.feature.iCellScaleLock = 0;
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {
