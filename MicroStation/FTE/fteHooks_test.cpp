@@ -43,19 +43,27 @@ class Hooks : public Editor {
     inputHost_reset();
     Editor::TearDown();
   }
-  // Sends an item message to the hook of the editor's item; whether the hook handled it.
-  bool send(void (*hook)(DialogItemMessage*), int id, int type, std::function<void(DialogItemMessage&)> fill = {}) {
-    DialogItem* it = fteItem_find(db, id);
+  // Sends an item message to the hook of the item of the dialog (the editor when null); whether
+  // the hook handled it.
+  bool send(void (*hook)(DialogItemMessage*), int id, int type, std::function<void(DialogItemMessage&)> fill = {},
+            MSDialogP dialog = nullptr) {
+    dialog = dialog ? dialog : db;
+    DialogItem* it = fteItem_find(dialog, id);
     EXPECT_NE(it, nullptr) << id;
     if (!it) return false;
     DialogItemMessage m{};
-    m.db = db;
+    m.db = dialog;
     m.dialogItemP = it;
     m.itemIndex = it->itemIndex;
     m.messageType = type;
     if (fill) fill(m);
     hook(&m);
     return m.msgUnderstood;
+  }
+  // A press (button up) on the item of the dialog.
+  void press(MSDialogP dialog, int id) {
+    send(&fteHooks_items, id, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& m) { m.u.button.buttonTrans = BUTTONTRANS_UP; },
+         dialog);
   }
   // The command numbers waiting in the host's queue, the next first.
   static std::vector<uint64_t> queued() {
@@ -321,22 +329,13 @@ TEST_F(Hooks, TheTextSizeLockCopiesTheFocusedSizeOnlyWhenBothSizesMatchAndTheSca
     DialogItem* height = fteItem_find(text, 36205);
     ASSERT_TRUE(width && height);
     mdlDialog_focusItemIndexSet(text, (c.focusWidth ? width : height)->itemIndex, true);
-    DialogItem* lock = fteItem_find(text, 40660);
-    ASSERT_NE(lock, nullptr);
-    DialogItemMessage m{};
-    m.db = text;
-    m.dialogItemP = lock;
-    m.itemIndex = lock->itemIndex;
-    m.messageType = DITEM_MESSAGE_BUTTON;
-    m.u.button.buttonTrans = BUTTONTRANS_UP;
-    m.u.button.clickCount = 1;
-    fteHooks_items(&m);
+    press(text, 40660);
     EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, c.locks ? 1 : 0);
     EXPECT_EQ(o.symbology.textWidth, c.width);
     EXPECT_EQ(o.symbology.textHeight, c.height);
     if (c.locks) {
       EXPECT_EQ(rec("label")->options.symbology.textHeight, c.height) << "committed into the feature";
-      fteHooks_items(&m);
+      press(text, 40660);
       EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 0) << "a second press unlocks";
       EXPECT_EQ(o.symbology.textWidth, c.width) << "and copies nothing";
     }
@@ -370,16 +369,9 @@ TEST_F(Hooks, TheCellScaleLockCopiesTheFocusedAxisUnlessTheScaleIsLocked) {
     MSDialogP cell = mdlDialog_open(nullptr, 2);
     ASSERT_NE(cell, nullptr);
     DialogItem* focus = fteItem_find(cell, c.focus);
-    DialogItem* lock = fteItem_find(cell, 40661);
-    ASSERT_TRUE(focus && lock);
+    ASSERT_NE(focus, nullptr);
     mdlDialog_focusItemIndexSet(cell, focus->itemIndex, true);
-    DialogItemMessage m{};
-    m.db = cell;
-    m.dialogItemP = lock;
-    m.itemIndex = lock->itemIndex;
-    m.messageType = DITEM_MESSAGE_BUTTON;
-    m.u.button.buttonTrans = BUTTONTRANS_UP;
-    fteHooks_items(&m);
+    press(cell, 40661);
     EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, c.locks ? 1 : 0);
     const DPoint3d s = o.symbology.scale;
     EXPECT_EQ((std::vector<double>{s.x, s.y, s.z}), (std::vector<double>{c.after.x, c.after.y, c.after.z}));
