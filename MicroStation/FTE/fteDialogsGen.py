@@ -143,7 +143,7 @@ def dlg(id,title,ext,items,hook=41001,extra=None):
 ent=lambda v,l: {'label':l,'value':v}
 menus=[{'id':30510,'label':'File','entries':[ent(32700,'~Save'),ent(32702,'~Export...')]},
  {'id':30511,'label':'Edit','entries':[ent(32674,'Cu~t'),ent(32675,'~Copy'),ent(32676,'~Paste'),ent(32684,'Set ~Symbology...'),ent(32683,'~Compare'),ent(32690,'~Merge'),ent(32691,'~Delete'),ent(32687,'~Undo All Changes'),ent(32678,'~Move'),ent(32677,'~New Group')]},
- {'id':30520,'label':'View','entries':[ent(32714,'~Find Features'),ent(32717,'~ZUREZU Table')]},
+ {'id':30520,'label':'View','entries':[ent(32714,'~Find Features')]},  # the ZUREZU entry is the init's
  {'id':30532,'label':'Order','entries':[ent(32681,'Move ~Up'),ent(32679,'Move to ~Top'),ent(32682,'Move ~Down'),ent(32680,'Move to ~Bottom')]},
  {'id':30541,'label':'Table','entries':[ent(32711,'~Properties...')]},
  {'id':30547,'label':'Group','entries':[ent(32701,'~Indent'),ent(32703,'~Outdent')]},

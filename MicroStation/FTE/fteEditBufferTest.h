@@ -1,4 +1,4 @@
-// Test support of the edit-buffer commands: the editor (dialog 1) over a loaded tree "T / Kerb"
+// Test support of the edit-buffer commands: the editor (dialog 1) over a loaded tree "T / Kerb" (a cell)
 // with Kerb selected and its options in the edit buffer, a cell option dialog (2) with the
 // script text and the data-field label, the plug-in's command table and dialog resources, and
 // an active model in metres.
@@ -58,7 +58,7 @@ class EditBuffer : public ::testing::Test {
     Utf8CP error = nullptr;
     ASSERT_EQ(dialogMgr_registerDefinition(FTEDIALOG_ID, kEditor, &error), 0) << error;
     ASSERT_EQ(dialogMgr_registerDefinition(2, kOptions, &error), 0) << error;
-    featureModel_getSettings()->loadedTree = featureTest::build("T\n  Kerb\n");
+    featureModel_getSettings()->loadedTree = featureTest::build("T\n  Kerb:0\n");  // a cell: dialog 2 is its own
     editor = mdlDialog_open(nullptr, FTEDIALOG_ID);
     ASSERT_NE(editor, nullptr);
     QVLIB_SYMBOLOGYFEATURE* kerb = featureTest::find(featureModel_getSettings()->loadedTree, "Kerb");

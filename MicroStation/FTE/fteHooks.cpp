@@ -1,16 +1,28 @@
 // fteHooks: the hooks of the editor's dialogs and the picker builder.
 #include "MicroStation/FTE/fteHooks.h"
 
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteFilterHistory.h"
 #include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/FTE/fteLock.h"
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsFilter.h"
+#include "MicroStation/Tools/toolsSmall.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/input/InputQueue.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvColour/qvColourCombo.h"
 #include "qvStatus/qvStatus.h"
@@ -41,6 +53,186 @@ void stateChanged(DialogItemMessage* dim) {
   else fteDialog_updateItems(dim->db, false);
 }
 
+// The editor's commands the feature list queues.
+constexpr uint64_t kCmdOptions = 0x0310050000000000ull, kCmdCut = 0x0310070000000000ull,
+                   kCmdCopy = 0x0310080000000000ull, kCmdPaste = 0x0310090000000000ull;
+
+// The clipboard command of a key of the feature list: only the control codes of Ctrl+C, Ctrl+V
+// and Ctrl+X (a plain letter or digit is typing, never a command); 0 for any other key.
+uint64_t clipboardCommand(int key) {
+  switch (key) {
+    case 3: return kCmdCopy;
+    case 22: return kCmdPaste;
+    case 24: return kCmdCut;
+    default: return 0;
+  }
+}
+
+// Rebuilds the editor's list with the filter's type mask, text and mode.
+void refreshFilteredList() {
+  auto& filter = gSettings.dialog.fte.stringFilter;
+  dialog_refreshFeatureListBox(fteDialog_getListBoxP(), featureModel_getSettings()->loadedTree, 0, nullptr,
+                               &filter.iFeatureTypes, filter.cStringFilterA, filter.iFilterMode, false, false, false,
+                               false);
+}
+
+// The filter text after a change: the list follows it and the clear icon is usable while it is set.
+void applyFilter(MSDialogP db) {
+  refreshFilteredList();
+  fteItem_enable(db, FTEITEM_ClearFilter, gSettings.dialog.fte.stringFilter.cStringFilterA[0] != 0);
+}
+
+// The feature list: a double click opens or closes a group (in every feature list) or opens the
+// options of a feature; the control keys cut, copy and paste.
+void listBoxMessage(DialogItemMessage* dim) {
+  switch (dim->messageType) {
+    case DITEM_MESSAGE_BUTTON: {
+      if (dim->u.button.buttonTrans != BUTTONTRANS_UP || dim->u.button.clickCount != 2) break;
+      QVLIB_SYMBOLOGYFEATURE* feature =
+          featureListBox_getSelectedFeature(dim->dialogItemP->rawItemP, featureModel_getSettings()->loadedTree);
+      if (!feature) break;
+      if (feature->flags & FEATURE_FLAG_Group) {
+        feature->flags ^= FEATURE_FLAG_Open;
+        refreshFilteredList();
+        dialog_refreshAllFeatureListBoxes();
+      } else {
+        mdlDialog_cmdNumberQueue(true, kCmdOptions, nullptr, false);
+      }
+      break;
+    }
+    case DITEM_MESSAGE_KEYSTROKE: {
+      const uint64_t command = clipboardCommand(dim->u.keystroke.key);
+      if (command) mdlDialog_cmdNumberQueue(true, command, nullptr, false);
+      dim->msgUnderstood = command != 0;
+      break;
+    }
+    // A new selection reloads the edit buffer from the selected feature.
+    case DITEM_MESSAGE_STATECHANGED: fteDialog_updateItems(dim->db, true); break;
+    default: break;
+  }
+}
+
+// The filter history combo box: its rows come from the history file and go back to it.
+void historyMessage(DialogItemMessage* dim) {
+  RawItemHdr* combo = dim->dialogItemP->rawItemP;
+  switch (dim->messageType) {
+    case DITEM_MESSAGE_CREATE:
+      if (ListModelP history = fteFilterHistory_load()) mdlDialog_comboBoxSetListModelP(combo, history);
+      break;
+    case DITEM_MESSAGE_DESTROY:
+      if (ListModelP history = mdlDialog_comboBoxGetListModelP(combo)) {
+        mdlDialog_comboBoxSetListModelP(combo, nullptr);
+        fteFilterHistory_save(history);
+        mdlListModel_destroy(history, true);
+      }
+      break;
+    case DITEM_MESSAGE_SYNCHRONIZE:
+      fteItem_enable(dim->db, FTEITEM_ClearFilter, gSettings.dialog.fte.stringFilter.cStringFilterA[0] != 0);
+      break;
+    case DITEM_MESSAGE_STATECHANGED: {
+      if (!dim->u.stateChanged.reallyChanged) break;
+      char16_t chosen[64] = {};
+      if (toolsFind_readHistoryCombo(dim->db, combo, chosen, 64) != 0) break;
+      auto& filter = gSettings.dialog.fte.stringFilter;
+      std::snprintf(filter.cStringFilterA, sizeof filter.cStringFilterA, "%s", rt::toUtf8(chosen).c_str());
+      if (DialogItem* text = fteItem_find(dim->db, FTEITEM_FilterText)) mdlDialog_itemSynch(dim->db, text->itemIndex);
+      applyFilter(dim->db);
+      break;
+    }
+    default: break;
+  }
+}
+
+// The tab page list of each option dialog remembers its last page.
+int32_t* lastTabPage(int dialogId) {
+  auto& f = gSettings.dialog.fte;
+  switch (dialogId) {
+    case 2: return &f.iLastCellTabPage;
+    case 3: return &f.iLastTextTabPage;
+    case 4:
+    case 8: return &f.iLastLinearTabPage;
+    case 5: return &f.iLastShapeTabPage;
+    case 6: return &f.iLastLeaderTabPage;
+    case 7: return &f.iLastSolidTabPage;
+    case 10: return &f.iLastHatchTabPage;
+    case 11: return &f.iLastAllTypesTabPage;
+    case 48: return &f.iLastDimTabPage;
+    default: return nullptr;
+  }
+}
+
+std::set<RawItemHdr*>& loadedTabLists() {
+  static std::set<RawItemHdr*> lists;
+  return lists;
+}
+
+constexpr int kMenuBar = 30401, kZurezuMenu = 30520, kZurezuEntry = 32717;
+constexpr uint64_t kCmdZurezu = 0x030c000000000000ull;
+
+// The editor's menu holding the ZUREZU entry, or null.
+PulldownMenuP zurezuMenu() {
+  MSDialogP db = fteDialog_getDBP();
+  DialogItem* bar = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, kMenuBar, 0) : nullptr;
+  return bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, kZurezuMenu) : nullptr;
+}
+
+constexpr int kTextSizeLock = 40660, kTextWidth = 36261, kTextOptions = 3, kNoteOptions = 6;
+
+// A press of the text size lock of the text and note dialogs: with both size switches on and
+// the feature's scale free, the lock toggles; switched on, the focused size is copied into the
+// other (the width when the width item has the focus, else the height). False when refused.
+bool pressTextSizeLock(DialogItemMessage* dim) {
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  auto& lock = gSettings.dialog.feature.iTextSizeLock;
+  if (!o.switches.textWidthOn || !o.switches.textHeightOn || o.switches.scaleLock) return false;
+  lock = lock ? 0 : 1;
+  if (lock) {
+    DialogItem* width = fteItem_find(dim->db, kTextWidth);
+    if (width && mdlDialog_focusItemIndexGet(dim->db) == width->itemIndex) o.symbology.textHeight = o.symbology.textWidth;
+    else o.symbology.textWidth = o.symbology.textHeight;
+  }
+  mdlDialog_itemsSynch(dim->db);
+  return true;
+}
+
+constexpr int kCellScaleLock = 40661, kCellScaleY = 36268, kCellScaleZ = 36269, kCellOptions = 2;
+
+// A press of the cell scale lock: with the feature's scale free the lock toggles; switched on,
+// the focused axis (Y or Z, else X) is copied into the other two. False when refused.
+bool pressCellScaleLock(DialogItemMessage* dim) {
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  auto& lock = gSettings.dialog.feature.iCellScaleLock;
+  if (o.switches.scaleLock) return false;
+  lock = lock ? 0 : 1;
+  if (lock) {
+    DPoint3d& scale = o.symbology.scale;
+    const int focus = mdlDialog_focusItemIndexGet(dim->db);
+    auto focused = [&](int id) {
+      DialogItem* it = fteItem_find(dim->db, id);
+      return it && it->itemIndex == focus;
+    };
+    const double value = focused(kCellScaleY) ? scale.y : focused(kCellScaleZ) ? scale.z : scale.x;
+    scale.x = scale.y = scale.z = value;
+  }
+  mdlDialog_itemsSynch(dim->db);
+  return true;
+}
+
+// The lock buttons' presses; true when the message was one.
+bool lockButton(DialogItemMessage* dim) {
+  if (dim->messageType != DITEM_MESSAGE_BUTTON || dim->u.button.buttonTrans != BUTTONTRANS_UP) return false;
+  const int dialog = mdlDialog_getId(dim->db), id = dim->dialogItemP->id;
+  bool lockedNow = false;
+  if (id == kTextSizeLock && (dialog == kTextOptions || dialog == kNoteOptions))
+    lockedNow = pressTextSizeLock(dim) && gSettings.dialog.feature.iTextSizeLock;
+  else if (id == kCellScaleLock && dialog == kCellOptions)
+    lockedNow = pressCellScaleLock(dim) && gSettings.dialog.feature.iCellScaleLock;
+  else
+    return false;
+  if (lockedNow && fteDialog_getDBP()) fteDialog_saveChanges();
+  return true;
+}
+
 // The common part of every item hook; false when the message carries no item.
 bool common(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return false;
@@ -66,6 +258,57 @@ QV_EXPORT int fteHooks_buildV8SymbologyPickers(MSDialogP dialog, int itemId, Raw
   });
 }
 
+QV_EXPORT int fteHooks_addZUREZUMenu(void) {
+  return rt::guarded(int(qv::kError), [&] {
+    PulldownMenuP menu = zurezuMenu();
+    if (!menu || !tools_allowFeatureEdit()) return 0;
+    int status = mdlDialog_textPDMItemInsert(menu, -1, nullptr, 0, 0);
+    if (status == 0) status = mdlDialog_textPDMItemInsert(menu, -1, ftmText::kZurezuMenuEntry, kZurezuEntry, 0);
+    if (status != 0) return status;
+    const int entry = dialogMgr_pdmEntryCount(menu) - 1;
+    mdlDialog_textPDMItemSetCommand(menu, entry, kCmdZurezu);
+    return mdlDialog_textPDMItemSetMark(menu, entry, gSettings.dialog.ftm.selected.iIsZUREZU ? 2 : 1);
+  });
+}
+
+QV_EXPORT int fteHooks_processZUREZUMenu(void) {
+  return rt::guarded(int(qv::kError), [&] {
+    MSDialogP db = fteDialog_getDBP();
+    DialogItem* bar = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, kMenuBar, 0) : nullptr;
+    PulldownMenuP menu = nullptr;
+    int entry = -1;
+    if (!bar || mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, kZurezuMenu, kZurezuEntry) != 0)
+      return int(qv::kError);
+    if (!tools_allowFeatureEdit()) return 0;
+    auto& selected = gSettings.dialog.ftm.selected;
+    selected.iIsZUREZU = selected.iIsZUREZU ? 0 : 1;
+    std::snprintf(selected.cIsZUREZUA, sizeof selected.cIsZUREZUA, "%s",
+                  selected.iIsZUREZU ? ftmText::kZurezuTrue : ftmText::kZurezuFalse);
+    selected.biModified = 1;
+    return mdlDialog_textPDMItemSetMark(menu, entry, selected.iIsZUREZU ? 2 : 1);
+  });
+}
+
+QV_EXPORT int fteHooks_getPropertyTypeIcon(WCharP name, int size, int propertyType, bool isArray) {
+  struct Type {
+    WCharCP name;
+    int icon;
+  };
+  static const Type kTypes[] = {{ftmText::kPropertyBoolean, 39509}, {ftmText::kPropertyDate, 39510},
+                                {ftmText::kPropertyDouble, 39507},  {ftmText::kPropertyInteger, 39508},
+                                {ftmText::kPropertyPoint, 39510},   {ftmText::kPropertyString, 39504},
+                                {ftmText::kPropertyStructure, 39505}};
+  const Type unknown{ftmText::kPropertyUnknown, 39505}, array{ftmText::kPropertyArray, 39506};
+  const int count = int(sizeof kTypes / sizeof kTypes[0]);
+  Type const& t = isArray ? array : propertyType >= 0 && propertyType < count ? kTypes[propertyType] : unknown;
+  if (name && size > 0) {
+    int i = 0;
+    for (; i < size - 1 && t.name[i]; ++i) name[i] = t.name[i];
+    name[i] = 0;
+  }
+  return t.icon;
+}
+
 QV_EXPORT int fteHooks_unknownItems(bool reset) {
   const int n = gUnknown;
   if (reset) gUnknown = 0;
@@ -87,6 +330,9 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
           mdlWindow_extentGet(&w, &h, db);
           fteDialog_resize(db, mdlDialog_toDCoord(db, w), mdlDialog_toDCoord(db, h));
           fteDialog_updateItems(db, true);
+          if (gSettings.config.bSupportZurezu) fteHooks_addZUREZUMenu();
+          // Another user's lock: Cancel keeps the editor closed.
+          if (fteLock_lockTables() != 0) mdlDialog_closeDialog(db);
         } else if (MSDialogP open = fteDialog_getDBP()) {
           fteDialog_updateItems(open, false);
         } else {
@@ -97,8 +343,14 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
         if (editor)
           fteDialog_resize(db, mdlDialog_toDCoord(db, dm->u.resize.newWidth), mdlDialog_toDCoord(db, dm->u.resize.newHeight));
         break;
-      case DIALOG_MESSAGE_CREATE:
-      case DIALOG_MESSAGE_DESTROY: break;
+      case DIALOG_MESSAGE_DESTROY:
+        if (editor) {
+          fteLock_releaseTables();
+          auto& filter = gSettings.dialog.fte.stringFilter;
+          if (!filter.iRestoreLastString) filter.cStringFilterA[0] = 0;
+        }
+        break;
+      case DIALOG_MESSAGE_CREATE: break;
       default: dm->msgUnderstood = false; break;
     }
   });
@@ -123,21 +375,21 @@ QV_EXPORT void fteHooks_textStyleAdvanced(DialogMessage* dm) {
 
 QV_EXPORT void fteHooks_items(DialogItemMessage* dim) {
   if (!common(dim)) return;
-  rt::guarded([&] { stateChanged(dim); });
+  rt::guarded([&] {
+    if (!lockButton(dim)) stateChanged(dim);
+  });
 }
 
 QV_EXPORT void fteHooks_listBox(DialogItemMessage* dim) {
   if (!common(dim)) return;
-  rt::guarded([&] {
-    // A new selection reloads the edit buffer from the selected feature.
-    if (dim->messageType == DITEM_MESSAGE_STATECHANGED) fteDialog_updateItems(dim->db, true);
-  });
+  rt::guarded([&] { listBoxMessage(dim); });
 }
 
 QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim) {
   if (!common(dim)) return;
   rt::guarded([&] {
     const int id = dim->dialogItemP->id;
+    if (id == FTEITEM_FilterHistory) return historyMessage(dim);
     const int kind = fteItem_pickerKind(id);
     switch (dim->messageType) {
       case DITEM_MESSAGE_CREATE:
@@ -153,11 +405,51 @@ QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim) {
   });
 }
 
-QV_EXPORT void fteHooks_tabPageList(DialogItemMessage* dim) { common(dim); }
+QV_EXPORT void fteHooks_tabPageList(DialogItemMessage* dim) {
+  if (!common(dim)) return;
+  rt::guarded([&] {
+    RawItemHdr* list = dim->dialogItemP->rawItemP;
+    int32_t* last = lastTabPage(mdlDialog_getId(dim->db));
+    switch (dim->messageType) {
+      case DITEM_MESSAGE_INIT:
+        if (dim->dialogItemP->type != RTYPE_TabPageList) break;
+        loadedTabLists().insert(list);
+        if (last && *last > 0 && *last < mdlDialog_tabPageListGetPageCount(list)) {
+          ValueDescr page{};
+          page.formatType = VALUEFORMAT_Long;
+          page.value.sLong = *last;
+          mdlDialog_itemSetValue(dim->db, dim->itemIndex, &page);
+        }
+        break;
+      case DITEM_MESSAGE_SETSTATE:
+        if (last && loadedTabLists().count(list) && dim->u.value.value.formatType == VALUEFORMAT_Long)
+          *last = int32_t(dim->u.value.value.value.sLong);
+        break;
+      case DITEM_MESSAGE_DESTROY: loadedTabLists().erase(list); break;
+      default: break;
+    }
+  });
+}
 
 QV_EXPORT void fteHooks_text(DialogItemMessage* dim) {
   if (!common(dim)) return;
-  rt::guarded([&] { stateChanged(dim); });
+  rt::guarded([&] {
+    if (dim->dialogItemP->id != FTEITEM_FilterText) return stateChanged(dim);
+    auto& filter = gSettings.dialog.fte.stringFilter;
+    switch (dim->messageType) {
+      case DITEM_MESSAGE_FOCUSOUT: {
+        if (!filter.cStringFilterA[0]) break;
+        if (DialogItem* combo = fteItem_find(dim->db, FTEITEM_FilterHistory))
+          fteFilterHistory_remember(mdlDialog_comboBoxGetListModelP(combo->rawItemP),
+                                    rt::fromUtf8(filter.cStringFilterA).c_str());
+        break;
+      }
+      // The list filters while the user types.
+      case DITEM_MESSAGE_TYPING: mdlDialog_itemSetState(nullptr, dim->db, dim->itemIndex); break;
+      case DITEM_MESSAGE_STATECHANGED: applyFilter(dim->db); break;
+      default: break;
+    }
+  });
 }
 
 }  // extern "C"

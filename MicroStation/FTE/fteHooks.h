@@ -31,6 +31,20 @@ QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim);
 QV_EXPORT void fteHooks_tabPageList(DialogItemMessage* dim);
 QV_EXPORT void fteHooks_text(DialogItemMessage* dim);
 
+// The ZUREZU Status entry (32717, command 0x030c0000) appended after a separator to the editor's
+// menu 30520, checked by the selected table's mark; only for a user who may edit. The host's
+// status, or 0 when there is nothing to add to.
+QV_EXPORT int fteHooks_addZUREZUMenu(void);
+// Toggles the selected table's ZUREZU mark ("ZUREZU=True" / "ZUREZU=False"), checks the entry to
+// match and marks the table modified; refused without the right to edit. The host's status of
+// setting the check mark; 32768 when the entry is missing; 0 when refused.
+QV_EXPORT int fteHooks_processZUREZUMenu(void);
+
+// The name of an item type property's type into name (at most size characters, cut) and its icon
+// id: an array "Array" 39506; else 0 "Boolean" 39509, 1 "Date" 39510, 2 "Double" 39507,
+// 3 "Integer" 39508, 4 "Point" 39510, 5 "String" 39504, 6 "Structure" 39505, other "Unknown" 39505.
+QV_EXPORT int fteHooks_getPropertyTypeIcon(WCharP name, int size, int propertyType, bool isArray);
+
 // Items the hooks met that are not in the editor's item table since the last call (tests).
 QV_EXPORT int fteHooks_unknownItems(bool reset);
 

@@ -310,3 +310,32 @@ inline constexpr char16_t kVersionSmaller[] =
     u"to continue?";
 
 }  // namespace ftmText
+
+namespace ftmText {
+
+// The editor's lock files of native tables.
+inline constexpr char16_t kTableLockedTitle[] = u"Feature Table Locked";
+inline constexpr char16_t kTableLocked[] =
+    u"WARNING: Could not get an exclusive lock for table '%s'.\n\nThis probably means another user is currently "
+    u"editing the table. The Feature Table Editor will now open in read-only mode.";
+inline constexpr char16_t kTableLockedToggle[] = u"Do not show this message in the future.";
+inline constexpr char16_t kTableUnlockFailed[] =
+    u"WARNING: Could not remove the exclusive lock on table '%s'.\n\nThis probably means another user is currently "
+    u"editing the table.";
+// The editor's menu entry of the selected table's ZUREZU mark.
+inline constexpr char16_t kZurezuMenuEntry[] = u"~ZUREZU Status";
+// The type names of item type properties (the Item Type Properties box).
+inline constexpr char16_t kPropertyArray[] = u"Array";
+inline constexpr char16_t kPropertyBoolean[] = u"Boolean";
+inline constexpr char16_t kPropertyDate[] = u"Date";
+inline constexpr char16_t kPropertyDouble[] = u"Double";
+inline constexpr char16_t kPropertyInteger[] = u"Integer";
+inline constexpr char16_t kPropertyPoint[] = u"Point";
+inline constexpr char16_t kPropertyString[] = u"String";
+inline constexpr char16_t kPropertyStructure[] = u"Structure";
+inline constexpr char16_t kPropertyUnknown[] = u"Unknown";
+// The editor's filter history in the login's cache folder.
+inline constexpr char16_t kFilterHistoryName[] = u"FTE_StringFilter_History";
+inline constexpr char16_t kFilterHistoryExtension[] = u"txt";
+
+}  // namespace ftmText

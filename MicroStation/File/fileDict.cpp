@@ -526,13 +526,13 @@ QV_EXPORT int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const vo
 
 // The string filters keep their history files in the login's cache folder through this
 // (MicroStation/Tools/toolsFilter.h).
-namespace {
-int historyCachePath(WCharP path, WCharCP name, WCharCP extension) {
+QV_EXPORT int fDict_getLoginCachePath(WCharP path, WCharCP name, WCharCP extension) {
   auto const& login = gSettings.login;
   const std::u16string user = rt::fromUtf8(login.User), database = rt::fromUtf8(login.cDatabaseNameA),
                        discipline = rt::fromUtf8(login.Discipline);
   return fDict_getCachePath(path, user.c_str(), database.c_str(), discipline.c_str(), login.Type, name, extension,
                             true);
 }
-[[maybe_unused]] const bool kHistoryCacheHandedOver = (toolsFilter_setCacheFolder(&historyCachePath), true);
+namespace {
+[[maybe_unused]] const bool kHistoryCacheHandedOver = (toolsFilter_setCacheFolder(&fDict_getLoginCachePath), true);
 }  // namespace

@@ -50,6 +50,8 @@ int fDict_freeSqlData(MS_sqlda* descriptor, bool freeStrings);
 // (login type other than 1) or the discipline name. Each name must be one safe path component.
 int fDict_getCachePath(WCharP path, WCharCP user, WCharCP database, WCharCP discipline, int loginType,
                        WCharCP tableName, WCharCP extension, bool createFolder);
+// fDict_getCachePath for the logged-in user, database, discipline and login type (folder created).
+int fDict_getLoginCachePath(WCharP path, WCharCP name, WCharCP extension);
 int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, WCharCP discipline, int loginType,
                         WCharCP tableName);
 int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,

@@ -1,17 +1,21 @@
 // Opening the feature table editor by key-in over a native discipline: the missing privilege,
 // read-only on request, reopening in the other mode, the same mode left open, and the backup of
-// the loaded tree taken every time.
+// the loaded tree taken every time, and the lock files of the loaded tables (another user's lock
+// asks, Cancel keeps the editor closed, OK or a suppressed prompt opens it read-only).
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteLock.h"
+#include "MicroStation/File/fileDict.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Manager/ftmTesting.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "qvFile/qvFile.h"
 
 extern "C" void cmd_0x03120300(WCharCP);
 
@@ -94,6 +98,84 @@ TEST_F(OpenEditor, ViewPrivilegeOpensReadOnly) {
   cmd_0x03120300(u"");
   ASSERT_NE(fteDialog_getDBP(), nullptr);
   EXPECT_EQ(fteDialog_openedReadOnly(nullptr), 1);
+}
+
+class EditorLocks : public OpenEditor {
+ protected:
+  void SetUp() override {
+    OpenEditor::SetUp();
+    boxes = std::make_unique<qvtest::DialogResources>(QV_DIALOG_RESOURCES);
+    ASSERT_TRUE(boxes->ok());
+    char16_t path[1024] = {};
+    ASSERT_EQ(fileDict_buildTablePath(path, 1024, u"Civil", u"Roads"), 0);
+    dict = path;
+  }
+  void TearDown() override {
+    if (other) qvFile_deleteLockFile(&other, dict.c_str());
+    gSettings.tools.Prompts.Disabled.LockedTables = 0;
+    boxes.reset();
+    OpenEditor::TearDown();
+  }
+  // Opens the editor over the loaded tables, for editing or read-only.
+  MSDialogP openEditor(uint8_t readOnly) {
+    fteDialog_openedReadOnly(&readOnly);
+    return mdlDialog_open(nullptr, FTEDIALOG_ID);
+  }
+  std::u16string lockUser() {
+    char16_t user[256] = {}, computer[256] = {}, date[256] = {};
+    return qvFile_checkLockFile(dict.c_str(), user, computer, date) == QVFILE_LOCKFILE_Held ? user : u"<none>";
+  }
+  std::unique_ptr<qvtest::DialogResources> boxes;
+  std::u16string dict;
+  rt_FILE* other = nullptr;
+};
+
+TEST_F(EditorLocks, TheEditorHoldsItsTablesLockWhileOpen) {
+  ASSERT_NE(openEditor(0), nullptr);
+  EXPECT_EQ(fteDialog_openedReadOnly(nullptr), 0);
+  EXPECT_EQ(fteLock_heldCount(), 1);
+  EXPECT_EQ(lockUser(), u"ann") << "USER= names the editing user";
+  mdlDialog_closeDialog(fteDialog_getDBP());
+  EXPECT_EQ(fteLock_heldCount(), 0);
+  EXPECT_EQ(lockUser(), u"<none>") << "the lock file is deleted on closing";
+  // Read-only editors take no lock.
+  ASSERT_NE(openEditor(1), nullptr);
+  EXPECT_EQ(fteLock_heldCount(), 0);
+}
+
+TEST_F(EditorLocks, AnotherUsersLockAsksAndCancelKeepsTheEditorClosed) {
+  other = qvFile_createLockFile(dict.c_str(), u"bob", u"PC2", false);
+  ASSERT_NE(other, nullptr);
+  struct Case {
+    const char* answer;  // the prompt's answer; null: the prompt was suppressed before
+    bool opens;
+  };
+  const Case cases[] = {
+      {"dialog 59001\ncancel\n", false},
+      {"dialog 59001\npress pBtn 60000\n", true},
+      {"dialog 59001\ntoggle tBtn 59600\npress pBtn 60000\n", true},  // and do not ask again
+      {nullptr, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "suppressed");
+    const int boxesBefore = dlgHost_shownCount();
+    if (c.answer) {
+      ASSERT_EQ(dialogMgr_loadScript(c.answer, nullptr), 0);
+    }
+    MSDialogP db = openEditor(0);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "the prompt was shown exactly when expected";
+    EXPECT_EQ(db != nullptr, c.opens);
+    EXPECT_EQ(fteDialog_getDBP(), db);
+    if (db) {
+      EXPECT_EQ(fteDialog_openedReadOnly(nullptr), 1) << "opened read-only";
+    }
+    EXPECT_EQ(fteLock_heldCount(), 0);
+    EXPECT_EQ(lockUser(), u"bob") << "the other user's lock stays";
+    EXPECT_EQ(dlgHost_shownCount(), boxesBefore);
+    if (db) mdlDialog_closeDialog(db);
+    dialogMgr_clearScript();
+  }
+  EXPECT_EQ(gSettings.tools.Prompts.Disabled.LockedTables, 1);
 }
 
 }  // namespace

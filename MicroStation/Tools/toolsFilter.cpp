@@ -3,6 +3,7 @@
 #include "MicroStation/Tools/toolsFilter.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "MicroStation/Features/featureDefine.h"
@@ -133,12 +134,14 @@ QV_EXPORT int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {
   return toolsFilter_getHistoryPathById(path, mdlDialog_getId(db));
 }
 
-QV_EXPORT ListModelP toolsFilter_loadHistory(WCharCP path) {
+QV_EXPORT ListModelP toolsFilter_loadHistory(WCharCP path) { return toolsFilter_loadHistoryExt(path, false); }
+
+QV_EXPORT ListModelP toolsFilter_loadHistoryExt(WCharCP path, bool utf8) {
   ListModelP model = mdlListModel_create(1);
   if (!model) return nullptr;
   rt::guarded([&] {
     QVTextFile file{};
-    if (path && path[0] && qvTextFile_open(&file, path, QVTEXTFILE_MODE_Read) == 0) {
+    if (path && path[0] && qvTextFile_openExt(&file, path, QVTEXTFILE_MODE_Read, utf8) == 0) {
       qvListModel_importFromTextFile(&file, model, 1, nullptr, nullptr, nullptr, u"\"", false, true);
       qvTextFile_close(&file);
     }
@@ -150,16 +153,25 @@ QV_EXPORT ListModelP toolsFilter_loadHistory(WCharCP path) {
 }
 
 QV_EXPORT int toolsFilter_saveHistory(ListModelP history, WCharCP path) {
+  return toolsFilter_saveHistoryExt(history, path, false);
+}
+
+QV_EXPORT int toolsFilter_saveHistoryExt(ListModelP history, WCharCP path, bool utf8) {
   if (!history || !path || !path[0]) return kError;
   return rt::guarded<int>(kError, [&] {
-    for (int row = mdlListModel_getRowCount(history) - 1; row >= 0; --row) {
+    // The rows kept: each text once (its first row), no marker rows, no text that begins a longer one.
+    std::set<std::u16string> seen;
+    for (int row = 0; row < mdlListModel_getRowCount(history);) {
       const std::u16string text = cellText(history, row);
-      if (text == toolsFilterTexts::kClearHistory || text == toolsFilterTexts::kSeparatorRow || text.empty())
+      if (text == toolsFilterTexts::kClearHistory || text == toolsFilterTexts::kSeparatorRow || text.empty() ||
+          !seen.insert(text).second)
         mdlListModel_removeRowAtIndex(history, row, true);
+      else
+        ++row;
     }
     qvListModel_deleteRowsByPrefix(history, 0);
     QVTextFile file{};
-    if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Write) != 0) return kError;
+    if (qvTextFile_openExt(&file, path, QVTEXTFILE_MODE_Write, utf8) != 0) return kError;
     int status = qvListModel_exportToTextFileExt(&file, history, nullptr, nullptr, nullptr, u"\"");
     qvTextFile_close(&file);
     return status == 0 ? 0 : kError;

@@ -96,10 +96,14 @@ int toolsFilter_getHistoryPathById(WCharP path, int dialogId);
 // A new history list: the file's lines (none when it cannot be read), then "-" and "Clear
 // History" (font 10, icon 38813).
 ListModelP toolsFilter_loadHistory(WCharCP path);
+// The same, the file read as UTF-8 unless it carries another mark.
+ListModelP toolsFilter_loadHistoryExt(WCharCP path, bool utf8);
 // Writes the history without its last two rows and without texts that begin a longer one (a
 // file that cannot be written is left as it is); the list's rows are dropped as written. 0, or
 // 32768.
 int toolsFilter_saveHistory(ListModelP history, WCharCP path);
+// The same, a new file written as UTF-8 with utf8 (a text repeated is written once).
+int toolsFilter_saveHistoryExt(ListModelP history, WCharCP path, bool utf8);
 // Reads history row into text (size characters): "Clear History" keeps only the last two rows
 // and empties text. 0; 32768 for null arguments or a row outside the list.
 int toolsFind_readHistoryRow(ListModelP history, int row, WCharP text, int size);

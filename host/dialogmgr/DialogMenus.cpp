@@ -109,6 +109,13 @@ int mdlDialog_textPDMItemInsert(PulldownMenuP menu, int entryIndex, WCharCP labe
   }, DIALOGMGR_ERROR);
 }
 
+int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber) {
+  MenuEntry* e = entryOf(menu, entryIndex);
+  if (!e || e->separator) return DIALOGMGR_ERROR;
+  e->command = commandNumber;
+  return 0;
+}
+
 int dialogMgr_pdmEntryCount(PulldownMenuP menu) {
   Item* m = menuOf(menu);
   return m ? static_cast<int>(m->entries.size()) : 0;

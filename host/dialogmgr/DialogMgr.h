@@ -459,6 +459,8 @@ int mdlDialog_textPDMItemSetMark(PulldownMenuP menu, int entryIndex, int markSta
 // mnemonic; a null label inserts a separator; subMenuId 0 for none.
 int mdlDialog_textPDMItemInsert(PulldownMenuP menu, int entryIndex, WCharCP label, int searchValue,
                                 int subMenuId);
+// The command number an entry queues when chosen (0: none). 32768 for a separator or no entry.
+int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber);
 int dialogMgr_pdmEntryCount(PulldownMenuP menu);
 typedef struct DialogMgrMenuEntry {
   WCharCP label;   // without the mnemonic mark; null for a separator

@@ -1,0 +1,408 @@
+// The editor's item hooks over the plug-in's resources: the feature list's keys (only the control
+// codes cut, copy and paste) and double clicks, filtering while typing, the filter history file read into its combo box
+// and written back, the filter text remembered on leaving it, the last tab page of an option
+// dialog, the text size and cell scale locks, and the ZUREZU entry of the editor's menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteEditorTest.h"
+#include "MicroStation/FTE/fteFilterHistory.h"
+#include "MicroStation/FTE/fteHooks.h"
+#include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/File/fileDict.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/input/InputQueue.h"
+
+namespace {
+
+using fteTest::Editor;
+
+constexpr char kTree[] =
+    "Roads\n"
+    "  Kerbs/\n"
+    "    kerb\n"
+    "  edge\n";
+
+constexpr uint64_t kOptions = 0x0310050000000000ull, kCut = 0x0310070000000000ull, kCopy = 0x0310080000000000ull,
+                   kPaste = 0x0310090000000000ull;
+
+class Hooks : public Editor {
+ protected:
+  void SetUp() override {
+    Editor::SetUp();
+    inputHost_reset();
+  }
+  void TearDown() override {
+    inputHost_reset();
+    Editor::TearDown();
+  }
+  // Sends an item message to the hook of the item of the dialog (the editor when null); whether
+  // the hook handled it.
+  bool send(void (*hook)(DialogItemMessage*), int id, int type, std::function<void(DialogItemMessage&)> fill = {},
+            MSDialogP dialog = nullptr) {
+    dialog = dialog ? dialog : db;
+    DialogItem* it = fteItem_find(dialog, id);
+    EXPECT_NE(it, nullptr) << id;
+    if (!it) return false;
+    DialogItemMessage m{};
+    m.db = dialog;
+    m.dialogItemP = it;
+    m.itemIndex = it->itemIndex;
+    m.messageType = type;
+    if (fill) fill(m);
+    hook(&m);
+    return m.msgUnderstood;
+  }
+  // A press (button up) on the item of the dialog.
+  void press(MSDialogP dialog, int id) {
+    send(&fteHooks_items, id, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& m) { m.u.button.buttonTrans = BUTTONTRANS_UP; },
+         dialog);
+  }
+  // The command numbers waiting in the host's queue, the next first.
+  static std::vector<uint64_t> queued() {
+    std::vector<uint64_t> out;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_peek(i, &e); ++i)
+      if (e.kind == INPUTQ_KIND_Command) out.push_back(e.commandNumber);
+    return out;
+  }
+};
+
+TEST_F(Hooks, OnlyTheControlCodesCutCopyAndPasteInTheFeatureList) {
+  openEditor(kTree);
+  struct Case {
+    int key;
+    uint64_t command;  // 0: left to the host
+  };
+  const Case cases[] = {
+      {3, kCopy}, {22, kPaste}, {24, kCut},
+      // Keys that share the low five bits of those codes are typing, not commands.
+      {'c', 0}, {'C', 0}, {'v', 0}, {'V', 0}, {'x', 0}, {'X', 0}, {'#', 0}, {'6', 0}, {'8', 0},
+      {0, 0}, {1, 0}, {35, 0}, {-29, 0},
+  };
+  for (Case const& c : cases) {
+    inputHost_reset();
+    const bool handled = send(&fteHooks_listBox, FTEDIALOG_LISTBOX_ID, DITEM_MESSAGE_KEYSTROKE,
+                              [&](DialogItemMessage& m) { m.u.keystroke.key = c.key; });
+    EXPECT_EQ(handled, c.command != 0) << "key " << c.key;
+    EXPECT_EQ(queued(), c.command ? std::vector<uint64_t>{c.command} : std::vector<uint64_t>{}) << "key " << c.key;
+  }
+}
+
+TEST_F(Hooks, DoubleClickOpensAGroupAndQueuesTheOptionsOfAFeature) {
+  openEditor(kTree);
+  auto doubleClick = [&] {
+    send(&fteHooks_listBox, FTEDIALOG_LISTBOX_ID, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& m) {
+      m.u.button.buttonTrans = BUTTONTRANS_UP;
+      m.u.button.clickCount = 2;
+    });
+  };
+  select({"Kerbs"});
+  const uint32_t before = rec("Kerbs")->flags & FEATURE_FLAG_Open;
+  doubleClick();
+  EXPECT_NE(rec("Kerbs")->flags & FEATURE_FLAG_Open, before) << "the group toggles open";
+  EXPECT_TRUE(queued().empty());
+  doubleClick();
+  EXPECT_EQ(rec("Kerbs")->flags & FEATURE_FLAG_Open, before) << "and back";
+  select({"edge"});
+  doubleClick();
+  EXPECT_EQ(queued(), std::vector<uint64_t>{kOptions});
+  // A single click is only a selection.
+  inputHost_reset();
+  send(&fteHooks_listBox, FTEDIALOG_LISTBOX_ID, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& m) {
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = 1;
+  });
+  EXPECT_TRUE(queued().empty());
+}
+
+class History : public Hooks {
+ protected:
+  void SetUp() override {
+    Hooks::SetUp();
+    mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", dir.win("cache").c_str(), ConfigurationVariableLevel::User);
+    fDict_setProductVersion(8, 1);
+    gSettings.login.Type = LOGINTYPE_Native;
+    std::strcpy(gSettings.login.Discipline, "Civil");
+    char16_t path[1024] = {};
+    ASSERT_EQ(fteFilterHistory_getPath(path), 0);
+    file = rt::toUtf8(path);
+    std::replace(file.begin(), file.end(), '\\', '/');
+  }
+  void TearDown() override {
+    mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
+    gSettings.login.Type = 0;
+    gSettings.login.Discipline[0] = 0;
+    Hooks::TearDown();
+  }
+  void write(std::string const& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+  }
+  std::string read() {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::u16string> rows() {
+    std::vector<std::u16string> out;
+    ListModelP model = mdlDialog_comboBoxGetListModelP(fteItem_find(db, FTEITEM_FilterHistory)->rawItemP);
+    for (int r = 0; model && r < mdlListModel_getRowCount(model); ++r) {
+      WCharCP text = nullptr;
+      mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+      out.emplace_back(text ? text : u"");
+    }
+    return out;
+  }
+  void leaveFilter(const char* text) {
+    std::snprintf(gSettings.dialog.fte.stringFilter.cStringFilterA, 64, "%s", text);
+    send(&fteHooks_text, FTEITEM_FilterText, DITEM_MESSAGE_FOCUSOUT);
+  }
+  // Closes the editor (the history is written) and frees its tree for the next open.
+  void close() {
+    mdlDialog_closeDialog(db);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+  std::string file;
+};
+
+TEST_F(History, TheFileFillsTheComboAndGoesBackOnceEachWithoutItsMarkerRows) {
+  EXPECT_NE(file.find("FTE_StringFilter_History.txt"), std::string::npos) << file;
+  write("kerb line\nStra\xc3\x9f" "e\nkerb line\nkerb\n");
+  openEditor(kTree);
+  EXPECT_EQ(rows(), (std::vector<std::u16string>{u"kerb line", u"Straße", u"kerb line", u"kerb", u"-", u"Clear History"}))
+      << "read as UTF-8, followed by the marker rows";
+  leaveFilter("wall");
+  leaveFilter("wall");   // already an entry
+  leaveFilter("");       // nothing to remember
+  EXPECT_EQ(rows().front(), u"wall");
+  EXPECT_EQ(rows().size(), 7u);
+  close();
+  const std::string written = read();
+  EXPECT_NE(written.find("Stra\xc3\x9f" "e"), std::string::npos) << "UTF-8";
+  EXPECT_EQ(written.find("Clear History"), std::string::npos) << written;
+  EXPECT_EQ(written.find("-"), std::string::npos) << written;
+  openEditor(kTree);
+  EXPECT_EQ(rows(), (std::vector<std::u16string>{u"wall", u"kerb line", u"Straße", u"-", u"Clear History"}))
+      << "a repeated text once, a text that begins a longer one dropped";
+}
+
+TEST_F(History, ChoosingAnEntryFiltersTheListAndClearHistoryEmptiesIt) {
+  write("kerb\nedge\n");
+  openEditor(kTree);
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38129 \"edge\"\n", nullptr), 0);
+  EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "edge");
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38129 \"Clear History\"\n", nullptr), 0);
+  EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
+  EXPECT_EQ(rows(), (std::vector<std::u16string>{u"-", u"Clear History"}));
+  close();
+  openEditor(kTree);
+  EXPECT_EQ(rows(), (std::vector<std::u16string>{u"-", u"Clear History"})) << "the emptied history was written";
+}
+
+TEST_F(Hooks, TheListFiltersWhileTypingAndTheFilterSurvivesOnlyWhenKept) {
+  auto rowCount = [] { return mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(fteDialog_getListBoxP())); };
+  for (int keep : {0, 1}) {
+    SCOPED_TRACE(keep);
+    gSettings.dialog.fte.stringFilter.iRestoreLastString = keep;
+    gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
+    openEditor(kTree);
+    const int all = rowCount();
+    DialogItem* text = fteItem_find(db, FTEITEM_FilterText);
+    ASSERT_NE(text, nullptr);
+    mdlDialog_itemSetStringValue(db, text->itemIndex, u"edge");  // shown, not yet stored
+    send(&fteHooks_text, FTEITEM_FilterText, DITEM_MESSAGE_TYPING);
+    EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "edge");
+    EXPECT_LT(rowCount(), all) << "the list follows the typed text";
+    EXPECT_TRUE(enabled(db, FTEITEM_ClearFilter));
+    mdlDialog_closeDialog(db);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, keep ? "edge" : "");
+  }
+  gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
+}
+
+TEST_F(Hooks, AnOptionDialogReopensOnItsLastTabPage) {
+  openEditor("Roads\n  kerb:0\n");
+  select({"kerb"});
+  gSettings.dialog.fte.iLastCellTabPage = 2;
+  MSDialogP cell = mdlDialog_open(nullptr, 2);
+  ASSERT_NE(cell, nullptr);
+  int page = -1;
+  ASSERT_EQ(fteDialog_getFeatureOptions(&page), cell);
+  DialogItem* tabs = mdlDialog_itemGetByTypeAndId(cell, RTYPE_TabPageList, 42300, 0);
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(page, mdlDialog_tabPageListGetPageByIndex(tabs->rawItemP, 2)->id) << "restored";
+  ASSERT_EQ(dialogMgr_runScript(cell, "page tbPL 42300 1\n", nullptr), 0);
+  EXPECT_EQ(gSettings.dialog.fte.iLastCellTabPage, 1) << "remembered";
+  mdlDialog_closeDialog(cell);
+  gSettings.dialog.fte.iLastCellTabPage = 0;
+}
+
+TEST_F(Hooks, TheZurezuEntryTogglesTheSelectedTablesMark) {
+  struct Case {
+    bool support, edit;
+    bool entry;
+  };
+  const Case cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << "support " << c.support << ", edit " << c.edit);
+    gSettings.config.bSupportZurezu = c.support;
+    gSettings.currentUser.ulPrivileges = c.edit ? uint32_t(USERPRIV_EditFeatureTables) : 0u;
+    auto& selected = gSettings.dialog.ftm.selected;
+    selected.iIsZUREZU = 1;
+    selected.biModified = 0;
+    openEditor(kTree);
+    DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, FTEDIALOG_MENUBAR_ID, 0);
+    ASSERT_NE(bar, nullptr);
+    PulldownMenuP menu = nullptr;
+    int index = -1;
+    const bool found = mdlDialog_menuBarFindItem(&menu, &index, bar, RTYPE_PulldownMenu, 30520, 32717) == 0;
+    EXPECT_EQ(found, c.entry);
+    if (found) {
+      DialogMgrMenuEntry e{}, before{};
+      ASSERT_TRUE(dialogMgr_pdmEntry(menu, index, &e));
+      ASSERT_TRUE(dialogMgr_pdmEntry(menu, index - 1, &before));
+      EXPECT_EQ(std::u16string(e.label), u"ZUREZU Status");
+      EXPECT_EQ(e.mnemonic, u'Z');
+      EXPECT_TRUE(e.marked) << "the table's mark is shown";
+      EXPECT_EQ(before.label, nullptr) << "after a separator";
+      std::vector<UInt64> chosen;
+      dialogMgr_setCommandSink([](UInt64 command, int, void* out) { static_cast<std::vector<UInt64>*>(out)->push_back(command); },
+                               &chosen);
+      ASSERT_EQ(dialogMgr_pdmChoose(menu, index), 0);
+      dialogMgr_setCommandSink(nullptr, nullptr);
+      EXPECT_EQ(chosen, std::vector<UInt64>{0x030c000000000000ull}) << "the entry runs the ZUREZU command";
+      for (int expected : {0, 1}) {
+        ASSERT_EQ(fteHooks_processZUREZUMenu(), 0);
+        EXPECT_EQ(selected.iIsZUREZU, expected);
+        EXPECT_STREQ(selected.cIsZUREZUA, expected ? "ZUREZU=True" : "ZUREZU=False");
+        ASSERT_TRUE(dialogMgr_pdmEntry(menu, index, &e));
+        EXPECT_EQ(e.marked != 0, expected == 1);
+      }
+      EXPECT_EQ(selected.biModified, 1);
+    } else {
+      EXPECT_NE(fteHooks_processZUREZUMenu(), 0);
+      EXPECT_EQ(selected.iIsZUREZU, 1) << "nothing toggled";
+    }
+    mdlDialog_closeDialog(db);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+  gSettings.config.bSupportZurezu = 0;
+  std::memset(&gSettings.dialog.ftm.selected, 0, sizeof gSettings.dialog.ftm.selected);
+}
+
+TEST_F(Hooks, TheTextSizeLockCopiesTheFocusedSizeOnlyWhenBothSizesMatchAndTheScaleIsFree) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  struct Case {
+    bool widthOn, heightOn, scaleLock, focusWidth;
+    bool locks;
+    double width, height;  // afterwards (from 2 and 5)
+  };
+  const Case cases[] = {
+      {true, true, false, true, true, 2, 2},    // the focused width goes into the height
+      {true, true, false, false, true, 5, 5},   // else the width takes the height
+      {true, false, false, true, false, 2, 5},  // a size not matched: nothing
+      {true, true, true, true, false, 2, 5},    // the feature's scale is locked: greyed, nothing
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.widthOn << c.heightOn << c.scaleLock << c.focusWidth);
+    gSettings.dialog.feature.iTextSizeLock = 0;
+    QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+    o.switches.textWidthOn = c.widthOn;
+    o.switches.textHeightOn = c.heightOn;
+    o.switches.scaleLock = c.scaleLock;
+    o.symbology.textWidth = 2;
+    o.symbology.textHeight = 5;
+    MSDialogP text = mdlDialog_open(nullptr, 3);
+    ASSERT_NE(text, nullptr);
+    DialogItem* width = fteItem_find(text, 36261);
+    DialogItem* height = fteItem_find(text, 36205);
+    ASSERT_TRUE(width && height);
+    mdlDialog_focusItemIndexSet(text, (c.focusWidth ? width : height)->itemIndex, true);
+    press(text, 40660);
+    EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, c.locks ? 1 : 0);
+    EXPECT_EQ(o.symbology.textWidth, c.width);
+    EXPECT_EQ(o.symbology.textHeight, c.height);
+    if (c.locks) {
+      EXPECT_EQ(rec("label")->options.symbology.textHeight, c.height) << "committed into the feature";
+      press(text, 40660);
+      EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 0) << "a second press unlocks";
+      EXPECT_EQ(o.symbology.textWidth, c.width) << "and copies nothing";
+    }
+    mdlDialog_closeDialog(text);
+  }
+  gSettings.dialog.feature.iTextSizeLock = 0;
+}
+
+TEST_F(Hooks, TheCellScaleLockCopiesTheFocusedAxisUnlessTheScaleIsLocked) {
+  openEditor("Roads\n  tree:0\n");
+  select({"tree"});
+  struct Case {
+    int focus;  // the focused scale item
+    bool scaleLock;
+    bool locks;
+    DPoint3d after;  // from (1, 2, 3)
+  };
+  const Case cases[] = {
+      {36267, false, true, {1, 1, 1}},
+      {36268, false, true, {2, 2, 2}},
+      {36269, false, true, {3, 3, 3}},
+      {36268, true, false, {1, 2, 3}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.focus << " " << c.scaleLock);
+    gSettings.dialog.feature.iCellScaleLock = 0;
+    QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+    o.switches.scaleLock = c.scaleLock;
+    o.switches.scaleXOn = o.switches.scaleYOn = o.switches.scaleZOn = 1;  // the lock is shown
+    o.symbology.scale = DPoint3d{1, 2, 3};
+    MSDialogP cell = mdlDialog_open(nullptr, 2);
+    ASSERT_NE(cell, nullptr);
+    DialogItem* focus = fteItem_find(cell, c.focus);
+    ASSERT_NE(focus, nullptr);
+    mdlDialog_focusItemIndexSet(cell, focus->itemIndex, true);
+    press(cell, 40661);
+    EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, c.locks ? 1 : 0);
+    const DPoint3d s = o.symbology.scale;
+    EXPECT_EQ((std::vector<double>{s.x, s.y, s.z}), (std::vector<double>{c.after.x, c.after.y, c.after.z}));
+    if (c.locks) {
+      EXPECT_EQ(rec("tree")->options.symbology.scale.z, c.after.z) << "committed into the feature";
+    }
+    mdlDialog_closeDialog(cell);
+  }
+  gSettings.dialog.feature.iCellScaleLock = 0;
+}
+
+TEST(ItemTypeProperties, TypeNamesAndIcons) {
+  struct Case {
+    int type;
+    bool array;
+    const char16_t* name;
+    int icon;
+  };
+  const Case cases[] = {{0, false, u"Boolean", 39509}, {1, false, u"Date", 39510},      {2, false, u"Double", 39507},
+                        {3, false, u"Integer", 39508}, {4, false, u"Point", 39510},     {5, false, u"String", 39504},
+                        {6, false, u"Structure", 39505}, {7, false, u"Unknown", 39505}, {-1, false, u"Unknown", 39505},
+                        {5, true, u"Array", 39506}};
+  for (Case const& c : cases) {
+    char16_t name[32] = u"x";
+    EXPECT_EQ(fteHooks_getPropertyTypeIcon(name, 32, c.type, c.array), c.icon) << c.type;
+    EXPECT_EQ(std::u16string(name), c.name) << c.type;
+  }
+  char16_t cut[4] = {};
+  EXPECT_EQ(fteHooks_getPropertyTypeIcon(cut, 4, 6, false), 39505);
+  EXPECT_EQ(std::u16string(cut), u"Str") << "cut to the buffer";
+  EXPECT_EQ(fteHooks_getPropertyTypeIcon(nullptr, 0, 3, false), 39508) << "the icon alone";
+}
+
+}  // namespace
