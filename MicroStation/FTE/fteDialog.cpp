@@ -369,6 +369,12 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_takeBackupTree(void) {
 
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_getBackupTree(void) { return gBackup; }
 
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_releaseBackupTree(void) {
+  QVLIB_SYMBOLOGYFEATURE* backup = gBackup;
+  gBackup = nullptr;
+  return backup;
+}
+
 QV_EXPORT int fteDialog_sortColumnByNumber(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 }  // extern "C"
