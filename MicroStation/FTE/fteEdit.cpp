@@ -13,6 +13,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteEditTexts.h"
 #include "MicroStation/FTE/fteOptions.h"
+#include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/Features/featureFunc.h"
@@ -22,11 +23,14 @@
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Tools/toolsSmall.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/CommandState.h"
+#include "host/stringlist/StringList.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_string.h"
 #include "platform/rt_guard.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
@@ -473,6 +477,13 @@ QV_EXPORT void cmd_quorvex_edit_up(WCharCP) { moveSelection(FEATURE_MOVE_Up); }
 QV_EXPORT void cmd_quorvex_edit_down(WCharCP) { moveSelection(FEATURE_MOVE_Down); }
 QV_EXPORT void cmd_quorvex_edit_top(WCharCP) { moveSelection(FEATURE_MOVE_Top); }
 QV_EXPORT void cmd_quorvex_edit_bottom(WCharCP) { moveSelection(FEATURE_MOVE_Bottom); }
+// The symbology of the selected features, all six properties shown.
+QV_EXPORT void cmd_quorvex_edit_setsymbology(WCharCP) {
+  if (!tools_allowFeatureEdit()) return;
+  FTE_SET_REQUEST request{};
+  for (int i = FTESET_ShowLevel; i <= FTESET_ShowHiddenMode; ++i) request.flags[i] = 1;
+  fteSet_multiSetSymbology(model().loadedTree, &request);
+}
 QV_EXPORT void cmd_quorvex_edit_merge(WCharCP) {
   fte_mergeSelectedFeatures(model().loadedTree, model().loadedTables, true);
 }
@@ -492,6 +503,49 @@ QV_EXPORT void cmd_0x031c0400(WCharCP) {
   auto& on = gSettings.dialog.prompts.disabled.iCheckCellLevels;
   on = !on;
   fteDialog_updateMenuBar(fteDialog_getDBP());
+}
+
+// Export the loaded tables as dictionary files: one table to the file chosen, several into the
+// folder chosen.
+QV_EXPORT void cmd_0x030f0901(WCharCP) {
+  rt::guarded<int>(0, [] {
+    FEATURE_MODEL_SETTINGS& s = model();
+    if (!tools_allowFeatureEdit() || !fteDialog_getDBP()) return 0;
+    const int count = s.loadedTables ? qvList_getSize(s.loadedTables) : 0;
+    if (count == 0) {
+      qvDialog_openMessageBox(DIALOGID_MsgBox, T::kNoTablesLoaded, MessageBoxIconType_Information);
+      return 0;
+    }
+    const std::u16string folder = dictionaryFolder();
+    std::u16string chosen;
+    if (count == 1) {
+      auto* entry = static_cast<FeatureTableEntry*>(s.loadedTables->next->data);
+      FileOpenParams params{};
+      params.openMode = FILEOPEN_MODE_Save;
+      const std::u16string proposed = folder + narrowToWide(entry->name, sizeof entry->name) + u"." + T::kDictExtension;
+      rt_wcsncpy(params.defaultName, proposed.c_str(), MAXFILELENGTH - 1);
+      rt_wcsncpy(params.defaultFilter, T::kExportDictDefault, MAXFILELENGTH - 1);
+      rt_wcsncpy(params.filterString, T::kExportDictFilter, FILEOPEN_FILTER_LENGTH - 1);
+      rt_wcsncpy(params.defaultDir, folder.c_str(), MAXFILELENGTH - 1);
+      rt_wcsncpy(params.title, T::kExportDictTitle, MAXFILELENGTH - 1);
+      WChar path[MAXFILELENGTH] = {};
+      if (mdlDialog_fileOpenExt(path, nullptr, &params, 0) != 0) return 0;
+      chosen = path;
+    } else {
+      int action = FILELIST_ACTION_CANCEL;
+      StringListP folders =
+          mdlFileList_edit(&action, folder.c_str(), nullptr, T::kExportDictFolder, T::kExportDictFolder,
+                           FILELISTATTR_DIRECTORIES);
+      WCharCP first = nullptr;
+      if (folders && action == FILELIST_ACTION_OK && mdlStringList_size(folders) > 0)
+        mdlStringList_getMember(&first, nullptr, folders, 0);
+      if (first) chosen = std::u16string(first) + u"/";
+      if (folders) mdlStringList_destroy(folders);
+      if (chosen.empty()) return 0;
+    }
+    fte_fileSaveActive(s.loadedTables, chosen.c_str(), false);
+    return 0;
+  });
 }
 
 // Export the changed tables to the store, after the font and line-style mapping report.
