@@ -45,6 +45,12 @@ namespace {
 
 FEATURE_MODEL_SETTINGS& model() { return *featureModel_getSettings(); }
 
+// Writing tables needs a log-in and the right to edit them.
+bool mayWriteTables() {
+  auto loggedIn = featureTableLoad_server()->loggedIn;
+  return loggedIn && loggedIn() && tools_allowFeatureEdit();
+}
+
 std::u16string fullName(const QVLIB_SYMBOLOGYFEATURE* record) {
   WCharP text = nullptr;
   feature_buildFullPathNameExt(&text, record, true, true);
@@ -342,7 +348,7 @@ size_t folderEnd(const std::u16string& path) {
 extern "C" {
 
 QV_EXPORT int fte_fileSaveActive(QVLIB_LINKEDLISTNODE* list, WCharCP path, bool activeOnly) {
-  if (!list || !tools_allowFeatureEdit()) return 0;
+  if (!list || !mayWriteTables()) return 0;
   rt::guarded<int>(0, [&] {
     FEATURE_MODEL_SETTINGS& s = model();
     QVLIB_LINKEDLISTNODE* first = list->next;
@@ -510,7 +516,7 @@ QV_EXPORT void cmd_0x031c0400(WCharCP) {
 QV_EXPORT void cmd_0x030f0901(WCharCP) {
   rt::guarded<int>(0, [] {
     FEATURE_MODEL_SETTINGS& s = model();
-    if (!tools_allowFeatureEdit() || !fteDialog_getDBP()) return 0;
+    if (!mayWriteTables() || !fteDialog_getDBP()) return 0;
     const int count = s.loadedTables ? qvList_getSize(s.loadedTables) : 0;
     if (count == 0) {
       qvDialog_openMessageBox(DIALOGID_MsgBox, T::kNoTablesLoaded, MessageBoxIconType_Information);

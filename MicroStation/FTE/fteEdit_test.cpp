@@ -18,9 +18,13 @@
 #include "MicroStation/Features/featureTable.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "MicroStation/File/featureTableLoad.h"
 #include "qvList/qvList.h"
 
 namespace {
+
+// A server with the user logged in, for the commands that write tables.
+const FeatureTableServer kLoggedIn{nullptr, nullptr, [] { return true; }, nullptr, nullptr};
 
 namespace E = fteEditText;
 
@@ -30,8 +34,11 @@ class Edit : public fteTest::EditBuffer {
     EditBuffer::SetUp();
     tables = ftm_createTableList();
     featureModel_getSettings()->loadedTables = tables;
+    server = *featureTableLoad_server();
+    featureTableLoad_setServer(&kLoggedIn);
   }
   void TearDown() override {
+    featureTableLoad_setServer(&server);
     featureModel_getSettings()->loadedTables = nullptr;
     qvList_destroy(&tables);
     EditBuffer::TearDown();
@@ -77,6 +84,7 @@ class Edit : public fteTest::EditBuffer {
   static std::string last() { return box(shown() - 1); }
 
   QVLIB_LINKEDLISTNODE* tables = nullptr;
+  FeatureTableServer server{};  // the one before the test
 };
 
 constexpr char kTree[] =

@@ -33,9 +33,13 @@
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "MicroStation/File/featureTableLoad.h"
 #include "qvList/qvList.h"
 
 namespace {
+
+// A server with the user logged in, for the commands that write tables.
+const FeatureTableServer kLoggedIn{nullptr, nullptr, [] { return true; }, nullptr, nullptr};
 
 class Session : public ::testing::Test {
  protected:
@@ -58,6 +62,8 @@ class Session : public ::testing::Test {
     ASSERT_EQ(mainSettings_publish(), 0);
     ASSERT_EQ(fteDialog_publish(), 0);
     gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+    server = *featureTableLoad_server();
+    featureTableLoad_setServer(&kLoggedIn);
     uint8_t off = 0;
     fteDialog_openedReadOnly(&off);
     mdlSystem_defineCfgVar(fteEditText::kDictDirVariable, rt::fromUtf8(dir.path()).c_str(),
@@ -80,6 +86,7 @@ class Session : public ::testing::Test {
   void TearDown() override {
     while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
     mdlSystem_deleteCfgVar(fteEditText::kDictDirVariable);
+    featureTableLoad_setServer(&server);
     FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
     featureTable_destroyList(&s->loadedTree);
     qvList_destroy(&s->loadedTables);
@@ -122,6 +129,7 @@ class Session : public ::testing::Test {
   rt::testing::TempDir dir;
   RscFileHandle file = nullptr;
   MSDialogP editor = nullptr;
+  FeatureTableServer server{};  // the one before the test
 };
 
 TEST_F(Session, ACadManagerBuildsAndSavesATableOfEachMainType) {
