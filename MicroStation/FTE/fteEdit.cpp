@@ -22,6 +22,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
@@ -343,6 +344,73 @@ size_t folderEnd(const std::u16string& path) {
   return slash == std::u16string::npos ? 0 : slash + 1;
 }
 
+// Asks for a dictionary file to write: the save dialog with its title and filter, proposing the
+// file; the chosen path, or empty when cancelled.
+std::u16string askDictionaryFile(WCharCP title, WCharCP filter, const std::u16string& proposed,
+                                 const std::u16string& folder) {
+  FileOpenParams params{};
+  params.openMode = FILEOPEN_MODE_Save;
+  rt_wcsncpy(params.defaultName, proposed.c_str(), MAXFILELENGTH - 1);
+  rt_wcsncpy(params.defaultFilter, T::kExportDictDefault, MAXFILELENGTH - 1);
+  rt_wcsncpy(params.filterString, filter, FILEOPEN_FILTER_LENGTH - 1);
+  rt_wcsncpy(params.defaultDir, folder.c_str(), MAXFILELENGTH - 1);
+  rt_wcsncpy(params.title, title, MAXFILELENGTH - 1);
+  WChar path[MAXFILELENGTH] = {};
+  if (mdlDialog_fileOpenExt(path, nullptr, &params, 0) != 0) return std::u16string();
+  return path;
+}
+
+void deleteAll() {
+  fteDialog_clearFilter();
+  if (!tools_allowFeatureEdit()) return;
+  FEATURE_MODEL_SETTINGS& s = model();
+  if (s.loadedTables && qvList_getSize(s.loadedTables) > 1) {
+    qvDialog_openMessageBox(DIALOGID_MsgBox, T::kDeleteAllMultiple, MessageBoxIconType_Information);
+    return;
+  }
+  const std::u16string name = s.loadedTree && s.loadedTree->options.name[0]
+                                  ? narrowToWide(s.loadedTree->options.name, sizeof s.loadedTree->options.name)
+                                  : std::u16string(T::kUntitledTable);
+  if (!file_fileClose(false)) return;  // the user kept the changes
+  QVLIB_SYMBOLOGYFEATURE* fresh = featureTable_createList(name.c_str());
+  if (!fresh) return;
+  featureTable_destroyList(&s.loadedTree);
+  s.loadedTree = fresh;
+  ftm_resetFeaturesTablePtrs(s.loadedTree, s.loadedTables);
+  featureTable_initialise();
+  dialog_refreshAllFeatureListBoxes();
+  refreshEditor(true);
+  featureTable_setModifiedByFeature(s.loadedTables, s.loadedTree, true);
+  WCharP names = featureTableInfo_buildNamesFromList(s.loadedTables);
+  ftm_runConformInitialise(names ? names : u"");
+  qvStringDynamic_free(&names);
+}
+
+// The selected rows written as a dictionary of their own, named after the file chosen.
+void exportSelection() {
+  FEATURE_MODEL_SETTINGS& s = model();
+  RawItemHdr* list = fteDialog_getListBoxP();
+  if (!mayWriteTables() || !s.loadedTree || !list) return;
+  const std::u16string folder = dictionaryFolder();
+  const std::u16string first = narrowToWide(s.loadedTree->options.name, sizeof s.loadedTree->options.name);
+  const std::u16string chosen =
+      askDictionaryFile(T::kExportSelectionTitle, T::kExportSelectionFilter,
+                        folder + first + T::kExportSelectionSuffix + u"." + T::kDictExtension, folder);
+  if (chosen.empty()) return;
+  std::u16string name = chosen.substr(folderEnd(chosen));
+  if (size_t dot = name.find_last_of(u'.'); dot != std::u16string::npos) name.resize(dot);
+  QVLIB_SYMBOLOGYFEATURE* fresh = featureTable_createList(name.c_str());
+  if (!fresh) return;
+  if (featureTable_createFromSelections(fresh, nullptr, list) == 0) {
+    FeatureTableEntry entry{};
+    if (FeatureTableEntry* current = fteDialog_getCurrentTable()) entry = *current;
+    else if (s.loadedTables && s.loadedTables->next) entry = *static_cast<FeatureTableEntry*>(s.loadedTables->next->data);
+    entry.root = fresh;
+    saveWithRetry(&entry, chosen);
+  }
+  featureTable_destroyList(&fresh);
+}
+
 }  // namespace
 
 extern "C" {
@@ -494,6 +562,8 @@ QV_EXPORT void cmd_quorvex_edit_merge(WCharCP) {
   fte_mergeSelectedFeatures(model().loadedTree, model().loadedTables, true);
 }
 QV_EXPORT void cmd_quorvex_edit_undoall(WCharCP) { rt::guarded<int>(0, [] { return undoAll(), 0; }); }
+QV_EXPORT void cmd_0x03120700(WCharCP) { rt::guarded<int>(0, [] { return deleteAll(), 0; }); }
+QV_EXPORT void cmd_0x030f0300(WCharCP) { rt::guarded<int>(0, [] { return exportSelection(), 0; }); }
 QV_EXPORT void cmd_0x030f0400(WCharCP) { rt::guarded<int>(0, [] { return removeDuplicates(), 0; }); }
 // Commands of the editor's menus that do nothing.
 QV_EXPORT void cmd_0x03102900(WCharCP) {}
@@ -526,17 +596,10 @@ QV_EXPORT void cmd_0x030f0901(WCharCP) {
     std::u16string chosen;
     if (count == 1) {
       auto* entry = static_cast<FeatureTableEntry*>(s.loadedTables->next->data);
-      FileOpenParams params{};
-      params.openMode = FILEOPEN_MODE_Save;
-      const std::u16string proposed = folder + narrowToWide(entry->name, sizeof entry->name) + u"." + T::kDictExtension;
-      rt_wcsncpy(params.defaultName, proposed.c_str(), MAXFILELENGTH - 1);
-      rt_wcsncpy(params.defaultFilter, T::kExportDictDefault, MAXFILELENGTH - 1);
-      rt_wcsncpy(params.filterString, T::kExportDictFilter, FILEOPEN_FILTER_LENGTH - 1);
-      rt_wcsncpy(params.defaultDir, folder.c_str(), MAXFILELENGTH - 1);
-      rt_wcsncpy(params.title, T::kExportDictTitle, MAXFILELENGTH - 1);
-      WChar path[MAXFILELENGTH] = {};
-      if (mdlDialog_fileOpenExt(path, nullptr, &params, 0) != 0) return 0;
-      chosen = path;
+      chosen = askDictionaryFile(T::kExportDictTitle, T::kExportDictFilter,
+                                 folder + narrowToWide(entry->name, sizeof entry->name) + u"." + T::kDictExtension,
+                                 folder);
+      if (chosen.empty()) return 0;
     } else {
       int action = FILELIST_ACTION_CANCEL;
       StringListP folders =

@@ -52,5 +52,9 @@ inline constexpr char16_t kExportDictFilter[] = u"*.dict, Quorvex Dictionary [*.
 inline constexpr char16_t kExportDictDefault[] = u"*.dict";
 inline constexpr char16_t kExportDictFolder[] = u"Quorvex Dictionary Output Directory";
 inline constexpr char16_t kNoTablesLoaded[] = u"No feature tables are currently loaded";
+inline constexpr char16_t kExportSelectionTitle[] = u"Export Selection as Feature Dictionary";
+inline constexpr char16_t kExportSelectionFilter[] = u"*.dict, Feature Dictionary [*.dict]";
+inline constexpr char16_t kExportSelectionSuffix[] = u"_001";
+inline constexpr char16_t kUntitledTable[] = u"Untitled";
 
 }  // namespace fteEditText

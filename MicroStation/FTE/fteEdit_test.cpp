@@ -16,6 +16,7 @@
 #include "MicroStation/FTE/fteEditTexts.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "MicroStation/File/featureTableLoad.h"
@@ -273,6 +274,34 @@ TEST_F(Edit, SavingWritesATableEachAndLeavesAnUnwrittenOneModified) {
   EXPECT_EQ(fte_fileSaveActive(tables, bad.c_str(), true), 0);
   EXPECT_TRUE(entry(0)->modifiedMark);
   EXPECT_NE(last().find("The dictionary file could not be saved"), std::string::npos);
+}
+
+TEST_F(Edit, DeleteAllIsRefusedWithSeveralTablesAndOtherwiseLeavesAnEmptyTableOfTheSameName) {
+  load(kTree, {"a"});
+  keyinHost_run(u"QUORVEX FTM N07");
+  EXPECT_EQ(last(), rt::toUtf8(E::kDeleteAllMultiple));
+  EXPECT_EQ(featureTest::text(tree()), kTree);
+
+  qvList_deleteAllMembers(tables);
+  load("T\n  a\n  b\n", {"a"});
+  keyinHost_run(u"QUORVEX FTM N07");  // nothing modified: closing asks nothing
+  EXPECT_EQ(featureTest::text(tree()), "T\n");
+  EXPECT_TRUE(entry(0)->modifiedMark);
+  EXPECT_EQ(entry(0)->root, tree());
+}
+
+TEST_F(Edit, TheSelectionIsExportedAsADictionaryNamedAfterTheFile) {
+  rt::testing::TempDir dir;
+  load("T\n  a\n  b\n  c\n", {"a", "c"});
+  const std::string path = dir.path() + "/Part.dict";
+  script(("file \"" + path + "\"\n").c_str());
+  keyinHost_run(u"QUORVEX FILE N03");
+  ASSERT_TRUE(std::filesystem::exists(path));
+  QVLIB_SYMBOLOGYFEATURE* read = featureTable_createList(u"Read");
+  ASSERT_EQ(fDict_loadDictionary(read, 0, rt::fromUtf8(path).c_str(), nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(featureTest::text(read), "Read\n  a\n  c\n");
+  featureTable_destroyList(&read);
+  EXPECT_EQ(featureTest::text(tree()), "T\n  a\n  b\n  c\n");
 }
 
 }  // namespace
