@@ -386,6 +386,29 @@ void deleteAll() {
   qvStringDynamic_free(&names);
 }
 
+enum { FTEEDIT_SortDialog = 52 };
+
+void sortRows() {
+  fteDialog_clearFilter();
+  FEATURE_MODEL_SETTINGS& s = model();
+  if (!tools_allowFeatureEdit() || !s.loadedTree || !fteDialog_getListBoxP()) return;
+  int action = ACTIONBUTTON_CANCEL;
+  if (mdlDialog_openModal(&action, nullptr, FTEEDIT_SortDialog) != 0 || action != ACTIONBUTTON_OK) return;
+  auto const& sort = gSettings.dialog.fte.sort;
+  if (!sort.iSelectedOnly) {
+    featureTable_setModifiedAllTables(s.loadedTables, true);
+    featureTable_sortListInGroups(s.loadedTree, sort.iSortMethod, true);
+  } else {
+    readSelection(s.loadedTree);
+    featureTable_modifyFeaturesByFlagV(s.loadedTree, featureFunc_setModifiedTable, false, FEATURE_FLAG_Selected,
+                                       s.loadedTables, 1);
+    // Inside the selected groups only, or every group when the first table root is selected.
+    featureTable_sortListInGroups(s.loadedTree, sort.iSortMethod, (s.loadedTree->flags & FEATURE_FLAG_Selected) != 0);
+  }
+  featureTable_addListIds(s.loadedTree);
+  dialog_refreshAllFeatureListBoxes();
+}
+
 // The selected rows written as a dictionary of their own, named after the file chosen.
 void exportSelection() {
   FEATURE_MODEL_SETTINGS& s = model();
@@ -562,6 +585,7 @@ QV_EXPORT void cmd_quorvex_edit_merge(WCharCP) {
   fte_mergeSelectedFeatures(model().loadedTree, model().loadedTables, true);
 }
 QV_EXPORT void cmd_quorvex_edit_undoall(WCharCP) { rt::guarded<int>(0, [] { return undoAll(), 0; }); }
+QV_EXPORT void cmd_0x03120900(WCharCP) { rt::guarded<int>(0, [] { return sortRows(), 0; }); }
 QV_EXPORT void cmd_0x03120700(WCharCP) { rt::guarded<int>(0, [] { return deleteAll(), 0; }); }
 QV_EXPORT void cmd_0x030f0300(WCharCP) { rt::guarded<int>(0, [] { return exportSelection(), 0; }); }
 QV_EXPORT void cmd_0x030f0400(WCharCP) { rt::guarded<int>(0, [] { return removeDuplicates(), 0; }); }

@@ -33,6 +33,7 @@ class Edit : public fteTest::EditBuffer {
  protected:
   void SetUp() override {
     EditBuffer::SetUp();
+    ASSERT_EQ(mainSettings_publish(), 0);  // the sort dialog's settings
     tables = ftm_createTableList();
     featureModel_getSettings()->loadedTables = tables;
     server = *featureTableLoad_server();
@@ -302,6 +303,27 @@ TEST_F(Edit, TheSelectionIsExportedAsADictionaryNamedAfterTheFile) {
   EXPECT_EQ(featureTest::text(read), "Read\n  a\n  c\n");
   featureTable_destroyList(&read);
   EXPECT_EQ(featureTest::text(tree()), "T\n  a\n  b\n  c\n");
+}
+
+TEST_F(Edit, SortOrdersEveryGroupOrOnlyTheSelectedOnes) {
+  const char* tree0 = "T\n  b\n  G/\n    y\n    x\n  a\n";
+  struct Expect {
+    const char* steps;
+    std::vector<const char*> selected;
+    const char* after;
+  } const expected[] = {
+      {"dialog 52\nset oBtn 37400 0\nset tBtn 35400 0\nok\n", {}, "T\n  a\n  b\n  G/\n    x\n    y\n"},
+      {"dialog 52\nset oBtn 37400 0\nset tBtn 35400 1\nok\n", {"G"}, "T\n  b\n  G/\n    x\n    y\n  a\n"},
+      {"dialog 52\ncancel\n", {}, "T\n  b\n  G/\n    y\n    x\n  a\n"},
+  };
+  for (auto const& e : expected) {
+    SCOPED_TRACE(e.steps);
+    load(tree0, e.selected);
+    script(e.steps);
+    keyinHost_run(u"QUORVEX FTM N09");
+    EXPECT_EQ(featureTest::text(tree()), e.after);
+    qvList_deleteAllMembers(tables);
+  }
 }
 
 }  // namespace
