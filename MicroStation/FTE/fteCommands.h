@@ -39,7 +39,7 @@
   ROW(0x0310160000000000ull, cmd_0x03101600) \
   ROW(0x0310170000000000ull, cmd_0x03101700) \
   ROW(0x03101a0000000000ull, cmd_quorvex_edit_setsymbology) \
-  ROW(0x03101b0000000000ull, cmd_0x03101b00) \
+  ROW(0x03101b0000000000ull, cmd_quorvex_edit_template) \
   ROW(0x03101c0000000000ull, cmd_0x03101c00) \
   ROW(0x03101d0000000000ull, cmd_0x03101d00) \
   ROW(0x03101e0000000000ull, cmd_0x03101e00) \

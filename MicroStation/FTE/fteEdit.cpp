@@ -23,6 +23,7 @@
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Import/fileClose.h"
+#include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
@@ -386,6 +387,46 @@ void deleteAll() {
   qvStringDynamic_free(&names);
 }
 
+// The selected rows of the editor's list in tree order (their selected flags cleared).
+std::vector<QVLIB_SYMBOLOGYFEATURE*> takeSelection(QVLIB_SYMBOLOGYFEATURE* tree) {
+  std::vector<QVLIB_SYMBOLOGYFEATURE*> rows;
+  if (!readSelection(tree)) return rows;
+  for (auto* r = featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected); r;
+       r = featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected)) {
+    r->flags &= ~uint32_t(FEATURE_FLAG_Selected);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+void applyTemplate() {
+  FEATURE_MODEL_SETTINGS& s = model();
+  if (!tools_allowFeatureEdit() || !s.loadedTree) return;
+  std::vector<QVLIB_SYMBOLOGYFEATURE*> rows = takeSelection(s.loadedTree);
+  if (rows.size() < 2) return;
+  if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question, T::kTemplateAsk,
+                               int(rows.size())) != ACTIONBUTTON_OK)
+    return;
+  int mode = 0, restore = 0;
+  if (toolsFeature_selectFeature(s.loadedTree, T::kTemplatePicker, true, false, true, 0, nullptr, nullptr, nullptr, &mode,
+                                 false, false, false, &restore) != 0)
+    return;
+  QVLIB_SYMBOLOGYFEATURE* chosen = toolsFeature_getNextSelected(nullptr, s.loadedTree);
+  setFlagEverywhere(s.loadedTree, FEATURE_FLAG_Selected, false);
+  if (!chosen) return;
+  // A copy: the template may be one of the rows it is applied to.
+  auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(chosen->options);
+  for (QVLIB_SYMBOLOGYFEATURE* row : rows) {
+    row->flags |= FEATURE_FLAG_Selected;
+    featureTable_setModifiedByFeature(s.loadedTables, row, true);
+    if (!feature_isGroup(row)) featureFunc_copyFeatureOptions(row, options.get());
+  }
+  feature_optionsChanged();
+  dialog_refreshAllFeatureListBoxes();
+  if (RawItemHdr* list = fteDialog_getListBoxP()) featureListBox_setSelections(s.loadedTree, list, true);
+  refreshEditor(true);
+}
+
 enum { FTEEDIT_SortDialog = 52 };
 
 void sortRows() {
@@ -489,14 +530,9 @@ QV_EXPORT int fte_fileSaveActive(QVLIB_LINKEDLISTNODE* list, WCharCP path, bool 
 }
 
 QV_EXPORT int fte_mergeSelectedFeatures(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINKEDLISTNODE* list, bool interactive) {
-  if (!tools_allowFeatureEdit() || !fteDialog_getDBP() || !readSelection(tree)) return kError;
+  if (!tools_allowFeatureEdit() || !fteDialog_getDBP() || !tree || !fteDialog_getListBoxP()) return kError;
   return rt::guarded<int>(kError, [&] {
-    std::vector<QVLIB_SYMBOLOGYFEATURE*> rows;
-    for (auto* r = featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected); r;
-         r = featureTable_findFirstByFlag(tree, FEATURE_FLAG_Selected)) {
-      r->flags &= ~uint32_t(FEATURE_FLAG_Selected);
-      rows.push_back(r);
-    }
+    std::vector<QVLIB_SYMBOLOGYFEATURE*> rows = takeSelection(tree);
     if (rows.size() < 2) {
       if (interactive) qvDialog_openMessageBox(DIALOGID_MsgBox, T::kMergeNeedsTwo, MessageBoxIconType_Information);
       return kError;
@@ -585,6 +621,7 @@ QV_EXPORT void cmd_quorvex_edit_merge(WCharCP) {
   fte_mergeSelectedFeatures(model().loadedTree, model().loadedTables, true);
 }
 QV_EXPORT void cmd_quorvex_edit_undoall(WCharCP) { rt::guarded<int>(0, [] { return undoAll(), 0; }); }
+QV_EXPORT void cmd_quorvex_edit_template(WCharCP) { rt::guarded<int>(0, [] { return applyTemplate(), 0; }); }
 QV_EXPORT void cmd_0x03120900(WCharCP) { rt::guarded<int>(0, [] { return sortRows(), 0; }); }
 QV_EXPORT void cmd_0x03120700(WCharCP) { rt::guarded<int>(0, [] { return deleteAll(), 0; }); }
 QV_EXPORT void cmd_0x030f0300(WCharCP) { rt::guarded<int>(0, [] { return exportSelection(), 0; }); }

@@ -30,6 +30,12 @@ inline constexpr char16_t kMergeNoneMany[] =
 inline constexpr char16_t kMergeNoRows[] = u"Merge aborted: No list-box rows have been selected.";
 inline constexpr char16_t kMergeSeparator[] = u", ";
 
+// Apply a template.
+inline constexpr char16_t kTemplateAsk[] =
+    u"This will apply all activated Feature Options defined by a chosen template feature to the %d currently selected "
+    u"features.\n\nDo you wish to continue?";
+inline constexpr char16_t kTemplatePicker[] = u"Select Template Feature";
+
 // Undo all, delete all, duplicates.
 inline constexpr char16_t kUndoAll[] =
     u"WARNING: This will undo ALL changes made to the active feature tables since they were opened.\n\nAre you sure "

@@ -34,6 +34,7 @@ class Edit : public fteTest::EditBuffer {
   void SetUp() override {
     EditBuffer::SetUp();
     ASSERT_EQ(mainSettings_publish(), 0);  // the sort dialog's settings
+    ASSERT_EQ(mainHooks_publishHooks(), 0);  // the feature picker's list
     tables = ftm_createTableList();
     featureModel_getSettings()->loadedTables = tables;
     server = *featureTableLoad_server();
@@ -324,6 +325,22 @@ TEST_F(Edit, SortOrdersEveryGroupOrOnlyTheSelectedOnes) {
     EXPECT_EQ(featureTest::text(tree()), e.after);
     qvList_deleteAllMembers(tables);
   }
+}
+
+TEST_F(Edit, ATemplateAddsItsScriptToTheCompatibleSelectedFeatures) {
+  load("T\n  a\n  t:3\n  tpl\n", {"a", "t"});
+  std::strcpy(rec("a")->options.keyinScript, "lv=A");
+  std::strcpy(rec("t")->options.keyinScript, "lv=T");
+  std::strcpy(rec("tpl")->options.keyinScript, "co=4");
+  // The picker lists a, t and tpl (rows 0 to 2).
+  script("answer ok\ndialog 64\nselect lBox 36927 2\nok\n");
+  keyinHost_run(u"QUORVEX EDIT TEMPLATE");
+  EXPECT_EQ(box(0), "This will apply all activated Feature Options defined by a chosen template feature to the 2 "
+                    "currently selected features.\n\nDo you wish to continue?");
+  EXPECT_STREQ(rec("a")->options.keyinScript, "lv=A;\nco=4;\nplace smartline;\n") << "appended, the key-in rebuilt";
+  EXPECT_STREQ(rec("t")->options.keyinScript, "lv=T") << "a text feature takes nothing of a linear template";
+  EXPECT_TRUE(entry(0)->modifiedMark);
+  EXPECT_TRUE(rec("a")->flags & FEATURE_FLAG_Selected);
 }
 
 }  // namespace
