@@ -343,4 +343,23 @@ TEST_F(Edit, ATemplateAddsItsScriptToTheCompatibleSelectedFeatures) {
   EXPECT_TRUE(rec("a")->flags & FEATURE_FLAG_Selected);
 }
 
+TEST_F(Edit, DuplicatesAreRemovedOnceConfirmedAndKeptWhenTheWalkIsCancelled) {
+  load("T\n  a\n  a\n");
+  script("answer yes\n");
+  keyinHost_run(u"QUORVEX FILE N04");
+  EXPECT_EQ(box(shown() - 1), "There are two features named:\n'T.a'\n\nDo you wish to delete one of them?");
+  EXPECT_EQ(featureTest::text(tree()), "T\n  a\n");
+  EXPECT_TRUE(entry(0)->modifiedMark);
+  EXPECT_EQ(marked(), "");
+
+  qvList_deleteAllMembers(tables);
+  load("T\n  a\n  a\n");
+  script("answer cancel\nanswer cancel\n");  // the walk stops and nothing marked so far is kept
+  keyinHost_run(u"QUORVEX FILE N04");
+  EXPECT_EQ(last(), rt::toUtf8(E::kProceedSoFar));
+  EXPECT_EQ(featureTest::text(tree()), "T\n  a\n  a\n");
+  EXPECT_EQ(marked(), "");
+  EXPECT_FALSE(entry(0)->modifiedMark);
+}
+
 }  // namespace
