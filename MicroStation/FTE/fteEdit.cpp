@@ -16,6 +16,7 @@
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureFunc.h"
 #include "MicroStation/Features/featureMerge.h"
 #include "MicroStation/Features/featureSettings.h"
@@ -326,14 +327,14 @@ void removeDuplicates() {
 bool saveWithRetry(FeatureTableEntry* entry, const std::u16string& path) {
   const std::u16string company = narrowToWide(model().companyName, sizeof model().companyName);
   while (fDict_saveDictionary(entry, path.c_str(), company.c_str(), 4) != 0)
-    if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, T::kSaveRetry, path.c_str()) !=
+    if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, ftmText::kExportDictRetry, path.c_str()) !=
         ACTIONBUTTON_OK)
       return false;
   return true;
 }
 
 std::u16string dictionaryFolder() {
-  WCharP folder = qvConfig_getExpandedCfgVar(T::kDictDirVariable);
+  WCharP folder = qvConfig_getExpandedCfgVar(ftmText::kDictDirVariable);
   std::u16string text = folder ? folder : u"";
   dlmSystem_mdlFree(folder);
   if (!text.empty() && text.back() != u'/' && text.back() != u'\\') text += u'/';
@@ -657,7 +658,7 @@ QV_EXPORT void cmd_0x030f0901(WCharCP) {
     std::u16string chosen;
     if (count == 1) {
       auto* entry = static_cast<FeatureTableEntry*>(s.loadedTables->next->data);
-      chosen = askDictionaryFile(T::kExportDictTitle, T::kExportDictFilter,
+      chosen = askDictionaryFile(ftmText::kExportDictTitle, T::kExportDictFilter,
                                  folder + narrowToWide(entry->name, sizeof entry->name) + u"." + T::kDictExtension,
                                  folder);
       if (chosen.empty()) return 0;

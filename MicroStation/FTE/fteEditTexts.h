@@ -47,13 +47,9 @@ inline constexpr char16_t kProceedSoFar[] = u"Proceed with changes made so far ?
 
 // Saving dictionaries.
 inline constexpr char16_t kSaveEmpty[] = u"Couldn't save dictionary file: the current feature table is empty.";
-inline constexpr char16_t kSaveRetry[] =
-    u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled and you have "
-    u"the appropriate file permissions in this directory.\n\nClick 'OK' when you are ready to retry, or 'Cancel' to "
-    u"abort saving.";
-inline constexpr char16_t kDictDirVariable[] = u"_QUORVEX_DICT_DIR";
+// The retry question, the export dialog's title and the folder's variable are the manager's
+// (ftmTexts.h).
 inline constexpr char16_t kDictExtension[] = u"dict";
-inline constexpr char16_t kExportDictTitle[] = u"Export as Feature Dictionary";
 inline constexpr char16_t kExportDictFilter[] = u"*.dict, Quorvex Dictionary [*.dict]";
 inline constexpr char16_t kExportDictDefault[] = u"*.dict";
 inline constexpr char16_t kExportDictFolder[] = u"Quorvex Dictionary Output Directory";

@@ -15,6 +15,7 @@
 #include "MicroStation/FTE/fteEditBufferTest.h"
 #include "MicroStation/FTE/fteEditTexts.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -261,9 +262,9 @@ TEST_F(Edit, SavingWritesATableEachAndLeavesAnUnwrittenOneModified) {
   rt::testing::TempDir dir;
   load(kTree);
   entry(0)->modifiedMark = entry(1)->modifiedMark = 1;
-  mdlSystem_defineCfgVar(E::kDictDirVariable, rt::fromUtf8(dir.path()).c_str(), ConfigurationVariableLevel::User);
+  mdlSystem_defineCfgVar(ftmText::kDictDirVariable, rt::fromUtf8(dir.path()).c_str(), ConfigurationVariableLevel::User);
   EXPECT_EQ(fte_fileSaveActive(tables, nullptr, false), 0);
-  mdlSystem_deleteCfgVar(E::kDictDirVariable);
+  mdlSystem_deleteCfgVar(ftmText::kDictDirVariable);
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/T.dict"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/U.dict"));
   EXPECT_FALSE(entry(0)->modifiedMark);

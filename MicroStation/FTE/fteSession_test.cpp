@@ -18,6 +18,7 @@
 #include "MicroStation/FTE/fteEditTexts.h"
 #include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
@@ -66,7 +67,7 @@ class Session : public ::testing::Test {
     featureTableLoad_setServer(&kLoggedIn);
     uint8_t off = 0;
     fteDialog_openedReadOnly(&off);
-    mdlSystem_defineCfgVar(fteEditText::kDictDirVariable, rt::fromUtf8(dir.path()).c_str(),
+    mdlSystem_defineCfgVar(ftmText::kDictDirVariable, rt::fromUtf8(dir.path()).c_str(),
                            ConfigurationVariableLevel::User);
     // The new table: an empty root and its entry.
     FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
@@ -85,7 +86,7 @@ class Session : public ::testing::Test {
   }
   void TearDown() override {
     while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    mdlSystem_deleteCfgVar(fteEditText::kDictDirVariable);
+    mdlSystem_deleteCfgVar(ftmText::kDictDirVariable);
     featureTableLoad_setServer(&server);
     FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
     featureTable_destroyList(&s->loadedTree);
