@@ -30,7 +30,7 @@
   ROW(0x03100c0000000000ull, cmd_quorvex_edit_down) \
   ROW(0x03100d0000000000ull, cmd_quorvex_edit_top) \
   ROW(0x03100e0000000000ull, cmd_quorvex_edit_bottom) \
-  ROW(0x0310100000000000ull, cmd_0x03101000) \
+  ROW(0x0310100000000000ull, cmd_quorvex_edit_textstyle) \
   ROW(0x0310110000000000ull, cmd_0x03101100) \
   ROW(0x0310120000000000ull, cmd_0x03101200) \
   ROW(0x0310130000000000ull, cmd_0x03101300) \

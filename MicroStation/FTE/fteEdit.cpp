@@ -622,6 +622,22 @@ QV_EXPORT void cmd_quorvex_edit_merge(WCharCP) {
   fte_mergeSelectedFeatures(model().loadedTree, model().loadedTables, true);
 }
 QV_EXPORT void cmd_quorvex_edit_undoall(WCharCP) { rt::guarded<int>(0, [] { return undoAll(), 0; }); }
+// The components of the edited text style (dialog 15), over an open text or note option dialog
+// and never beside Conform's change criteria (96).
+QV_EXPORT void cmd_quorvex_edit_textstyle(WCharCP) {
+  enum { kTextOptions = 3, kNoteOptions = 6, kComponents = 15, kChangeCriteria = 96 };
+  rt::guarded<int>(0, [] {
+    if (mdlDialog_find(kChangeCriteria, nullptr)) return 0;
+    if (!mdlDialog_find(kTextOptions, nullptr) && !mdlDialog_find(kNoteOptions, nullptr)) return 0;
+    MSDialogP components = mdlDialog_find(kComponents, nullptr);
+    if (!components) components = mdlDialog_open(nullptr, kComponents);
+    if (!components) return 0;
+    const QVLIB_SYMBOLOGYDIALOG* buffer = fteDialog_getSymbologyDialog();
+    const std::u16string style = narrowToWide(buffer->symbology.textStyleName, sizeof buffer->symbology.textStyleName);
+    mdlWindow_titleSet(components, format(T::kTextStyleComponents, style.c_str()).c_str());
+    return 0;
+  });
+}
 QV_EXPORT void cmd_quorvex_edit_template(WCharCP) { rt::guarded<int>(0, [] { return applyTemplate(), 0; }); }
 QV_EXPORT void cmd_0x03120900(WCharCP) { rt::guarded<int>(0, [] { return sortRows(), 0; }); }
 QV_EXPORT void cmd_0x03120700(WCharCP) { rt::guarded<int>(0, [] { return deleteAll(), 0; }); }

@@ -30,6 +30,9 @@ inline constexpr char16_t kMergeNoneMany[] =
 inline constexpr char16_t kMergeNoRows[] = u"Merge aborted: No list-box rows have been selected.";
 inline constexpr char16_t kMergeSeparator[] = u", ";
 
+// The text-style components dialog.
+inline constexpr char16_t kTextStyleComponents[] = u"Components of Text Style: '%s'";
+
 // Apply a template.
 inline constexpr char16_t kTemplateAsk[] =
     u"This will apply all activated Feature Options defined by a chosen template feature to the %d currently selected "

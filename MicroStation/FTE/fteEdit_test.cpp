@@ -363,4 +363,20 @@ TEST_F(Edit, DuplicatesAreRemovedOnceConfirmedAndKeptWhenTheWalkIsCancelled) {
   EXPECT_FALSE(entry(0)->modifiedMark);
 }
 
+TEST_F(Edit, TheTextStyleComponentsOpenOnlyOverATextOrNoteOptionDialog) {
+  std::strcpy(fteDialog_getSymbologyDialog()->symbology.textStyleName, "Notes");
+  keyinHost_run(u"QUORVEX EDIT TEXTSTYLE");  // the cell option dialog (2) is open: nothing
+  EXPECT_EQ(mdlDialog_find(15, nullptr), nullptr);
+  MSDialogP text = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(text, nullptr);
+  keyinHost_run(u"QUORVEX EDIT TEXTSTYLE");
+  MSDialogP components = mdlDialog_find(15, nullptr);
+  ASSERT_NE(components, nullptr);
+  char16_t title[128] = {};
+  mdlWindow_titleGet(title, 128, components);
+  EXPECT_EQ(std::u16string(title), u"Components of Text Style: 'Notes'");
+  mdlDialog_closeDialog(components);
+  mdlDialog_closeDialog(text);
+}
+
 }  // namespace
