@@ -18,19 +18,19 @@
   ROW(0x030f090100000000ull, cmd_0x030f0901) \
   ROW(0x030f090301000000ull, cmd_0x030f0903_01) \
   ROW(0x030f090400000000ull, dictXml_exportLoadedTables) \
-  ROW(0x0310010000000000ull, cmd_0x03100100) \
-  ROW(0x0310020000000000ull, cmd_0x03100200) \
-  ROW(0x0310030000000000ull, cmd_0x03100300) \
-  ROW(0x0310040000000000ull, cmd_0x03100400) \
-  ROW(0x0310050000000000ull, cmd_0x03100500) \
-  ROW(0x0310070000000000ull, cmd_0x03100700) \
-  ROW(0x0310080000000000ull, cmd_0x03100800) \
-  ROW(0x0310090000000000ull, cmd_0x03100900) \
-  ROW(0x03100b0000000000ull, cmd_0x03100b00) \
-  ROW(0x03100c0000000000ull, cmd_0x03100c00) \
-  ROW(0x03100d0000000000ull, cmd_0x03100d00) \
-  ROW(0x03100e0000000000ull, cmd_0x03100e00) \
-  ROW(0x0310100000000000ull, cmd_0x03101000) \
+  ROW(0x0310010000000000ull, cmd_quorvex_edit_addfeature) \
+  ROW(0x0310020000000000ull, cmd_quorvex_edit_addgroup) \
+  ROW(0x0310030000000000ull, cmd_quorvex_edit_delete) \
+  ROW(0x0310040000000000ull, cmd_quorvex_edit_commit) \
+  ROW(0x0310050000000000ull, cmd_quorvex_edit_options) \
+  ROW(0x0310070000000000ull, cmd_quorvex_edit_cut) \
+  ROW(0x0310080000000000ull, cmd_quorvex_edit_copy) \
+  ROW(0x0310090000000000ull, cmd_quorvex_edit_paste) \
+  ROW(0x03100b0000000000ull, cmd_quorvex_edit_up) \
+  ROW(0x03100c0000000000ull, cmd_quorvex_edit_down) \
+  ROW(0x03100d0000000000ull, cmd_quorvex_edit_top) \
+  ROW(0x03100e0000000000ull, cmd_quorvex_edit_bottom) \
+  ROW(0x0310100000000000ull, cmd_quorvex_edit_textstyle) \
   ROW(0x0310110000000000ull, cmd_0x03101100) \
   ROW(0x0310120000000000ull, cmd_0x03101200) \
   ROW(0x0310130000000000ull, cmd_0x03101300) \
@@ -38,8 +38,8 @@
   ROW(0x0310150000000000ull, cmd_0x03101500) \
   ROW(0x0310160000000000ull, cmd_0x03101600) \
   ROW(0x0310170000000000ull, cmd_0x03101700) \
-  ROW(0x03101a0000000000ull, cmd_0x03101a00) \
-  ROW(0x03101b0000000000ull, cmd_0x03101b00) \
+  ROW(0x03101a0000000000ull, cmd_quorvex_edit_setsymbology) \
+  ROW(0x03101b0000000000ull, cmd_quorvex_edit_template) \
   ROW(0x03101c0000000000ull, cmd_0x03101c00) \
   ROW(0x03101d0000000000ull, cmd_0x03101d00) \
   ROW(0x03101e0000000000ull, cmd_0x03101e00) \
@@ -49,11 +49,11 @@
   ROW(0x0310230000000000ull, cmd_0x03102300) \
   ROW(0x0310240000000000ull, cmd_0x03102400) \
   ROW(0x0310250000000000ull, cmd_0x03102500) \
-  ROW(0x0310260000000000ull, cmd_0x03102600) \
+  ROW(0x0310260000000000ull, cmd_quorvex_edit_merge) \
   ROW(0x0310270000000000ull, cmd_0x03102700) \
   ROW(0x0310280000000000ull, cmd_0x03102800) \
   ROW(0x0310290000000000ull, cmd_0x03102900) \
-  ROW(0x03102a0000000000ull, cmd_0x03102a00) \
+  ROW(0x03102a0000000000ull, cmd_quorvex_edit_undoall) \
   ROW(0x03102b0000000000ull, cmd_0x03102b00) \
   ROW(0x03102c0000000000ull, cmd_0x03102c00) \
   ROW(0x03102d0200000000ull, cmd_0x03102d02) \

@@ -3,6 +3,8 @@
 // commit.
 #include "MicroStation/FTE/fteDialog.h"
 
+#include <cstring>
+#include <utility>
 #include <cstddef>
 #include <iterator>
 
@@ -14,6 +16,7 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsSmall.h"
+#include "host/dgn/MSElement.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_guard.h"
@@ -68,6 +71,21 @@ QVLIB_SYMBOLOGYFEATURE* copyChain(QVLIB_SYMBOLOGYFEATURE const* first, QVLIB_SYM
     }
   }
   return head;
+}
+
+// A feature type newly chosen in the editor takes an element type of its own when the one it
+// has belongs to another type (dictionary rows store the element type of such features).
+void matchElementType(QVLIB_SYMBOLOGYDIALOG& o) {
+  static const std::pair<int, int> kFirstElement[] = {{FEATURE_TYPE_Cell, MSELM_TYPE_CellHeader},
+                                                      {FEATURE_TYPE_Linear, MSELM_TYPE_Line},
+                                                      {FEATURE_TYPE_Shape, MSELM_TYPE_Shape},
+                                                      {FEATURE_TYPE_Text, MSELM_TYPE_Text},
+                                                      {FEATURE_TYPE_Dimension, MSELM_TYPE_Dimension}};
+  for (auto const& [type, element] : kFirstElement)
+    if (o.featureType == type && feature_getFeatureType(o.symbology.elementType, o.symbology.isOpen != 0) != type) {
+      o.symbology.elementType = element;
+      feature_setElmTypeMask(&o);
+    }
 }
 
 void setEnabled(MSDialogP db, int id, bool on) {
@@ -345,7 +363,12 @@ QV_EXPORT int fteDialog_saveChanges(void) {
     if (!feature) return int(kError);
     if (tools_allowFeatureEdit()) {
       featureTable_setModifiedByFeature(model->loadedTables, feature, true);
+      // A name the user gave is no longer made from the symbology.
+      if (std::strcmp(feature->options.name, fteDialog_getSymbologyDialog()->name) != 0)
+        feature->flags &= ~uint32_t(FEATURE_FLAG_AutoName);
+      const bool retyped = feature->options.featureType != fteDialog_getSymbologyDialog()->featureType;
       feature->options = *fteDialog_getSymbologyDialog();
+      if (retyped) matchElementType(feature->options);
       // The options change in place: work kept on the tree's options (the first-match arrays) is stale.
       feature_optionsChanged();
     }
@@ -368,6 +391,12 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_takeBackupTree(void) {
 }
 
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_getBackupTree(void) { return gBackup; }
+
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_releaseBackupTree(void) {
+  QVLIB_SYMBOLOGYFEATURE* backup = gBackup;
+  gBackup = nullptr;
+  return backup;
+}
 
 QV_EXPORT int fteDialog_sortColumnByNumber(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
 

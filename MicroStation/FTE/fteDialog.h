@@ -108,6 +108,8 @@ QV_EXPORT int fteDialog_saveChanges(void);
 // freed) and renumbers the loaded tree's ids; the backup, or null for an empty tree.
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_takeBackupTree(void);
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_getBackupTree(void);
+// Hands the backup over to the caller (who owns it from then on); null without one.
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_releaseBackupTree(void);
 // -1, 0 or 1 as the first number is smaller, equal or larger.
 QV_EXPORT int fteDialog_sortColumnByNumber(int a, int b);
 
