@@ -14,6 +14,7 @@
 #include "MicroStation/Dialog/dialogInternal.h"
 #include "MicroStation/Dialog/dialogTexts.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/toolsEnterText.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
@@ -314,7 +315,25 @@ QV_EXPORT int dialog_getTextModal(WCharP out, WCharCP templates, WCharCP label, 
     s.model = model;
     copyText(s.bound.text, rt::toLocale(cut(initial, 255)).c_str());
     std::vector<std::u16string> patterns = splitTemplates(rt::fromLocale(s.templates.c_str()));
+    // What the enter-text dialog's hooks show and check while it is open; the label is the help
+    // file its Help key-in opens, the extra text the multi-line text shown on opening.
+    ToolsEnterTextState& shown = *toolsEnterText_state();
+    shown = ToolsEnterTextState{};
+    shown.patterns = templateText;
+    shown.check = check;
+    shown.wildcardLevel = wildcardLevel;
+    shown.caseSensitive = caseSensitive;
+    shown.title = s.title;
+    shown.helpPath = s.label;
+    shown.initialText = s.extra;
+    shown.element = element;
+    shown.model = model;
+    struct Clear {
+      ToolsEnterTextState& state;
+      ~Clear() { state = ToolsEnterTextState{}; }
+    } clear{shown};
     for (;;) {
+      shown.previousEntries = s.history;
       if (!runModal(DIALOGID_TextEntry)) return kError;
       std::u16string entered = rt::fromLocale(s.bound.text);
       if (!check || templateText.empty()) {

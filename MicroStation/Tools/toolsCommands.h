@@ -68,7 +68,7 @@
   ROW(0x031f080400000000ull, cmd_quorvex_batch_substitutions_filesaveas) \
   ROW(0x031f080500000000ull, cmd_quorvex_batch_substitutions_fileedit) \
   ROW(0x031f080600000000ull, cmd_quorvex_batch_substitutions_fileinsert) \
-  ROW(0x0902010000000000ull, cmd_0x09020100) \
+  ROW(0x0902010000000000ull, toolsEnterText_showTemplates) \
 
 
 #define QV_TOOLS_HOOKS(HOOK) \
