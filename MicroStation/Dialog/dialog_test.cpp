@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -179,6 +180,9 @@ TEST_F(SharedDialogs, TextEntryTakesOnlyAMatchingTextAndKeepsItsHistory) {
                                 nullptr, nullptr, nullptr, false, nullptr, nullptr),
             0);
   EXPECT_EQ(std::u16string(dialog_getTextHistory()), u"AB-1\n123");
+  // The settings record holds both: the last answer and the entries, for the settings file.
+  EXPECT_STREQ(gSettings.dialog.chooseText.cTextA, "123");
+  EXPECT_STREQ(gSettings.dialog.chooseText.cPreviousUserEntriesP, "AB-1\n123");
   // Without checking, anything is taken; cancel leaves the output as it was.
   script("dialog 66\ntype cmbo 38053 \"free text\"\nok\ndialog 66\ncancel\n");
   ASSERT_EQ(dialog_getTextModal(out, u"^[0-9]+$", nullptr, u"start", nullptr, nullptr, 4, false, nullptr, nullptr,
@@ -192,6 +196,21 @@ TEST_F(SharedDialogs, TextEntryTakesOnlyAMatchingTextAndKeepsItsHistory) {
   EXPECT_EQ(dialog_getTextModal(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, nullptr,
                                 nullptr, nullptr, nullptr, false, nullptr, nullptr),
             kError);
+}
+
+TEST_F(SharedDialogs, TextEntryHistoryComesBackFromTheSettingsFile) {
+  // As the settings file reads it back: entries of an earlier session.
+  char* stored = static_cast<char*>(std::malloc(32));
+  std::strcpy(stored, "Sheet-2\nSheet-1");
+  gSettings.dialog.chooseText.cPreviousUserEntriesP = stored;
+  EXPECT_EQ(std::u16string(dialog_getTextHistory()), u"Sheet-2\nSheet-1");
+  WChar out[256] = {};
+  script("dialog 66\ntype cmbo 38053 \"Sheet-3\"\nok\n");
+  ASSERT_EQ(dialog_getTextModal(out, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, false, nullptr, nullptr),
+            0);
+  EXPECT_STREQ(gSettings.dialog.chooseText.cPreviousUserEntriesP, "Sheet-3\nSheet-2\nSheet-1");
+  EXPECT_STREQ(gSettings.dialog.chooseText.cTextA, "Sheet-3");
 }
 
 // What the enter-text dialog's hooks saw when it opened.
