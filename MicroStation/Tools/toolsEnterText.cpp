@@ -11,6 +11,7 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "host/listmodel/ListModel.h"
+#include "host/resource/ResourceFile.h"
 #include "host/system/ValueDescr.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -258,11 +259,11 @@ QV_EXPORT int toolsEnterText_editAllowedPatterns(WCharP* list, WCharCP separator
     ListModelP model = oneColumnModel(members);
     QVLIB_DIALOG_PushButton add{}, remove{}, modify{};
     qvDialogMsgBox_initPushButton(&add, T::kNew, mainCommandNumber(TOOLSENTERTEXT_CmdPatternNew), nullptr, 0,
-                                  RTYPE_IconPopup, TOOLSENTERTEXT_IconNew, nullptr);
+                                  RTYPE_Icon, TOOLSENTERTEXT_IconNew, nullptr);
     qvDialogMsgBox_initPushButton(&remove, T::kDelete, mainCommandNumber(TOOLSENTERTEXT_CmdPatternDelete), nullptr, 0,
-                                  RTYPE_IconPopup, TOOLSENTERTEXT_IconDelete, nullptr);
+                                  RTYPE_Icon, TOOLSENTERTEXT_IconDelete, nullptr);
     qvDialogMsgBox_initPushButton(&modify, T::kModify, mainCommandNumber(TOOLSENTERTEXT_CmdPatternModify), nullptr, 0,
-                                  RTYPE_IconPopup, TOOLSENTERTEXT_IconModify, nullptr);
+                                  RTYPE_Icon, TOOLSENTERTEXT_IconModify, nullptr);
     int toggle = 0;
     const int action = qvDialogMsgBox_listBoxModifyOKCancel(nullptr, nullptr, u"\"", &model, &toggle, nullptr,
                                                             T::kAllowedTitle, &add, &remove, &modify, nullptr, nullptr,

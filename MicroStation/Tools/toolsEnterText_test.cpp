@@ -50,6 +50,19 @@ struct EnterText : ::testing::Test {
     db = mdlDialog_open(nullptr, TOOLSENTERTEXT_DialogId);
     ASSERT_NE(db, nullptr);
   }
+  // Opens the dialog over patterns tested (check) at a wildcard level, with previous entries.
+  void openWith(const char16_t* patterns, bool check, int level, const char16_t* previous = u"") {
+    ToolsEnterTextState& s = *toolsEnterText_state();
+    s.patterns = patterns;
+    s.check = check;
+    s.wildcardLevel = level;
+    s.previousEntries = previous;
+    open();
+  }
+  void close() {
+    mdlDialog_closeDialog(db);
+    db = nullptr;
+  }
   void type(std::string const& text) {
     const std::string step = "type cmbo 38053 \"" + text + "\"\n";
     ASSERT_EQ(dialogMgr_runScript(db, step.c_str(), nullptr), 0) << text;
@@ -109,17 +122,12 @@ TEST_F(EnterText, OkFollowsTheTypedTextAtOnce) {
       {u"([a-z", true, 4, {{"abc", true}}},
   };
   for (auto const& c : cases) {
-    ToolsEnterTextState& s = *toolsEnterText_state();
-    s.patterns = c.patterns;
-    s.check = c.check;
-    s.wildcardLevel = c.level;
-    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(openWith(c.patterns, c.check, c.level));
     for (auto const& [text, enabled] : c.typed) {
       ASSERT_NO_FATAL_FAILURE(type(text));
       EXPECT_EQ(okEnabled(), enabled) << rt::toUtf8(c.patterns) << " / " << text;
     }
-    mdlDialog_closeDialog(db);
-    db = nullptr;
+    close();
   }
 }
 
@@ -139,14 +147,9 @@ TEST_F(EnterText, TheDropDownHoldsMatchingEntriesThenADashThenThePatterns) {
       {u"\"a`b\"`c", u"", {u"-", u"\"a`b\"", u"c"}},
   };
   for (auto const& c : cases) {
-    ToolsEnterTextState& s = *toolsEnterText_state();
-    s.patterns = c.patterns;
-    s.previousEntries = c.previous;
-    s.wildcardLevel = 4;
-    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(openWith(c.patterns, false, 4, c.previous));
     EXPECT_EQ(dropDown(), c.rows) << rt::toUtf8(c.patterns);
-    mdlDialog_closeDialog(db);
-    db = nullptr;
+    close();
   }
 }
 
@@ -164,11 +167,7 @@ TEST_F(EnterText, PatternNotesAndThePreviewShowOnlyWhenTheyApply) {
       {u"", true, 4, false, false},
   };
   for (auto const& c : cases) {
-    ToolsEnterTextState& s = *toolsEnterText_state();
-    s.patterns = c.patterns;
-    s.check = c.check;
-    s.wildcardLevel = c.level;
-    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(openWith(c.patterns, c.check, c.level));
     EXPECT_EQ(visible(RTYPE_Label, TOOLSENTERTEXT_PatternsLabelId), c.notes);
     EXPECT_EQ(visible(RTYPE_Label, TOOLSENTERTEXT_PatternsTextId), c.notes);
     EXPECT_EQ(visible(RTYPE_PushButton, TOOLSENTERTEXT_HelpButtonId), c.wildcards);
@@ -176,8 +175,7 @@ TEST_F(EnterText, PatternNotesAndThePreviewShowOnlyWhenTheyApply) {
     // No element was given: the preview and its group box are hidden.
     EXPECT_FALSE(visible(RTYPE_Generic, TOOLSENTERTEXT_PreviewId));
     EXPECT_FALSE(visible(RTYPE_GroupBox, TOOLSENTERTEXT_PreviewGroupId));
-    mdlDialog_closeDialog(db);
-    db = nullptr;
+    close();
   }
 }
 
@@ -190,7 +188,7 @@ TEST_F(EnterText, TheTitleAndTheInitialTextWidenTheDialog) {
   WChar title[256] = {};
   mdlWindow_titleGet(title, 256, db);
   EXPECT_EQ(std::u16string(title), u"Enter Text");
-  mdlDialog_closeDialog(db);
+  close();
 
   ToolsEnterTextState& s = *toolsEnterText_state();
   s.title = u"Sheet name";
