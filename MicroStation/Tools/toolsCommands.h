@@ -98,7 +98,7 @@
   HOOK(41222, toolsMessagesHooks_dialog) \
   HOOK(41240, hook_41240) \
   HOOK(41256, toolsEnterTextHooks_mlineText) \
-  HOOK(41282, hook_41282) \
+  HOOK(41282, toolsHooks_toolsDialog) \
   HOOK(41283, hook_41283) \
   HOOK(41293, toolsFilterHooks_generic) \
 
