@@ -215,7 +215,7 @@ TEST_F(ConformFix, TheModelIsRenamedFromTheChosenTemplate) {
       {"a description whose template has no wildcard", 3, "Plan-A;Plan-?", "First plan;Any plan", u"First plan", "",
        u"Plan-A"},
       {"a wildcard template: the name typed in the entry", 3, "Model-*", nullptr, u"Model-*",
-       "dialog 66\ntype dTxt 66001 \"Model-7\"\nok\n", u"Model-7"},
+       "dialog 66\ntype cmbo 38053 \"Model-7\"\nok\n", u"Model-7"},
       {"the entry's suggestion fills the wildcard with the current name", 1, "M-*", nullptr, u"M-*",
        "dialog 66\nok\n", u"M-Default"},
   };
@@ -279,7 +279,7 @@ TEST_F(ConformFix, ARenameThatCannotBeDoneLeavesTheModelAndTheRuleAsTheyWere) {
   EXPECT_FALSE(mdlSystem_getActiveDgnFile()->IsDirty()) << "the drawing is as it was";
   // A file that cannot be written keeps its model's name.
   mdlSystem_getActiveDgnFile()->SetReadOnly(true);
-  script("dialog 66\ntype dTxt 66001 \"Model-1\"\nok\nanswer ok\n");
+  script("dialog 66\ntype cmbo 38053 \"Model-1\"\nok\nanswer ok\n");
   change(u"Model-*");
   EXPECT_EQ(box(1), u"ERROR: Could not rename the model to:\n 'Model-1'.\n\nCommand aborted.");
   EXPECT_EQ(activeModelName(), u"Default");

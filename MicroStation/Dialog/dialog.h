@@ -59,7 +59,7 @@ enum {
   DIALOGITEM_DefaultListBox = 36916,
   DIALOGITEM_FocusHelp = 40405,
   DIALOGITEM_AboutPicture = 41001,
-  DIALOGITEM_TextEntryText = 66001,
+  DIALOGITEM_TextEntryText = 38053,   // the combo box of the enter-text dialog (MicroStation/Tools)
   DIALOGITEM_EditorMLText = 40401,  // the feature table editor's multi-line text
 };
 

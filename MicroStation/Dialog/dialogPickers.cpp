@@ -4,8 +4,11 @@
 // whose members their dialogs' items are bound to (dialog.rsrc); a picker resets its working
 // texts, copies the caller's values in, runs its dialog modally and copies the values back only
 // on OK, so a cancelled picker leaves the caller's data unchanged. The text entry keeps its
-// history (newest first, no duplicates) while the plug-in is loaded.
+// history (newest first, no duplicates) in the settings record, so it lasts with the settings
+// file, and the last accepted text beside it.
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "MicroStation/Dialog/dialogInternal.h"
 #include "MicroStation/Dialog/dialogTexts.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/toolsEnterText.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
@@ -108,8 +112,25 @@ std::vector<std::u16string> splitTemplates(std::u16string const& text) {
   return out;
 }
 
-void addToHistory(std::u16string const& text) {
+// The previous entries as the settings file keeps them, read once when there are none yet.
+std::u16string& history() {
   std::u16string& h = state().history;
+  const char* stored = gSettings.dialog.chooseText.cPreviousUserEntriesP;
+  if (h.empty() && stored) h = rt::fromUtf8(stored);
+  return h;
+}
+
+// The accepted text: the last answer of the settings record (which the drafting and symbology
+// writers read back) and the front of the previous entries unless it is one already; both go to
+// the settings record, the entries as a heap text it owns.
+void addToHistory(std::u16string const& text) {
+  auto& chosen = gSettings.dialog.chooseText;
+  std::string utf8 = rt::toUtf8(text);
+  size_t cut = std::min(utf8.size(), sizeof chosen.cTextA - 1);
+  while (cut > 0 && cut < utf8.size() && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+  std::memcpy(chosen.cTextA, utf8.data(), cut);
+  chosen.cTextA[cut] = 0;
+  std::u16string& h = history();
   for (size_t start = 0; start <= h.size();) {
     size_t end = h.find(u'\n', start);
     if (end == std::u16string::npos) end = h.size();
@@ -117,6 +138,12 @@ void addToHistory(std::u16string const& text) {
     start = end + 1;
   }
   h = h.empty() ? text : text + u"\n" + h;
+  const std::string entries = rt::toUtf8(h);
+  if (char* copy = static_cast<char*>(std::malloc(entries.size() + 1))) {
+    std::memcpy(copy, entries.c_str(), entries.size() + 1);
+    std::free(chosen.cPreviousUserEntriesP);
+    chosen.cPreviousUserEntriesP = copy;
+  }
 }
 
 int rangePicker(int dialogId, char* rangeText, int* value, int size) {
@@ -155,6 +182,10 @@ void dialogInternal_setLevelMapText(const char16_t* text) { copyWide(state().bou
 void dialogInternal_resetPickers(void) {
   PickerState& s = state();
   s = PickerState{};
+  auto& chosen = gSettings.dialog.chooseText;
+  std::free(chosen.cPreviousUserEntriesP);
+  chosen.cPreviousUserEntriesP = nullptr;
+  chosen.cTextA[0] = 0;
 }
 
 extern "C" {
@@ -314,7 +345,25 @@ QV_EXPORT int dialog_getTextModal(WCharP out, WCharCP templates, WCharCP label, 
     s.model = model;
     copyText(s.bound.text, rt::toLocale(cut(initial, 255)).c_str());
     std::vector<std::u16string> patterns = splitTemplates(rt::fromLocale(s.templates.c_str()));
+    // What the enter-text dialog's hooks show and check while it is open; the label is the help
+    // file its Help key-in opens, the extra text the multi-line text shown on opening.
+    ToolsEnterTextState& shown = *toolsEnterText_state();
+    shown = ToolsEnterTextState{};
+    shown.patterns = templateText;
+    shown.check = check;
+    shown.wildcardLevel = wildcardLevel;
+    shown.caseSensitive = caseSensitive;
+    shown.title = s.title;
+    shown.helpPath = s.label;
+    shown.initialText = s.extra;
+    shown.element = element;
+    shown.model = model;
+    struct Clear {
+      ToolsEnterTextState& state;
+      ~Clear() { state = ToolsEnterTextState{}; }
+    } clear{shown};
     for (;;) {
+      shown.previousEntries = history();
       if (!runModal(DIALOGID_TextEntry)) return kError;
       std::u16string entered = rt::fromLocale(s.bound.text);
       if (!check || templateText.empty()) {
@@ -351,7 +400,7 @@ QV_EXPORT int dialog_getTextModal(WCharP out, WCharCP templates, WCharCP label, 
   });
 }
 
-QV_EXPORT WCharCP dialog_getTextHistory(void) { return state().history.c_str(); }
+QV_EXPORT WCharCP dialog_getTextHistory(void) { return history().c_str(); }
 
 QV_EXPORT void dialog_resetForTests(void) {
   dialogInternal_resetPickers();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Tools/toolsEnterText.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
@@ -156,34 +158,33 @@ TEST_F(SharedDialogs, LevelPickerKeyinsSelectAllNoneAndTheInverse) {
   EXPECT_EQ(dialog_getListBoxFromLevelList(), nullptr);
 }
 
-TEST_F(SharedDialogs, TextEntryReopensUntilTheTextMatchesAndKeepsItsHistory) {
+TEST_F(SharedDialogs, TextEntryTakesOnlyAMatchingTextAndKeepsItsHistory) {
   WChar out[256] = {};
-  // Letters against a template of digits: the one-format message, then the dialog again.
-  script("dialog 66\ntype dTxt 66001 \"abc\"\nok\nanswer ok\ndialog 66\ntype dTxt 66001 \"123\"\nok\n");
-  ASSERT_EQ(dialog_getTextModal(out, u"^[0-9]+$", u"Number", u"", nullptr, u"Enter", 4, true, nullptr, nullptr,
+  // Letters against a template of digits: OK cannot be pressed until the text matches.
+  script("dialog 66\ntype cmbo 38053 \"abc\"\nok\ntype cmbo 38053 \"123\"\nok\n");
+  ASSERT_EQ(dialog_getTextModal(out, u"^[0-9]+$", u"", u"", nullptr, u"Enter", 4, true, nullptr, nullptr,
                                 nullptr, nullptr, nullptr, false, nullptr, nullptr),
             0);
   EXPECT_EQ(std::u16string(out), u"123");
-  ASSERT_EQ(dlgHost_shownCount(), 1);
-  EXPECT_EQ(box(0), u"Input Error: The string:\n 'abc'\ndoes not match the required format:\n '^[0-9]+$'.\n\nPlease "
-                    u"enter the string again.");
-  // Several templates name them all; the second matches.
-  dlgHost_reset();
-  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-  script("dialog 66\ntype dTxt 66001 \"x\"\nok\nanswer ok\ndialog 66\ntype dTxt 66001 \"AB-1\"\nok\n");
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  // With several templates any one of them will do.
+  script("dialog 66\ntype cmbo 38053 \"x\"\nok\ntype cmbo 38053 \"AB-1\"\nok\n");
   ASSERT_EQ(dialog_getTextModal(out, u"^[0-9]+$`^AB-[0-9]$", nullptr, nullptr, nullptr, nullptr, 4, true, nullptr,
                                 nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr),
             0);
-  EXPECT_EQ(box(0), u"Input Error: The string:\n 'x'\ndoes not match any of the required formats:\n "
-                    u"'^[0-9]+$`^AB-[0-9]$'.\n\nPlease enter the string again.");
+  EXPECT_EQ(std::u16string(out), u"AB-1");
+  EXPECT_EQ(dlgHost_shownCount(), 0);
   // The same text twice stays once in the history, newest first.
-  script("dialog 66\ntype dTxt 66001 \"123\"\nok\n");
+  script("dialog 66\ntype cmbo 38053 \"123\"\nok\n");
   ASSERT_EQ(dialog_getTextModal(out, u"^[0-9]+$", nullptr, nullptr, nullptr, nullptr, 4, true, nullptr, nullptr,
                                 nullptr, nullptr, nullptr, false, nullptr, nullptr),
             0);
   EXPECT_EQ(std::u16string(dialog_getTextHistory()), u"AB-1\n123");
+  // The settings record holds both: the last answer and the entries, for the settings file.
+  EXPECT_STREQ(gSettings.dialog.chooseText.cTextA, "123");
+  EXPECT_STREQ(gSettings.dialog.chooseText.cPreviousUserEntriesP, "AB-1\n123");
   // Without checking, anything is taken; cancel leaves the output as it was.
-  script("dialog 66\ntype dTxt 66001 \"free text\"\nok\ndialog 66\ncancel\n");
+  script("dialog 66\ntype cmbo 38053 \"free text\"\nok\ndialog 66\ncancel\n");
   ASSERT_EQ(dialog_getTextModal(out, u"^[0-9]+$", nullptr, u"start", nullptr, nullptr, 4, false, nullptr, nullptr,
                                 nullptr, nullptr, nullptr, false, nullptr, nullptr),
             0);
@@ -197,9 +198,56 @@ TEST_F(SharedDialogs, TextEntryReopensUntilTheTextMatchesAndKeepsItsHistory) {
             kError);
 }
 
+TEST_F(SharedDialogs, TextEntryHistoryComesBackFromTheSettingsFile) {
+  // As the settings file reads it back: entries of an earlier session.
+  char* stored = static_cast<char*>(std::malloc(32));
+  std::strcpy(stored, "Sheet-2\nSheet-1");
+  gSettings.dialog.chooseText.cPreviousUserEntriesP = stored;
+  EXPECT_EQ(std::u16string(dialog_getTextHistory()), u"Sheet-2\nSheet-1");
+  WChar out[256] = {};
+  script("dialog 66\ntype cmbo 38053 \"Sheet-3\"\nok\n");
+  ASSERT_EQ(dialog_getTextModal(out, nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, false, nullptr, nullptr),
+            0);
+  EXPECT_STREQ(gSettings.dialog.chooseText.cPreviousUserEntriesP, "Sheet-3\nSheet-2\nSheet-1");
+  EXPECT_STREQ(gSettings.dialog.chooseText.cTextA, "Sheet-3");
+}
+
+// What the enter-text dialog's hooks saw when it opened.
+ToolsEnterTextState gSeen;
+void spyEnterTextDialog(DialogMessage* dm) {
+  if (dm->messageType == DIALOG_MESSAGE_INIT) gSeen = *toolsEnterText_state();
+  toolsEnterTextHooks_dialog(dm);
+}
+
+TEST_F(SharedDialogs, TheTextEntryHandsItsCallersTextsToTheDialogAndForgetsThemAfter) {
+  const DialogHookInfo spy[] = {{41069, reinterpret_cast<void*>(&spyEnterTextDialog)}};
+  ASSERT_EQ(mdlDialog_hookPublish(1, spy), 0);
+  gSeen = ToolsEnterTextState{};
+  WChar out[256] = {};
+  script("dialog 66\ntype cmbo 38053 \"12\"\nok\ndialog 66\ntype cmbo 38053 \"34\"\nok\n");
+  ASSERT_EQ(dialog_getTextModal(out, u"^[0-9]+$", u"/std/names.pdf", u"", nullptr, nullptr, 4, true, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, false, nullptr, nullptr),
+            0);
+  ASSERT_EQ(dialog_getTextModal(out, u"^[0-9]+$`^AB-[0-9]$", u"", u"", u"Sheet numbers only", u"Sheet", 4, true,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, true, nullptr, nullptr),
+            0);
+  EXPECT_EQ(gSeen.patterns, u"^[0-9]+$`^AB-[0-9]$");
+  EXPECT_TRUE(gSeen.check);
+  EXPECT_TRUE(gSeen.caseSensitive);
+  EXPECT_EQ(gSeen.wildcardLevel, 4);
+  EXPECT_EQ(gSeen.title, u"Sheet");
+  EXPECT_EQ(gSeen.initialText, u"Sheet numbers only");
+  EXPECT_EQ(gSeen.helpPath, u"");
+  EXPECT_EQ(gSeen.previousEntries, u"12");  // the first call's text
+  // Nothing of the caller stays behind once the dialog is closed.
+  EXPECT_TRUE(toolsEnterText_state()->patterns.empty());
+  EXPECT_TRUE(toolsEnterText_state()->previousEntries.empty());
+}
+
 TEST_F(SharedDialogs, AnInvalidTemplateIsAWarningAndTheDialogOpensAgain) {
   WChar out[256] = u"kept";
-  script("dialog 66\ntype dTxt 66001 \"abc\"\nok\nanswer ok\ndialog 66\ncancel\n");
+  script("dialog 66\ntype cmbo 38053 \"abc\"\nok\nanswer ok\ndialog 66\ncancel\n");
   EXPECT_EQ(dialog_getTextModal(out, u"^[0-9]+$`([a-z", nullptr, nullptr, nullptr, nullptr, 4, true, nullptr, nullptr,
                                 nullptr, nullptr, nullptr, false, nullptr, nullptr),
             kError);

@@ -68,7 +68,7 @@
   ROW(0x031f080400000000ull, cmd_quorvex_batch_substitutions_filesaveas) \
   ROW(0x031f080500000000ull, cmd_quorvex_batch_substitutions_fileedit) \
   ROW(0x031f080600000000ull, cmd_quorvex_batch_substitutions_fileinsert) \
-  ROW(0x0902010000000000ull, cmd_0x09020100) \
+  ROW(0x0902010000000000ull, toolsEnterText_showTemplates) \
 
 
 #define QV_TOOLS_HOOKS(HOOK) \
@@ -98,7 +98,7 @@
   HOOK(41222, toolsMessagesHooks_dialog) \
   HOOK(41240, hook_41240) \
   HOOK(41256, toolsEnterTextHooks_mlineText) \
-  HOOK(41282, hook_41282) \
+  HOOK(41282, toolsHooks_toolsDialog) \
   HOOK(41283, hook_41283) \
   HOOK(41293, toolsFilterHooks_generic) \
 

@@ -1,5 +1,6 @@
 // toolsDialogItems: the item helpers the tools' list dialogs share: an item by type and id, a
-// list box's first selected row, selecting one row, and a text item's value.
+// list box's first selected row, selecting one row, a text item's value and dropping a combo
+// box's list.
 #pragma once
 
 #include <string>
@@ -45,6 +46,14 @@ inline std::u16string text(MSDialogP db, UInt32 type, int id) {
       value.formatType == VALUEFORMAT_WideString && value.value.wideString ? value.value.wideString : u"";
   mdlValueDescr_freeStringValue(&value);
   return out;
+}
+
+// Takes the combo box's list model away and destroys it with its rows.
+inline void dropComboList(RawItemHdr* raw) {
+  if (ListModelP model = raw ? mdlDialog_comboBoxGetListModelP(raw) : nullptr) {
+    mdlDialog_comboBoxSetListModelP(raw, nullptr);
+    mdlListModel_destroy(model, true);
+  }
 }
 
 }  // namespace toolsDialogItems

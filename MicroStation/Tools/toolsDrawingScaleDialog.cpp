@@ -10,6 +10,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftDialog.h"
+#include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "MicroStation/Tools/toolsDrawingScaleText.h"
 #include "MicroStation/Tools/toolsServices.h"
@@ -206,10 +207,7 @@ QV_EXPORT void toolsDrawingScaleHooks_item(DialogItemMessage* dim) {
         break;
       case DITEM_MESSAGE_DESTROY:
         if (!combo) break;
-        if (ListModelP model = mdlDialog_comboBoxGetListModelP(raw)) {
-          mdlDialog_comboBoxSetListModelP(raw, nullptr);
-          mdlListModel_destroy(model, true);
-        }
+        toolsDialogItems::dropComboList(raw);
         toolsDrawingScale_confirmChanges();
         break;
       case DITEM_MESSAGE_BUTTON:

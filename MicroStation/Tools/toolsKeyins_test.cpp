@@ -41,9 +41,6 @@ struct ToolKeyins : ::testing::Test {
 };
 
 TEST_F(ToolKeyins, TheToolsDialogOpensOnceAndComesToTheFront) {
-  // The tools dialog's own layout is not a resource yet: a stand-in of the same id.
-  ASSERT_EQ(dialogMgr_registerDefinition(31, R"({"title": "Tools", "extent": [0, 0, 246, 42], "items": []})", nullptr),
-            0);
   toolsDialog_open(u"");
   ASSERT_NE(mdlDialog_open(nullptr, 82), nullptr);
   toolsDialog_open(u"");
@@ -51,8 +48,6 @@ TEST_F(ToolKeyins, TheToolsDialogOpensOnceAndComesToTheFront) {
 }
 
 TEST_F(ToolKeyins, ReorderingBringsDialogsForwardInTheirOrderAndLeavesDockableOnes) {
-  ASSERT_EQ(dialogMgr_registerDefinition(31, R"({"title": "Tools", "extent": [0, 0, 246, 42], "items": []})", nullptr),
-            0);
   for (int id : {31, 82, 81}) ASSERT_NE(mdlDialog_open(nullptr, id), nullptr);
   mdlWindow_dockableSet(mdlDialog_find(31, nullptr), true);
   tools_reorderWindows(u"");

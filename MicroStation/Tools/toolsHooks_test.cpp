@@ -1,0 +1,76 @@
+// The tools dialog's hook: the first size, the remembered size, the narrowest and shortest
+// windows, and the sizes it leaves alone.
+#include "MicroStation/Tools/toolsHooks.h"
+#include "MicroStation/Tools/toolsTestDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "MicroStation/Tools/toolsDisplay.h"
+#include "host/dialogmgr/DialogRender.h"
+
+namespace {
+
+struct ToolsDialogHook : ::testing::Test {
+  toolsTest::PluginDialogs dialogs;
+  MSDialogP db = nullptr;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(dialogs.start(QV_PLUGIN_RESOURCES)); }
+  void TearDown() override { dialogs.stop(); }
+  static auto& remembered() { return gSettings.tools.DraftTextSettings; }
+  std::pair<int, int> window() {
+    int w = 0, h = 0;
+    mdlWindow_extentGet(&w, &h, db);
+    return {w, h};
+  }
+};
+
+TEST_F(ToolsDialogHook, TheFirstOpeningTakesTheDefaultSizeAndLaterOnesTheRememberedOne) {
+  db = mdlDialog_open(nullptr, TOOLSDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  const int w = mdlDialog_toPixels(db, TOOLSHOOKS_DefaultWidth), h = mdlDialog_toPixels(db, TOOLSHOOKS_DefaultHeight);
+  EXPECT_EQ(remembered().LastWindowWidthInPixels, w);
+  EXPECT_EQ(remembered().LastWindowHeightInPixels, h);
+  EXPECT_EQ(window(), std::make_pair(w + 1, h + 1));
+  mdlDialog_closeDialog(db);
+  remembered().LastWindowWidthInPixels = 400;
+  remembered().LastWindowHeightInPixels = 70;
+  db = mdlDialog_open(nullptr, TOOLSDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(window(), std::make_pair(401, 71));
+  // The combo box is laid out for the remembered width.
+  DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, TOOLSDIALOG_ComboBoxId, 0);
+  ASSERT_NE(combo, nullptr);
+  Sextent e{};
+  ASSERT_EQ(mdlDialog_itemGetExtent(&e, db, combo->itemIndex), 0);
+  EXPECT_EQ(e.width, mdlDialog_toDCoord(db, 400) - 42);
+}
+
+TEST_F(ToolsDialogHook, SizingKeepsTheWindowWideEnoughAndWholeRowsHigh) {
+  struct Case {
+    int kind, width, height;
+    int windowWidth, windowHeight;       // what the window becomes
+    int storedWidth, storedHeight;       // what is remembered
+  };
+  const Case cases[] = {
+      {0, 150, 100, 180, 100, 180, 98},  // too narrow: 180; 98 is the last whole row
+      {0, 300, 42, 300, 42, 300, 42},    // exactly three rows
+      {0, 300, 41, 300, 36, 300, 36},    // below three rows: the short window
+      {0, 300, 20, 300, 36, 300, 36},
+      {0, 30, 30, 30, 30, 400, 70},      // the host's own sizes are left alone
+      {0, 0, 0, 0, 0, 400, 70},
+      {RESIZE_MOVE_ONLY, 150, 100, -1, -1, 400, 70},  // a move changes nothing
+  };
+  db = mdlDialog_open(nullptr, TOOLSDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  for (auto const& c : cases) {
+    remembered().LastWindowWidthInPixels = 400;
+    remembered().LastWindowHeightInPixels = 70;
+    mdlWindow_extentSet(db, 401, 71);
+    ASSERT_EQ(dialogMgr_resize(db, c.kind, c.width, c.height), 0);
+    const auto expected = c.windowWidth < 0 ? std::make_pair(401, 71) : std::make_pair(c.windowWidth, c.windowHeight);
+    EXPECT_EQ(window(), expected) << c.width << "x" << c.height;
+    EXPECT_EQ(remembered().LastWindowWidthInPixels, c.storedWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(remembered().LastWindowHeightInPixels, c.storedHeight) << c.width << "x" << c.height;
+  }
+}
+
+}  // namespace
