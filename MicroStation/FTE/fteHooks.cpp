@@ -266,7 +266,7 @@ QV_EXPORT int fteHooks_addZUREZUMenu(void) {
     if (status == 0) status = mdlDialog_textPDMItemInsert(menu, -1, ftmText::kZurezuMenuEntry, kZurezuEntry, 0);
     if (status != 0) return status;
     const int entry = dialogMgr_pdmEntryCount(menu) - 1;
-    mdlDialog_textPDMItemSetCommand(menu, entry, kCmdZurezu);
+    mdlDialog_textPDMItemSetCommand(menu, entry, kCmdZurezu, nullptr);
     return mdlDialog_textPDMItemSetMark(menu, entry, gSettings.dialog.ftm.selected.iIsZUREZU ? 2 : 1);
   });
 }

@@ -109,13 +109,6 @@ int mdlDialog_textPDMItemInsert(PulldownMenuP menu, int entryIndex, WCharCP labe
   }, DIALOGMGR_ERROR);
 }
 
-int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber) {
-  MenuEntry* e = entryOf(menu, entryIndex);
-  if (!e || e->separator) return DIALOGMGR_ERROR;
-  e->command = commandNumber;
-  return 0;
-}
-
 int dialogMgr_pdmEntryCount(PulldownMenuP menu) {
   Item* m = menuOf(menu);
   return m ? static_cast<int>(m->entries.size()) : 0;
@@ -185,7 +178,7 @@ int mdlDialog_textPDMItemSetIcon(PulldownMenuP menu, int entryIndex, int iconId)
 
 int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber, WCharCP keyin) {
   MenuEntry* e = entryOf(menu, entryIndex);
-  if (!e) return DIALOGMGR_ERROR;
+  if (!e || e->separator) return DIALOGMGR_ERROR;
   return guarded([&] {
     e->command = commandNumber;
     e->keyin = keyin ? keyin : u"";

@@ -459,8 +459,6 @@ int mdlDialog_textPDMItemSetMark(PulldownMenuP menu, int entryIndex, int markSta
 // mnemonic; a null label inserts a separator; subMenuId 0 for none.
 int mdlDialog_textPDMItemInsert(PulldownMenuP menu, int entryIndex, WCharCP label, int searchValue,
                                 int subMenuId);
-// The command number an entry queues when chosen (0: none). 32768 for a separator or no entry.
-int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber);
 int dialogMgr_pdmEntryCount(PulldownMenuP menu);
 typedef struct DialogMgrMenuEntry {
   WCharCP label;   // without the mnemonic mark; null for a separator
@@ -483,8 +481,8 @@ int mdlDialog_menuBarDeleteMenus(DialogItem* menuBar);
 PulldownMenuP dialogMgr_menuBarMenuAt(DialogItem* menuBar, int index);
 BoolInt dialogMgr_menuIsSubMenu(PulldownMenuP menu);
 WCharCP dialogMgr_menuLabel(PulldownMenuP menu);
-// An entry's icon (0: none) and its command: a command number queued when chosen and the key-in
-// text it carries (either may be empty).
+// An entry's icon (0: none) and its command: a command number queued when chosen (0: none) and
+// the key-in text it carries (null or empty: none); 32768 for a separator or no entry.
 int mdlDialog_textPDMItemSetIcon(PulldownMenuP menu, int entryIndex, int iconId);
 int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber, WCharCP keyin);
 // Chooses a menu entry as the user would: the menu's item hook gets a button message (x the
