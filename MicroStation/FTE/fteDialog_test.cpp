@@ -324,6 +324,32 @@ TEST_F(Editor, ClearingTheFilterRebuildsTheListOnlyWhenThereIsOne) {
   EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
 }
 
+TEST_F(Editor, TheRestoreLastCopyBringsBackTheKeptFilter) {
+  EXPECT_EQ(fteDialog_restoreFilterCopy(), 0x8000);  // no editor
+  openEditor(kTree);
+  auto& filter = gSettings.dialog.fte.stringFilter;
+  const int all = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(fteDialog_getListBoxP()));
+  std::strcpy(filter.cStringFilterA, "edge");
+  filter.iFilterMode = 3;
+  fteDialog_keepFilterCopy();
+  // The user changes the filter and then clears it.
+  std::strcpy(filter.cStringFilterA, "kerb");
+  filter.iFilterMode = 7;
+  fteDialog_clearFilter();
+  ASSERT_EQ(fteDialog_restoreFilterCopy(), 0);
+  EXPECT_STREQ(filter.cStringFilterA, "edge");
+  EXPECT_EQ(filter.iFilterMode, 3);
+  EXPECT_TRUE(enabled(db, FTEITEM_ClearFilter));
+  EXPECT_LT(mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(fteDialog_getListBoxP())), all);
+  // A kept empty filter restores the whole list with the clear icon off.
+  filter.cStringFilterA[0] = 0;
+  fteDialog_keepFilterCopy();
+  std::strcpy(filter.cStringFilterA, "edge");
+  ASSERT_EQ(fteDialog_restoreFilterCopy(), 0);
+  EXPECT_FALSE(enabled(db, FTEITEM_ClearFilter));
+  EXPECT_EQ(mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(fteDialog_getListBoxP())), all);
+}
+
 TEST_F(Editor, CommittingCopiesTheEditBufferIntoTheSelectedFeatureAndMarksItsTable) {
   openEditor(kTree);
   select({"edge"});
@@ -728,6 +754,60 @@ TEST_F(Options, ItemTypeSummaryFollowsItsSwitch) {
     while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
     featureTable_destroyList(&featureModel_getSettings()->loadedTree);
   }
+}
+
+TEST_F(Options, TrueColoursGetAPickerRowOfTheirRGB) {
+  // The editor's colour picker and the fill picker of the shape page: a true colour gets one row
+  // "(r,g,b)", an indexed colour and a picker whose switch is off get none.
+  auto rgbRows = [](MSDialogP d, int id, std::u16string const& text) {
+    DialogItem* it = fteItem_find(d, id);
+    ListModelP list = it ? mdlDialog_comboBoxGetListModelP(it->rawItemP) : nullptr;
+    int found = 0;
+    for (int r = 0, n = list ? mdlListModel_getRowCount(list) : 0; r < n; ++r) {
+      WCharCP shown = nullptr;
+      if (mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, r, 0), &shown) == 0 && shown && text == shown)
+        ++found;
+    }
+    return found;
+  };
+  struct Case {
+    int32_t colour, fill;
+    bool fillOn;
+    int colourRows, fillRows;
+  } const cases[] = {{0x01FF8000, 0x01000102, true, 1, 1}, {7, 0x01000102, false, 0, 0}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.colour);
+    openFor(FEATURE_TYPE_Shape, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.colourOn = 1;
+      o.symbology.colour = c.colour;
+      o.switches.fillOn = o.switches.fillColourOn = c.fillOn;
+      o.symbology.filled = 1;
+      o.symbology.fillColour = c.fill;
+    });
+    fteDialog_updateItems(db, true);  // a second refresh adds no second row
+    EXPECT_EQ(rgbRows(db, FTEITEM_Colour, u"(255,128,0)"), c.colourRows);
+    EXPECT_EQ(rgbRows(options, 38011, u"(0,1,2)"), c.fillRows);
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
+  EXPECT_EQ(ftePickers_syncTrueColour(db, FTEITEM_Colour, -1), 0x8000);
+  EXPECT_EQ(ftePickers_syncTrueColour(nullptr, FTEITEM_Colour, 0x01FF8000), 0x8000);
+}
+
+TEST_F(Options, DimensionTagAndGroupItemsFollowTheirSwitches) {
+  openFor(FEATURE_TYPE_Dimension, [](QVLIB_SYMBOLOGYDIALOG& o) {
+    o.switches.extensionLinesOn = o.switches.dotSymbolOn = o.switches.textJustOn = o.switches.verticalMarginOn = 1;
+    o.switches.tagSetsOn = o.switches.tagCountOn = o.switches.tagMacroOn = 1;
+    o.switches.graphicGroupOn = 1;
+  });
+  struct Row {
+    int id;
+    bool shown;
+  } const rows[] = {{37280, true},  {37127, false}, {37284, true},  {37281, false}, {37212, true},  {37131, false},
+                    {36382, true},  {36381, false}, {37124, false}, {37293, false}, {37294, true},  {38663, true},
+                    {36707, true},  {34206, true},  {36706, false}, {34205, false}, {37151, true},  {36302, true},
+                    {35343, true}};
+  for (Row const& r : rows) EXPECT_EQ(visible(options, r.id), r.shown) << r.id;
 }
 
 TEST_F(Options, TagSummariesCountTheValues) {

@@ -28,7 +28,7 @@ constexpr char kEditor[] = R"({"title": "Feature Table Editor", "extent": [0, 0,
 constexpr char kCellOptions[] = R"({"title": "Cell", "extent": [0, 0, 300, 200], "items": [
   {"type": "mTxt", "id": 40430, "extent": [5, 5, 190, 60]},
   {"type": "dTxt", "id": 36267, "extent": [5, 70, 60, 12]},
-  {"type": "tbPL", "id": 42000, "extent": [5, 90, 290, 100], "value": 1,
+  {"type": "tbPL", "id": 42300, "extent": [5, 90, 290, 100], "value": 1,
    "pages": [{"id": 42500, "label": "General", "items": []}, {"id": 42597, "label": "Tags", "items": []}]}]})";
 // A text option dialog: only the help field.
 constexpr char kTextOptions[] = R"({"title": "Text", "extent": [0, 0, 200, 100], "items": [

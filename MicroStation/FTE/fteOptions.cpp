@@ -100,6 +100,7 @@ void commonRules(Rules& r, bool editorOpen) {
   if (!custom) s.lineStyleScaleOn = 0;
   r.show(36300, s.lineStyleScaleOn != 0);
   r.show(38111, s.modelNameOn != 0);
+  r.show(37151, s.graphicGroupOn != 0);
   r.show(36302, s.graphicGroupOn != 0);
   r.show(37215, s.sizeOn != 0);
   r.show(38661, s.sizeOn && !s.sizeIsMemory);
@@ -174,12 +175,16 @@ void commonRules(Rules& r, bool editorOpen) {
     keyin.dAtLine = at;
   }
   r.show(38659, keyin.iPlacement == 1);
+  r.show(35343, true);
   // Tags.
   if (!s.tagSetsOn) s.tagsOn = s.tagValuesOn = 0;
   r.showAll({36703, 34203}, s.tagSetsOn != 0);
   r.showAll({36704, 34204}, s.tagsOn != 0);
   r.showAll({36705, 39283, 34207}, s.tagValuesOn != 0);
   r.enableAll({35542, 35545}, s.tagSetsOn != 0);
+  r.showAll({37294, 38663}, s.tagCountOn != 0);
+  r.showAll({36706, 34205}, s.tagSymbologyOn != 0);
+  r.showAll({36707, 34206}, s.tagMacroOn != 0);
   auto& tags = gSettings.dialog.fte.tags;
   fteDialog_valueSummary(tags.cMatchValueSummaryA, int(sizeof tags.cMatchValueSummaryA), y.tagValues,
                          s.tagValuesOn != 0, T::kOneTagValue, T::kTagValues);
@@ -411,6 +416,24 @@ void hatchRules(Rules& r) {
   r.show(38009, symbology && s.hatchWeightOn);
 }
 
+// The colour pickers whose switch is on show a true or book colour by its RGB.
+void syncTrueColours(MSDialogP editor, QVLIB_SYMBOLOGYDIALOG const* o) {
+  Sw const& s = o->switches;
+  QVLIB_ELEMENTSYMBOLOGY const& y = o->symbology;
+  struct Picker {
+    int id;
+    int32_t on, colour;
+  } const pickers[] = {{FTEITEM_Colour, s.colourOn, y.colour},          {38011, s.fillColourOn, y.fillColour},
+                       {38014, s.textColourOn, y.textColour},           {38123, s.hatchColourOn, y.patternColour},
+                       {38025, s.dimTextColourOn, y.dimTextColour},     {38019, s.extensionColourOn, y.dimExtensionColour},
+                       {38022, s.termColourOn, y.dimTerminatorColour}};
+  MSDialogP options = fteDialog_getFeatureOptions(nullptr);
+  for (Picker const& p : pickers)
+    if (p.on)
+      for (MSDialogP d : {editor, options})
+        if (d) ftePickers_syncTrueColour(d, p.id, p.colour);
+}
+
 // Tag value field types and display states: three names, the first also for a null text, the
 // last for any other value.
 using Names = const char* const[3];
@@ -542,6 +565,16 @@ QV_EXPORT int fteDim_updateDialog(MSDialogP dialog) {
     r.show(38013, s.dimStyleOn != 0);
     r.show(38012, s.textStyleOn != 0);
     r.show(36685, s.dimAnnotationScaleOn && y.dimAnnotationScaleOn);
+    struct Follow {
+      int id;
+      int32_t on;
+    } const follows[] = {{37280, s.extensionLinesOn}, {37127, s.termOrientOn},    {37128, s.headOrientOn},
+                         {37281, s.arrowSymbolOn},    {37282, s.strokeSymbolOn},  {37283, s.originSymbolOn},
+                         {37284, s.dotSymbolOn},      {37285, s.noteSymbolOn},    {37131, s.textOrientOn},
+                         {37212, s.textJustOn},       {37132, s.textFrameOn},     {37133, s.notesFrameOn},
+                         {37124, s.textLocationOn},   {36381, s.textMarginOn},    {36382, s.verticalMarginOn},
+                         {37293, s.dimAnnotationScaleOn}};
+    for (Follow const& f : follows) r.show(f.id, f.on != 0);
     // Terminators: symbol items for kind 1, a cell item for kind 2.
     int32_t const* on[] = {&s.arrowSymbolOn, &s.strokeSymbolOn, &s.originSymbolOn, &s.dotSymbolOn, &s.noteSymbolOn};
     QVLIB_DIMSYMBOL const* symbols[] = {&y.dimArrowSymbol, &y.dimStrokeSymbol, &y.dimOriginSymbol, &y.dimDotSymbol,
@@ -605,6 +638,7 @@ QV_EXPORT int fteDialog_updateItems(MSDialogP dialog, bool reload) {
         if (open && (last->flags & FEATURE_FLAG_Group || mdlDialog_find(fits, nullptr) != open))
           mdlDialog_closeDialog(open);
         ftePickers_syncByLevelName(o->symbology.levelName);
+        syncTrueColours(editor, o);
       }
     }
     (void)root;
