@@ -81,8 +81,7 @@ class Editor : public ::testing::Test {
     fteHooks_unknownItems(true);
   }
   void TearDown() override {
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
     featureModel_resetSettings();
     uint8_t off = 0;
     fteDialog_openedReadOnly(&off);
@@ -96,6 +95,11 @@ class Editor : public ::testing::Test {
     dgnHost_resetSession();
   }
 
+  // Closes every dialog and frees the tree, also between the cases of a table.
+  void closeAll() {
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+  }
   // Loads the tree (featureTestTree's notation) and opens the editor over it.
   void openEditor(const char* tree) {
     featureModel_getSettings()->loadedTree = featureTest::build(tree);
@@ -413,8 +417,7 @@ TEST_F(Options, APointCellLosesColourWeightAndStyle) {
     for (int id : {35010, 35011, 35012}) EXPECT_EQ(enabled(db, id), !c.cleared) << id;
     EXPECT_TRUE(enabled(db, 35013));
     EXPECT_EQ(rec("edge")->options.switches.colourOn, c.cleared ? 0 : 1);  // written back into the feature
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -480,8 +483,7 @@ TEST_F(Options, DimensionTerminatorsShowTheirSymbolOrCellItems) {
     EXPECT_EQ(sw().dimScaleOn != 0, c.scaleKept);
     EXPECT_EQ(sw().dimStyleRangeOn, 0);
     EXPECT_FALSE(visible(options, 36670));  // the arrow head's switch is off
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -502,8 +504,7 @@ TEST_F(Options, HatchKindsClearTheirSwitchesAndSwapTheItems) {
     EXPECT_EQ(visible(options, 40355), c.symbology);
     EXPECT_EQ(visible(options, 35750), !c.symbology);
     EXPECT_EQ(visible(options, 35652), c.symbology);
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -525,8 +526,7 @@ TEST_F(Options, RangeTogglesNeedTheirMatchAndDraftByRangesNeedsARange) {
     EXPECT_EQ(visible(options, 35305), c.shown);
     EXPECT_EQ(enabled(options, 35305), c.enabledToggle);
     EXPECT_EQ(sw().draftByRangesOn != 0, c.kept);
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -579,8 +579,7 @@ TEST_F(Options, WaitCommandsByKind) {
     DialogItem* text = fteItem_find(options, 36718);
     EXPECT_EQ(std::u16string(mdlDialog_itemGetLabel(options, text->itemIndex)), c.label);
     EXPECT_FALSE(visible(options, 38127));  // the reset command's switch is off
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -619,8 +618,7 @@ TEST_F(Options, CellPlacementKindModeAndInteractiveMode) {
     EXPECT_EQ(o->symbology.cellFlags & 0x30, c.kind ? 0x10u : 0x20u);
     EXPECT_TRUE(o->symbology.cellFlags & QVSYMB_CELL_ANNOTATION);  // other bits stay
     EXPECT_EQ(visible(options, 37317), c.both);
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -651,8 +649,7 @@ TEST_F(Options, CellSelectorFileAndAnnotationSwitch) {
     EXPECT_EQ(fteDialog_getSymbologyDialog()->cellChooserOpenFile != 0, c.openKept);
     EXPECT_EQ(enabled(options, 35271), c.annotationEnabled);
     EXPECT_EQ(sw().annotationCellOn != 0, c.annotationEnabled);
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -692,8 +689,7 @@ TEST_F(Options, TextPlacementMethodAndOffsets) {
     EXPECT_EQ(enabled(options, 36410), c.keyinEnabled);
     EXPECT_EQ(sw().flipTextOn != 0, c.flipKept);
     EXPECT_EQ(enabled(options, 35674), !c.angleZ);
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -751,8 +747,7 @@ TEST_F(Options, ItemTypeSummaryFollowsItsSwitch) {
     WChar shown[256] = {};
     qvDialog_itemGetValueChar(shown, 256, options, 36784, RTYPE_Text);
     EXPECT_EQ(rt::toUtf8(shown), c.summary);
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -787,8 +782,7 @@ TEST_F(Options, TrueColoursGetAPickerRowOfTheirRGB) {
     fteDialog_updateItems(db, true);  // a second refresh adds no second row
     EXPECT_EQ(rgbRows(db, FTEITEM_Colour, u"(255,128,0)"), c.colourRows);
     EXPECT_EQ(rgbRows(options, 38011, u"(0,1,2)"), c.fillRows);
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
   EXPECT_EQ(ftePickers_syncTrueColour(db, FTEITEM_Colour, -1), 0x8000);
   EXPECT_EQ(ftePickers_syncTrueColour(nullptr, FTEITEM_Colour, 0x01FF8000), 0x8000);
