@@ -853,6 +853,7 @@
 
 #define QV_SETTINGS_DIALOG_FTE_TAGS(X, T) \
   X(T, TEXT, cMatchValueSummaryA, 256, "", QVX("cMatchValueSummaryA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, TEXT, cItemTypeSummaryA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, TEXT, cSetMatchValueA, 256, "", QVX("cSetMatchValueA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cTemplateValueA, 256, "", QVX("cTemplateValueA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iDisplayed, 1, 0, QVX("iDisplayed", QVS_IO_RW, 0), nullptr, QVS_KEEP) \

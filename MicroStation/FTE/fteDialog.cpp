@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -30,6 +31,11 @@ namespace {
 
 uint8_t gReadOnly = 0;
 QVLIB_SYMBOLOGYFEATURE* gBackup = nullptr;
+// The filter text and match options the open command kept for the restore-last button.
+struct FilterCopy {
+  char text[sizeof gSettings.dialog.fte.stringFilter.cStringFilterA];
+  int mode;
+} gFilterCopy{};
 
 // Walks the selected rows of the list box in order.
 template <typename F>
@@ -350,6 +356,30 @@ QV_EXPORT void fteDialog_clearFilter(void) {
     featureListBox_update(featureModel_getSettings()->loadedTree, fteDialog_getListBoxP(), 0, nullptr, nullptr,
                           nullptr, 0, false, false, false, false);
     setEnabled(db, FTEITEM_ClearFilter, false);
+    return 0;
+  });
+}
+
+QV_EXPORT void fteDialog_keepFilterCopy(void) {
+  auto const& filter = gSettings.dialog.fte.stringFilter;
+  std::memcpy(gFilterCopy.text, filter.cStringFilterA, sizeof gFilterCopy.text);
+  gFilterCopy.mode = filter.iFilterMode;
+}
+
+QV_EXPORT int fteDialog_restoreFilterCopy(void) {
+  return rt::guarded(int(kError), [&] {
+    MSDialogP db = fteDialog_getDBP();
+    if (!db) return int(kError);
+    auto& filter = gSettings.dialog.fte.stringFilter;
+    std::memcpy(filter.cStringFilterA, gFilterCopy.text, sizeof filter.cStringFilterA);
+    filter.cStringFilterA[sizeof filter.cStringFilterA - 1] = 0;
+    filter.iFilterMode = gFilterCopy.mode;
+    qvDialog_itemSetValueAChar(filter.cStringFilterA, db, FTEITEM_FilterHistory, RTYPE_ComboBox);
+    featureListBox_update(featureModel_getSettings()->loadedTree, fteDialog_getListBoxP(), 0, nullptr, nullptr,
+                          filter.cStringFilterA[0] ? filter.cStringFilterA : nullptr, filter.iFilterMode, false, false,
+                          false, false);
+    setEnabled(db, FTEITEM_ClearFilter, filter.cStringFilterA[0] != 0);
+    mdlDialog_itemsSynch(db);
     return 0;
   });
 }

@@ -102,6 +102,11 @@ QV_EXPORT int fteDialog_removeEditMenus(MSDialogP dialog);
 QV_EXPORT int fteDialog_resize(MSDialogP dialog, int width, int height);
 // Empties a non-empty filter, rebuilds the list unfiltered and disables the clear icon.
 QV_EXPORT void fteDialog_clearFilter(void);
+// The filter's restore-last copy: keeping it copies the filter text and match options (the open
+// command does); restoring puts them back, rebuilds the list filtered by them and enables the
+// clear icon while the text is not empty. Restoring returns 32768 without an open editor.
+QV_EXPORT void fteDialog_keepFilterCopy(void);
+QV_EXPORT int fteDialog_restoreFilterCopy(void);
 // Commits the edit buffer into the selected feature; 0, or 32768 without one.
 QV_EXPORT int fteDialog_saveChanges(void);
 // Takes a new backup of the loaded tree (the base of undoing all changes; the previous one is

@@ -228,6 +228,32 @@ TEST_F(Editor, ClearingTheFilterRebuildsTheListOnlyWhenThereIsOne) {
   EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
 }
 
+TEST_F(Editor, TheRestoreLastCopyBringsBackTheKeptFilter) {
+  EXPECT_EQ(fteDialog_restoreFilterCopy(), 0x8000);  // no editor
+  openEditor(kTree);
+  auto& filter = gSettings.dialog.fte.stringFilter;
+  const int all = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(fteDialog_getListBoxP()));
+  std::strcpy(filter.cStringFilterA, "edge");
+  filter.iFilterMode = 3;
+  fteDialog_keepFilterCopy();
+  // The user changes the filter and then clears it.
+  std::strcpy(filter.cStringFilterA, "kerb");
+  filter.iFilterMode = 7;
+  fteDialog_clearFilter();
+  ASSERT_EQ(fteDialog_restoreFilterCopy(), 0);
+  EXPECT_STREQ(filter.cStringFilterA, "edge");
+  EXPECT_EQ(filter.iFilterMode, 3);
+  EXPECT_TRUE(enabled(db, FTEITEM_ClearFilter));
+  EXPECT_LT(mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(fteDialog_getListBoxP())), all);
+  // A kept empty filter restores the whole list with the clear icon off.
+  filter.cStringFilterA[0] = 0;
+  fteDialog_keepFilterCopy();
+  std::strcpy(filter.cStringFilterA, "edge");
+  ASSERT_EQ(fteDialog_restoreFilterCopy(), 0);
+  EXPECT_FALSE(enabled(db, FTEITEM_ClearFilter));
+  EXPECT_EQ(mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(fteDialog_getListBoxP())), all);
+}
+
 TEST_F(Editor, CommittingCopiesTheEditBufferIntoTheSelectedFeatureAndMarksItsTable) {
   openEditor(kTree);
   select({"edge"});
@@ -291,8 +317,7 @@ TEST_F(Options, APointCellLosesColourWeightAndStyle) {
     for (int id : {35010, 35011, 35012}) EXPECT_EQ(enabled(db, id), !c.cleared) << id;
     EXPECT_TRUE(enabled(db, 35013));
     EXPECT_EQ(rec("edge")->options.switches.colourOn, c.cleared ? 0 : 1);  // written back into the feature
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -358,8 +383,7 @@ TEST_F(Options, DimensionTerminatorsShowTheirSymbolOrCellItems) {
     EXPECT_EQ(sw().dimScaleOn != 0, c.scaleKept);
     EXPECT_EQ(sw().dimStyleRangeOn, 0);
     EXPECT_FALSE(visible(options, 36670));  // the arrow head's switch is off
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -380,8 +404,7 @@ TEST_F(Options, HatchKindsClearTheirSwitchesAndSwapTheItems) {
     EXPECT_EQ(visible(options, 40355), c.symbology);
     EXPECT_EQ(visible(options, 35750), !c.symbology);
     EXPECT_EQ(visible(options, 35652), c.symbology);
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -403,8 +426,7 @@ TEST_F(Options, RangeTogglesNeedTheirMatchAndDraftByRangesNeedsARange) {
     EXPECT_EQ(visible(options, 35305), c.shown);
     EXPECT_EQ(enabled(options, 35305), c.enabledToggle);
     EXPECT_EQ(sw().draftByRangesOn != 0, c.kept);
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
 }
 
@@ -457,9 +479,229 @@ TEST_F(Options, WaitCommandsByKind) {
     DialogItem* text = fteItem_find(options, 36718);
     EXPECT_EQ(std::u16string(mdlDialog_itemGetLabel(options, text->itemIndex)), c.label);
     EXPECT_FALSE(visible(options, 38127));  // the reset command's switch is off
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
   }
+}
+
+TEST_F(Options, CellPlacementKindModeAndInteractiveMode) {
+  // The placement kind limits the chooser and forces the absolute level mode; the interactive
+  // mode follows the scale and angle switches.
+  struct Case {
+    int32_t kind;
+    uint8_t chooser, interactive;
+    bool scale, angle;
+    uint8_t chooserAfter, interactiveAfter;
+    bool levelModeEnabled, both;
+  } const cases[] = {
+      {0, 4, 0, false, false, 0, 0, true, false},  // no kind: no compound-cell dialog
+      {0, 1, 0, true, false, 1, 1, true, false},
+      {2, 4, 0, false, true, 0, 2, false, false},  // a kind but compound: its dialog is refused
+      {4, 1, 0, true, true, 0, 3, false, true},    // compound: no Cell Selector
+      {4, 3, 3, false, false, 0, 3, false, true},  // compound: no library; "both" is kept
+      {4, 4, 0, false, false, 4, 0, false, false},
+      {1, 2, 0, false, false, 2, 0, false, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << "/" << int(c.chooser));
+    openFor(FEATURE_TYPE_Cell, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.cellPlacement = c.kind;
+      o.cellChooser = c.chooser;
+      o.placeCellInteractive = c.interactive;
+      o.switches.scaleXOn = c.scale;
+      o.switches.angleZOn = c.angle;
+      o.symbology.cellFlags = 0x20 | QVSYMB_CELL_ANNOTATION;  // relative
+    });
+    QVLIB_SYMBOLOGYDIALOG* o = fteDialog_getSymbologyDialog();
+    EXPECT_EQ(o->cellChooser, c.chooserAfter);
+    EXPECT_EQ(o->placeCellInteractive, c.interactiveAfter);
+    EXPECT_EQ(enabled(options, 37115), c.levelModeEnabled);
+    EXPECT_EQ(o->symbology.cellFlags & 0x30, c.kind ? 0x10u : 0x20u);
+    EXPECT_TRUE(o->symbology.cellFlags & QVSYMB_CELL_ANNOTATION);  // other bits stay
+    EXPECT_EQ(visible(options, 37317), c.both);
+    closeAll();
+  }
+}
+
+TEST_F(Options, CellSelectorFileAndAnnotationSwitch) {
+  struct Case {
+    uint8_t chooser, openFile;
+    uint32_t levelMode;
+    bool kindOn;
+    int32_t graphic;
+    bool fileToggle, fileText, openKept, annotationEnabled;
+  } const cases[] = {{1, 1, 0x10, false, 0, true, true, true, true},
+                     {2, 1, 0x10, true, 0, false, false, false, true},   // point cells may be annotation
+                     {1, 0, 0x10, true, 1, true, false, false, false},   // a required graphic cell
+                     {0, 0, 0x20, false, 0, false, false, false, false},  // relative level mode
+                     {0, 0, 0x30, false, 0, false, false, false, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.chooser) << "/" << c.levelMode << "/" << c.graphic);
+    openFor(FEATURE_TYPE_Cell, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.cellChooser = c.chooser;
+      o.cellChooserOpenFile = c.openFile;
+      o.symbology.cellFlags = c.levelMode;
+      o.switches.cellKindOn = c.kindOn;
+      o.symbology.graphicCell = c.graphic;
+      o.switches.annotationCellOn = 1;
+    });
+    EXPECT_EQ(visible(options, 35318), c.fileToggle);
+    EXPECT_EQ(visible(options, 36413), c.fileText);
+    EXPECT_EQ(fteDialog_getSymbologyDialog()->cellChooserOpenFile != 0, c.openKept);
+    EXPECT_EQ(enabled(options, 35271), c.annotationEnabled);
+    EXPECT_EQ(sw().annotationCellOn != 0, c.annotationEnabled);
+    closeAll();
+  }
+}
+
+TEST_F(Options, TextPlacementMethodAndOffsets) {
+  struct Case {
+    int32_t origin;
+    bool offsetOn, stringOn, caseOn;
+    int32_t stringCase;
+    bool angleZ;
+    uint8_t placement, placementAfter;
+    bool offsetKept, keyinEnabled, flipKept;
+  } const cases[] = {
+      {0, false, false, false, 0, false, 3, 3, false, true, true},  // the user's own key-ins
+      {0, true, false, false, 0, false, 3, 3, false, true, true},   // offsets without an origin: refused
+      {1, true, false, false, 0, false, 3, 2, true, false, true},
+      {0, false, true, false, 0, true, 3, 2, false, false, false},
+      {0, false, false, true, 2, false, 0, 2, false, false, true},
+      {0, false, false, true, 0, false, 1, 1, false, false, true},  // case switch with its value 0
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.origin << c.offsetOn << c.stringOn << c.caseOn << c.stringCase);
+    openFor(FEATURE_TYPE_Text, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.stringOrigin = c.origin;
+      o.switches.stringOffsetOn = c.offsetOn;
+      o.switches.stringOn = c.stringOn;
+      o.switches.stringCaseOn = c.caseOn;
+      o.stringCase = c.stringCase;
+      o.switches.angleZOn = c.angleZ;
+      o.switches.flipTextOn = 1;
+      o.textPlacement = c.placement;
+    });
+    QVLIB_SYMBOLOGYDIALOG* o = fteDialog_getSymbologyDialog();
+    EXPECT_EQ(o->textPlacement, c.placementAfter);
+    EXPECT_EQ(sw().stringOffsetOn != 0, c.offsetKept);
+    EXPECT_EQ(enabled(options, 35675), c.origin != 0);
+    EXPECT_EQ(visible(options, 36780), c.offsetKept);
+    EXPECT_EQ(enabled(options, 36410), c.keyinEnabled);
+    EXPECT_EQ(sw().flipTextOn != 0, c.flipKept);
+    EXPECT_EQ(enabled(options, 35674), !c.angleZ);
+    closeAll();
+  }
+}
+
+TEST_F(Options, TheWildcardLevelAndValuesButtonFollowTheActivePage) {
+  openFor(FEATURE_TYPE_Any, [](QVLIB_SYMBOLOGYDIALOG& o) {
+    o.switches.stringOn = 1;
+    o.switches.stringMatch = 0;
+    o.switches.tagSetsOn = o.switches.tagValuesOn = 0;
+    o.switches.dataFieldsOn = 1;
+  });
+  struct Case {
+    int pageIndex, pageId;
+    bool level, levelEnabled, values;
+  } const cases[] = {{1, 42590, true, false, true},  // the text string, enabled by its value switch
+                     {2, 42597, false, true, false},  // the tag values are off
+                     {3, 42511, true, true, true},    // the values button keeps its state there
+                     {0, 42500, true, true, true}};   // the level keeps its state elsewhere
+  DialogItem* tabs = fteItem_find(options, 42310);
+  ASSERT_NE(tabs, nullptr);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.pageId);
+    // Each case starts from the items shown and enabled; a page shows only what it rules.
+    for (int id : {37221, 34208}) {
+      fteItem_show(options, id, true);
+      fteItem_enable(options, id, true);
+    }
+    ValueDescr v{};
+    v.formatType = VALUEFORMAT_Long;
+    v.value.sLong = c.pageIndex;
+    ASSERT_EQ(mdlDialog_itemSetValue(options, tabs->itemIndex, &v), 0);
+    int page = 0;
+    fteDialog_getFeatureOptions(&page);
+    ASSERT_EQ(page, c.pageId);
+    fteDialog_updateItems(db, false);
+    EXPECT_EQ(visible(options, 37221), c.level);
+    EXPECT_EQ(enabled(options, 37221), c.levelEnabled);
+    EXPECT_EQ(visible(options, 34208), c.values);
+  }
+}
+
+TEST_F(Options, ItemTypeSummaryFollowsItsSwitch) {
+  struct Case {
+    const char* values;
+    bool on;
+    const char* summary;
+  } const cases[] = {{"Pipe", true, T::kOneItemTypeValue}, {"Pipe;Valve", true, "2 Item Type values defined"},
+                     {"Pipe;Valve", false, T::kNoRows}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.values);
+    openFor(FEATURE_TYPE_Linear, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      std::strcpy(o.symbology.itemTypes, c.values);
+      o.symbology.itemValuesOn = c.on;
+    });
+    EXPECT_STREQ(gSettings.dialog.fte.tags.cItemTypeSummaryA, c.summary);
+    WChar shown[256] = {};
+    qvDialog_itemGetValueChar(shown, 256, options, 36784, RTYPE_Text);
+    EXPECT_EQ(rt::toUtf8(shown), c.summary);
+    closeAll();
+  }
+}
+
+TEST_F(Options, TrueColoursGetAPickerRowOfTheirRGB) {
+  // The editor's colour picker and the fill picker of the shape page: a true colour gets one row
+  // "(r,g,b)", an indexed colour and a picker whose switch is off get none.
+  auto rgbRows = [](MSDialogP d, int id, std::u16string const& text) {
+    DialogItem* it = fteItem_find(d, id);
+    ListModelP list = it ? mdlDialog_comboBoxGetListModelP(it->rawItemP) : nullptr;
+    int found = 0;
+    for (int r = 0, n = list ? mdlListModel_getRowCount(list) : 0; r < n; ++r) {
+      WCharCP shown = nullptr;
+      if (mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, r, 0), &shown) == 0 && shown && text == shown)
+        ++found;
+    }
+    return found;
+  };
+  struct Case {
+    int32_t colour, fill;
+    bool fillOn;
+    int colourRows, fillRows;
+  } const cases[] = {{0x01FF8000, 0x01000102, true, 1, 1}, {7, 0x01000102, false, 0, 0}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.colour);
+    openFor(FEATURE_TYPE_Shape, [&](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.colourOn = 1;
+      o.symbology.colour = c.colour;
+      o.switches.fillOn = o.switches.fillColourOn = c.fillOn;
+      o.symbology.filled = 1;
+      o.symbology.fillColour = c.fill;
+    });
+    fteDialog_updateItems(db, true);  // a second refresh adds no second row
+    EXPECT_EQ(rgbRows(db, FTEITEM_Colour, u"(255,128,0)"), c.colourRows);
+    EXPECT_EQ(rgbRows(options, 38011, u"(0,1,2)"), c.fillRows);
+    closeAll();
+  }
+  EXPECT_EQ(ftePickers_syncTrueColour(db, FTEITEM_Colour, -1), 0x8000);
+  EXPECT_EQ(ftePickers_syncTrueColour(nullptr, FTEITEM_Colour, 0x01FF8000), 0x8000);
+}
+
+TEST_F(Options, DimensionTagAndGroupItemsFollowTheirSwitches) {
+  openFor(FEATURE_TYPE_Dimension, [](QVLIB_SYMBOLOGYDIALOG& o) {
+    o.switches.extensionLinesOn = o.switches.dotSymbolOn = o.switches.textJustOn = o.switches.verticalMarginOn = 1;
+    o.switches.tagSetsOn = o.switches.tagCountOn = o.switches.tagMacroOn = 1;
+    o.switches.graphicGroupOn = 1;
+  });
+  struct Row {
+    int id;
+    bool shown;
+  } const rows[] = {{37280, true},  {37127, false}, {37284, true},  {37281, false}, {37212, true},  {37131, false},
+                    {36382, true},  {36381, false}, {37124, false}, {37293, false}, {37294, true},  {38663, true},
+                    {36707, true},  {34206, true},  {36706, false}, {34205, false}, {37151, true},  {36302, true},
+                    {35343, true}};
+  for (Row const& r : rows) EXPECT_EQ(visible(options, r.id), r.shown) << r.id;
 }
 
 TEST_F(Options, TagSummariesCountTheValues) {

@@ -21,7 +21,7 @@ ACCESS={
  38012:SY+'textStyleName',38007:SY+'levelName',38010:SY+'lineStyle',38008:SY+'colour',38009:SY+'weight',38000:S+'featureType',
  35107:G+'draft.iHide',37160:G+'draft.iHiddenMode',35262:G+'draft.iSeparateMenu',
  36434:G+'stringFilter.cStringFilterA',36421:G+'props.cUserDataHexA',36423:G+'props.cUserDataAsciiA',
- 37213:G+'props.iUserDataEntryType',36705:G+'tags.cMatchValueSummaryA',
+ 37213:G+'props.iUserDataEntryType',36705:G+'tags.cMatchValueSummaryA',36784:G+'tags.cItemTypeSummaryA',
 }
 LABEL={35013:'Level',35010:'Colour',35011:'Weight',35012:'Style',35107:'Hidden',35262:'Separate menu',
  35108:'Drop-down',36207:'Name:',36653:'Description:',38000:'Type:',36434:'Filter:',35122:'Level range',
@@ -163,9 +163,14 @@ d1+= [item(42100,330,14,24,16),item(40327,x,28,120,14),item(55000,x+6,28),item(3
 for dd in d1:
   if dd['id']==40401: dd['extent']=[130,330,220,24]
 out.append(dlg(1,'Feature Table Editor',[0,0,360,360],d1))
+# The tab pages: symbology, element type and tags; the cell dialogs add the data fields page.
+def pages(id):
+  p=[{'id':42500,'label':'Symbology'},{'id':42590,'label':'Element'},{'id':42597,'label':'Tags'}]
+  if id in (2,11): p.append({'id':42511,'label':'Data fields'})
+  return p
 for id,title,tab,ids in OPTIONS:
   body=uniq(ids+COMMON)
-  items=[{'type':'tbPL','id':tab,'extent':[4,4,512,20],'hook':41082,'pages':[{'id':1,'label':'Symbology'},{'id':2,'label':'Element'},{'id':3,'label':'Tags'}]}]
+  items=[{'type':'tbPL','id':tab,'extent':[4,4,512,20],'hook':41082,'pages':pages(id)}]
   items+=grid(body,6,28,3)
   rows=(len(body)+2)//3
   items.append(item(40401,6,32+rows*16,516,36))

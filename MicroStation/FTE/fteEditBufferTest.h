@@ -66,6 +66,9 @@ class EditBuffer : public ::testing::Test {
                                     nullptr, 0, true, true, true, true),
               0);
     ASSERT_EQ(featureListBox_selectRowByFeature(featureModel_getSettings()->loadedTree, kerb, false, true, true, true), 0);
+    // The option dialog is the cell dialog, so the feature is a cell (a refresh closes an option
+    // dialog that does not fit the selected feature's type).
+    kerb->options.featureType = FEATURE_TYPE_Cell;
     options = mdlDialog_open(nullptr, 2);
     ASSERT_NE(options, nullptr);
     *fteDialog_getSymbologyDialog() = kerb->options;  // the editor edits the selected feature

@@ -79,8 +79,7 @@ class Editor : public ::testing::Test {
     fteHooks_unknownItems(true);
   }
   void TearDown() override {
-    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
-    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    closeAll();
     featureModel_resetSettings();
     uint8_t off = 0;
     fteDialog_openedReadOnly(&off);
@@ -92,6 +91,12 @@ class Editor : public ::testing::Test {
     mainSettings_freeHeapTexts(&gSettings);
     gSettings.currentUser.ulPrivileges = 0;
     dgnHost_resetSession();
+  }
+
+  // Closes every dialog and frees the tree, also between the cases of a table.
+  void closeAll() {
+    while (MSDialogP open = dialogMgr_openDialogAt(0)) mdlDialog_closeDialog(open);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
   }
 
   // Loads the tree (featureTestTree's notation) and opens the editor over it.

@@ -43,6 +43,17 @@ int gUserDataPage = 0;  // the page of eight words the word items show
 
 using Sw = QVLIB_SYMBOLOGYSWITCHES;
 
+// Cell placement: the interactive modes, the choosers (placement modes) and placement kinds that
+// constrain each other, and the level mode in bits 4-5 of the cell flags.
+constexpr uint8_t kInteractiveScale = 1, kInteractiveRotate = 2, kInteractiveBoth = 3;
+constexpr uint8_t kChooserCellSelector = 1, kChooserCellLibrary = 3, kChooserCompound = 4;
+constexpr int32_t kPlacementCompound = 4;
+constexpr uint32_t kLevelModeMask = 0x30, kLevelModeAbsolute = 0x10;
+// Text placement: the product's own placement, and the user's own key-ins.
+constexpr uint8_t kTextPlacementProduct = 2, kTextPlacementCustom = 3;
+// Option pages with their own use of the text-string items.
+constexpr int kPageElementType = 42590, kPageTags = 42597, kPageDataFields = 42511;
+
 // The rule helpers over one dialog: show/enable an item, or clear a refused switch.
 struct Rules {
   MSDialogP db;
@@ -89,6 +100,7 @@ void commonRules(Rules& r, bool editorOpen) {
   if (!custom) s.lineStyleScaleOn = 0;
   r.show(36300, s.lineStyleScaleOn != 0);
   r.show(38111, s.modelNameOn != 0);
+  r.show(37151, s.graphicGroupOn != 0);
   r.show(36302, s.graphicGroupOn != 0);
   r.show(37215, s.sizeOn != 0);
   r.show(38661, s.sizeOn && !s.sizeIsMemory);
@@ -163,12 +175,16 @@ void commonRules(Rules& r, bool editorOpen) {
     keyin.dAtLine = at;
   }
   r.show(38659, keyin.iPlacement == 1);
+  r.show(35343, true);
   // Tags.
   if (!s.tagSetsOn) s.tagsOn = s.tagValuesOn = 0;
   r.showAll({36703, 34203}, s.tagSetsOn != 0);
   r.showAll({36704, 34204}, s.tagsOn != 0);
   r.showAll({36705, 39283, 34207}, s.tagValuesOn != 0);
   r.enableAll({35542, 35545}, s.tagSetsOn != 0);
+  r.showAll({37294, 38663}, s.tagCountOn != 0);
+  r.showAll({36706, 34205}, s.tagSymbologyOn != 0);
+  r.showAll({36707, 34206}, s.tagMacroOn != 0);
   auto& tags = gSettings.dialog.fte.tags;
   fteDialog_valueSummary(tags.cMatchValueSummaryA, int(sizeof tags.cMatchValueSummaryA), y.tagValues,
                          s.tagValuesOn != 0, T::kOneTagValue, T::kTagValues);
@@ -176,6 +192,8 @@ void commonRules(Rules& r, bool editorOpen) {
   const bool items = y.itemValuesOn != 0;
   r.showAll({34211, 39284, 36784}, items);
   r.enable(35765, items);
+  fteDialog_valueSummary(tags.cItemTypeSummaryA, int(sizeof tags.cItemTypeSummaryA), y.itemTypes, items,
+                         T::kOneItemTypeValue, T::kItemTypeValues);
 }
 
 // General rules of the editor and of the change-criteria dialog.
@@ -262,8 +280,30 @@ void textRules(Rules& r) {
   r.show(36700, s.angleXOn != 0);
   r.show(36701, s.angleYOn != 0);
   r.show(36702, s.angleZOn != 0);
+  r.showAll({36780, 36781}, s.stringOffsetOn != 0);
   listAndRangeRules(r, s.textWidthOn, s.textHeightOn);
-  if (s.angleZOn) r.enable(35674, false);
+  // A required Z angle leaves nothing to flip; offsets need a text origin to start from.
+  if (s.angleZOn) s.flipTextOn = 0;
+  r.enable(35674, !s.angleZOn);
+  const bool offsets = o->stringOrigin != 0;
+  r.allow(35675, s.stringOffsetOn, offsets);
+  // Offsets, a required string or its case are placed by the product's own text placement.
+  if (s.stringOffsetOn || offsets || s.stringOn || (s.stringCaseOn && o->stringCase))
+    o->textPlacement = kTextPlacementProduct;
+  r.enable(36410, o->textPlacement == kTextPlacementCustom);
+  // The wildcard level and the values button serve the page's own strings.
+  int page = 0;
+  fteDialog_getFeatureOptions(&page);
+  if (page == kPageElementType) {
+    r.showAll({37221, 34208}, s.stringOn != 0);
+    r.enableAll({37221, 34208}, s.stringMatch != 0);
+  } else if (page == kPageTags) {
+    r.showAll({37221, 34208}, s.tagValuesOn != 0);
+  } else if (page == kPageDataFields) {
+    r.show(37221, s.dataFieldsOn != 0);
+  } else {
+    r.show(34208, true);
+  }
   gSettings.dialog.feature.iTextSizeLock =
       s.textWidthOn && s.textHeightOn && o->symbology.textWidth == o->symbology.textHeight ? 1 : 0;
   if (DialogItem* lock = fteItem_find(r.db, 40660)) mdlDialog_itemDraw(r.db, lock->itemIndex);
@@ -302,6 +342,41 @@ void cellRules(Rules& r) {
       anyScale && y.scale.x == y.scale.y && y.scale.y == y.scale.z ? 1 : 0;
   if (DialogItem* lock = fteItem_find(r.db, 40661)) mdlDialog_itemDraw(r.db, lock->itemIndex);
   r.showAll({51006, 34200, 34201, 39205}, s.dataFieldsOn != 0);
+  // Interactive placement: scale (1), rotate (2) or both (3, kept once chosen).
+  const bool anyAngle = s.angleXOn || s.angleYOn || s.angleZOn;
+  uint8_t& interactive = r.o->placeCellInteractive;
+  if (interactive != kInteractiveBoth) {
+    if (anyScale && anyAngle) interactive = kInteractiveBoth;
+    else if (anyScale) interactive = kInteractiveScale;
+    else if (anyAngle) interactive = kInteractiveRotate;
+  }
+  r.show(37317, interactive == kInteractiveBoth);
+  // The Cell Selector's own file applies only to the Cell Selector.
+  QVLIB_SYMBOLOGYDIALOG& o = *r.o;
+  if (o.cellChooser != kChooserCellSelector) o.cellChooserOpenFile = 0;
+  r.show(35318, o.cellChooser == kChooserCellSelector);
+  r.show(36413, o.cellChooser == kChooserCellSelector && o.cellChooserOpenFile);
+  // A placement kind other than a plain cell places on the library's levels (absolute) and
+  // allows only the choosers that start its command: the compound-cell dialog for compound cells.
+  const bool compound = o.cellPlacement == kPlacementCompound;
+  if (o.cellPlacement != 0) {
+    if ((!compound && o.cellChooser == kChooserCompound) ||
+        (compound && (o.cellChooser == kChooserCellSelector || o.cellChooser == kChooserCellLibrary)))
+      o.cellChooser = 0;
+    y.cellFlags = (y.cellFlags & ~kLevelModeMask) | kLevelModeAbsolute;
+    r.enable(37115, false);
+  } else {
+    r.enable(37115, true);
+    if (o.cellChooser == kChooserCompound) o.cellChooser = 0;
+  }
+  if (DialogItem* chooser = fteItem_find(r.db, 37116)) {
+    mdlDialog_optionButtonSetEnabled(chooser->rawItemP, kChooserCellSelector, !compound);
+    mdlDialog_optionButtonSetEnabled(chooser->rawItemP, kChooserCellLibrary, !compound);
+    mdlDialog_optionButtonSetEnabled(chooser->rawItemP, kChooserCompound, compound);
+  }
+  // The annotation switch needs the absolute level mode and no required graphic cell type.
+  const bool absolute = (y.cellFlags & kLevelModeMask) == kLevelModeAbsolute;
+  r.allow(35271, s.annotationCellOn, absolute && !(s.cellKindOn && y.graphicCell != 0));
   const bool cell = r.o->featureType == FEATURE_TYPE_Cell;
   r.showAll({40328, 35025}, cell);
   r.show(37218, cell && s.cellTagsOn);
@@ -339,6 +414,24 @@ void hatchRules(Rules& r) {
   r.show(38123, symbology && s.hatchColourOn);
   r.show(38010, symbology && s.hatchStyleOn);
   r.show(38009, symbology && s.hatchWeightOn);
+}
+
+// The colour pickers whose switch is on show a true or book colour by its RGB.
+void syncTrueColours(MSDialogP editor, QVLIB_SYMBOLOGYDIALOG const* o) {
+  Sw const& s = o->switches;
+  QVLIB_ELEMENTSYMBOLOGY const& y = o->symbology;
+  struct Picker {
+    int id;
+    int32_t on, colour;
+  } const pickers[] = {{FTEITEM_Colour, s.colourOn, y.colour},          {38011, s.fillColourOn, y.fillColour},
+                       {38014, s.textColourOn, y.textColour},           {38123, s.hatchColourOn, y.patternColour},
+                       {38025, s.dimTextColourOn, y.dimTextColour},     {38019, s.extensionColourOn, y.dimExtensionColour},
+                       {38022, s.termColourOn, y.dimTerminatorColour}};
+  MSDialogP options = fteDialog_getFeatureOptions(nullptr);
+  for (Picker const& p : pickers)
+    if (p.on)
+      for (MSDialogP d : {editor, options})
+        if (d) ftePickers_syncTrueColour(d, p.id, p.colour);
 }
 
 // Tag value field types and display states: three names, the first also for a null text, the
@@ -472,6 +565,16 @@ QV_EXPORT int fteDim_updateDialog(MSDialogP dialog) {
     r.show(38013, s.dimStyleOn != 0);
     r.show(38012, s.textStyleOn != 0);
     r.show(36685, s.dimAnnotationScaleOn && y.dimAnnotationScaleOn);
+    struct Follow {
+      int id;
+      int32_t on;
+    } const follows[] = {{37280, s.extensionLinesOn}, {37127, s.termOrientOn},    {37128, s.headOrientOn},
+                         {37281, s.arrowSymbolOn},    {37282, s.strokeSymbolOn},  {37283, s.originSymbolOn},
+                         {37284, s.dotSymbolOn},      {37285, s.noteSymbolOn},    {37131, s.textOrientOn},
+                         {37212, s.textJustOn},       {37132, s.textFrameOn},     {37133, s.notesFrameOn},
+                         {37124, s.textLocationOn},   {36381, s.textMarginOn},    {36382, s.verticalMarginOn},
+                         {37293, s.dimAnnotationScaleOn}};
+    for (Follow const& f : follows) r.show(f.id, f.on != 0);
     // Terminators: symbol items for kind 1, a cell item for kind 2.
     int32_t const* on[] = {&s.arrowSymbolOn, &s.strokeSymbolOn, &s.originSymbolOn, &s.dotSymbolOn, &s.noteSymbolOn};
     QVLIB_DIMSYMBOL const* symbols[] = {&y.dimArrowSymbol, &y.dimStrokeSymbol, &y.dimOriginSymbol, &y.dimDotSymbol,
@@ -535,6 +638,7 @@ QV_EXPORT int fteDialog_updateItems(MSDialogP dialog, bool reload) {
         if (open && (last->flags & FEATURE_FLAG_Group || mdlDialog_find(fits, nullptr) != open))
           mdlDialog_closeDialog(open);
         ftePickers_syncByLevelName(o->symbology.levelName);
+        syncTrueColours(editor, o);
       }
     }
     (void)root;

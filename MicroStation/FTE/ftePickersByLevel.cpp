@@ -10,7 +10,9 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "host/color/mdlLevelList.h"
+#include "host/color/mdlColor.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/listmodel/ListModel.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvColour/qvColourCombo.h"
@@ -106,6 +108,31 @@ QV_EXPORT int ftePickers_syncByLevelName(const char* levelName) {
     std::u16string name = rt::fromUtf8(levelName ? levelName : "");
     const bool found = qvLevel_getIdFromNameExt(&level, name.c_str(), active, &holder, false, true) == 0;
     return fteHooks_syncV8SymbologyByLevel(found && holder ? holder : active, found ? &level : nullptr, true);
+  });
+}
+
+QV_EXPORT int ftePickers_syncTrueColour(MSDialogP dialog, int itemId, Int32 colour) {
+  return rt::guarded(int(kError), [&] {
+    if (colour >= -2 && colour < Int32(MDLCOLOR_TABLE_SIZE)) return int(kError);
+    DialogItem* item = dialog ? fteItem_find(dialog, itemId) : nullptr;
+    ListModelP list = item ? mdlDialog_comboBoxGetListModelP(item->rawItemP) : nullptr;
+    DgnModelRefP active = mdlModelRef_getActive();
+    RgbColorDef rgb{};
+    if (!list || mdlColor_rgbColorFromRawColor(&rgb, UInt32(colour), active) != 0) return int(kError);
+    UInt32 shown = 0;
+    if (qvColour_getComboValueFromElementColor(&shown, nullptr, UInt32(colour), item->rawItemP, active) == 0)
+      return 0;
+    WChar text[32];
+    qvColour_rgbText(text, 32, &rgb);
+    ListRowP row = mdlListRow_create(list);
+    ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+    mdlListCell_setLongValue(cell, colour);
+    mdlListCell_setDisplayText(cell, text);
+    if (mdlListModel_addRow(list, row) != 0) {
+      mdlListRow_destroy(row);
+      return int(kError);
+    }
+    return 0;
   });
 }
 

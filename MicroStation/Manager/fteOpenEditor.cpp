@@ -36,6 +36,7 @@ void openEditor(bool readOnly) {
   if (!db) return;
   if (!tools_allowFeatureEdit()) fteDialog_removeEditMenus(db);
   featureTable_initialise();
+  fteDialog_keepFilterCopy();
   double scale = 0;
   char multi[256] = {};
   if (toolsDrawingScale_get(&scale, multi, mdlModelRef_getActive()) != 0) toolsDrawingScale_checkForScalePrompt();

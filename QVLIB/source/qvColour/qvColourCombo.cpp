@@ -145,6 +145,12 @@ QV_EXPORT int qvColour_getElementColorFromRGB(UInt32* colour, RgbColorDef const*
   return 0;
 }
 
+QV_EXPORT int qvColour_rgbText(WChar* out, int size, RgbColorDef const* rgb) {
+  if (!out || size <= 0 || !rgb) return kError;
+  rt_swprintf(out, size, kRgbFormat, int(rgb->red), int(rgb->green), int(rgb->blue));
+  return 0;
+}
+
 QV_EXPORT int qvColour_getComboValueFromElementColor(UInt32* comboValue, RgbColorDef* rgb, UInt32 colour, RawItemHdr* combo,
                                            DgnModelRefP model) {
   if (!combo || !hasFileAndColours(model)) return kError;

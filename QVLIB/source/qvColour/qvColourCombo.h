@@ -25,6 +25,8 @@ extern "C" {
 
 // The element colour the model's file uses for the RGB.
 int qvColour_getElementColorFromRGB(UInt32* colour, RgbColorDef const* rgb, DgnModelRefP model);
+// "(r,g,b)": the text of a colour the pickers show by its RGB.
+int qvColour_rgbText(WChar* out, int size, RgbColorDef const* rgb);
 // The combo value of an element colour: -1, -2 and 0-255 are their own; larger colours the value
 // of the row showing "(r,g,b)" of the colour's RGB (also given in rgb, may be null).
 int qvColour_getComboValueFromElementColor(UInt32* comboValue, RgbColorDef* rgb, UInt32 colour, RawItemHdr* combo,
