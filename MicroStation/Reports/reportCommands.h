@@ -47,7 +47,7 @@
   ROW(0x0316070a00000000ull, cmd_quorvex_report_prompt_maxloggable) \
   ROW(0x0316070b00000000ull, cmd_quorvex_report_prompt_reflimitexceeded) \
   ROW(0x0316070c00000000ull, cmd_quorvex_report_prompt_scanperioddefined) \
-  ROW(0x0316080100000000ull, cmd_0x03160801) \
+  ROW(0x0316080100000000ull, reportDialog_toggleMenuOption) \
   ROW(0x0317010000000000ull, cmd_0x03170100) \
   ROW(0x0317030000000000ull, cmd_0x03170300) \
   ROW(0x0317040000000000ull, cmd_0x03170400) \
