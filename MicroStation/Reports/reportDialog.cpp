@@ -244,10 +244,11 @@ QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
           r.iLastDialogHeight = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultHeight);
         }
         break;
-      case DIALOG_MESSAGE_INIT: {
+      case DIALOG_MESSAGE_INIT:
+        // The stored size, laid out as a resize would.
         mdlWindow_extentSet(dm->db, r.iLastDialogWidth, r.iLastDialogHeight);
+        reportDialog_resize(dm->db, r.iLastDialogWidth, r.iLastDialogHeight);
         break;
-      }
       case DIALOG_MESSAGE_DESTROY:
         dm->msgUnderstood = false;
         break;
@@ -290,8 +291,8 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
         break;
       case DITEM_MESSAGE_DESTROY:
         if (id == REPORTDIALOG_List) {
+          // The list box owns the list: handing it nothing destroys it.
           mdlDialog_listBoxSetStrListP(raw, nullptr, 2);
-          if (StringListP list = report_getFileList()) mdlStringList_destroy(list);
           report_setFileList(nullptr);
         } else if (id == REPORTDIALOG_Discipline || id == REPORTDIALOG_ReportName) {
           if (ListModelP model = mdlDialog_comboBoxGetListModelP(raw)) {
