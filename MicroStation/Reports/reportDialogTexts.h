@@ -76,5 +76,6 @@ inline constexpr WChar kTableToken[] = u"<TABLE>";
 inline constexpr WChar kTrueColour[] = u"%d,%d,%d";
 inline constexpr WChar kLineColourColumn[] = u"Line_Colour";
 inline constexpr WChar kNoEntrySelected[] = u"No report entry selected.";
+inline constexpr WChar kFeatureNotFound[] = u"Matching feature not found";
 
 }  // namespace reportTexts

@@ -545,3 +545,57 @@ QV_EXPORT void viewRep_togglePromptDisplayConforming(WCharCP) {
 }
 
 }  // extern "C"
+
+extern "C" {
+
+QV_EXPORT int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* errors) {
+  if (errors) *errors = 0;
+  if (!steps || !steps->find || !steps->confirm) return kError;
+  return rt::guarded<int>(kError, [&] {
+    MSDialogP db = nullptr;
+    RawItemHdr* box = nullptr;
+    ListModelP model = nullptr;
+    std::vector<int> rows;
+    if (viewRep_getDialogItems(&db, &box, &model) == 0) {
+      int row = -1, col = -1;
+      BoolInt found = false;
+      while (mdlDialog_listBoxGetNextSelection(&found, &row, &col, box) == 0 && found) {
+        if (rows.empty() || rows.back() != row) rows.push_back(row);
+        col = 1 << 20;
+      }
+    }
+    if (rows.empty()) {
+      errorMsg_logInfo(T::kNoEntrySelected);
+      return kError;
+    }
+    const int mode = view().iModifiedRows;
+    bool firstOfRun = true;
+    for (int row : rows) {
+      bool single = false;
+      if (steps->find(row, true, &single, steps->context) != 0) {
+        mdlOutput_messageCenter(15, T::kFeatureNotFound, nullptr, 2);
+      } else {
+        // A cancelled or failed confirmation ends the run: this row is unchanged, no row goes.
+        if (steps->confirm(row, firstOfRun, single, steps->context) != 0) return kError;
+        firstOfRun = false;
+        if (!single && steps->apply) {
+          bool ignored = false;
+          while (steps->find(row, false, &ignored, steps->context) == 0)
+            if (steps->apply(row, steps->context) != 0 && errors) ++*errors;
+        }
+      }
+      if (mode == 2 || mode == 3)
+        for (int c = 0; c < mdlListModel_getColumnCount(model); ++c)
+          mdlListCell_setTextColor(mdlListModel_getCellAtIndexes(model, row, c), mode == 2 ? 4 : 10);
+    }
+    if (mode == 0) {
+      mdlDialog_listBoxSelectCells(box, 0, mdlListModel_getRowCount(model) - 1, 0,
+                                   std::max(0, mdlListModel_getColumnCount(model) - 1), false, false);
+      for (auto it = rows.rbegin(); it != rows.rend(); ++it) mdlListModel_removeRowAtIndex(model, *it, true);
+    }
+    mdlDialog_listBoxNRowsChanged(box);
+    return 0;
+  });
+}
+
+}  // extern "C"

@@ -81,3 +81,25 @@ int viewrep_saveReport(WCharCP path);
 int viewRep_saveListModel(ListModelP list, WCharCP const* titles, int columns, WCharCP path);
 
 }  // extern "C"
+
+extern "C" {
+
+// One action run over the selected rows of the viewer (conform, delete or drop). The steps come
+// from the action: find the first element of a row (first set) or the next matching one (0 when
+// found; *single set when the row names exactly one element by file position or element id),
+// the confirmation of a row's first element (non-zero stops the run: cancelled, or an abort),
+// and the change of each further element of a change-all row (non-zero counts an error).
+typedef struct ViewRepRunSteps {
+  int (*find)(int row, bool first, bool* single, void* context);
+  int (*confirm)(int row, bool firstOfRun, bool single, void* context);
+  int (*apply)(int row, void* context);
+  void* context;
+} ViewRepRunSteps;
+// Runs the steps over the selected rows in order; rows whose element is not found are skipped
+// with a notice. With ViewReport iModifiedRows 2 or 3 the processed rows are coloured 4 or 10;
+// with 0, after a run that ended well, the selected rows are removed. A stopped run (a cancelled
+// confirmation, also of a single-element row) changes nothing more and removes no row. 0 when the
+// run ended well; 32768 without a viewer or selection ("No report entry selected."), or when stopped.
+int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* errors);
+
+}  // extern "C"

@@ -255,3 +255,110 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ReportViewerDb, ::testing::ValuesIn(qvdbtest::
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The action run over selected rows with scripted steps: each row names its element kind, a
+// single element or a summary of `matches` elements, and the confirmation answers in turn.
+struct Script {
+  std::vector<bool> single;      // per row
+  std::vector<int> matches;      // per row: further elements of a summary row
+  std::vector<int> answers;      // confirmation results in turn
+  std::vector<int> left;         // per row: elements still to find
+  int confirmations = 0, applied = 0;
+};
+int scriptFind(int row, bool first, bool* single, void* p) {
+  auto* s = static_cast<Script*>(p);
+  if (first) {
+    *single = s->single[row];
+    s->left[row] = s->matches[row];
+    return 0;
+  }
+  return s->left[row]-- > 0 ? 0 : 1;
+}
+int scriptConfirm(int, bool, bool, void* p) {
+  auto* s = static_cast<Script*>(p);
+  return s->answers[static_cast<size_t>(s->confirmations++)];
+}
+int scriptApply(int, void* p) {
+  ++static_cast<Script*>(p)->applied;
+  return 0;
+}
+
+class ReportViewerActions : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    dialogMgr_reset();
+    outputHost_reset();
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+    db = mdlDialog_open(nullptr, REPORTVIEWER_Id);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(viewRep_getDialogItems(nullptr, &box, nullptr), 0);
+    Fill();
+  }
+  // Four rows, none selected.
+  void Fill() {
+    ListModelP model = mdlListModel_create(1);
+    for (const char16_t* text : {u"row 0", u"row 1", u"row 2", u"row 3"}) {
+      ListRowP row = mdlListRow_create(model);
+      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, false);
+      mdlListModel_addRow(model, row);
+    }
+    dialogMgr_listBoxAdoptListModelP(box, model, 1);
+  }
+  void TearDown() override {
+    mdlDialog_closeDialog(db);
+    dialogMgr_reset();
+    outputHost_reset();
+    resources.reset();
+    ReportTest::TearDown();
+  }
+  ListModelP Model() {
+    ListModelP m = nullptr;
+    viewRep_getDialogItems(nullptr, nullptr, &m);
+    return m;
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
+  MSDialogP db = nullptr;
+  RawItemHdr* box = nullptr;
+};
+
+TEST_F(ReportViewerActions, ACancelledConfirmationChangesNothingAndRemovesNoRow) {
+  struct Case {
+    const char* what;
+    int modifiedRows;
+    std::vector<int> answers;
+    int result, applied, rowsLeft, colour;  // colour of row 1 afterwards (-1: none)
+  } cases[] = {
+      {"a single-element row cancelled", 0, {kError}, kError, 0, 4, -1},
+      {"the summary row asks once and changes all, rows removed", 0, {0, 0}, 0, 3, 2, -1},
+      {"rows kept and coloured", 2, {0, 0}, 0, 3, 4, 4},
+      {"the summary row cancelled after the first row", 0, {0, kError}, kError, 0, 4, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill();
+    gSettings.dialog.viewReport.iModifiedRows = c.modifiedRows;
+    // Row 1: one element by file position; row 2: a summary of 1 + 3 elements.
+    mdlDialog_listBoxSelectCells(box, 1, 2, 0, 0, true, false);
+    Script s{{false, true, false, false}, {0, 0, 3, 0}, c.answers, {0, 0, 0, 0}};
+    ViewRepRunSteps steps{scriptFind, scriptConfirm, scriptApply, &s};
+    int errors = -1;
+    EXPECT_EQ(viewRep_processSelectedRows(&steps, &errors), c.result);
+    EXPECT_EQ(s.applied, c.applied);
+    EXPECT_EQ(mdlListModel_getRowCount(Model()), c.rowsLeft);
+    if (c.rowsLeft == 4) {
+      EXPECT_EQ(mdlListCell_getTextColor(mdlListModel_getCellAtIndexes(Model(), 1, 0)), c.colour);
+    }
+  }
+  Fill();
+  Script none{};
+  ViewRepRunSteps steps{scriptFind, scriptConfirm, scriptApply, &none};
+  EXPECT_EQ(viewRep_processSelectedRows(&steps, nullptr), kError) << "nothing selected";
+}
+
+}  // namespace
