@@ -259,3 +259,51 @@ TEST_F(ReportDialog, ThePictureOfTheReportDialog) {
 }
 
 }  // namespace
+
+extern "C" void cmd_quorvex_report(WCharCP);
+
+namespace {
+
+bool gLoggedIn = false, gTablesOpen = false;
+
+TEST_F(ReportDialog, OpeningNeedsTheLogInThePrivilegeAndTheFeatureTables) {
+  static const ReportKeyinLink link{[] { return gLoggedIn; }, nullptr, nullptr,
+                                    [](WCharCP) { return gTablesOpen; }, nullptr};
+  reportKeyins_setLink(&link);
+  struct Case {
+    const char* what;
+    bool loggedIn;
+    uint32_t privileges;
+    bool tables, opens;
+    const char* shown;
+  } cases[] = {
+      {"log-in cancelled", false, USERPRIV_Reporting, true, false, ""},
+      {"without the Reporting privilege", true, USERPRIV_Draft, true, false, "Create Reports"},
+      {"the feature tables not opened", true, USERPRIV_Reporting, false, false, ""},
+      {"everything in place", true, USERPRIV_Reporting, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (MSDialogP open = mdlDialog_find(REPORTDIALOG_Id, nullptr)) mdlDialog_closeDialog(open);
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    gLoggedIn = c.loggedIn;
+    gTablesOpen = c.tables;
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    gSettings.dialog.report.iCertify = 1;
+    cmd_quorvex_report(nullptr);
+    db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
+    EXPECT_EQ(db != nullptr, c.opens);
+    EXPECT_EQ(gSettings.dialog.report.iCertify, c.loggedIn ? 0 : 1);
+    std::string shown;
+    DlgHostMessageBox box{};
+    for (int i = 0; i < dlgHost_shownCount(); ++i)
+      if (dlgHost_getShownBox(i, &box)) shown += rt::toUtf8(box.text);
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+  }
+  WChar title[128] = u"";
+  mdlWindow_titleGet(title, 128, db);
+  EXPECT_EQ(std::u16string(title), u"Design Files: Report");
+}
+
+}  // namespace

@@ -279,9 +279,12 @@ QV_EXPORT void cmd_quorvex_report(WCharCP) {
 
 QV_EXPORT void cmd_quorvex_report_generate(WCharCP unparsed) { report_generate(silentArgument(unparsed)); }
 
-QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) {
-  if (gLink.certify) gLink.certify(silentArgument(unparsed));
+QV_EXPORT __attribute__((weak)) int certify_cmd(bool) {
+  errorMsg_logInfo(T::kCertifyNotAvailable);
+  return kError;
 }
+
+QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) { certify_cmd(silentArgument(unparsed)); }
 
 QV_EXPORT void cmd_quorvex_report_delete(WCharCP) { reportKeyins_deleteReport(); }
 

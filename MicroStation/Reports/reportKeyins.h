@@ -6,7 +6,8 @@
 // What the key-ins need of the areas above (the log-in, Conform, the other dialogs, the feature
 // tables, the certification run) is handed down when the plug-in loads (reportKeyins_setLink);
 // a member not handed over counts as failing, except stopping Conform and closing the other
-// dialogs, which are then skipped.
+// dialogs, which are then skipped. The certification run belongs to the watermark area
+// (certify_cmd); until it is built its least form here certifies nothing.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,6 @@ typedef struct ReportKeyinLink {
   void (*stopConform)(void);        // a running Conform scan stopped and its run state reset
   void (*closeOtherDialogs)(void);  // the product's other dialogs closed
   bool (*checkFeatureTables)(WCharCP title);  // the selected feature tables checked and opened
-  int (*certify)(bool silent);      // the certification run over the list; 0 when it ran
   int (*buildDisciplines)(ListModelP* model);  // the report disciplines (name; storage) of the combo
 } ReportKeyinLink;
 void reportKeyins_setLink(ReportKeyinLink const* link);
@@ -31,6 +31,9 @@ ReportKeyinLink const* reportKeyins_link(void);
 // dialog (the least form of the batch run). 0; 32768 when the run could not be prepared or a
 // file of the list could not be opened.
 int report_generate(bool silent);
+// Prepares a certification of the listed files and queues the report run. The least form
+// (weak, replaced by the watermark area) logs that certification is not available: 32768.
+int certify_cmd(bool silent);
 // The report-menu option flag (off after the defaults; 03 16 08 01 inverts it).
 bool reportKeyins_menuOption(void);
 
