@@ -295,11 +295,7 @@ TEST_F(ReportDialog, OpeningNeedsTheLogInThePrivilegeAndTheFeatureTables) {
     db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
     EXPECT_EQ(db != nullptr, c.opens);
     EXPECT_EQ(gSettings.dialog.report.iCertify, c.loggedIn ? 0 : 1);
-    std::string shown;
-    DlgHostMessageBox box{};
-    for (int i = 0; i < dlgHost_shownCount(); ++i)
-      if (dlgHost_getShownBox(i, &box)) shown += rt::toUtf8(box.text);
-    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    EXPECT_NE(reporttest::shownTexts().find(c.shown), std::string::npos) << reporttest::shownTexts();
   }
   WChar title[128] = u"";
   mdlWindow_titleGet(title, 128, db);

@@ -61,6 +61,14 @@ void listChanged(DialogItem* item) {
   reportDialog_update();
 }
 
+// Deletes the marked rows (two members each), re-links the rest and refreshes the list box.
+void dropRows(StringListP list, std::vector<bool> const& drop, DialogItem* item) {
+  for (int row = static_cast<int>(drop.size()) - 1; row >= 0; --row)
+    if (drop[static_cast<size_t>(row)]) mdlStringList_deleteMember(list, row * 2, 2);
+  reportFile_fixStringListRows(list);
+  listChanged(item);
+}
+
 // The selected rows of the list box, in order.
 std::vector<int> selectedRows(DialogItem* item) {
   std::vector<int> rows;
@@ -341,10 +349,7 @@ QV_EXPORT void cmd_quorvex_report_edit_remove(WCharCP) {
         drop[below] = true;
       }
     }
-    for (int row = rows - 1; row >= 0; --row)
-      if (drop[row]) mdlStringList_deleteMember(list, row * 2, 2);
-    reportFile_fixStringListRows(list);
-    listChanged(item);
+    dropRows(list, drop, item);
     return 0;
   });
 }
@@ -367,10 +372,7 @@ QV_EXPORT void cmd_quorvex_report_edit_removerefs(WCharCP) {
       for (int below = row + 1; below < rows && reportFile_rowField(list, below, 2) != REPORTFILE_ICON_MASTER; ++below)
         drop[below] = true;
     }
-    for (int row = rows - 1; row >= 0; --row)
-      if (drop[row]) mdlStringList_deleteMember(list, row * 2, 2);
-    reportFile_fixStringListRows(list);
-    listChanged(item);
+    dropRows(list, drop, item);
     return 0;
   });
 }

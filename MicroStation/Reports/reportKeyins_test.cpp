@@ -30,14 +30,6 @@ namespace {
 using namespace reporttest;
 using qvdbtest::n;
 
-std::string shownTexts() {
-  std::string all;
-  DlgHostMessageBox box{};
-  for (int i = 0; i < dlgHost_shownCount(); ++i)
-    if (dlgHost_getShownBox(i, &box)) all += rt::toUtf8(box.text) + "\n";
-  return all;
-}
-
 class ReportDelete : public ReportDbTest {
  protected:
   void SetUp() override {

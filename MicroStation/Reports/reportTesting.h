@@ -124,6 +124,15 @@ inline std::string rootText(int kind) {
   return xmlText(*root);
 }
 
+// The texts of every message box shown since the last reset, one a line.
+inline std::string shownTexts() {
+  std::string all;
+  DlgHostMessageBox box{};
+  for (int i = 0; i < dlgHost_shownCount(); ++i)
+    if (dlgHost_getShownBox(i, &box)) all += rt::toUtf8(box.text) + "\n";
+  return all;
+}
+
 class ReportTest : public ::testing::Test {
  protected:
   void SetUp() override { env.SetUp(1); }

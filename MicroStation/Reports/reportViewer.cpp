@@ -127,6 +127,13 @@ void setMark(MSDialogP db, int value, bool on) {
     mdlDialog_textPDMItemSetMark(menu, entry, on ? 2 : 1);
 }
 
+// Inverts a switch of the viewer and refreshes it.
+template <class T>
+void toggle(T& value) {
+  value = value ? 0 : 1;
+  viewrep_updateDialog(mdlDialog_find(REPORTVIEWER_Id, nullptr));
+}
+
 std::u16string shownText(ListCellP cell) {
   WCharCP t = nullptr;
   mdlListCell_getDisplayText(cell, &t);
@@ -509,10 +516,7 @@ QV_EXPORT void viewRep_showSqlQuery(WCharCP) {
   viewrep_updateDialog(mdlDialog_find(REPORTVIEWER_Id, nullptr));
 }
 
-QV_EXPORT void viewRep_toggleHideConforming(WCharCP) {
-  view().biDontShowConformingElms = !view().biDontShowConformingElms;
-  viewrep_updateDialog(mdlDialog_find(REPORTVIEWER_Id, nullptr));
-}
+QV_EXPORT void viewRep_toggleHideConforming(WCharCP) { toggle(view().biDontShowConformingElms); }
 
 QV_EXPORT void viewRep_toggleIcons(WCharCP) {
   report().options.biDisplayIcons = !report().options.biDisplayIcons;
@@ -520,29 +524,13 @@ QV_EXPORT void viewRep_toggleIcons(WCharCP) {
   mdlDialog_cmdNumberQueue(0, kSubmit, nullptr, 1);
 }
 
-QV_EXPORT void viewRep_togglePromptConform(WCharCP) {
-  auto& p = gSettings.dialog.prompts.disabled.iViewReportConformTo;
-  p = !p;
-  viewrep_updateDialog(mdlDialog_find(REPORTVIEWER_Id, nullptr));
-}
+QV_EXPORT void viewRep_togglePromptConform(WCharCP) { toggle(gSettings.dialog.prompts.disabled.iViewReportConformTo); }
 
-QV_EXPORT void viewRep_togglePromptDrop(WCharCP) {
-  auto& p = gSettings.dialog.prompts.disabled.iViewReportDrop;
-  p = !p;
-  viewrep_updateDialog(mdlDialog_find(REPORTVIEWER_Id, nullptr));
-}
+QV_EXPORT void viewRep_togglePromptDrop(WCharCP) { toggle(gSettings.dialog.prompts.disabled.iViewReportDrop); }
 
-QV_EXPORT void viewRep_togglePromptDelete(WCharCP) {
-  auto& p = gSettings.dialog.prompts.disabled.iViewReportDelete;
-  p = !p;
-  viewrep_updateDialog(mdlDialog_find(REPORTVIEWER_Id, nullptr));
-}
+QV_EXPORT void viewRep_togglePromptDelete(WCharCP) { toggle(gSettings.dialog.prompts.disabled.iViewReportDelete); }
 
-QV_EXPORT void viewRep_togglePromptDisplayConforming(WCharCP) {
-  auto& p = gSettings.dialog.prompts.disabled.iDisplayConformingElms;
-  p = !p;
-  viewrep_updateDialog(mdlDialog_find(REPORTVIEWER_Id, nullptr));
-}
+QV_EXPORT void viewRep_togglePromptDisplayConforming(WCharCP) { toggle(gSettings.dialog.prompts.disabled.iDisplayConformingElms); }
 
 }  // extern "C"
 
