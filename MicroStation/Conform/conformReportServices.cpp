@@ -47,7 +47,7 @@ bool checkFeatureTables(WCharCP title) {
 }
 int buildDisciplines(ListModelP* model) {
   char active[256] = {};
-  std::strncpy(active, gSettings.dialog.report.cDatabaseNameA, 255);
+  std::memcpy(active, gSettings.dialog.report.cDatabaseNameA, sizeof active - 1);
   return disciplines_buildListModel(model, gSettings.config.cReportDisciplinesDirA, nullptr, active, nullptr, nullptr,
                                     u"");
 }
