@@ -27,6 +27,7 @@ inline constexpr WChar kDeleteQuestion[] =
 inline constexpr WChar kTablesNotDropped[] =
     u"ERROR: These tables of the report '%s' could not be dropped:\n\n%s\n\nThe report stays in the report index.";
 inline constexpr WChar kNoDesignFilesSelected[] = u"No design files selected.";
+inline constexpr WChar kExploreArgument[] = u"/E,/SELECT,%s";
 inline constexpr WChar kNoOwnerKnown[] = u"(unknown)";
 inline constexpr WChar kCertifyNotAvailable[] = u"Certification is not available in this build.";
 

@@ -303,3 +303,33 @@ TEST_F(ReportDialog, OpeningNeedsTheLogInThePrivilegeAndTheFeatureTables) {
 }
 
 }  // namespace
+
+extern "C" void cmd_quorvex_report_file_explore(WCharCP);
+
+namespace {
+
+TEST_F(ReportDialog, ExploreShowsTheArgumentOrTheSelectedFile) {
+  Open();
+  const std::u16string a = rt::fromUtf8(Cad("site.dgn"));
+  WCharCP paths[] = {a.c_str()};
+  bool handled[1] = {false};
+  ReportDropRecord drop{0, 1, paths, handled};
+  reportHooks_fileDragAndDrop(&drop);
+  DialogItem* item = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, &item, nullptr), 0);
+  mdlDialog_listBoxSelectCells(item->rawItemP, 0, 0, 0, 1, true, false);
+  struct Case {
+    WCharCP argument;
+    std::u16string shown;
+  } cases[] = {{u"/data/other.dgn", u"/E,/SELECT,/data/other.dgn"}, {nullptr, u"/E,/SELECT," + a}};
+  for (const Case& c : cases) {
+    inputHost_reset();
+    cmd_quorvex_report_file_explore(c.argument);
+    InputQueueEntry entry{};
+    ASSERT_TRUE(inputHost_peek(0, &entry));
+    EXPECT_EQ(entry.commandNumber, 0x030f070000000000ull);
+    EXPECT_EQ(std::u16string(entry.argument), c.shown);
+  }
+}
+
+}  // namespace

@@ -29,6 +29,10 @@
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBUtils.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvFile/qvFile.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/input/InputQueue.h"
 #include "qvListObject/qvListBox.h"
 #include "qvStatus/qvStatus.h"
 
@@ -39,6 +43,7 @@ namespace {
 namespace T = reportTexts;
 
 ReportKeyinLink gLink{};
+constexpr uint64_t kShellCommand = 0x030f070000000000ull;
 bool gMenuOption = false;
 
 auto& report() { return gSettings.dialog.report; }
@@ -373,6 +378,57 @@ QV_EXPORT void cmd_quorvex_report_edit_removerefs(WCharCP) {
         drop[below] = true;
     }
     dropRows(list, drop, item);
+    return 0;
+  });
+}
+
+// The argument, or the display name of the first selected row.
+std::u16string argumentOrSelected(WCharCP unparsed) {
+  if (unparsed && *unparsed) return unparsed;
+  DialogItem* item = nullptr;
+  StringListP list = nullptr;
+  if (reportDialog_getItems(nullptr, &item, &list) != 0) return {};
+  const std::vector<int> rows = selectedRows(item);
+  WCharCP name = rows.empty() ? nullptr : reportFile_rowName(list, rows.front());
+  return name ? name : u"";
+}
+
+QV_EXPORT void cmd_quorvex_report_file_openselecteddgn(WCharCP unparsed) {
+  rt::guarded([&] {
+    const std::u16string text = argumentOrSelected(unparsed);
+    WChar file[QVDGNFILE_FILE_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
+    if (!text.empty() && qvDgnFile_parseDisplayName(text.c_str(), file, model, nullptr) == 0 && file[0])
+      qvDgnFile_openDesignAndModel(file, model[0] ? model : nullptr);
+    return 0;
+  });
+}
+
+// Shows the file in the file explorer: the argument as given; else the selected row's file where
+// it is, else the same name in the active design file's folder, else that folder.
+QV_EXPORT void cmd_quorvex_report_file_explore(WCharCP unparsed) {
+  rt::guarded([&] {
+    std::u16string path;
+    if (unparsed && *unparsed) {
+      path = unparsed;
+    } else {
+      const std::u16string text = argumentOrSelected(nullptr);
+      WChar file[QVDGNFILE_FILE_SIZE] = u"";
+      if (!text.empty()) qvDgnFile_parseDisplayName(text.c_str(), file, nullptr, nullptr);
+      WChar active[1024] = u"";
+      mdlDgnFile_getFileName(mdlModelRef_getDgnFile(mdlModelRef_getActive()), active, 1024);
+      std::u16string folder = active;
+      const size_t slash = folder.find_last_of(u"/\\");
+      folder = slash == std::u16string::npos ? u"" : folder.substr(0, slash);
+      std::u16string name = file;
+      const size_t nameAt = name.find_last_of(u"/\\");
+      const std::u16string besideActive = folder + u"/" + (nameAt == std::u16string::npos ? name : name.substr(nameAt + 1));
+      if (file[0] && qvFile_exists(file)) path = file;
+      else if (file[0] && !folder.empty() && qvFile_exists(besideActive.c_str())) path = besideActive;
+      else path = folder;
+    }
+    if (path.empty()) return 0;
+    const std::string argument = rt::toLocale(format(T::kExploreArgument, path));
+    mdlDialog_cmdNumberQueue(0, kShellCommand, argument.c_str(), 1);
     return 0;
   });
 }
