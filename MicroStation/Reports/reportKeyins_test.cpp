@@ -35,10 +35,7 @@ class ReportDelete : public ReportDbTest {
   void SetUp() override {
     ReportDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    WChar active[300] = {0};
-    qvDB_getActiveDatabase(active);
-    db_ = active;
-    std::strcpy(gSettings.dialog.report.cDatabaseNameA, rt::toLocale(active).c_str());
+    db_ = useActiveDatabase();
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     auto& u = gSettings.currentUser;
     std::strcpy(u.cLoginNameA, "ann");

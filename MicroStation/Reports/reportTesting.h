@@ -20,6 +20,7 @@
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDB/qvDB.h"
 #include "qvDB/qvDBTesting.h"
 
 namespace reporttest {
@@ -131,6 +132,14 @@ inline std::string shownTexts() {
   for (int i = 0; i < dlgHost_shownCount(); ++i)
     if (dlgHost_getShownBox(i, &box)) all += rt::toUtf8(box.text) + "\n";
   return all;
+}
+
+// Makes the attached database the report database of the settings; its name.
+inline std::u16string useActiveDatabase() {
+  WChar active[300] = {0};
+  qvDB_getActiveDatabase(active);
+  std::strcpy(gSettings.dialog.report.cDatabaseNameA, rt::toLocale(active).c_str());
+  return active;
 }
 
 class ReportTest : public ::testing::Test {

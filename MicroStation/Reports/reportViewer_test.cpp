@@ -140,23 +140,26 @@ TEST_F(ReportViewerCells, TheKindsQueryNamesItsTable) {
   EXPECT_STREQ(query, "");
 }
 
+// The plug-in's resources and hooks, and the viewer opened over them.
+void OpenViewer(std::unique_ptr<qvtest::DialogResources>& resources, MSDialogP* db) {
+  dialogMgr_reset();
+  outputHost_reset();
+  inputHost_reset();
+  resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+  ASSERT_TRUE(resources->ok());
+  ASSERT_EQ(mainHooks_publishHooks(), 0);
+  ASSERT_EQ(mainSettings_publish(), 0);
+  *db = mdlDialog_open(nullptr, REPORTVIEWER_Id);
+  ASSERT_NE(*db, nullptr);
+}
+
 class ReportViewerDb : public ReportDbTest {
  protected:
   void SetUp() override {
     ReportDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    WChar active[300] = {0};
-    qvDB_getActiveDatabase(active);
-    std::strcpy(gSettings.dialog.report.cDatabaseNameA, rt::toLocale(active).c_str());
-    dialogMgr_reset();
-    outputHost_reset();
-    inputHost_reset();
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
-    db = mdlDialog_open(nullptr, REPORTVIEWER_Id);
-    ASSERT_NE(db, nullptr);
+    useActiveDatabase();
+    OpenViewer(resources, &db);
     // Quoted column names keep their case on PostgreSQL too.
     Exec(u"CREATE TABLE Report_Inf_7 (\"Report_Number\" INTEGER, \"User_Name\" VARCHAR(255), \"Scale\" NUMERIC(10,5))");
   }
@@ -289,14 +292,7 @@ class ReportViewerActions : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    dialogMgr_reset();
-    outputHost_reset();
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
-    db = mdlDialog_open(nullptr, REPORTVIEWER_Id);
-    ASSERT_NE(db, nullptr);
+    OpenViewer(resources, &db);
     ASSERT_EQ(viewRep_getDialogItems(nullptr, &box, nullptr), 0);
     Fill();
   }
