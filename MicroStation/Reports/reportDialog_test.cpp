@@ -333,3 +333,35 @@ TEST_F(ReportDialog, ExploreShowsTheArgumentOrTheSelectedFile) {
 }
 
 }  // namespace
+
+extern "C" void cmd_quorvex_report_file_findrefs(WCharCP);
+
+namespace {
+
+TEST_F(ReportDialog, FindingReferencesTwiceGivesTheSameRows) {
+  Open();
+  const std::u16string a = rt::fromUtf8(Cad("a.dgn")), b = rt::fromUtf8(Cad("b.dgn"));
+  WCharCP paths[] = {a.c_str(), b.c_str()};
+  bool handled[2] = {false, false};
+  ReportDropRecord drop{0, 2, paths, handled};
+  reportHooks_fileDragAndDrop(&drop);
+  StringListP list = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
+  auto names = [&] {
+    std::string all;
+    for (int r = 0; r < reportFile_rowCount(list); ++r) all += rt::toUtf8(reportFile_rowName(list, r)) + "\n";
+    return all;
+  };
+  const std::string before = names();
+  const std::u16string first = reportFile_rowName(list, 0);
+  cmd_quorvex_report_file_findrefs(first.c_str());
+  cmd_quorvex_report_file_findrefs(first.c_str());
+  EXPECT_EQ(names(), before);
+  dlgHost_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  cmd_quorvex_report_file_findrefs(u"no such row");
+  EXPECT_NE(reporttest::shownTexts().find("No design files selected."), std::string::npos);
+  EXPECT_EQ(names(), before);
+}
+
+}  // namespace

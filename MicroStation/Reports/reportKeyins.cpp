@@ -382,6 +382,52 @@ QV_EXPORT void cmd_quorvex_report_edit_removerefs(WCharCP) {
   });
 }
 
+// Lists the references of masters again: the master named by the argument, else every selected
+// master row (first column). The rows are rebuilt on a copy that replaces the list only when the
+// search went through.
+QV_EXPORT void cmd_quorvex_report_file_findrefs(WCharCP unparsed) {
+  rt::guarded([&] {
+    DialogItem* item = nullptr;
+    StringListP list = nullptr;
+    if (reportDialog_getItems(nullptr, &item, &list) != 0) return 0;
+    std::vector<int> masters;
+    const int rows = reportFile_rowCount(list);
+    if (unparsed && *unparsed) {
+      for (int row = 0; row < rows; ++row)
+        if (WCharCP name = reportFile_rowName(list, row); name && rt_wcscmp(name, unparsed) == 0) masters.push_back(row);
+    } else {
+      for (int row : selectedRows(item))
+        if (reportFile_rowField(list, row, 2) == REPORTFILE_ICON_MASTER) masters.push_back(row);
+    }
+    if (masters.empty()) {
+      errorMsg_logInfo(T::kNoDesignFilesSelected);
+      return 0;
+    }
+    StringListP copy = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
+    mdlStringList_copy(copy, list);
+    const std::u16string ignored =
+        rt::fromLocale(gSettings.config.cReportIgnoredReffilesP ? gSettings.config.cReportIgnoredReffilesP : "");
+    std::u16string missing;
+    bool failed = false;
+    // From the last master up, so the rows of the masters above keep their numbers.
+    for (auto it = masters.rbegin(); it != masters.rend() && !failed; ++it) {
+      int inserted = 0;
+      const std::u16string name = reportFile_rowName(copy, *it);
+      reportFile_removeRefsByMasterRow(copy, *it);
+      failed = reportFile_getRefsByDisplayName(copy, name.c_str(), *it, gSettings.config.iReportRefsNestlevel, &inserted,
+                                               ignored.c_str(), &missing) != 0;
+    }
+    if (!failed) {
+      reportFile_showMissingRefs(missing);
+      mdlStringList_copy(list, copy);
+    }
+    mdlStringList_destroy(copy);
+    reportFile_fixStringListRows(list);
+    listChanged(item);
+    return 0;
+  });
+}
+
 // The argument, or the display name of the first selected row.
 std::u16string argumentOrSelected(WCharCP unparsed) {
   if (unparsed && *unparsed) return unparsed;
