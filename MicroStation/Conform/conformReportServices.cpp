@@ -5,8 +5,16 @@
 #include "MicroStation/Conform/conformColourTable.h"
 #include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Conform/scanDriver.h"
+#include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Server/standards.h"
+#include "MicroStation/Conform/conformDialogLink.h"
 #include "qvDgnFile/qvDgnFile.h"
+
+#include <cstring>
 
 namespace {
 
@@ -29,5 +37,21 @@ bool sameColourTable(DgnModelRefP, WCharCP file) { return conformKeyin_scoreColo
 
 const ReportModelServices kServices{countOutsideBorder, sameColourTable};
 const bool gRegistered = (report_setModelServices(&kServices), true);
+
+// The report key-ins' log-in, Conform stop, other dialogs, feature tables and report folders.
+bool requireLogin() { return server_requireLogin(0, nullptr); }
+void stopConform() { conform_stop(true); }
+void closeOtherDialogs() { dialog_closeAllWindows(false, false); }
+bool checkFeatureTables(WCharCP title) {
+  return ftm_checkFeatureTable(title, false, false, true, true, false, false, true, false) == 0;
+}
+int buildDisciplines(ListModelP* model) {
+  char active[256] = {};
+  std::memcpy(active, gSettings.dialog.report.cDatabaseNameA, sizeof active - 1);
+  return disciplines_buildListModel(model, gSettings.config.cReportDisciplinesDirA, nullptr, active, nullptr, nullptr,
+                                    u"");
+}
+const ReportKeyinLink kKeyinLink{requireLogin, stopConform, closeOtherDialogs, checkFeatureTables, buildDisciplines};
+const bool gKeyinsLinked = (reportKeyins_setLink(&kKeyinLink), true);
 
 }  // namespace

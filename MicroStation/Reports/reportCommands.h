@@ -47,19 +47,19 @@
   ROW(0x0316070a00000000ull, cmd_quorvex_report_prompt_maxloggable) \
   ROW(0x0316070b00000000ull, cmd_quorvex_report_prompt_reflimitexceeded) \
   ROW(0x0316070c00000000ull, cmd_quorvex_report_prompt_scanperioddefined) \
-  ROW(0x0316080100000000ull, cmd_0x03160801) \
-  ROW(0x0317010000000000ull, cmd_0x03170100) \
-  ROW(0x0317030000000000ull, cmd_0x03170300) \
-  ROW(0x0317040000000000ull, cmd_0x03170400) \
+  ROW(0x0316080100000000ull, reportDialog_toggleMenuOption) \
+  ROW(0x0317010000000000ull, viewRep_openDialog) \
+  ROW(0x0317030000000000ull, viewRep_submitSortable) \
+  ROW(0x0317040000000000ull, viewRep_reportTypeChanged) \
   ROW(0x0317050000000000ull, cmd_0x03170500) \
-  ROW(0x0317060000000000ull, cmd_0x03170600) \
-  ROW(0x0317070000000000ull, cmd_0x03170700) \
-  ROW(0x0317080000000000ull, cmd_0x03170800) \
+  ROW(0x0317060000000000ull, viewRep_exportAsTextFile) \
+  ROW(0x0317070000000000ull, viewRep_hideSqlQuery) \
+  ROW(0x0317080000000000ull, viewRep_showSqlQuery) \
   ROW(0x0317090000000000ull, cmd_0x03170900) \
   ROW(0x03170a0000000000ull, cmd_0x03170a00) \
   ROW(0x03170d0000000000ull, cmd_0x03170d00) \
-  ROW(0x03170e0000000000ull, cmd_0x03170e00) \
-  ROW(0x03170f0000000000ull, cmd_0x03170f00) \
+  ROW(0x03170e0000000000ull, viewRep_toggleHideConforming) \
+  ROW(0x03170f0000000000ull, viewRep_toggleIcons) \
   ROW(0x0317110100000000ull, cmd_0x03171101) \
   ROW(0x0317110200000000ull, cmd_0x03171102) \
   ROW(0x0317110300000000ull, cmd_0x03171103) \
@@ -67,10 +67,10 @@
   ROW(0x0317110500000000ull, cmd_0x03171105) \
   ROW(0x0317110600000000ull, cmd_0x03171106) \
   ROW(0x0317110700000000ull, cmd_0x03171107) \
-  ROW(0x0317120100000000ull, cmd_0x03171201) \
-  ROW(0x0317120200000000ull, cmd_0x03171202) \
-  ROW(0x0317120300000000ull, cmd_0x03171203) \
-  ROW(0x0317120400000000ull, cmd_0x03171204) \
+  ROW(0x0317120100000000ull, viewRep_togglePromptConform) \
+  ROW(0x0317120200000000ull, viewRep_togglePromptDrop) \
+  ROW(0x0317120300000000ull, viewRep_togglePromptDelete) \
+  ROW(0x0317120400000000ull, viewRep_togglePromptDisplayConforming) \
 
 
 #define QV_REPORT_HOOKS(HOOK) \

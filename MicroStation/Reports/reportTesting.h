@@ -20,6 +20,7 @@
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDB/qvDB.h"
 #include "qvDB/qvDBTesting.h"
 
 namespace reporttest {
@@ -122,6 +123,23 @@ inline std::string rootText(int kind) {
   XmlNodeRef* rows = nullptr;
   if (reportXml_getDomRefAndRootNode(kind, &dom, &root, &rows) != 0 || !*root) return {};
   return xmlText(*root);
+}
+
+// The texts of every message box shown since the last reset, one a line.
+inline std::string shownTexts() {
+  std::string all;
+  DlgHostMessageBox box{};
+  for (int i = 0; i < dlgHost_shownCount(); ++i)
+    if (dlgHost_getShownBox(i, &box)) all += rt::toUtf8(box.text) + "\n";
+  return all;
+}
+
+// Makes the attached database the report database of the settings; its name.
+inline std::u16string useActiveDatabase() {
+  WChar active[300] = {0};
+  qvDB_getActiveDatabase(active);
+  std::strcpy(gSettings.dialog.report.cDatabaseNameA, rt::toLocale(active).c_str());
+  return active;
 }
 
 class ReportTest : public ::testing::Test {

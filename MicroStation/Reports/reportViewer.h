@@ -1,7 +1,9 @@
 // reportViewer: what the rest of the plug-in reads from the report viewer (dialog 36): the row
 // the user selected, with the design file, model, element and feature or symbology it names.
-// The viewer itself is not built yet; its least form (reportViewer.cpp) is never open and has no
-// selected row.
+// The viewer shows one table of the chosen report (dialog 36, reportViewer.rsrc): read with the
+// kind's SQL query from the report database, or from the report's XML document with file
+// storage. Cells are typed by SQL type (whole numbers and decimals sort as numbers, pass/fail
+// columns show icons, true colours their RGB); at most 65,535 rows are shown.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,26 @@
 #include "MicroStation/Common/qvSymb.h"
 #include "host/dialogmgr/DialogMgr.h"
 
+#include "qvDB/qvDBWin.h"
+#include "host/listmodel/ListModel.h"
+
 enum { REPORTVIEWER_TEXT_CHARS = 1024, REPORTVIEWER_KIND_CHARS = 64 };
+
+enum {
+  REPORTVIEWER_Id = 36,
+  REPORTVIEWER_List = 36916,
+  REPORTVIEWER_Query = 36241,
+  REPORTVIEWER_Submit = 34040,
+  REPORTVIEWER_Group = 40303,
+  REPORTVIEWER_MenuBar = 30405,
+  REPORTVIEWER_OptionMenu = 30575,
+  REPORTVIEWER_MaxRows = 65535,
+  REPORTVIEWER_IconPass = 39207,
+  REPORTVIEWER_IconFail = 39208,
+  // Column kinds of the list box by SQL type.
+  REPORTVIEWER_ColumnIcon = 64,
+  REPORTVIEWER_ColumnNumber = 32,
+};
 
 // The selected row of the report viewer. Texts are empty and numbers 0 where the row names
 // nothing; the feature and symbology belong to the viewer.
@@ -32,7 +53,53 @@ int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int* rowValue);
 // The open report viewer (dialog 36), its list box and list model (each output may be null).
 // 0 when the viewer is open, 32768 otherwise.
 int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, ListModelP* listModel);
-// Refreshes the viewer's items.
+// Refreshes the viewer's items: the query field and "Submit" by iViewSQLQuery (database storage
+// only) and the option marks.
 void viewrep_updateDialog(MSDialogP dialog);
+// The kind's stored query with every "<TABLE>" replaced by table, in 8-bit text cut to size.
+// 0; 32768 (and an empty text) for an unknown kind.
+int viewRep_getSqlQuery(char* out, int size, WCharCP table, int kind);
+// Fills the viewer's list from the table of the current kind. 0.
+int viewRep_submit(void);
+// Fills one list row from a fetched row: numbers, decimals, pass/fail icons and true colours.
+// 0; 32768 for a missing row or descriptor.
+int viewRep_fillRow(ListRowP row, MS_sqlda const* descriptor, DgnModelRefP model);
+// Fills a new list model from rows: the first fetch gives the columns (and, with a list box, the
+// box's columns; the box then owns the model); reading stops after 65,535 rows with a notice.
+// *rows gets the rows read (-1 when there was none, and then there is no model).
+typedef int (*ViewRepFetch)(MS_sqlda* descriptor, void* context);  // 0 when a row was fetched
+ListModelP viewRep_fillListModel(ViewRepFetch fetch, void* context, int* rows, RawItemHdr* box);
+// Makes the list box's columns those of the row: titles, width 48, kinds by SQL type. The status
+// of the last column call (32768 without columns).
+int viewrep_buildListBox(MS_sqlda const* descriptor, RawItemHdr* box);
+// Sorts the list by a column: numbers by value, other cells by text. 0; 32768 without a list.
+int viewRep_sortByColumn(ListModelP list, int column, bool ascending);
+// Writes the list of the open viewer as CSV (a path ending in ".csv") or fixed-width text. 0;
+// 32768 without a viewer, list or path, or when the file cannot be written.
+int viewrep_saveReport(WCharCP path);
+// The same for any list model and its column titles.
+int viewRep_saveListModel(ListModelP list, WCharCP const* titles, int columns, WCharCP path);
+
+}  // extern "C"
+
+extern "C" {
+
+// One action run over the selected rows of the viewer (conform, delete or drop). The steps come
+// from the action: find the first element of a row (first set) or the next matching one (0 when
+// found; *single set when the row names exactly one element by file position or element id),
+// the confirmation of a row's first element (non-zero stops the run: cancelled, or an abort),
+// and the change of each further element of a change-all row (non-zero counts an error).
+typedef struct ViewRepRunSteps {
+  int (*find)(int row, bool first, bool* single, void* context);
+  int (*confirm)(int row, bool firstOfRun, bool single, void* context);
+  int (*apply)(int row, void* context);
+  void* context;
+} ViewRepRunSteps;
+// Runs the steps over the selected rows in order; rows whose element is not found are skipped
+// with a notice. With ViewReport iModifiedRows 2 or 3 the processed rows are coloured 4 or 10;
+// with 0, after a run that ended well, the selected rows are removed. A stopped run (a cancelled
+// confirmation, also of a single-element row) changes nothing more and removes no row. 0 when the
+// run ended well; 32768 without a viewer or selection ("No report entry selected."), or when stopped.
+int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* errors);
 
 }  // extern "C"

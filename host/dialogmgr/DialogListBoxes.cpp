@@ -115,6 +115,23 @@ int mdlDialog_listBoxInsertColumn(RawItemHdr* raw, int column, int width, WCharC
   }, DIALOGMGR_ERROR);
 }
 
+int mdlDialog_listBoxDeleteColumn(RawItemHdr* raw, int column) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox || column < 0 || column >= it->nColumns) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    it->columns.resize(static_cast<size_t>(it->nColumns));
+    it->columns.erase(it->columns.begin() + column);
+    --it->nColumns;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+WCharCP dialogMgr_listBoxGetColHeading(RawItemHdr* raw, int column) {
+  Item* it = itemOf(raw);
+  if (!it || column < 0 || static_cast<size_t>(column) >= it->columns.size()) return u"";
+  return it->columns[static_cast<size_t>(column)].heading.c_str();
+}
+
 int mdlDialog_listBoxGetColWidth(RawItemHdr* raw, int column) {
   Item* it = itemOf(raw);
   if (!it || column < 0 || static_cast<size_t>(column) >= it->columns.size()) return 0;

@@ -402,6 +402,10 @@ UInt32 mdlDialog_listBoxGetInfo(RawItemHdr* item);
 int mdlDialog_listBoxSetColInfo(RawItemHdr* item, int column, int width, WCharCP heading, int maxLength);
 int mdlDialog_listBoxInsertColumn(RawItemHdr* item, int column, int width, WCharCP heading, int maxLength);
 int mdlDialog_listBoxGetColWidth(RawItemHdr* item, int column);
+// Deletes a column (its width and heading). 32768 for a column out of range.
+int mdlDialog_listBoxDeleteColumn(RawItemHdr* item, int column);
+// A column's heading; "" for a column out of range.
+WCharCP dialogMgr_listBoxGetColHeading(RawItemHdr* item, int column);
 int mdlDialog_listBoxSetVisibleRows(RawItemHdr* item, int rows);
 int mdlDialog_listBoxGetVisibleRows(RawItemHdr* item);
 int mdlDialog_listBoxNRowsChanged(RawItemHdr* item);

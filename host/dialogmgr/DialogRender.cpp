@@ -275,7 +275,20 @@ void drawItem(cairo_t* cr, Dialog& d, Item& it) {
         for (size_t c = 0; c < it.columns.size(); ++c) text(cr, it.columns[c].heading, colX[c], y + rowH - 4, ink);
         y += rowH;
       }
-      if (it.di.type == RTYPE_ListBox) {
+      if (it.di.type == RTYPE_ListBox && it.strList && !it.model) {
+        // A string list: nColumns members a row.
+        const int perRow = std::max(1, it.nColumns);
+        const int rows = mdlStringList_size(it.strList) / perRow;
+        for (int row = it.topRow; row < rows && y + rowH <= y1; ++row, y += rowH) {
+          bool sel = it.selected.count({row, 0}) > 0;
+          if (sel) fillRect(cr, x0 + 1, y, x1 - 1, y + rowH - 1, kSelection);
+          for (int c = 0; c < perRow && static_cast<size_t>(c) < colX.size(); ++c) {
+            WCharCP t = nullptr;
+            mdlStringList_getMember(&t, nullptr, it.strList, row * perRow + c);
+            text(cr, t ? t : u"", colX[static_cast<size_t>(c)], y + rowH - 4, sel ? 0xFFFFFF : ink);
+          }
+        }
+      } else if (it.di.type == RTYPE_ListBox) {
         int rows = mdlListModel_getRowCount(it.model);
         for (int row = it.topRow; row < rows && y + rowH <= y1; ++row, y += rowH) {
           bool sel = it.selected.count({row, 0}) > 0;

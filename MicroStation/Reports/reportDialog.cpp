@@ -1,0 +1,341 @@
+// reportDialog: the report dialog (32) and its hooks (see reportDialog.h).
+#include "MicroStation/Reports/reportDialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Reports/reportDialogTexts.h"
+#include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportKeyins.h"
+#include "MicroStation/Reports/reportNames.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/text/HostAlloc.h"
+#include "host/input/InputQueue.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+namespace T = reportTexts;
+
+constexpr uint64_t kSetLevels = 0x0316060400000000ull;
+constexpr uint64_t kSelectFiles = 0x0316050d00000000ull;
+constexpr uint64_t kDisciplineManager = 0x0315010000000000ull;
+
+auto& report() { return gSettings.dialog.report; }
+bool has(uint32_t privilege) { return (gSettings.currentUser.ulPrivileges & privilege) != 0; }
+
+// The feature-table label of the dialog: the active list cut at the last comma before 90 characters.
+std::u16string gFeatureTables;
+// The discipline choice before "[New...]" or "[Edit...]" was picked.
+std::string gPreviousDatabase;
+
+DialogItem* find(MSDialogP db, UInt32 type, int id) { return db ? mdlDialog_itemGetByTypeAndId(db, type, id, 0) : nullptr; }
+
+void setMark(MSDialogP db, int menuId, int itemId, bool on) {
+  DialogItem* bar = find(db, RTYPE_MenuBar, REPORTDIALOG_MenuBar);
+  if (!bar) return;
+  PulldownMenuP menu = nullptr;
+  int entry = -1;
+  if (mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, menuId, itemId) == 0 && menu)
+    mdlDialog_textPDMItemSetMark(menu, entry, on ? 2 : 1);
+}
+
+std::u16string cutFeatureTables(const char* active) {
+  std::u16string text = rt::fromLocale(active ? active : "");
+  if (text.size() < 90) return text;
+  const size_t comma = text.rfind(u',', 89);
+  return comma == std::u16string::npos ? text.substr(0, 89) : text.substr(0, comma);
+}
+
+// A row of the discipline combo: icon and name, storage.
+void addRow(ListModelP model, int position, int icon, WCharCP name, WCharCP storage) {
+  ListRowP row = mdlListRow_create(model);
+  if (!row) return;
+  ListCellP first = mdlListRow_getCellAtIndex(row, 0);
+  mdlListCell_setStringValue(first, name, false);
+  if (icon) mdlListCell_setIcon(first, icon, 0, nullptr);
+  if (ListCellP second = mdlListRow_getCellAtIndex(row, 1)) mdlListCell_setStringValue(second, storage, false);
+  if (position < 0) mdlListModel_addRow(model, row);
+  else mdlListModel_insertRow(model, row, position);
+}
+
+std::u16string cellText(ListModelP model, int row, int column) {
+  WCharCP text = nullptr;
+  mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, row, column), &text);
+  return text ? text : u"";
+}
+
+// The column of the list box under x (list-box coordinates); -1 right of the last.
+int columnAt(RawItemHdr* listBox, int x) {
+  int right = 0;
+  for (int c = 0; c < mdlDialog_listBoxGetNColumns(listBox); ++c) {
+    right += mdlDialog_listBoxGetColWidth(listBox, c);
+    if (x < right) return c;
+  }
+  return -1;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The discipline combo's rows: "[New...]" unless the reporting database is locked, and for an
+// administrator "[Edit...]" before it, then the report disciplines.
+QV_EXPORT ListModelP reportDialog_buildDisciplineRows(ListModelP disciplines) {
+  ListModelP model = disciplines ? disciplines : mdlListModel_create(2);
+  if (!model) return nullptr;
+  if (!has(USERPRIV_LockReportingDatabase)) {
+    addRow(model, 0, REPORTDIALOG_IconNew, T::kNewEntry, u"");
+    if (has(USERPRIV_Administrator)) addRow(model, 0, REPORTDIALOG_IconEdit, T::kEditEntry, u"");
+  }
+  return model;
+}
+
+QV_EXPORT int reportDialog_getItems(MSDialogP* dialog, DialogItem** listItem, StringListP* list) {
+  if (dialog) *dialog = nullptr;
+  if (listItem) *listItem = nullptr;
+  if (list) *list = nullptr;
+  MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
+  if (!db) return kError;
+  if (dialog) *dialog = db;
+  DialogItem* item = find(db, RTYPE_ListBox, REPORTDIALOG_List);
+  if (!item) return kError;
+  if (listItem) *listItem = item;
+  StringListP strings = mdlDialog_listBoxGetStrListP(item->rawItemP);
+  if (!strings) return kError;
+  if (list) *list = strings;
+  return 0;
+}
+
+QV_EXPORT int reportDialog_initialise(bool) {
+  MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
+  if (!db) return kError;
+  gFeatureTables = cutFeatureTables(gSettings.dialog.ftm.cSelectedDictsA);
+  if (DialogItem* label = find(db, RTYPE_Label, REPORTDIALOG_FeatureTables))
+    mdlDialog_itemSetLabel(db, label->itemIndex, gFeatureTables.c_str());
+  mdlDialog_itemsSynch(db);
+  return 0;
+}
+
+QV_EXPORT void reportDialog_update(void) {
+  MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
+  if (!db) return;
+  rt::guarded([&] {
+    const bool branding = mdlSystem_isCfgVarDefined(u"_QUORVEX_BRANDING_OVERRIDE");
+    if (DialogItem* toggle = find(db, RTYPE_ToggleButton, REPORTDIALOG_BrandingOverride))
+      branding ? mdlDialog_itemShow(db, toggle->itemIndex) : mdlDialog_itemHide(db, toggle->itemIndex);
+    ReportPromptMark const* marks = reportKeyins_promptMarks();
+    for (int i = 0; i < REPORTKEYINS_PROMPTS; ++i)
+      setMark(db, REPORTDIALOG_PromptMenu, marks[i].menuItem, *marks[i].setting != 0);
+    setMark(db, REPORTDIALOG_OptionMenu, REPORTDIALOG_OptionItem, reportKeyins_menuOption());
+    StringListP list = nullptr;
+    reportDialog_getItems(nullptr, nullptr, &list);
+    if (DialogItem* generate = find(db, RTYPE_PushButton, REPORTDIALOG_Generate))
+      mdlDialog_itemSetEnabledState(db, generate->itemIndex, list && reportFile_rowCount(list) > 0, false);
+    return 0;
+  });
+}
+
+QV_EXPORT int reportDialog_resize(MSDialogP db, int widthPixels, int heightPixels) {
+  if (!db) return 0;
+  const int w = mdlDialog_toDCoord(db, widthPixels), h = mdlDialog_toDCoord(db, heightPixels);
+  auto place = [&](UInt32 type, int id, auto change) {
+    if (DialogItem* it = find(db, type, id)) {
+      Sextent e{};
+      mdlDialog_itemGetExtent(&e, db, it->itemIndex);
+      change(e);
+      mdlDialog_itemSetExtent(db, it->itemIndex, &e, false);
+    }
+  };
+  // The list box takes the width and the height the rows below leave.
+  const int y = h - 222 + 150;
+  place(RTYPE_ListBox, REPORTDIALOG_List, [&](Sextent& e) {
+    e.width = static_cast<Int16>(std::max(60, w - 12 - e.x));
+    e.height = static_cast<Int16>(std::max(40, y - 36 - e.y));
+  });
+  place(RTYPE_GroupBox, REPORTDIALOG_Group, [&](Sextent& e) {
+    e.y = static_cast<Int16>(y - 30);
+    e.width = static_cast<Int16>(w - 12 - e.x);
+  });
+  place(RTYPE_ComboBox, REPORTDIALOG_ReportName, [&](Sextent& e) { e.y = static_cast<Int16>(y - 12); });
+  place(RTYPE_ComboBox, REPORTDIALOG_Discipline, [&](Sextent& e) { e.y = static_cast<Int16>(y + 12); });
+  const int bottom = h - 22;
+  place(RTYPE_PushButton, REPORTDIALOG_Options, [&](Sextent& e) { e.x = 12;
+    e.y = static_cast<Int16>(bottom); });
+  place(RTYPE_PushButton, REPORTDIALOG_Generate, [&](Sextent& e) {
+    e.x = static_cast<Int16>((w - e.width) / 2);
+    e.y = static_cast<Int16>(bottom);
+  });
+  place(RTYPE_PushButton, REPORTDIALOG_Close, [&](Sextent& e) {
+    e.x = static_cast<Int16>(w - 12 - e.width);
+    e.y = static_cast<Int16>(bottom);
+  });
+  return 0;
+}
+
+QV_EXPORT int reportDialog_getSQLColumnType(int* typeCode, WCharP sqlType, WCharP label, int userType) {
+  if (!sqlType && !label) return kError;
+  T::ColumnType const* type = &T::kColumnTypes[3];
+  for (T::ColumnType const& t : T::kColumnTypes)
+    if (t.userType == userType && t.typeCode >= 0) type = &t;
+  if (sqlType) rt_wcscpy(sqlType, type->sqlType);
+  if (label) rt_wcscpy(label, type->label);
+  if (typeCode) *typeCode = type->typeCode;
+  return 0;
+}
+
+QV_EXPORT int reportDialog_getUserColumnType(int* userType, WCharP label, WCharCP sqlType) {
+  if (!sqlType) return kError;
+  for (T::ColumnType const& t : T::kColumnTypes)
+    if (rt_wcsicmp(sqlType, t.sqlType) == 0) {
+      if (userType) *userType = t.userType;
+      if (label) rt_wcscpy(label, t.label);
+      return 0;
+    }
+  return 0;
+}
+
+QV_EXPORT int reportHooks_fileDragAndDrop(ReportDropRecord* drop) {
+  if (!drop || drop->kind != 0 || drop->count <= 0 || !drop->paths || (drop->handled && drop->handled[0])) return 0;
+  rt::guarded([&] {
+    DialogItem* item = nullptr;
+    StringListP list = nullptr;
+    if (reportDialog_getItems(nullptr, &item, &list) != 0) return 0;
+    report().biLockActiveFile = 0;
+    const std::u16string ignored = rt::fromLocale(gSettings.config.cReportIgnoredReffilesP ? gSettings.config.cReportIgnoredReffilesP : "");
+    WCharP missing = nullptr;
+    for (int i = 0; i < drop->count; ++i) {
+      if (!drop->paths[i]) continue;
+      int inserted = 0;
+      reportFile_addFileOrDirToStringList(list, drop->paths[i], nullptr, nullptr, nullptr, &inserted, ignored.c_str(),
+                                          &missing);
+      if (drop->handled) drop->handled[i] = true;
+    }
+    mdlDialog_listBoxNRowsChanged(item->rawItemP);
+    mdlDialog_listBoxSetTopRow(item->rawItemP, 0);
+    if (missing) {
+      reportFile_showMissingRefs(missing);
+      dlmSystem_mdlFree(missing);
+    }
+    reportDialog_update();
+    return 0;
+  });
+  return 0;
+}
+
+QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
+  if (!dm) return;
+  dm->msgUnderstood = true;
+  rt::guarded([&] {
+    auto& r = report();
+    switch (dm->messageType) {
+      case DIALOG_MESSAGE_CREATE:
+        if (r.iLastDialogWidth <= 0 || r.iLastDialogHeight <= 0) {
+          r.iLastDialogWidth = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultWidth);
+          r.iLastDialogHeight = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultHeight);
+        }
+        break;
+      case DIALOG_MESSAGE_INIT:
+        // The stored size, laid out as a resize would.
+        mdlWindow_extentSet(dm->db, r.iLastDialogWidth, r.iLastDialogHeight);
+        reportDialog_resize(dm->db, r.iLastDialogWidth, r.iLastDialogHeight);
+        break;
+      case DIALOG_MESSAGE_DESTROY:
+        dm->msgUnderstood = false;
+        break;
+      case DIALOG_MESSAGE_RESIZE: {
+        if (dm->u.resize.whichCorners == 4) break;
+        const int w = std::max(dm->u.resize.newWidth, mdlDialog_toPixels(dm->db, REPORTDIALOG_MinWidth));
+        const int h = std::max(dm->u.resize.newHeight, mdlDialog_toPixels(dm->db, REPORTDIALOG_MinHeight));
+        reportDialog_resize(dm->db, w, h);
+        r.iLastDialogWidth = w;
+        r.iLastDialogHeight = h;
+        dm->u.resize.newWidth = w;
+        dm->u.resize.newHeight = h;
+        break;
+      }
+      default:
+        dm->msgUnderstood = false;
+        break;
+    }
+    return 0;
+  });
+}
+
+QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
+  if (!dim || !dim->dialogItemP) return;
+  dim->msgUnderstood = true;
+  rt::guarded([&] {
+    auto& r = report();
+    const int id = dim->dialogItemP->id;
+    RawItemHdr* raw = dim->dialogItemP->rawItemP;
+    switch (dim->messageType) {
+      case DITEM_MESSAGE_CREATE:
+        if (id == REPORTDIALOG_List) {
+          StringListP list = report_needFileList();
+          mdlDialog_listBoxSetStrListP(raw, list, 2);
+        } else if (id == REPORTDIALOG_Discipline) {
+          ListModelP disciplines = nullptr;
+          if (ReportKeyinLink const* link = reportKeyins_link(); link->buildDisciplines) link->buildDisciplines(&disciplines);
+          mdlDialog_comboBoxSetListModelP(raw, reportDialog_buildDisciplineRows(disciplines));
+        }
+        break;
+      case DITEM_MESSAGE_DESTROY:
+        if (id == REPORTDIALOG_List) {
+          // The list box owns the list: handing it nothing destroys it.
+          mdlDialog_listBoxSetStrListP(raw, nullptr, 2);
+          report_setFileList(nullptr);
+        } else if (id == REPORTDIALOG_Discipline || id == REPORTDIALOG_ReportName) {
+          if (ListModelP model = mdlDialog_comboBoxGetListModelP(raw)) {
+            mdlDialog_comboBoxSetListModelP(raw, nullptr);
+            mdlListModel_destroy(model, true);
+          }
+        }
+        break;
+      case DITEM_MESSAGE_BUTTON:
+        if (id == REPORTDIALOG_List && dim->u.button.clickCount == 2) {
+          const int column = columnAt(raw, dim->u.button.x);
+          mdlDialog_cmdNumberQueue(0, column == 1 ? kSetLevels : kSelectFiles, nullptr, 1);
+        } else {
+          dim->msgUnderstood = false;
+        }
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+        if (!dim->u.stateChanged.reallyChanged) break;
+        if (id == REPORTDIALOG_Discipline) {
+          const std::string chosen = r.cDatabaseNameA;
+          if (rt::fromLocale(chosen.c_str()) == T::kEditEntry || rt::fromLocale(chosen.c_str()) == T::kNewEntry) {
+            const bool edit = rt::fromLocale(chosen.c_str()) == T::kEditEntry;
+            std::strncpy(r.cDatabaseNameA, gPreviousDatabase.c_str(), sizeof r.cDatabaseNameA - 1);
+            if (edit && has(USERPRIV_Administrator)) mdlDialog_cmdNumberQueue(0, kDisciplineManager, "REPORT", 1);
+          } else {
+            gPreviousDatabase = chosen;
+            ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
+            for (int i = 0; i < mdlListModel_getRowCount(model); ++i)
+              if (cellText(model, i, 0) == rt::fromLocale(chosen.c_str()))
+                r.iType = cellText(model, i, 1) == T::kNative ? 1 : 0;
+            reportNames_buildReportNames(dim->db);
+          }
+        } else if (id == REPORTDIALOG_ReportName) {
+          reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(raw));
+        }
+        mdlDialog_itemsSynch(dim->db);
+        break;
+      default:
+        dim->msgUnderstood = false;
+        break;
+    }
+    return 0;
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,74 @@
+// reportDialog: the report dialog (32, reportDialog.rsrc): its design-file list box, the
+// report-name and report-discipline combo boxes, the prompt marks of its menu bar, the layout
+// after a resize and its hooks (41015 the dialog, 41013 its items), the column-type table of the
+// report options and the new report folder.
+#pragma once
+
+#include <cstdint>
+
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/stringlist/StringList.h"
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+enum {
+  REPORTDIALOG_Id = 32,
+  REPORTDIALOG_List = 36914,
+  REPORTDIALOG_ReportName = 38004,
+  REPORTDIALOG_Database = 38005,
+  REPORTDIALOG_Discipline = 38006,
+  REPORTDIALOG_FeatureTables = 36395,
+  REPORTDIALOG_BrandingOverride = 35087,
+  REPORTDIALOG_Group = 40300,
+  REPORTDIALOG_Generate = 34047,
+  REPORTDIALOG_Options = 34030,
+  REPORTDIALOG_Close = 34037,
+  REPORTDIALOG_MenuBar = 30401,
+  REPORTDIALOG_PromptMenu = 30593,
+  REPORTDIALOG_OptionMenu = 30592,
+  REPORTDIALOG_OptionItem = 32810,
+  REPORTDIALOG_ContextMenu = 31050,
+  // Sizes in dialog units: the default and the least.
+  REPORTDIALOG_DefaultWidth = 336,
+  REPORTDIALOG_DefaultHeight = 360,
+  REPORTDIALOG_MinWidth = 354,
+  REPORTDIALOG_MinHeight = 348,
+  // Row icons of the discipline combo.
+  REPORTDIALOG_IconNew = 39360,
+  REPORTDIALOG_IconEdit = 38814,
+  REPORTDIALOG_IconNative = 39357,
+};
+
+// The open dialog, its list box and the list box's string list (each output may be null).
+// 0; 32768 when the dialog, the list box or its list is missing.
+int reportDialog_getItems(MSDialogP* dialog, DialogItem** listItem, StringListP* list);
+// Refreshes the feature-table label (and with resetFeatureTables the dialog's copy of the active
+// list) and synchronises the dialog. 32768 when it is not open.
+int reportDialog_initialise(bool resetFeatureTables);
+// The menu marks and the enabled states from the settings; nothing when the dialog is closed.
+void reportDialog_update(void);
+// Lays the items out for a size in pixels. 0.
+int reportDialog_resize(MSDialogP dialog, int widthPixels, int heightPixels);
+// From a user column type to its SQL type, label and type code (any output may be null); any
+// other type is text. 32768 when both texts are null.
+int reportDialog_getSQLColumnType(int* typeCode, WCharP sqlType, WCharP label, int userType);
+// From an SQL type text (any letter case) to its user type and label; an unknown text sets
+// nothing. 32768 for a null text.
+int reportDialog_getUserColumnType(int* userType, WCharP label, WCharCP sqlType);
+
+// A file drop on the report dialog: the dropped paths, each with its handled mark. A record
+// whose leading field is not 0 is not a file drop.
+typedef struct ReportDropRecord {
+  int32_t kind;
+  int32_t count;
+  WCharCP const* paths;
+  bool* handled;
+} ReportDropRecord;
+// Adds the dropped files and folders to the list (the active-file lock off). Always 0.
+int reportHooks_fileDragAndDrop(ReportDropRecord* drop);
+
+void reportHooks_dialog(DialogMessage* message);
+void reportHooks_listBox(DialogItemMessage* message);
+
+}  // extern "C"

@@ -1,0 +1,83 @@
+// reportDialogTexts: the texts of the report key-ins, the report dialog (32) and the report
+// viewer (36), in the area's text namespace (reportTexts.h holds the others).
+#pragma once
+
+#include "host/text/HostTypes.h"
+
+namespace reportTexts {
+
+// The report key-ins.
+inline constexpr WChar kWindowTitle[] = u"Design Files: Report";
+inline constexpr WChar kFeatureTablesTitle[] = u"Feature Table Manager: Report Tables";
+inline constexpr WChar kCreateReports[] = u"Create Reports";
+inline constexpr WChar kDeleteReports[] = u"Delete Reports";
+inline constexpr WChar kSilent[] = u"SILENT";
+inline constexpr WChar kNoReportChosen[] = u"ERROR: No Report has been chosen to delete.";
+inline constexpr WChar kReportNotFound[] = u"ERROR: Couldn't find report '%s'.";
+inline constexpr WChar kOwnerQuery[] = u"SELECT * FROM %s WHERE %s = 1";
+inline constexpr WChar kReportNumberColumn[] = u"Report_Number";
+inline constexpr WChar kUserNameColumn[] = u"User_Name";
+inline constexpr WChar kUserColumn[] = u"User";
+inline constexpr WChar kNotYourReport[] =
+    u"Error: this report belongs to user: '%s'.\n\nYou need administrative privilegs to delete reports that were "
+    u"not created by you.";
+inline constexpr WChar kDeleteQuestion[] =
+    u"This will delete all tables for the report named '%s'.\n\nDo you wish to continue?";
+// A delete that could not drop every table keeps the report in the index and says which.
+inline constexpr WChar kTablesNotDropped[] =
+    u"ERROR: These tables of the report '%s' could not be dropped:\n\n%s\n\nThe report stays in the report index.";
+inline constexpr WChar kNoDesignFilesSelected[] = u"No design files selected.";
+inline constexpr WChar kExploreArgument[] = u"/E,/SELECT,%s";
+inline constexpr WChar kNoOwnerKnown[] = u"(unknown)";
+inline constexpr WChar kCertifyNotAvailable[] = u"Certification is not available in this build.";
+
+// The report dialog.
+inline constexpr WChar kNewEntry[] = u"[New...]";
+inline constexpr WChar kEditEntry[] = u"[Edit...]";
+inline constexpr WChar kNoDiscipline[] = u"[No Discipline]";
+inline constexpr WChar kNative[] = u"Native";
+inline constexpr WChar kOverrideBranding[] = u"Override Branding";
+inline constexpr WChar kNewFolderPrompt[] =
+    u"Enter a new name for this report folder. It might be the name of the standards discipline, a project name or "
+    u"any other name associated with this group of reports.";
+inline constexpr WChar kNoFolderDefined[] = u"No report output folder has been defined.";
+inline constexpr WChar kNewFolderTitle[] = u"Report Output";
+inline constexpr WChar kNewFolderLabel[] = u"Folder Name:";
+inline constexpr WChar kBadFolderName[] = u"WARNING: The discipline name: '%s' is not valid.\n\n%s";
+inline constexpr WChar kUntitledFolder[] = u"Untitled";
+
+// Column types: user type, SQL type, label and type code (-1: none).
+struct ColumnType {
+  int userType;
+  const WChar* sqlType;
+  const WChar* label;
+  int typeCode;
+};
+inline constexpr ColumnType kColumnTypes[] = {
+    {0, u"BIT", u"Pass/Fail", 6},
+    {1, u"INTEGER", u"Whole Number", 4},
+    {2, u"REAL", u"Real Number", 2},
+    {3, u"VARCHAR(255)", u"Text", 1},
+    {4, u"DOUBLE", u"Double precision number", -1},
+};
+
+// The report viewer.
+inline constexpr WChar kViewerTitle[] = u"Viewing Report: '%s'";
+inline constexpr WChar kReportEmpty[] = u"Report is Empty";
+inline constexpr WChar kQueryReturnedNoRows[] = u"SQL Query returned no rows";
+inline constexpr WChar kRowCapBrief[] = u"Showing the first 65,535 report records";
+inline constexpr WChar kRowCapDetail[] =
+    u"The Quorvex Report Viewer can only show the first 65,535 records of a report in the Listbox.";
+inline constexpr WChar kViewerNotFound[] =
+    u"The report named '%s' was not found.\nPlease choose a report from the drop-down list of available reports.";
+inline constexpr WChar kKindNotFound[] = u"The selected report type for the '%s' report was not found.";
+inline constexpr WChar kEmptyQuery[] =
+    u"WARNING: The SQL Query text field is empty.\n\nSelect a Report Type, or type in an SQL Query before pressing "
+    u"the 'Submit' button.";
+inline constexpr WChar kTableToken[] = u"<TABLE>";
+inline constexpr WChar kTrueColour[] = u"%d,%d,%d";
+inline constexpr WChar kLineColourColumn[] = u"Line_Colour";
+inline constexpr WChar kNoEntrySelected[] = u"No report entry selected.";
+inline constexpr WChar kFeatureNotFound[] = u"Matching feature not found";
+
+}  // namespace reportTexts

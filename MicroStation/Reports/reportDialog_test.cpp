@@ -1,0 +1,367 @@
+// The report dialog (32 of the plug-in's resources): its size clamp, the discipline rows by
+// privilege, the prompt marks after the prompt key-ins, the double click in the list box, file
+// drops, the column-type table, and its picture for a person to look at.
+#include "MicroStation/Reports/reportDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportKeyins.h"
+#include "MicroStation/Reports/reportTesting.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/input/InputQueue.h"
+#include "platform/rt_convert.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "qvStatus/qvStatus.h"
+
+extern "C" void cmd_quorvex_report_prompt_multiwms(WCharCP);
+extern "C" void reportDialog_toggleMenuOption(WCharCP);
+extern "C" void cmd_quorvex_report_edit_remove(WCharCP);
+extern "C" ListModelP reportDialog_buildDisciplineRows(ListModelP disciplines);
+
+using qv::kError;
+
+namespace {
+
+class ReportDialog : public reporttest::ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    dialogMgr_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    inputHost_reset();
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+    gSettings.dialog.report.iLastDialogWidth = gSettings.dialog.report.iLastDialogHeight = 0;
+    gSettings.dialog.report.iAddAllModels = 7;  // the default model of each file
+  }
+  void TearDown() override {
+    if (db) mdlDialog_closeDialog(db);
+    dialogMgr_reset();
+    inputHost_reset();
+    resources.reset();
+    reportKeyins_resetForTests();
+    ReportTest::TearDown();
+  }
+  void Open() {
+    db = mdlDialog_open(nullptr, REPORTDIALOG_Id);
+    ASSERT_NE(db, nullptr);
+  }
+  std::pair<int, int> SizeInUnits() {
+    int w = 0, h = 0;
+    mdlWindow_extentGet(&w, &h, db);
+    return {mdlDialog_toDCoord(db, w), mdlDialog_toDCoord(db, h)};
+  }
+  bool Marked(int menuId, int value) {
+    DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_MenuBar, REPORTDIALOG_MenuBar, 0);
+    PulldownMenuP menu = nullptr;
+    int entry = -1;
+    EXPECT_EQ(mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, menuId, value), 0);
+    DialogMgrMenuEntry e{};
+    dialogMgr_pdmEntry(menu, entry, &e);
+    return e.marked != 0;
+  }
+  std::string Cad(const std::string& name) {
+    const std::string p = env.dir / name;
+    std::ofstream(p, std::ios::binary) << "  0\r\nSECTION\r\n";
+    return p;
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
+  MSDialogP db = nullptr;
+};
+
+TEST_F(ReportDialog, TheSizeIsClampedAndStored) {
+  Open();
+  auto& r = gSettings.dialog.report;
+  EXPECT_EQ(r.iLastDialogWidth, mdlDialog_toPixels(db, REPORTDIALOG_DefaultWidth));
+  EXPECT_EQ(r.iLastDialogHeight, mdlDialog_toPixels(db, REPORTDIALOG_DefaultHeight));
+  struct Case {
+    int width, height;        // asked, in dialog units
+    int wantWidth, wantHeight;
+  } cases[] = {{100, 100, REPORTDIALOG_MinWidth, REPORTDIALOG_MinHeight},
+               {REPORTDIALOG_DefaultWidth, REPORTDIALOG_DefaultHeight, REPORTDIALOG_MinWidth, REPORTDIALOG_DefaultHeight},
+               {500, 420, 500, 420}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(dialogMgr_resize(db, 0, mdlDialog_toPixels(db, c.width), mdlDialog_toPixels(db, c.height)), 0);
+    EXPECT_EQ(SizeInUnits(), std::make_pair(c.wantWidth, c.wantHeight)) << c.width << "x" << c.height;
+    EXPECT_EQ(mdlDialog_toDCoord(db, r.iLastDialogWidth), c.wantWidth);
+    Sextent list{};
+    mdlDialog_itemGetExtent(&list, db, mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, REPORTDIALOG_List, 0)->itemIndex);
+    EXPECT_EQ(list.x + list.width, c.wantWidth - 12) << "the list box follows the right edge";
+  }
+  // A move changes nothing.
+  ASSERT_EQ(dialogMgr_resize(db, RESIZE_MOVE_ONLY, 10, 10), 0);
+  EXPECT_EQ(SizeInUnits(), std::make_pair(500, 420));
+}
+
+TEST_F(ReportDialog, DisciplineRowsFollowThePrivileges) {
+  struct Case {
+    const char* what;
+    uint32_t privileges;
+    std::vector<std::u16string> rows;
+  } cases[] = {
+      {"an administrator", USERPRIV_Administrator, {u"[Edit...]", u"[New...]", u"Audit"}},
+      {"a user", USERPRIV_Reporting, {u"[New...]", u"Audit"}},
+      {"a locked reporting database", USERPRIV_Administrator | USERPRIV_LockReportingDatabase, {u"Audit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    ListModelP model = mdlListModel_create(2);
+    ListRowP row = mdlListRow_create(model);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), u"Audit", false);
+    mdlListModel_addRow(model, row);
+    ASSERT_EQ(reportDialog_buildDisciplineRows(model), model);
+    std::vector<std::u16string> got;
+    for (int i = 0; i < mdlListModel_getRowCount(model); ++i) {
+      WCharCP text = nullptr;
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, i, 0), &text);
+      got.push_back(text);
+    }
+    EXPECT_EQ(got, c.rows);
+    mdlListModel_destroy(model, true);
+  }
+}
+
+TEST_F(ReportDialog, PromptKeyinsAndTheOptionToggleMoveTheirMarks) {
+  Open();
+  gSettings.dialog.prompts.disabled.iMultipleWatermarks = 0;
+  reportDialog_update();
+  EXPECT_FALSE(Marked(REPORTDIALOG_PromptMenu, 32725));
+  cmd_quorvex_report_prompt_multiwms(nullptr);
+  EXPECT_TRUE(Marked(REPORTDIALOG_PromptMenu, 32725));
+  EXPECT_EQ(gSettings.dialog.prompts.disabled.iMultipleWatermarks, 1);
+  cmd_quorvex_report_prompt_multiwms(nullptr);
+  EXPECT_FALSE(Marked(REPORTDIALOG_PromptMenu, 32725));
+  EXPECT_FALSE(Marked(REPORTDIALOG_OptionMenu, REPORTDIALOG_OptionItem));
+  reportDialog_toggleMenuOption(nullptr);
+  EXPECT_TRUE(Marked(REPORTDIALOG_OptionMenu, REPORTDIALOG_OptionItem));
+  EXPECT_TRUE(reportKeyins_menuOption());
+}
+
+TEST_F(ReportDialog, ADoubleClickOnTheLevelsColumnChoosesLevelsElsewhereFiles) {
+  Open();
+  DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, REPORTDIALOG_List, 0);
+  const int first = mdlDialog_listBoxGetColWidth(item->rawItemP, 0);
+  struct Case {
+    int x;
+    uint64_t command;
+  } cases[] = {{first + 2, 0x0316060400000000ull}, {2, 0x0316050d00000000ull}};
+  for (const Case& c : cases) {
+    inputHost_reset();
+    DialogItemMessage m{};
+    m.db = db;
+    m.dialogItemP = item;
+    m.messageType = DITEM_MESSAGE_BUTTON;
+    m.u.button.clickCount = 2;
+    m.u.button.x = c.x;
+    reportHooks_listBox(&m);
+    InputQueueEntry entry{};
+    ASSERT_TRUE(inputHost_peek(0, &entry));
+    EXPECT_EQ(entry.commandNumber, c.command) << c.x;
+  }
+}
+
+TEST_F(ReportDialog, DroppedFilesJoinTheListOnlyWhileTheDialogIsOpen) {
+  const std::u16string a = rt::fromUtf8(Cad("a.dgn")), b = rt::fromUtf8(Cad("b.dgn"));
+  WCharCP paths[] = {a.c_str(), b.c_str()};
+  bool handled[2] = {false, false};
+  ReportDropRecord drop{0, 2, paths, handled};
+  EXPECT_EQ(reportHooks_fileDragAndDrop(&drop), 0);
+  EXPECT_FALSE(handled[0]) << "no dialog: nothing handled";
+  Open();
+  StringListP list = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
+  gSettings.dialog.report.biLockActiveFile = 1;
+  ReportDropRecord other{1, 2, paths, handled};
+  reportHooks_fileDragAndDrop(&other);
+  EXPECT_EQ(reportFile_rowCount(list), 0) << "not a file drop";
+  reportHooks_fileDragAndDrop(&drop);
+  EXPECT_EQ(reportFile_rowCount(list), 2);
+  EXPECT_TRUE(handled[0] && handled[1]);
+  EXPECT_EQ(gSettings.dialog.report.biLockActiveFile, 0);
+  reportHooks_fileDragAndDrop(&drop);
+  EXPECT_EQ(reportFile_rowCount(list), 2) << "an already handled drop";
+  EXPECT_EQ(reportHooks_fileDragAndDrop(nullptr), 0);
+
+  // Removing the first row leaves the second.
+  DialogItem* item = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, &item, nullptr), 0);
+  mdlDialog_listBoxSelectCells(item->rawItemP, 0, 0, 0, 1, true, false);
+  cmd_quorvex_report_edit_remove(nullptr);
+  ASSERT_EQ(reportFile_rowCount(list), 1);
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(list, 0)).find("b.dgn"), std::string::npos);
+}
+
+TEST_F(ReportDialog, ColumnTypesGoBothWays) {
+  struct Case {
+    int userType;
+    const char16_t* sqlType;
+    const char16_t* label;
+    int code;
+  } cases[] = {{0, u"BIT", u"Pass/Fail", 6},
+               {1, u"INTEGER", u"Whole Number", 4},
+               {2, u"REAL", u"Real Number", 2},
+               {3, u"VARCHAR(255)", u"Text", 1},
+               {9, u"VARCHAR(255)", u"Text", 1}};
+  for (const Case& c : cases) {
+    WChar sql[64] = u"", label[64] = u"";
+    int code = -1;
+    ASSERT_EQ(reportDialog_getSQLColumnType(&code, sql, label, c.userType), 0);
+    EXPECT_EQ(std::u16string(sql), c.sqlType);
+    EXPECT_EQ(std::u16string(label), c.label);
+    EXPECT_EQ(code, c.code);
+  }
+  EXPECT_EQ(reportDialog_getSQLColumnType(nullptr, nullptr, nullptr, 1), kError);
+  int type = -1;
+  WChar label[64] = u"";
+  EXPECT_EQ(reportDialog_getUserColumnType(&type, label, u"double"), 0);
+  EXPECT_EQ(type, 4);
+  EXPECT_EQ(std::u16string(label), u"Double precision number");
+  type = -1;
+  EXPECT_EQ(reportDialog_getUserColumnType(&type, nullptr, u"BLOB"), 0);
+  EXPECT_EQ(type, -1) << "an unknown type sets nothing";
+  EXPECT_EQ(reportDialog_getUserColumnType(&type, nullptr, nullptr), kError);
+}
+
+TEST_F(ReportDialog, ThePictureOfTheReportDialog) {
+  Open();
+  StringListP list = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
+  for (const char* name : {"site-plan.dgn", "drainage.dgn", "kerbs.dgn"}) {
+    int inserted = 0;
+    reportFile_addFileOrDirToStringList(list, rt::fromUtf8(Cad(name)).c_str(), nullptr, nullptr, nullptr, &inserted,
+                                        nullptr, nullptr);
+  }
+  std::strcpy(gSettings.dialog.ftm.cSelectedDictsA, "Roads, Drainage, Kerbs");
+  reportDialog_initialise(false);
+  DialogItem* item = nullptr;
+  reportDialog_getItems(nullptr, &item, nullptr);
+  mdlDialog_listBoxNRowsChanged(item->rawItemP);
+  std::strcpy(gSettings.dialog.report.cUserReportNameA, "Roads");
+  reportDialog_update();
+  mdlDialog_itemsSynch(db);
+  const char* out = std::getenv("QV_PNG_DIR");
+  const std::string path = (out && *out ? std::string(out) : std::string(env.dir / "")) + "/report-dialog.png";
+  ASSERT_EQ(dialogMgr_writePng(db, rt::fromUtf8(path).c_str()), 0);
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+}  // namespace
+
+extern "C" void cmd_quorvex_report(WCharCP);
+
+namespace {
+
+bool gLoggedIn = false, gTablesOpen = false;
+
+TEST_F(ReportDialog, OpeningNeedsTheLogInThePrivilegeAndTheFeatureTables) {
+  static const ReportKeyinLink link{[] { return gLoggedIn; }, nullptr, nullptr,
+                                    [](WCharCP) { return gTablesOpen; }, nullptr};
+  reportKeyins_setLink(&link);
+  struct Case {
+    const char* what;
+    bool loggedIn;
+    uint32_t privileges;
+    bool tables, opens;
+    const char* shown;
+  } cases[] = {
+      {"log-in cancelled", false, USERPRIV_Reporting, true, false, ""},
+      {"without the Reporting privilege", true, USERPRIV_Draft, true, false, "Create Reports"},
+      {"the feature tables not opened", true, USERPRIV_Reporting, false, false, ""},
+      {"everything in place", true, USERPRIV_Reporting, true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (MSDialogP open = mdlDialog_find(REPORTDIALOG_Id, nullptr)) mdlDialog_closeDialog(open);
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    gLoggedIn = c.loggedIn;
+    gTablesOpen = c.tables;
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    gSettings.dialog.report.iCertify = 1;
+    cmd_quorvex_report(nullptr);
+    db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
+    EXPECT_EQ(db != nullptr, c.opens);
+    EXPECT_EQ(gSettings.dialog.report.iCertify, c.loggedIn ? 0 : 1);
+    EXPECT_NE(reporttest::shownTexts().find(c.shown), std::string::npos) << reporttest::shownTexts();
+  }
+  WChar title[128] = u"";
+  mdlWindow_titleGet(title, 128, db);
+  EXPECT_EQ(std::u16string(title), u"Design Files: Report");
+}
+
+}  // namespace
+
+extern "C" void cmd_quorvex_report_file_explore(WCharCP);
+
+namespace {
+
+TEST_F(ReportDialog, ExploreShowsTheArgumentOrTheSelectedFile) {
+  Open();
+  const std::u16string a = rt::fromUtf8(Cad("site.dgn"));
+  WCharCP paths[] = {a.c_str()};
+  bool handled[1] = {false};
+  ReportDropRecord drop{0, 1, paths, handled};
+  reportHooks_fileDragAndDrop(&drop);
+  DialogItem* item = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, &item, nullptr), 0);
+  mdlDialog_listBoxSelectCells(item->rawItemP, 0, 0, 0, 1, true, false);
+  struct Case {
+    WCharCP argument;
+    std::u16string shown;
+  } cases[] = {{u"/data/other.dgn", u"/E,/SELECT,/data/other.dgn"}, {nullptr, u"/E,/SELECT," + a}};
+  for (const Case& c : cases) {
+    inputHost_reset();
+    cmd_quorvex_report_file_explore(c.argument);
+    InputQueueEntry entry{};
+    ASSERT_TRUE(inputHost_peek(0, &entry));
+    EXPECT_EQ(entry.commandNumber, 0x030f070000000000ull);
+    EXPECT_EQ(std::u16string(entry.argument), c.shown);
+  }
+}
+
+}  // namespace
+
+extern "C" void cmd_quorvex_report_file_findrefs(WCharCP);
+
+namespace {
+
+TEST_F(ReportDialog, FindingReferencesTwiceGivesTheSameRows) {
+  Open();
+  const std::u16string a = rt::fromUtf8(Cad("a.dgn")), b = rt::fromUtf8(Cad("b.dgn"));
+  WCharCP paths[] = {a.c_str(), b.c_str()};
+  bool handled[2] = {false, false};
+  ReportDropRecord drop{0, 2, paths, handled};
+  reportHooks_fileDragAndDrop(&drop);
+  StringListP list = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
+  auto names = [&] {
+    std::string all;
+    for (int r = 0; r < reportFile_rowCount(list); ++r) all += rt::toUtf8(reportFile_rowName(list, r)) + "\n";
+    return all;
+  };
+  const std::string before = names();
+  const std::u16string first = reportFile_rowName(list, 0);
+  cmd_quorvex_report_file_findrefs(first.c_str());
+  cmd_quorvex_report_file_findrefs(first.c_str());
+  EXPECT_EQ(names(), before);
+  dlgHost_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  cmd_quorvex_report_file_findrefs(u"no such row");
+  EXPECT_NE(reporttest::shownTexts().find("No design files selected."), std::string::npos);
+  EXPECT_EQ(names(), before);
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// The report viewer (dialog 36): the cell formatting by SQL type and the numeric sort, the
+// kind's query, the 65,535-row cap on SQLite and PostgreSQL, an empty result, saving as text and
+// CSV, and the viewer's picture over a report table.
+#include "MicroStation/Reports/reportViewer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Reports/reportTesting.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
+#include "qvDB/qvDB.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+using namespace reporttest;
+
+// A row descriptor of the test: (name, value, SQL type, length) per column.
+struct Column {
+  const char16_t* name;
+  const char16_t* value;
+  int16_t type, length;
+};
+struct Row {
+  std::vector<std::u16string> names, values;
+  std::vector<WChar*> namePtrs, valuePtrs;
+  std::vector<int16_t> types, lengths;
+  MS_sqlda d{};
+  explicit Row(std::vector<Column> const& columns) {
+    for (auto const& c : columns) {
+      names.push_back(c.name);
+      values.push_back(c.value);
+      types.push_back(c.type);
+      lengths.push_back(c.length);
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+      namePtrs.push_back(names[i].data());
+      valuePtrs.push_back(values[i].data());
+    }
+    d.numColumns = static_cast<int16_t>(columns.size());
+    d.name = namePtrs.data();
+    d.value = valuePtrs.data();
+    d.type = types.data();
+    d.length = lengths.data();
+  }
+};
+
+std::u16string shown(ListModelP model, int row, int column) {
+  WCharCP t = nullptr;
+  mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, row, column), &t);
+  return t ? t : u"";
+}
+
+int icon(ListModelP model, int row, int column) {
+  Int32 id = 0;
+  mdlListCell_getIcon(mdlListModel_getCellAtIndexes(model, row, column), &id, nullptr, nullptr);
+  return id;
+}
+
+class ReportViewerCells : public ReportTest {};
+
+TEST_F(ReportViewerCells, CellsAreFormattedByTheirSqlType) {
+  dgnTest::FileBuilder fb(u"viewer.dgn");
+  fb.Model();
+  fb.Activate();
+  struct Case {
+    const char* what;
+    Column column;
+    const char16_t* shown;
+    int icon;
+  } cases[] = {
+      {"a whole number", {u"Num_Errors", u"-42", 4, 0}, u"-42", 0},
+      {"a decimal with trailing zeros", {u"Scale", u"2.50000", 2, 0}, u"2.5", 0},
+      {"a whole decimal keeps one decimal", {u"Scale", u"3", 2, 0}, u"3.0", 0},
+      {"a pass", {u"Valid_File_Name", u"1", -7, 0}, u"", 39207},
+      {"a fail in a one-character text", {u"Passed", u"0", 1, 1}, u"", 39208},
+      {"a longer text starting with 1 stays text", {u"Level", u"10", 1, 2}, u"10", 0},
+      {"a true colour", {u"Line_Colour", u"17834032", 1, 8}, u"16,32,48", 0},
+      {"a colour index", {u"Line_Colour", u"3", 1, 1}, u"3", 0},
+      {"an INTEGER column holding text", {u"Num_Errors", u"n/a", 4, 0}, u"n/a", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListModelP model = mdlListModel_create(1);
+    ListRowP row = mdlListRow_create(model);
+    Row r({c.column});
+    ASSERT_EQ(viewRep_fillRow(row, &r.d, mdlModelRef_getActive()), 0);
+    mdlListModel_addRow(model, row);
+    EXPECT_EQ(shown(model, 0, 0), c.shown);
+    EXPECT_EQ(icon(model, 0, 0), c.icon);
+    mdlListModel_destroy(model, true);
+  }
+  EXPECT_EQ(viewRep_fillRow(nullptr, nullptr, nullptr), kError);
+}
+
+TEST_F(ReportViewerCells, WholeNumbersSortAsNumbersAndTextAsText) {
+  ListModelP model = mdlListModel_create(2);
+  for (auto [number, text] : {std::pair{u"10", u"b"}, {u"9", u"c"}, {u"-3", u"a"}, {u"100", u"d"}}) {
+    ListRowP row = mdlListRow_create(model);
+    Row r({{u"Num", number, 4, 0}, {u"Name", text, 12, 0}});
+    viewRep_fillRow(row, &r.d, nullptr);
+    mdlListModel_addRow(model, row);
+  }
+  ASSERT_EQ(viewRep_sortByColumn(model, 0, true), 0);
+  std::u16string order;
+  for (int i = 0; i < 4; ++i) order += shown(model, i, 0) + u" ";
+  EXPECT_EQ(order, u"-3 9 10 100 ");
+  ASSERT_EQ(viewRep_sortByColumn(model, 1, false), 0);
+  order.clear();
+  for (int i = 0; i < 4; ++i) order += shown(model, i, 1);
+  EXPECT_EQ(order, u"dcba");
+  mdlListModel_destroy(model, true);
+  EXPECT_EQ(viewRep_sortByColumn(nullptr, 0, true), kError);
+}
+
+TEST_F(ReportViewerCells, TheKindsQueryNamesItsTable) {
+  char query[256] = "";
+  EXPECT_EQ(viewRep_getSqlQuery(query, sizeof query, u"Report_All_7", REPORT_KIND_AllErrors), 0);
+  EXPECT_STREQ(query, "SELECT * FROM Report_All_7;");
+  std::strcpy(gSettings.dialog.report.sqlQuery.cInfoA, "SELECT <TABLE>.User_Name FROM <TABLE>");
+  EXPECT_EQ(viewRep_getSqlQuery(query, sizeof query, u"Report_Inf_7", REPORT_KIND_Info), 0);
+  EXPECT_STREQ(query, "SELECT Report_Inf_7.User_Name FROM Report_Inf_7");
+  EXPECT_EQ(viewRep_getSqlQuery(query, 12, u"Report_Inf_7", REPORT_KIND_Info), 0);
+  EXPECT_STREQ(query, "SELECT Repo");
+  EXPECT_EQ(viewRep_getSqlQuery(query, sizeof query, u"T", 3), kError);
+  EXPECT_STREQ(query, "");
+}
+
+// The plug-in's resources and hooks, and the viewer opened over them.
+void OpenViewer(std::unique_ptr<qvtest::DialogResources>& resources, MSDialogP* db) {
+  dialogMgr_reset();
+  outputHost_reset();
+  inputHost_reset();
+  resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+  ASSERT_TRUE(resources->ok());
+  ASSERT_EQ(mainHooks_publishHooks(), 0);
+  ASSERT_EQ(mainSettings_publish(), 0);
+  *db = mdlDialog_open(nullptr, REPORTVIEWER_Id);
+  ASSERT_NE(*db, nullptr);
+}
+
+class ReportViewerDb : public ReportDbTest {
+ protected:
+  void SetUp() override {
+    ReportDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    useActiveDatabase();
+    OpenViewer(resources, &db);
+    // Quoted column names keep their case on PostgreSQL too.
+    Exec(u"CREATE TABLE Report_Inf_7 (\"Report_Number\" INTEGER, \"User_Name\" VARCHAR(255), \"Scale\" NUMERIC(10,5))");
+  }
+  void TearDown() override {
+    if (db) mdlDialog_closeDialog(db);
+    dialogMgr_reset();
+    outputHost_reset();
+    inputHost_reset();
+    resources.reset();
+    ReportDbTest::TearDown();
+  }
+  void Rows(int count) {
+    Exec(u"DELETE FROM Report_Inf_7");
+    if (count == 0) return;
+    const std::u16string n = rt::fromUtf8(std::to_string(count));
+    if (postgres())
+      Exec(u"INSERT INTO Report_Inf_7 SELECT g, 'user ' || g, 2.5 FROM generate_series(1, " + n + u") g");
+    else
+      Exec(u"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " + n +
+           u") INSERT INTO Report_Inf_7 SELECT x, 'user ' || x, 2.5 FROM c");
+  }
+  int Notices() {
+    int found = 0;
+    for (int i = 0; i < outputHost_messageCenterCount(); ++i)
+      if (std::u16string(outputHost_getMessageCenterEntry(i)->brief) == u"Showing the first 65,535 report records") ++found;
+    return found;
+  }
+  ListModelP Shown() {
+    ListModelP model = nullptr;
+    EXPECT_EQ(viewRep_getDialogItems(nullptr, nullptr, &model), 0);
+    return model;
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
+  MSDialogP db = nullptr;
+};
+
+TEST_P(ReportViewerDb, AtMost65535RowsAreShownWithOneNotice) {
+  std::strcpy(gSettings.dialog.report.cSqlQueryA, "SELECT * FROM Report_Inf_7 ORDER BY 1");
+  struct Case {
+    int rows, shown, notices;
+  } cases[] = {{65534, 65534, 0}, {65535, 65535, 1}, {65537, 65535, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    Rows(c.rows);
+    outputHost_reset();
+    ASSERT_EQ(viewRep_submit(), 0);
+    EXPECT_EQ(mdlListModel_getRowCount(Shown()), c.shown);
+    EXPECT_EQ(Notices(), c.notices);
+  }
+  EXPECT_EQ(shown(Shown(), 65534, 1), u"user 65535");
+}
+
+TEST_P(ReportViewerDb, AnEmptyResultSaysSoAndTheListSavesAsTextAndCsv) {
+  std::strcpy(gSettings.dialog.report.cSqlQueryA, "SELECT * FROM Report_Inf_7");
+  ASSERT_EQ(viewRep_submit(), 0);
+  RawItemHdr* box = nullptr;
+  ASSERT_EQ(viewRep_getDialogItems(nullptr, &box, nullptr), 0);
+  EXPECT_EQ(std::u16string(dialogMgr_listBoxGetColHeading(box, 0)), u"SQL Query returned no rows");
+  EXPECT_EQ(mdlDialog_listBoxGetNColumns(box), 1);
+
+  Exec(u"INSERT INTO Report_Inf_7 VALUES (1, 'O''Brien, Ann', 2.5)");
+  Exec(u"INSERT INTO Report_Inf_7 VALUES (2, 'bob', 10.25)");
+  std::strcpy(gSettings.dialog.report.cSqlQueryA, "SELECT * FROM Report_Inf_7 ORDER BY 1");
+  ASSERT_EQ(viewRep_submit(), 0);
+  EXPECT_EQ(mdlDialog_listBoxGetNColumns(box), 3);
+  EXPECT_EQ(std::u16string(dialogMgr_listBoxGetColHeading(box, 1)), u"User_Name");
+  const std::string csv = env.dir / "rows.csv", txt = env.dir / "rows.txt";
+  ASSERT_EQ(viewrep_saveReport(rt::fromUtf8(csv).c_str()), 0);
+  ASSERT_EQ(viewrep_saveReport(rt::fromUtf8(txt).c_str()), 0);
+  const std::string csvText = rt::testing::readBytes(csv);
+  EXPECT_NE(csvText.find("Report_Number,User_Name,Scale\n"), std::string::npos) << csvText;
+  EXPECT_NE(csvText.find("1,\"O'Brien, Ann\","), std::string::npos) << csvText;
+  const std::string text = rt::testing::readBytes(txt);
+  EXPECT_NE(text.find("O'Brien, Ann"), std::string::npos) << text;
+  EXPECT_EQ(text.find('"'), std::string::npos) << "the text file is not CSV";
+  EXPECT_EQ(viewrep_saveReport(u""), kError);
+  EXPECT_FALSE(std::filesystem::exists(csv + ".part"));
+}
+
+TEST_P(ReportViewerDb, ThePictureOfTheViewerOverAReport) {
+  if (postgres()) GTEST_SKIP() << "one picture is enough";
+  Exec(u"INSERT INTO Report_Inf_7 VALUES (1, 'ann', 2.5)");
+  Exec(u"INSERT INTO Report_Inf_7 VALUES (2, 'bob', 10.25)");
+  std::strcpy(gSettings.dialog.report.cSqlQueryA, "SELECT * FROM Report_Inf_7 ORDER BY 1");
+  gSettings.dialog.viewReport.iViewSQLQuery = 1;
+  viewrep_updateDialog(db);
+  mdlWindow_titleSet(db, u"Viewing Report: 'Roads'");
+  ASSERT_EQ(viewRep_submit(), 0);
+  const char* out = std::getenv("QV_PNG_DIR");
+  const std::string path = (out && *out ? std::string(out) : std::string(env.dir / "")) + "/report-viewer.png";
+  ASSERT_EQ(dialogMgr_writePng(db, rt::fromUtf8(path).c_str()), 0);
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ReportViewerDb, ::testing::ValuesIn(qvdbtest::kDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The action run over selected rows with scripted steps: each row names its element kind, a
+// single element or a summary of `matches` elements, and the confirmation answers in turn.
+struct Script {
+  std::vector<bool> single;      // per row
+  std::vector<int> matches;      // per row: further elements of a summary row
+  std::vector<int> answers;      // confirmation results in turn
+  std::vector<int> left;         // per row: elements still to find
+  int confirmations = 0, applied = 0;
+};
+int scriptFind(int row, bool first, bool* single, void* p) {
+  auto* s = static_cast<Script*>(p);
+  if (first) {
+    *single = s->single[row];
+    s->left[row] = s->matches[row];
+    return 0;
+  }
+  return s->left[row]-- > 0 ? 0 : 1;
+}
+int scriptConfirm(int, bool, bool, void* p) {
+  auto* s = static_cast<Script*>(p);
+  return s->answers[static_cast<size_t>(s->confirmations++)];
+}
+int scriptApply(int, void* p) {
+  ++static_cast<Script*>(p)->applied;
+  return 0;
+}
+
+class ReportViewerActions : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    OpenViewer(resources, &db);
+    ASSERT_EQ(viewRep_getDialogItems(nullptr, &box, nullptr), 0);
+    Fill();
+  }
+  // Four rows, none selected.
+  void Fill() {
+    ListModelP model = mdlListModel_create(1);
+    for (const char16_t* text : {u"row 0", u"row 1", u"row 2", u"row 3"}) {
+      ListRowP row = mdlListRow_create(model);
+      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text, false);
+      mdlListModel_addRow(model, row);
+    }
+    dialogMgr_listBoxAdoptListModelP(box, model, 1);
+  }
+  void TearDown() override {
+    mdlDialog_closeDialog(db);
+    dialogMgr_reset();
+    outputHost_reset();
+    resources.reset();
+    ReportTest::TearDown();
+  }
+  ListModelP Model() {
+    ListModelP m = nullptr;
+    viewRep_getDialogItems(nullptr, nullptr, &m);
+    return m;
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
+  MSDialogP db = nullptr;
+  RawItemHdr* box = nullptr;
+};
+
+TEST_F(ReportViewerActions, ACancelledConfirmationChangesNothingAndRemovesNoRow) {
+  struct Case {
+    const char* what;
+    int modifiedRows;
+    std::vector<int> answers;
+    int result, applied, rowsLeft, colour;  // colour of row 1 afterwards (-1: none)
+  } cases[] = {
+      {"a single-element row cancelled", 0, {kError}, kError, 0, 4, -1},
+      {"the summary row asks once and changes all, rows removed", 0, {0, 0}, 0, 3, 2, -1},
+      {"rows kept and coloured", 2, {0, 0}, 0, 3, 4, 4},
+      {"the summary row cancelled after the first row", 0, {0, kError}, kError, 0, 4, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill();
+    gSettings.dialog.viewReport.iModifiedRows = c.modifiedRows;
+    // Row 1: one element by file position; row 2: a summary of 1 + 3 elements.
+    mdlDialog_listBoxSelectCells(box, 1, 2, 0, 0, true, false);
+    Script s{{false, true, false, false}, {0, 0, 3, 0}, c.answers, {0, 0, 0, 0}};
+    ViewRepRunSteps steps{scriptFind, scriptConfirm, scriptApply, &s};
+    int errors = -1;
+    EXPECT_EQ(viewRep_processSelectedRows(&steps, &errors), c.result);
+    EXPECT_EQ(s.applied, c.applied);
+    EXPECT_EQ(mdlListModel_getRowCount(Model()), c.rowsLeft);
+    if (c.rowsLeft == 4) {
+      EXPECT_EQ(mdlListCell_getTextColor(mdlListModel_getCellAtIndexes(Model(), 1, 0)), c.colour);
+    }
+  }
+  Fill();
+  Script none{};
+  ViewRepRunSteps steps{scriptFind, scriptConfirm, scriptApply, &none};
+  EXPECT_EQ(viewRep_processSelectedRows(&steps, nullptr), kError) << "nothing selected";
+}
+
+}  // namespace
