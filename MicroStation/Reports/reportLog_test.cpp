@@ -500,6 +500,13 @@ TEST_P(ReportLogDb, AListIsWrittenInOneTransactionAndAFailedRowKeepsNoneOfIt) {
   };
   EXPECT_EQ(walk(), 0);
   EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1 WHERE FilePos IN (5, 6, 7)"), 3);
+  // A long list goes in whole: full groups of rows and the part group the list ends with, and
+  // every entry once.
+  for (int pos = 8; pos < 300; ++pos)
+    report_addFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr, nullptr);
+  EXPECT_EQ(walk(), 0);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1"), 3 + 295);
+  EXPECT_EQ(countRows(u"SELECT DISTINCT FilePos FROM Report_All_1 WHERE FilePos BETWEEN 5 AND 299"), 295);
   // The table gone: the first row fails, the walk stops, the connection has no open transaction.
   qvDBWin_dropTableW(u"Report_All_1", nullptr);
   EXPECT_NE(walk(), 0);
