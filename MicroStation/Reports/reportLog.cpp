@@ -383,22 +383,22 @@ struct ElementRow {
   // them (building a feature is the dearest step of a row).
   std::unique_ptr<QVLIB_SYMBOLOGYFEATURE> built;
   std::u16string name;
-  const QVLIB_SYMBOLOGYFEATURE& feature() {
+  const QVLIB_SYMBOLOGYDIALOG& options() {
     if (!built) {
       built = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
       if (symbology) featureDefine_featureFromSymbology(built.get(), symbology);
       name = rt::fromLocale(built->options.name);
     }
-    return *built;
+    return built->options;
   }
   const std::u16string& defaultName() {
-    feature();
+    options();
     return name;
   }
 
   // The feature type, when the caller knows it already (a tally entry holds its built feature).
   int knownType = -1;
-  int featureType() { return knownType >= 0 ? knownType : feature().options.featureType; }
+  int featureType() { return knownType >= 0 ? knownType : options().featureType; }
   bool isType(std::initializer_list<int> types) {
     return std::find(types.begin(), types.end(), featureType()) != types.end();
   }
@@ -414,10 +414,12 @@ struct ElementRow {
   }
 
   std::u16string description(bool brief) {
-    auto copy = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(feature().options);
-    QVLIB_SYMBOLOGYDIALOG& options = *copy;
+    // The brief text leaves out the shown columns' tests: only it needs a copy of the switches.
+    const QVLIB_SYMBOLOGYDIALOG& built = options();
+    std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> copy;
     if (brief) {
-      auto& sw = options.switches;
+      copy = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(built);
+      auto& sw = copy->switches;
       auto g = [&](int d, int e, int f) { return on(kind, d, e, f) != 0; };
       const auto& de = gSettings.dialog.report.detail.error;
       const auto& se = gSettings.dialog.report.summary.error;
@@ -435,7 +437,7 @@ struct ElementRow {
       if (g(de.iLineWeight, se.iLineWeight, sf.iLineWeight)) sw.weightOn = 0;
     }
     WCharP text = nullptr;
-    featureText_getFullDescription(&text, &options, T::kDescriptionSeparator, 0, brief, false, 0, false, false, false);
+    featureText_getFullDescription(&text, copy ? copy.get() : &built, T::kDescriptionSeparator, 0, brief, false, 0, false, false, false);
     std::u16string out = text ? text : u"";
     if (text) dlmSystem_mdlFree(text);
     // At most 255 characters, cut back at the last comma outside '...' (the text stays whole
@@ -492,7 +494,7 @@ struct ElementRow {
     if (sw(de.iTextStyle, se.iTextStyle, sf.iTextStyle) && isText())
       row.add(u"Text_Style", comSymb_textStyleIsNoneA(s.textStyleName) ? std::u16string(T::kNone) : rt::fromLocale(s.textStyleName));
     if (sw(de.iDimStyle, se.iDimStyle, sf.iDimStyle) && isDim())
-      row.add(u"Dim_Style", comSymb_isDimStyleDefined(&feature().options) ? rt::fromLocale(s.dimStyleName) : std::u16string(T::kNone));
+      row.add(u"Dim_Style", comSymb_isDimStyleDefined(&options()) ? rt::fromLocale(s.dimStyleName) : std::u16string(T::kNone));
     if (sw(de.iDimScale, se.iDimScale, sf.iDimScale) && s.dimScale > 0 && isDim()) row.add(u"Dim_Scale", fixed(s.dimScale, 6));
     if (sw(de.iSymbologyDescription, se.iSymbologyDescription, sf.iSymbologyDescription))
       row.add(u"Symbology", symbologyText ? std::u16string(symbologyText) : defaultName());
@@ -517,11 +519,11 @@ struct ElementRow {
   }
 };
 
-// One element-level row (reportLog_unmatchedFeature); featureType is the type of the element's
-// feature when the caller has built it already, else -1.
+// One element-level row (reportLog_unmatchedFeature); entry, when not null, is the tally entry
+// the row is written from, whose feature type the row takes instead of building the feature.
 int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology, void const* searchContext,
                int32_t filePos, int64_t elementId, DgnModelRefP model, WCharCP text, WCharCP newSymbologyText, int count,
-               WCharCP searchText, WCharCP replaceText, int kind, int featureType);
+               WCharCP searchText, WCharCP replaceText, int kind, const ReportTallyEntry* entry);
 
 }  // namespace reportLog
 
@@ -580,7 +582,7 @@ QV_EXPORT int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName,
                                WCharCP text, WCharCP newSymbologyText, int count, WCharCP searchText,
                                WCharCP replaceText, int kind) {
   return reportLog::elementRow(reportName, designName, symbology, searchContext, filePos, elementId, model, text,
-                               newSymbologyText, count, searchText, replaceText, kind, -1);
+                               newSymbologyText, count, searchText, replaceText, kind, nullptr);
 }
 
 }  // extern "C"
@@ -589,13 +591,13 @@ namespace reportLog {
 
 int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology, void const* searchContext,
                int32_t filePos, int64_t elementId, DgnModelRefP model, WCharCP text, WCharCP newSymbologyText, int count,
-               WCharCP searchText, WCharCP replaceText, int kind, int featureType) {
+               WCharCP searchText, WCharCP replaceText, int kind, const ReportTallyEntry* entry) {
   if (!reportName || reportTables::kindIndex(kind) < 0) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
     Row row(kind, reportName);
     addNameColumns(row, designName ? designName : u"");
     ElementRow element{row, kind, symbology, model, 0, 1, nullptr, {}};
-    element.knownType = symbology ? featureType : -1;
+    if (entry && symbology) element.knownType = entry->options.featureType;
     const auto& r0 = gSettings.dialog.report;
     if (symbology) {
       // The level resolves by-level colour, style and weight; looked up only for those columns.
@@ -744,7 +746,7 @@ QV_EXPORT int report_logFeatureFunc(void* entry, void* context) {
     const std::u16string replacement = replaceWith ? rt::fromLocale(search.cReplaceFeatureNameA) : u"";
     const int status = reportLog::elementRow(c->reportName, c->designName, &e->options.symbology, &gSettings, e->filePos,
                                              e->elementId, c->model, text.c_str(), replacement.c_str(), e->count, e->text1,
-                                             e->text2, c->kind, e->options.featureType);
+                                             e->text2, c->kind, e);
     const WChar* kindName = u"";
     for (const auto& k : reportTexts::kKindNames)
       if (k.kind == c->kind) kindName = k.name;
