@@ -381,12 +381,15 @@ struct ElementRow {
 
   // The feature built from the symbology and its default name, made when a column first needs
   // them (building a feature is the dearest step of a row).
-  std::unique_ptr<QVLIB_SYMBOLOGYFEATURE> built;
+  // The record is kept between rows (one row is built at a time): it is large.
+  QVLIB_SYMBOLOGYFEATURE* built = nullptr;
   std::u16string name;
   const QVLIB_SYMBOLOGYDIALOG& options() {
     if (!built) {
-      built = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-      if (symbology) featureDefine_featureFromSymbology(built.get(), symbology);
+      static const auto record = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+      built = record.get();
+      if (symbology) featureDefine_featureFromSymbology(built, symbology);
+      else std::memset(built, 0, sizeof *built);
       name = rt::fromLocale(built->options.name);
     }
     return built->options;

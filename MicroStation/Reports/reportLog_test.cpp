@@ -261,6 +261,37 @@ TEST_F(ReportLogFiles, AnEntrysRowEqualsTheRowOfItsSymbology) {
     }
 }
 
+// A writer's kept tail: entries another writer appended after it are passed over, so the list
+// stays in the order the entries came.
+TEST_F(ReportLogFiles, AppendingAfterAKeptTailKeepsTheOrderOfTheEntries) {
+  QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+  QVLIB_LINKEDLISTNODE* tail = nullptr;
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 3);
+  auto kept = [&](int pos) {
+    return report_appendFeatureAfter(list, &tail, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1,
+                                     nullptr, nullptr);
+  };
+  auto other = [&](int pos) {
+    return report_appendFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr,
+                                      nullptr);
+  };
+  ASSERT_NE(other(1), nullptr);
+  ReportTallyEntry* second = kept(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(static_cast<ReportTallyEntry*>(tail->data), second);
+  ASSERT_NE(other(3), nullptr);
+  ASSERT_NE(other(4), nullptr);
+  ASSERT_NE(kept(5), nullptr);
+  std::string order;
+  for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
+    order += std::to_string(static_cast<ReportTallyEntry*>(node->data)->filePos);
+  EXPECT_EQ(order, "12345");
+  EXPECT_EQ(report_appendFeatureAfter(list, nullptr, &s, nullptr, 6, 6, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr,
+                                      nullptr),
+            nullptr);
+  qvList_destroy(&list);
+}
+
 TEST_F(ReportLogFiles, GroupingByTheShownPropertiesMergesElementsOfOneLevel) {
   auto& e = gSettings.dialog.report.summary.error;
   setAllSwitches(0);

@@ -159,14 +159,16 @@ struct Walk {
     int64_t id;
   };
   std::vector<Failed> failed;
+  QVLIB_LINKEDLISTNODE* tails[3] = {};  // the last entry each list was given here
 };
 
 // The failed elements of the walk into the individual errors and the error summary.
 void tallyFailed(Walk& k) {
   for (const Walk::Failed& f : k.failed) {
+    // Every failed element is an individual error of its own: no search for a like entry.
     if (k.lists[1])
-      report_addFeatureToList(k.lists[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1, REPORT_KIND_AllErrors,
-                              k.applyScale, k.drawingScale, nullptr, nullptr);
+      report_appendFeatureAfter(k.lists[1], &k.tails[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
+                                REPORT_KIND_AllErrors, k.applyScale, k.drawingScale, nullptr, nullptr);
     if (k.lists[2])
       report_addFeatureToList(k.lists[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
                               REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
@@ -205,9 +207,9 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
       WChar name[1024] = {};
       feature_buildFullPathNameN(name, feature, false, false, 1024);
       const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
-      if (ReportTallyEntry* e = report_appendFeatureToList(k->lists[0], &s, name, pos, id, k->model, 1,
-                                                            REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
-                                                            description.c_str(), nullptr))
+      if (ReportTallyEntry* e = report_appendFeatureAfter(k->lists[0], &k->tails[0], &s, name, pos, id, k->model, 1,
+                                                           REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
+                                                           description.c_str(), nullptr))
         entries.push_back(e);
     }
     return 0;
@@ -293,6 +295,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}, {}};
   if (r.iFeatureSummary) walk.lists[0] = report_createTallyList();
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
+  walk.failed.reserve(kFailedBatch);
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";
