@@ -1,5 +1,7 @@
 #include "MicroStation/Reports/reportModel.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlReference.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
@@ -273,6 +276,25 @@ std::u16string lower(std::u16string s) {
   return s;
 }
 
+// A reference whose file is missing: counted into the record's missing references and not
+// checked. Without the missing-references column it has a design-file row of its own at once,
+// its file text marked, every count zero. The run goes on (0) even when that row fails (its
+// failure is reported by the row writer).
+int missingReference(ReportFileRecord* record, DgnModelRefP model, const std::u16string& display) {
+  ++record->missingReferences;
+  if (gSettings.dialog.report.design.iMissingRefFiles) return 0;
+  ReportFileRecord row = *record;
+  const std::u16string text = display + u" " + T::kNotFoundMarker;
+  std::fill(std::begin(row.rowName), std::end(row.rowName), WChar(0));
+  std::fill(std::begin(row.foundPath), std::end(row.foundPath), WChar(0));
+  text.copy(row.rowName, std::size(row.rowName) - 1);
+  text.copy(row.foundPath, std::size(row.foundPath) - 1);
+  row.errors = row.passed = row.missingReferences = row.designModels = row.sheetModels = 0;
+  row.validFileName = row.validModelName = row.validBorder = row.nothingOutsideBorder = row.validColourTable = 0;
+  report_logDesignFile(&row, model, model, toolsDrawingScale_getEffective(), nullptr, 0);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -342,9 +364,12 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
   WChar file[QVDGNFILE_FILE_SIZE] = {}, modelName[QVDGNFILE_NAME_SIZE] = {};
   qvDgnFile_getFileNameAndModelName(file, modelName, model);
   if (reference) {
-    // A reference is checked only on its own row.
     WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
     qvDgnFile_getDisplayName(display, model, true, true);
+    BoolInt notFound = 0;
+    mdlRefFile_getBooleanParameters(&notFound, REFERENCE_FILENOTFOUND, model);
+    if (notFound) return missingReference(record, model, display);
+    // A reference is checked only on its own row; the others are not checked here.
     if (masterRow || lower(display) != lower(record->rowName)) return 0;
   } else if (!masterRow) {
     return 0;

@@ -11,6 +11,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlReference.h"
 #include "host/testing/DgnFixture.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
@@ -234,6 +235,54 @@ TEST_F(ReportModel, OnlyTheRowsModelIsCheckedAndAbortStops) {
   EXPECT_EQ(report_processModelsFunc(model, &record), 0x8000);
   r.biAbortReport = 0;
   EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors), "");
+}
+
+TEST_F(ReportModel, AMissingReferenceIsCountedAndNotCheckedAndOnlyItsOwnRowChecksAReference) {
+  dgnTest::FileBuilder site(u"site.dgn", false);
+  site.Model().Line({0, 0, 0}, {1, 0, 0});
+  site.Reference(u"gone.dgn", nullptr, u"Gone");
+  site.Activate();
+  std::vector<DgnModelRefP> refs;
+  ModelRefIteratorP it = nullptr;
+  ASSERT_EQ(mdlModelRefIterator_create(&it, mdlModelRef_getActive(), MODELREF_ITERATE_References, MODELREF_ITERATE_AllDepths), 0);
+  for (DgnModelRefP ref = mdlModelRefIterator_getFirst(it); ref; ref = mdlModelRefIterator_getNext(it))
+    if (ref != mdlModelRef_getActive()) refs.push_back(ref);
+  mdlModelRefIterator_free(&it);
+  ASSERT_EQ(refs.size(), 1u);
+  BoolInt notFound = 0;
+  ASSERT_EQ(mdlRefFile_getBooleanParameters(&notFound, REFERENCE_FILENOTFOUND, refs[0]), 0);
+  ASSERT_TRUE(notFound);
+  WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+  qvDgnFile_getDisplayName(display, refs[0], true, true);
+  auto& d = gSettings.dialog.report.design;
+  struct Case {
+    int missingColumn;
+    int designRows;  // the reference's own row with zero counts, written at once
+  };
+  for (const Case& c : {Case{1, 0}, Case{0, 1}}) {
+    SCOPED_TRACE(c.missingColumn);
+    prepare(REPORT_KIND_DesignFiles, report_createDesignTable, u"Report_Dgn_M");
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_M");
+    d.iMissingRefFiles = c.missingColumn;
+    record.missingReferences = record.errors = record.passed = 0;
+    models = 0;
+    // On the master's row and on the reference's own row alike: counted, never checked.
+    for (const std::u16string& row : {std::u16string(record.masterName), std::u16string(display)}) {
+      setText(record.rowName, row.c_str());
+      EXPECT_EQ(report_processModelsFunc(refs[0], &record), 0);
+    }
+    EXPECT_EQ(record.missingReferences, 2);
+    EXPECT_EQ(models, 0);
+    EXPECT_EQ(record.errors + record.passed, 0);
+    EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors), "");
+    const std::string rows = rowsOf(REPORT_KIND_DesignFiles);
+    EXPECT_EQ(count(rows, "<Row>"), 2 * c.designRows) << rows;
+    if (c.designRows) {
+      EXPECT_NE(rows.find(" [Not Found]</Design_File>"), std::string::npos) << rows;
+      EXPECT_NE(rows.find("<Num_Errors>0</Num_Errors>"), std::string::npos) << rows;
+      EXPECT_EQ(rows.find("<Num_Missing_Refs>"), std::string::npos) << rows;
+    }
+  }
 }
 
 }  // namespace
