@@ -163,6 +163,7 @@ struct Walk {
   };
   std::vector<Failed> failed;
   QVLIB_LINKEDLISTNODE* tails[3] = {};  // the last entry each list was given here
+  bool orphanDontAsk = false;           // the large-orphan-cell question is off for this model
 };
 
 // The failed elements of the walk into the individual errors and the error summary.
@@ -234,6 +235,10 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     c.unmatched = &unmatched;
     c.errors = &errors;
     c.features = k->features;
+    int32_t limit = T::kLargeOrphanFirstErrors;
+    c.orphanLimit = &limit;
+    c.orphanDontAsk = &k->orphanDontAsk;
+    c.orphanComponents = static_cast<int32_t>(s.componentCount);
     repFile_tallyCellComponents(d, k->model, &c);
     k->record->passed += matched;
     k->record->errors += errors;

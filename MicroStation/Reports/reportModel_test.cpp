@@ -285,4 +285,35 @@ TEST_F(ReportModel, AMissingReferenceIsCountedAndNotCheckedAndOnlyItsOwnRowCheck
   }
 }
 
+TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLeavesTheRestOfIt) {
+  // Two orphan cells of 250 failing components each.
+  dgnTest::FileBuilder fb(u"orphans.dgn", false);
+  auto m = fb.Model();
+  m.OnLevel(fb.Level(u"Other"));
+  for (double x : {0.0, 100.0}) {
+    auto orphan = m.Cell(u"", {x, 0, 0});
+    for (int i = 0; i < 250; ++i) orphan.Line({x, double(i), 0}, {x + 1, double(i), 0});
+    orphan.Add();
+  }
+  fb.Activate();
+  DgnModelRefP orphans = mdlModelRef_getActive();
+  WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+  qvDgnFile_getDisplayName(display, orphans, true, true);
+  setText(record.rowName, display);
+  setText(record.masterName, display);
+  struct Case {
+    int interactive;
+    int errors;  // each cell's walk ends after its 201st error when the question is declined
+  };
+  for (const Case& c : {Case{0, 500}, Case{1, 402}}) {
+    SCOPED_TRACE(c.interactive);
+    gSettings.runtime.bGraphicsActive = c.interactive;
+    record.errors = record.passed = 0;
+    // The question cannot open here: it answers Cancel.
+    EXPECT_EQ(report_processModelsFunc(orphans, &record), 0);
+    EXPECT_EQ(record.errors, c.errors);
+  }
+  gSettings.runtime.bGraphicsActive = 0;
+}
+
 }  // namespace

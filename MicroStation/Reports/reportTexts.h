@@ -241,6 +241,15 @@ inline constexpr WChar kElementsOutsideBorder[] = u"ELEMENTS OUTSIDE BORDER SHAP
 inline constexpr WChar kNoScaleDefined[] = u"NO SCALE DEFINED";
 inline constexpr WChar kNotFoundMarker[] = u"[Not Found]";
 inline constexpr WChar kNotCheckedMarker[] = u"[Not checked]";
+// The large-orphan-cell question: components, file position, errors so far, the next step.
+inline constexpr WChar kLargeOrphanTitle[] = u"Quorvex";
+inline constexpr WChar kLargeOrphanMessage[] =
+    u"Quorvex has detected a large Orphan cell (with %d components at file pos: %d) containing more than %d errors. "
+    u"This may take a long time to process and cause your MicroStation session to appear to hang in the mean time."
+    u"\n\nYou can either cancel this operation by clicking 'Cancel', or hit 'OK' to continue to the next %d errors "
+    u"and risk the processing of this cell taking a long time to complete.\n\nDo you wish to continue?";
+inline constexpr int kLargeOrphanFirstErrors = 200;  // asked after more errors than these
+inline constexpr int kLargeOrphanStep = 300;         // OK asks again after this many more
 inline constexpr WChar kScanningMaster[] = u"Scanning Master File: (%d/%d) '%s'";
 inline constexpr WChar kScanningReference[] = u"Scanning Ref Model: (%d/%d) '%s'";
 inline constexpr WChar kWritingFeatureSummary[] = u"Writing %d entries to Feature Summary";
