@@ -23,6 +23,7 @@
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvList/qvList.h"
 #include "qvScan/qvScan.h"
@@ -215,6 +216,22 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
                                                            REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
                                                            description.c_str(), nullptr))
         entries.push_back(e);
+    }
+    return 0;
+  }
+  // A named cell whose components all match (with unknown conforming cells allowed), and a
+  // shared-cell instance, pass under the cell's text.
+  const bool sharedCell = mdlElement_getType(&d->el) == MSELM_TYPE_SharedCell;
+  const bool conformingCell = s.elementType == 2 && s.cellName[0] && gSettings.config.bAllowUnknownConformingCells &&
+                              gServices.cellComponentsConform &&
+                              gServices.cellComponentsConform(d, k->model, k->features, allowRanges != 0);
+  if (sharedCell || conformingCell) {
+    ++k->record->passed;
+    if (k->lists[0]) {
+      WChar text[600] = {};
+      rt_swprintf(text, 600, sharedCell ? T::kSharedCell : T::kConformingCell, rt::fromLocale(s.cellName).c_str());
+      report_addFeatureToList(k->lists[0], &s, text, pos, id, k->model, 1, REPORT_KIND_FeatureSummary, k->applyScale,
+                              k->drawingScale, nullptr, nullptr);
     }
     return 0;
   }

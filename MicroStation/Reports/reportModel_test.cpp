@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
@@ -47,6 +48,12 @@ void setText(WChar (&out)[N], std::u16string const& text) {
 
 int gOutside = -1;
 int fakeOutside(DgnModelRefP, WCharCP, WCharCP, bool) { return gOutside; }
+// The cell test of the area above: the cell "GOOD" conforms.
+bool fakeConforms(MSElementDescrP cell, DgnModelRefP model, QVLIB_SYMBOLOGYFEATURE*, bool) {
+  QVLIB_ELEMENTSYMBOLOGY s{};
+  qvSymb_readFromElement(cell, &cell->el, cell->h.filePos, model, &s);
+  return std::string(s.cellName) == "GOOD";
+}
 
 class ReportModel : public ReportTest {
  protected:
@@ -164,7 +171,7 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
          k.bBordersheetsDisallowOutside = 1;
          k.cBordersheetsPlotShapeP = plot;
          gOutside = 3;
-         ReportModelServices s{fakeOutside, nullptr};
+         ReportModelServices s{fakeOutside, nullptr, nullptr};
          report_setModelServices(&s);
        },
        "ELEMENTS OUTSIDE BORDER SHAPE", 0, 3, 3},
@@ -207,7 +214,7 @@ TEST_F(ReportModel, NoCellsAndValidResults) {
   static char plot[] = "Plot Shape";
   c.bBordersheetsDisallowOutside = 1;
   c.cBordersheetsPlotShapeP = plot;
-  ReportModelServices s{fakeOutside, nullptr};
+  ReportModelServices s{fakeOutside, nullptr, nullptr};
   report_setModelServices(&s);
   ASSERT_EQ(report_processModelsFunc(model, &record), 0);
   EXPECT_NE(rowsOf(REPORT_KIND_AllErrors).find("NO SIGNATURE CELLS"), std::string::npos);
@@ -314,6 +321,42 @@ TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLea
     EXPECT_EQ(record.errors, c.errors);
   }
   gSettings.runtime.bGraphicsActive = 0;
+}
+
+TEST_F(ReportModel, ANamedCellWhoseComponentsConformPassesUnderItsTextWhenAllowed) {
+  dgnTest::FileBuilder fb(u"cells.dgn", false);
+  auto m = fb.Model();
+  m.OnLevel(fb.Level(u"Other"));
+  for (const char16_t* name : {u"GOOD", u"BAD"}) {
+    auto cell = m.Cell(name, {0, 0, 0});
+    cell.Line({0, 0, 0}, {1, 0, 0});
+    cell.Add();
+  }
+  fb.Activate();
+  DgnModelRefP cells = mdlModelRef_getActive();
+  WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+  qvDgnFile_getDisplayName(display, cells, true, true);
+  setText(record.rowName, display);
+  setText(record.masterName, display);
+  ReportModelServices services{nullptr, nullptr, fakeConforms};
+  report_setModelServices(&services);
+  struct Case {
+    int allowed;
+    int passed, errors;
+    bool listed;  // "Conforming Cell: 'GOOD'" in the feature summary
+  };
+  for (const Case& c : {Case{0, 0, 2, false}, Case{1, 1, 1, true}}) {
+    SCOPED_TRACE(c.allowed);
+    prepare(REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_M");
+    gSettings.config.bAllowUnknownConformingCells = c.allowed;
+    record.errors = record.passed = 0;
+    EXPECT_EQ(report_processModelsFunc(cells, &record), 0);
+    EXPECT_EQ(record.passed, c.passed);
+    EXPECT_EQ(record.errors, c.errors);
+    const std::string summary = rowsOf(REPORT_KIND_FeatureSummary);
+    EXPECT_EQ(summary.find("Conforming Cell: 'GOOD'") != std::string::npos, c.listed) << summary;
+    EXPECT_EQ(summary.find("'BAD'"), std::string::npos) << summary;
+  }
 }
 
 }  // namespace

@@ -241,6 +241,9 @@ inline constexpr WChar kElementsOutsideBorder[] = u"ELEMENTS OUTSIDE BORDER SHAP
 inline constexpr WChar kNoScaleDefined[] = u"NO SCALE DEFINED";
 inline constexpr WChar kNotFoundMarker[] = u"[Not Found]";
 inline constexpr WChar kNotCheckedMarker[] = u"[Not checked]";
+// The feature-summary texts of cells that pass without a feature of their own.
+inline constexpr WChar kConformingCell[] = u"Conforming Cell: '%s'";
+inline constexpr WChar kSharedCell[] = u"Shared Cell: '%s'";
 // The large-orphan-cell question: components, file position, errors so far, the next step.
 inline constexpr WChar kLargeOrphanTitle[] = u"Quorvex";
 inline constexpr WChar kLargeOrphanMessage[] =
