@@ -109,6 +109,16 @@ class ReportModel : public ReportTest {
     record.runErrors = &runErrors;
     record.modelsProcessed = &models;
   }
+  // Makes the file the active design and its model the record's master row.
+  DgnModelRefP activateAsTheRow(dgnTest::FileBuilder& file) {
+    file.Activate();
+    DgnModelRefP active = mdlModelRef_getActive();
+    WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+    qvDgnFile_getDisplayName(display, active, true, true);
+    setText(record.rowName, display);
+    setText(record.masterName, display);
+    return active;
+  }
   void TearDown() override {
     featureModel_getSettings()->loadedTree = nullptr;
     featureTable_destroyList(&tree);
@@ -302,12 +312,7 @@ TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLea
     for (int i = 0; i < 250; ++i) orphan.Line({x, double(i), 0}, {x + 1, double(i), 0});
     orphan.Add();
   }
-  fb.Activate();
-  DgnModelRefP orphans = mdlModelRef_getActive();
-  WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
-  qvDgnFile_getDisplayName(display, orphans, true, true);
-  setText(record.rowName, display);
-  setText(record.masterName, display);
+  DgnModelRefP orphans = activateAsTheRow(fb);
   struct Case {
     int interactive;
     int errors;  // each cell's walk ends after its 201st error when the question is declined
@@ -332,12 +337,7 @@ TEST_F(ReportModel, ANamedCellWhoseComponentsConformPassesUnderItsTextWhenAllowe
     cell.Line({0, 0, 0}, {1, 0, 0});
     cell.Add();
   }
-  fb.Activate();
-  DgnModelRefP cells = mdlModelRef_getActive();
-  WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
-  qvDgnFile_getDisplayName(display, cells, true, true);
-  setText(record.rowName, display);
-  setText(record.masterName, display);
+  DgnModelRefP cells = activateAsTheRow(fb);
   ReportModelServices services{nullptr, nullptr, fakeConforms};
   report_setModelServices(&services);
   struct Case {
