@@ -24,7 +24,10 @@
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "host/cell/mdlCell.h"
+#include "qvCell/qvCell.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvFile/qvFile.h"
 #include "qvList/qvList.h"
 #include "qvScan/qvScan.h"
 #include "qvStatus/qvStatus.h"
@@ -136,10 +139,36 @@ int countCells(DgnModelRefP model, const char* names) {
   return c.count;
 }
 
-void cellTest(ReportFileRecord* record, DgnModelRefP model, bool check, const char* names, bool defaultOnly,
-              bool allowOne, bool isDefault, const WChar* none, const WChar* multiple) {
+// The placed cells of the ';'-separated names, each name counted only when one of the
+// ';'-separated cell libraries (found along MS_CELL, ".CEL", attached) holds a cell of that name;
+// without libraries every name counts.
+int countLibraryCells(DgnModelRefP model, const char* names, const char* libraries) {
+  if (!set(libraries)) return countCells(model, names);
+  std::vector<DgnFileP> held;
+  for (const std::string& library : reportText::split(libraries, ';')) {
+    const std::u16string name = rt::fromUtf8(library);
+    WChar found[MAXFILELENGTH] = {}, attached[QVCELL_PATH_SIZE] = {};
+    if (name.empty() || qvFile_find(found, name.c_str(), u"MS_CELL", u".CEL") != 0) continue;
+    if (qvCell_attachLibrary(attached, found, nullptr, false, false) != 0) continue;
+    if (DgnFileP file = mdlCell_getLibraryObject(attached[0] ? attached : found)) held.push_back(file);
+  }
+  int count = 0;
+  for (const std::string& cell : reportText::split(names, ';')) {
+    if (cell.empty()) continue;
+    const std::u16string name = rt::fromUtf8(cell);
+    for (DgnFileP library : held)
+      if (qvCell_findCellWithWildcardsByDgnFileObj(nullptr, nullptr, name.c_str(), library, true, wildcard()) == 0) {
+        count += countCells(model, cell.c_str());
+        break;
+      }
+  }
+  return count;
+}
+
+void cellTest(ReportFileRecord* record, DgnModelRefP model, bool check, const char* names, const char* libraries,
+              bool defaultOnly, bool allowOne, bool isDefault, const WChar* none, const WChar* multiple) {
   if (!check || !set(names) || (defaultOnly && !isDefault)) return;
-  const int count = countCells(model, names);
+  const int count = countLibraryCells(model, names, libraries);
   if (allowOne && count != 1) writeRow(record, model, count == 0 ? none : multiple, 1, true);
 }
 
@@ -421,10 +450,11 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
   }
   // Signature and title-block cells (not for references).
   if (!reference) {
-    cellTest(record, model, c.bCheckSignaturecell, c.cSignaturecellCellsP, c.bSignaturecellDefaultModel,
-             c.bSignaturecellAllowOne, isDefault, T::kNoSignatureCells, T::kMultipleSignatureCells);
-    cellTest(record, model, c.bCheckTitleblock, c.cTitleblockCellsP, c.bTitleblockDefaultModel, c.bTitleblockAllowOne,
-             isDefault, T::kNoTitleBlockCells, T::kMultipleTitleBlockCells);
+    cellTest(record, model, c.bCheckSignaturecell, c.cSignaturecellCellsP, c.cSignaturecellCelllibsP,
+             c.bSignaturecellDefaultModel, c.bSignaturecellAllowOne, isDefault, T::kNoSignatureCells,
+             T::kMultipleSignatureCells);
+    cellTest(record, model, c.bCheckTitleblock, c.cTitleblockCellsP, c.cTitleblockCelllibsP, c.bTitleblockDefaultModel,
+             c.bTitleblockAllowOne, isDefault, T::kNoTitleBlockCells, T::kMultipleTitleBlockCells);
   }
   // Border sheet.
   if (reference) {

@@ -14,6 +14,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -147,7 +148,9 @@ TEST_F(ReportModel, ElementCheckCountsPassedAndFailedAndWritesTheirRows) {
 TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
   static char models[] = "Plan*;Sheet ?";
   static char cells[] = "SIG;STAMP";
-  static char libs[] = "sig.cel";
+  // The cell libraries of the case (written into each case's folder): sig.cel holds SIG (STAMP is
+  // in none), other.cel neither.
+  static std::string libraryList, otherList;
   static char plot[] = "Plot Shape";
   struct Case {
     const char* name;
@@ -164,7 +167,22 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
          auto& k = gSettings.config;
          k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
          k.cSignaturecellCellsP = cells;
-         k.cSignaturecellCelllibsP = libs;
+         k.cSignaturecellCelllibsP = libraryList.data();
+       },
+       "MULTIPLE SIGNATURE CELLS", 1, 1, 1},
+      {"signature cells of a library that holds none of them",
+       [] {
+         auto& k = gSettings.config;
+         k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
+         k.cSignaturecellCellsP = cells;
+         k.cSignaturecellCelllibsP = otherList.data();
+       },
+       "NO SIGNATURE CELLS", 1, 1, 1},
+      {"signature cells without libraries, by name",
+       [] {
+         auto& k = gSettings.config;
+         k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
+         k.cSignaturecellCellsP = cells;
        },
        "MULTIPLE SIGNATURE CELLS", 1, 1, 1},
       {"signature count not checked",
@@ -196,6 +214,14 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
     SCOPED_TRACE(k.name);
     TearDown();
     SetUp();
+    libraryList.clear();
+    for (const char* library : {"other.cel", "sig.cel"}) {
+      dgnTest::FileBuilder lib(rt::fromUtf8(library).c_str());
+      lib.AddCellModel(std::string(library) == "sig.cel" ? u"SIG" : u"DOOR", u"", false);
+      ASSERT_EQ(lib.Write((env.dir / library)), 0);
+      libraryList += (libraryList.empty() ? "" : ";") + (env.dir / library);
+    }
+    otherList = (env.dir / "other.cel");
     k.set();
     ASSERT_EQ(report_processModelsFunc(model, &record), 0);
     const std::string all = rowsOf(REPORT_KIND_AllErrors), summary = rowsOf(REPORT_KIND_ErrorSummary);
