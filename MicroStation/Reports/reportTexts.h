@@ -196,6 +196,9 @@ inline constexpr WChar kExcelNative[] =
     u"report, you will need to run the report again using a discipline which uses the 'Database' storage type for "
     u"the report output.";
 inline constexpr WChar kExcelTitle[] = u"Export Report to Microsoft Excel";
+// The file dialog's filter of the workbook chosen again (an .xlsx here, see the README).
+inline constexpr WChar kExcelFilter[] = u"*.xlsx";
+inline constexpr WChar kExcelFilters[] = u"*.xlsx,Microsoft Excel Spreadsheet [*.xlsx]";
 inline constexpr WChar kExcelLocked[] =
     u"WARNING: the file:\n '%s'\ncannot be written to. Either you don't have permission to write to it, or the file "
     u"is currently locked by another process.\n\nPress 'Yes' to retry after closing any other program that may be "
