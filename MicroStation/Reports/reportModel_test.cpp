@@ -145,6 +145,14 @@ TEST_F(ReportModel, ElementCheckCountsPassedAndFailedAndWritesTheirRows) {
   EXPECT_EQ(count(rowsOf(REPORT_KIND_DesignFiles), "<Row>"), 1);
 }
 
+// Exactly one signature cell required, of the names, from the libraries (null: none set).
+void requireOneSignatureCell(char* names, char* libraries) {
+  auto& k = gSettings.config;
+  k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
+  k.cSignaturecellCellsP = names;
+  if (libraries) k.cSignaturecellCelllibsP = libraries;
+}
+
 TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
   static char models[] = "Plan*;Sheet ?";
   static char cells[] = "SIG;STAMP";
@@ -162,28 +170,11 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
   };
   const Case cases[] = {
       {"model name", [] { gSettings.config.cConventionModelnameP = models; }, "INVALID MODEL NAME: 'Default'", 1, 1, 1},
-      {"two signature cells",
-       [] {
-         auto& k = gSettings.config;
-         k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
-         k.cSignaturecellCellsP = cells;
-         k.cSignaturecellCelllibsP = libraryList.data();
-       },
+      {"two signature cells", [] { requireOneSignatureCell(cells, libraryList.data()); },
        "MULTIPLE SIGNATURE CELLS", 1, 1, 1},
-      {"signature cells of a library that holds none of them",
-       [] {
-         auto& k = gSettings.config;
-         k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
-         k.cSignaturecellCellsP = cells;
-         k.cSignaturecellCelllibsP = otherList.data();
-       },
+      {"signature cells of a library that holds none of them", [] { requireOneSignatureCell(cells, otherList.data()); },
        "NO SIGNATURE CELLS", 1, 1, 1},
-      {"signature cells without libraries, by name",
-       [] {
-         auto& k = gSettings.config;
-         k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
-         k.cSignaturecellCellsP = cells;
-       },
+      {"signature cells without libraries, by name", [] { requireOneSignatureCell(cells, nullptr); },
        "MULTIPLE SIGNATURE CELLS", 1, 1, 1},
       {"signature count not checked",
        [] {
