@@ -1,17 +1,20 @@
 // The report run's tests that need this area: the plot shapes of a model and the elements outside
-// them (the border finder and the outside tally of the Conform checks), and the colour-table
-// comparison. Handed down to the reports area when the plug-in loads.
+// them (the border finder and the outside tally of the Conform checks), the colour-table
+// comparison and the cell-components test of unknown conforming cells. Handed down to the reports area when the plug-in loads.
 #include "MicroStation/Conform/clipBorder.h"
+#include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformColourTable.h"
 #include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Conform/scanDriver.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/standards.h"
-#include "MicroStation/Conform/conformDialogLink.h"
+#include "MicroStation/Tools/tools.h"
 #include "qvDgnFile/qvDgnFile.h"
 
 #include <cstring>
@@ -35,7 +38,13 @@ int countOutsideBorder(DgnModelRefP model, WCharCP plotShapes, WCharCP borderShe
 
 bool sameColourTable(DgnModelRefP, WCharCP file) { return conformKeyin_scoreColourTableFile(file) >= 100.0; }
 
-const ReportModelServices kServices{countOutsideBorder, sameColourTable};
+bool cellComponentsConform(MSElementDescrP cell, DgnModelRefP model, QVLIB_SYMBOLOGYFEATURE* features, bool allowRanges) {
+  uint64_t failed = 0;
+  return conform_matchCellComponents(cell, model, cell->h.filePos, features, allowRanges, gSettings.config.dMaxErrorUors,
+                                     tools_getErrorScale(model), &gSettings.tools.ToolsDrawingScale, nullptr, &failed);
+}
+
+const ReportModelServices kServices{countOutsideBorder, sameColourTable, cellComponentsConform};
 const bool gRegistered = (report_setModelServices(&kServices), true);
 
 // The report key-ins' log-in, Conform stop, other dialogs, feature tables and report folders.

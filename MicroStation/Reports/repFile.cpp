@@ -18,6 +18,9 @@
 #include "platform/rt_guard.h"
 #include "host/dgn/mdlElement.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "host/dialog/MessageBox.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
 #include "qvFile/qvTextFile.h"
@@ -106,6 +109,24 @@ extern "C" QV_EXPORT int outputFile_exportElmdscr(MSElementDescrCP, WCharCP feat
 
 namespace {
 
+// After an error of an orphan cell's component: false when the user declines to go on with a
+// cell that has passed its error limit (asked only in interactive runs).
+bool largeOrphanGoesOn(RepFileTallyContext& c) {
+  if (!c.orphanLimit || !c.errors || *c.errors <= *c.orphanLimit) return true;
+  if ((c.orphanDontAsk && *c.orphanDontAsk) || !gSettings.runtime.bGraphicsActive || gSettings.runtime.bBatchActive)
+    return true;
+  WChar message[1024];
+  rt_swprintf(message, 1024, T::kLargeOrphanMessage, c.orphanComponents, static_cast<int>(c.filePos), *c.errors,
+              T::kLargeOrphanStep);
+  int dontShow = 0;
+  const int answer = qvDialogMsgBox_promptOKCancel(&dontShow, T::kLargeOrphanTitle, message, T::kDoNotShowAgain, nullptr,
+                                                   nullptr, 0);
+  if (dontShow && c.orphanDontAsk) *c.orphanDontAsk = true;
+  if (answer != ACTIONBUTTON_OK) return false;
+  *c.orphanLimit += T::kLargeOrphanStep;
+  return true;
+}
+
 int tallyComponent(MSElementDescrP component, DgnModelRefP model, MSElementDescrP first, va_list args) {
   va_list copy;
   va_copy(copy, args);
@@ -165,6 +186,7 @@ extern "C" QV_EXPORT int repFile_tallyCellComponent(MSElementDescrP, DgnModelRef
           if (on && list)
             report_addFeatureToList(list, &s, nullptr, static_cast<int32_t>(c.filePos), c.elementId, model, 1, kind,
                                     c.applyScale, c.drawingScale, nullptr, nullptr);
+        if (!largeOrphanGoesOn(c)) return kError;  // the rest of the cell stays unchecked
       }
       if (c.featureName) rt_wcscpy(c.featureName, name);
       if (c.description) rt_wcscpy(c.description, description);

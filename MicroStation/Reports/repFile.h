@@ -31,6 +31,12 @@ typedef struct RepFileTallyContext {
   int32_t* errors;
   // The loaded feature tables the components are matched against (the caller's; null: no match).
   struct QVLIB_SYMBOLOGYFEATURE* features;
+  // The large-orphan-cell question (null: never asked): asked in interactive runs when *errors
+  // passes *orphanLimit; OK moves the limit on, Cancel leaves the cell's other components
+  // unchecked. *orphanDontAsk is the box's "do not show again" for the rest of the model.
+  int32_t* orphanLimit;
+  bool* orphanDontAsk;
+  int32_t orphanComponents;
 } RepFileTallyContext;
 
 extern "C" {

@@ -20,9 +20,14 @@
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dialog/FileDialog.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "qvStatus/qvStatus.h"
 #include "qvXML/qvXMLTools.h"
 
@@ -30,6 +35,8 @@ namespace {
 
 namespace T = reportTexts;
 namespace fs = std::filesystem;
+
+constexpr uint64_t kStartProgramCommand = 0x0307000000000000ull;  // the plug-in's start-program command
 using reportExport::Table;
 
 bool isNumber(const std::string& v) {
@@ -338,6 +345,44 @@ QV_EXPORT int reportFile_exportReports(void* /*settings*/) {
   return qv::kError;
 }
 
+}  // extern "C"
+
+namespace {
+
+// Frees the workbook's path: an existing file is removed first. One that cannot be removed asks,
+// in interactive runs, to try again (Yes), to choose another path (No) or to give up (Cancel).
+// The path to write, or empty when the export ends.
+std::u16string freeWorkbookPath(std::u16string path) {
+  for (;;) {
+    const std::string os = rt::osPath(path.c_str());
+    std::error_code ec;
+    if (!fs::exists(os, ec) || fs::remove(os, ec)) return path;
+    if (!gSettings.runtime.bGraphicsActive || gSettings.runtime.bBatchActive) {
+      errorMsg_logInfoV(T::kExcelLocked, path.c_str());
+      return {};
+    }
+    std::vector<WChar> message(path.size() + 1024);
+    rt_swprintf(message.data(), message.size(), T::kExcelLocked, path.c_str());
+    const int answer =
+        qvDialogMsgBox_yesNoRetryToggleCancel(nullptr, T::kExcelTitle, message.data(), nullptr, nullptr, nullptr, nullptr, 0);
+    if (answer == ACTIONBUTTON_YES) continue;
+    if (answer != ACTIONBUTTON_NO) return {};
+    FileOpenParams params{};
+    params.openMode = FILEOPEN_MODE_Save;
+    std::u16string(T::kExcelTitle).copy(params.title, MAXFILELENGTH - 1);
+    std::u16string(T::kExcelFilter).copy(params.defaultFilter, MAXFILELENGTH - 1);
+    std::u16string(T::kExcelFilters).copy(params.filterString, FILEOPEN_FILTER_LENGTH - 1);
+    path.substr(0, MAXFILELENGTH - 1).copy(params.defaultName, MAXFILELENGTH - 1);
+    WChar chosen[MAXFILELENGTH] = u"";
+    if (mdlDialog_fileOpenExt(chosen, path.c_str(), &params, 0) != 0 || !chosen[0]) return {};
+    path = chosen;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
 QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
   if (!gSettings.currentUser.cLoginNameA[0] && !gSettings.login.User[0]) return qv::kError;
   auto& r = gSettings.dialog.report;
@@ -346,12 +391,11 @@ QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
     return qv::kError;
   }
   if (!path || !*path) return qv::kError;
+  const std::u16string workbook = freeWorkbookPath(path);
+  if (workbook.empty()) return qv::kError;
+  path = workbook.c_str();
   const std::string os = rt::osPath(path);
   std::error_code ec;
-  if (fs::exists(os, ec) && !fs::remove(os, ec)) {
-    errorMsg_logInfoV(T::kExcelLocked, path);
-    return qv::kError;
-  }
   const std::u16string internal = rt::fromUtf8(r.cReportNameA);
   std::vector<std::pair<std::string, Table>> sheets;
   for (const T::Sheet& s : T::kSheets) {
@@ -377,6 +421,12 @@ QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
   if (reportExport::writeWorkbook(path, sheets) != 0 || !fs::exists(os, ec)) {
     errorMsg_logMessageV(-119, 1, true, T::kExcelNotCreated, path);
     return qv::kError;
+  }
+  // In an interactive session the workbook opens with its program once the host runs the queued
+  // start command; a batch run starts no program.
+  if (gSettings.runtime.bGraphicsActive && !gSettings.runtime.bBatchActive) {
+    const std::string argument = "\"" + rt::toLocale(workbook) + "\"";
+    mdlDialog_cmdNumberQueue(false, kStartProgramCommand, argument.c_str(), false);
   }
   return 0;
 }

@@ -184,6 +184,19 @@ TEST_P(ReportExportDb, DatabaseTablesToFilesAndWorkbook) {
                                "print(b.sheetnames, b['Design_Files'].max_row, b['Error_Summary']['B2'].value)\" " + book,
                                status);
   EXPECT_EQ(text, "['Design_Files', 'Error_Summary'] 3 5\n");
+  // A workbook path that cannot be freed (here a folder that holds a file) ends the export: in a
+  // batch run at once, interactively with the retry question's Cancel (the box cannot open here).
+  const std::string locked = env.dir / "locked.xlsx";
+  std::filesystem::create_directories(locked);
+  std::ofstream(locked + "/keep").put('x');
+  for (int interactive : {0, 1}) {
+    SCOPED_TRACE(interactive);
+    gSettings.runtime.bGraphicsActive = interactive;
+    EXPECT_EQ(reportFile_exportToXLS(rt::fromUtf8(locked).c_str(), nullptr, nullptr, nullptr), 0x8000);
+    EXPECT_TRUE(std::filesystem::is_directory(locked));
+    EXPECT_TRUE(std::filesystem::exists(locked + "/keep"));
+  }
+  gSettings.runtime.bGraphicsActive = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ReportExportDb, ::testing::ValuesIn(qvdbtest::kDrivers),

@@ -37,6 +37,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDBParams.h"
+#include "qvDB/qvDBWin.h"
 #include "qvData/dgnData.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvString/qvStringMatch.h"
@@ -66,6 +67,93 @@ std::u16string fixed(double value, int decimals) {
   return rt::fromUtf8(text);
 }
 std::u16string whole(long long value) { return rt::fromUtf8(std::to_string(value)); }
+
+// A value as bound: its text, or NULL, and the type it is bound as.
+struct BoundValue {
+  std::u16string text;
+  bool null;
+  int16_t sqlType;
+};
+
+// "INSERT INTO <table> (<columns>) VALUES (?, ...), ...;" with rows marker groups; empty when the
+// connection refuses a name.
+std::u16string insertStatement(const std::u16string& table, const std::vector<reportTables::Column>& columns, int rows) {
+  std::u16string sql = u"INSERT INTO ", markers = u"(";
+  bool ok = reportDb::appendName(sql, table);
+  sql += u" (";
+  for (size_t i = 0; ok && i < columns.size(); ++i) {
+    if (i) sql += u", ", markers += u", ";
+    ok = reportDb::appendName(sql, columns[i].name);
+    markers += u'?';
+  }
+  markers += u')';
+  if (!ok) return {};
+  sql += u") VALUES ";
+  for (int r = 0; r < rows; ++r) sql += (r ? u", " : u"") + markers;
+  return sql + u";";
+}
+
+int runStatement(const std::u16string& sql, const std::vector<BoundValue>& values) {
+  std::vector<QVDB_PARAMETER> parameters;
+  parameters.reserve(values.size());
+  for (const BoundValue& v : values) parameters.push_back({v.null ? nullptr : v.text.c_str(), v.sqlType});
+  return qvDB_processSQLWithParameters(sql.c_str(), parameters.data(), static_cast<int>(parameters.size()));
+}
+
+// The rows of a list waiting to go into their table as one multi-row INSERT. The driver prepares
+// a statement on every run, so a list's rows are sent in groups; only inside the list's
+// transaction (whose end sends what waits) and only to drivers that take multi-row VALUES.
+class RowBatch {
+ public:
+  // Takes a row of table (definition columns); 0, or the status of the group it completed.
+  int add(const std::u16string& table, const std::vector<reportTables::Column>& columns, std::vector<BoundValue> values,
+          std::u16string* statement) {
+    if (table != table_ || generation_ != reportTables::definitionGeneration() || columns.size() != columns_) {
+      if (const int status = flush(statement)) return status;
+      table_ = table;
+      generation_ = reportTables::definitionGeneration();
+      columns_ = columns.size();
+      definition_ = &columns;
+      full_.clear();
+    }
+    for (BoundValue& v : values) values_.push_back(std::move(v));
+    ++rows_;
+    return rows_ >= rowsPerGroup() ? flush(statement) : 0;
+  }
+  // Sends the waiting rows. 0 or the driver's status (the rows are dropped either way).
+  int flush(std::u16string* statement) {
+    if (rows_ == 0) return 0;
+    const bool full = rows_ == rowsPerGroup();
+    if (full && full_.empty()) full_ = insertStatement(table_, *definition_, rows_);
+    const std::u16string sql = full ? full_ : insertStatement(table_, *definition_, rows_);
+    rows_ = 0;
+    std::vector<BoundValue> values;
+    values.swap(values_);
+    if (statement) *statement = sql;
+    return sql.empty() ? kError : runStatement(sql, values);
+  }
+  void discard() {
+    rows_ = 0;
+    values_.clear();
+  }
+  const std::u16string& table() const { return table_; }
+
+ private:
+  // At most 999 markers a statement (the smallest limit SQLite builds with), at most 64 rows.
+  int rowsPerGroup() const { return columns_ ? std::max<int>(1, std::min<int>(64, int(999 / columns_))) : 1; }
+  std::u16string table_, full_;
+  unsigned generation_ = ~0u;
+  size_t columns_ = 0;
+  const std::vector<reportTables::Column>* definition_ = nullptr;
+  std::vector<BoundValue> values_;
+  int rows_ = 0;
+};
+
+struct Batching {
+  RowBatch batch;
+  bool on = false;  // the list's transaction is open on a driver that takes multi-row VALUES
+};
+Batching gBatching;
 
 // One row under construction.
 class Row {
@@ -106,55 +194,30 @@ class Row {
     mdlXMLDomNode_free(row);
   }
 
-  // The INSERT of the row; the statement text into *statement. 0 or the driver's status.
-  int insert(std::u16string* statement) const {
-    const std::vector<reportTables::Column>& columns = reportTables::definitionOf(kind_);
-    const std::u16string& sql = statementFor(columns);
-    if (sql.empty()) return kError;
-    *statement = sql;
-    std::vector<QVDB_PARAMETER> parameters;
-    parameters.reserve(columns.size());
+  // The bound values of the row's INSERT, one per column of the kind's definition.
+  std::vector<BoundValue> boundValues(const std::vector<reportTables::Column>& columns) const {
+    std::vector<BoundValue> out;
+    out.reserve(columns.size());
     for (const reportTables::Column& c : columns) {
       const Value* value = nullptr;
       for (const Value& v : values_)
         if (v.column == c.name) value = &v;
       // A text column takes an empty text; any other column without a value is NULL.
       const bool text = c.type == reportTables::SqlType::Varchar;
-      parameters.push_back({value ? value->value.c_str() : text ? u"" : nullptr, reportTables::bindType(c.type)});
-      if (value && (value->null || (!text && value->value.empty()))) parameters.back().value = nullptr;
+      BoundValue b{value ? value->value : std::u16string(), !value && !text, reportTables::bindType(c.type)};
+      if (value && (value->null || (!text && value->value.empty()))) b.null = true;
       // A BIT column holds one bit: any value other than 0 is 1 there (the document keeps it).
-      if (c.type == reportTables::SqlType::Bit && parameters.back().value)
-        parameters.back().value = std::u16string_view(parameters.back().value) == u"0" ? u"0" : u"1";
+      if (c.type == reportTables::SqlType::Bit && !b.null) b.text = b.text == u"0" ? u"0" : u"1";
+      out.push_back(std::move(b));
     }
-    return qvDB_processSQLWithParameters(sql.c_str(), parameters.data(), static_cast<int>(parameters.size()));
+    return out;
   }
+
+  // The INSERT of the row; the statement text into *statement. 0 or the driver's status.
+  // Inside a list's transaction the row may wait in the batch of its table (see RowBatch).
+  int insert(std::u16string* statement) const;
 
  private:
-  // "INSERT INTO <table> (<columns>) VALUES (?, ...);" of the definition, made once per table and
-  // definition; empty when a name is refused.
-  const std::u16string& statementFor(const std::vector<reportTables::Column>& columns) const {
-    struct Cached {
-      std::u16string table, sql;
-      unsigned generation = ~0u;
-    };
-    static Cached cache[REPORT_NUM_KINDS];
-    Cached& c = cache[reportTables::kindIndex(kind_)];
-    if (c.table == table_ && c.generation == reportTables::definitionGeneration()) return c.sql;
-    c = Cached{table_, u"INSERT INTO ", reportTables::definitionGeneration()};
-    std::u16string markers;
-    bool ok = reportDb::appendName(c.sql, table_);
-    c.sql += u" (";
-    for (size_t i = 0; ok && i < columns.size(); ++i) {
-      if (i) c.sql += u", ", markers += u", ";
-      ok = reportDb::appendName(c.sql, columns[i].name);
-      markers += u'?';
-    }
-    c.sql += u") VALUES (" + markers + u");";
-    // A name the connection refused makes no statement; the next call tries again.
-    if (!ok) c = Cached{};
-    return c.sql;
-  }
-
   // The column's name is a text the row outlives (a literal or a name of the kind's definition).
   struct Value {
     std::u16string_view column;
@@ -165,6 +228,27 @@ class Row {
   std::u16string table_;
   std::vector<Value> values_;
 };
+
+int Row::insert(std::u16string* statement) const {
+  const std::vector<reportTables::Column>& columns = reportTables::definitionOf(kind_);
+  if (gBatching.on) return gBatching.batch.add(table_, columns, boundValues(columns), statement);
+  // A row outside a list goes after the list's waiting rows.
+  if (const int status = gBatching.batch.flush(statement)) return status;
+  // The one-row statement, made once per table and definition.
+  struct Cached {
+    std::u16string table, sql;
+    unsigned generation = ~0u;
+  };
+  static Cached cache[REPORT_NUM_KINDS];
+  Cached& c = cache[reportTables::kindIndex(kind_)];
+  if (c.table != table_ || c.generation != reportTables::definitionGeneration() || c.sql.empty())
+    c = Cached{table_, insertStatement(table_, columns, 1), reportTables::definitionGeneration()};
+  const std::u16string& sql = c.sql;
+  // A name the connection refused makes no statement; the next row tries again.
+  if (sql.empty()) return kError;
+  *statement = sql;
+  return runStatement(sql, boundValues(columns));
+}
 
 int reportFailure(const WChar* format, const std::u16string& name, const std::u16string& sql, int status) {
   std::vector<WChar> message(sql.size() + name.size() + 256);
@@ -254,13 +338,26 @@ Progress gProgress;
 // Ends the list's transaction: its rows are kept (commit) or, after a failed row, none is.
 // 0, or the commit's status.
 int endListTransaction(bool keep) {
+  gBatching.on = false;
   if (!gProgress.transaction) return 0;
   gProgress.transaction = false;
-  if (!keep) {
+  std::u16string sql;
+  const int sent = keep ? gBatching.batch.flush(&sql) : 0;
+  gBatching.batch.discard();
+  if (sent) reportFailure(reportTexts::kRowAppendFailed, gBatching.batch.table(), sql, sent);
+  if (!keep || sent) {
     qvDBWin_rollbackTransaction();
-    return 0;
+    return sent;
   }
   return qvDBWin_commitTransaction();
+}
+
+// Opens a list's transaction; its rows are sent in groups where the driver takes them.
+void beginListTransaction() {
+  gProgress.transaction = qvDBWin_beginTransaction();
+  char driver[256] = {0};
+  gBatching.on = gProgress.transaction && qvDBWin_getDriverName(driver) == 0 &&
+                 (std::strstr(driver, "SQLite") || qvDBWin_driverIsPostgreSQL());
 }
 
 bool interactive() { return gSettings.runtime.bGraphicsActive && !gSettings.runtime.bBatchActive; }
@@ -269,6 +366,7 @@ bool interactive() { return gSettings.runtime.bGraphicsActive && !gSettings.runt
 
 void resetForTests() {
   endListTransaction(false);
+  gBatching = Batching{};
   gProgress = Progress{};
 }
 
@@ -283,23 +381,29 @@ struct ElementRow {
 
   // The feature built from the symbology and its default name, made when a column first needs
   // them (building a feature is the dearest step of a row).
-  std::unique_ptr<QVLIB_SYMBOLOGYFEATURE> built;
+  // The record is kept between rows (one row is built at a time): it is large.
+  QVLIB_SYMBOLOGYFEATURE* built = nullptr;
   std::u16string name;
-  const QVLIB_SYMBOLOGYFEATURE& feature() {
+  const QVLIB_SYMBOLOGYDIALOG& options() {
     if (!built) {
-      built = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-      if (symbology) featureDefine_featureFromSymbology(built.get(), symbology);
+      static const auto record = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+      built = record.get();
+      if (symbology) featureDefine_featureFromSymbology(built, symbology);
+      else std::memset(built, 0, sizeof *built);
       name = rt::fromLocale(built->options.name);
     }
-    return *built;
+    return built->options;
   }
   const std::u16string& defaultName() {
-    feature();
+    options();
     return name;
   }
 
+  // The feature type, when the caller knows it already (a tally entry holds its built feature).
+  int knownType = -1;
+  int featureType() { return knownType >= 0 ? knownType : options().featureType; }
   bool isType(std::initializer_list<int> types) {
-    return std::find(types.begin(), types.end(), feature().options.featureType) != types.end();
+    return std::find(types.begin(), types.end(), featureType()) != types.end();
   }
   // Switch of a column in this kind's group.
   static int on(int kind, int detail, int error, int featureSum) {
@@ -313,10 +417,12 @@ struct ElementRow {
   }
 
   std::u16string description(bool brief) {
-    auto copy = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(feature().options);
-    QVLIB_SYMBOLOGYDIALOG& options = *copy;
+    // The brief text leaves out the shown columns' tests: only it needs a copy of the switches.
+    const QVLIB_SYMBOLOGYDIALOG& built = options();
+    std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> copy;
     if (brief) {
-      auto& sw = options.switches;
+      copy = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(built);
+      auto& sw = copy->switches;
       auto g = [&](int d, int e, int f) { return on(kind, d, e, f) != 0; };
       const auto& de = gSettings.dialog.report.detail.error;
       const auto& se = gSettings.dialog.report.summary.error;
@@ -334,7 +440,7 @@ struct ElementRow {
       if (g(de.iLineWeight, se.iLineWeight, sf.iLineWeight)) sw.weightOn = 0;
     }
     WCharP text = nullptr;
-    featureText_getFullDescription(&text, &options, T::kDescriptionSeparator, 0, brief, false, 0, false, false, false);
+    featureText_getFullDescription(&text, copy ? copy.get() : &built, T::kDescriptionSeparator, 0, brief, false, 0, false, false, false);
     std::u16string out = text ? text : u"";
     if (text) dlmSystem_mdlFree(text);
     // At most 255 characters, cut back at the last comma outside '...' (the text stays whole
@@ -358,7 +464,7 @@ struct ElementRow {
     auto isText = [&] { return isType({FEATURE_TYPE_Text, FEATURE_TYPE_Note, FEATURE_TYPE_Dimension}); };
     auto isDim = [&] { return isType({FEATURE_TYPE_Dimension}); };
     if (sw(de.iFeatureType, se.iFeatureType, sf.iFeatureType)) {
-      WCharCP typeName = feature_getFeatureTypeName(feature().options.featureType);
+      WCharCP typeName = feature_getFeatureTypeName(featureType());
       row.add(u"Feature_Type", typeName ? typeName : u"");
     }
     if (sw(de.iElementType, se.iElementType, sf.iElementType)) row.add(u"Element_Type", rt::fromLocale(s.elementTypeName));
@@ -391,7 +497,7 @@ struct ElementRow {
     if (sw(de.iTextStyle, se.iTextStyle, sf.iTextStyle) && isText())
       row.add(u"Text_Style", comSymb_textStyleIsNoneA(s.textStyleName) ? std::u16string(T::kNone) : rt::fromLocale(s.textStyleName));
     if (sw(de.iDimStyle, se.iDimStyle, sf.iDimStyle) && isDim())
-      row.add(u"Dim_Style", comSymb_isDimStyleDefined(&feature().options) ? rt::fromLocale(s.dimStyleName) : std::u16string(T::kNone));
+      row.add(u"Dim_Style", comSymb_isDimStyleDefined(&options()) ? rt::fromLocale(s.dimStyleName) : std::u16string(T::kNone));
     if (sw(de.iDimScale, se.iDimScale, sf.iDimScale) && s.dimScale > 0 && isDim()) row.add(u"Dim_Scale", fixed(s.dimScale, 6));
     if (sw(de.iSymbologyDescription, se.iSymbologyDescription, sf.iSymbologyDescription))
       row.add(u"Symbology", symbologyText ? std::u16string(symbologyText) : defaultName());
@@ -415,6 +521,12 @@ struct ElementRow {
     if (brief) row.add(u"Brief_Description", ownText ? std::u16string(text) : description(true));
   }
 };
+
+// One element-level row (reportLog_unmatchedFeature); entry, when not null, is the tally entry
+// the row is written from, whose feature type the row takes instead of building the feature.
+int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology, void const* searchContext,
+               int32_t filePos, int64_t elementId, DgnModelRefP model, WCharCP text, WCharCP newSymbologyText, int count,
+               WCharCP searchText, WCharCP replaceText, int kind, const ReportTallyEntry* entry);
 
 }  // namespace reportLog
 
@@ -472,12 +584,23 @@ QV_EXPORT int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName,
                                void const* searchContext, int32_t filePos, int64_t elementId, DgnModelRefP model,
                                WCharCP text, WCharCP newSymbologyText, int count, WCharCP searchText,
                                WCharCP replaceText, int kind) {
+  return reportLog::elementRow(reportName, designName, symbology, searchContext, filePos, elementId, model, text,
+                               newSymbologyText, count, searchText, replaceText, kind, nullptr);
+}
+
+}  // extern "C"
+
+namespace reportLog {
+
+int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology, void const* searchContext,
+               int32_t filePos, int64_t elementId, DgnModelRefP model, WCharCP text, WCharCP newSymbologyText, int count,
+               WCharCP searchText, WCharCP replaceText, int kind, const ReportTallyEntry* entry) {
   if (!reportName || reportTables::kindIndex(kind) < 0) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
-    using namespace reportLog;
     Row row(kind, reportName);
     addNameColumns(row, designName ? designName : u"");
     ElementRow element{row, kind, symbology, model, 0, 1, nullptr, {}};
+    if (entry && symbology) element.knownType = entry->options.featureType;
     const auto& r0 = gSettings.dialog.report;
     if (symbology) {
       // The level resolves by-level colour, style and weight; looked up only for those columns.
@@ -587,6 +710,10 @@ QV_EXPORT int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName,
   });
 }
 
+}  // namespace reportLog
+
+extern "C" {
+
 QV_EXPORT int reportLog_countModelTypes(ModelItemP item, DgnModelRefP, va_list args) {
   va_list copy;
   va_copy(copy, args);
@@ -611,7 +738,7 @@ QV_EXPORT int report_logFeatureFunc(void* entry, void* context) {
       p = reportLog::Progress{};
       report.bResetCounter = 0;
       // A list is written in one transaction: much faster, and a failed row leaves none of it.
-      if (!reportLog::fileStorage()) p.transaction = qvDBWin_beginTransaction();
+      if (!reportLog::fileStorage()) reportLog::beginListTransaction();
     }
     ++p.counter;
     p.current = report.iNumEntries > 0 ? p.counter * 100 / report.iNumEntries : 100;
@@ -620,9 +747,9 @@ QV_EXPORT int report_logFeatureFunc(void* entry, void* context) {
     const auto& search = gSettings.dialog.batchProcess.commands;
     const bool replaceWith = search.iReplaceWithAction == 0 && search.iReplaceWithMatch == 2;
     const std::u16string replacement = replaceWith ? rt::fromLocale(search.cReplaceFeatureNameA) : u"";
-    const int status = reportLog_unmatchedFeature(c->reportName, c->designName, &e->options.symbology, &gSettings,
-                                                  e->filePos, e->elementId, c->model, text.c_str(), replacement.c_str(),
-                                                  e->count, e->text1, e->text2, c->kind);
+    const int status = reportLog::elementRow(c->reportName, c->designName, &e->options.symbology, &gSettings, e->filePos,
+                                             e->elementId, c->model, text.c_str(), replacement.c_str(), e->count, e->text1,
+                                             e->text2, c->kind, e);
     const WChar* kindName = u"";
     for (const auto& k : reportTexts::kKindNames)
       if (k.kind == c->kind) kindName = k.name;
@@ -836,6 +963,12 @@ QV_EXPORT int report_logCertification(WCharCP reportName, WCharCP designName, WC
 QV_EXPORT int reportLog_updateMissingRefs(ReportFileRecord* record) {
   if (!record || reportLog::fileStorage()) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
+    // Rows still waiting for their group go in before the update.
+    std::u16string waiting;
+    if (const int sent = reportLog::gBatching.batch.flush(&waiting)) {
+      reportLog::reportFailure(reportTexts::kRowAppendFailed, reportLog::gBatching.batch.table(), waiting, sent);
+      return sent;
+    }
     WChar table[600] = {0}, text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0};
     report_getReportName(table, record->reportName, REPORT_KIND_DesignFiles);
     reportLog_formatDesignFileName(text, model, nullptr, record->rowName, gSettings.dialog.report.iDesignFileNameOpt);

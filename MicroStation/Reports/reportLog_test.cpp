@@ -16,6 +16,7 @@
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/Keyins.h"
+#include "platform/rt_convert.h"
 #include "qvDB/qvDBParams.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringMatch.h"
@@ -215,6 +216,80 @@ TEST_F(ReportLogFiles, EqualElementsAreTwoErrorsButOneSummaryEntry) {
   EXPECT_EQ(n(path), "a,b.dgn");
   WChar empty[] = u"";
   EXPECT_EQ(reportFunc_filterModelsFromPath(empty), kError);
+}
+
+// A row written from a tally entry takes what the entry knows of its feature: every column comes
+// out as in the row built from the entry's symbology alone.
+TEST_F(ReportLogFiles, AnEntrysRowEqualsTheRowOfItsSymbology) {
+  setAllSwitches(1);
+  struct Case {
+    int kind;
+    int (*build)(WCharP*, WCharCP);
+    const char16_t* table;
+    const char16_t* text;
+  } const cases[] = {
+      {REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1", u"UNKNOWN"},
+      {REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1", nullptr},
+      {REPORT_KIND_ErrorSummary, report_createErrorSummaryTable, u"Report_Err_1", nullptr},
+      {REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_1", u"Civil.Roads.Kerb"},
+  };
+  QVLIB_ELEMENTSYMBOLOGY cell = lineOnLevel("Trees", 4);
+  cell.elementType = 2;
+  std::strcpy(cell.elementTypeName, "Cell");
+  std::strcpy(cell.cellName, "TREE");
+  cell.componentCount = 3;
+  for (const Case& c : cases)
+    for (const QVLIB_ELEMENTSYMBOLOGY& s : {lineOnLevel("Roads", 3), cell}) {
+      SCOPED_TRACE("kind " + std::to_string(c.kind) + " " + s.elementTypeName + (c.text ? " with text" : ""));
+      QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+      ASSERT_EQ(report_addFeatureToList(list, &s, c.text, 7, 70, nullptr, 1, c.kind, false, 1, nullptr, nullptr), 0);
+      const auto* entry = static_cast<const ReportTallyEntry*>(list->next->data);
+      prepare(c.kind, c.build, c.table);
+      gSettings.dialog.report.iNumEntries = 1;
+      gSettings.dialog.report.bResetCounter = 1;
+      ReportLogContext context{u"1", u"a.dgn", nullptr, c.kind};
+      EXPECT_EQ(report_logFeatureFunc(list->next->data, &context), 0);
+      const std::string fromEntry = rowsOf(c.kind);
+      prepare(c.kind, c.build, c.table);
+      const std::u16string name = rt::fromLocale(entry->options.name);
+      EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &entry->options.symbology, &gSettings, 7, 70, nullptr,
+                                           name.c_str(), u"", 1, entry->text1, entry->text2, c.kind),
+                0);
+      EXPECT_EQ(fromEntry, rowsOf(c.kind));
+      EXPECT_NE(fromEntry.find("<Row>"), std::string::npos);
+      qvList_destroy(&list);
+    }
+}
+
+// A writer's kept tail: entries another writer appended after it are passed over, so the list
+// stays in the order the entries came.
+TEST_F(ReportLogFiles, AppendingAfterAKeptTailKeepsTheOrderOfTheEntries) {
+  QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+  QVLIB_LINKEDLISTNODE* tail = nullptr;
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 3);
+  auto kept = [&](int pos) {
+    return report_appendFeatureAfter(list, &tail, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1,
+                                     nullptr, nullptr);
+  };
+  auto other = [&](int pos) {
+    return report_appendFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr,
+                                      nullptr);
+  };
+  ASSERT_NE(other(1), nullptr);
+  ReportTallyEntry* second = kept(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(static_cast<ReportTallyEntry*>(tail->data), second);
+  ASSERT_NE(other(3), nullptr);
+  ASSERT_NE(other(4), nullptr);
+  ASSERT_NE(kept(5), nullptr);
+  std::string order;
+  for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
+    order += std::to_string(static_cast<ReportTallyEntry*>(node->data)->filePos);
+  EXPECT_EQ(order, "12345");
+  EXPECT_EQ(report_appendFeatureAfter(list, nullptr, &s, nullptr, 6, 6, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr,
+                                      nullptr),
+            nullptr);
+  qvList_destroy(&list);
 }
 
 TEST_F(ReportLogFiles, GroupingByTheShownPropertiesMergesElementsOfOneLevel) {
@@ -500,6 +575,13 @@ TEST_P(ReportLogDb, AListIsWrittenInOneTransactionAndAFailedRowKeepsNoneOfIt) {
   };
   EXPECT_EQ(walk(), 0);
   EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1 WHERE FilePos IN (5, 6, 7)"), 3);
+  // A long list goes in whole: full groups of rows and the part group the list ends with, and
+  // every entry once.
+  for (int pos = 8; pos < 300; ++pos)
+    report_addFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr, nullptr);
+  EXPECT_EQ(walk(), 0);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1"), 3 + 295);
+  EXPECT_EQ(countRows(u"SELECT DISTINCT FilePos FROM Report_All_1 WHERE FilePos BETWEEN 5 AND 299"), 295);
   // The table gone: the first row fails, the walk stops, the connection has no open transaction.
   qvDBWin_dropTableW(u"Report_All_1", nullptr);
   EXPECT_NE(walk(), 0);

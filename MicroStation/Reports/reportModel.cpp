@@ -1,5 +1,7 @@
 #include "MicroStation/Reports/reportModel.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,10 +19,15 @@
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlReference.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "host/cell/mdlCell.h"
+#include "qvCell/qvCell.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvFile/qvFile.h"
 #include "qvList/qvList.h"
 #include "qvScan/qvScan.h"
 #include "qvStatus/qvStatus.h"
@@ -132,10 +139,36 @@ int countCells(DgnModelRefP model, const char* names) {
   return c.count;
 }
 
-void cellTest(ReportFileRecord* record, DgnModelRefP model, bool check, const char* names, bool defaultOnly,
-              bool allowOne, bool isDefault, const WChar* none, const WChar* multiple) {
+// The placed cells of the ';'-separated names, each name counted only when one of the
+// ';'-separated cell libraries (found along MS_CELL, ".CEL", attached) holds a cell of that name;
+// without libraries every name counts.
+int countLibraryCells(DgnModelRefP model, const char* names, const char* libraries) {
+  if (!set(libraries)) return countCells(model, names);
+  std::vector<DgnFileP> held;
+  for (const std::string& library : reportText::split(libraries, ';')) {
+    const std::u16string name = rt::fromUtf8(library);
+    WChar found[MAXFILELENGTH] = {}, attached[QVCELL_PATH_SIZE] = {};
+    if (name.empty() || qvFile_find(found, name.c_str(), u"MS_CELL", u".CEL") != 0) continue;
+    if (qvCell_attachLibrary(attached, found, nullptr, false, false) != 0) continue;
+    if (DgnFileP file = mdlCell_getLibraryObject(attached[0] ? attached : found)) held.push_back(file);
+  }
+  int count = 0;
+  for (const std::string& cell : reportText::split(names, ';')) {
+    if (cell.empty()) continue;
+    const std::u16string name = rt::fromUtf8(cell);
+    for (DgnFileP library : held)
+      if (qvCell_findCellWithWildcardsByDgnFileObj(nullptr, nullptr, name.c_str(), library, true, wildcard()) == 0) {
+        count += countCells(model, cell.c_str());
+        break;
+      }
+  }
+  return count;
+}
+
+void cellTest(ReportFileRecord* record, DgnModelRefP model, bool check, const char* names, const char* libraries,
+              bool defaultOnly, bool allowOne, bool isDefault, const WChar* none, const WChar* multiple) {
   if (!check || !set(names) || (defaultOnly && !isDefault)) return;
-  const int count = countCells(model, names);
+  const int count = countLibraryCells(model, names, libraries);
   if (allowOne && count != 1) writeRow(record, model, count == 0 ? none : multiple, 1, true);
 }
 
@@ -159,14 +192,17 @@ struct Walk {
     int64_t id;
   };
   std::vector<Failed> failed;
+  QVLIB_LINKEDLISTNODE* tails[3] = {};  // the last entry each list was given here
+  bool orphanDontAsk = false;           // the large-orphan-cell question is off for this model
 };
 
 // The failed elements of the walk into the individual errors and the error summary.
 void tallyFailed(Walk& k) {
   for (const Walk::Failed& f : k.failed) {
+    // Every failed element is an individual error of its own: no search for a like entry.
     if (k.lists[1])
-      report_addFeatureToList(k.lists[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1, REPORT_KIND_AllErrors,
-                              k.applyScale, k.drawingScale, nullptr, nullptr);
+      report_appendFeatureAfter(k.lists[1], &k.tails[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
+                                REPORT_KIND_AllErrors, k.applyScale, k.drawingScale, nullptr, nullptr);
     if (k.lists[2])
       report_addFeatureToList(k.lists[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
                               REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
@@ -205,10 +241,26 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
       WChar name[1024] = {};
       feature_buildFullPathNameN(name, feature, false, false, 1024);
       const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
-      if (ReportTallyEntry* e = report_appendFeatureToList(k->lists[0], &s, name, pos, id, k->model, 1,
-                                                            REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
-                                                            description.c_str(), nullptr))
+      if (ReportTallyEntry* e = report_appendFeatureAfter(k->lists[0], &k->tails[0], &s, name, pos, id, k->model, 1,
+                                                           REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
+                                                           description.c_str(), nullptr))
         entries.push_back(e);
+    }
+    return 0;
+  }
+  // A named cell whose components all match (with unknown conforming cells allowed), and a
+  // shared-cell instance, pass under the cell's text.
+  const bool sharedCell = mdlElement_getType(&d->el) == MSELM_TYPE_SharedCell;
+  const bool conformingCell = s.elementType == 2 && s.cellName[0] && gSettings.config.bAllowUnknownConformingCells &&
+                              gServices.cellComponentsConform &&
+                              gServices.cellComponentsConform(d, k->model, k->features, allowRanges != 0);
+  if (sharedCell || conformingCell) {
+    ++k->record->passed;
+    if (k->lists[0]) {
+      WChar text[600] = {};
+      rt_swprintf(text, 600, sharedCell ? T::kSharedCell : T::kConformingCell, rt::fromLocale(s.cellName).c_str());
+      report_addFeatureToList(k->lists[0], &s, text, pos, id, k->model, 1, REPORT_KIND_FeatureSummary, k->applyScale,
+                              k->drawingScale, nullptr, nullptr);
     }
     return 0;
   }
@@ -229,6 +281,10 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     c.unmatched = &unmatched;
     c.errors = &errors;
     c.features = k->features;
+    int32_t limit = T::kLargeOrphanFirstErrors;
+    c.orphanLimit = &limit;
+    c.orphanDontAsk = &k->orphanDontAsk;
+    c.orphanComponents = static_cast<int32_t>(s.componentCount);
     repFile_tallyCellComponents(d, k->model, &c);
     k->record->passed += matched;
     k->record->errors += errors;
@@ -271,6 +327,25 @@ std::u16string lower(std::u16string s) {
   return s;
 }
 
+// A reference whose file is missing: counted into the record's missing references and not
+// checked. Without the missing-references column it has a design-file row of its own at once,
+// its file text marked, every count zero. The run goes on (0) even when that row fails (its
+// failure is reported by the row writer).
+int missingReference(ReportFileRecord* record, DgnModelRefP model, const std::u16string& display) {
+  ++record->missingReferences;
+  if (gSettings.dialog.report.design.iMissingRefFiles) return 0;
+  ReportFileRecord row = *record;
+  const std::u16string text = display + u" " + T::kNotFoundMarker;
+  std::fill(std::begin(row.rowName), std::end(row.rowName), WChar(0));
+  std::fill(std::begin(row.foundPath), std::end(row.foundPath), WChar(0));
+  text.copy(row.rowName, std::size(row.rowName) - 1);
+  text.copy(row.foundPath, std::size(row.foundPath) - 1);
+  row.errors = row.passed = row.missingReferences = row.designModels = row.sheetModels = 0;
+  row.validFileName = row.validModelName = row.validBorder = row.nothingOutsideBorder = row.validColourTable = 0;
+  report_logDesignFile(&row, model, model, toolsDrawingScale_getEffective(), nullptr, 0);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -293,6 +368,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}, {}};
   if (r.iFeatureSummary) walk.lists[0] = report_createTallyList();
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
+  walk.failed.reserve(kFailedBatch);
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";
@@ -339,9 +415,12 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
   WChar file[QVDGNFILE_FILE_SIZE] = {}, modelName[QVDGNFILE_NAME_SIZE] = {};
   qvDgnFile_getFileNameAndModelName(file, modelName, model);
   if (reference) {
-    // A reference is checked only on its own row.
     WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
     qvDgnFile_getDisplayName(display, model, true, true);
+    BoolInt notFound = 0;
+    mdlRefFile_getBooleanParameters(&notFound, REFERENCE_FILENOTFOUND, model);
+    if (notFound) return missingReference(record, model, display);
+    // A reference is checked only on its own row; the others are not checked here.
     if (masterRow || lower(display) != lower(record->rowName)) return 0;
   } else if (!masterRow) {
     return 0;
@@ -371,10 +450,11 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
   }
   // Signature and title-block cells (not for references).
   if (!reference) {
-    cellTest(record, model, c.bCheckSignaturecell, c.cSignaturecellCellsP, c.bSignaturecellDefaultModel,
-             c.bSignaturecellAllowOne, isDefault, T::kNoSignatureCells, T::kMultipleSignatureCells);
-    cellTest(record, model, c.bCheckTitleblock, c.cTitleblockCellsP, c.bTitleblockDefaultModel, c.bTitleblockAllowOne,
-             isDefault, T::kNoTitleBlockCells, T::kMultipleTitleBlockCells);
+    cellTest(record, model, c.bCheckSignaturecell, c.cSignaturecellCellsP, c.cSignaturecellCelllibsP,
+             c.bSignaturecellDefaultModel, c.bSignaturecellAllowOne, isDefault, T::kNoSignatureCells,
+             T::kMultipleSignatureCells);
+    cellTest(record, model, c.bCheckTitleblock, c.cTitleblockCellsP, c.cTitleblockCelllibsP, c.bTitleblockDefaultModel,
+             c.bTitleblockAllowOne, isDefault, T::kNoTitleBlockCells, T::kMultipleTitleBlockCells);
   }
   // Border sheet.
   if (reference) {

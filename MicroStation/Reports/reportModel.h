@@ -24,6 +24,10 @@ typedef struct ReportModelServices {
   int (*countOutsideBorder)(DgnModelRefP model, WCharCP plotShapes, WCharCP borderSheets, bool mustExist);
   // Whether the model's colour table equals the colour-table file.
   bool (*sameColourTable)(DgnModelRefP model, WCharCP colourTableFile);
+  // Whether every component of a named cell matches a feature of the tree (the Conform cell
+  // test with its tolerances and drawing scale).
+  bool (*cellComponentsConform)(MSElementDescrP cell, DgnModelRefP model, struct QVLIB_SYMBOLOGYFEATURE* features,
+                                bool allowRanges);
 } ReportModelServices;
 void report_setModelServices(const ReportModelServices* services);
 

@@ -9,9 +9,12 @@
 #include <string>
 
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlReference.h"
 #include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -46,6 +49,12 @@ void setText(WChar (&out)[N], std::u16string const& text) {
 
 int gOutside = -1;
 int fakeOutside(DgnModelRefP, WCharCP, WCharCP, bool) { return gOutside; }
+// The cell test of the area above: the cell "GOOD" conforms.
+bool fakeConforms(MSElementDescrP cell, DgnModelRefP model, QVLIB_SYMBOLOGYFEATURE*, bool) {
+  QVLIB_ELEMENTSYMBOLOGY s{};
+  qvSymb_readFromElement(cell, &cell->el, cell->h.filePos, model, &s);
+  return std::string(s.cellName) == "GOOD";
+}
 
 class ReportModel : public ReportTest {
  protected:
@@ -101,6 +110,16 @@ class ReportModel : public ReportTest {
     record.runErrors = &runErrors;
     record.modelsProcessed = &models;
   }
+  // Makes the file the active design and its model the record's master row.
+  DgnModelRefP activateAsTheRow(dgnTest::FileBuilder& file) {
+    file.Activate();
+    DgnModelRefP active = mdlModelRef_getActive();
+    WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+    qvDgnFile_getDisplayName(display, active, true, true);
+    setText(record.rowName, display);
+    setText(record.masterName, display);
+    return active;
+  }
   void TearDown() override {
     featureModel_getSettings()->loadedTree = nullptr;
     featureTable_destroyList(&tree);
@@ -126,10 +145,20 @@ TEST_F(ReportModel, ElementCheckCountsPassedAndFailedAndWritesTheirRows) {
   EXPECT_EQ(count(rowsOf(REPORT_KIND_DesignFiles), "<Row>"), 1);
 }
 
+// Exactly one signature cell required, of the names, from the libraries (null: none set).
+void requireOneSignatureCell(char* names, char* libraries) {
+  auto& k = gSettings.config;
+  k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
+  k.cSignaturecellCellsP = names;
+  if (libraries) k.cSignaturecellCelllibsP = libraries;
+}
+
 TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
   static char models[] = "Plan*;Sheet ?";
   static char cells[] = "SIG;STAMP";
-  static char libs[] = "sig.cel";
+  // The cell libraries of the case (written into each case's folder): sig.cel holds SIG (STAMP is
+  // in none), other.cel neither.
+  static std::string libraryList, otherList;
   static char plot[] = "Plot Shape";
   struct Case {
     const char* name;
@@ -141,13 +170,11 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
   };
   const Case cases[] = {
       {"model name", [] { gSettings.config.cConventionModelnameP = models; }, "INVALID MODEL NAME: 'Default'", 1, 1, 1},
-      {"two signature cells",
-       [] {
-         auto& k = gSettings.config;
-         k.bCheckSignaturecell = k.bSignaturecellAllowOne = 1;
-         k.cSignaturecellCellsP = cells;
-         k.cSignaturecellCelllibsP = libs;
-       },
+      {"two signature cells", [] { requireOneSignatureCell(cells, libraryList.data()); },
+       "MULTIPLE SIGNATURE CELLS", 1, 1, 1},
+      {"signature cells of a library that holds none of them", [] { requireOneSignatureCell(cells, otherList.data()); },
+       "NO SIGNATURE CELLS", 1, 1, 1},
+      {"signature cells without libraries, by name", [] { requireOneSignatureCell(cells, nullptr); },
        "MULTIPLE SIGNATURE CELLS", 1, 1, 1},
       {"signature count not checked",
        [] {
@@ -163,7 +190,7 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
          k.bBordersheetsDisallowOutside = 1;
          k.cBordersheetsPlotShapeP = plot;
          gOutside = 3;
-         ReportModelServices s{fakeOutside, nullptr};
+         ReportModelServices s{fakeOutside, nullptr, nullptr};
          report_setModelServices(&s);
        },
        "ELEMENTS OUTSIDE BORDER SHAPE", 0, 3, 3},
@@ -178,6 +205,14 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
     SCOPED_TRACE(k.name);
     TearDown();
     SetUp();
+    libraryList.clear();
+    for (const char* library : {"other.cel", "sig.cel"}) {
+      dgnTest::FileBuilder lib(rt::fromUtf8(library).c_str());
+      lib.AddCellModel(std::string(library) == "sig.cel" ? u"SIG" : u"DOOR", u"", false);
+      ASSERT_EQ(lib.Write((env.dir / library)), 0);
+      libraryList += (libraryList.empty() ? "" : ";") + (env.dir / library);
+    }
+    otherList = (env.dir / "other.cel");
     k.set();
     ASSERT_EQ(report_processModelsFunc(model, &record), 0);
     const std::string all = rowsOf(REPORT_KIND_AllErrors), summary = rowsOf(REPORT_KIND_ErrorSummary);
@@ -206,7 +241,7 @@ TEST_F(ReportModel, NoCellsAndValidResults) {
   static char plot[] = "Plot Shape";
   c.bBordersheetsDisallowOutside = 1;
   c.cBordersheetsPlotShapeP = plot;
-  ReportModelServices s{fakeOutside, nullptr};
+  ReportModelServices s{fakeOutside, nullptr, nullptr};
   report_setModelServices(&s);
   ASSERT_EQ(report_processModelsFunc(model, &record), 0);
   EXPECT_NE(rowsOf(REPORT_KIND_AllErrors).find("NO SIGNATURE CELLS"), std::string::npos);
@@ -234,6 +269,111 @@ TEST_F(ReportModel, OnlyTheRowsModelIsCheckedAndAbortStops) {
   EXPECT_EQ(report_processModelsFunc(model, &record), 0x8000);
   r.biAbortReport = 0;
   EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors), "");
+}
+
+TEST_F(ReportModel, AMissingReferenceIsCountedAndNotCheckedAndOnlyItsOwnRowChecksAReference) {
+  dgnTest::FileBuilder site(u"site.dgn", false);
+  site.Model().Line({0, 0, 0}, {1, 0, 0});
+  site.Reference(u"gone.dgn", nullptr, u"Gone");
+  site.Activate();
+  std::vector<DgnModelRefP> refs;
+  ModelRefIteratorP it = nullptr;
+  ASSERT_EQ(mdlModelRefIterator_create(&it, mdlModelRef_getActive(), MODELREF_ITERATE_References, MODELREF_ITERATE_AllDepths), 0);
+  for (DgnModelRefP ref = mdlModelRefIterator_getFirst(it); ref; ref = mdlModelRefIterator_getNext(it))
+    if (ref != mdlModelRef_getActive()) refs.push_back(ref);
+  mdlModelRefIterator_free(&it);
+  ASSERT_EQ(refs.size(), 1u);
+  BoolInt notFound = 0;
+  ASSERT_EQ(mdlRefFile_getBooleanParameters(&notFound, REFERENCE_FILENOTFOUND, refs[0]), 0);
+  ASSERT_TRUE(notFound);
+  WChar display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+  qvDgnFile_getDisplayName(display, refs[0], true, true);
+  auto& d = gSettings.dialog.report.design;
+  struct Case {
+    int missingColumn;
+    int designRows;  // the reference's own row with zero counts, written at once
+  };
+  for (const Case& c : {Case{1, 0}, Case{0, 1}}) {
+    SCOPED_TRACE(c.missingColumn);
+    prepare(REPORT_KIND_DesignFiles, report_createDesignTable, u"Report_Dgn_M");
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_M");
+    d.iMissingRefFiles = c.missingColumn;
+    record.missingReferences = record.errors = record.passed = 0;
+    models = 0;
+    // On the master's row and on the reference's own row alike: counted, never checked.
+    for (const std::u16string& row : {std::u16string(record.masterName), std::u16string(display)}) {
+      setText(record.rowName, row.c_str());
+      EXPECT_EQ(report_processModelsFunc(refs[0], &record), 0);
+    }
+    EXPECT_EQ(record.missingReferences, 2);
+    EXPECT_EQ(models, 0);
+    EXPECT_EQ(record.errors + record.passed, 0);
+    EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors), "");
+    const std::string rows = rowsOf(REPORT_KIND_DesignFiles);
+    EXPECT_EQ(count(rows, "<Row>"), 2 * c.designRows) << rows;
+    if (c.designRows) {
+      EXPECT_NE(rows.find(" [Not Found]</Design_File>"), std::string::npos) << rows;
+      EXPECT_NE(rows.find("<Num_Errors>0</Num_Errors>"), std::string::npos) << rows;
+      EXPECT_EQ(rows.find("<Num_Missing_Refs>"), std::string::npos) << rows;
+    }
+  }
+}
+
+TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLeavesTheRestOfIt) {
+  // Two orphan cells of 250 failing components each.
+  dgnTest::FileBuilder fb(u"orphans.dgn", false);
+  auto m = fb.Model();
+  m.OnLevel(fb.Level(u"Other"));
+  for (double x : {0.0, 100.0}) {
+    auto orphan = m.Cell(u"", {x, 0, 0});
+    for (int i = 0; i < 250; ++i) orphan.Line({x, double(i), 0}, {x + 1, double(i), 0});
+    orphan.Add();
+  }
+  DgnModelRefP orphans = activateAsTheRow(fb);
+  struct Case {
+    int interactive;
+    int errors;  // each cell's walk ends after its 201st error when the question is declined
+  };
+  for (const Case& c : {Case{0, 500}, Case{1, 402}}) {
+    SCOPED_TRACE(c.interactive);
+    gSettings.runtime.bGraphicsActive = c.interactive;
+    record.errors = record.passed = 0;
+    // The question cannot open here: it answers Cancel.
+    EXPECT_EQ(report_processModelsFunc(orphans, &record), 0);
+    EXPECT_EQ(record.errors, c.errors);
+  }
+  gSettings.runtime.bGraphicsActive = 0;
+}
+
+TEST_F(ReportModel, ANamedCellWhoseComponentsConformPassesUnderItsTextWhenAllowed) {
+  dgnTest::FileBuilder fb(u"cells.dgn", false);
+  auto m = fb.Model();
+  m.OnLevel(fb.Level(u"Other"));
+  for (const char16_t* name : {u"GOOD", u"BAD"}) {
+    auto cell = m.Cell(name, {0, 0, 0});
+    cell.Line({0, 0, 0}, {1, 0, 0});
+    cell.Add();
+  }
+  DgnModelRefP cells = activateAsTheRow(fb);
+  ReportModelServices services{nullptr, nullptr, fakeConforms};
+  report_setModelServices(&services);
+  struct Case {
+    int allowed;
+    int passed, errors;
+    bool listed;  // "Conforming Cell: 'GOOD'" in the feature summary
+  };
+  for (const Case& c : {Case{0, 0, 2, false}, Case{1, 1, 1, true}}) {
+    SCOPED_TRACE(c.allowed);
+    prepare(REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_M");
+    gSettings.config.bAllowUnknownConformingCells = c.allowed;
+    record.errors = record.passed = 0;
+    EXPECT_EQ(report_processModelsFunc(cells, &record), 0);
+    EXPECT_EQ(record.passed, c.passed);
+    EXPECT_EQ(record.errors, c.errors);
+    const std::string summary = rowsOf(REPORT_KIND_FeatureSummary);
+    EXPECT_EQ(summary.find("Conforming Cell: 'GOOD'") != std::string::npos, c.listed) << summary;
+    EXPECT_EQ(summary.find("'BAD'"), std::string::npos) << summary;
+  }
 }
 
 }  // namespace

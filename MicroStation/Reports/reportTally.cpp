@@ -140,10 +140,30 @@ QV_EXPORT ReportTallyEntry* report_appendFeatureToList(QVLIB_LINKEDLISTNODE* lis
                                                        WCharCP text, int32_t filePos, int64_t elementId, DgnModelRefP model,
                                                        uint8_t flag, int kind, bool applyScale, double drawingScale,
                                                        WCharCP text1, WCharCP text2) {
-  if (!list) return nullptr;
+  QVLIB_LINKEDLISTNODE* tail = nullptr;
+  return report_appendFeatureAfter(list, &tail, symbology, text, filePos, elementId, model, flag, kind, applyScale,
+                                   drawingScale, text1, text2);
+}
+
+QV_EXPORT ReportTallyEntry* report_appendFeatureAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
+                                                      QVLIB_ELEMENTSYMBOLOGY const* symbology, WCharCP text,
+                                                      int32_t filePos, int64_t elementId, DgnModelRefP model, uint8_t flag,
+                                                      int kind, bool applyScale, double drawingScale, WCharCP text1,
+                                                      WCharCP text2) {
+  if (!list || !tail) return nullptr;
   return rt::guarded<ReportTallyEntry*>(nullptr, [&]() -> ReportTallyEntry* {
-    auto entry = std::make_unique<ReportTallyEntry>();
-    if (symbology) featureDefine_dialogFromSymbology(&entry->options, symbology);
+    // The entry is made in records kept between calls and copied once into the list: they are
+    // large, and allocating, clearing and copying them for every element was a main cost of a run.
+    static const auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+    static const auto entry = std::make_unique<ReportTallyEntry>();
+    if (symbology) {
+      featureDefine_featureFromSymbology(feature.get(), symbology);
+      std::memcpy(&entry->options, &feature->options, sizeof entry->options);
+    } else {
+      std::memset(&entry->options, 0, sizeof entry->options);
+    }
+    std::memset(entry->text1, 0, sizeof entry->text1);
+    std::memset(entry->text2, 0, sizeof entry->text2);
     const auto& r = gSettings.dialog.report;
     if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
         (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
@@ -157,9 +177,12 @@ QV_EXPORT ReportTallyEntry* report_appendFeatureToList(QVLIB_LINKEDLISTNODE* lis
     if (text1) rt_wcsncpy(entry->text1, text1, 255);
     if (text2) rt_wcsncpy(entry->text2, text2, 255);
     entry->model = model;
-    if (qvList_insertAfterMemberIndex(list, -1, 1, entry.get()) != 0) return nullptr;
-    QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(list);
-    return last ? static_cast<ReportTallyEntry*>(last->data) : nullptr;
+    // Entries others appended after the tail are passed over.
+    QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
+    QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNode(last, entry.get());
+    if (!added) return nullptr;
+    *tail = added;
+    return static_cast<ReportTallyEntry*>(added->data);
   });
 }
 

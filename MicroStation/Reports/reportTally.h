@@ -20,6 +20,14 @@ ReportTallyEntry* report_appendFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_E
                                              uint8_t flag, int kind, bool applyScale, double drawingScale,
                                              WCharCP text1, WCharCP text2);
 
+// As report_appendFeatureToList, after *tail, a node of the list at or before its last one (null:
+// the list's last node is looked up); *tail becomes the new node. A writer that appends many
+// entries keeps its tail so that no append walks the list.
+ReportTallyEntry* report_appendFeatureAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
+                                            QVLIB_ELEMENTSYMBOLOGY const* symbology, WCharCP text, int32_t filePos,
+                                            int64_t elementId, DgnModelRefP model, uint8_t flag, int kind,
+                                            bool applyScale, double drawingScale, WCharCP text1, WCharCP text2);
+
 // Clears every match switch of a new summary entry (kind 4 or 8) except the allowed element
 // types, then switches on the tests of the properties the summary shows.
 void report_reduceTallyTests(ReportTallyEntry* entry, int kind);

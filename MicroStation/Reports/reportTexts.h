@@ -196,6 +196,9 @@ inline constexpr WChar kExcelNative[] =
     u"report, you will need to run the report again using a discipline which uses the 'Database' storage type for "
     u"the report output.";
 inline constexpr WChar kExcelTitle[] = u"Export Report to Microsoft Excel";
+// The file dialog's filter of the workbook chosen again (an .xlsx here, see the README).
+inline constexpr WChar kExcelFilter[] = u"*.xlsx";
+inline constexpr WChar kExcelFilters[] = u"*.xlsx,Microsoft Excel Spreadsheet [*.xlsx]";
 inline constexpr WChar kExcelLocked[] =
     u"WARNING: the file:\n '%s'\ncannot be written to. Either you don't have permission to write to it, or the file "
     u"is currently locked by another process.\n\nPress 'Yes' to retry after closing any other program that may be "
@@ -241,6 +244,18 @@ inline constexpr WChar kElementsOutsideBorder[] = u"ELEMENTS OUTSIDE BORDER SHAP
 inline constexpr WChar kNoScaleDefined[] = u"NO SCALE DEFINED";
 inline constexpr WChar kNotFoundMarker[] = u"[Not Found]";
 inline constexpr WChar kNotCheckedMarker[] = u"[Not checked]";
+// The feature-summary texts of cells that pass without a feature of their own.
+inline constexpr WChar kConformingCell[] = u"Conforming Cell: '%s'";
+inline constexpr WChar kSharedCell[] = u"Shared Cell: '%s'";
+// The large-orphan-cell question: components, file position, errors so far, the next step.
+inline constexpr WChar kLargeOrphanTitle[] = u"Quorvex";
+inline constexpr WChar kLargeOrphanMessage[] =
+    u"Quorvex has detected a large Orphan cell (with %d components at file pos: %d) containing more than %d errors. "
+    u"This may take a long time to process and cause your MicroStation session to appear to hang in the mean time."
+    u"\n\nYou can either cancel this operation by clicking 'Cancel', or hit 'OK' to continue to the next %d errors "
+    u"and risk the processing of this cell taking a long time to complete.\n\nDo you wish to continue?";
+inline constexpr int kLargeOrphanFirstErrors = 200;  // asked after more errors than these
+inline constexpr int kLargeOrphanStep = 300;         // OK asks again after this many more
 inline constexpr WChar kScanningMaster[] = u"Scanning Master File: (%d/%d) '%s'";
 inline constexpr WChar kScanningReference[] = u"Scanning Ref Model: (%d/%d) '%s'";
 inline constexpr WChar kWritingFeatureSummary[] = u"Writing %d entries to Feature Summary";

@@ -218,6 +218,13 @@ QV_EXPORT int qvList_insertAfterMemberIndex(QVLIB_LINKEDLISTNODE* list, int32_t 
   return 0;
 }
 
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_insertAfterNode(QVLIB_LINKEDLISTNODE* node, const void* data) {
+  if (!node) return nullptr;
+  Node* added = newNode(node, node->parent, data);
+  if (added) linkAfter(node, added);
+  return added;
+}
+
 QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_insertChildNode(QVLIB_LINKEDLISTNODE* list,
                                              QVLIB_LINKEDLISTNODE* parent, int last,
                                              const void* data) {

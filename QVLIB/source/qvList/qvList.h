@@ -55,6 +55,10 @@ QVLIB_LINKEDLISTNODE* qvList_create(uint64_t dataSize, uint32_t flags, int32_t u
 // members inserted so far stay, the list well formed).
 int qvList_insertAfterMemberIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, int32_t count,
                                   const void* data);
+// Inserts one member right after node, on node's level, with its own copy of data (as
+// qvList_insertAfterMemberIndex with one member, without looking the anchor up). The new node;
+// null for a null node or an exhausted heap.
+QVLIB_LINKEDLISTNODE* qvList_insertAfterNode(QVLIB_LINKEDLISTNODE* node, const void* data);
 // Adds a child under parent: after its last child when last is set and it has children, else as
 // its first child. The new node; null when the list lacks QVLIST_FLAG_CHILDREN, an argument is
 // null or the heap is exhausted.

@@ -151,6 +151,30 @@ TEST_F(QvListTest, InsertPositions) {
   }
 }
 
+TEST_F(QvListTest, InsertAfterANodeKeepsTheLinksOfBothNeighbours) {
+  struct Case {
+    int after;  // node number of the anchor
+    const char* expected;
+  };
+  for (const Case& c : {Case{0, "h 9 1 2 3"}, Case{2, "h 1 2 9 3"}, Case{3, "h 1 2 3 9"}}) {
+    SCOPED_TRACE(c.expected);
+    make({1, 2, 3});
+    Rec r = rec(9);
+    Node* anchor = qvList_getNodeByIndex(list, c.after);
+    Node* added = qvList_insertAfterNode(anchor, &r);
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ(c.expected, shape(list));
+    EXPECT_EQ(anchor, added->prev);
+    if (added->next) {
+      EXPECT_EQ(added, added->next->prev);
+    }
+    EXPECT_EQ(0u, added->flags & QVLIST_FLAG_HEAD);
+    EXPECT_EQ(sizeof(Rec), added->dataSize);
+    qvList_destroy(&list);
+  }
+  EXPECT_EQ(nullptr, qvList_insertAfterNode(nullptr, nullptr));
+}
+
 TEST_F(QvListTest, InsertingSeveralLinksThemBackToTheHead) {
   make({});
   EXPECT_EQ(0, qvList_insertAfterMemberIndex(list, 0, 3, nullptr));
