@@ -18,6 +18,7 @@
 #include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "platform/rt_guard.h"
 
 namespace T = ftmText;
@@ -60,9 +61,10 @@ extern "C" QV_EXPORT void cmd_0x03120300(WCharCP unparsed) {
       return;
     }
     const bool readOnly = readOnlyAsked || !edit;
-    // 3. Already open: the same mode stays (the headless host has no window order), the other closes.
+    // 3. Already open: in the same mode it comes to the front, in the other it closes.
     if (MSDialogP open = fteDialog_getDBP()) {
       if ((fteDialog_openedReadOnly(nullptr) != 0) == readOnly) {
+        mdlWindow_toFront(open);
         fteDialog_takeBackupTree();
         return;
       }

@@ -73,9 +73,14 @@ TEST_F(OpenEditor, ReadOnlyOnRequestAndReopenedForEditing) {
   ASSERT_NE(backup, nullptr);
   EXPECT_NE(backup, featureModel_getSettings()->loadedTree);
   EXPECT_EQ(featureTable_getListSize(backup), featureTable_getListSize(featureModel_getSettings()->loadedTree));
-  // The same mode again leaves it open.
+  // The same mode again leaves it open and brings it in front of a dialog opened since.
+  MSDialogP options = mdlDialog_open(nullptr, 2);
+  ASSERT_NE(options, nullptr);
+  ASSERT_EQ(dialogMgr_frontDialog(), options);
   cmd_0x03120300(u"1");
   EXPECT_EQ(fteDialog_getDBP(), readOnly);
+  EXPECT_EQ(dialogMgr_frontDialog(), readOnly);
+  mdlDialog_closeDialog(options);
   // The other mode closes it and opens it for editing after the table check.
   cmd_0x03120300(u"");
   ASSERT_NE(fteDialog_getDBP(), nullptr);
