@@ -5,6 +5,7 @@
 // modified when its file could not be written).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,7 @@ class Edit : public fteTest::EditBuffer {
     tree() = featureTest::build(text);
     for (QVLIB_SYMBOLOGYFEATURE* root = tree(); root; root = root->next) {
       FeatureTableEntry e{};
-      std::strncpy(e.name, root->options.name, sizeof e.name - 1);
+      std::memcpy(e.name, root->options.name, std::min(std::strlen(root->options.name), sizeof e.name - 1));
       e.root = root;
       ASSERT_EQ(qvList_insertAfterMemberIndex(tables, -1, 1, &e), 0);
     }
