@@ -90,18 +90,7 @@ struct DraftCommands : ::testing::Test {
     dlgHost_reset();
     dgnHost_resetSession();
   }
-  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) {
-    for (QVLIB_SYMBOLOGYFEATURE* f = tree; f;) {
-      if (!std::strcmp(f->options.name, name)) return f;
-      if (f->firstChild) f = f->firstChild;
-      else if (f->next) f = f->next;
-      else {
-        while (f && !f->next) f = f->parent;
-        f = f ? f->next : nullptr;
-      }
-    }
-    return nullptr;
-  }
+  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) { return featureTest::find(tree, name); }
   int elementCount() {
     int n = 0;
     const UInt32 eof = mdlModelRef_getEof(model);

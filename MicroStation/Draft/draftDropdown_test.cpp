@@ -57,18 +57,7 @@ struct Dropdown : ::testing::Test {
     dlgHost_reset();
     inputHost_reset();
   }
-  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) {
-    for (QVLIB_SYMBOLOGYFEATURE* f = tree; f;) {
-      if (!std::strcmp(f->options.name, name)) return f;
-      if (f->firstChild) f = f->firstChild;
-      else if (f->next) f = f->next;
-      else {
-        while (f && !f->next) f = f->parent;
-        f = f ? f->next : nullptr;
-      }
-    }
-    return nullptr;
-  }
+  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) { return featureTest::find(tree, name); }
   int* options() { return gSettings.dialog.draft.dropDown.iOptionsA; }
   RawItemHdr* level(MSDialogP d, int k) {
     return mdlDialog_itemGetByTypeAndId(d, RTYPE_OptionButton, DRAFTDROPDOWN_FIRST_LEVEL_ID + k, 0)->rawItemP;

@@ -72,18 +72,7 @@ struct DraftMenus : ::testing::Test {
     dlgHost_reset();
     inputHost_reset();
   }
-  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) {
-    for (QVLIB_SYMBOLOGYFEATURE* f = tree; f;) {
-      if (!std::strcmp(f->options.name, name)) return f;
-      if (f->firstChild) f = f->firstChild;
-      else if (f->next) f = f->next;
-      else {
-        while (f && !f->next) f = f->parent;
-        f = f ? f->next : nullptr;
-      }
-    }
-    return nullptr;
-  }
+  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) { return featureTest::find(tree, name); }
   static DialogItem* bar(MSDialogP d) { return mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0); }
   static std::vector<Menu> menus(MSDialogP d) {
     std::vector<Menu> out;

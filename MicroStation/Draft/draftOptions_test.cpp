@@ -92,18 +92,7 @@ struct DraftOptions : ::testing::Test {
     dialogMgr_reset();
     inputHost_reset();
   }
-  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) {
-    for (QVLIB_SYMBOLOGYFEATURE* f = tree; f;) {
-      if (!std::strcmp(f->options.name, name)) return f;
-      if (f->firstChild) f = f->firstChild;
-      else if (f->next) f = f->next;
-      else {
-        while (f && !f->next) f = f->parent;
-        f = f ? f->next : nullptr;
-      }
-    }
-    return nullptr;
-  }
+  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) { return featureTest::find(tree, name); }
   std::vector<uint32_t> queued() {
     std::vector<uint32_t> out;
     InputQueueEntry e{};
