@@ -854,7 +854,10 @@ TEST_F(Editor, APickerFollowsALevelThatOnlyAReferenceHolds) {
   dgnTest::ReferenceSet set = dgnTest::writeReferenceSet(dir.path());
   dgnHost_resetSession();
   ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(set.master).c_str()), 0);
+  // The fixture's resource file closes before it is opened again for the new session.
+  resources.reset();
   resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+  ASSERT_TRUE(resources->ok());
   ASSERT_EQ(mainHooks_publishHooks(), 0);
   ASSERT_EQ(mainSettings_publish(), 0);
   ASSERT_EQ(fteDialog_publish(), 0);
@@ -871,6 +874,7 @@ TEST_F(Editor, APickerFollowsALevelThatOnlyAReferenceHolds) {
   EXPECT_EQ(byLevelValue(db, FTEITEM_Colour), Int64(colour));
   // A ByLevel style becomes the level's style label followed by "ByLevel".
   DialogItem* styleCombo = fteItem_find(db, FTEITEM_Style);
+  ASSERT_NE(styleCombo, nullptr);
   char lineStyle[68] = "ByLevel";
   ASSERT_EQ(fteHooks_synchLineStyleByLevel(styleCombo->rawItemP, lineStyle, u"Middle", holder), 0);
   char label[65] = {};
