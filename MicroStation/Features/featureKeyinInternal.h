@@ -41,7 +41,7 @@ std::u16string widen(std::string_view text);
 // Copies s into an 8-bit field of size bytes, cut and terminated.
 inline void put(char* dst, size_t size, std::string_view s) {
   size_t n = std::min(s.size(), size - 1);
-  std::memcpy(dst, s.data(), n);
+  if (n) std::memcpy(dst, s.data(), n);  // an empty view may hold no pointer at all
   dst[n] = '\0';
 }
 

@@ -428,6 +428,10 @@ QV_EXPORT void cmd_quorvex_report_file_findrefs(WCharCP unparsed) {
   });
 }
 
+}  // extern "C"
+
+namespace {
+
 // The argument, or the display name of the first selected row.
 std::u16string argumentOrSelected(WCharCP unparsed) {
   if (unparsed && *unparsed) return unparsed;
@@ -438,6 +442,10 @@ std::u16string argumentOrSelected(WCharCP unparsed) {
   WCharCP name = rows.empty() ? nullptr : reportFile_rowName(list, rows.front());
   return name ? name : u"";
 }
+
+}  // namespace
+
+extern "C" {
 
 QV_EXPORT void cmd_quorvex_report_file_openselecteddgn(WCharCP unparsed) {
   rt::guarded([&] {

@@ -444,16 +444,20 @@ QV_EXPORT int qvDB_getNumTableRows(WCharCP table) {
   return count;
 }
 
+}  // extern "C"
+
 namespace {
-QV_EXPORT std::unique_ptr<qvdb::RowInserter>& rowBatch() {
+std::unique_ptr<qvdb::RowInserter>& rowBatch() {
   static std::unique_ptr<qvdb::RowInserter> batch;
   return batch;
 }
-QV_EXPORT std::u16string& rowBatchTable() {
+std::u16string& rowBatchTable() {
   static std::u16string table;
   return table;
 }
 }  // namespace
+
+extern "C" {
 
 QV_EXPORT int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WCharP errorText) {
   if (!descriptor || !table || descriptor->numColumns <= 0 || !descriptor->name) return kError;
