@@ -295,10 +295,7 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
           mdlDialog_listBoxSetStrListP(raw, nullptr, 2);
           report_setFileList(nullptr);
         } else if (id == REPORTDIALOG_Discipline || id == REPORTDIALOG_ReportName) {
-          if (ListModelP model = mdlDialog_comboBoxGetListModelP(raw)) {
-            mdlDialog_comboBoxSetListModelP(raw, nullptr);
-            mdlListModel_destroy(model, true);
-          }
+          dialogMgr_comboBoxDestroyListModel(raw);
         }
         break;
       case DITEM_MESSAGE_BUTTON:

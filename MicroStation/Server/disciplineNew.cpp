@@ -302,10 +302,7 @@ QV_EXPORT void disciplineHooks_newDiscipline(DialogItemMessage* m) {
         break;
       }
       case DITEM_MESSAGE_DESTROY:
-        if (ListModelP model = mdlDialog_comboBoxGetListModelP(raw)) {
-          mdlDialog_comboBoxSetListModelP(raw, nullptr);
-          mdlListModel_destroy(model, true);
-        }
+        dialogMgr_comboBoxDestroyListModel(raw);
         break;
       case DITEM_MESSAGE_KEYSTROKE:
       case DITEM_MESSAGE_TYPING:

@@ -271,10 +271,7 @@ bool pageItem(DialogItemMessage* m) {
       } else if (id == kBorderCell) {
         if (StringListP list = dialogMgr_comboBoxTakeStrListP(raw)) mdlStringList_destroy(list);
       } else if (id == kMasterUnit || id == kSubUnit) {
-        if (ListModelP model = mdlDialog_comboBoxGetListModelP(raw)) {
-          mdlDialog_comboBoxSetListModelP(raw, nullptr);
-          mdlListModel_destroy(model, true);
-        }
+        dialogMgr_comboBoxDestroyListModel(raw);
       } else {
         return false;
       }

@@ -672,10 +672,7 @@ QV_EXPORT void userHooks_comboBox(DialogItemMessage* m) {
         break;
       }
       case DITEM_MESSAGE_DESTROY:
-        if (ListModelP model = mdlDialog_comboBoxGetListModelP(raw)) {
-          mdlDialog_comboBoxSetListModelP(raw, nullptr);
-          mdlListModel_destroy(model, true);
-        }
+        dialogMgr_comboBoxDestroyListModel(raw);
         break;
       case DITEM_MESSAGE_STATECHANGED:
         if (!m->u.stateChanged.reallyChanged) break;

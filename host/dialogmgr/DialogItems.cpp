@@ -339,6 +339,15 @@ ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* raw) {
   return it && it->di.type == RTYPE_ComboBox ? it->model : nullptr;
 }
 
+void dialogMgr_comboBoxDestroyListModel(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox || !it->model) return;
+  ListModelP model = it->model;
+  it->model = nullptr;
+  it->ownsModel = false;
+  mdlListModel_destroy(model, true);
+}
+
 int mdlDialog_comboBoxSetStrListP(RawItemHdr* raw, StringListP list, int) {
   Item* it = itemOf(raw);
   if (!it || it->di.type != RTYPE_ComboBox) return DIALOGMGR_ERROR;

@@ -354,6 +354,9 @@ UInt32 dialogMgr_textGetAttributes(RawItemHdr* item);
 int mdlDialog_comboBoxSetInfo(RawItemHdr* item, UInt32 attributes, BoolInt redraw);
 int mdlDialog_comboBoxSetListModelP(RawItemHdr* item, ListModelP model);
 ListModelP mdlDialog_comboBoxGetListModelP(RawItemHdr* item);
+// Detaches the combo box's list model and destroys it with its rows (nothing without one): what
+// the item hook that built the model does when the item is destroyed or rebuilt.
+void dialogMgr_comboBoxDestroyListModel(RawItemHdr* item);
 // A combo box's string list (its history in older dialogs): the combo box owns a list given to
 // it and destroys it when it is replaced or the dialog closes; taking it back hands ownership
 // to the caller. nColumns is accepted and unused (one column).

@@ -298,6 +298,22 @@ TEST_F(DialogMgrTest, AnOpenDialogReadsAsText) {
   mdlDialog_closeDialog(db);
 }
 
+TEST_F(DialogMgrTest, AComboBoxListModelIsDetachedAndDestroyedOnce) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  RawItemHdr* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 17, 0)->rawItemP;
+  int64_t blocks = dlmSystem_getLiveBlockCount();
+  ListModelP model = mdlListModel_create(1);
+  mdlListModel_insertRow(model, mdlListRow_create(model), -1);
+  ASSERT_EQ(0, mdlDialog_comboBoxSetListModelP(combo, model));
+  dialogMgr_comboBoxDestroyListModel(combo);
+  EXPECT_EQ(nullptr, mdlDialog_comboBoxGetListModelP(combo));
+  dialogMgr_comboBoxDestroyListModel(combo);  // nothing left to destroy
+  dialogMgr_comboBoxDestroyListModel(nullptr);
+  mdlDialog_closeDialog(db);
+  EXPECT_EQ(blocks, dlmSystem_getLiveBlockCount());
+}
+
 TEST_F(DialogMgrTest, AComboBoxOwnsItsStringListUntilItIsTakenBack) {
   MSDialogP db = mdlDialog_open(nullptr, 500);
   ASSERT_NE(nullptr, db);
