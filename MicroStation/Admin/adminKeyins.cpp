@@ -460,7 +460,7 @@ QV_EXPORT void cmd_quorvex_database_users(WCharCP) {
     // An administrator of an installation without users goes on without a login.
     if (!loginDialog_loggedIn() && !((p & USERPRIV_Administrator) && emptyList) && server_openConnectDialog() != 0) return;
     if (!(gSettings.currentUser.ulPrivileges & (USERPRIV_Administrator | USERPRIV_ViewUserManager))) {
-      errorMsg_noPrivilege(users_getMessage(USERSMSG_PrivilegeViewUserManager));
+      errorMsg_noPrivilege(usersText::kPrivilegeViewUserManager);
       return;
     }
     if (usersDialog_getDialogP()) return;
@@ -499,7 +499,7 @@ QV_EXPORT void cmd_quorvex_dialog_changepassword(WCharCP) {
     const std::u16string login = rt::fromLocale(current.cLoginNameA);
     if (users_isGroup(&current)) {
       qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
-                               users_getMessage(USERSMSG_ChangePasswordGroupLogin), login.c_str());
+                               usersText::kChangePasswordGroupLogin, login.c_str());
       return;
     }
     // Asked again until the change is made or the user cancels; the current password is needed.
@@ -509,7 +509,7 @@ QV_EXPORT void cmd_quorvex_dialog_changepassword(WCharCP) {
       if (!next[0] || std::strcmp(next, confirm) != 0) {
         loginDialog_forgetPasswordEntries();
         qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
-                                 users_getMessage(USERSMSG_ChangePasswordMismatch), login.c_str());
+                                 usersText::kChangePasswordMismatch, login.c_str());
         continue;
       }
       UserProfile* member = users_findFirstByLogin(users_getList(), current.cLoginNameA);
@@ -520,12 +520,12 @@ QV_EXPORT void cmd_quorvex_dialog_changepassword(WCharCP) {
       const int result = users_changeOwnPassword(member, loginDialog_passwordEntry(PASSWORDDIALOG_Current), next, confirm);
       loginDialog_forgetPasswordEntries();
       if (result != USERSAUTH_Ok) {
-        qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, users_getMessage(USERSMSG_PasswordWrongCurrent),
+        qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, usersText::kPasswordWrongCurrent,
                                 MessageBoxIconType_Warning);
         continue;
       }
       if (users_profile_applyChanges() != 0)
-        qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, users_getMessage(USERSMSG_ChangePasswordSaveFailed),
+        qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, usersText::kChangePasswordSaveFailed,
                                 MessageBoxIconType_Warning);
       break;
     }

@@ -219,7 +219,7 @@ bool sameRgb(RgbColorDef const& a, RgbColorDef const& b) {
 }
 
 
-bool angleTest(Run& r, bool switchOn, double f, double e, int textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
+bool angleTest(Run& r, bool switchOn, double f, double e, WCharCP textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
   if (!switchOn) return false;
   if (std::fabs(f - e) <= 0.25 + 1e-9) {
     r.pass();
@@ -239,7 +239,7 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
     if (qvMath_matchIntByOperator(int(ec), f.tagSetCountOperator, int(fc))) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_MatchTagSetCount, int(fc));
+      r.text(symbText::kMatchTagSetCount, int(fc));
       if (r.fail(&QVLIB_MISMATCHFLAGS::tagCountOn,
                  r.score ? comSymbMatch_getUIntScore(uint32_t(fc), uint32_t(ec), 256) : 0))
         return true;
@@ -253,7 +253,7 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
       for (std::string const& m : featureSets) found = found || m == set;
       if (found) continue;
       passed = false;
-      if (r.list) r.text(SYMBTEXT_MatchTagSet, wide(set.c_str()).c_str());
+      if (r.list) r.text(symbText::kMatchTagSet, wide(set.c_str()).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::tagSetsOn,
                  r.score ? comSymbMatch_getListStringScore(f.tagSetNames, set.c_str(), true, '`', '"') : 0))
         return true;
@@ -295,7 +295,7 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
     if (!missing) {
       r.pass();
     } else {
-      if (r.list) r.text(SYMBTEXT_MatchRequiredTag, wide(missingSet.c_str()).c_str(), wide(missingTag.c_str()).c_str());
+      if (r.list) r.text(symbText::kMatchRequiredTag, wide(missingSet.c_str()).c_str(), wide(missingTag.c_str()).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::tagsOn, likeness)) return true;
     }
   }
@@ -307,7 +307,7 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
         r.ok = false;
         if (r.flags) r.flags->tagSymbologyOn = 1;
         if (r.stopAtFirst) return true;
-        r.text(SYMBTEXT_TagSymbology, symbText(SYMBTEXT_TagSymbologyMultiple));
+        r.text(symbText::kTagSymbology, symbText::kTagSymbologyMultiple);
       } else {
         r.pass();
       }
@@ -350,7 +350,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
       (t == MSELM_TYPE_SharedCell && f.elementType == MSELM_TYPE_CellHeader && !allowed(MSELM_TYPE_SharedCell)) ||
       (t == MSELM_TYPE_CellHeader && f.elementType == MSELM_TYPE_SharedCell && !allowed(MSELM_TYPE_CellHeader));
   if (!sharingDiffers && (t < 1 || t > 110 || !allowed(t))) {
-    r.text(SYMBTEXT_MatchUnsupported, t);
+    r.text(symbText::kMatchUnsupported, t);
     return false;
   }
 
@@ -371,7 +371,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
                ranges->level.matchValue(levelTextFor(ranges->level, e.levelName, model, &scratch).c_str())) {
       r.pass(99, w);
     } else {
-      if (r.list) r.text(SYMBTEXT_MatchLevel, wide(f.levelName).c_str());
+      if (r.list) r.text(symbText::kMatchLevel, wide(f.levelName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::levelOn, r.score ? comSymbMatch_getStringScore(f.levelName, e.levelName, false) : 0,
                  w))
         return false;
@@ -379,7 +379,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
   }
 
   // 2 colour, 3 text colour.
-  auto colourTest = [&](int32_t fc, int textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
+  auto colourTest = [&](int32_t fc, WCharCP textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
     int w = r.weights.colour;
     int32_t c = e.colour;
     int result = 0;  // 0 fail, 100 or 99 pass
@@ -399,14 +399,14 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
       return false;
     }
     if (r.list) qvSymb_getColourAsString(value, fc);
-    if (textId == SYMBTEXT_MatchValue) r.text(textId, symbText(SYMBTEXT_MatchColour), value);
+    if (textId == symbText::kMatchValue) r.text(textId, symbText::kMatchColour, value);
     else r.text(textId, value);
     return r.fail(flag, r.score ? comSymbMatch_getColourScore(fc, c, fLevel.colour, eLevel.colour, true) : 0, w);
   };
-  if (on(sw.colourOn) && !gfxSkip && colourTest(f.colour, SYMBTEXT_MatchValue, &QVLIB_MISMATCHFLAGS::colourOn))
+  if (on(sw.colourOn) && !gfxSkip && colourTest(f.colour, symbText::kMatchValue, &QVLIB_MISMATCHFLAGS::colourOn))
     return false;
   if (on(sw.textColourOn) && note &&
-      colourTest(f.textColour, SYMBTEXT_MatchTextColour, &QVLIB_MISMATCHFLAGS::dimTextColourOn))
+      colourTest(f.textColour, symbText::kMatchTextColour, &QVLIB_MISMATCHFLAGS::dimTextColourOn))
     return false;
 
   // 4 weight.
@@ -421,8 +421,8 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
       r.pass(99, w);
     } else {
       if (r.list) qvSymb_getWeightAsString(value, fw);
-      if (textWeight) r.text(SYMBTEXT_MatchTextWeight, value);
-      else r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_MatchWeight), value);
+      if (textWeight) r.text(symbText::kMatchTextWeight, value);
+      else r.text(symbText::kMatchValue, symbText::kMatchWeight, value);
       if (r.fail(textWeight ? &QVLIB_MISMATCHFLAGS::dimTextWeightOn : &QVLIB_MISMATCHFLAGS::weightOn,
                  r.score ? comSymbMatch_getWeightScore(fw, e.weight, fLevel.weight, eLevel.weight) : 0, w))
         return false;
@@ -439,7 +439,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
                ranges->style.matchValue(comSymbRange::styleText(e.lineStyle).c_str())) {
       r.pass(99, w);
     } else {
-      if (r.list) r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_MatchStyle), wide(f.lineStyle).c_str());
+      if (r.list) r.text(symbText::kMatchValue, symbText::kMatchStyle, wide(f.lineStyle).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::styleOn,
                  r.score ? comSymbMatch_getLineStyleScore(f.lineStyle, e.lineStyle, fLevel.style.c_str(),
                                                           eLevel.style.c_str())
@@ -464,7 +464,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
       // As many decimals as the active design file's resolution gives (10000 units: four).
       double uors = qvSymb::uorsPerMaster(mdlModelRef_getActive());
       int decimals = uors > 0 ? int(std::floor(std::log10(uors) + 1e-9)) : 0;
-      r.text(SYMBTEXT_MatchStyleScale, decimals, es);
+      r.text(symbText::kMatchStyleScale, decimals, es);
       if (r.fail(&QVLIB_MISMATCHFLAGS::lineStyleScaleOn, likeness)) return false;
     }
   }
@@ -475,7 +475,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
                                             QVSTRING_WILDCARD_Level(3))) {
       r.pass();
     } else {
-      if (r.list) r.text(SYMBTEXT_MatchDesignModel, wide(f.fileModelName).c_str());
+      if (r.list) r.text(symbText::kMatchDesignModel, wide(f.fileModelName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::modelNameOn,
                  r.score ? comSymbMatch_getStringScore(f.fileModelName, e.fileModelName, true) : 0))
         return false;
@@ -488,7 +488,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
       r.pass();
     } else {
       if (r.list) qvSymb_getClassAsString(value, f.elementClass);
-      r.text(SYMBTEXT_MatchClass, value);
+      r.text(symbText::kMatchClass, value);
       if (r.fail(&QVLIB_MISMATCHFLAGS::classOn)) return false;
     }
   }
@@ -500,7 +500,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
     if (v <= max) {
       r.pass();
     } else {
-      r.text(kB ? SYMBTEXT_MatchSizeKB : SYMBTEXT_MatchSizeComponents, v, max);
+      r.text(kB ? symbText::kMatchSizeKB : symbText::kMatchSizeComponents, v, max);
       if (r.fail(&QVLIB_MISMATCHFLAGS::sizeOn, r.score ? comSymbMatch_getDoubleScore(max, v) : 0)) return false;
     }
   }
@@ -511,7 +511,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
       r.pass();
     } else {
       uint32_t d = e.graphicGroup > f.graphicGroup ? e.graphicGroup - f.graphicGroup : f.graphicGroup - e.graphicGroup;
-      r.text(SYMBTEXT_MatchGraphicGroup, int(f.graphicGroup));
+      r.text(symbText::kMatchGraphicGroup, int(f.graphicGroup));
       if (r.fail(&QVLIB_MISMATCHFLAGS::graphicGroupOn, int((65536u - d) * 100u / 65536u))) return false;
     }
   }
@@ -521,8 +521,8 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
     if (e.attributeId == f.attributeId) {
       r.pass();
     } else {
-      if (e.attributeId == 0) r.text(SYMBTEXT_MatchNoAttribute);
-      else r.text(SYMBTEXT_MatchAttribute, int(f.attributeId));
+      if (e.attributeId == 0) r.text(symbText::kMatchNoAttribute);
+      else r.text(symbText::kMatchAttribute, int(f.attributeId));
       if (r.fail(&QVLIB_MISMATCHFLAGS::attributeOn)) return false;
     }
     if (on(sw.attributeDataOn)) {
@@ -548,9 +548,9 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
 
   // 19 to 21 angles.
   if (ft == FEATURE_TYPE_Cell || ft == FEATURE_TYPE_Text) {
-    if (angleTest(r, on(sw.angleXOn), f.xAngle, e.xAngle, SYMBTEXT_MatchAngleX, &QVLIB_MISMATCHFLAGS::angleXOn) ||
-        angleTest(r, on(sw.angleYOn), f.yAngle, e.yAngle, SYMBTEXT_MatchAngleY, &QVLIB_MISMATCHFLAGS::angleYOn) ||
-        angleTest(r, on(sw.angleZOn), f.zAngle, e.zAngle, SYMBTEXT_MatchAngleZ, &QVLIB_MISMATCHFLAGS::angleZOn))
+    if (angleTest(r, on(sw.angleXOn), f.xAngle, e.xAngle, symbText::kMatchAngleX, &QVLIB_MISMATCHFLAGS::angleXOn) ||
+        angleTest(r, on(sw.angleYOn), f.yAngle, e.yAngle, symbText::kMatchAngleY, &QVLIB_MISMATCHFLAGS::angleYOn) ||
+        angleTest(r, on(sw.angleZOn), f.zAngle, e.zAngle, symbText::kMatchAngleZ, &QVLIB_MISMATCHFLAGS::angleZOn))
       return false;
   }
 
@@ -560,7 +560,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
       if (!matchCell(o, e, r) && r.stopAtFirst)
         return false;
       if (sharingDiffers) {
-        r.text(t == 2 ? SYMBTEXT_MatchCellNotShared : SYMBTEXT_MatchCellShared);
+        r.text(t == 2 ? symbText::kMatchCellNotShared : symbText::kMatchCellShared);
         if (r.failSlot(r.flags ? (t == 2 ? &QVSYMB_FLAG_cellNotShared(*r.flags) : &QVSYMB_FLAG_cellShared(*r.flags))
                                : nullptr))
           return false;
@@ -568,7 +568,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
       break;
     case FEATURE_TYPE_Shape:
       if (e.isOpen) {
-        r.text(SYMBTEXT_MatchNotClosed);
+        r.text(symbText::kMatchNotClosed);
         if (r.failSlot(nullptr)) return false;
       }
       [[fallthrough]];
@@ -577,7 +577,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
         if ((e.filled != 0) == (f.filled != 0)) {
           r.pass();
         } else {
-          r.text(SYMBTEXT_MatchFillType, symbText(f.filled ? SYMBTEXT_MatchFilled : SYMBTEXT_MatchNone));
+          r.text(symbText::kMatchFillType, (f.filled ? symbText::kMatchFilled : symbText::kMatchNone));
           if (r.fail(&QVLIB_MISMATCHFLAGS::fillOn)) return false;
         }
       }
@@ -586,7 +586,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
           r.pass();
         } else {
           if (r.list) qvSymb_getColourAsString(value, f.fillColour);
-          r.text(SYMBTEXT_MatchFillColour, value);
+          r.text(symbText::kMatchFillColour, value);
           if (r.fail(&QVLIB_MISMATCHFLAGS::fillColourOn,
                      r.score ? comSymbMatch_getColourScore(f.fillColour, e.fillColour, 0, 0, true) : 0))
             return false;
@@ -610,7 +610,7 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
     }
     case FEATURE_TYPE_3DObject:
       if ((t == 2 || t == 35) && !(e.cellFlags & QVSYMB_CELL_3D)) {
-        r.text(SYMBTEXT_Match3DObject);
+        r.text(symbText::kMatch3DObject);
         if (r.failSlot(nullptr)) return false;
       }
       break;
@@ -825,7 +825,7 @@ QV_EXPORT bool comSymbMatch_tagSymbology(const char* featureName, const char* ta
     QVLIB_SYMBOLOGYFEATURE* feature =
         feature_getByFullName(featureModel_getSettings()->loadedTree, name.c_str(), true, false);
     if (!feature) {
-      if (mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText(SYMBTEXT_TagFeatureNotFound), name.c_str());
+      if (mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText::kTagFeatureNotFound, name.c_str());
       if (score) score->mismatchWeight += 1;
       return false;
     }
@@ -836,7 +836,7 @@ QV_EXPORT bool comSymbMatch_tagSymbology(const char* featureName, const char* ta
     QVLIB_MATCHSCORE ownScore{};
     bool ok = comSymb_match(&feature->options, record.get(), drawScale, tolUors, errScale, multiScaleList, &own,
                             useRanges, nullptr, false, &ownScore, model);
-    if (!ok && mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText(SYMBTEXT_TagSymbology), own ? own : u"");
+    if (!ok && mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText::kTagSymbology, own ? own : u"");
     qvStringDynamic_free(&own);
     if (score) {
       score->matchWeight += ownScore.matchWeight;

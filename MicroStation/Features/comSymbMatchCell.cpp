@@ -88,7 +88,7 @@ bool scaleTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
   FeatureRanges const& ranges = rangesOf(o);
   DPoint3d es = qvSymb::get(e.scale), fs = qvSymb::get(f.scale);
   int tested = 0, passed = 0, sum = 0;
-  auto axis = [&](double ev, double fv, bool rangeOn, comSymbRange::DoubleRanges const& range, int textId,
+  auto axis = [&](double ev, double fv, bool rangeOn, comSymbRange::DoubleRanges const& range, WCharCP textId,
                   int32_t QVLIB_MISMATCHFLAGS::*flag) {
     ++tested;
     int likeness = 0;
@@ -106,14 +106,14 @@ bool scaleTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
     return r.stopAtFirst;
   };
   if (on(sw.scaleXOn) &&
-      axis(es.x, fs.x, on(sw.scaleXRangeOn), ranges.scaleX, SYMBTEXT_CellScaleX, &QVLIB_MISMATCHFLAGS::scaleXOn))
+      axis(es.x, fs.x, on(sw.scaleXRangeOn), ranges.scaleX, symbText::kCellScaleX, &QVLIB_MISMATCHFLAGS::scaleXOn))
     return true;
   if (on(sw.scaleYOn) &&
-      axis(es.y, fs.y, on(sw.scaleYRangeOn), ranges.scaleY, SYMBTEXT_CellScaleY, &QVLIB_MISMATCHFLAGS::scaleYOn))
+      axis(es.y, fs.y, on(sw.scaleYRangeOn), ranges.scaleY, symbText::kCellScaleY, &QVLIB_MISMATCHFLAGS::scaleYOn))
     return true;
   if (on(sw.scaleZOn) && !qvMath_compareDoublesWithinUOR(es.z, 0, model, 1.0, nullptr, false) &&
       qvDgnFile_is3D(model) &&
-      axis(es.z, fs.z, on(sw.scaleZRangeOn), ranges.scaleZ, SYMBTEXT_CellScaleZ, &QVLIB_MISMATCHFLAGS::scaleZOn))
+      axis(es.z, fs.z, on(sw.scaleZRangeOn), ranges.scaleZ, symbText::kCellScaleZ, &QVLIB_MISMATCHFLAGS::scaleZOn))
     return true;
   int failed = tested - passed;
   if (tested > 0 && (passed == tested || failed == tested)) passed /= tested, failed /= tested, sum /= tested;
@@ -132,14 +132,14 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
   auto setFlag = [&](bool sw, int32_t QVLIB_MISMATCHFLAGS::*flag) {
     if (sw && r.flags) r.flags->*flag = 1;
   };
-  auto failGroup = [&](bool withCount, int textId, std::u16string const& text) {
+  auto failGroup = [&](bool withCount, WCharCP textId, std::u16string const& text) {
     r.ok = false;
-    setFlag(libraryOn || textId == SYMBTEXT_CellNotInLibrary, &QVLIB_MISMATCHFLAGS::cellLibraryOn);
+    setFlag(libraryOn || textId == symbText::kCellNotInLibrary, &QVLIB_MISMATCHFLAGS::cellLibraryOn);
     setFlag(geometryOn, &QVLIB_MISMATCHFLAGS::libraryChecksumOn);
     setFlag(levelsOn, &QVLIB_MISMATCHFLAGS::levelChecksumOn);
     setFlag(dateOn, &QVLIB_MISMATCHFLAGS::libraryDateOn);
     if (withCount) setFlag(countOn, &QVLIB_MISMATCHFLAGS::dataFieldCountOn);
-    if (textId == SYMBTEXT_CellNotInStandard) r.text(textId);
+    if (textId == symbText::kCellNotInStandard) r.text(textId);
     else r.text(textId, text.c_str());
     if (r.stopAtFirst) return true;
     if (r.score)
@@ -154,7 +154,7 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
     std::u16string path = wide(f.cellLibrary);
     qvStringTruncate_right(shortPath, path.c_str(), nullptr, 20);
     if (path.size() <= 20) std::memcpy(shortPath, path.c_str(), (path.size() + 1) * sizeof(WChar));
-    return failGroup(true, SYMBTEXT_CellNotInLibrary, shortPath);
+    return failGroup(true, symbText::kCellNotInLibrary, shortPath);
   }
 
   const char* library = libraryOn && f.cellLibrary[0] ? f.cellLibrary : nullptr;
@@ -175,8 +175,8 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
   }
   std::u16string libraryName = wide(fileNameOf(f.cellLibrary).c_str());
   if (!cellFound) {
-    if (!libraryOn) return failGroup(false, SYMBTEXT_CellNotInStandard, u"");
-    return failGroup(false, libraryFound ? SYMBTEXT_CellNotInLibrary : SYMBTEXT_CellLibraryNotFound, libraryName);
+    if (!libraryOn) return failGroup(false, symbText::kCellNotInStandard, u"");
+    return failGroup(false, libraryFound ? symbText::kCellNotInLibrary : symbText::kCellLibraryNotFound, libraryName);
   }
 
   bool const shared = e.elementType == MSELM_TYPE_SharedCell;
@@ -188,7 +188,7 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
     if (e.cellGeometryHash == geometry) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_CellGeometry);
+      r.text(symbText::kCellGeometry);
       if (r.fail(&QVLIB_MISMATCHFLAGS::libraryChecksumOn)) return true;
     }
   }
@@ -196,7 +196,7 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
     if (e.cellLevelHash == levels) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_CellLevels);
+      r.text(symbText::kCellLevels);
       if (r.fail(&QVLIB_MISMATCHFLAGS::levelChecksumOn)) return true;
     }
   }
@@ -207,7 +207,7 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
       std::u16string elementDate, elementTime, libraryDate, libraryTime;
       timeTexts(e.lastModified, &elementDate, &elementTime);
       timeTexts(modified, &libraryDate, &libraryTime);
-      r.text(SYMBTEXT_CellLibraryNewer, (elementTime == libraryTime ? elementDate : elementTime).c_str());
+      r.text(symbText::kCellLibraryNewer, (elementTime == libraryTime ? elementDate : elementTime).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::libraryDateOn)) return true;
     }
   }
@@ -215,7 +215,7 @@ bool libraryTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& 
     if (count == e.dataFieldCount) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_CellDataFieldCount, int(e.dataFieldCount), count);
+      r.text(symbText::kCellDataFieldCount, int(e.dataFieldCount), count);
       uint32_t a = uint32_t(count), b = uint32_t(e.dataFieldCount);
       if (r.fail(&QVLIB_MISMATCHFLAGS::dataFieldCountOn, r.score ? comSymbMatch_getUIntScore(a, b, std::max(a, b)) : 0))
         return true;
@@ -243,14 +243,14 @@ bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if (status == 0 && matched) {
       r.pass(100, w);
     } else if (status == 0) {
-      if (r.list) r.text(SYMBTEXT_CellName, wide(f.cellName).c_str());
+      if (r.list) r.text(symbText::kCellName, wide(f.cellName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::cellNameOn, r.score ? comSymbMatch_getStringScore(f.cellName, e.cellName, false) : 0,
                  w))
         return false;
     }
   }
   // 2 point or graphic, 3 annotation cell, 4 annotation scale.
-  auto flagTest = [&](bool switchOn, bool same, int textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
+  auto flagTest = [&](bool switchOn, bool same, WCharCP textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
     if (!switchOn) return false;
     if (same) {
       r.pass();
@@ -260,14 +260,14 @@ bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     return r.fail(flag);
   };
   if (flagTest(on(sw.cellKindOn), (e.graphicCell != 0) == (f.graphicCell != 0),
-               e.graphicCell ? SYMBTEXT_CellIsGraphic : SYMBTEXT_CellIsPoint, &QVLIB_MISMATCHFLAGS::cellKindOn))
+               e.graphicCell ? symbText::kCellIsGraphic : symbText::kCellIsPoint, &QVLIB_MISMATCHFLAGS::cellKindOn))
     return false;
   bool const eAnno = e.cellFlags & QVSYMB_CELL_ANNOTATION, fAnno = f.cellFlags & QVSYMB_CELL_ANNOTATION;
-  if (flagTest(on(sw.annotationCellOn), eAnno == fAnno, eAnno ? SYMBTEXT_CellIsAnnotation : SYMBTEXT_CellNotAnnotation,
+  if (flagTest(on(sw.annotationCellOn), eAnno == fAnno, eAnno ? symbText::kCellIsAnnotation : symbText::kCellNotAnnotation,
                &QVLIB_MISMATCHFLAGS::annotationCellOn))
     return false;
   if (flagTest(on(sw.cellAnnotationScaleOn), e.annotationScaleOn == f.annotationScaleOn,
-               e.annotationScaleOn == 1 ? SYMBTEXT_CellAnnotationScaleOn : SYMBTEXT_CellAnnotationScaleOff,
+               e.annotationScaleOn == 1 ? symbText::kCellAnnotationScaleOn : symbText::kCellAnnotationScaleOff,
                &QVLIB_MISMATCHFLAGS::cellAnnotationScaleOn))
     return false;
   // 5 scales.
@@ -281,7 +281,7 @@ bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if (comSymb_matchTwoDoublesByModel(es.x, es.y, tolUors, errScale, model, nullptr, &likeness, false)) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_CellNonProportional, es.x, es.y);
+      r.text(symbText::kCellNonProportional, es.x, es.y);
       if (r.fail(&QVLIB_MISMATCHFLAGS::scaleLock, likeness / 3)) return false;
     }
   }
@@ -291,7 +291,7 @@ bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
   if (on(sw.cellTagsOn)) {
     bool required = (sw.cellTagsRequired & 0xff) == 1;
     bool same = required ? e.tagSetCount != 0 : !(e.tagSetCount > 0);
-    if (flagTest(true, same, required ? SYMBTEXT_CellTagMissing : SYMBTEXT_CellTagDisallowed,
+    if (flagTest(true, same, required ? symbText::kCellTagMissing : symbText::kCellTagDisallowed,
                  &QVLIB_MISMATCHFLAGS::cellTagsOn))
       return false;
   }
@@ -309,7 +309,7 @@ bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
       std::vector<WChar> cut(fields.begin(), fields.end());
       cut.push_back(0);
       qvStringTruncate_atRightSeparator(cut.data(), u',', 32);
-      r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_CellDataFields), cut.data());
+      r.text(symbText::kMatchValue, symbText::kCellDataFields, cut.data());
       r.ok = false;
       if (r.flags) r.flags->dataFieldsOn = 1;
       if (r.stopAtFirst) return false;

@@ -22,21 +22,21 @@ namespace {
 
 using Flag = int32_t QVLIB_MISMATCHFLAGS::*;
 
-int arrowheadName(int v) { return v == 0 ? SYMBTEXT_DimOpen : v == 1 ? SYMBTEXT_DimClosed : SYMBTEXT_DimFilled; }
-int orientationName(int v) { return v == 0 ? SYMBTEXT_DimInLine : v == 1 ? SYMBTEXT_DimAbove : SYMBTEXT_DimHorizontal; }
+WCharCP arrowheadName(int v) { return v == 0 ? symbText::kDimOpen : v == 1 ? symbText::kDimClosed : symbText::kDimFilled; }
+WCharCP orientationName(int v) { return v == 0 ? symbText::kDimInLine : v == 1 ? symbText::kDimAbove : symbText::kDimHorizontal; }
 WCharCP locationName(int v) {
   switch (v) {
-    case 0: return symbText(SYMBTEXT_DimInLine);
-    case 1: return symbText(SYMBTEXT_DimAbove);
-    case 2: return symbText(SYMBTEXT_DimOutside);
-    case 3: return symbText(SYMBTEXT_DimTopLeft);
+    case 0: return symbText::kDimInLine;
+    case 1: return symbText::kDimAbove;
+    case 2: return symbText::kDimOutside;
+    case 3: return symbText::kDimTopLeft;
     default: return u"";
   }
 }
-int justificationName(int v) {
-  return v == 1 ? SYMBTEXT_DimLeft : v == 2 ? SYMBTEXT_DimCentreLeft : v == 4 ? SYMBTEXT_DimCentreRight : SYMBTEXT_DimRight;
+WCharCP justificationName(int v) {
+  return v == 1 ? symbText::kDimLeft : v == 2 ? symbText::kDimCentreLeft : v == 4 ? symbText::kDimCentreRight : symbText::kDimRight;
 }
-int frameName(int v) { return v == 0 ? SYMBTEXT_DimFrameNone : v == 1 ? SYMBTEXT_DimBox : SYMBTEXT_DimCapsule; }
+WCharCP frameName(int v) { return v == 0 ? symbText::kDimFrameNone : v == 1 ? symbText::kDimBox : symbText::kDimCapsule; }
 
 }  // namespace
 
@@ -54,13 +54,13 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
   DgnModelRefP const active = mdlModelRef_getActive();
 
   // A failure with a text of one wide argument.
-  auto failText = [&](int textId, WCharCP arg, Flag flag, int likeness) {
+  auto failText = [&](WCharCP textId, WCharCP arg, Flag flag, int likeness) {
     if (arg) r.text(textId, arg);
     else r.text(textId);
     return r.fail(flag, likeness);
   };
   // A double comparison (scaled by the text height when byHeight) with its difference text.
-  auto doubles = [&](bool switchOn, double ev, double fv, bool byHeight, DgnModelRefP in, int textId, Flag flag) {
+  auto doubles = [&](bool switchOn, double ev, double fv, bool byHeight, DgnModelRefP in, WCharCP textId, Flag flag) {
     if (!switchOn) return false;
     if (byHeight) ev *= H, fv *= H;
     int likeness = 0;
@@ -71,33 +71,33 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
     }
     return failText(textId, value, flag, likeness);
   };
-  auto colours = [&](bool switchOn, int32_t ec, int32_t fc, int textId, Flag flag) {
+  auto colours = [&](bool switchOn, int32_t ec, int32_t fc, WCharCP textId, Flag flag) {
     if (!switchOn) return false;
     if (ec == fc) return r.pass(), false;
     qvSymb_getColourAsString(value, fc);
     return failText(textId, value, flag,
                     r.score ? comSymbMatch_getColourScore(fc, ec, levels.featureColour, levels.elementColour, true) : 0);
   };
-  auto weights = [&](bool switchOn, int32_t ew, int32_t fw, int textId, Flag flag) {
+  auto weights = [&](bool switchOn, int32_t ew, int32_t fw, WCharCP textId, Flag flag) {
     if (!switchOn) return false;
     if (ew == fw) return r.pass(), false;
     qvSymb_getWeightAsString(value, fw);
     return failText(textId, value, flag, comSymbMatch_getUIntScore(uint32_t(fw), uint32_t(ew), 32));
   };
-  auto styles = [&](bool switchOn, const char* es, const char* fs, int textId, Flag flag) {
+  auto styles = [&](bool switchOn, const char* es, const char* fs, WCharCP textId, Flag flag) {
     if (!switchOn) return false;
     if (comSymbMatch_matchStyles(es, fs)) return r.pass(), false;
     return failText(textId, wide(fs).c_str(), flag,
                     r.score ? comSymbMatch_getLineStyleScore(fs, es, levels.featureStyle, levels.elementStyle) : 0);
   };
-  auto equal = [&](bool switchOn, bool same, int textId, WCharCP arg, Flag flag) {
+  auto equal = [&](bool switchOn, bool same, WCharCP textId, WCharCP arg, Flag flag) {
     if (!switchOn) return false;
     if (same) return r.pass(), false;
     return failText(textId, arg, flag, 0);
   };
   // Style names with their none test, a range string and a weighting.
   auto styleName = [&](bool switchOn, const char* es, const char* fs, bool (*none)(const char*), bool rangeOn,
-                       comSymbRange::RangeString const& range, int w, int textId, int noneTextId, Flag flag,
+                       comSymbRange::RangeString const& range, int w, WCharCP textId, WCharCP noneTextId, Flag flag,
                        int rangePass) {
     if (!switchOn) return false;
     int likeness = 0;
@@ -114,7 +114,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
 
   // 1 dimension style.
   if (styleName(on(sw.dimStyleOn), e.dimStyleName, f.dimStyleName, dimNone, on(sw.dimStyleRangeOn), rangesOf(o).dimStyle,
-                r.weights.dimensionStyle, SYMBTEXT_DimStyle, SYMBTEXT_DimStyleNone,
+                r.weights.dimensionStyle, symbText::kDimStyle, symbText::kDimStyleNone,
                 &QVLIB_MISMATCHFLAGS::dimStyleOn, 100))
     return false;
   // 2 annotation scale.
@@ -124,7 +124,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
       reference = 1;  // the model's effective annotation scale
       mdlModelRef_getEffectiveAnnotationScale(model ? model : mdlModelRef_getActive(), &reference);
     }
-    if (doubles(true, e.dimAnnotationScale, reference, false, model, SYMBTEXT_DimAnnotationScale,
+    if (doubles(true, e.dimAnnotationScale, reference, false, model, symbText::kDimAnnotationScale,
                 &QVLIB_MISMATCHFLAGS::dimAnnotationScaleOn))
       return false;
   }
@@ -136,44 +136,44 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
       r.pass();
     } else {
       qvString_fromUors(value, f.dimStackOffset, true, 3);
-      if (failText(SYMBTEXT_DimStackOffset, value, &QVLIB_MISMATCHFLAGS::stackOffsetOn, likeness)) return false;
+      if (failText(symbText::kDimStackOffset, value, &QVLIB_MISMATCHFLAGS::stackOffsetOn, likeness)) return false;
     }
   }
   // 4 to 9 extension lines.
   bool const lines = e.dimExtensionLines != 0;
   if (equal(on(sw.extensionLinesOn), (e.dimExtensionLines != 0) == (f.dimExtensionLines != 0),
-            SYMBTEXT_DimExtensionLines, symbText(f.dimExtensionLines ? SYMBTEXT_DimOn : SYMBTEXT_DimOff),
+            symbText::kDimExtensionLines, (f.dimExtensionLines ? symbText::kDimOn : symbText::kDimOff),
             &QVLIB_MISMATCHFLAGS::extensionLinesOn) ||
       colours(lines && on(sw.extensionColourOn), e.dimExtensionColour, f.dimExtensionColour,
-              SYMBTEXT_DimExtensionColour, &QVLIB_MISMATCHFLAGS::extensionColourOn) ||
+              symbText::kDimExtensionColour, &QVLIB_MISMATCHFLAGS::extensionColourOn) ||
       weights(lines && on(sw.extensionWeightOn), e.dimExtensionWeight, f.dimExtensionWeight,
-              SYMBTEXT_DimExtensionWeight, &QVLIB_MISMATCHFLAGS::extensionWeightOn) ||
-      styles(lines && on(sw.extensionStyleOn), e.dimExtensionStyle, f.dimExtensionStyle, SYMBTEXT_DimExtensionStyle,
+              symbText::kDimExtensionWeight, &QVLIB_MISMATCHFLAGS::extensionWeightOn) ||
+      styles(lines && on(sw.extensionStyleOn), e.dimExtensionStyle, f.dimExtensionStyle, symbText::kDimExtensionStyle,
              &QVLIB_MISMATCHFLAGS::extensionStyleOn) ||
       doubles(lines && on(sw.extensionOffsetOn), e.dimExtensionOffset, f.dimExtensionOffset, true, model,
-              SYMBTEXT_DimExtensionOffset, &QVLIB_MISMATCHFLAGS::extensionOffsetOn) ||
+              symbText::kDimExtensionOffset, &QVLIB_MISMATCHFLAGS::extensionOffsetOn) ||
       doubles(lines && on(sw.extensionExtentOn), e.dimExtensionOverlap, f.dimExtensionOverlap, true, model,
-              SYMBTEXT_DimExtensionOverlap, &QVLIB_MISMATCHFLAGS::extensionExtentOn))
+              symbText::kDimExtensionOverlap, &QVLIB_MISMATCHFLAGS::extensionExtentOn))
     return false;
   // 10 to 16 terminators.
-  if (equal(on(sw.headOrientOn), e.dimArrowhead == f.dimArrowhead, SYMBTEXT_DimArrowhead,
-            symbText(arrowheadName(f.dimArrowhead)), &QVLIB_MISMATCHFLAGS::headOrientOn) ||
+  if (equal(on(sw.headOrientOn), e.dimArrowhead == f.dimArrowhead, symbText::kDimArrowhead,
+            (arrowheadName(f.dimArrowhead)), &QVLIB_MISMATCHFLAGS::headOrientOn) ||
       doubles(on(sw.termWidthOn), e.dimTerminatorWidth, f.dimTerminatorWidth, true, active,
-              SYMBTEXT_DimTerminatorWidth, &QVLIB_MISMATCHFLAGS::termWidthOn) ||
+              symbText::kDimTerminatorWidth, &QVLIB_MISMATCHFLAGS::termWidthOn) ||
       doubles(on(sw.termHeightOn), e.dimTerminatorHeight, f.dimTerminatorHeight, true, model,
-              SYMBTEXT_DimTerminatorHeight, &QVLIB_MISMATCHFLAGS::termHeightOn) ||
+              symbText::kDimTerminatorHeight, &QVLIB_MISMATCHFLAGS::termHeightOn) ||
       doubles(on(sw.minLeaderOn) && lines && e.dimMinLeaderOn, e.dimMinLeader, f.dimMinLeader, false, model,
-              SYMBTEXT_DimMinLeader, &QVLIB_MISMATCHFLAGS::minLeaderOn) ||
-      colours(on(sw.termColourOn), e.dimTerminatorColour, f.dimTerminatorColour, SYMBTEXT_DimTerminatorColour,
+              symbText::kDimMinLeader, &QVLIB_MISMATCHFLAGS::minLeaderOn) ||
+      colours(on(sw.termColourOn), e.dimTerminatorColour, f.dimTerminatorColour, symbText::kDimTerminatorColour,
               &QVLIB_MISMATCHFLAGS::termColourOn) ||
-      weights(on(sw.termWeightOn), e.dimTerminatorWeight, f.dimTerminatorWeight, SYMBTEXT_DimTerminatorWeight,
+      weights(on(sw.termWeightOn), e.dimTerminatorWeight, f.dimTerminatorWeight, symbText::kDimTerminatorWeight,
               &QVLIB_MISMATCHFLAGS::termWeightOn) ||
-      styles(on(sw.termStyleOn), e.dimTerminatorStyle, f.dimTerminatorStyle, SYMBTEXT_DimTerminatorStyle,
+      styles(on(sw.termStyleOn), e.dimTerminatorStyle, f.dimTerminatorStyle, symbText::kDimTerminatorStyle,
              &QVLIB_MISMATCHFLAGS::termStyleOn))
     return false;
   // 17 orientation.
-  if (equal(!note && on(sw.textOrientOn), e.dimTextOrientation == f.dimTextOrientation, SYMBTEXT_DimOrientation,
-            symbText(orientationName(f.dimTextOrientation)), &QVLIB_MISMATCHFLAGS::textOrientOn))
+  if (equal(!note && on(sw.textOrientOn), e.dimTextOrientation == f.dimTextOrientation, symbText::kDimOrientation,
+            (orientationName(f.dimTextOrientation)), &QVLIB_MISMATCHFLAGS::textOrientOn))
     return false;
   // 18 terminator symbols.
   if (on(sw.arrowSymbolOn) || on(sw.originSymbolOn) || on(sw.strokeSymbolOn) || on(sw.dotSymbolOn) ||
@@ -181,26 +181,26 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
     if (e.dimTerminatorCellScale == f.dimTerminatorCellScale) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_DimCellScale);
+      r.text(symbText::kDimCellScale);
       if (r.fail(nullptr)) return false;
     }
     struct Symbol {
       bool on;
       QVLIB_DIMSYMBOL const &feature, &element;
-      int name;
+      WCharCP name;
       Flag flag;
     } const symbols[] = {
-        {on(sw.arrowSymbolOn), f.dimArrowSymbol, e.dimArrowSymbol, SYMBTEXT_DimArrow, &QVLIB_MISMATCHFLAGS::arrowSymbolOn},
-        {on(sw.originSymbolOn), f.dimOriginSymbol, e.dimOriginSymbol, SYMBTEXT_DimOrigin,
+        {on(sw.arrowSymbolOn), f.dimArrowSymbol, e.dimArrowSymbol, symbText::kDimArrow, &QVLIB_MISMATCHFLAGS::arrowSymbolOn},
+        {on(sw.originSymbolOn), f.dimOriginSymbol, e.dimOriginSymbol, symbText::kDimOrigin,
          &QVLIB_MISMATCHFLAGS::originSymbolOn},
-        {on(sw.strokeSymbolOn), f.dimStrokeSymbol, e.dimStrokeSymbol, SYMBTEXT_DimStroke,
+        {on(sw.strokeSymbolOn), f.dimStrokeSymbol, e.dimStrokeSymbol, symbText::kDimStroke,
          &QVLIB_MISMATCHFLAGS::strokeSymbolOn},
-        {on(sw.dotSymbolOn), f.dimDotSymbol, e.dimDotSymbol, SYMBTEXT_DimDot, &QVLIB_MISMATCHFLAGS::dotSymbolOn},
-        {on(sw.noteSymbolOn), f.dimNoteSymbol, e.dimNoteSymbol, SYMBTEXT_DimNote, &QVLIB_MISMATCHFLAGS::noteSymbolOn},
+        {on(sw.dotSymbolOn), f.dimDotSymbol, e.dimDotSymbol, symbText::kDimDot, &QVLIB_MISMATCHFLAGS::dotSymbolOn},
+        {on(sw.noteSymbolOn), f.dimNoteSymbol, e.dimNoteSymbol, symbText::kDimNote, &QVLIB_MISMATCHFLAGS::noteSymbolOn},
     };
     for (Symbol const& s : symbols) {
       if (!s.on) continue;
-      if (comSymbMatch_dimensionSymbol(&s.feature, &s.element, symbText(s.name), r.list,
+      if (comSymbMatch_dimensionSymbol(&s.feature, &s.element, s.name, r.list,
                                        r.flags ? &(r.flags->*s.flag) : nullptr)) {
         r.pass();
       } else {
@@ -213,41 +213,41 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
   // 19 to 22 placement and frames.
   WChar frame[64] = {};
   comSymb_getMLTextFrameNameFromNum(frame, f.dimNotesTextFrame);
-  if (equal(!note && on(sw.textLocationOn), e.dimTextLocation == f.dimTextLocation, SYMBTEXT_DimLocation,
+  if (equal(!note && on(sw.textLocationOn), e.dimTextLocation == f.dimTextLocation, symbText::kDimLocation,
             locationName(f.dimTextLocation), &QVLIB_MISMATCHFLAGS::textLocationOn) ||
-      equal(!note && on(sw.textJustOn), e.dimJustification == f.dimJustification, SYMBTEXT_DimJustification,
-            symbText(justificationName(f.dimJustification)), &QVLIB_MISMATCHFLAGS::textJustOn) ||
-      equal(!note && on(sw.textFrameOn), e.dimTextFrame == f.dimTextFrame, SYMBTEXT_DimTextFrame,
-            symbText(frameName(f.dimTextFrame)), &QVLIB_MISMATCHFLAGS::textFrameOn) ||
+      equal(!note && on(sw.textJustOn), e.dimJustification == f.dimJustification, symbText::kDimJustification,
+            (justificationName(f.dimJustification)), &QVLIB_MISMATCHFLAGS::textJustOn) ||
+      equal(!note && on(sw.textFrameOn), e.dimTextFrame == f.dimTextFrame, symbText::kDimTextFrame,
+            (frameName(f.dimTextFrame)), &QVLIB_MISMATCHFLAGS::textFrameOn) ||
       equal(note && on(sw.notesFrameOn) && e.dimensionType == 53 && !e.dimTextIsDefault,
-            e.dimNotesTextFrame == f.dimNotesTextFrame, SYMBTEXT_DimNotesTextFrame, frame,
+            e.dimNotesTextFrame == f.dimNotesTextFrame, symbText::kDimNotesTextFrame, frame,
             &QVLIB_MISMATCHFLAGS::notesFrameOn))
     return false;
   // 23, 24 margins.
   if (doubles(on(sw.textMarginOn), e.dimTextHorizMargin, f.dimTextHorizMargin, true, active,
-              SYMBTEXT_DimHorizMargin, &QVLIB_MISMATCHFLAGS::textMarginOn) ||
+              symbText::kDimHorizMargin, &QVLIB_MISMATCHFLAGS::textMarginOn) ||
       doubles(on(sw.verticalMarginOn), e.dimTextVertMargin, f.dimTextVertMargin, true, active,
-              SYMBTEXT_DimVertMargin, &QVLIB_MISMATCHFLAGS::verticalMarginOn))
+              symbText::kDimVertMargin, &QVLIB_MISMATCHFLAGS::verticalMarginOn))
     return false;
   // 25 font, 26 text style, 27 and 28 text colour and weight.
   if (on(sw.dimFontOn)) {
     if (strcasecmp(e.dimFontName, f.dimFontName) == 0) {
       r.pass();
-    } else if (failText(SYMBTEXT_DimFont, wide(f.dimFontName).c_str(), &QVLIB_MISMATCHFLAGS::dimFontOn,
+    } else if (failText(symbText::kDimFont, wide(f.dimFontName).c_str(), &QVLIB_MISMATCHFLAGS::dimFontOn,
                         r.score ? comSymbMatch_getStringScore(f.dimFontName, e.dimFontName, false) : 0)) {
       return false;
     }
   }
   if (styleName(on(sw.textStyleOn), e.textStyleName, f.textStyleName, textNone, on(sw.textStyleRangeOn),
-                rangesOf(o).textStyle, r.weights.textStyle, SYMBTEXT_DimTextStyle, SYMBTEXT_DimTextStyleNone,
+                rangesOf(o).textStyle, r.weights.textStyle, symbText::kDimTextStyle, symbText::kDimTextStyleNone,
                 &QVLIB_MISMATCHFLAGS::textStyleOn, 99) ||
-      colours(on(sw.dimTextColourOn), e.dimTextColour, f.dimTextColour, SYMBTEXT_DimTextColour,
+      colours(on(sw.dimTextColourOn), e.dimTextColour, f.dimTextColour, symbText::kDimTextColour,
               &QVLIB_MISMATCHFLAGS::dimTextColourOn) ||
-      weights(on(sw.dimTextWeightOn), e.dimTextWeight, f.dimTextWeight, SYMBTEXT_DimTextWeight,
+      weights(on(sw.dimTextWeightOn), e.dimTextWeight, f.dimTextWeight, symbText::kDimTextWeight,
               &QVLIB_MISMATCHFLAGS::dimTextWeightOn))
     return false;
   // 29, 30 text width and height.
-  auto sizeTest = [&](bool switchOn, double ev, double fv, bool rangeOn, const char* range, int textId, Flag flag) {
+  auto sizeTest = [&](bool switchOn, double ev, double fv, bool rangeOn, const char* range, WCharCP textId, Flag flag) {
     if (!switchOn) return false;
     comSymbRange::DoubleRanges const& ranges = sizeRangesOf(o, range, false, model);
     int likeness = 0;
@@ -259,9 +259,9 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
     return failText(textId, value, flag, likeness);
   };
   if (sizeTest(on(sw.dimTextWidthOn), e.dimTextWidth, f.dimTextWidth, on(sw.textWidthRangeOn), o.textWidthRange,
-               SYMBTEXT_DimTextWidth, &QVLIB_MISMATCHFLAGS::dimTextWidthOn) ||
+               symbText::kDimTextWidth, &QVLIB_MISMATCHFLAGS::dimTextWidthOn) ||
       sizeTest(on(sw.dimTextHeightOn), e.dimTextHeight, f.dimTextHeight, on(sw.textHeightRangeOn),
-               o.textHeightRange, SYMBTEXT_DimTextHeight, &QVLIB_MISMATCHFLAGS::dimTextHeightOn))
+               o.textHeightRange, symbText::kDimTextHeight, &QVLIB_MISMATCHFLAGS::dimTextHeightOn))
     return false;
   // 31 proportional text, 32 dimension scale.
   if (onByte(sw.scaleLock)) {
@@ -269,7 +269,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
     if (comSymb_matchTwoDoublesByModel(e.dimTextWidth, e.dimTextHeight, tolUors, errScale, model, nullptr, &likeness,
                                        false)) {
       r.pass();
-    } else if (failText(SYMBTEXT_DimNonProportional, nullptr, &QVLIB_MISMATCHFLAGS::scaleLock, likeness)) {
+    } else if (failText(symbText::kDimNonProportional, nullptr, &QVLIB_MISMATCHFLAGS::scaleLock, likeness)) {
       return false;
     }
   }
@@ -279,7 +279,7 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
     } else {
       double small = std::min(std::fabs(e.dimScale), std::fabs(f.dimScale)),
              large = std::max(std::fabs(e.dimScale), std::fabs(f.dimScale));
-      r.text(SYMBTEXT_DimScale, f.dimScale);
+      r.text(symbText::kDimScale, f.dimScale);
       if (r.fail(&QVLIB_MISMATCHFLAGS::dimScaleOn, large > 0 ? int(100 * small / large) : 0)) return false;
     }
   }
@@ -300,15 +300,15 @@ QV_EXPORT bool comSymbMatch_dimensionSymbol(QVLIB_DIMSYMBOL const* feature, QVLI
       return false;
     };
     if (feature->kind != element->kind) {
-      int kind = feature->kind == 1 ? SYMBTEXT_DimKindSymbol : feature->kind == 2 ? SYMBTEXT_DimKindCell
-                                                                                  : SYMBTEXT_DimKindDefault;
-      return fail(symbText(SYMBTEXT_DimSymbolKind), name, symbText(kind));
+      WCharCP kind = feature->kind == 1 ? symbText::kDimKindSymbol : feature->kind == 2 ? symbText::kDimKindCell
+                                                                                  : symbText::kDimKindDefault;
+      return fail(symbText::kDimSymbolKind, name, kind);
     }
     if (feature->kind == 1) {
-      if (feature->character != element->character) return fail(symbText(SYMBTEXT_DimSymbolCharacter), name);
-      if (feature->font != element->font) return fail(symbText(SYMBTEXT_DimSymbolFont), name, int(feature->font));
+      if (feature->character != element->character) return fail(symbText::kDimSymbolCharacter, name);
+      if (feature->font != element->font) return fail(symbText::kDimSymbolFont, name, int(feature->font));
     } else if (feature->kind == 2 && strcasecmp(feature->cellName, element->cellName) != 0) {
-      return fail(symbText(SYMBTEXT_DimSymbolCell), name, comSymbMatch::wide(feature->cellName).c_str());
+      return fail(symbText::kDimSymbolCell, name, comSymbMatch::wide(feature->cellName).c_str());
     }
     return true;
   });

@@ -36,7 +36,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
   WChar value[256];
 
   // A spacing or the pattern scale: the feature's value scaled, the element's described.
-  auto sizeTest = [&](double fv, double ev, bool inUors, int textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
+  auto sizeTest = [&](double fv, double ev, bool inUors, WCharCP textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
     int likeness = 0;
     value[0] = 0;
     if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(fv, ev, nullptr, drawScale, scales, tolUors, errScale,
@@ -49,12 +49,12 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
   };
   if (onByte(sw.patternDeltaOn) && (present & kSpacing1)) {
     if (sizeTest(f.hatchSpacing1, e.hatchSpacing1, false,
-                 f.hatchKind == 2 ? SYMBTEXT_HatchRowSpacing : SYMBTEXT_HatchSpacing,
+                 f.hatchKind == 2 ? symbText::kHatchRowSpacing : symbText::kHatchSpacing,
                  &QVLIB_MISMATCHFLAGS::patternDeltaOn))
       return false;
     if ((f.hatchKind == 1 || f.hatchKind == 2) && (present & kSpacing2) &&
         sizeTest(f.hatchSpacing2, e.hatchSpacing2, false,
-                 f.hatchKind == 2 ? SYMBTEXT_HatchColumnSpacing : SYMBTEXT_HatchCrossSpacing,
+                 f.hatchKind == 2 ? symbText::kHatchColumnSpacing : symbText::kHatchCrossSpacing,
                  &QVLIB_MISMATCHFLAGS::patternDeltaOn))
       return false;
   }
@@ -65,7 +65,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
       return false;
     }
     qvMath_formatDoubleAsString(value, fa, 0, 3);
-    r.text(SYMBTEXT_HatchAngle, value);
+    r.text(symbText::kHatchAngle, value);
     return r.fail(&QVLIB_MISMATCHFLAGS::patternAngleOn, r.score ? comSymbMatch_getDoubleScore(fa, ea) : 0);
   };
   if (onByte(sw.patternAngleOn) && (present & kAngle1)) {
@@ -78,14 +78,14 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
     if (strcasecmp(f.patternCellName, e.patternCellName) == 0) {
       r.pass();
     } else {
-      if (r.list) r.text(SYMBTEXT_PatternCell, wide(f.patternCellName).c_str());
+      if (r.list) r.text(symbText::kPatternCell, wide(f.patternCellName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::patternCellOn,
                  r.score ? comSymbMatch_getStringScore(f.patternCellName, e.patternCellName, false) : 0))
         return false;
     }
   }
   if (onByte(sw.patternScaleOn) && (present & kScale) && patterns &&
-      sizeTest(f.patternScale, e.patternScale, true, SYMBTEXT_PatternScale, &QVLIB_MISMATCHFLAGS::patternScaleOn))
+      sizeTest(f.patternScale, e.patternScale, true, symbText::kPatternScale, &QVLIB_MISMATCHFLAGS::patternScaleOn))
     return false;
 
   // Colour, weight and style: weighted failures, plain passes.
@@ -94,7 +94,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
       r.pass();
     } else {
       if (r.list) qvSymb_getColourAsString(value, f.patternColour);
-      r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_PatternColour), value);
+      r.text(symbText::kMatchValue, symbText::kPatternColour, value);
       if (r.fail(&QVLIB_MISMATCHFLAGS::hatchColourOn,
                  r.score ? comSymbMatch_getColourScore(f.patternColour, e.patternColour, levels.featureColour,
                                                        levels.elementColour, true)
@@ -108,7 +108,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
       r.pass();
     } else {
       if (r.list) qvSymb_getWeightAsString(value, f.patternWeight);
-      r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_PatternWeight), value);
+      r.text(symbText::kMatchValue, symbText::kPatternWeight, value);
       if (r.fail(&QVLIB_MISMATCHFLAGS::hatchWeightOn,
                  r.score ? comSymbMatch_getWeightScore(f.patternWeight, e.patternWeight, levels.featureWeight,
                                                        levels.elementWeight)
@@ -121,7 +121,7 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
     if (comSymbMatch_matchStyles(f.patternStyle, e.patternStyle)) {
       r.pass();
     } else {
-      if (r.list) r.text(SYMBTEXT_MatchValue, symbText(SYMBTEXT_PatternStyle), wide(f.patternStyle).c_str());
+      if (r.list) r.text(symbText::kMatchValue, symbText::kPatternStyle, wide(f.patternStyle).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::hatchStyleOn,
                  r.score ? comSymbMatch_getLineStyleScore(f.patternStyle, e.patternStyle, levels.featureStyle,
                                                           levels.elementStyle)

@@ -43,8 +43,8 @@ struct Run {
   }
 
   template <typename... A>
-  void text(int id, A... args) {
-    if (list) qvStringDynamic_listAppendV(list, symbText(id), args...);
+  void text(WCharCP id, A... args) {
+    if (list) qvStringDynamic_listAppendV(list, id, args...);
   }
   void pass(int likeness = 100, int weight = 0) { comSymbScore::add(score, true, likeness, weight); }
   // Records a failure (the text is appended by the caller first); true when the comparison ends.

@@ -72,7 +72,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
       UInt32 id = fNone ? 0 : qvTextStyle_getIdByName(wide(f.textStyleName).c_str(), model, false);
       const bool node = e.elementType == MSELM_TYPE_TextNode;
       if (!fNone && comSymbMatch_getTextStyleParams(&styleParams, &styleSize, id, node, true, model)) {
-        r.text(SYMBTEXT_TextStyleReadError);
+        r.text(symbText::kTextStyleReadError);
         // reservedOn is the style-override flag (QVSYMB_FLAG_textStyleOverride).
         if (r.fail(&QVLIB_MISMATCHFLAGS::reservedOn)) return false;
       } else if (!fNone) {
@@ -91,8 +91,8 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     } else {
       if (!useRanges || !on(sw.textStyleRangeOn))
         likeness = r.score ? comSymbMatch_getStringScore(f.textStyleName, e.textStyleName, false) : 0;
-      if (fNone) r.text(SYMBTEXT_TextStyle, symbText(SYMBTEXT_TextStyleNone));
-      else if (r.list) r.text(SYMBTEXT_TextStyle, wide(f.textStyleName).c_str());
+      if (fNone) r.text(symbText::kTextStyle, symbText::kTextStyleNone);
+      else if (r.list) r.text(symbText::kTextStyle, wide(f.textStyleName).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::textStyleOn, likeness, w)) return false;
     }
   }
@@ -109,7 +109,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     } else {
       if (note || !useRanges || !on(sw.fontRangeOn))
         likeness = r.score ? comSymbMatch_getStringScore(ff, e.fontName, false) : 0;
-      if (r.list) r.text(SYMBTEXT_TextFont, wide(ff).c_str());
+      if (r.list) r.text(symbText::kTextFont, wide(ff).c_str());
       if (r.fail(&QVLIB_MISMATCHFLAGS::fontOn, likeness)) return false;
     }
   }
@@ -125,7 +125,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
         r.pass();
       } else {
         rt_swprintf(value, 256, u"%.3lf", fs);
-        r.text(SYMBTEXT_TextSpacing, value);
+        r.text(symbText::kTextSpacing, value);
         if (r.fail(&QVLIB_MISMATCHFLAGS::lineSpacingOn, likeness)) return false;
       }
     }
@@ -135,7 +135,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
       } else {
         value[0] = 0;
         comSymbName_getLineSpaceNameFromType(value, f.lineSpacingType);
-        r.text(SYMBTEXT_TextSpacingType, value);
+        r.text(symbText::kTextSpacingType, value);
         if (r.fail(&QVLIB_MISMATCHFLAGS::lineSpacingOn)) return false;
       }
     }
@@ -146,7 +146,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
   auto size = [&](double v) { return (negative ? std::fabs(v) : v) * uors; };
   double ew = size(note ? e.dimTextWidth : e.textWidth), eh = size(note ? e.dimTextHeight : e.textHeight);
   double fw = (note ? f.dimTextWidth : f.textWidth) * uors, fh = (note ? f.dimTextHeight : f.textHeight) * uors;
-  auto sizeTest = [&](bool switchOn, double ev, double fv, bool rangeOn, const char* range, int textId,
+  auto sizeTest = [&](bool switchOn, double ev, double fv, bool rangeOn, const char* range, WCharCP textId,
                       int32_t QVLIB_MISMATCHFLAGS::*flag, int w) {
     if (!switchOn || !comSymb_allowTextSize(&o)) return false;
     comSymbRange::DoubleRanges const& ranges = sizeRangesOf(o, range, true, model);
@@ -162,9 +162,9 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     return r.fail(flag, likeness, w);
   };
   if (sizeTest(note ? on(sw.dimTextWidthOn) : on(sw.textWidthOn), ew, fw, on(sw.textWidthRangeOn), o.textWidthRange,
-               SYMBTEXT_TextWidth, &QVLIB_MISMATCHFLAGS::textWidthOn, 0) ||
+               symbText::kTextWidth, &QVLIB_MISMATCHFLAGS::textWidthOn, 0) ||
       sizeTest(note ? on(sw.dimTextHeightOn) : on(sw.textHeightOn), eh, fh, on(sw.textHeightRangeOn),
-               o.textHeightRange, SYMBTEXT_TextHeight, &QVLIB_MISMATCHFLAGS::textHeightOn,
+               o.textHeightRange, symbText::kTextHeight, &QVLIB_MISMATCHFLAGS::textHeightOn,
                r.weights.textHeight))
     return false;
 
@@ -174,7 +174,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if (comSymb_matchTwoDoublesByModel(ew, eh, tolUors, errScale, model, nullptr, &likeness, true)) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_TextNonProportional);
+      r.text(symbText::kTextNonProportional);
       if (r.fail(&QVLIB_MISMATCHFLAGS::scaleLock, likeness)) return false;
     }
   }
@@ -186,7 +186,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if (fOn != eOn) {
       r.ok = false;
       if (r.flags) r.flags->textColourOn = 1;
-      if (!fOn) r.text(SYMBTEXT_TextOverrideColourNone);
+      if (!fOn) r.text(symbText::kTextOverrideColourNone);
       if (r.stopAtFirst) return false;
       if (r.score) r.score->mismatchWeight += 1;
     }
@@ -194,7 +194,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
       r.pass();
     } else {
       if (r.list) qvSymb_getColourAsString(value, f.textColour);
-      r.text(SYMBTEXT_TextOverrideColour, value);
+      r.text(symbText::kTextOverrideColour, value);
       if (r.fail(&QVLIB_MISMATCHFLAGS::textColourOn,
                  r.score ? comSymbMatch_getColourScore(f.textColour, e.textColour, levels.featureColour,
                                                        levels.elementColour, true)
@@ -232,7 +232,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
           std::u16string s = wide(e.textString);
           if (s.size() <= 8) std::copy(s.begin(), s.end(), cut);
           else qvStringTruncate_right(cut, s.c_str(), nullptr, 8);
-          r.text(SYMBTEXT_TextString, cut);
+          r.text(symbText::kTextString, cut);
           r.ok = false;
           if (r.flags) r.flags->stringOn = 1;
           if (r.stopAtFirst) return false;
@@ -247,7 +247,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
         if (stringMatched) {
           r.pass();
         } else {
-          r.text(SYMBTEXT_TextStringCase, symbText(upper ? SYMBTEXT_TextUpperCase : SYMBTEXT_TextLowerCase));
+          r.text(symbText::kTextStringCase, (upper ? symbText::kTextUpperCase : symbText::kTextLowerCase));
           if (r.fail(&QVLIB_MISMATCHFLAGS::stringCaseOn,
                      r.score ? comSymbMatch_getStringScore(e.textString, want.c_str(), true) : 0))
             return false;
@@ -261,7 +261,7 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if (e.slant == f.slant) {
       r.pass();
     } else if (std::fabs(e.slant - f.slant) > 0.1) {
-      r.text(SYMBTEXT_TextSlant, f.slant);
+      r.text(symbText::kTextSlant, f.slant);
       if (r.fail(&QVLIB_MISMATCHFLAGS::slantOn, r.score ? comSymbMatch_getDoubleScore(f.slant, e.slant) : 0))
         return false;
     }
@@ -274,7 +274,7 @@ upsideDown:
     if (angle <= 90 || angle >= 270) {
       r.pass();
     } else {
-      r.text(SYMBTEXT_TextUpsideDown, angle);
+      r.text(symbText::kTextUpsideDown, angle);
       if (r.fail(&QVLIB_MISMATCHFLAGS::flipTextOn,
                  r.score ? comSymbMatch_getDoubleScore(angle, angle >= 180 ? 270 : 90) : 0))
         return false;

@@ -39,19 +39,19 @@ struct TextValues {
 enum Member : int { Just, CharSpacing, Slant, LineSpacing, LineSpacingType, Width, Height, Colour, Font };
 struct MemberInfo {
   uint32_t group;
-  int text;
+  WCharCP text;
   int32_t QVLIB_MISMATCHFLAGS::*flag;
 };
 constexpr MemberInfo kMembers[] = {
-    {COMSYMB_TEXTGROUP_JUSTIFICATION, SYMBTEXT_TextGroupJustification, nullptr},
-    {COMSYMB_TEXTGROUP_CHARSPACING, SYMBTEXT_TextGroupCharSpacing, nullptr},
-    {COMSYMB_TEXTGROUP_SLANT, SYMBTEXT_TextGroupSlant, nullptr},
-    {COMSYMB_TEXTGROUP_SPACING, SYMBTEXT_TextGroupLineSpacing, &QVLIB_MISMATCHFLAGS::lineSpacingOn},
-    {COMSYMB_TEXTGROUP_SPACINGTYPE, SYMBTEXT_TextGroupLineSpacingType, nullptr},
-    {COMSYMB_TEXTGROUP_SIZE, SYMBTEXT_TextGroupWidth, &QVLIB_MISMATCHFLAGS::textWidthOn},
-    {COMSYMB_TEXTGROUP_SIZE, SYMBTEXT_TextGroupHeight, &QVLIB_MISMATCHFLAGS::textHeightOn},
-    {COMSYMB_TEXTGROUP_COLOUR, SYMBTEXT_TextGroupColour, &QVLIB_MISMATCHFLAGS::textColourOn},
-    {COMSYMB_TEXTGROUP_FONT, SYMBTEXT_TextGroupFont, &QVLIB_MISMATCHFLAGS::fontOn},
+    {COMSYMB_TEXTGROUP_JUSTIFICATION, symbText::kTextGroupJustification, nullptr},
+    {COMSYMB_TEXTGROUP_CHARSPACING, symbText::kTextGroupCharSpacing, nullptr},
+    {COMSYMB_TEXTGROUP_SLANT, symbText::kTextGroupSlant, nullptr},
+    {COMSYMB_TEXTGROUP_SPACING, symbText::kTextGroupLineSpacing, &QVLIB_MISMATCHFLAGS::lineSpacingOn},
+    {COMSYMB_TEXTGROUP_SPACINGTYPE, symbText::kTextGroupLineSpacingType, nullptr},
+    {COMSYMB_TEXTGROUP_SIZE, symbText::kTextGroupWidth, &QVLIB_MISMATCHFLAGS::textWidthOn},
+    {COMSYMB_TEXTGROUP_SIZE, symbText::kTextGroupHeight, &QVLIB_MISMATCHFLAGS::textHeightOn},
+    {COMSYMB_TEXTGROUP_COLOUR, symbText::kTextGroupColour, &QVLIB_MISMATCHFLAGS::textColourOn},
+    {COMSYMB_TEXTGROUP_FONT, symbText::kTextGroupFont, &QVLIB_MISMATCHFLAGS::fontOn},
 };
 
 // How the groups are compared.
@@ -196,14 +196,14 @@ QV_EXPORT bool comSymbMatch_textStyleOverrides(uint32_t propertyMask, QVLIB_ELEM
       groupEqual = false;
       if (quick) return false;
       if (!names.empty()) names += u", ";
-      names += symbText(info.text);
+      names += info.text;
       if (flags && info.flag) flags->*info.flag = 1;
       return true;
     });
     closeGroup();
     if (!equal && !quick) {
       if (flags) QVSYMB_FLAG_textStyleOverride(*flags) = 1;
-      if (mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText(SYMBTEXT_TextStyleOverride), names.c_str());
+      if (mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText::kTextStyleOverride, names.c_str());
     }
     if (outScore) *outScore = count ? sum / count : 100;
     return equal;

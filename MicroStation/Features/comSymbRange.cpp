@@ -339,7 +339,7 @@ bool matchTwoDoublesInRangeWithMultiScale(double e, double f, DoubleRanges const
 // ---- value texts ----
 
 std::u16string colourText(int32_t colour) {
-  if (colour == 255) return symbText(SYMBTEXT_ColourBackground);
+  if (colour == 255) return symbText::kColourBackground;
   WChar text[QVSYMB_VALUE_SIZE] = {};
   qvSymb_getColourAsString(text, colour);
   return text;
@@ -498,7 +498,7 @@ QV_EXPORT bool comSymb_matchUserDataContents(const uint8_t* f, int fLength, cons
     switch (mode) {
       case 0:
         if (eLength != fLength && eLength != fLength + 1) {
-          if (mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText(SYMBTEXT_AttribLength), fLength, eLength);
+          if (mismatchList) qvStringDynamic_listAppendV(mismatchList, symbText::kAttribLength, fLength, eLength);
           return false;
         }
         ok = std::memcmp(f, e, size_t(fLength)) == 0 && (eLength == fLength || e[fLength] == 0);
@@ -512,10 +512,10 @@ QV_EXPORT bool comSymb_matchUserDataContents(const uint8_t* f, int fLength, cons
       std::u16string shown(size_t(fLength) + 1, u'\0');
       qvMisc_formatMemAsPrint(shown.data(), f, u'.', size_t(fLength));
       shown.resize(size_t(fLength));
-      if (fLength >= 26) shown = shown.substr(0, 21) + symbText(SYMBTEXT_AttribEtc);
-      static constexpr int kTexts[] = {SYMBTEXT_AttribEquals, SYMBTEXT_AttribContains, SYMBTEXT_AttribStartsWith,
-                                       SYMBTEXT_AttribEndsWith};
-      qvStringDynamic_listAppendV(mismatchList, symbText(kTexts[mode]), shown.c_str());
+      if (fLength >= 26) shown = shown.substr(0, 21) + symbText::kAttribEtc;
+      static constexpr WCharCP kTexts[] = {symbText::kAttribEquals, symbText::kAttribContains, symbText::kAttribStartsWith,
+                                       symbText::kAttribEndsWith};
+      qvStringDynamic_listAppendV(mismatchList, kTexts[mode], shown.c_str());
     }
     return ok;
   });

@@ -426,10 +426,10 @@ QV_EXPORT int comSymb_levelStringClipToSize(WCharP range, DgnModelRefP model, in
   if (ask) {
     // The host's box has no radio buttons: Yes stands for the first choice, No for the second.
     WCharP question = nullptr;
-    qvStringDynamic_addV(&question, u"%s\n\n", symbText(SYMBTEXT_LevelRangeTitle));
-    qvStringDynamic_addV(&question, symbText(SYMBTEXT_LevelRangeQuestion), length, size);
-    qvStringDynamic_addV(&question, u"\n\nYes: %s\nNo: %s", symbText(SYMBTEXT_UseLevelNumbers),
-                         symbText(SYMBTEXT_UseLevelNames));
+    qvStringDynamic_addV(&question, u"%s\n\n", symbText::kLevelRangeTitle);
+    qvStringDynamic_addV(&question, symbText::kLevelRangeQuestion, length, size);
+    qvStringDynamic_addV(&question, u"\n\nYes: %s\nNo: %s", symbText::kUseLevelNumbers,
+                         symbText::kUseLevelNames);
     int answer = mdlDialog_openMessageBox(COMSYMB_LEVELRANGE_QUESTION_DIALOG, question, MessageBoxIconType_Question);
     qvStringDynamic_free(&question);
     if (answer == ACTIONBUTTON_CANCEL) return answer;
@@ -457,7 +457,7 @@ QV_EXPORT int comSymb_levelStringClipToSize(WCharP range, DgnModelRefP model, in
     cutAtLastComma(numbers, size);
     if (ask)
       answer = errorMsg_logMessageV(COMSYMB_LEVELRANGE_WARNING_DIALOG, MessageBoxIconType_Warning, true,
-                                    symbText(SYMBTEXT_LevelRangeTruncated), numbersLength, size);
+                                    symbText::kLevelRangeTruncated, numbersLength, size);
   }
   // The buffer holds the old text: a longer number text is cut at a "," within it.
   if (int(rt_wcslen(numbers)) > length) cutAtLastComma(numbers, length);

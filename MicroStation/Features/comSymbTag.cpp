@@ -68,17 +68,17 @@ std::vector<std::string> splitQuoted(std::string const& text, char separator, si
 }
 
 bool isAllOrNone(const char* list) {
-  return list && (rt::toUtf8(symbText(SYMBTEXT_TagListAll)) == list || rt::toUtf8(symbText(SYMBTEXT_TagListNone)) == list);
+  return list && (rt::toUtf8(symbText::kTagListAll) == list || rt::toUtf8(symbText::kTagListNone) == list);
 }
-bool isAll(const char* list) { return list && rt::toUtf8(symbText(SYMBTEXT_TagListAll)) == list; }
-bool isNone(const char* list) { return list && rt::toUtf8(symbText(SYMBTEXT_TagListNone)) == list; }
+bool isAll(const char* list) { return list && rt::toUtf8(symbText::kTagListAll) == list; }
+bool isNone(const char* list) { return list && rt::toUtf8(symbText::kTagListNone) == list; }
 
-void append(WCharP* list, int textId, ...) {
+void append(WCharP* list, WCharCP textId, ...) {
   if (!list) return;
   va_list args;
   va_start(args, textId);
   WChar buffer[1024];
-  rt_vsnwprintf(buffer, 1024, symbText(textId), args);
+  rt_vsnwprintf(buffer, 1024, textId, args);
   va_end(args);
   qvStringDynamic_listAppendV(list, u"%s", buffer);
 }
@@ -235,7 +235,7 @@ bool matchTagValues(TagRequirements const& f, QVLIB_ELEMENTSYMBOLOGY const& e, W
                                    : findTagIndex(c.set.c_str(), c.tag.c_str(), e.tagNames, e.tagSetNames, definitions);
     const std::u16string set = rt::fromUtf8(c.set), tag = rt::fromUtf8(c.tag);
     if (at < 0 || size_t(at) >= elementRows.size()) {
-      append(mismatchList, SYMBTEXT_TagValueMissing, set.c_str(), tag.c_str());
+      append(mismatchList, symbText::kTagValueMissing, set.c_str(), tag.c_str());
       failed(int(index), 1, c, "");
       if (stopAtFirst) break;
       continue;
@@ -243,7 +243,7 @@ bool matchTagValues(TagRequirements const& f, QVLIB_ELEMENTSYMBOLOGY const& e, W
     TagRow const& have = elementRows[size_t(at)];
     const int wantType = std::atoi(want.type.c_str()), haveType = std::atoi(have.type.c_str());
     if (wantType != haveType) {
-      append(mismatchList, SYMBTEXT_TagType, set.c_str(), tag.c_str(), tagValue_getTypeName(wantType));
+      append(mismatchList, symbText::kTagType, set.c_str(), tag.c_str(), tagValue_getTypeName(wantType));
       failed(int(index), 0, c, have.value);
       if (stopAtFirst) break;
     } else {
@@ -267,7 +267,7 @@ bool matchTagValues(TagRequirements const& f, QVLIB_ELEMENTSYMBOLOGY const& e, W
       }
     }
     if (!valueOk) {
-      append(mismatchList, SYMBTEXT_TagValue, set.c_str(), tag.c_str());
+      append(mismatchList, symbText::kTagValue, set.c_str(), tag.c_str());
       failed(int(index), 1, c, have.value);
       if (stopAtFirst) break;
     } else {
@@ -276,8 +276,8 @@ bool matchTagValues(TagRequirements const& f, QVLIB_ELEMENTSYMBOLOGY const& e, W
     if (want.display == "2" || want.display == have.display) {
       ++pass;
     } else {
-      append(mismatchList, SYMBTEXT_TagDisplay, set.c_str(), tag.c_str(),
-             symbText(want.display == "1" ? SYMBTEXT_On : SYMBTEXT_Off));
+      append(mismatchList, symbText::kTagDisplay, set.c_str(), tag.c_str(),
+             (want.display == "1" ? symbText::kOn : symbText::kOff));
       failed(int(index), 2, c, have.value);
       if (stopAtFirst) break;
     }
@@ -338,7 +338,7 @@ bool matchItemTypes(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const& 
   const auto wanted = parseItems(featureItemTypes, true);
   if (!e.itemTypes[0]) {
     if (mismatchList && !wanted.empty())
-      qvStringDynamic_listAppendV(mismatchList, symbText(SYMBTEXT_ItemTypeMissing), wanted.front().name.c_str());
+      qvStringDynamic_listAppendV(mismatchList, symbText::kItemTypeMissing, wanted.front().name.c_str());
     return false;
   }
   if (featureItemTypes && std::strcmp(featureItemTypes, e.itemTypes) == 0) return true;
@@ -361,7 +361,7 @@ bool matchItemTypes(const char* featureItemTypes, QVLIB_ELEMENTSYMBOLOGY const& 
       } else {
         if (score) score->mismatchWeight += 1;
         if (mismatchList)
-          qvStringDynamic_listAppendV(mismatchList, symbText(SYMBTEXT_ItemTypeValue), w.name.c_str(), h.value.c_str());
+          qvStringDynamic_listAppendV(mismatchList, symbText::kItemTypeValue, w.name.c_str(), h.value.c_str());
       }
       break;
     }
@@ -426,7 +426,7 @@ bool isPlain(int type, std::string const& value, int level) {
 }
 
 std::string displayName(std::string const& field) {
-  return rt::toUtf8(symbText(field == "0" ? SYMBTEXT_Off : field == "1" ? SYMBTEXT_On : SYMBTEXT_DontCheck));
+  return rt::toUtf8((field == "0" ? symbText::kOff : field == "1" ? symbText::kOn : symbText::kDontCheck));
 }
 
 }  // namespace
@@ -494,7 +494,7 @@ int fillListModel(ListModelP model, const char* setList, const char* pairList, c
 namespace {
 
 constexpr WCharCP kOperators[] = {u"<", u"<=", u"=", u">=", u">"};
-constexpr int kTypeNames[] = {SYMBTEXT_TypeCharacter, SYMBTEXT_TypeInteger, SYMBTEXT_TypeReal};
+constexpr WCharCP kTypeNames[] = {symbText::kTypeCharacter, symbText::kTypeInteger, symbText::kTypeReal};
 
 }  // namespace
 
@@ -641,8 +641,8 @@ QV_EXPORT int tagValue_buildDefinitionString(ListModelP model, WCharP* definitio
       std::string typeName = cellText(row, 2), display = cellText(row, 4);
       int type = typeName.empty() ? 0 : tagValue_getTypeFromName(rt::fromUtf8(typeName).c_str());
       std::string displayField = display.empty() ? "0"
-                                 : display == rt::toUtf8(symbText(SYMBTEXT_On))  ? "1"
-                                 : display == rt::toUtf8(symbText(SYMBTEXT_Off)) ? "0"
+                                 : display == rt::toUtf8(symbText::kOn)  ? "1"
+                                 : display == rt::toUtf8(symbText::kOff) ? "0"
                                                                                  : "2";
       std::string row8 = comSymbTag::formatRow(std::to_string(type < 0 ? 0 : type), cellText(row, 3), displayField);
       if (qvStringDynamic_add(definition, rt::fromUtf8(row8).c_str()) != 0) return kError;
@@ -652,13 +652,13 @@ QV_EXPORT int tagValue_buildDefinitionString(ListModelP model, WCharP* definitio
 }
 
 QV_EXPORT WCharCP tagValue_getTypeName(int type) {
-  return symbText(kTypeNames[type == 0 ? 0 : type == 1 ? 1 : 2]);
+  return kTypeNames[type == 0 ? 0 : type == 1 ? 1 : 2];
 }
 
 QV_EXPORT int tagValue_getTypeFromName(WCharCP name) {
   if (!name) return -1;
   for (int k = 0; k < 3; ++k)
-    if (rt_wcscmp(name, symbText(kTypeNames[k])) == 0) return k;
+    if (rt_wcscmp(name, kTypeNames[k]) == 0) return k;
   return -1;
 }
 

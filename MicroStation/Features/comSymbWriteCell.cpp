@@ -205,15 +205,15 @@ int carryDataFields(MSElementDescrP newCell, MSElementDescrP oldCell, QVLIB_DATA
       std::vector<int> kinds;
       std::u16string question;
       if (newCount == 0) {
-        question = format(SYMBTEXT_WriteDataFieldNone, oldCount);
+        question = format(symbText::kWriteDataFieldNone, oldCount);
       } else {
-        question = format(SYMBTEXT_WriteDataFieldOther, newCount, oldCount);
-        labels.push_back(symbText(SYMBTEXT_WriteDataFieldCopy)), kinds.push_back(kCopy);
+        question = format(symbText::kWriteDataFieldOther, newCount, oldCount);
+        labels.push_back(symbText::kWriteDataFieldCopy), kinds.push_back(kCopy);
       }
-      labels.push_back(symbText(SYMBTEXT_WriteDataFieldDrop)), kinds.push_back(kDrop);
-      labels.push_back(symbText(SYMBTEXT_WriteDataFieldIgnore)), kinds.push_back(kIgnore);
+      labels.push_back(symbText::kWriteDataFieldDrop), kinds.push_back(kDrop);
+      labels.push_back(symbText::kWriteDataFieldIgnore), kinds.push_back(kIgnore);
       int picked = 0;
-      if (featurePrompt_radio(DIALOGID_MsgBoxOKCancel, symbText(SYMBTEXT_WriteDataFieldTitle), question.c_str(),
+      if (featurePrompt_radio(DIALOGID_MsgBoxOKCancel, symbText::kWriteDataFieldTitle, question.c_str(),
                               labels.data(), int(labels.size()), nullptr, &picked, nullptr) != ACTIONBUTTON_OK) {
         comSymb_freeDataFieldList(&newFields);
         return 1;
@@ -225,7 +225,7 @@ int carryDataFields(MSElementDescrP newCell, MSElementDescrP oldCell, QVLIB_DATA
     } else if (choice == kDrop) {
       comSymb_addDataFieldTexts(oldCell, model);
       if (newCount > 0 && c->interactive)
-        mdlDialog_openMessageBox(DIALOGID_MsgBox, symbText(SYMBTEXT_WriteDataFieldDropped),
+        mdlDialog_openMessageBox(DIALOGID_MsgBox, symbText::kWriteDataFieldDropped,
                                  MessageBoxIconType_Information);
       mdlDialog_cmdNumberQueue(false, 0x010B000000000000ULL, nullptr, true);
     }
@@ -456,9 +456,9 @@ QV_EXPORT int comSymb_replaceCell(MSElementDescrH newDescr, MSElementDescrP oldD
         if (mdlCell_fixLevels(*newDescr, model, level, relative) != 0) {
           result = 1;
           if (c->interactive) {
-            std::u16string text = format(SYMBTEXT_WriteCellLevels, symbText(relative ? SYMBTEXT_WriteRelative
-                                                                                      : SYMBTEXT_WriteAbsolute),
-                                         name.c_str(), baseLevel, int(level), symbText(SYMBTEXT_WriteCellContinue));
+            std::u16string text = format(symbText::kWriteCellLevels, (relative ? symbText::kWriteRelative
+                                                                                      : symbText::kWriteAbsolute),
+                                         name.c_str(), baseLevel, int(level), symbText::kWriteCellContinue);
             if (mdlDialog_openMessageBox(DIALOGID_MsgBoxConfirm, text.c_str(), MessageBoxIconType_Warning) ==
                 ACTIONBUTTON_OK)
               result = 0;
@@ -555,7 +555,7 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
       } else if (status == -2) {
         result = MODIFY_STATUS_DELETE, done = true;
       } else if (status == -1 && c->interactive) {
-        std::u16string text = format(SYMBTEXT_WriteCellNotFoundBrowse, name.c_str());
+        std::u16string text = format(symbText::kWriteCellNotFoundBrowse, name.c_str());
         if (mdlDialog_openMessageBox(DIALOGID_MsgBoxConfirm, text.c_str(), MessageBoxIconType_Warning) !=
             ACTIONBUTTON_OK)
           c->cancelled = 1;
@@ -636,7 +636,7 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
           result = MODIFY_STATUS_DELETE, done = true;
         } else {
           if (status == -1)
-            warn(c, DIALOGID_MsgBox, MessageBoxIconType_Warning, format(SYMBTEXT_WriteCellNotFound, name.c_str()));
+            warn(c, DIALOGID_MsgBox, MessageBoxIconType_Warning, format(symbText::kWriteCellNotFound, name.c_str()));
           c->written = 0;
           return int(MODIFY_STATUS_ABORT);
         }
@@ -661,7 +661,7 @@ QV_EXPORT int comSymb_writeCell(MSElementP el, MSElementDescrP descr, MSElementD
       setAnnotationBit(&(*newDescr)->el, annotation);
     } else if (!*newDescr && result != MODIFY_STATUS_DELETE) {
       if (c->interactive) warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
-                                  format(SYMBTEXT_WriteCellNotFound, name.c_str()));
+                                  format(symbText::kWriteCellNotFound, name.c_str()));
       *replaced = 0;
       c->written = 0;
       return int(MODIFY_STATUS_ERROR);

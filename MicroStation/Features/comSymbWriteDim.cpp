@@ -97,10 +97,10 @@ bool dimensionScale(double s, QVLIB_SYMBOLOGYWRITE* c, double* out) {
   if (c->interactive) {
     int toggle = remembered.dimScaleApply;
     WChar text[512];
-    qvMSWChar_swprintf(text, 512, u"%s\n\n%s: %lf", symbText(SYMBTEXT_WriteDimScaleQuestion),
-                       symbText(SYMBTEXT_WriteDimScaleField), s);
-    if (featurePrompt_okCancelToggle(DIALOGID_MsgBoxOKCancel, symbText(SYMBTEXT_WriteDimScaleTitle), text,
-                                     symbText(SYMBTEXT_WriteDimScaleApply), &toggle) != ACTIONBUTTON_OK)
+    qvMSWChar_swprintf(text, 512, u"%s\n\n%s: %lf", symbText::kWriteDimScaleQuestion,
+                       symbText::kWriteDimScaleField, s);
+    if (featurePrompt_okCancelToggle(DIALOGID_MsgBoxOKCancel, symbText::kWriteDimScaleTitle, text,
+                                     symbText::kWriteDimScaleApply, &toggle) != ACTIONBUTTON_OK)
       return false;
     remembered.dimScaleApply = toggle != 0;
     *out = toggle ? std::fabs(s) : 1;
@@ -116,7 +116,7 @@ bool dimensionScale(double s, QVLIB_SYMBOLOGYWRITE* c, double* out) {
 // Sets the feature's switched-on properties into the target style; 0 or 32768 with the error text.
 int writeProperties(Styles const& st, QVLIB_SYMBOLOGYDIALOG* o, QVLIB_SYMBOLOGYWRITE* c, std::u16string* error) {
   WChar buffer[1024];
-  qvMSWChar_swprintf(buffer, 1024, symbText(SYMBTEXT_WriteInternalError), 147);
+  qvMSWChar_swprintf(buffer, 1024, symbText::kWriteInternalError, 147);
   *error = buffer;
   QVLIB_SYMBOLOGYSWITCHES const& sw = o->switches;
   QVLIB_ELEMENTSYMBOLOGY& f = o->symbology;
@@ -137,7 +137,7 @@ int writeProperties(Styles const& st, QVLIB_SYMBOLOGYDIALOG* o, QVLIB_SYMBOLOGYW
     } else {
       UInt32 id = DgnTextStyle::GetIdByName(widen(f.textStyleName).c_str(), mdlModelRef_getDgnFile(model));
       if (!id) {
-        qvMSWChar_swprintf(buffer, 1024, symbText(SYMBTEXT_WriteDimTextStyle), widen(f.textStyleName).c_str(),
+        qvMSWChar_swprintf(buffer, 1024, symbText::kWriteDimTextStyle, widen(f.textStyleName).c_str(),
                            widen(o->name).c_str());
         *error = buffer;
         result = kError;
@@ -298,7 +298,7 @@ int writeProperties(Styles const& st, QVLIB_SYMBOLOGYDIALOG* o, QVLIB_SYMBOLOGYW
     double s = 1, chosen = 1;
     el->GetDoubleProp(s, P::General_DimensionScale_DOUBLE);
     if (!dimensionScale(s, c, &chosen)) {
-      *error = symbText(SYMBTEXT_WriteAborted);
+      *error = symbText::kWriteAborted;
       return kError;
     }
     t.SetDoubleProp(chosen, P::General_DimensionScale_DOUBLE);

@@ -384,7 +384,7 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
         if (!id) {
           c->written = 0, c->stopped = 1;
           warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning,
-               format(SYMBTEXT_WriteTextStyleMissing, widen(f.textStyleName).c_str(), widen(o->name).c_str()));
+               format(symbText::kWriteTextStyleMissing, widen(f.textStyleName).c_str(), widen(o->name).c_str()));
           if (ed.edField) dlmSystem_mdlFree(ed.edField);
           return MODIFY_STATUS_ERROR;
         }
@@ -412,7 +412,7 @@ QV_EXPORT int comSymb_writeText(MSElementP el, MSElementDescrP descr, MSElementD
         int group = note ? -1 : int(f.fontType);
         if (qvText_getFontNumFromNameAndModel(&font, name.c_str(), group, model, false, false) != 0) {
           c->written = 0, c->stopped = 1;
-          warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, format(SYMBTEXT_WriteFontMissing, name.c_str(), group));
+          warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, format(symbText::kWriteFontMissing, name.c_str(), group));
           if (ed.edField) dlmSystem_mdlFree(ed.edField);
           return MODIFY_STATUS_ERROR;
         }

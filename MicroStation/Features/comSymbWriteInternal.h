@@ -32,9 +32,9 @@ inline void warn(QVLIB_SYMBOLOGYWRITE* c, int box, int icon, std::u16string cons
 
 // A text of the engine's table filled in (at most 1023 characters).
 template <typename... A>
-std::u16string format(int id, A... args) {
+std::u16string format(WCharCP id, A... args) {
   WChar buffer[1024];
-  qvMSWChar_swprintf(buffer, 1024, symbText(id), args...);
+  qvMSWChar_swprintf(buffer, 1024, id, args...);
   return buffer;
 }
 

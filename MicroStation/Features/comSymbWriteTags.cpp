@@ -88,13 +88,13 @@ MSElementDescrP tagsOf(MSElementCP el, DgnModelRefP model) {
 std::u16string checkTags(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, DgnModelRefP model) {
   QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
-  std::u16string manual = symbText(SYMBTEXT_WriteTagsManually);
+  std::u16string manual = symbText::kWriteTagsManually;
   if (sw.tagCountOn & 0xFF) {
     double ec = std::round(e.tagSetCount), fc = std::round(f.tagSetCount);
     if (!qvMath_matchIntByOperator(int(ec), f.tagSetCountOperator, int(fc))) {
       WChar op[16] = {};
       if (f.tagSetCountOperator != QVMATH_LOGIC_Equal) tagValue_getOperatorText(op, f.tagSetCountOperator);
-      return format(SYMBTEXT_WriteTagCount, op, fc, ec) + manual;
+      return format(symbText::kWriteTagCount, op, fc, ec) + manual;
     }
   }
   if (sw.tagSetsOn & 0xFF) {
@@ -104,7 +104,7 @@ std::u16string checkTags(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY 
       int count = qvStringAsList_subtractLists(&missing, want.c_str(), have.c_str(), u",", u"\"", u" ", true, true);
       std::u16string list = missing ? missing : u"";
       qvStringDynamic_free(&missing);
-      if (count > 0) return format(SYMBTEXT_WriteTagSetsMissing, list.c_str()) + manual;
+      if (count > 0) return format(symbText::kWriteTagSetsMissing, list.c_str()) + manual;
     }
   }
   if (sw.tagsOn & 0xFF) {
@@ -124,13 +124,13 @@ std::u16string checkTags(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY 
     std::u16string lines;
     for (auto const& [set, tag] : wanted) {
       if (comSymbTag::findTagIndex(set.c_str(), tag.c_str(), e.tagNames, e.tagSetNames, defs) >= 0) continue;
-      std::u16string line = format(SYMBTEXT_WriteTagMissingLine, symbText(SYMBTEXT_WriteTagSet),
-                                   widen(set.c_str()).c_str(), symbText(SYMBTEXT_WriteTag), widen(tag.c_str()).c_str());
+      std::u16string line = format(symbText::kWriteTagMissingLine, symbText::kWriteTagSet,
+                                   widen(set.c_str()).c_str(), symbText::kWriteTag, widen(tag.c_str()).c_str());
       if (lines.size() + line.size() + 1 > 256) break;  // cut at a line end
       if (!lines.empty()) lines += u"\n";
       lines += line;
     }
-    if (!lines.empty()) return format(SYMBTEXT_WriteTagsMissing, lines.c_str()) + manual;
+    if (!lines.empty()) return format(symbText::kWriteTagsMissing, lines.c_str()) + manual;
   }
   return {};
 }
@@ -150,7 +150,7 @@ std::u16string conformTagSymbology(QVLIB_SYMBOLOGYDIALOG const& o, MSElementCP e
   std::u16string name = widen(o.symbology.tagSymbology);
   QVLIB_SYMBOLOGYFEATURE* text = feature_getByFullName(featureModel_getSettings()->loadedTree, name.c_str(), true, false);
   if (!text) {
-    refusal = format(SYMBTEXT_WriteTagSymbology, widen(o.name).c_str()) + symbText(SYMBTEXT_WriteTagFeatureNotFound);
+    refusal = format(symbText::kWriteTagSymbology, widen(o.name).c_str()) + symbText::kWriteTagFeatureNotFound;
   } else {
     auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(text->options);
     auto sym = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
@@ -169,7 +169,7 @@ std::u16string conformTagSymbology(QVLIB_SYMBOLOGYDIALOG const& o, MSElementCP e
       int status = mdlModify_elementSingle(model, t->h.filePos, reinterpret_cast<MdlModifyFunc>(&qvSymb_writeToElement),
                                            &c, nullptr);
       if (status == MODIFY_STATUS_ERROR || !c.written)
-        refusal = format(SYMBTEXT_WriteTagSymbology, widen(text->options.name).c_str());
+        refusal = format(symbText::kWriteTagSymbology, widen(text->options.name).c_str());
     }
   }
   mdlElmdscr_freeAll(&tags);
@@ -183,9 +183,9 @@ struct Mismatch {
 };
 
 std::u16string displayText(std::string const& field) {
-  if (field == "1") return symbText(SYMBTEXT_On);
-  if (field == "0") return symbText(SYMBTEXT_Off);
-  return symbText(SYMBTEXT_DontCheck);
+  if (field == "1") return symbText::kOn;
+  if (field == "0") return symbText::kOff;
+  return symbText::kDontCheck;
 }
 
 // The tag-values loop: compares, fixes automatically, and lets the user edit the values until
@@ -203,20 +203,24 @@ int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, Dgn
     if (comSymbTag::matchTagValues(req, *e, nullptr, nullptr, true, defs, out)) return 0;
     ListModelP list = mdlListModel_create(5);
     if (!list) {
-      *refusal = format(SYMBTEXT_WriteInternal, symbText(SYMBTEXT_WriteListModelCreate), 655);
+      *refusal = format(symbText::kWriteInternal, symbText::kWriteListModelCreate, 655);
       return 2;
     }
     std::vector<comSymbTag::TagRow> rows = comSymbTag::parseRows(f.tagValues);
     if (m.row < 0 || size_t(m.row) >= rows.size() || m.column < 0 || m.column > 2) {
       tagValue_destroyListModel(list);
       WChar cause[128];
-      qvMSWChar_swprintf(cause, 128, symbText(SYMBTEXT_WriteTagRowMissing), m.row, m.column);
-      *refusal = format(SYMBTEXT_WriteInternal, cause, 603);
+      qvMSWChar_swprintf(cause, 128, symbText::kWriteTagRowMissing, m.row, m.column);
+      *refusal = format(symbText::kWriteInternal, cause, 603);
       return 2;
     }
     comSymbTag::TagRow const& row = rows[size_t(m.row)];
     std::u16string required, actual;
-    int requiredLabel = SYMBTEXT_WriteRequiredType + 2 * m.column, actualLabel = requiredLabel + 1;
+    // The required and actual labels of the type, value and display columns.
+    static constexpr WCharCP kLabels[3][2] = {{symbText::kWriteRequiredType, symbText::kWriteActualType},
+                                              {symbText::kWriteRequiredValue, symbText::kWriteActualValue},
+                                              {symbText::kWriteRequiredDisplay, symbText::kWriteActualDisplay}};
+    WCharCP requiredLabel = kLabels[m.column][0], actualLabel = kLabels[m.column][1];
     if (m.column == 0) {
       required = tagValue_getTypeName(std::atoi(row.type.c_str()));
       actual = tagValue_getTypeName(std::atoi(m.actual.c_str()));
@@ -233,22 +237,22 @@ int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, Dgn
     if (!accept) {
       if (!interactive) {
         tagValue_destroyListModel(list);
-        *refusal = symbText(SYMBTEXT_WriteTagAborted);
+        *refusal = symbText::kWriteTagAborted;
         return 2;
       }
-      std::u16string text = std::u16string(symbText(SYMBTEXT_WriteTagValuesIntro)) + u"\n\n" +
-                            symbText(SYMBTEXT_WriteTagFirstError);
+      std::u16string text = std::u16string(symbText::kWriteTagValuesIntro) + u"\n\n" +
+                            symbText::kWriteTagFirstError;
       WChar lines[1024];
-      qvMSWChar_swprintf(lines, 1024, symbText(SYMBTEXT_WriteTagErrorLines), symbText(SYMBTEXT_WriteTagColumnSet),
-                         widen(m.set.c_str()).c_str(), symbText(SYMBTEXT_WriteTagColumnTag), widen(m.tag.c_str()).c_str(),
-                         symbText(requiredLabel), required.c_str(), symbText(actualLabel), actual.c_str());
+      qvMSWChar_swprintf(lines, 1024, symbText::kWriteTagErrorLines, symbText::kWriteTagColumnSet,
+                         widen(m.set.c_str()).c_str(), symbText::kWriteTagColumnTag, widen(m.tag.c_str()).c_str(),
+                         requiredLabel, required.c_str(), actualLabel, actual.c_str());
       text = (text + lines).substr(0, 1023);
       // The list dialog's least form: the host's OK/Cancel box with the text; the rows are the
       // list model as filled (and fixed) above.
       if (mdlDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, text.c_str(), MessageBoxIconType_Question) !=
           ACTIONBUTTON_OK) {
         tagValue_destroyListModel(list);
-        if (repeatRun) *refusal = symbText(SYMBTEXT_WriteTagAborted);
+        if (repeatRun) *refusal = symbText::kWriteTagAborted;
         return 1;
       }
     }
@@ -262,7 +266,7 @@ int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, Dgn
     // Accepted without asking, a round that changes nothing cannot conform: refused rather
     // than asked for ever. (Asked, the dialog comes again until the user cancels.)
     if (accept && (values.empty() || values == previous)) {
-      *refusal = symbText(SYMBTEXT_WriteTagAborted);
+      *refusal = symbText::kWriteTagAborted;
       return 2;
     }
     if (values.empty()) continue;  // the dialog comes again
@@ -358,18 +362,18 @@ int cellTagMode(QVLIB_SYMBOLOGYDIALOG const& o, bool library, bool instance, boo
   if (!library && !instance) return COMSYMBWRITE_CELLTAGS_Ask;
   if (!interactive) return comSymbWrite::answers().tagOptions < 0 ? COMSYMBWRITE_CELLTAGS_Ask : comSymbWrite::answers().tagOptions;
   std::vector<int> modes;
-  int question = SYMBTEXT_WriteTagInstanceOnly;
-  if (library) modes.push_back(COMSYMBWRITE_CELLTAGS_Library), question = SYMBTEXT_WriteTagLibraryOnly;
+  WCharCP question = symbText::kWriteTagInstanceOnly;
+  if (library) modes.push_back(COMSYMBWRITE_CELLTAGS_Library), question = symbText::kWriteTagLibraryOnly;
   if (instance) modes.push_back(COMSYMBWRITE_CELLTAGS_Instance);
-  if (library && instance) question = SYMBTEXT_WriteTagBoth;
+  if (library && instance) question = symbText::kWriteTagBoth;
   modes.push_back(COMSYMBWRITE_CELLTAGS_Delete);
-  static constexpr int kLabels[] = {0, SYMBTEXT_WriteTagRetainLibrary, SYMBTEXT_WriteTagRetainInstance,
-                                    SYMBTEXT_WriteTagDelete};
+  static constexpr WCharCP kLabels[] = {nullptr, symbText::kWriteTagRetainLibrary, symbText::kWriteTagRetainInstance,
+                                    symbText::kWriteTagDelete};
   std::vector<WCharCP> choices;
-  for (int m : modes) choices.push_back(symbText(kLabels[m]));
+  for (int m : modes) choices.push_back(kLabels[m]);
   int choice = 0;
-  int answer = featurePrompt_radio(DIALOGID_MsgBoxOKCancel, symbText(SYMBTEXT_WriteTagOptionsTitle),
-                                   symbText(question), choices.data(), int(choices.size()), nullptr, &choice, nullptr);
+  int answer = featurePrompt_radio(DIALOGID_MsgBoxOKCancel, symbText::kWriteTagOptionsTitle,
+                                   question, choices.data(), int(choices.size()), nullptr, &choice, nullptr);
   if (answer != ACTIONBUTTON_OK) return -1;
   comSymbWrite::answers().tagOptions = modes[size_t(choice)];
   return comSymbWrite::answers().tagOptions;
@@ -394,7 +398,7 @@ UInt32 applyCellTags(UInt32 pos, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const
     int mode = cellTagMode(o, library != nullptr, instance != nullptr, interactive);
     if (mode < 0) {
       if (cancelled) *cancelled = 1;
-      say(message, symbText(SYMBTEXT_WriteTagCancelled));
+      say(message, symbText::kWriteTagCancelled);
     } else if (instance && (mode == COMSYMBWRITE_CELLTAGS_Library || mode == COMSYMBWRITE_CELLTAGS_Delete)) {
       deleteTags(instance);
       result = mdlElement_rewriteInModel(&d->el, pos, model);
@@ -436,11 +440,11 @@ QV_EXPORT UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRefP 
     if (message) message[0] = 0;
     if (!o || !filePos || !(o->switches.attributeOn & 0xFF)) return filePos;
     if (!(o->switches.attributeDataOn & 0xFF)) {
-      say(message, symbText(SYMBTEXT_WriteLinkageNoData));
+      say(message, symbText::kWriteLinkageNoData);
       return filePos;
     }
     if (o->symbology.attributeMatchMode != 0) {
-      say(message, symbText(SYMBTEXT_WriteLinkagePartial));
+      say(message, symbText::kWriteLinkagePartial);
       return filePos;
     }
     MSElementDescrP d = nullptr;
@@ -450,9 +454,9 @@ QV_EXPORT UInt32 comSymb_writeApplyAttribsToHeader(UInt32 filePos, DgnModelRefP 
     if (status == 0) {
       result = mdlElmdscr_rewriteInModel(d, filePos, model);
       if (result && changed) *changed = 1;
-      if (!result) say(message, symbText(SYMBTEXT_WriteNotRewritten));
+      if (!result) say(message, symbText::kWriteNotRewritten);
     } else {
-      say(message, format(SYMBTEXT_WriteLinkageFailed, int(kError)));
+      say(message, format(symbText::kWriteLinkageFailed, int(kError)));
     }
     mdlElmdscr_freeAll(&d);
     return result;

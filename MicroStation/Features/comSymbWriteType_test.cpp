@@ -400,7 +400,7 @@ TEST_F(CellWriter, TheTagOptionsAnswerIsRememberedForWritesThatMayNotAsk) {
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
   EXPECT_EQ(comSymbWrite_applyTagsToHeader(oldPos, model, &o, symbology, &cancelled, 0, 1, message), oldPos);
   EXPECT_EQ(cancelled, 1);
-  EXPECT_EQ(std::u16string(message), symbText(SYMBTEXT_WriteTagCancelled));
+  EXPECT_EQ(std::u16string(message), symbText::kWriteTagCancelled);
   EXPECT_EQ(comSymbWrite_getTagOptionsAnswer(), -1);
   EXPECT_EQ(tagCount(oldPos, model), 1);
   // Only instance tags: "Retain existing cell instance tags" or "Delete existing tags".
@@ -517,7 +517,7 @@ TEST_F(DimWriter, TheScaleAnswerDecidesTheDimensionScale) {
   DlgHostMessageBox box{};
   ASSERT_EQ(dlgHost_shownCount(), 2);
   dlgHost_getShownBox(1, &box);
-  EXPECT_EQ(std::u16string(box.text), symbText(SYMBTEXT_WriteAborted));
+  EXPECT_EQ(std::u16string(box.text), symbText::kWriteAborted);
 }
 
 TEST_F(DimWriter, TextHeightIsDividedByTheStylesAnnotationScale) {
@@ -931,7 +931,7 @@ TEST_F(TagWriter, TagChecksRefuseWithTheirReasons) {
       EXPECT_EQ(text, u"");
     } else {
       EXPECT_EQ(text.substr(0, std::u16string(r.start).size()), r.start);
-      EXPECT_NE(text.find(symbText(SYMBTEXT_WriteTagsManually)), std::u16string::npos);
+      EXPECT_NE(text.find(symbText::kWriteTagsManually), std::u16string::npos);
     }
   }
 }
@@ -1046,7 +1046,7 @@ TEST_F(TagWriter, TagsTakeTheSymbologyOfTheNamedTextFeature) {
     EXPECT_EQ(tags(message), linePos);
     std::u16string said = message;
     EXPECT_EQ(said.substr(0, std::u16string(r.refusal).size()), r.refusal);
-    if (*r.refusal) { EXPECT_NE(said.find(symbText(SYMBTEXT_WriteTagFeatureNotFound)), std::u16string::npos); }
+    if (*r.refusal) { EXPECT_NE(said.find(symbText::kWriteTagFeatureNotFound), std::u16string::npos); }
     MSElement el{};
     mdlElement_read(&el, model, linePos);
     MSElementDescrP found = nullptr;
@@ -1064,11 +1064,11 @@ TEST_F(TagWriter, AttributeLinkageIsReplacedOrRefused) {
   WChar message[COMSYMBWRITE_MESSAGE_SIZE] = {};
   uint8_t changed = 0;
   EXPECT_EQ(comSymb_writeApplyAttribsToHeader(linePos, model, o.get(), &changed, message), linePos);
-  EXPECT_EQ(std::u16string(message), symbText(SYMBTEXT_WriteLinkageNoData));
+  EXPECT_EQ(std::u16string(message), symbText::kWriteLinkageNoData);
   o->switches.attributeDataOn = 1;
   o->symbology.attributeMatchMode = 1;  // contains: not fully defined
   EXPECT_EQ(comSymb_writeApplyAttribsToHeader(linePos, model, o.get(), &changed, message), linePos);
-  EXPECT_EQ(std::u16string(message), symbText(SYMBTEXT_WriteLinkagePartial));
+  EXPECT_EQ(std::u16string(message), symbText::kWriteLinkagePartial);
   EXPECT_EQ(changed, 0);
   o->symbology.attributeMatchMode = 0;
   o->symbology.attributeId = 0x1234;

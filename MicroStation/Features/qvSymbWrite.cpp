@@ -206,7 +206,7 @@ extern "C" QV_EXPORT int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRI
       if (style == -1) {
         c->written = 0;
         WChar msg[512];
-        qvMSWChar_swprintf(msg, 512, symbText(SYMBTEXT_WriteCustomStyle), text.c_str());
+        qvMSWChar_swprintf(msg, 512, symbText::kWriteCustomStyle, text.c_str());
         warn(c, DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, msg);
         return MODIFY_STATUS_ERROR;
       }
@@ -221,7 +221,7 @@ extern "C" QV_EXPORT int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRI
         !qvDgnFile_isFileNameModelNameInList(display, templates.c_str(), QVSTRING_WILDCARD_Level(3))) {
       c->written = 0;
       WChar msg[1024];
-      qvMSWChar_swprintf(msg, 1024, symbText(SYMBTEXT_WriteDesignModel), templates.c_str());
+      qvMSWChar_swprintf(msg, 1024, symbText::kWriteDesignModel, templates.c_str());
       warn(c, DIALOGID_MsgBox, MessageBoxIconType_Warning, msg);
       return MODIFY_STATUS_ERROR;
     }
@@ -244,7 +244,7 @@ extern "C" QV_EXPORT int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRI
       c->written = 0;
       result = MODIFY_STATUS_ERROR;
       WChar text[512];
-      qvMSWChar_swprintf(text, 512, symbText(kb ? SYMBTEXT_WriteTooBigKB : SYMBTEXT_WriteTooBigComponents), allowed,
+      qvMSWChar_swprintf(text, 512, (kb ? symbText::kWriteTooBigKB : symbText::kWriteTooBigComponents), allowed,
                          found);
       warn(c, DIALOGID_MsgBox, MessageBoxIconType_Information, text);
       return result;

@@ -221,7 +221,7 @@ TEST_F(AutoLogin, AFailedBatchLoginNamesTheSettingsToRevise) {
   EXPECT_FALSE(loginDialog_loggedIn());
   EXPECT_EQ(generalLog().find("Individual (ann)"), std::string::npos);
   EXPECT_EQ(generalLog().find("Individual (drafters)"), std::string::npos);
-  for (const std::u16string& shown : shownTexts()) EXPECT_NE(shown, text(USERSMSG_LoginFailedEmptyPassword));
+  for (const std::u16string& shown : shownTexts()) EXPECT_NE(shown, std::u16string(usersText::kLoginFailedEmptyPassword));
   // Interactive: the log-in dialog is queued instead.
   batch(false);
   inputHost_reset();

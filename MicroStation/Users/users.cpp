@@ -30,12 +30,6 @@ UsersSelectRowHook gSelectRow = nullptr;
 bool gSaveBlocked = false;
 WChar gTypeName[8] = u"";
 
-WCharCP const kMessages[] = {
-#define USERS_MESSAGE_TEXT(name, text) text,
-    USERS_MESSAGES(USERS_MESSAGE_TEXT)
-#undef USERS_MESSAGE_TEXT
-};
-
 // Case-insensitive equality of a profile text with a wide text.
 bool equalsNoCase(const char* field, WCharCP text) {
   std::u16string a = usersImpl::wide(field);
@@ -84,11 +78,6 @@ void forEachMember(QVLIB_LINKEDLISTNODE* list, const std::function<void(UserProf
 }  // namespace usersImpl
 
 extern "C" {
-
-QV_EXPORT WCharCP users_getMessage(int id) {
-  if (id < 0 || id >= USERSMSG_Count) return nullptr;
-  return kMessages[id];
-}
 
 QV_EXPORT uint32_t users_normalisePrivileges(uint32_t p) {
   if (p & USERPRIV_EditFeatureTables) p |= USERPRIV_ViewFeatureTables;
@@ -167,7 +156,7 @@ QV_EXPORT int users_appendProfile(QVLIB_LINKEDLISTNODE* list, const UserProfile*
 
 QV_EXPORT WCharCP users_getUserTypeName(const UserProfile* profile) {
   if (profile)
-    rt_wcscpy(gTypeName, users_getMessage(users_isGroup(profile) ? USERSMSG_TypeGroup : USERSMSG_TypeUser));
+    rt_wcscpy(gTypeName, (users_isGroup(profile) ? usersText::kTypeGroup : usersText::kTypeUser));
   return gTypeName;
 }
 
@@ -251,29 +240,29 @@ QV_EXPORT bool users_verifyAllUserSettings(void* dialog, QVLIB_LINKEDLISTNODE* l
     UsersCheckResult r;
     if (users_checkAllUserSettings(list, &r)) return true;
     if (r.check == USERSCHECK_EmptyList) {
-      errorMsg_logDBError(users_getMessage(USERSMSG_NoUsersDefined), 0);
+      errorMsg_logDBError(usersText::kNoUsersDefined, 0);
       return false;
     }
     const UserProfile* u = static_cast<const UserProfile*>(qvList_getMemberByIndex(list, r.member));
     std::u16string login = usersImpl::wide(u ? u->cLoginNameA : "");
     WCharCP l = login.c_str();
     switch (r.check) {
-      case USERSCHECK_NoLogin: errorMsg_logInfoV(users_getMessage(USERSMSG_CheckNoLogin), r.member); break;
+      case USERSCHECK_NoLogin: errorMsg_logInfoV(usersText::kCheckNoLogin, r.member); break;
       case USERSCHECK_InvalidChar:
-        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CheckInvalidChar), l, u";");
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, usersText::kCheckInvalidChar, l, u";");
         break;
-      case USERSCHECK_Apostrophe: errorMsg_logInfoV(users_getMessage(USERSMSG_CheckApostrophe), l); break;
-      case USERSCHECK_NoPassword: errorMsg_logInfoV(users_getMessage(USERSMSG_CheckNoPassword), l); break;
-      case USERSCHECK_NoFeatureTables: errorMsg_logInfoV(users_getMessage(USERSMSG_CheckNoFeatureTables), l); break;
-      case USERSCHECK_NoToolPrivileges: errorMsg_logInfoV(users_getMessage(USERSMSG_CheckNoToolPrivileges), l); break;
+      case USERSCHECK_Apostrophe: errorMsg_logInfoV(usersText::kCheckApostrophe, l); break;
+      case USERSCHECK_NoPassword: errorMsg_logInfoV(usersText::kCheckNoPassword, l); break;
+      case USERSCHECK_NoFeatureTables: errorMsg_logInfoV(usersText::kCheckNoFeatureTables, l); break;
+      case USERSCHECK_NoToolPrivileges: errorMsg_logInfoV(usersText::kCheckNoToolPrivileges, l); break;
       case USERSCHECK_AdminUserManager:
-        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CheckAdminUserManager), l);
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, usersText::kCheckAdminUserManager, l);
         break;
-      case USERSCHECK_NoCellLibrary: errorMsg_logInfoV(users_getMessage(USERSMSG_CheckNoCellLibrary), l); break;
-      case USERSCHECK_NoCells: errorMsg_logInfoV(users_getMessage(USERSMSG_CheckNoCells), l); break;
-      case USERSCHECK_ConfirmMismatch: errorMsg_logInfoV(users_getMessage(USERSMSG_CheckConfirmMismatch), l); break;
+      case USERSCHECK_NoCellLibrary: errorMsg_logInfoV(usersText::kCheckNoCellLibrary, l); break;
+      case USERSCHECK_NoCells: errorMsg_logInfoV(usersText::kCheckNoCells, l); break;
+      case USERSCHECK_ConfirmMismatch: errorMsg_logInfoV(usersText::kCheckConfirmMismatch, l); break;
       case USERSCHECK_DuplicateLogin:
-        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CheckDuplicateLogin), r.count, l);
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kCheckDuplicateLogin, r.count, l);
         break;
       default: break;
     }

@@ -2,7 +2,9 @@
 // one-time passwords the import gives.
 #include "MicroStation/Users/usersCsv.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -77,13 +79,14 @@ int writeReport(WCharCP reportPath, WCharCP csvPath, const std::string& content,
   return WIN_ERROR_FILE_EXISTS;
 }
 
-// One radio question of the toolkit's box; true on OK with the choice (and the toggle) set.
-bool askChoice(int* choice, int* toggle, UsersMessageId title, UsersMessageId prompt, UsersMessageId first, int count,
-               UsersMessageId toggleLabel = USERSMSG_Count) {
+// One radio question of the toolkit's box, its choices in the order of their numbers; true on OK
+// with the choice (and the toggle) set.
+bool askChoice(int* choice, int* toggle, WCharCP title, WCharCP prompt, std::initializer_list<WCharCP> choices,
+               WCharCP toggleLabel = nullptr) {
   WCharCP radio[4] = {};
-  for (int k = 0; k < count; ++k) radio[k] = users_getMessage(first + k);
-  return qvDialogMsgBox_radioOKCancel(choice, toggle, users_getMessage(title), users_getMessage(prompt), radio[0],
-                                      radio[1], radio[2], radio[3], users_getMessage(toggleLabel), 0) == ACTIONBUTTON_OK;
+  std::copy_n(choices.begin(), std::min<size_t>(choices.size(), 4), radio);
+  return qvDialogMsgBox_radioOKCancel(choice, toggle, title, prompt, radio[0], radio[1], radio[2], radio[3], toggleLabel,
+                                      0) == ACTIONBUTTON_OK;
 }
 
 // The user manager's row of a profile: login, full name, "User" or "Group".
@@ -105,8 +108,9 @@ QV_EXPORT int users_exportCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
   if (!path || !*path || !list) return kError;
   return rt::guarded(kError, [&] {
     int format = USERSCSV_EXPORT_LoginHash;
-    static_assert(USERSMSG_CsvExportLoginFullNameHash - USERSMSG_CsvExportLoginHash == USERSCSV_EXPORT_LoginFullNameHash);
-    if (!askChoice(&format, nullptr, USERSMSG_CsvExportTitle, USERSMSG_CsvExportPrompt, USERSMSG_CsvExportLoginHash, 3))
+    if (!askChoice(&format, nullptr, usersText::kCsvExportTitle, usersText::kCsvExportPrompt,
+                   {usersText::kCsvExportLoginHash, usersText::kCsvExportLoginFullName,
+                    usersText::kCsvExportLoginFullNameHash}))
       return kError;
     return users_exportCsvFormat(path, list, format);
   });
@@ -116,16 +120,15 @@ QV_EXPORT int users_importCsv(WCharCP path, QVLIB_LINKEDLISTNODE* list, const Us
   if (!path || !*path || !list) return kError;
   return rt::guarded(kError, [&] {
     int format = USERSCSV_IMPORT_LoginPassword, copySettings = 1;
-    static_assert(USERSMSG_CsvImportLoginFullNamePassword - USERSMSG_CsvImportLoginPassword ==
-                  USERSCSV_IMPORT_LoginFullNamePassword);
-    if (!askChoice(&format, &copySettings, USERSMSG_CsvImportTitle, USERSMSG_CsvImportPrompt,
-                   USERSMSG_CsvImportLoginPassword, 3, USERSMSG_CsvImportCopySettings))
+    if (!askChoice(&format, &copySettings, usersText::kCsvImportTitle, usersText::kCsvImportPrompt,
+                   {usersText::kCsvImportLoginPassword, usersText::kCsvImportLoginFullName,
+                    usersText::kCsvImportLoginFullNamePassword},
+                   usersText::kCsvImportCopySettings))
       return kError;
     int passwordFormat = USERSCSV_PASSWORD_PlainText;
-    static_assert(USERSMSG_CsvPasswordHashed - USERSMSG_CsvPasswordPlainText == USERSCSV_PASSWORD_Hashed);
     if (format != USERSCSV_IMPORT_LoginFullName &&
-        !askChoice(&passwordFormat, nullptr, USERSMSG_CsvPasswordTitle, USERSMSG_CsvPasswordPrompt,
-                   USERSMSG_CsvPasswordPlainText, 2))
+        !askChoice(&passwordFormat, nullptr, usersText::kCsvPasswordTitle, usersText::kCsvPasswordPrompt,
+                   {usersText::kCsvPasswordPlainText, usersText::kCsvPasswordHashed}))
       return kError;
     int imported = 0;
     const int before = qvList_getSize(list);
@@ -152,7 +155,7 @@ QV_EXPORT int users_exportCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, in
       else out += login + ", " + full + ", " + hash + "\n";
     });
     if (win_writeFileReplacing(path, out.data(), out.size()) != 0) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CsvCannotOpenOutput), path);
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kCsvCannotOpenOutput, path);
       return kError;
     }
     return 0;
@@ -166,14 +169,14 @@ QV_EXPORT int users_importCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, co
     return kError;
   return rt::guarded(kError, [&] {
     if (copySettings && !selected) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CsvNoSelection));
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kCsvNoSelection);
       return kError;
     }
     // The secrets first, so that the wiper, made after them, runs before they go.
     std::string bytes, report, line;
     Wiped wiped{{&bytes, &report, &line}};
     if (!usersImpl::readFileBytes(path, bytes)) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CsvCannotOpenInput), path);
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kCsvCannotOpenInput, path);
       return kError;
     }
     UserProfile templ{};
@@ -212,17 +215,17 @@ QV_EXPORT int users_importCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, co
       if (format != USERSCSV_IMPORT_LoginPassword) setText(u.cFullNameA, sizeof u.cFullNameA, f[1], 127);
       const std::string& given = format == USERSCSV_IMPORT_LoginPassword ? f[1] : f[2];
       if (!group) {
-        UsersMessageId reason = USERSMSG_Count;
-        if (!hasPasswordColumn) reason = USERSMSG_CsvReasonNoColumn;
-        else if (passwordFormat == USERSCSV_PASSWORD_Hashed) reason = USERSMSG_CsvReasonHashed;
-        else if (given.empty()) reason = USERSMSG_CsvReasonEmpty;
-        if (reason == USERSMSG_Count) {
+        WCharCP reason = nullptr;
+        if (!hasPasswordColumn) reason = usersText::kCsvReasonNoColumn;
+        else if (passwordFormat == USERSCSV_PASSWORD_Hashed) reason = usersText::kCsvReasonHashed;
+        else if (given.empty()) reason = usersText::kCsvReasonEmpty;
+        if (reason == nullptr) {
           // The password exactly as given: no change of case in any format.
           if (users_setPassword(&u, given.c_str(), given.c_str(), false) != 0) return kError;
         } else {
           std::string otp = usersImpl::oneTimePassword();
           if (otp.empty() || users_setPassword(&u, otp.c_str(), otp.c_str(), true) != 0) return kError;
-          report += std::string(u.cLoginNameA) + ", " + otp + ", " + rt::toLocale(users_getMessage(reason)) + "\n";
+          report += std::string(u.cLoginNameA) + ", " + otp + ", " + rt::toLocale(reason) + "\n";
           usersImpl::wipe(otp.data(), otp.size());
           ++oneTime;
         }
@@ -231,17 +234,17 @@ QV_EXPORT int users_importCsvFormat(WCharCP path, QVLIB_LINKEDLISTNODE* list, co
     }
     std::u16string reportAt;
     if (oneTime) {
-      std::string content = rt::toLocale(users_getMessage(USERSMSG_CsvReportHeading)) + "\n" + report;
+      std::string content = rt::toLocale(usersText::kCsvReportHeading) + "\n" + report;
       const int written = writeReport(reportPath, path, content, reportAt);
       usersImpl::wipe(content.data(), content.size());
       if (written != 0) {
-        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, users_getMessage(USERSMSG_CsvReportFailed), reportAt.c_str());
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kCsvReportFailed, reportAt.c_str());
         return kError;
       }
     }
     for (const UserProfile& u : profiles) users_appendProfile(list, &u);
     if (imported) *imported = static_cast<int>(profiles.size());
-    if (oneTime) errorMsg_logInfoV(users_getMessage(USERSMSG_CsvReportWritten), oneTime, reportAt.c_str());
+    if (oneTime) errorMsg_logInfoV(usersText::kCsvReportWritten, oneTime, reportAt.c_str());
     return 0;
   });
 }

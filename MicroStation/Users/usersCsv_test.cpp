@@ -134,7 +134,7 @@ TEST_F(UsersCsv, ImportFailuresAppendNothing) {
   writeCsv("ann, Ann\n");
   List list{user("existing")};
   EXPECT_EQ(users_importCsvFormat(csv.c_str(), list, nullptr, USERSCSV_IMPORT_LoginFullName, 0, true, nullptr, nullptr), kError);
-  EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_CsvNoSelection));
+  EXPECT_EQ(std::u16string(lastBox().text), std::u16string(usersText::kCsvNoSelection));
   // The report cannot be written: the new accounts' passwords would be lost.
   const std::u16string report = dir.win("missing\\report.txt");
   EXPECT_EQ(users_importCsvFormat(csv.c_str(), list, nullptr, USERSCSV_IMPORT_LoginFullName, 0, false, report.c_str(), nullptr), kError);
@@ -202,7 +202,7 @@ TEST_F(UsersCsvQuestions, ExportWritesTheChosenFormatAndNothingWhenCancelled) {
     ASSERT_EQ(users_exportCsv(csv.c_str(), list), 0);
     EXPECT_EQ(rt::testing::readBytes(dir / "users.csv"), lines[choice]) << choice;
   }
-  EXPECT_EQ(askedTitles(), std::vector<std::u16string>(3, text(USERSMSG_CsvExportTitle)));
+  EXPECT_EQ(askedTitles(), std::vector<std::u16string>(3, std::u16string(usersText::kCsvExportTitle)));
   std::filesystem::remove(dir / "users.csv");
   script(answer(2, false, false));
   EXPECT_EQ(users_exportCsv(csv.c_str(), list), kError);
@@ -213,7 +213,7 @@ TEST_F(UsersCsvQuestions, ImportAsksFormatThenPasswordFormatAndAddsTheRows) {
   UserProfile templ = group("drafters");
   USERS_SET(templ, cReportingDatabaseA, "Reports");
   // "answer ok" answers the message of the one-time passwords or the warning.
-  const std::u16string format = text(USERSMSG_CsvImportTitle), password = text(USERSMSG_CsvPasswordTitle);
+  const std::u16string format = std::u16string(usersText::kCsvImportTitle), password = std::u16string(usersText::kCsvPasswordTitle);
   struct Case {
     std::string csvText, steps;
     bool withSelection;

@@ -227,9 +227,9 @@ void closeDialog(MSDialogP db) {
 extern "C" QV_EXPORT void usersDialog_formatInboxText(char* out, const char* login) {
   if (!out) return;
   const int n = toolsMessages_getNumMsgsByStatus ? toolsMessages_getNumMsgsByStatus(login, 0, 0) : 0;
-  WString text(users_getMessage(USERSMSG_InboxNone));
-  if (n == 1) text = WString(users_getMessage(USERSMSG_InboxOne));
-  else if (n > 1) text.Sprintf(users_getMessage(USERSMSG_InboxMany), n);
+  WString text(usersText::kInboxNone);
+  if (n == 1) text = WString(usersText::kInboxOne);
+  else if (n > 1) text.Sprintf(usersText::kInboxMany, n);
   std::memset(out, 0, 256);
   std::strncpy(out, rt::toLocale(text.str()).c_str(), 255);
 }
@@ -256,12 +256,12 @@ int rowNamed(ListModelP model, const char* name) {
 // Administrators only; the other users get nothing from the browse key-ins and the missing
 // privilege message from import and export, which also need a login.
 bool loggedInAdministrator() {
-  return server_requireLogin(USERPRIV_Administrator, users_getMessage(USERSMSG_PrivilegeAdministrator));
+  return server_requireLogin(USERPRIV_Administrator, usersText::kPrivilegeAdministrator);
 }
 
-bool askFile(WChar (&path)[1024], UsersMessageId title, UsersMessageId filter) {
+bool askFile(WChar (&path)[1024], WCharCP title, WCharCP filter) {
   path[0] = 0;
-  return qvDialog_requestSingleFile(path, nullptr, users_getMessage(filter), users_getMessage(title), false, 0) == 0 &&
+  return qvDialog_requestSingleFile(path, nullptr, filter, title, false, 0) == 0 &&
          path[0];
 }
 
@@ -302,7 +302,7 @@ QV_EXPORT int usersDialog_buildListModelFromUsers(ListModelP model, QVLIB_LINKED
 
 QV_EXPORT int usersDialog_buildListBoxFromUsers(RawItemHdr* raw, QVLIB_LINKEDLISTNODE* list) {
   if (!raw || !list) {
-    qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, users_getMessage(USERSMSG_ManagerNoUserData), MessageBoxIconType_Warning);
+    qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, usersText::kManagerNoUserData, MessageBoxIconType_Warning);
     return kError;
   }
   return rt::guarded(kError, [&]() -> int {
@@ -427,18 +427,18 @@ QV_EXPORT int users_addNew(bool isUser) {
     u.iPasswordLength = 0;
     u.bMustChangePassword = 0;
     if (!isUser) {
-      setText(u.cLoginNameA, rt::toLocale(users_getMessage(USERSMSG_ManagerNewGroupLogin)).c_str());
+      setText(u.cLoginNameA, rt::toLocale(usersText::kManagerNewGroupLogin).c_str());
       setText(u.cFullNameA, "");
       u.ulPrivileges = (u.ulPrivileges & ~uint32_t(USERPRIV_Administrator | USERPRIV_EditFeatureTables)) | USERPRIV_Group;
     } else if (first) {
-      setText(u.cLoginNameA, rt::toLocale(users_getMessage(USERSMSG_ManagerFirstUserLogin)).c_str());
-      setText(u.cFullNameA, rt::toLocale(users_getMessage(USERSMSG_ManagerNewUserName)).c_str());
+      setText(u.cLoginNameA, rt::toLocale(usersText::kManagerFirstUserLogin).c_str());
+      setText(u.cFullNameA, rt::toLocale(usersText::kManagerNewUserName).c_str());
       setText(u.cDisciplinesA, gSettings.login.cDatabaseNameA);
       setText(u.cReportingDatabaseA, gSettings.login.cDatabaseNameA);
       u.ulPrivileges = (u.ulPrivileges | kUsersFirstUserPrivileges) & ~uint32_t(USERPRIV_Group);
     } else {
-      setText(u.cLoginNameA, rt::toLocale(users_getMessage(USERSMSG_ManagerNewUserLogin)).c_str());
-      setText(u.cFullNameA, rt::toLocale(users_getMessage(USERSMSG_ManagerNewUserName)).c_str());
+      setText(u.cLoginNameA, rt::toLocale(usersText::kManagerNewUserLogin).c_str());
+      setText(u.cFullNameA, rt::toLocale(usersText::kManagerNewUserName).c_str());
       u.ulPrivileges &= ~uint32_t(USERPRIV_Group);
     }
     state().bUsersListModified = 1;
@@ -797,7 +797,7 @@ QV_EXPORT void cmd_quorvex_profile_exportcsv(WCharCP) {
   if (!loggedInAdministrator() || !usersDialog_getDialogP()) return;
   rt::guarded([&] {
     WChar path[1024];
-    if (askFile(path, USERSMSG_ExportCsvTitle, USERSMSG_CsvFilter)) users_exportCsv(path, users_getList());
+    if (askFile(path, usersText::kExportCsvTitle, usersText::kCsvFilter)) users_exportCsv(path, users_getList());
   });
 }
 
@@ -807,7 +807,7 @@ QV_EXPORT void cmd_quorvex_profile_exportpwl(WCharCP) {
   if (!db) return;
   rt::guarded([&] {
     WChar path[1024];
-    if (!askFile(path, USERSMSG_ExportPwlTitle, USERSMSG_PwlFilter)) return;
+    if (!askFile(path, usersText::kExportPwlTitle, usersText::kPwlFilter)) return;
     usersDialog_saveCurrentSettings(db);
     if (users_verifyAllUserSettings(db, users_getList())) users_writeUsersFile(path, users_getList());
   });
@@ -817,7 +817,7 @@ QV_EXPORT void cmd_quorvex_profile_importcsv(WCharCP) {
   if (!loggedInAdministrator()) return;
   rt::guarded([&] {
     WChar path[1024];
-    if (!askFile(path, USERSMSG_ImportCsvTitle, USERSMSG_CsvFilter)) return;
+    if (!askFile(path, usersText::kImportCsvTitle, usersText::kCsvFilter)) return;
     MSDialogP db = usersDialog_getDialogP();
     RawItemHdr* raw = listBox(db);
     ListModelP model = raw ? mdlDialog_listBoxGetListModelP(raw) : nullptr;
@@ -832,7 +832,7 @@ QV_EXPORT void cmd_quorvex_profile_importpwl(WCharCP) {
   if (!loggedInAdministrator()) return;
   rt::guarded([&] {
     WChar path[1024];
-    if (!askFile(path, USERSMSG_ImportPwlTitle, USERSMSG_PwlFilter)) return;
+    if (!askFile(path, usersText::kImportPwlTitle, usersText::kPwlFilter)) return;
     MSDialogP db = usersDialog_getDialogP();
     RawItemHdr* raw = listBox(db);
     if (!raw) return;

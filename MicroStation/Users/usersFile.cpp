@@ -299,7 +299,7 @@ rt_FILE* lockUsersFile(WCharCP path) {
       }
       std::this_thread::sleep_for(kLockWaitStep);
     }
-    if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, users_getMessage(USERSMSG_WriteRetry), path) !=
+    if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, usersText::kWriteRetry, path) !=
         ACTIONBUTTON_OK)
       return nullptr;
   }
@@ -315,12 +315,12 @@ QV_EXPORT int users_readUsersFile(QVLIB_LINKEDLISTNODE* list, WCharCP path) {
     const bool mirrors = list->next == nullptr;
     std::string bytes;
     while (!usersImpl::readFileBytes(path, bytes)) {
-      comLog_print(true, 0, users_getMessage(USERSMSG_LogCannotRead));
-      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, users_getMessage(USERSMSG_ReadRetry), path) !=
+      comLog_print(true, 0, usersText::kLogCannotRead);
+      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, usersText::kReadRetry, path) !=
           ACTIONBUTTON_OK)
         return kError;
     }
-    comLog_print(true, 0, users_getMessage(USERSMSG_LogOpened));
+    comLog_print(true, 0, usersText::kLogOpened);
     std::vector<UserProfile> read;
     forEachLine(bytes, [&](int number, const std::string& line) {
       UserProfile u;
@@ -328,11 +328,11 @@ QV_EXPORT int users_readUsersFile(QVLIB_LINKEDLISTNODE* list, WCharCP path) {
       int bad = usersImpl::parseLine(line, u, &legacy);
       std::u16string login = usersImpl::wide(u.cLoginNameA);
       if (bad) {
-        if (bad == 2) comLog_print(true, 0, users_getMessage(USERSMSG_LogTampered), login.c_str(), number);
-        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, users_getMessage(USERSMSG_Tampered), path, login.c_str());
+        if (bad == 2) comLog_print(true, 0, usersText::kLogTampered, login.c_str(), number);
+        qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, usersText::kTampered, path, login.c_str());
         return;
       }
-      if (legacy) comLog_print(true, 0, users_getMessage(USERSMSG_LogLegacyPassword), login.c_str(), number);
+      if (legacy) comLog_print(true, 0, usersText::kLogLegacyPassword, login.c_str(), number);
       read.push_back(u);
     });
     for (const UserProfile& u : read) users_appendProfile(list, &u);
@@ -368,7 +368,7 @@ QV_EXPORT int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
         result = 0;
         break;
       }
-      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, users_getMessage(USERSMSG_WriteRetry), path) !=
+      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Warning, usersText::kWriteRetry, path) !=
           ACTIONBUTTON_OK)
         break;
     }
@@ -380,19 +380,19 @@ QV_EXPORT int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list) {
 QV_EXPORT int users_readConfigDefinedPasswordFile(void) {
   return rt::guarded(kError, [&] {
     users_setList(nullptr);
-    comLog_print(true, 0, users_getMessage(USERSMSG_LogReadingFile));
+    comLog_print(true, 0, usersText::kLogReadingFile);
     WChar path[USERS_PATH_CHARS] = u"";
     if (qvConfig_getAndExpandN(path, u"_QUORVEX_USERS_FILE", USERS_PATH_CHARS - 1) != 0 || !path[0]) {
       WChar server[USERS_PATH_CHARS] = u"";
       qvConfig_getAndExpandN(server, u"QUORVEX_SERVER_DIR", USERS_PATH_CHARS - 1);
       qvFile_buildName(path, nullptr, server, u"Users\\Quorvex", u"pwl");
-      comLog_print(true, 0, users_getMessage(USERSMSG_LogDefaultLocation), path);
+      comLog_print(true, 0, usersText::kLogDefaultLocation, path);
     }
     users_setUsersFilePath(path);
     gUnusable = false;
     // Anything under the name (a folder, a FIFO) is a file that is there, not a new installation.
     if (!qvFile_exists(path) && rt_waccess(path, 0) != 0) {
-      comLog_print(true, 0, users_getMessage(USERSMSG_LogNoFile));
+      comLog_print(true, 0, usersText::kLogNoFile);
       gBase[baseKey(path)] = {};  // whoever creates the file meanwhile keeps their entries
       return kError;
     }
@@ -404,7 +404,7 @@ QV_EXPORT int users_readConfigDefinedPasswordFile(void) {
     // hand Administrator to whoever starts next.
     if (users_readUsersFile(list, path) != 0 || qvList_getSize(list) == 0) {
       gUnusable = true;
-      comLog_print(true, 0, users_getMessage(USERSMSG_LogUnusableFile), path);
+      comLog_print(true, 0, usersText::kLogUnusableFile, path);
       return kError;
     }
     return 0;

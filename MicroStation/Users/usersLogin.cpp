@@ -48,13 +48,13 @@ bool gNoLoginYet = true;  // no login has succeeded since the load
 
 
 template <typename... Args>
-void logLine(UsersMessageId id, Args... args) {
-  comLog_print(true, 0, users_getMessage(id), args...);
+void logLine(WCharCP id, Args... args) {
+  comLog_print(true, 0, id, args...);
 }
 
 template <typename... Args>
-int box(int kind, int icon, UsersMessageId id, Args... args) {
-  return qvDialog_openMessageBoxV(kind, icon, users_getMessage(id), args...);
+int box(int kind, int icon, WCharCP id, Args... args) {
+  return qvDialog_openMessageBoxV(kind, icon, id, args...);
 }
 
 void queueFront(unsigned command, const char* argument) { mdlDialog_cmdNumberQueue(1, mainCommandNumber(command), argument, 1); }
@@ -69,9 +69,9 @@ bool isNewOrEdit(const char* standard) {
 
 // The login's log section; its end also synchronises the ribbon, on every exit.
 struct LoginSection {
-  LoginSection() { comLog_begin(users_getMessage(USERSMSG_LoginSection), 0); }
+  LoginSection() { comLog_begin(usersText::kLoginSection, 0); }
   ~LoginSection() {
-    comLog_end(users_getMessage(USERSMSG_LoginSection), 0);
+    comLog_end(usersText::kLoginSection, 0);
     qvDialog_syncRibbon();
   }
 };
@@ -111,9 +111,9 @@ bool changeOneTimePassword(UserProfile* member, const char* current) {
     if (result == USERSAUTH_Ok) changed = true;
     else
       box(DIALOGID_MsgBox, MessageBoxIconType_Warning,
-          result == USERSAUTH_ConfirmMismatch ? USERSMSG_PasswordConfirmMismatch
-          : result == USERSAUTH_EmptyNewPassword ? USERSMSG_PasswordEmpty
-                                                 : USERSMSG_PasswordWrongCurrent);
+          result == USERSAUTH_ConfirmMismatch ? usersText::kPasswordConfirmMismatch
+          : result == USERSAUTH_EmptyNewPassword ? usersText::kPasswordEmpty
+                                                 : usersText::kPasswordWrongCurrent);
     if (result == USERSAUTH_WrongPassword) break;
   }
   loginDialog_forgetPasswordEntries();
@@ -126,22 +126,22 @@ bool settlePassword(QVLIB_LINKEDLISTNODE* list, const char* login, const char* p
   UserProfile* member = users_findFirstByLogin(list, login);
   if (!member || !password || !*password) return true;
   if (member->bMustChangePassword) {
-    logLine(USERSMSG_LoginLogMustChange);
+    logLine(usersText::kLoginLogMustChange);
     if (!changeOneTimePassword(member, password)) {
-      logLine(USERSMSG_LoginLogMustChangeCancelled);
+      logLine(usersText::kLoginLogMustChangeCancelled);
       return false;
     }
     gSettings.currentUser.bMustChangePassword = 0;
     if (users_writeUsersFile(users_getUsersFilePath(), list) == 0) return true;
     // The one-time password would stay valid: the login stops.
-    logLine(USERSMSG_LoginLogSaveFailed);
-    box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_PasswordChangeSaveFailed);
+    logLine(usersText::kLoginLogSaveFailed);
+    box(DIALOGID_MsgBox, MessageBoxIconType_Warning, usersText::kPasswordChangeSaveFailed);
     return false;
   }
   if (users_rehashIfNeeded(member, password) == 1) {
-    logLine(USERSMSG_LoginLogRehashed);
+    logLine(usersText::kLoginLogRehashed);
     // An upgrade that is not saved is made again at the next login.
-    if (users_writeUsersFile(users_getUsersFilePath(), list) != 0) logLine(USERSMSG_LoginLogSaveFailed);
+    if (users_writeUsersFile(users_getUsersFilePath(), list) != 0) logLine(usersText::kLoginLogSaveFailed);
   }
   return true;
 }
@@ -149,16 +149,16 @@ bool settlePassword(QVLIB_LINKEDLISTNODE* list, const char* login, const char* p
 // A group login of a group under Windows authentication: the Windows user's display name (else
 // the computer's name) becomes the full name.
 void windowsFullName(UserProfile* current) {
-  logLine(USERSMSG_LoginLogWindows);
+  logLine(usersText::kLoginLogWindows);
   char name[256] = {};
   int error = nlDomain_getCurrentLoginName(name, USERS_FULLNAME_CHARS);
   if (error != 0) {
-    logLine(USERSMSG_LoginLogWindowsFailed, error);
+    logLine(usersText::kLoginLogWindowsFailed, error);
     name[0] = 0;
     qvSystem_getComputerName(name);
   }
   copyText(current->cFullNameA, sizeof current->cFullNameA, name);
-  logLine(USERSMSG_LoginLogFullName, usersImpl::wide(current->cFullNameA).c_str());
+  logLine(usersText::kLoginLogFullName, usersImpl::wide(current->cFullNameA).c_str());
 }
 
 void startUpdateTimer(void*, int timerHandle) { users_login_callback(timerHandle); }
@@ -179,35 +179,35 @@ std::u16string disciplineFolder(const std::u16string& discipline) {
 int attachDatabase(const char* login, const char* database, const char* discipline, const char* fileDsnFolder) {
   const char* name = database && *database ? database : discipline ? discipline : "";
   if (!*name) {
-    logLine(USERSMSG_LoginLogNoDatabaseName);
-    if (box(DIALOGID_MsgBoxYesNo, MessageBoxIconType_Critical, USERSMSG_LoginNoDatabaseName) == ACTIONBUTTON_YES)
+    logLine(usersText::kLoginLogNoDatabaseName);
+    if (box(DIALOGID_MsgBoxYesNo, MessageBoxIconType_Critical, usersText::kLoginNoDatabaseName) == ACTIONBUTTON_YES)
       queueFront(USERSLOGIN_CMD_DatabaseEditor, nullptr);
-    logLine(USERSMSG_LoginLogGetUserFailed, usersImpl::wide(login).c_str());
+    logLine(usersText::kLoginLogGetUserFailed, usersImpl::wide(login).c_str());
     return kError;
   }
-  mdlOutput_printf(MSG_FIELD_Temporary, users_getMessage(USERSMSG_LoginConnecting), usersImpl::wide(name).c_str());
-  logLine(USERSMSG_LoginLogAttaching, usersImpl::wide(name).c_str(), usersImpl::wide(fileDsnFolder).c_str());
+  mdlOutput_printf(MSG_FIELD_Temporary, usersText::kLoginConnecting, usersImpl::wide(name).c_str());
+  logLine(usersText::kLoginLogAttaching, usersImpl::wide(name).c_str(), usersImpl::wide(fileDsnFolder).c_str());
   char attached[256];
   copyText(attached, sizeof attached, name);
   const int status = qvDB_attachDatabaseA(attached, fileDsnFolder ? fileDsnFolder : "");
   if (status != 0) {
-    logLine(USERSMSG_LoginLogConnectionFailed);
+    logLine(usersText::kLoginLogConnectionFailed);
     WString text;
-    text.Sprintf(users_getMessage(USERSMSG_LoginConnectionFailed), usersImpl::wide(name).c_str());
+    text.Sprintf(usersText::kLoginConnectionFailed, usersImpl::wide(name).c_str());
     mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text.c_str(), text.c_str(), OUTPUT_ALERT_None);
-    logLine(USERSMSG_LoginLogGetUserFailed, usersImpl::wide(login).c_str());
+    logLine(usersText::kLoginLogGetUserFailed, usersImpl::wide(login).c_str());
     return status;
   }
-  logLine(USERSMSG_LoginLogAttached, usersImpl::wide(attached).c_str());
+  logLine(usersText::kLoginLogAttached, usersImpl::wide(attached).c_str());
   gSettings.login.Type = LOGINTYPE_Database;
   copyText(gSettings.login.cDatabaseNameA, sizeof gSettings.login.cDatabaseNameA, attached);
   defineVariable(u"QUORVEX_CURRENT_DATABASE", usersImpl::wide(attached), ConfigurationVariableLevel::User);
   return 0;
 }
 
-void postInfo(UsersMessageId id, const char* fullName, const char* where) {
+void postInfo(WCharCP id, const char* fullName, const char* where) {
   WString text;
-  text.Sprintf(users_getMessage(id), usersImpl::wide(fullName).c_str(), usersImpl::wide(where).c_str());
+  text.Sprintf(id, usersImpl::wide(fullName).c_str(), usersImpl::wide(where).c_str());
   mdlOutput_messageCenter(OUTPUT_MESSAGE_Temporary, text.c_str(), text.c_str(), OUTPUT_ALERT_None);
 }
 
@@ -236,48 +236,48 @@ QV_EXPORT int users_getUserProfile(QVLIB_LINKEDLISTNODE* list, UserProfile* curr
   if (!current || !login) return kError;
   return rt::guarded(kError, [&]() -> int {
     const std::string loginA = rt::toLocale(login);
-    if (groupLogin && *login) logLine(USERSMSG_LoginLogGroupPredefined, login);
+    if (groupLogin && *login) logLine(usersText::kLoginLogGroupPredefined, login);
     const bool job = reportJob || certifyJob || signingJob;
     UserProfile found{};
     int number = 0, result;
     if (job) {
       // A job logs in only with the batch token of the user it names.
-      logLine(USERSMSG_LoginLogJobUser);
+      logLine(usersText::kLoginLogJobUser);
       result = users_authenticate(list, loginA.c_str(), USERSCRED_BatchToken,
                                   credential == USERSCRED_BatchToken ? secret : nullptr, false, &found, &number);
       if (result == USERSAUTH_MissingArgument || result == USERSAUTH_NoSuchLogin) result = USERSAUTH_BadBatchToken;
     } else {
-      logLine(USERSMSG_LoginLogSearch, login, list ? qvList_getSize(list) : 0);
+      logLine(usersText::kLoginLogSearch, login, list ? qvList_getSize(list) : 0);
       result = users_authenticate(list, loginA.c_str(), credential, secret, groupLogin, &found, &number);
     }
     if (result == USERSAUTH_WrongPassword || result == USERSAUTH_BadRememberToken)
-      logLine(USERSMSG_LoginLogMismatch, login, number);
+      logLine(usersText::kLoginLogMismatch, login, number);
     else if (result == USERSAUTH_EmptyPassword)
-      logLine(USERSMSG_LoginLogEmptyPassword, login);
+      logLine(usersText::kLoginLogEmptyPassword, login);
     if (result != USERSAUTH_Ok) {
       if (result == USERSAUTH_BadBatchToken)
-        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_BatchTokenInvalid, login);
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kBatchTokenInvalid, login);
       else if (groupLogin)
-        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_LoginFailedGroup);
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kLoginFailedGroup);
       else if (result == USERSAUTH_EmptyPassword)
-        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_LoginFailedEmptyPassword);
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kLoginFailedEmptyPassword);
       else if (result == USERSAUTH_PasswordNotUsable)
-        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_PasswordNotUsable, login);
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kPasswordNotUsable, login);
       else
-        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, USERSMSG_LoginFailed);
-      logLine(USERSMSG_LoginLogProfileFailed, login);
+        box(DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, usersText::kLoginFailed);
+      logLine(usersText::kLoginLogProfileFailed, login);
       return kError;
     }
     const bool groupOfGroup = groupLogin && users_isGroup(&found);
-    logLine(groupOfGroup && credential == USERSCRED_Password && !(secret && *secret) ? USERSMSG_LoginLogFoundGroup
-                                                                                      : USERSMSG_LoginLogFoundUser,
+    logLine(groupOfGroup && credential == USERSCRED_Password && !(secret && *secret) ? usersText::kLoginLogFoundGroup
+                                                                                      : usersText::kLoginLogFoundUser,
             number);
     setCurrent(current, found);
     int windows = 0;
     if (groupOfGroup && qvConfig_getInteger(u"_QUORVEX_WINDOWS_AUTHENTICATION", &windows) == 0 && windows != 0)
       windowsFullName(current);
     else
-      logLine(USERSMSG_LoginLogSkipWindows);
+      logLine(usersText::kLoginLogSkipWindows);
     return 0;
   });
 }
@@ -293,22 +293,22 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
     QVLIB_LINKEDLISTNODE* list = users_getList();
     if (users_isUsersFileUnusable()) {
       // A users file that gave no entry refuses everyone, jobs included; it is no new installation.
-      logLine(USERSMSG_LogUnusableFile, users_getUsersFilePath());
-      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, USERSMSG_LoginUnusableFile, users_getUsersFilePath());
+      logLine(usersText::kLogUnusableFile, users_getUsersFilePath());
+      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, usersText::kLoginUnusableFile, users_getUsersFilePath());
       return kError;
     }
     if ((!list || qvList_getSize(list) == 0) && !job) {
-      logLine(USERSMSG_LoginLogNoUsersWarning);
+      logLine(usersText::kLoginLogNoUsersWarning);
       users_setList(nullptr);
       gSettings.currentUser.ulPrivileges |= USERPRIV_Administrator;
-      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, USERSMSG_LoginNoUsers);
-      logLine(USERSMSG_LoginLogNoUsers);
+      box(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, usersText::kLoginNoUsers);
+      logLine(usersText::kLoginLogNoUsers);
       users_setList(users_createList());
       queueFront(USERSLOGIN_CMD_UserManager, nullptr);
       return kError;
     }
     const std::u16string loginW = usersImpl::wide(login);
-    logLine(USERSMSG_LoginLogGettingSettings, loginW.c_str());
+    logLine(usersText::kLoginLogGettingSettings, loginW.c_str());
     if (users_getUserProfile(list, &gSettings.currentUser, loginW.c_str(), credential, secret, reportJob, certifyJob,
                              signingJob, groupLogin) != 0)
       return kError;
@@ -322,7 +322,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
       if (!name.empty() && qvFile_dirExists(folder.c_str()))
         disciplineLogin = disciplines_load(discipline, &user) == 0;
       else
-        box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_LoginDisciplineNotFound, name.c_str(),
+        box(DIALOGID_MsgBox, MessageBoxIconType_Warning, usersText::kLoginDisciplineNotFound, name.c_str(),
             usersImpl::wide(gSettings.login.cStandardA).c_str(), folder.c_str());
     }
     if (!disciplineLogin) {
@@ -340,28 +340,28 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
     if (disciplineLogin) {
       gLoggedIntoDiscipline = true;
       ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
-      postInfo(USERSMSG_LoginDiscipline, user.cFullNameA, discipline);
+      postInfo(usersText::kLoginDiscipline, user.cFullNameA, discipline);
     } else {
       gConnectedToDatabase = true;
-      postInfo(USERSMSG_LoginDatabase, user.cFullNameA, gSettings.login.cDatabaseNameA);
+      postInfo(usersText::kLoginDatabase, user.cFullNameA, gSettings.login.cDatabaseNameA);
       WChar error[512] = {};
       if (qvDB_isReadable(error) == 1) {
-        logLine(USERSMSG_LoginLogReadable);
+        logLine(usersText::kLoginLogReadable);
         ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       } else {
-        logLine(USERSMSG_LoginLogNotReadable);
-        box(DIALOGID_MsgBox, MessageBoxIconType_Warning, USERSMSG_LoginReadOnly,
+        logLine(usersText::kLoginLogNotReadable);
+        box(DIALOGID_MsgBox, MessageBoxIconType_Warning, usersText::kLoginReadOnly,
             usersImpl::wide(gSettings.login.cDatabaseNameA).c_str());
       }
     }
-    logLine(user.ulPrivileges & USERPRIV_Administrator ? USERSMSG_LoginLogAdminCheck : USERSMSG_LoginLogSkipAdminCheck);
+    logLine(user.ulPrivileges & USERPRIV_Administrator ? usersText::kLoginLogAdminCheck : usersText::kLoginLogSkipAdminCheck);
     if (user.ulPrivileges & USERPRIV_Administrator) serverConfig_checkForNewerServerVersions();
     if (user.ulPrivileges & USERPRIV_AutoStartDrafting) {
-      logLine(USERSMSG_LoginLogAutoStart);
+      logLine(usersText::kLoginLogAutoStart);
       queueFront(USERSLOGIN_CMD_DraftingMenu, nullptr);
     }
     if (gSettings.login.WatermarkToolbox) {
-      logLine(USERSMSG_LoginLogToolbox);
+      logLine(usersText::kLoginLogToolbox);
       queueFront(USERSLOGIN_CMD_WatermarkToolbox, "1");
     }
     return 0;

@@ -100,18 +100,18 @@ TEST_F(Login, OnlyTheFirstEntryWithTheLoginIsTriedAndEachFailureSaysWhy) {
     std::string password;
     bool group;
     int result;
-    UsersMessageId box;  // USERSMSG_Count: none
+    WCharCP box;  // nullptr: none
   } cases[] = {
-      {"ann", "Secret1", false, 0, USERSMSG_Count},
-      {"ann", "Other", false, kError, USERSMSG_LoginFailed},
-      {"Ann", "Secret1", false, kError, USERSMSG_LoginFailed},  // logins compare exactly
-      {"ann", "", false, kError, USERSMSG_LoginFailedEmptyPassword},
-      {"ann", "", true, kError, USERSMSG_LoginFailedGroup},  // a user is no group
-      {"drafters", "", true, 0, USERSMSG_Count},
-      {"drafters", "", false, kError, USERSMSG_LoginFailedEmptyPassword},
-      {"leads", "wrong", true, kError, USERSMSG_LoginFailedGroup},  // a typed password must match
-      {"leads", "LeadPass", true, 0, USERSMSG_Count},
-      {"nobody", "x", false, kError, USERSMSG_LoginFailed},
+      {"ann", "Secret1", false, 0, nullptr},
+      {"ann", "Other", false, kError, usersText::kLoginFailed},
+      {"Ann", "Secret1", false, kError, usersText::kLoginFailed},  // logins compare exactly
+      {"ann", "", false, kError, usersText::kLoginFailedEmptyPassword},
+      {"ann", "", true, kError, usersText::kLoginFailedGroup},  // a user is no group
+      {"drafters", "", true, 0, nullptr},
+      {"drafters", "", false, kError, usersText::kLoginFailedEmptyPassword},
+      {"leads", "wrong", true, kError, usersText::kLoginFailedGroup},  // a typed password must match
+      {"leads", "LeadPass", true, 0, nullptr},
+      {"nobody", "x", false, kError, usersText::kLoginFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.login) + "/" + c.password);
@@ -120,7 +120,7 @@ TEST_F(Login, OnlyTheFirstEntryWithTheLoginIsTriedAndEachFailureSaysWhy) {
     gSettings.currentUser = UserProfile{};
     EXPECT_EQ(loginWith(c.login, c.password, c.group), c.result);
     EXPECT_EQ(loginDialog_loggedIn(), c.result == 0);
-    if (c.box == USERSMSG_Count) {
+    if (c.box == nullptr) {
       EXPECT_EQ(dlgHost_shownCount(), 0);
       EXPECT_STREQ(gSettings.currentUser.cLoginNameA, c.login);
       EXPECT_EQ(variable(u"QUORVEX_CURRENT_USER"), rt::fromUtf8(c.login));
@@ -206,7 +206,7 @@ TEST_F(Login, ADatabaseLoginAttachesTheFileDSNOfItsName) {
   buffer = "Secret1";
   EXPECT_EQ(users_login("ann", USERSCRED_Password, buffer.data(), "", "", search.c_str(), false, false, false, false),
             kError);
-  EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginNoDatabaseName));
+  EXPECT_EQ(std::u16string(lastBox().text), std::u16string(usersText::kLoginNoDatabaseName));
   EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{mainCommandNumber(USERSLOGIN_CMD_DatabaseEditor)});
   EXPECT_FALSE(loginDialog_loggedIn());
 }
@@ -265,7 +265,7 @@ TEST_F(Login, TheRememberedLoginWorksUntilThePasswordChanges) {
   EXPECT_EQ(users_autoLogin("ann", USERSCRED_RememberToken, buffer.data(), nullptr, "North", nullptr, false, false,
                             false, false),
             kError);
-  EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginFailed));
+  EXPECT_EQ(std::u16string(lastBox().text), std::u16string(usersText::kLoginFailed));
 
   // Nothing to log in with: no attempt, no box, the secret still wiped.
   dlgHost_reset();
@@ -287,7 +287,7 @@ TEST_F(Login, WithoutUsersTheUserManagerOpensForAnAdministrator) {
     gSettings.currentUser = UserProfile{};
     users_setList(absent ? nullptr : users_createList());
     EXPECT_EQ(loginWith("ann", "Secret1"), kError);
-    EXPECT_EQ(std::u16string(lastBox().text), text(USERSMSG_LoginNoUsers));
+    EXPECT_EQ(std::u16string(lastBox().text), std::u16string(usersText::kLoginNoUsers));
     EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
     ASSERT_NE(users_getList(), nullptr);
     EXPECT_EQ(qvList_getSize(users_getList()), 0);
@@ -305,7 +305,7 @@ TEST_F(Login, AUsersFileWithoutAValidEntryRefusesEveryLogin) {
   ASSERT_EQ(mdlSystem_defineCfgVar(u"_QUORVEX_USERS_FILE", path.c_str(), ConfigurationVariableLevel::User), 0);
   EXPECT_EQ(users_readConfigDefinedPasswordFile(), kError);
   ASSERT_TRUE(users_isUsersFileUnusable());
-  std::u16string expected = text(USERSMSG_LoginUnusableFile);
+  std::u16string expected = std::u16string(usersText::kLoginUnusableFile);
   expected.replace(expected.find(u"%s"), 2, path);
   for (bool job : {false, true}) {
     SCOPED_TRACE(job);

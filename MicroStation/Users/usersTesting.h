@@ -76,7 +76,7 @@ class List {
   QVLIB_LINKEDLISTNODE* list_;
 };
 
-inline std::u16string text(UsersMessageId id) { return users_getMessage(id); }
+inline std::u16string text(WCharCP message) { return message; }
 
 // The texts of the boxes shown so far, in order.
 inline std::vector<std::u16string> shownTexts() {

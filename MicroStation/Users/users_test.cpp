@@ -126,7 +126,7 @@ TEST_F(Users, AbsentListIsValidAndEmptyListIsNot) {
   EXPECT_FALSE(users_verifyAllUserSettings(nullptr, empty));
   ASSERT_EQ(dlgHost_shownCount(), 1);
   EXPECT_NE(lastBox().text, nullptr);
-  EXPECT_NE(std::u16string(lastBox().text).find(text(USERSMSG_NoUsersDefined)), std::u16string::npos);
+  EXPECT_NE(std::u16string(lastBox().text).find(std::u16string(usersText::kNoUsersDefined)), std::u16string::npos);
 }
 
 int gSelectedRow = -1;
