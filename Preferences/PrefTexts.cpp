@@ -9,11 +9,11 @@
 namespace pref {
 
 const std::u16string& text(unsigned id) {
-  static const std::unordered_map<unsigned, std::u16string> table = {
-#define PREF_TEXT_ROW(id, value) {id, value},
-      PREF_TEXTS(PREF_TEXT_ROW)
-#undef PREF_TEXT_ROW
-  };
+  static const std::unordered_map<unsigned, std::u16string> table = [] {
+    std::unordered_map<unsigned, std::u16string> rows;
+    for (const TextRow& row : kTexts) rows.emplace(row.id, row.text);
+    return rows;
+  }();
   const auto it = table.find(id);
   return it == table.end() ? pageHelpText(id) : it->second;
 }

@@ -6,87 +6,97 @@
 
 #include <string>
 
-#define PREF_TEXTS(X)                                                                                  \
-  /* captions and messages */                                                                          \
-  X(5000, u"Quorvex for MicroStation Preferences")                                                     \
-  X(2068, u"Cannot rename backup file while saving.")                                                  \
-  X(5030, u"Error: No configuration file has been defined. Use the '...' button at the top of the "   \
-          u"dialog window to define an output file name for the configuration file.")                  \
-  X(5013, u"Category")                                                                                 \
-  X(5014, u"Open Config File")                                                                         \
-  X(5015, u"Do you wish to abandon all changes?")                                                      \
-  X(5016, u"Please select a folder and press 'OK'.")                                                   \
-  X(5017, u"Select File")                                                                              \
-  X(5018, u"Setting Values")                                                                           \
-  X(5019, u"This will delete %d items from the list.\nDo you want to continue?")                       \
-  X(5020, u"Text qualifier is missing.\nPlease verify the value again.")                               \
-  /* page titles, in page-table order */                                                               \
-  X(2058, u"Branding")                                                                                 \
-  X(9345, u"Cell Handling")                                                                            \
-  X(2006, u"Certifying")                                                                               \
-  X(7011, u"Colour Table")                                                                             \
-  X(5001, u"Conforming")                                                                               \
-  X(8313, u"Custom Reports")                                                                           \
-  X(5002, u"Drafting")                                                                                 \
-  X(5003, u"Drawing Scales")                                                                           \
-  X(5004, u"Feature Tables")                                                                           \
-  X(5008, u"File Naming")                                                                              \
-  X(10016, u"File Paths")                                                                              \
-  X(5006, u"Languages")                                                                                \
-  X(9347, u"Logging")                                                                                  \
-  X(9342, u"Model Naming")                                                                             \
-  X(8910, u"Miscellaneous")                                                                            \
-  X(5009, u"Reference Files")                                                                          \
-  X(5010, u"Reporting")                                                                                \
-  X(10007, u"Scan Period")                                                                             \
-  X(2065, u"Score Weighting")                                                                          \
-  X(2046, u"Signature Cells")                                                                          \
-  X(2047, u"Title Blocks")                                                                             \
-  X(5040, u"Third Party Apps")                                                                         \
-  X(2007, u"URLs")                                                                                     \
-  X(2037, u"Users")                                                                                    \
-  X(5011, u"Version")                                                                                  \
-  X(5012, u"Watermark Integrity")                                                                      \
-  X(5041, u"Watermark Placement")                                                                      \
-  /* help texts of the wizard, the multi-entry dialog and the page list */                             \
-  X(7000, u"<H>Preferences List<D>Displaying the list of all preferences settings.")                   \
-  X(7001, u"<H>Config File Path<D>Specifies the currently loaded configuration file path.")            \
-  X(7002, u"<H>Open Config File<D>Sets the current configuration file to work with. Selecting an "     \
-          u"existing file will load the settings from it. Selecting a new file will define the "       \
-          u"location to save the existing settings to.")                                               \
-  X(7003, u"<H>Save<D>Saves the preferences and closes the dialog.")                                   \
-  X(7004, u"<H>Cancel<D>Closes the dialog without applying changes.")                                  \
-  X(7005, u"<H>Setting Values<D>The entries of the setting, one row each. Select a row to edit, "      \
-          u"delete or move it.")                                                                       \
-  X(7006, u"<H>Value<D>Define a value for the setting.")                                               \
-  X(7007, u"<H>Insert<D>Adds the value as a new entry at the end of the list.")                        \
-  X(7008, u"<H>Delete<D>Removes the selected entries from the list.")                                  \
-  X(7009, u"<H>OK<D>Applies the entries to the setting and closes the dialog.")                        \
-  X(7010, u"<H>Browse<D>Chooses a file whose path becomes the value.")                                 \
-  /* list items of the scan-period page */                                                            \
-  X(10000, u"Before")                                                                                  \
-  X(10001, u"After")                                                                                   \
-  X(10002, u"Until")                                                                                   \
-  X(10003, u"Or")                                                                                      \
-  X(10004, u"And")                                                                                     \
-  X(10005, u"Whichever is first")                                                                      \
-  X(10006, u"Whichever is last")                                                                       \
-  X(11050, u"This date...")                                                                            \
-  X(11051, u"V8 Conversion")                                                                           \
-  X(11052, u"Today")                                                                                   \
-  X(11053, u"First Certified")                                                                         \
-  X(11054, u"Last Certified")                                                                          \
-  X(11055, u"First Certification Watermark Invalidated")                                               \
-  X(11056, u"Last Certification Watermark Invalidated")                                                \
-  X(11057, u"First Digital Signature Placed")                                                          \
-  X(11058, u"Last Digital Signature Placed")                                                           \
-  X(11059, u"First Digital Signature Invalidated")                                                     \
-  X(11060, u"Last Digital Signature Invalidated")                                                      \
-  /* the panel of a page this version does not hold yet */                                             \
-  X(5100, u"The settings of this page are not available in this version of Quorvex Preferences. "      \
-          u"Saving keeps the values the configuration file holds for them.")
-
 namespace pref {
+
+struct TextRow {
+  unsigned id;
+  const char16_t* text;
+};
+
+inline constexpr TextRow kTexts[] = {
+    // captions and messages
+    {5000, u"Quorvex for MicroStation Preferences"},
+    {2068, u"Cannot rename backup file while saving."},
+    {5030,
+     u"Error: No configuration file has been defined. Use the '...' button at the top of the "
+     u"dialog window to define an output file name for the configuration file."},
+    {5013, u"Category"},
+    {5014, u"Open Config File"},
+    {5015, u"Do you wish to abandon all changes?"},
+    {5016, u"Please select a folder and press 'OK'."},
+    {5017, u"Select File"},
+    {5018, u"Setting Values"},
+    {5019, u"This will delete %d items from the list.\nDo you want to continue?"},
+    {5020, u"Text qualifier is missing.\nPlease verify the value again."},
+    // page titles, in page-table order
+    {2058, u"Branding"},
+    {9345, u"Cell Handling"},
+    {2006, u"Certifying"},
+    {7011, u"Colour Table"},
+    {5001, u"Conforming"},
+    {8313, u"Custom Reports"},
+    {5002, u"Drafting"},
+    {5003, u"Drawing Scales"},
+    {5004, u"Feature Tables"},
+    {5008, u"File Naming"},
+    {10016, u"File Paths"},
+    {5006, u"Languages"},
+    {9347, u"Logging"},
+    {9342, u"Model Naming"},
+    {8910, u"Miscellaneous"},
+    {5009, u"Reference Files"},
+    {5010, u"Reporting"},
+    {10007, u"Scan Period"},
+    {2065, u"Score Weighting"},
+    {2046, u"Signature Cells"},
+    {2047, u"Title Blocks"},
+    {5040, u"Third Party Apps"},
+    {2007, u"URLs"},
+    {2037, u"Users"},
+    {5011, u"Version"},
+    {5012, u"Watermark Integrity"},
+    {5041, u"Watermark Placement"},
+    // help texts of the wizard, the multi-entry dialog and the page list
+    {7000, u"<H>Preferences List<D>Displaying the list of all preferences settings."},
+    {7001, u"<H>Config File Path<D>Specifies the currently loaded configuration file path."},
+    {7002,
+     u"<H>Open Config File<D>Sets the current configuration file to work with. Selecting an "
+     u"existing file will load the settings from it. Selecting a new file will define the "
+     u"location to save the existing settings to."},
+    {7003, u"<H>Save<D>Saves the preferences and closes the dialog."},
+    {7004, u"<H>Cancel<D>Closes the dialog without applying changes."},
+    {7005,
+     u"<H>Setting Values<D>The entries of the setting, one row each. Select a row to edit, "
+     u"delete or move it."},
+    {7006, u"<H>Value<D>Define a value for the setting."},
+    {7007, u"<H>Insert<D>Adds the value as a new entry at the end of the list."},
+    {7008, u"<H>Delete<D>Removes the selected entries from the list."},
+    {7009, u"<H>OK<D>Applies the entries to the setting and closes the dialog."},
+    {7010, u"<H>Browse<D>Chooses a file whose path becomes the value."},
+    // list items of the scan-period page
+    {10000, u"Before"},
+    {10001, u"After"},
+    {10002, u"Until"},
+    {10003, u"Or"},
+    {10004, u"And"},
+    {10005, u"Whichever is first"},
+    {10006, u"Whichever is last"},
+    {11050, u"This date..."},
+    {11051, u"V8 Conversion"},
+    {11052, u"Today"},
+    {11053, u"First Certified"},
+    {11054, u"Last Certified"},
+    {11055, u"First Certification Watermark Invalidated"},
+    {11056, u"Last Certification Watermark Invalidated"},
+    {11057, u"First Digital Signature Placed"},
+    {11058, u"Last Digital Signature Placed"},
+    {11059, u"First Digital Signature Invalidated"},
+    {11060, u"Last Digital Signature Invalidated"},
+    // the panel of a page this version does not hold yet
+    {5100,
+     u"The settings of this page are not available in this version of Quorvex Preferences. "
+     u"Saving keeps the values the configuration file holds for them."},
+};
 
 // The text of a string id: the table's, else the help text a setting page makes for it
 // (PrefPages.h); empty for an id neither holds.

@@ -188,7 +188,7 @@ TEST_F(Launch, WithoutADisplayTheWindowReportsWhyItCannotOpen) {
   EXPECT_EQ(dsnkeeper_openAdministratorA("C:\\Quorvex\\File DSN", nullptr, nullptr, dsnAdmin_run, nullptr), 0);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(u8(boxes.shown[0].caption), "Quorvex");
-  EXPECT_EQ(boxes.shown[0].text, dsnkeeper_text(DSNKEEPERTXT_NoDisplay));
+  EXPECT_EQ(boxes.shown[0].text, dsnkeeperText::kNoDisplay);
   EXPECT_EQ(current(), "C:\\before");
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }

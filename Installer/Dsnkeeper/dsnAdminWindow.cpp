@@ -33,11 +33,11 @@
 namespace {
 
 QString qt(const std::u16string& s) { return QString::fromStdU16String(s); }
-QString qt(DsnkeeperText id) { return QString::fromUtf16(dsnkeeper_text(id)); }
+QString qt(const char16_t* text) { return QString::fromUtf16(text); }
 std::u16string text(const QString& s) { return s.toStdU16String(); }
 
 void tell(QWidget* owner, const std::u16string& message, unsigned icon) {
-  win_messageBox(owner, message.c_str(), dsnkeeper_text(DSNKEEPERTXT_WindowTitle), WIN_MB_OK | icon);
+  win_messageBox(owner, message.c_str(), dsnkeeperText::kWindowTitle, WIN_MB_OK | icon);
 }
 
 // Termination signals close the window through a pipe the event loop watches.
@@ -52,7 +52,7 @@ void onSignal(int) {
 
 DsnEditDialog::DsnEditDialog(const std::u16string& folder, const DsnSource& source, bool isNew, QWidget* parent)
     : QDialog(parent), folder_(folder), isNew_(isNew) {
-  setWindowTitle(qt(DSNKEEPERTXT_EditTitle));
+  setWindowTitle(qt(dsnkeeperText::kEditTitle));
   name_ = new QLineEdit(qt(source.name));
   name_->setReadOnly(!isNew);
   driver_ = new QComboBox;
@@ -61,9 +61,9 @@ DsnEditDialog::DsnEditDialog(const std::u16string& folder, const DsnSource& sour
   driver_->setCurrentText(qt(source.driver));
   settings_ = new QPlainTextEdit(qt(dsnFolder_settingsText(source)));
   auto* form = new QFormLayout;
-  form->addRow(qt(DSNKEEPERTXT_NameLabel), name_);
-  form->addRow(qt(DSNKEEPERTXT_DriverLabel), driver_);
-  form->addRow(new QLabel(qt(DSNKEEPERTXT_SettingsLabel)));
+  form->addRow(qt(dsnkeeperText::kNameLabel), name_);
+  form->addRow(qt(dsnkeeperText::kDriverLabel), driver_);
+  form->addRow(new QLabel(qt(dsnkeeperText::kSettingsLabel)));
   form->addRow(settings_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &DsnEditDialog::accept);
@@ -77,7 +77,7 @@ void DsnEditDialog::accept() {
   DsnSource source{text(name_->text().trimmed()), text(driver_->currentText().trimmed()), {}};
   std::u16string bad;
   if (!dsnFolder_parseSettings(text(settings_->toPlainText()), source.settings, bad)) {
-    tell(this, dsnkeeper_format(DSNKEEPERTXT_BadSetting, bad), WIN_MB_ICONWARNING);
+    tell(this, dsnkeeper_format(dsnkeeperText::kBadSetting, bad), WIN_MB_ICONWARNING);
     return;
   }
   const std::u16string failure = dsnFolder_save(folder_, source, isNew_);
@@ -89,13 +89,13 @@ void DsnEditDialog::accept() {
 }
 
 DsnAdminWindow::DsnAdminWindow(const std::u16string& folder, QWidget* parent) : QDialog(parent), folder_(folder) {
-  setWindowTitle(qt(DSNKEEPERTXT_WindowTitle));
+  setWindowTitle(qt(dsnkeeperText::kWindowTitle));
   label_ = new QLabel;
   label_->setWordWrap(true);
   list_ = new QListWidget;
   auto* side = new QVBoxLayout;
-  const DsnkeeperText labels[ButtonCount] = {DSNKEEPERTXT_Add, DSNKEEPERTXT_Configure, DSNKEEPERTXT_Remove,
-                                             DSNKEEPERTXT_Test, DSNKEEPERTXT_Close};
+  const char16_t* const labels[ButtonCount] = {dsnkeeperText::kAdd, dsnkeeperText::kConfigure, dsnkeeperText::kRemove,
+                                                   dsnkeeperText::kTest, dsnkeeperText::kClose};
   for (int i = 0; i < ButtonCount; ++i) {
     buttons_[i] = new QPushButton(qt(labels[i]));
     buttons_[i]->setAutoDefault(false);
@@ -121,10 +121,10 @@ DsnAdminWindow::DsnAdminWindow(const std::u16string& folder, QWidget* parent) : 
 
 void DsnAdminWindow::refresh() {
   const std::u16string keep = selected();
-  std::u16string look = dsnkeeper_format(DSNKEEPERTXT_LookIn, folder_);
+  std::u16string look = dsnkeeper_format(dsnkeeperText::kLookIn, folder_);
   std::error_code ec;
-  if (folder_.empty()) look = dsnkeeper_text(DSNKEEPERTXT_NoFolder);
-  else if (!std::filesystem::is_directory(rt::osPath(folder_), ec)) look += u"\n" + std::u16string(dsnkeeper_text(DSNKEEPERTXT_FolderMissing));
+  if (folder_.empty()) look = dsnkeeperText::kNoFolder;
+  else if (!std::filesystem::is_directory(rt::osPath(folder_), ec)) look += u"\n" + std::u16string(dsnkeeperText::kFolderMissing);
   label_->setText(qt(look));
   list_->clear();
   for (const std::u16string& name : dsnFolder_list(folder_)) {
@@ -169,7 +169,7 @@ void DsnAdminWindow::configureSource() {
 void DsnAdminWindow::removeSource() {
   const std::u16string name = selected();
   if (name.empty()) return;
-  if (win_messageBox(this, dsnkeeper_format(DSNKEEPERTXT_RemoveQuestion, name).c_str(), dsnkeeper_text(DSNKEEPERTXT_WindowTitle),
+  if (win_messageBox(this, dsnkeeper_format(dsnkeeperText::kRemoveQuestion, name).c_str(), dsnkeeperText::kWindowTitle,
                      WIN_MB_YESNO | WIN_MB_ICONQUESTION | WIN_MB_DEFBUTTON2) != WIN_IDYES)
     return;
   const std::u16string failure = dsnFolder_remove(folder_, name);
@@ -225,7 +225,7 @@ bool dsnAdmin_run(void*, void* parent) {
   if (!QApplication::instance()) {
     const bool display = std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!display) {
-      SQLPostInstallerError(ODBC_ERROR_REQUEST_FAILED, rt::toLocale(dsnkeeper_text(DSNKEEPERTXT_NoDisplay)).c_str());
+      SQLPostInstallerError(ODBC_ERROR_REQUEST_FAILED, rt::toLocale(dsnkeeperText::kNoDisplay).c_str());
       return false;
     }
     static int argc = 1;

@@ -33,7 +33,7 @@ std::u16string lower(std::u16string s) {
 std::u16string join(const std::u16string& folder, const std::u16string& name) {
   std::u16string path = folder;
   if (!path.empty() && path.back() != u'\\' && path.back() != u'/') path += u'\\';
-  const std::u16string extension = dsnkeeper_text(DSNKEEPERTXT_DsnExtension);
+  const std::u16string extension = dsnkeeperText::kDsnExtension;
   std::error_code ec;
   if (!std::filesystem::exists(rt::osPath(path + name + extension), ec))
     for (const auto& entry : std::filesystem::directory_iterator(rt::osPath(folder), ec)) {
@@ -74,8 +74,8 @@ std::u16string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
 std::u16string dsnFolder_defaultFolder() {
   char16_t value[1024] = {};
   uint32_t type = 0, size = sizeof value - sizeof(char16_t);
-  if (win_regQueryValue(dsnkeeper_text(DSNKEEPERTXT_RegistryRoot), dsnkeeper_text(DSNKEEPERTXT_RegistryKey),
-                        dsnkeeper_text(DSNKEEPERTXT_RegistryValue), WIN_REG_VIEW_DEFAULT, &type, value, &size) != 0 ||
+  if (win_regQueryValue(dsnkeeperText::kRegistryRoot, dsnkeeperText::kRegistryKey,
+                        dsnkeeperText::kRegistryValue, WIN_REG_VIEW_DEFAULT, &type, value, &size) != 0 ||
       (type != WIN_REG_SZ && type != WIN_REG_EXPAND_SZ))
     return {};
   return value;
@@ -84,7 +84,7 @@ std::u16string dsnFolder_defaultFolder() {
 std::vector<std::u16string> dsnFolder_list(const std::u16string& folder) {
   std::vector<std::u16string> names;
   std::error_code ec;
-  const std::u16string extension = lower(dsnkeeper_text(DSNKEEPERTXT_DsnExtension));
+  const std::u16string extension = lower(dsnkeeperText::kDsnExtension);
   for (const auto& entry : std::filesystem::directory_iterator(rt::osPath(folder), ec)) {
     if (!entry.is_regular_file(ec)) continue;
     const std::u16string file = rt::fromUtf8(entry.path().filename().string());
@@ -100,12 +100,12 @@ bool dsnFolder_read(const std::u16string& folder, const std::u16string& name, Ds
   std::error_code ec;
   if (!std::filesystem::is_regular_file(rt::osPath(path), ec)) return false;
   std::u16string keys(kProfileChars, u'\0'), value(kProfileChars, u'\0');
-  const char16_t* section = dsnkeeper_text(DSNKEEPERTXT_DsnSection);
+  const char16_t* section = dsnkeeperText::kDsnSection;
   win_getPrivateProfileString(section, nullptr, u"", keys.data(), kProfileChars, path.c_str());
   source = DsnSource{name, {}, {}};
   for (const char16_t* key = keys.c_str(); *key; key += rt_wcslen(key) + 1) {
     win_getPrivateProfileString(section, key, u"", value.data(), kProfileChars, path.c_str());
-    if (rt_wcsicmp(key, dsnkeeper_text(DSNKEEPERTXT_DriverKey)) == 0) source.driver = value.c_str();
+    if (rt_wcsicmp(key, dsnkeeperText::kDriverKey) == 0) source.driver = value.c_str();
     else source.settings.emplace_back(key, value.c_str());
   }
   return true;
@@ -144,32 +144,32 @@ bool dsnFolder_isValidName(const std::u16string& name) {
 }
 
 std::u16string dsnFolder_save(const std::u16string& folder, const DsnSource& source, bool isNew) {
-  if (!dsnFolder_isValidName(source.name)) return dsnkeeper_format(DSNKEEPERTXT_BadName, source.name);
-  if (source.driver.empty() || !keepsItsForm(source.driver)) return dsnkeeper_text(DSNKEEPERTXT_NoDriver);
-  std::u16string text = u"[" + std::u16string(dsnkeeper_text(DSNKEEPERTXT_DsnSection)) + u"]\r\n" +
-                        dsnkeeper_text(DSNKEEPERTXT_DriverKey) + u"=" + source.driver + u"\r\n";
+  if (!dsnFolder_isValidName(source.name)) return dsnkeeper_format(dsnkeeperText::kBadName, source.name);
+  if (source.driver.empty() || !keepsItsForm(source.driver)) return dsnkeeperText::kNoDriver;
+  std::u16string text = u"[" + std::u16string(dsnkeeperText::kDsnSection) + u"]\r\n" +
+                        dsnkeeperText::kDriverKey + u"=" + source.driver + u"\r\n";
   for (const auto& [key, value] : source.settings) {
     const std::u16string line = key + u"=" + value;
     if (key.empty() || !keepsItsForm(key) || key.find_first_of(u"=[]") != std::u16string::npos || !keepsItsForm(value) ||
-        rt_wcsicmp(key.c_str(), dsnkeeper_text(DSNKEEPERTXT_DriverKey)) == 0)
-      return dsnkeeper_format(DSNKEEPERTXT_BadSetting, line);
+        rt_wcsicmp(key.c_str(), dsnkeeperText::kDriverKey) == 0)
+      return dsnkeeper_format(dsnkeeperText::kBadSetting, line);
     text += line + u"\r\n";
   }
   const std::u16string path = join(folder, source.name);
   std::error_code ec;
-  if (isNew && std::filesystem::exists(rt::osPath(path), ec)) return dsnkeeper_format(DSNKEEPERTXT_NameInUse, source.name);
+  if (isNew && std::filesystem::exists(rt::osPath(path), ec)) return dsnkeeper_format(dsnkeeperText::kNameInUse, source.name);
   std::filesystem::create_directories(rt::osPath(folder), ec);
-  if (ec) return dsnkeeper_format(DSNKEEPERTXT_SaveFailed, source.name, systemError(ec.value()));
+  if (ec) return dsnkeeper_format(dsnkeeperText::kSaveFailed, source.name, systemError(ec.value()));
   const std::string bytes = rt::toUtf8(text);
   const int rc = win_writeFileReplacing(path.c_str(), bytes.data(), bytes.size());
-  if (rc != 0) return dsnkeeper_format(DSNKEEPERTXT_SaveFailed, source.name, systemError(win_errnoFromError(static_cast<uint32_t>(rc))));
+  if (rc != 0) return dsnkeeper_format(dsnkeeperText::kSaveFailed, source.name, systemError(win_errnoFromError(static_cast<uint32_t>(rc))));
   return {};
 }
 
 std::u16string dsnFolder_remove(const std::u16string& folder, const std::u16string& name) {
   std::error_code ec;
   if (!std::filesystem::remove(rt::osPath(join(folder, name)), ec))
-    return dsnkeeper_format(DSNKEEPERTXT_RemoveFailed, name, systemError(ec ? ec.value() : ENOENT));
+    return dsnkeeper_format(dsnkeeperText::kRemoveFailed, name, systemError(ec ? ec.value() : ENOENT));
   return {};
 }
 
@@ -178,7 +178,7 @@ std::u16string dsnFolder_test(const std::u16string& folder, const std::u16string
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   std::u16string failure;
-  if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) != SQL_SUCCESS) return dsnkeeper_format(DSNKEEPERTXT_TestFailed, name);
+  if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env) != SQL_SUCCESS) return dsnkeeper_format(dsnkeeperText::kTestFailed, name);
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   if (SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc) == SQL_SUCCESS) {
     std::string connect = "FILEDSN=" + rt::osPath(join(folder, name)) + ";";
@@ -194,7 +194,7 @@ std::u16string dsnFolder_test(const std::u16string& folder, const std::u16string
     failure = diagnostics(SQL_HANDLE_ENV, env);
   }
   SQLFreeHandle(SQL_HANDLE_ENV, env);
-  return connected ? dsnkeeper_format(DSNKEEPERTXT_TestPassed, name) : dsnkeeper_format(DSNKEEPERTXT_TestFailed, name, failure);
+  return connected ? dsnkeeper_format(dsnkeeperText::kTestPassed, name) : dsnkeeper_format(dsnkeeperText::kTestFailed, name, failure);
 }
 
 std::vector<std::u16string> dsnFolder_installedDrivers() {

@@ -23,8 +23,8 @@ constexpr uint32_t kValueBytes = 512;
 constexpr size_t kInstallerErrorChars = 511;
 
 int writeValue(uint32_t type, const void* data, uint32_t bytes) {
-  return win_regSetValue(dsnkeeper_text(DSNKEEPERTXT_RegistryRoot), dsnkeeper_text(DSNKEEPERTXT_RegistryKey),
-                         dsnkeeper_text(DSNKEEPERTXT_RegistryValue), WIN_REG_VIEW_DEFAULT, type, data, bytes);
+  return win_regSetValue(dsnkeeperText::kRegistryRoot, dsnkeeperText::kRegistryKey,
+                         dsnkeeperText::kRegistryValue, WIN_REG_VIEW_DEFAULT, type, data, bytes);
 }
 
 void reportAdministratorFailure() {
@@ -32,7 +32,7 @@ void reportAdministratorFailure() {
   char message[kInstallerErrorChars + 1] = "";
   WORD length = 0;
   SQLInstallerError(1, &code, message, sizeof message, &length);
-  win_messageBox(nullptr, rt::fromLocaleOrUtf8(message).c_str(), dsnkeeper_text(DSNKEEPERTXT_Caption),
+  win_messageBox(nullptr, rt::fromLocaleOrUtf8(message).c_str(), dsnkeeperText::kCaption,
                  WIN_MB_OK | WIN_MB_ICONERROR);
 }
 
@@ -43,8 +43,8 @@ extern "C" int dsnkeeper_openAdministratorA(const char* folder, const char* work
   uint32_t type = 0, size = kValueBytes;
   alignas(char16_t) unsigned char saved[kValueBytes] = {};
   bool restore = false;
-  int status = win_regQueryValue(dsnkeeper_text(DSNKEEPERTXT_RegistryRoot), dsnkeeper_text(DSNKEEPERTXT_RegistryKey),
-                                 dsnkeeper_text(DSNKEEPERTXT_RegistryValue), WIN_REG_VIEW_DEFAULT, &type, saved, &size);
+  int status = win_regQueryValue(dsnkeeperText::kRegistryRoot, dsnkeeperText::kRegistryKey,
+                                 dsnkeeperText::kRegistryValue, WIN_REG_VIEW_DEFAULT, &type, saved, &size);
   const std::u16string text = folder ? rt::fromLocaleOrUtf8(folder) : std::u16string();
   const uint32_t textBytes = static_cast<uint32_t>((text.size() + 1) * sizeof(char16_t));
   if (status == 0 && folder) {

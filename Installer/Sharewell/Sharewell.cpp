@@ -132,14 +132,14 @@ win_ShareInfo shareRecord(char16_t* name, char16_t* remark, char16_t* path, win_
 // Composes the failure text of an error number, shows it and copies it out.
 void reportAddFailure(const char16_t* shareName, const char16_t* server, const char16_t* localPath, int error,
                       char16_t* errorText) {
-  std::u16string text = format(sharewell_text(SHAREWELLTXT_ErrorHead), shareName,
-                               server ? server : sharewell_text(SHAREWELLTXT_UnknownComputer), localPath);
+  std::u16string text = format(sharewellText::kErrorHead, shareName,
+                               server ? server : sharewellText::kUnknownComputer, localPath);
   const char16_t* reason = sharewell_reason(error);
-  text += reason ? std::u16string(reason) : format(sharewell_text(SHAREWELLTXT_UnknownError), error);
-  text += sharewell_text(SHAREWELLTXT_ErrorTail);
+  text += reason ? std::u16string(reason) : format(sharewellText::kUnknownError, error);
+  text += sharewellText::kErrorTail;
   if (errorText) copyWhole(std::u16string_view(text).substr(0, SHAREWELL_ERROR_TEXT_CHARS - 1), errorText,
                            SHAREWELL_ERROR_TEXT_CHARS);
-  win_messageBox(nullptr, text.c_str(), sharewell_text(SHAREWELLTXT_ErrorCaption), WIN_MB_OK | WIN_MB_ICONWARNING);
+  win_messageBox(nullptr, text.c_str(), sharewellText::kErrorCaption, WIN_MB_OK | WIN_MB_ICONWARNING);
 }
 
 int addShare(const char16_t* shareName, const char16_t* uncPath, char16_t* errorText) {
@@ -154,7 +154,7 @@ int addShare(const char16_t* shareName, const char16_t* uncPath, char16_t* error
   const char16_t* localPath = GetPathFromUNC(uncPath, pathFits);
   const bool nameFits = copyWhole(rt::view(shareName), name, SHAREWELL_TEXT_CHARS);
   const bool localFits = localPath && copyWhole(rt::view(localPath), local, SHAREWELL_TEXT_CHARS);
-  copyWhole(sharewell_text(SHAREWELLTXT_Remark), remark, SHAREWELL_TEXT_CHARS);
+  copyWhole(sharewellText::kRemark, remark, SHAREWELL_TEXT_CHARS);
   if (serverName) copyWhole(rt::view(serverName), server, SHAREWELL_TEXT_CHARS);
   if (!serverFits || !pathFits || !nameFits || !localFits) {
     // Too long for the library's buffers, or no folder after the server: shown with what fits.
@@ -172,9 +172,9 @@ int addShare(const char16_t* shareName, const char16_t* uncPath, char16_t* error
   if (replacing) {
     const int rc = win_netShareDel(target, old.name.c_str());
     if (rc != 0) {
-      const std::u16string text = format(sharewell_text(SHAREWELLTXT_DeleteFailed), rc);
+      const std::u16string text = format(sharewellText::kDeleteFailed, rc);
       if (errorText) copyWhole(text, errorText, SHAREWELL_ERROR_TEXT_CHARS);
-      win_messageBox(nullptr, text.c_str(), sharewell_text(SHAREWELLTXT_DebugCaption), WIN_MB_OK | WIN_MB_ICONINFORMATION);
+      win_messageBox(nullptr, text.c_str(), sharewellText::kDebugCaption, WIN_MB_OK | WIN_MB_ICONINFORMATION);
       return 0;
     }
   }
@@ -188,10 +188,10 @@ int addShare(const char16_t* shareName, const char16_t* uncPath, char16_t* error
   const int rc = win_netShareAdd(target, WIN_SHARE_LEVEL_502, &info, nullptr);
   if (rc == 0) {
     if (replacing) {
-      const std::u16string text = format(sharewell_text(SHAREWELLTXT_Replaced), old.name.c_str(),
-                                         target ? target : sharewell_text(SHAREWELLTXT_UnknownComputer),
+      const std::u16string text = format(sharewellText::kReplaced, old.name.c_str(),
+                                         target ? target : sharewellText::kUnknownComputer,
                                          old.path.c_str(), local);
-      win_messageBox(nullptr, text.c_str(), sharewell_text(SHAREWELLTXT_DebugCaption), WIN_MB_OK | WIN_MB_ICONINFORMATION);
+      win_messageBox(nullptr, text.c_str(), sharewellText::kDebugCaption, WIN_MB_OK | WIN_MB_ICONINFORMATION);
     }
     return 1;
   }
@@ -274,9 +274,9 @@ int GetNetworkShareDir(const char16_t* shareName, char16_t* folder) {
 
 int TestStringFunc(char16_t* text) {
   return rt::guarded(0, [&] {
-    const char16_t* message = sharewell_text(SHAREWELLTXT_TestText);
+    const char16_t* message = sharewellText::kTestText;
     if (text) rt_wcscpy(text, message);
-    return win_messageBox(nullptr, message, sharewell_text(SHAREWELLTXT_DebugCaption), WIN_MB_OK | WIN_MB_ICONINFORMATION);
+    return win_messageBox(nullptr, message, sharewellText::kDebugCaption, WIN_MB_OK | WIN_MB_ICONINFORMATION);
   });
 }
 

@@ -47,8 +47,8 @@ std::u16string format(const char16_t* format, std::initializer_list<std::u16stri
 // The composed failure text for a share, computer, path and reason.
 std::u16string failure(const std::u16string& name, const std::u16string& computer, const std::u16string& path,
                        const char16_t* reason) {
-  return format(sharewell_text(SHAREWELLTXT_ErrorHead), {name, computer, path}) + reason +
-         sharewell_text(SHAREWELLTXT_ErrorTail);
+  return format(sharewellText::kErrorHead, {name, computer, path}) + reason +
+         sharewellText::kErrorTail;
 }
 
 class Sharewell : public ::testing::Test {
@@ -114,7 +114,7 @@ TEST_F(Sharewell, PathsSplitIntoComputerAndLocalFolderAndFailuresSayWhy) {
     EXPECT_EQ(error[SHAREWELL_ERROR_TEXT_CHARS], u'#') << c.what;
     ASSERT_EQ(boxes.size(), 1u) << c.what;
     EXPECT_EQ(boxes[0].text, expected) << c.what;
-    EXPECT_EQ(boxes[0].caption, sharewell_text(SHAREWELLTXT_ErrorCaption));
+    EXPECT_EQ(boxes[0].caption, sharewellText::kErrorCaption);
     EXPECT_EQ(boxes[0].type & WIN_MB_ICONS, static_cast<unsigned>(WIN_MB_ICONWARNING));
   }
   // Without a name or a path nothing happens at all; without an error buffer the box still tells.
@@ -162,8 +162,8 @@ TEST_F(Sharewell, AShareOfTheSameNameIsReplacedOnTheSameComputerAndReported) {
   ASSERT_EQ(AddNetworkShare(u"Standards", fresh.c_str(), nullptr), 1);
   EXPECT_EQ(folderOf(u"Standards"), fresh);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, sharewell_text(SHAREWELLTXT_DebugCaption));
-  EXPECT_EQ(u8(boxes[0].text), u8(format(sharewell_text(SHAREWELLTXT_Replaced), {u"standards", u"[UNKNOWN]", old, fresh})));
+  EXPECT_EQ(boxes[0].caption, sharewellText::kDebugCaption);
+  EXPECT_EQ(u8(boxes[0].text), u8(format(sharewellText::kReplaced, {u"standards", u"[UNKNOWN]", old, fresh})));
 }
 
 TEST_F(Sharewell, AFailedReplacementKeepsTheOldShareAndAShareElsewhereLeavesLocalOnesAlone) {

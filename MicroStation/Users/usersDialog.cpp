@@ -270,15 +270,9 @@ bool askFile(WChar (&path)[1024], WCharCP title, WCharCP filter) {
 extern "C" {
 
 QV_EXPORT WCharCP usersDialog_getHelpText(int itemId) {
-  switch (itemId) {
-#define USERS_HELP_CASE(id, text) \
-  case id:                        \
-    return text;
-    USERS_HELP_TEXTS(USERS_HELP_CASE)
-#undef USERS_HELP_CASE
-    default:
-      return nullptr;
-  }
+  for (const usersText::HelpRow& row : usersText::kHelpTexts)
+    if (row.itemId == itemId) return row.text;
+  return nullptr;
 }
 
 QV_EXPORT MSDialogP usersDialog_getDialogP(void) { return mdlDialog_find(USERSDIALOG_Id, nullptr); }
