@@ -198,6 +198,25 @@ void chainWait(CallLog& log, int action, MSElementDescrP element, UInt32 filePos
   }
 }
 
+// Whether the element counts for the watermark at index i of the frame's list: by the watermark's
+// own switches and lists when the valid-watermark table describes it, else every element counts.
+bool coveredBy(int i, MSElementDescrP element, DgnModelRefP model, bool signature) {
+  if (!element) return false;
+  WatermarkValidTable const* table = watermarkRead_validTable();
+  if (i >= table->count) return true;
+  WatermarkInfo const& w = table->infos[i];
+  UserProfile const& u = gSettings.currentUser;
+  const uint16_t f = w.checkFlags;
+  const bool valid = f & WATERMARK_CHECK_FLAGS_VALID;
+  return watermarkRead_elmIsCertifiable(
+      &element->el, element->h.filePos, model, valid && (f & WATERMARK_CHECK_METADATA),
+      valid && (f & WATERMARK_CHECK_REFERENCES), !(valid && (f & WATERMARK_CHECK_NO_RASTER_FRAMES)),
+      !(valid && (f & WATERMARK_CHECK_NO_RASTER_ATTACHMENTS)),
+      rt::fromUtf8(signature ? u.cSigMarkerCellA : u.cCertMarkerCellA).c_str(),
+      rt::fromUtf8(signature ? u.cSignatureCellA : u.cWatermarkCellA).c_str(), w.excludedCells, w.levelExclusions,
+      w.ignoredLevels);
+}
+
 // Step 4: watermark invalidation. 1 when the user blocked the change.
 int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 filePos, MSElementDescrP newDscr,
                          MSElementDescrP oldDscr) {
@@ -241,7 +260,7 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
           watermarkRead_isMarkerOrWatermark(filePos, model, &isMarker);
       if (watermarkCell) log(mainTexts::kWatermarkModified, i, static_cast<int>(filePos));
       bool blockable = true;
-      if (watermarkRead_elmIsCertifiable(i, element, model)) {
+      if (coveredBy(i, element, model, w.signature)) {
         log(mainTexts::kCertifiable, i);
         if (type == MSELM_TYPE_Dimension && action == ELMDSCR_WRITE_Replace) {
           if (sameBytes(newDscr, oldDscr)) {
@@ -300,7 +319,8 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
         }
       }
       log(mainTexts::kRejecting, i, static_cast<int>(w.filePos), user.c_str());
-      if (watermark_rejectWaterMark(i, model) == 0) {
+      UInt32 at = w.filePos;
+      if (watermark_rejectWaterMark(&at, nullptr, nullptr, nullptr, 2) == 0) {
         --list->count;
         w.filePos = 0;
         log(mainTexts::kRejected, i);

@@ -35,10 +35,6 @@ QV_LEAST QV_EXPORT int reportJob_read(WCharCP) { return kError; }
 
 QV_LEAST QV_EXPORT bool certify_isInProgress(void) { return false; }
 
-QV_LEAST QV_EXPORT bool watermarkRead_elmIsCertifiable(int, MSElementDescr const* element, DgnModelRefP) { return element != nullptr; }
-
-QV_LEAST QV_EXPORT int watermark_rejectWaterMark(int, DgnModelRefP) { return 0; }
-
 QV_LEAST QV_EXPORT MainWatermarkList* watermark_getActiveList(void) {
   static MainWatermarkList list;
   return &list;

@@ -21,11 +21,8 @@ extern "C" {
 // Reports: reads a report job file (least form: nothing to read, 0x8000).
 int reportJob_read(WCharCP path);
 
-// Watermarks: a certification run in progress; whether an element is covered by the watermark
-// at index; rejecting (invalidating) a watermark (0 done).
+// Watermarks: a certification run in progress.
 bool certify_isInProgress(void);
-bool watermarkRead_elmIsCertifiable(int watermarkIndex, MSElementDescr const* element, DgnModelRefP model);
-int watermark_rejectWaterMark(int watermarkIndex, DgnModelRefP model);
 
 // The active watermarks of the active design file: index order is list order.
 enum { MAIN_WATERMARKS_MAX = 32 };

@@ -201,4 +201,13 @@ inline constexpr char16_t kDifferingSettings[] =
 inline constexpr char16_t kOn[] = u"ON";
 inline constexpr char16_t kOff[] = u"OFF";
 
+// --- marker and watermark searches, the valid-watermark table -------------------------------------
+inline constexpr char16_t kAbortMarkerSearch[] = u"Abort Marker cell verification ?";
+inline constexpr char16_t kTooManyWatermarks[] = u"Warning: More than %d watermarks in the current model.";
+inline constexpr char16_t kTooManyWatermarksDetail[] =
+    u"Quorvex instant watermark invalidation only supports %d watermarks per model, as more than this can "
+    u"seriously impair performance. Watermarks in excess of this limit are not guaranteed to be valid after "
+    u"changes are made to the model. To fully verify all watermarks, run a Watermark Report in the Quorvex "
+    u"Batch Processor.";
+
 }  // namespace wmText

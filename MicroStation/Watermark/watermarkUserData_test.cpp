@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "MicroStation/Watermark/watermarkTesting.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
@@ -26,93 +27,7 @@ using qv::kError;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes take(uint8_t* buffer, int length) {
-  Bytes b(buffer, buffer + length);
-  dlmSystem_mdlFree(buffer);
-  return b;
-}
-
-// Appends linkages to the header of the descriptor (through a whole element, which has room).
-void appendTo(MSElementDescrP& d, std::vector<Bytes> const& linkages) {
-  auto header = std::make_unique<MSElement>();
-  std::memcpy(header.get(), &d->el, size_t(d->el.ehdr.sizeWords) * 2);
-  for (Bytes const& r : linkages) ASSERT_EQ(mdlElement_appendAttributes(header.get(), int(r.size()), r.data()), 0);
-  ASSERT_EQ(mdlElmdscr_replaceElement(&d, header.get()), 0);
-}
-
-// A certification built the way certification builds it.
-WatermarkInfo sampleInfo() {
-  WatermarkInfo info;
-  const int32_t counts[3] = {120, 30, 12};
-  const uint32_t sums[3] = {0xDEADBEEF, 0x80000000u, 0x80000001u};
-  EXPECT_EQ(waterMarkInfo_build1(&info, counts, sums, u"Anna Keller", u"Roads v3, Signs v1", u"TITLE*,NORTH",
-                                 u"Roads=3;Signs=1", nullptr, nullptr, 3, WATERMARK_STATE_VALID),
-            0);
-  WatermarkScanPeriod period{};
-  period.bActiveDate1 = 1, period.iSegment1 = 1, period.iMode1 = 1;
-  period.date1.iYear = 2024, period.date1.iMonth = 3, period.date1.iDay = 1;
-  period.date2.iYear = 2025, period.date2.iMonth = 3, period.date2.iDay = 1;
-  EXPECT_EQ(waterMarkInfo_buildExtraInfo(&info, 0, 1900000000u, &period, 2), 0);
-  EXPECT_EQ(waterMarkInfo_build2(&info, true, true, false, false, false, true, true, true,
-                                 QVCHECKSUM_biMatchLevel | QVCHECKSUM_biDontChecksumArchive, false, true, true, true,
-                                 false, true, true),
-            0);
-  waterMarkInfo_buildLevelExceptions(&info, u"Notes,Hatch*");
-  waterMarkInfo_buildIgnoredLevels(&info, u"Construction");
-  waterMarkInfo_buildIgnoredRefFiles(&info, u"survey.dgn");
-  const uint32_t ids[2] = {22224, 31575};
-  waterMarkInfo_buildClearModifyAttribs(&info, ids, 2);
-  return info;
-}
-
-struct Watermarked {
-  dgnTest::FileBuilder fb{u"plan.dgn"};
-  dgnTest::ModelBuilder m = fb.Model();
-  UInt32 pos = 0;
-
-  Watermarked() { fb.Activate(); }
-
-  // Places the records on a new cell the way placement orders them: 13, 14, 15, 20-24, then 19.
-  void place(WatermarkInfo const& info, std::vector<Bytes> const& extra = {}, bool withHash = true) {
-    pos = m.CellOfThree(u"WMARK", {5, 5, 0});
-    std::vector<Bytes> records;
-    uint8_t* b = nullptr;
-    int n = 0;
-    // The builder runs before the buffer it fills is taken.
-    auto add = [&](int status) {
-      ASSERT_EQ(status, 0);
-      records.push_back(take(b, n));
-    };
-    add(watermarkUserData_build(&info, &b, &n));
-    add(watermarkUserData_buildDictVersion(info.dictionaryVersions, &b, &n));
-    add(watermarkUserData_buildEncryption(&info, &b, &n));
-    add(watermarkUserData_buildExtra(&info, &b, &n));
-    add(watermarkUserData_buildExclusionLevels(&info, &b, &n));
-    add(watermarkUserData_buildIgnoredLevels(&info, &b, &n));
-    add(watermarkUserData_buildIgnoredRefFiles(&info, &b, &n));
-    add(watermarkUserData_buildClearModifyAttribs(&info, &b, &n));
-    for (Bytes const& e : extra) records.push_back(e);
-    MSElementDescrP d = nullptr;
-    ASSERT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
-    if (withHash) {
-      QVLIB_CHECKSUMOPTIONS options;
-      watermark_setChecksumOptionsFromInfo(&options, &info, true);
-      add(watermarkUserData_buildWMElmDHash(d, m.Ref(), 0, &options, &b, &n));
-    }
-    appendTo(d, records);
-    d->el.ehdr.flags |= MSELM_FLAG_LOCKED;
-    pos = mdlElmdscr_rewriteInModel(d, pos, m.Ref());
-    ASSERT_NE(pos, 0u);
-    mdlElmdscr_freeAll(&d);
-  }
-
-  int read(WatermarkInfo& out, int* hashStatus = nullptr, WatermarkMarkerEntry* marker = nullptr,
-           int* markerStatus = nullptr) {
-    return watermarkUserData_readLinkages(pos, &out, marker, markerStatus, m.Ref(), hashStatus);
-  }
-};
+using namespace wmTest;
 
 // A record with its fields, framed like the builders frame them.
 Bytes record(uint16_t id, uint16_t typeOrVersion, std::vector<uint8_t> const& fields) {

@@ -196,6 +196,23 @@ int mdlTag_setTarget(MSElementP tag, ElementId target) {
   return DGN_SUCCESS;
 }
 
+int mdlTag_getTarget(ElementId* target, MSElementCP tag) {
+  if (!target || !tag || tag->GetType() != MSELM_TYPE_Tag) return DGN_ERROR;
+  *target = get<UInt64>(tag, 104);
+  return *target ? DGN_SUCCESS : DGN_ERROR;
+}
+
+int mdlAssoc_getElementDescr(MSElementDescrH out, DgnModelRefP modelRef, ElementId id) {
+  return rt::guarded(int(DGN_ERROR), [&]() -> int {
+    if (!out || !id) return DGN_ERROR;
+    *out = nullptr;
+    DgnModelP model = mdlModelRef_getDgnModel(modelRef);
+    UInt32 pos = model ? model->FindFilePosById(id) : 0;
+    if (!pos || mdlElmdscr_read(out, pos, modelRef, false, nullptr) <= 0) return DGN_ERROR;
+    return DGN_SUCCESS;
+  });
+}
+
 int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP modelRef) {
   return rt::guarded(int(DGN_ERROR), [&]() -> int {
     if (!tags || !target) return DGN_ERROR;

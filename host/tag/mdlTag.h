@@ -45,6 +45,11 @@ int mdlTag_createFromTag(MSElementP out, MSElementCP templateTag, ElementId targ
                          TextParamWide const* params);
 // Attaches the tag to another element (its target id); DGN_ERROR for anything but a tag or id 0.
 int mdlTag_setTarget(MSElementP tag, ElementId target);
+// The element id of the tag's target; DGN_ERROR for anything but a tag or a tag without target.
+int mdlTag_getTarget(ElementId* target, MSElementCP tag);
+// The descriptor of the element with that id in the model (the caller frees it); DGN_ERROR when
+// the model holds no such element.
+int mdlAssoc_getElementDescr(MSElementDescrH out, DgnModelRefP model, ElementId id);
 int mdlTag_getElementTags(MSElementDescrH tags, ElementId target, DgnModelRefP model);
 
 // One tag of a tag-set definition: its name, id, flags (TAGDEF_*, DgnFile.h) and default value,

@@ -1,0 +1,209 @@
+// watermarkMarker: marker records, the two switches and the marker and watermark searches (see
+// watermarkMarker.h).
+#include "MicroStation/Watermark/watermarkMarker.h"
+
+#include <string>
+
+#include "MicroStation/Common/mainFlags.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Watermark/watermarkTexts.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlReference.h"
+#include "host/dgn/mdlScanCriteria.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvCell/qvCell.h"
+#include "qvConfig/qvConfig.h"
+#include "qvScan/qvScan.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvStringMatch.h"
+
+using qv::kError;
+
+namespace {
+
+bool gTestForMarkerCell = false;
+bool gWaitForDataPoint = false;
+
+int toggle(bool& flag, int mode) {
+  if (mode == 0 || mode == 1) flag = mode == 1;
+  return flag ? 1 : 0;
+}
+
+void copyText(WChar* out, size_t size, WCharCP text) {
+  out[0] = 0;
+  if (text) rt_wcsncpy(out, text, size - 1), out[size - 1] = 0;
+}
+
+QVSTRING_WILDCARD_Level wildcard() { return static_cast<QVSTRING_WILDCARD_Level>(gSettings.config.iWildcardType); }
+
+// What one search looks for, and what it found.
+struct Search {
+  std::u16string markerName, watermarkName;  // expanded; empty: not looked for
+  bool anyWatermark = false;                 // neither name: any cell with watermark records
+  UInt32 pos = 0, nextPos = 0;
+  bool isMarker = false;
+  bool found = false;
+  bool aborted = false;
+};
+
+// The cell's verdict: 1 stops the scan with the cell found, 0 passes over it.
+int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
+  auto& s = *static_cast<Search*>(arg);
+  if (mainUtility_handleUserAbort(wmText::kAbortMarkerSearch, true)) {
+    gSettings.dialog.report.biAbortReport = 1;
+    s.aborted = true;
+    return 1;
+  }
+  if (!d || d->el.GetType() != MSELM_TYPE_CellHeader) return 0;
+  WChar name[512] = u"";
+  if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) != 0 || !name[0]) return 0;
+  const UInt32 pos = d->h.filePos;
+  DgnModelRefP model = d->h.dgnModelRef;
+  if (!s.markerName.empty()) {
+    bool matched = false;
+    qvStringMatch_withWildcards(&matched, s.markerName.c_str(), name, wildcard(), false);
+    if (matched) {
+      WatermarkInfo info;
+      WatermarkMarkerEntry marker{};
+      int markerStatus = kError;
+      const int full = watermarkUserData_readLinkages(pos, &info, &marker, &markerStatus, model, nullptr);
+      watermarkUserData_free(&info);
+      if (full != 0 && (markerStatus == 0 || gSettings.config.bWatermarksAllowInvalidMarkers)) {
+        s.pos = pos, s.isMarker = true, s.found = true;
+        return 1;
+      }
+      return 0;
+    }
+  }
+  if (!s.watermarkName.empty()) {
+    if (rt_wcsicmp(name, s.watermarkName.c_str()) != 0) return 0;
+    s.pos = pos, s.found = true;
+    return 1;
+  }
+  if (s.anyWatermark) {
+    WatermarkInfo info;
+    const int full = watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, model, nullptr);
+    watermarkUserData_free(&info);
+    if (full == 0) {
+      s.pos = pos, s.found = true;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// A reference takes part only when asked for and displayed.
+bool searchable(DgnModelRefP model, bool searchRefs) {
+  if (mdlModelRef_getNestDepth(model) == 0) return true;
+  if (!searchRefs) return false;
+  BoolInt displayed = true;
+  mdlRefFile_getBooleanParameters(&displayed, REFERENCE_DISPLAY, model);
+  return displayed != 0;
+}
+
+// One model from startPos: the cells left after the globally ignored levels.
+bool searchModel(Search& s, DgnModelRefP model, UInt32 startPos) {
+  const std::u16string ignored = gSettings.config.cCheckIgnoredLevelsP ? rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP) : u"";
+  ScanCriteriaP scan = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, ignored.c_str(), nullptr, startPos,
+                                                       nullptr, wildcard(), true, examineCell, &s);
+  if (!scan) return false;
+  int words = 0;
+  UInt32 next = 0;
+  mdlScanCriteria_scan(scan, nullptr, &words, &next);
+  qvScan_destroyScanItem(&scan);
+  s.nextPos = next;
+  return s.found || s.aborted;
+}
+
+// The walk over the active model (and its references at every depth with refs), beginning at the
+// filter model when one is given; found is the model the search stopped in.
+void walk(Search& s, DgnModelRefP filter, UInt32 startPos, bool refs, bool searchRefs, DgnModelRefP* found) {
+  ModelRefIteratorP it = nullptr;
+  const int options = MODELREF_ITERATE_Root | (refs ? MODELREF_ITERATE_References : 0);
+  if (mdlModelRefIterator_create(&it, mdlModelRef_getActive(), options, MODELREF_ITERATE_AllDepths) != 0) return;
+  bool reached = filter == nullptr;
+  for (DgnModelRefP m = mdlModelRefIterator_getFirst(it); m; m = mdlModelRefIterator_getNext(it)) {
+    if (!reached) {
+      if (m != filter) continue;
+      reached = true;
+    } else {
+      startPos = 0;  // the models after the first are searched from their beginning
+    }
+    if (!searchable(m, searchRefs)) continue;
+    if (searchModel(s, m, startPos)) {
+      if (found) *found = m;
+      break;
+    }
+  }
+  mdlModelRefIterator_free(&it);
+}
+
+std::u16string expanded(WCharCP name, size_t limit) {
+  if (!name || !*name) return {};
+  std::u16string out(limit + 1, u'\0');
+  if (qvConfig_expandN(out.data(), name, limit) != 0) return name;
+  out.resize(rt_wcslen(out.c_str()));
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT void marker_buildInfo(MarkerCellRecord* record, WCharCP text1, WCharCP text2, WCharCP text3, WCharCP text4,
+                                bool signature, bool transient, bool trueScale) {
+  if (!record) return;
+  *record = MarkerCellRecord{};
+  copyText(record->watermarkCell, 32, text1);
+  copyText(record->placedBy, 64, text2);
+  copyText(record->text2, 128, text3);
+  copyText(record->text3, 64, text4);
+  record->flags = MARKER_FLAG_Always | (signature ? MARKER_FLAG_Signature : 0) |
+                  (transient ? MARKER_FLAG_Transient : 0) | (trueScale ? MARKER_FLAG_TrueScale : 0);
+}
+
+QV_EXPORT int marker_buildUserLinkage(MarkerCellRecord const* record, uint8_t** buffer, int* length) {
+  if (!record || !buffer || !length) return kError;
+  return watermarkUserData_buildMarker(record, buffer, length);
+}
+
+QV_EXPORT int marker_testForMarkerCell(int mode) { return toggle(gTestForMarkerCell, mode); }
+QV_EXPORT int marker_waitForDataPoint(int mode) { return toggle(gWaitForDataPoint, mode); }
+
+QV_EXPORT bool marker_checkForMarkerCell(WCharCP markerName, WCharCP watermarkName, UInt32* markerPos,
+                                         DgnModelRefP* markerModel, UInt32* watermarkPos, DgnModelRefP* watermarkModel,
+                                         bool searchRefs) {
+  return rt::guarded(false, [&] {
+    Search s;
+    s.markerName = expanded(markerName, 1023);
+    s.watermarkName = expanded(watermarkName, 1023);
+    if (s.markerName.empty() && s.watermarkName.empty()) s.anyWatermark = true;
+    DgnModelRefP found = nullptr;
+    walk(s, nullptr, 0, true, searchRefs, &found);
+    if (!s.found && !s.aborted) return false;
+    if (markerPos) *markerPos = s.found && s.isMarker ? s.pos : 0;
+    if (markerModel) *markerModel = s.found && s.isMarker ? found : nullptr;
+    if (watermarkPos) *watermarkPos = s.found && !s.isMarker ? s.pos : 0;
+    if (watermarkModel) *watermarkModel = s.found && !s.isMarker ? found : nullptr;
+    return s.found;
+  });
+}
+
+QV_EXPORT int marker_findAnyWatermark(UInt32 startPos, DgnModelRefP model, bool walkRefs, UInt32* pos,
+                                      DgnModelRefP* foundModel, UInt32* nextPos, bool searchRefs) {
+  return rt::guarded(kError, [&]() -> int {
+    Search s;
+    s.anyWatermark = true;
+    DgnModelRefP found = nullptr;
+    walk(s, model, startPos, walkRefs, searchRefs, &found);
+    if (!s.found) return kError;
+    if (pos) *pos = s.pos;
+    if (foundModel) *foundModel = found;
+    if (nextPos) *nextPos = s.nextPos;
+    return 0;
+  });
+}
+
+}  // extern "C"
