@@ -40,6 +40,7 @@
 #include "qvData/dgnData.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Watermark/watermarkTesting.h"
 
 using namespace usersTesting;
 
@@ -165,10 +166,15 @@ class Watermarks : public Hooks {
     Hooks::SetUp();
     define(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE", u"1");
     pos = drawing();
+    // Two real watermark cells; the list names them once both are written.
+    const UInt32 first = wmTest::addSampleWatermark(u"WMARK", {20, 0, 0});
+    const UInt32 second = wmTest::addSampleWatermark(u"WMARK", {40, 0, 0});
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
     MainWatermarkList* list = watermark_getActiveList();
+    list->entries[0].filePos = first;
+    list->entries[1].filePos = second;
     list->count = 2;
-    list->entries[0].filePos = 100;
-    list->entries[1].filePos = 200;
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
   }
   UInt32 pos = 0;

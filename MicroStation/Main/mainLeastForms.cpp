@@ -33,8 +33,6 @@ using qv::kError;
 
 QV_LEAST QV_EXPORT int reportJob_read(WCharCP) { return kError; }
 
-QV_LEAST QV_EXPORT bool certify_isInProgress(void) { return false; }
-
 QV_LEAST QV_EXPORT MainWatermarkList* watermark_getActiveList(void) {
   static MainWatermarkList list;
   return &list;

@@ -15,14 +15,13 @@
 #include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Watermark/newHisto.h"
+#include "MicroStation/Watermark/watermarkPlace.h"
 
 extern "C" {
 
 // Reports: reads a report job file (least form: nothing to read, 0x8000).
 int reportJob_read(WCharCP path);
 
-// Watermarks: a certification run in progress.
-bool certify_isInProgress(void);
 
 // The active watermarks of the active design file: index order is list order.
 enum { MAIN_WATERMARKS_MAX = 32 };

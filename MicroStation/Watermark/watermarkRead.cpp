@@ -8,6 +8,7 @@
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
+#include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -235,13 +236,6 @@ QV_EXPORT bool watermarkRead_elmIsCertifiable(MSElementCP element, UInt32 filePo
   });
 }
 
-// Least forms until placement and rejection are built: a rejection changes nothing and is taken
-// as done, as the frame's instant invalidation expects of it.
-QV_EXPORT __attribute__((weak)) int watermark_rejectWaterMark(UInt32* filePos, DPoint3d const*, DPoint3d const*, WCharCP,
-                                                              int crossType) {
-  return filePos && *filePos && (crossType == 2 || crossType == 4) ? 0 : kError;
-}
-QV_EXPORT __attribute__((weak)) void watermark_updateAllViews(void) {}
 
 }  // extern "C"
 

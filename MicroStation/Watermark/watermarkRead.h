@@ -51,11 +51,5 @@ bool watermarkRead_elmIsCertifiable(MSElementCP element, UInt32 filePos, DgnMode
                                     WCharCP watermarkCell, WCharCP exclusionCells, WCharCP levelExclusions,
                                     WCharCP ignoredLevels);
 
-// Placement and rejection of watermark cells, least forms until placement is built: rejecting a
-// cell at a position with cross type 2 or 4 changes nothing and gives 0 (else 32768), redrawing
-// all views does nothing.
-int watermark_rejectWaterMark(UInt32* filePos, DPoint3d const* textOrigin, DPoint3d const* scale, WCharCP text,
-                              int crossType);
-void watermark_updateAllViews(void);
 
 }  // extern "C"

@@ -11,7 +11,9 @@
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 
@@ -58,6 +60,60 @@ inline WatermarkInfo sampleInfo() {
   return info;
 }
 
+// Writes the info's records onto the cell at pos the way placement orders them (13, 14, 15,
+// 20-24, the extra ones, then 19) and locks it; the cell's new position, 0 on failure.
+inline UInt32 addRecords(UInt32 pos, DgnModelRefP model, WatermarkInfo const& info, std::vector<Bytes> const& extra = {},
+                         bool withHash = true) {
+  std::vector<Bytes> records;
+  uint8_t* b = nullptr;
+  int n = 0;
+  bool ok = true;
+  // The builder runs before the buffer it fills is taken.
+  auto add = [&](int status) {
+    EXPECT_EQ(status, 0);
+    ok = ok && status == 0;
+    if (status == 0) records.push_back(take(b, n));
+  };
+  add(watermarkUserData_build(&info, &b, &n));
+  add(watermarkUserData_buildDictVersion(info.dictionaryVersions, &b, &n));
+  add(watermarkUserData_buildEncryption(&info, &b, &n));
+  add(watermarkUserData_buildExtra(&info, &b, &n));
+  add(watermarkUserData_buildExclusionLevels(&info, &b, &n));
+  add(watermarkUserData_buildIgnoredLevels(&info, &b, &n));
+  add(watermarkUserData_buildIgnoredRefFiles(&info, &b, &n));
+  add(watermarkUserData_buildClearModifyAttribs(&info, &b, &n));
+  for (Bytes const& e : extra) records.push_back(e);
+  MSElementDescrP d = nullptr;
+  if (!ok || mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0) return 0;
+  if (withHash) {
+    QVLIB_CHECKSUMOPTIONS options;
+    watermark_setChecksumOptionsFromInfo(&options, &info, true);
+    add(watermarkUserData_buildWMElmDHash(d, model, 0, &options, &b, &n));
+  }
+  appendTo(d, records);
+  d->el.ehdr.flags |= MSELM_FLAG_LOCKED;
+  pos = mdlElmdscr_rewriteInModel(d, pos, model);
+  mdlElmdscr_freeAll(&d);
+  return pos;
+}
+
+// A watermark cell of the sample certification (a cell of one line) added to the active model;
+// its position.
+inline UInt32 addSampleWatermark(WCharCP name, DPoint3d at) {
+  MSElement header{}, line{};
+  DPoint3d const ends[2] = {at, {at.x + 10, at.y + 5, at.z}};
+  MSElementDescrP d = nullptr;
+  if (mdlCell_create(&header, name, &at, false) != 0 || mdlLine_create(&line, nullptr, ends) != 0 ||
+      mdlElmdscr_new(&d, nullptr, &header) != 0 || mdlElmdscr_appendElement(d, &line) != 0)
+    return 0;
+  UInt32 pos = mdlElmdscr_add(d);
+  mdlElmdscr_freeAll(&d);
+  WatermarkInfo info = sampleInfo();
+  pos = pos ? addRecords(pos, mdlModelRef_getActive(), info) : 0;
+  watermarkUserData_free(&info);
+  return pos;
+}
+
 struct Watermarked {
   dgnTest::FileBuilder fb{u"plan.dgn"};
   dgnTest::ModelBuilder m = fb.Model();
@@ -68,36 +124,8 @@ struct Watermarked {
   // Places the records on a new cell the way placement orders them: 13, 14, 15, 20-24, then 19.
   void place(WatermarkInfo const& info, std::vector<Bytes> const& extra = {}, bool withHash = true,
              WCharCP name = u"WMARK", DPoint3d at = {5, 5, 0}) {
-    pos = m.CellOfThree(name, at);
-    std::vector<Bytes> records;
-    uint8_t* b = nullptr;
-    int n = 0;
-    // The builder runs before the buffer it fills is taken.
-    auto add = [&](int status) {
-      ASSERT_EQ(status, 0);
-      records.push_back(take(b, n));
-    };
-    add(watermarkUserData_build(&info, &b, &n));
-    add(watermarkUserData_buildDictVersion(info.dictionaryVersions, &b, &n));
-    add(watermarkUserData_buildEncryption(&info, &b, &n));
-    add(watermarkUserData_buildExtra(&info, &b, &n));
-    add(watermarkUserData_buildExclusionLevels(&info, &b, &n));
-    add(watermarkUserData_buildIgnoredLevels(&info, &b, &n));
-    add(watermarkUserData_buildIgnoredRefFiles(&info, &b, &n));
-    add(watermarkUserData_buildClearModifyAttribs(&info, &b, &n));
-    for (Bytes const& e : extra) records.push_back(e);
-    MSElementDescrP d = nullptr;
-    ASSERT_GT(mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr), 0);
-    if (withHash) {
-      QVLIB_CHECKSUMOPTIONS options;
-      watermark_setChecksumOptionsFromInfo(&options, &info, true);
-      add(watermarkUserData_buildWMElmDHash(d, m.Ref(), 0, &options, &b, &n));
-    }
-    appendTo(d, records);
-    d->el.ehdr.flags |= MSELM_FLAG_LOCKED;
-    pos = mdlElmdscr_rewriteInModel(d, pos, m.Ref());
+    pos = addRecords(m.CellOfThree(name, at), m.Ref(), info, extra, withHash);
     ASSERT_NE(pos, 0u);
-    mdlElmdscr_freeAll(&d);
   }
 
   // A marker cell with its marker record; pos receives its position.

@@ -201,6 +201,9 @@ inline constexpr char16_t kDifferingSettings[] =
 inline constexpr char16_t kOn[] = u"ON";
 inline constexpr char16_t kOff[] = u"OFF";
 
+// --- placement and rejection ---------------------------------------------------------------------
+inline constexpr char16_t kUnsupportedDateFormat[] = u"ERROR: Unsupported date format.";
+
 // --- marker and watermark searches, the valid-watermark table -------------------------------------
 inline constexpr char16_t kAbortMarkerSearch[] = u"Abort Marker cell verification ?";
 inline constexpr char16_t kTooManyWatermarks[] = u"Warning: More than %d watermarks in the current model.";
