@@ -606,8 +606,7 @@ TEST(PagesAgainstPlugin, WrittenVariablesAreReadByThePlugin) {
   }
   ASSERT_GT(read.size(), 100u);
   // Written by the Preferences program, read by no part of the plug-in.
-  const std::set<std::string> known = {"_QUORVEX_MARKERCELL", "_QUORVEX_REPLACETEXT_LINESPACING",
-                                       "_QUORVEX_REPLACETEXT_LINESPACING_SCALED"};
+  const std::set<std::string> known = {"_QUORVEX_MARKERCELL"};
   std::set<std::string> unread;
   for (const std::u16string& v : pref::writtenVariables())
     if (!read.count(rt::toUtf8(v))) unread.insert(rt::toUtf8(v));
