@@ -488,11 +488,67 @@ class LibraryGuard {
 // element's namespaces, so each attribute comes out as the library would make it).
 constexpr int kAttributeChunk = 64;
 
+// The parser itself compares each attribute of a start tag with every one before it. A start tag
+// with more than kAttributeChunk attributes is therefore handed to it split (splitLargeStartTags):
+// its first chunk stays on the tag, each further chunk goes on an empty child of this name, and
+// startElement moves those attributes onto the element. The split keeps every byte of the tag's
+// attributes, so line numbers stay those of the document.
+constexpr char kChunkElement[] = "qv-attribute-chunk-7f3a";
+constexpr size_t kChunkElementLength = sizeof kChunkElement - 1;
+
+bool isChunk(xmlChar const* localname, xmlChar const* prefix) {
+  return !prefix && localname && std::strcmp(reinterpret_cast<char const*>(localname), kChunkElement) == 0;
+}
+
+// Moves the attributes of a built stand-in onto the end of the element's attributes.
+void moveAttributes(xmlNodePtr standIn, xmlNodePtr element, xmlAttrPtr& last) {
+  xmlAttrPtr moved = standIn->properties;
+  standIn->properties = nullptr;
+  if (!moved) return;
+  if (!last)
+    for (last = element->properties; last && last->next; last = last->next) {
+    }
+  if (last) last->next = moved, moved->prev = last;
+  else element->properties = moved;
+  for (xmlAttrPtr a = moved; a; a = a->next) {
+    a->parent = element;
+    last = a;
+  }
+}
+
+// Builds n attributes on a stand-in child of the current element and moves them over.
+bool addInChunk(void* ctx, xmlChar const* localname, int n, xmlChar const** attributeList, xmlNodePtr element,
+                xmlAttrPtr& last) {
+  auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  xmlSAX2StartElementNs(ctx, localname, nullptr, nullptr, 0, nullptr, n, 0, attributeList);
+  xmlNodePtr standIn = ctxt->node;
+  if (!standIn || standIn == element) return false;
+  xmlSAX2EndElementNs(ctx, localname, nullptr, nullptr);
+  xmlUnlinkNode(standIn);
+  moveAttributes(standIn, element, last);
+  xmlFreeNode(standIn);
+  return true;
+}
+
+// The last attribute moved onto an element, so that the next chunk appends without a walk.
+struct ChunkTail {
+  xmlNodePtr element = nullptr;
+  xmlAttrPtr last = nullptr;
+};
+thread_local ChunkTail tChunkTail;
+
 void startElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xmlChar const* uri, int namespaces,
                   xmlChar const** namespaceList, int attributes, int defaulted, xmlChar const** attributeList) {
   auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
   // Defaulted attributes come last and are built only when the parser completes attributes.
   int const given = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? attributes : attributes - defaulted;
+  if (isChunk(localname, prefix)) {
+    xmlNodePtr element = ctxt->node;
+    if (!element) return;
+    if (tChunkTail.element != element) tChunkTail = {element, nullptr};
+    addInChunk(ctx, localname, given, attributeList, element, tChunkTail.last);
+    return;
+  }
   if (given <= kAttributeChunk) {
     xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
                           attributeList);
@@ -503,33 +559,161 @@ void startElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xm
   xmlNodePtr element = ctxt->node;
   if (!element || element == parent) return;  // the library could not make it
   xmlAttrPtr last = nullptr;
-  for (int from = 0; from < given; from += kAttributeChunk) {
-    int n = std::min(kAttributeChunk, given - from);
-    xmlSAX2StartElementNs(ctx, localname, nullptr, nullptr, 0, nullptr, n, 0, attributeList + 5 * from);
-    xmlNodePtr standIn = ctxt->node;
-    if (!standIn || standIn == element) return;
-    xmlSAX2EndElementNs(ctx, localname, nullptr, nullptr);
-    xmlUnlinkNode(standIn);
-    xmlAttrPtr moved = standIn->properties;
-    standIn->properties = nullptr;
-    xmlFreeNode(standIn);
-    if (!moved) continue;
-    if (last) last->next = moved, moved->prev = last;
-    else element->properties = moved;
-    for (xmlAttrPtr a = moved; a; a = a->next) {
-      a->parent = element;
-      last = a;
+  for (int from = 0; from < given; from += kAttributeChunk)
+    if (!addInChunk(ctx, localname, std::min(kAttributeChunk, given - from), attributeList + 5 * from, element, last))
+      return;
+}
+
+void endElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xmlChar const* uri) {
+  if (isChunk(localname, prefix)) return;  // its attributes were moved, it was never kept
+  xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+}
+
+bool nameChar(char c) { return c && !std::strchr(" \t\r\n/>=\"'<", c); }
+bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The document with every start tag of more than kAttributeChunk attributes split as above; empty
+// when nothing is split. A tag is left whole when it repeats an attribute name, has a prefixed
+// attribute after its first chunk or is not plainly well formed (the parser then judges it); a
+// document that is not in an ASCII-compatible encoding, has an internal DTD subset or names the
+// stand-in is left whole.
+std::string splitLargeStartTags(std::string_view s) {
+  if (s.size() < 2 || std::memchr(s.data(), 0, s.size()) || s.find(kChunkElement) != std::string_view::npos) return {};
+  std::string out;
+  size_t copied = 0;
+  std::vector<std::pair<size_t, size_t>> attrs;  // [begin, end) of each attribute with the space before it
+  std::unordered_map<std::string_view, int> seen;
+  for (size_t i = s.find('<'); i != std::string_view::npos && i < s.size(); i = s.find('<', i)) {
+    auto skipTo = [&](std::string_view end) {
+      const size_t at = s.find(end, i);
+      return at == std::string_view::npos ? s.size() : at + end.size();
+    };
+    std::string_view rest = s.substr(i);
+    if (rest.starts_with("<!--")) {
+      i = skipTo("-->");
+      continue;
     }
+    if (rest.starts_with("<![CDATA[")) {
+      i = skipTo("]]>");
+      continue;
+    }
+    if (rest.starts_with("<?")) {
+      i = skipTo("?>");
+      continue;
+    }
+    if (rest.starts_with("<!")) {
+      // A declaration: skipped to its end; one with an internal subset leaves the document whole.
+      char quote = 0;
+      size_t j = i + 2;
+      for (; j < s.size(); ++j) {
+        if (quote) {
+          if (s[j] == quote) quote = 0;
+        } else if (s[j] == '"' || s[j] == '\'') {
+          quote = s[j];
+        } else if (s[j] == '[') {
+          return {};
+        } else if (s[j] == '>') {
+          break;
+        }
+      }
+      i = j + 1;
+      continue;
+    }
+    if (rest.starts_with("</")) {
+      i = skipTo(">");
+      continue;
+    }
+    // A start tag: its name, then name="value" pairs up to ">" or "/>".
+    const size_t tagStart = i;
+    size_t j = i + 1;
+    while (j < s.size() && nameChar(s[j])) ++j;
+    const std::string_view name = s.substr(i + 1, j - i - 1);
+    attrs.clear();
+    bool plain = !name.empty();
+    while (plain) {
+      const size_t begin = j;
+      while (j < s.size() && space(s[j])) ++j;
+      if (j >= s.size()) {
+        plain = false;
+        break;
+      }
+      if (s[j] == '>' || s.substr(j).starts_with("/>")) break;
+      if (j == begin) {
+        plain = false;  // no space before the attribute
+        break;
+      }
+      const size_t nameStart = j;
+      while (j < s.size() && nameChar(s[j])) ++j;
+      if (j == nameStart) {
+        plain = false;
+        break;
+      }
+      while (j < s.size() && space(s[j])) ++j;
+      if (j >= s.size() || s[j] != '=') {
+        plain = false;
+        break;
+      }
+      ++j;
+      while (j < s.size() && space(s[j])) ++j;
+      if (j >= s.size() || (s[j] != '"' && s[j] != '\'')) {
+        plain = false;
+        break;
+      }
+      const size_t close = s.find(s[j], j + 1);
+      if (close == std::string_view::npos) {
+        plain = false;
+        break;
+      }
+      j = close + 1;
+      attrs.emplace_back(begin, j);
+    }
+    if (!plain || attrs.size() <= size_t(kAttributeChunk)) {
+      i = tagStart + 1;
+      continue;
+    }
+    // The attribute names: all different, none prefixed after the first chunk.
+    seen.clear();
+    bool split = true;
+    for (size_t k = 0; split && k < attrs.size(); ++k) {
+      size_t b = attrs[k].first;
+      while (space(s[b])) ++b;
+      size_t e = b;
+      while (nameChar(s[e])) ++e;
+      const std::string_view attr = s.substr(b, e - b);
+      if (!seen.emplace(attr, 0).second) split = false;
+      if (k >= size_t(kAttributeChunk) && attr.find(':') != std::string_view::npos) split = false;
+    }
+    const bool empty = s.substr(j).starts_with("/>");
+    const size_t tagEnd = j + (empty ? 2 : 1);
+    if (!split) {
+      i = tagEnd;
+      continue;
+    }
+    out.append(s.substr(copied, attrs[kAttributeChunk - 1].second - copied));
+    out += '>';
+    for (size_t k = kAttributeChunk; k < attrs.size(); k += kAttributeChunk) {
+      out += '<';
+      out.append(kChunkElement, kChunkElementLength);
+      const size_t last = std::min(attrs.size(), k + kAttributeChunk) - 1;
+      out.append(s.substr(attrs[k].first, attrs[last].second - attrs[k].first));
+      if (last + 1 == attrs.size()) out.append(s.substr(attrs[last].second, j - attrs[last].second));  // spaces before the end
+      out += "/>";
+    }
+    if (empty) {
+      out += "</";
+      out.append(name);
+      out += '>';
+    }
+    copied = i = tagEnd;
   }
+  if (copied == 0) return {};
+  out.append(s.substr(copied));
+  return out;
 }
 
 // Parses bytes into a new document; null with the reason in error.
-xmlDocPtr parse(std::string_view bytes, char const* encoding, uint32_t options,
-                std::u16string& error) {
-  if (bytes.size() > INT_MAX) {
-    error = u"the document is too large";
-    return nullptr;
-  }
+// Parses bytes as they stand into a new document; null with the library's reason in error.
+xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, std::u16string& error) {
   LibraryGuard guard;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) {
@@ -537,6 +721,8 @@ xmlDocPtr parse(std::string_view bytes, char const* encoding, uint32_t options,
     return nullptr;
   }
   ctxt->sax->startElementNs = startElement;
+  ctxt->sax->endElementNs = endElement;
+  tChunkTail = {};
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                     encoding, kParseOptions);
   if (!doc || !ctxt->wellFormed) {
@@ -545,14 +731,33 @@ xmlDocPtr parse(std::string_view bytes, char const* encoding, uint32_t options,
     if (error.empty()) error = u"the text is not a well-formed XML document";
     xmlFreeDoc(doc);
     doc = nullptr;
-  } else if (declaresEntities(doc)) {
-    error = u"documents that declare entities are not accepted";
-    xmlFreeDoc(doc);
-    doc = nullptr;
-  } else if (!(options & XMLDOM_CREATE_PreserveWhiteSpace)) {
-    if (xmlNodePtr root = xmlDocGetRootElement(doc)) dropIndentation(root);
   }
   xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+// Parses bytes into a new document; null with the reason in error. Start tags with many
+// attributes are parsed split (only in ASCII-compatible documents; the library decodes the others
+// itself); a split document that does not parse is parsed again as it stands, so its error is the
+// document's own.
+xmlDocPtr parse(std::string_view bytes, char const* encoding, uint32_t options,
+                std::u16string& error) {
+  if (bytes.size() > INT_MAX) {
+    error = u"the document is too large";
+    return nullptr;
+  }
+  const std::string split = !encoding || std::strstr(encoding, "16") == nullptr ? splitLargeStartTags(bytes)
+                                                                                 : std::string();
+  xmlDocPtr doc = split.empty() ? nullptr : parseWhole(split, encoding, error);
+  if (!doc) doc = parseWhole(bytes, encoding, error);
+  if (!doc) return nullptr;
+  if (declaresEntities(doc)) {
+    error = u"documents that declare entities are not accepted";
+    xmlFreeDoc(doc);
+    return nullptr;
+  }
+  if (!(options & XMLDOM_CREATE_PreserveWhiteSpace))
+    if (xmlNodePtr root = xmlDocGetRootElement(doc)) dropIndentation(root);
   return doc;
 }
 

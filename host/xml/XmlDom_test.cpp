@@ -806,3 +806,58 @@ TEST_F(XmlDomTest, AFailedSaveWritesNothingAndKeepsAnEarlierFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start tag of n attributes a0.. (a new line after every seventh), values with quotes of both
+// kinds, an entity and a '>', then the tag's end.
+std::u16string manyAttributes(int n, const char16_t* end, int duplicateOf = -1) {
+  std::u16string tag = u"<r";
+  for (int i = 0; i < n; ++i) {
+    const int name = i == n - 1 && duplicateOf >= 0 ? duplicateOf : i;
+    tag += (i % 7 == 6 ? u"\n  " : u" ") + (u"a" + rt::fromUtf8(std::to_string(name)));
+    tag += i % 3 == 0 ? u"='v>" + rt::fromUtf8(std::to_string(i)) + u"'" : u"=\"x &amp; " + rt::fromUtf8(std::to_string(i)) + u"\"";
+  }
+  return tag + end;
+}
+
+}  // namespace
+
+// A tag with more attributes than the parser takes in one piece is parsed split; the document
+// that names the split's stand-in is parsed whole, so both must give the same tree or the same
+// error.
+TEST_F(XmlDomTest, StartTagsWithManyAttributesReadAsTheyStand) {
+  const std::u16string wholeMark = u"<!-- qv-attribute-chunk-7f3a -->";
+  struct Case {
+    const char* what;
+    std::u16string text;
+    bool ok;
+  } const cases[] = {
+      {"65 attributes, an empty element", manyAttributes(65, u"/>"), true},
+      {"300 attributes with children and text", manyAttributes(300, u">\n<c k='1'/>text<c/>\n</r>"), true},
+      {"a namespace in the first piece", u"<x xmlns:p='urn:p'>" + manyAttributes(130, u" p:z='1' />") + u"</x>", true},
+      {"spaces before the end", manyAttributes(129, u"  \n />"), true},
+      {"a repeated name in a later piece", manyAttributes(140, u"/>", 3), false},
+      {"an error after the tag keeps its line", manyAttributes(200, u">\n\n<c></r>"), false},
+      {"a '<' in a later value", manyAttributes(100, u" b='<'/>"), false},
+  };
+  for (Case const& c : cases) {
+    Dom split, whole;
+    const int a = mdlXMLDom_load(split, XMLDOM_SOURCE_String, c.text.c_str());
+    const int b = mdlXMLDom_load(whole, XMLDOM_SOURCE_String, (c.text + wholeMark).c_str());
+    ASSERT_EQ(a, b) << c.what;
+    EXPECT_EQ(a == 0, c.ok) << c.what;
+    if (a == 0) {
+      EXPECT_EQ(rootText(split), rootText(whole)) << c.what;
+      List rs;
+      ASSERT_EQ(0, mdlXMLDom_selectNodes(&rs.ref, split, u"//r"));
+      Node r;
+      ASSERT_EQ(0, mdlXMLDomNodeList_getFirstChild(r.out(), rs));
+      int count = 0;
+      mdlXMLDomElement_getAttributeCount(r, &count);
+      EXPECT_GT(count, 64) << c.what;
+    } else {
+      EXPECT_EQ(lastError(split), lastError(whole)) << c.what;
+    }
+  }
+}
