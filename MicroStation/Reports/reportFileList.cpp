@@ -14,6 +14,7 @@
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "host/input/InputQueue.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringAsList.h"
 #include "qvFile/qvFileCad.h"
@@ -23,6 +24,9 @@
 namespace {
 
 namespace T = reportTexts;
+
+// The find-references key-in (03 16 05 05).
+constexpr uint64_t kFindRefsCommand = 0x0316050500000000ull;
 namespace fs = std::filesystem;
 
 StringListP gList = nullptr;
@@ -245,7 +249,7 @@ QV_EXPORT WCharCP reportFile_rowLevels(StringListP list, int row) { return text(
 QV_EXPORT int64_t reportFile_rowField(StringListP list, int row, int f) { return field(list, row, f); }
 
 QV_EXPORT int reportFile_insertDgnFileByDgnAndModel(StringListP list, WCharCP file, WCharCP model, WCharCP levels,
-                                                    bool /*findRefs*/, int /*nestLimit*/, void* /*context*/,
+                                                    bool findRefs, int /*nestLimit*/, void* /*context*/,
                                                     int* outRow, int /*addModelsMode*/, WCharCP /*borderList*/,
                                                     int* insertedCount, WCharCP /*ignoredRefs*/,
                                                     WCharP* /*missingText*/) {
@@ -265,6 +269,8 @@ QV_EXPORT int reportFile_insertDgnFileByDgnAndModel(StringListP list, WCharCP fi
   setField(list, row, 3, 0);
   setField(list, row, 4, -1);
   setField(list, row, 5, -1);
+  // The references are found after the current command, by the find-references key-in.
+  if (findRefs) mdlDialog_cmdNumberQueue(0, kFindRefsCommand, rt::toLocale(display).c_str(), 1);
   if (outRow) *outRow = row;
   if (insertedCount) ++*insertedCount;
   return 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MicroStation/Reports/reportTesting.h"
+#include "host/input/InputQueue.h"
 #include "host/testing/DgnFixture.h"
 
 namespace {
@@ -150,6 +151,27 @@ TEST_F(ReportFileList, AddModelsModesPickTheModelsOfAFile) {
     for (int r = 0; r < reportFile_rowCount(list); ++r) models.push_back(name(r).substr(name(r).rfind(", ") + 2));
     EXPECT_EQ(models, c.models);
   }
+}
+
+TEST_F(ReportFileList, AMasterWithFindReferencesQueuesTheFindReferencesKeyin) {
+  inputHost_reset();
+  const std::string file = env.dir / "refs.dgn";
+  {
+    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
+    fb.Model().Line({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(fb.Write(file), 0);
+  }
+  int inserted = 0;
+  ASSERT_EQ(reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(file).c_str(), u"Default", u"<ALL>", true, -1,
+                                                  nullptr, nullptr, 2, nullptr, &inserted, nullptr, nullptr),
+            0);
+  InputQueueEntry entry{};
+  ASSERT_TRUE(inputHost_peek(0, &entry));
+  EXPECT_EQ(entry.commandNumber, 0x0316050500000000ull);
+  EXPECT_EQ(std::u16string(entry.argument), std::u16string(reportFile_rowName(list, 0)));
+  inputHost_reset();
+  master(file, u"Default");
+  EXPECT_FALSE(inputHost_peek(0, &entry)) << "a master already listed is not added again";
 }
 
 TEST_F(ReportFileList, ModelChoiceInBatchAddsTheGivenModelAndReportsTheMode) {
