@@ -34,6 +34,13 @@ void report_setFileList(StringListP list);
 // The process-wide list, made empty when there is none.
 StringListP report_needFileList(void);
 
+// The model choice of a design file: its models listed (the configured first selection), the
+// chosen ones added as master rows (mode 6; references found when findRefs or the picker's
+// toggle is on). With one model its first selection is taken without asking. 0, or the last
+// row's status; 32768 for no model or a cancelled choice (nothing added).
+int reportFile_insertModelsByChoice(WCharCP file, WCharCP levels, StringListP list, bool findRefs, int nestLimit,
+                                    WCharP* missingText);
+
 // Adds one master row for file and model (levels: the Conform level text when null or empty).
 // 0, also when the row exists already (nothing added); 32768 for a missing list or file.
 int reportFile_insertDgnFileByDgnAndModel(StringListP list, WCharCP file, WCharCP model, WCharCP levels,

@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Reports/reportTesting.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "qvStatus/qvStatus.h"
 #include "host/testing/DgnFixture.h"
 
 namespace {
+
+using qv::kError;
 
 class ReportFileList : public reporttest::ReportTest {
  protected:
@@ -151,6 +157,53 @@ TEST_F(ReportFileList, AddModelsModesPickTheModelsOfAFile) {
     for (int r = 0; r < reportFile_rowCount(list); ++r) models.push_back(name(r).substr(name(r).rfind(", ") + 2));
     EXPECT_EQ(models, c.models);
   }
+}
+
+TEST_F(ReportFileList, InteractiveModelChoiceAddsTheChosenModelsOrNothingWhenCancelled) {
+  const std::string file = env.dir / "choice.dgn";
+  {
+    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
+    fb.Model().Line({0, 0, 0}, {1, 0, 0});
+    fb.AddModel(u"Plan B", true);
+    fb.AddModel(u"Sheet 1", false, DgnModelType_Sheet);
+    ASSERT_EQ(fb.Write(file), 0);
+  }
+  dialogMgr_reset();
+  auto resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+  ASSERT_TRUE(resources->ok());
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.config.bReportAutogetrefs = 1;  // no references toggle in the picker
+  struct Case {
+    int configured;  // the first selection
+    const char* script;
+    int status;
+    std::vector<std::string> models;
+  };
+  const Case cases[] = {{1, "dialog 59003\npress pBtn 60000\n", 0, {"Default", "Plan B", "Sheet 1"}},
+                        {3, "dialog 59003\npress pBtn 60000\n", 0, {"Default", "Plan B"}},
+                        {4, "dialog 59003\npress pBtn 60000\n", 0, {"Sheet 1"}},
+                        {0, "dialog 59003\npress pBtn 60000\n", 0, {"Default"}},
+                        {0, "dialog 59003\nselect lBox 59800 1,2\npress pBtn 60000\n", 0, {"Plan B", "Sheet 1"}},
+                        {1, "dialog 59003\ncancel\n", kError, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.configured);
+    mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
+    gSettings.config.iReportAutogetmodels = c.configured;
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(c.script, &error), 0) << (error ? error : "");
+    EXPECT_EQ(reportFile_insertDgnFile(list, rt::fromUtf8(file).c_str(), nullptr, u"", 6, false, nullptr, nullptr,
+                                       nullptr),
+              c.status);
+    std::vector<std::string> models;
+    for (int r = 0; r < reportFile_rowCount(list); ++r) models.push_back(name(r).substr(name(r).rfind(", ") + 2));
+    EXPECT_EQ(models, c.models);
+  }
+  gSettings.config.iReportAutogetmodels = 0;
+  gSettings.config.bReportAutogetrefs = 0;
+  gSettings.runtime.bGraphicsActive = 0;
+  resources.reset();
+  dialogMgr_reset();
 }
 
 TEST_F(ReportFileList, AMasterWithFindReferencesQueuesTheFindReferencesKeyin) {

@@ -174,6 +174,17 @@ inline constexpr WChar kAddModelsInBatch[] =
     u"user input, which is not available when run in Batch. Please choose a different setting for this variable in "
     u"the Report Job File before continuing.";
 inline constexpr WChar kAllLevels[] = u"<ALL>";
+// The model choice of a design file with more than one model.
+inline constexpr WChar kModelsTitle[] = u"Reporting: Models";
+inline constexpr WChar kModelsPrompt[] =
+    u"Select the required master models to report on.\n\nNote: multiple items can be selected by holding <SHIFT> or "
+    u"<CTRL>.";
+inline constexpr WChar kModelsColumnsFormat[] = u"%s,%s,%s";
+inline constexpr const WChar* kModelsColumns[3] = {u"Type", u"Model Name", u"Description"};
+inline constexpr WChar kModelsFindRefs[] = u"Find all reference models";
+// Type icons of the model choice's rows: design models and the others.
+inline constexpr int kDesignModelIcon = -78, kOtherModelIcon = -79;
+inline constexpr WChar kDesignModelType[] = u"Design", kOtherModelType[] = u"Other";
 inline constexpr WChar kCorruptDesign[] =
     u"WARNING: Design file:\n '%s'\n is corrupt and can not be opened.\n\nMicroStation returned an error code: %d while "
     u"trying to open this file and model.";
