@@ -1,6 +1,7 @@
 #include "MicroStation/Reports/reportFileList.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -11,11 +12,15 @@
 #include "MicroStation/Reports/reportTexts.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_format.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "MicroStation/Reports/reportDialog.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
 #include "host/listmodel/ListModel.h"
 #include "qvDialog/qvDialogMsgBox.h"
@@ -419,6 +424,36 @@ QV_EXPORT int reportFile_insertModelsByChoice(WCharCP file, WCharCP levels, Stri
     status = reportFile_insertDgnFileByDgnAndModel(list, file, m.c_str(), levels, refs, nestLimit, nullptr, nullptr, 6,
                                                    nullptr, &inserted, nullptr, missingText);
   return status;
+}
+
+QV_EXPORT int reportHooks_initModelStringList(MSDialogP dialog, RawItemHdr* listItem, DgnModelRefP model) {
+  if (!model) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&] {
+    if (!gList) {
+      StringListP list = report_needFileList();
+      const std::u16string levels = defaultLevels().substr(0, 511);
+      WChar file[QVDGNFILE_FILE_SIZE] = {}, name[QVDGNFILE_NAME_SIZE] = {};
+      if (qvDgnFile_getFileNameAndModelName(file, name, model) == 0 && file[0]) {
+        // The references rule is read afresh from the configuration.
+        WString value;
+        const bool refs = mdlSystem_getCfgVar(&value, T::kAutoGetRefsVariable) == 0 &&
+                          std::atoi(rt::toUtf8(value.c_str()).c_str()) != 0;
+        const std::u16string ignored = rt::fromLocale(gSettings.config.cReportIgnoredReffilesP
+                                                          ? gSettings.config.cReportIgnoredReffilesP
+                                                          : "");
+        reportFile_insertDgnFile(list, file, name, levels.c_str(), gSettings.dialog.report.iAddAllModels, refs, nullptr,
+                                 ignored.c_str(), nullptr);
+      }
+    }
+    if (dialog && listItem) {
+      mdlDialog_listBoxSetStrListP(listItem, gList, 2);
+      mdlDialog_listBoxNRowsChanged(listItem);
+      mdlDialog_listBoxSetTopRow(listItem, 0);
+      mdlDialog_itemsSynch(dialog);
+      reportDialog_update();
+    }
+    return 0;
+  });
 }
 
 QV_EXPORT int reportFile_insertDgnFileByDisplayName(StringListP list, WCharCP displayName, WCharCP levels,

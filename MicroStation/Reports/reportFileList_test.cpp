@@ -8,9 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Reports/reportDialog.h"
+#include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/input/InputQueue.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvStatus/qvStatus.h"
 #include "host/testing/DgnFixture.h"
@@ -202,6 +208,50 @@ TEST_F(ReportFileList, InteractiveModelChoiceAddsTheChosenModelsOrNothingWhenCan
   gSettings.config.iReportAutogetmodels = 0;
   gSettings.config.bReportAutogetrefs = 0;
   gSettings.runtime.bGraphicsActive = 0;
+  resources.reset();
+  dialogMgr_reset();
+}
+
+TEST_F(ReportFileList, TheListOfAModelIsMadeOnceAndReplacedInTheOpenReportDialog) {
+  auto drawing = [&](const char* name) {
+    const std::string file = env.dir / name;
+    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
+    fb.Model().Line({0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(fb.Write(file), 0);
+    EXPECT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(file).c_str(), nullptr), 0);
+    return mdlModelRef_getActive();
+  };
+  gSettings.dialog.report.iAddAllModels = 2;
+  report_setFileList(nullptr);
+  EXPECT_EQ(reportHooks_initModelStringList(nullptr, nullptr, nullptr), kError);
+  DgnModelRefP first = drawing("first.dgn");
+  ASSERT_EQ(reportHooks_initModelStringList(nullptr, nullptr, first), 0);
+  StringListP made = report_getFileList();
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(reportFile_rowCount(made), 1);
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(made, 0)).find("first.dgn"), std::string::npos);
+  ASSERT_EQ(reportHooks_initModelStringList(nullptr, nullptr, drawing("other.dgn")), 0);
+  EXPECT_EQ(report_getFileList(), made) << "an existing list is kept";
+  EXPECT_EQ(reportFile_rowCount(made), 1);
+  EXPECT_EQ(report_replaceWithModel(first), kError) << "no report dialog";
+  mdlStringList_destroy(made);
+  report_setFileList(nullptr);
+
+  dialogMgr_reset();
+  auto resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+  ASSERT_TRUE(resources->ok());
+  ASSERT_EQ(mainHooks_publishHooks(), 0);
+  ASSERT_EQ(mainSettings_publish(), 0);
+  MSDialogP db = mdlDialog_open(nullptr, REPORTDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  DgnModelRefP second = drawing("second.dgn");
+  ASSERT_EQ(report_replaceWithModel(second), 0);
+  StringListP shown = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &shown), 0);
+  EXPECT_EQ(shown, report_getFileList());
+  ASSERT_EQ(reportFile_rowCount(shown), 1);
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(shown, 0)).find("second.dgn"), std::string::npos);
+  mdlDialog_closeDialog(db);
   resources.reset();
   dialogMgr_reset();
 }

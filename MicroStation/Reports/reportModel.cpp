@@ -12,6 +12,8 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Reports/repFile.h"
+#include "MicroStation/Reports/reportDialog.h"
+#include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportLog.h"
 #include "MicroStation/Reports/reportTally.h"
 #include "MicroStation/Reports/reportText.h"
@@ -352,6 +354,16 @@ extern "C" {
 
 QV_EXPORT void report_setModelServices(const ReportModelServices* services) {
   gServices = services ? *services : ReportModelServices{};
+}
+
+QV_EXPORT int report_replaceWithModel(DgnModelRefP model) {
+  MSDialogP dialog = nullptr;
+  DialogItem* item = nullptr;
+  if (const int status = reportDialog_getItems(&dialog, &item, nullptr)) return status;
+  // The list box owns the list: handing it nothing frees it; the new list is made for the model.
+  mdlDialog_listBoxSetStrListP(item->rawItemP, nullptr, 2);
+  report_setFileList(nullptr);
+  return reportHooks_initModelStringList(dialog, item->rawItemP, model);
 }
 
 QV_EXPORT bool report_blockMSPrompts(int mode) {

@@ -174,6 +174,7 @@ inline constexpr WChar kAddModelsInBatch[] =
     u"user input, which is not available when run in Batch. Please choose a different setting for this variable in "
     u"the Report Job File before continuing.";
 inline constexpr WChar kAllLevels[] = u"<ALL>";
+inline constexpr WChar kAutoGetRefsVariable[] = u"_QUORVEX_REPORT_AUTOGETREFS";
 // The model choice of a design file with more than one model.
 inline constexpr WChar kModelsTitle[] = u"Reporting: Models";
 inline constexpr WChar kModelsPrompt[] =
