@@ -113,6 +113,8 @@ typedef struct ReportJobTables {
   int loginType;      // 0 a standards database, 1 a native discipline
   char database[256];
   char discipline[256];
+  char loaded[512];   // the feature tables a job loaded last (","-list)
+  char shown[64];     // the table list as the last question showed it
 } ReportJobTables;
 ReportJobTables* reportJob_getTables(void);
 bool report_isOpeningDesignFiles(void);
