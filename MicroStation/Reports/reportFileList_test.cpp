@@ -48,6 +48,18 @@ class ReportFileList : public reporttest::ReportTest {
     return row;
   }
   std::string name(int row) { return rt::toUtf8(reportFile_rowName(list, row)); }
+  // A drawing of the design models "Default" and "Plan B" and the sheet "Sheet 1" (and a cell
+  // model "DOOR" with cell).
+  std::string models(const std::string& name, bool cell) {
+    const std::string file = env.dir / name;
+    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
+    fb.Model().Line({0, 0, 0}, {1, 0, 0});
+    fb.AddModel(u"Plan B", true);
+    fb.AddModel(u"Sheet 1", false, DgnModelType_Sheet);
+    if (cell) fb.AddCellModel(u"DOOR", u"a cell", true);
+    EXPECT_EQ(fb.Write(file), 0);
+    return file;
+  }
   StringListP list = nullptr;
 };
 
@@ -137,15 +149,7 @@ TEST_F(ReportFileList, FoldersWildcardsAndFileKinds) {
 }
 
 TEST_F(ReportFileList, AddModelsModesPickTheModelsOfAFile) {
-  const std::string file = env.dir / "models.dgn";
-  {
-    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
-    fb.Model().Line({0, 0, 0}, {1, 0, 0});
-    fb.AddModel(u"Plan B", true);
-    fb.AddModel(u"Sheet 1", false, DgnModelType_Sheet);
-    fb.AddCellModel(u"DOOR", u"a cell", true);
-    ASSERT_EQ(fb.Write(file), 0);
-  }
+  const std::string file = models("models.dgn", true);
   struct Case {
     int mode;
     std::vector<std::string> models;
@@ -166,17 +170,9 @@ TEST_F(ReportFileList, AddModelsModesPickTheModelsOfAFile) {
 }
 
 TEST_F(ReportFileList, InteractiveModelChoiceAddsTheChosenModelsOrNothingWhenCancelled) {
-  const std::string file = env.dir / "choice.dgn";
-  {
-    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
-    fb.Model().Line({0, 0, 0}, {1, 0, 0});
-    fb.AddModel(u"Plan B", true);
-    fb.AddModel(u"Sheet 1", false, DgnModelType_Sheet);
-    ASSERT_EQ(fb.Write(file), 0);
-  }
-  dialogMgr_reset();
-  auto resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-  ASSERT_TRUE(resources->ok());
+  const std::string file = models("choice.dgn", false);
+  reporttest::PluginDialogs dialogs;
+  dialogs.SetUp();
   gSettings.runtime.bGraphicsActive = 1;
   gSettings.config.bReportAutogetrefs = 1;  // no references toggle in the picker
   struct Case {
@@ -208,8 +204,7 @@ TEST_F(ReportFileList, InteractiveModelChoiceAddsTheChosenModelsOrNothingWhenCan
   gSettings.config.iReportAutogetmodels = 0;
   gSettings.config.bReportAutogetrefs = 0;
   gSettings.runtime.bGraphicsActive = 0;
-  resources.reset();
-  dialogMgr_reset();
+  dialogs.TearDown();
 }
 
 TEST_F(ReportFileList, TheListOfAModelIsMadeOnceAndReplacedInTheOpenReportDialog) {
@@ -237,13 +232,9 @@ TEST_F(ReportFileList, TheListOfAModelIsMadeOnceAndReplacedInTheOpenReportDialog
   mdlStringList_destroy(made);
   report_setFileList(nullptr);
 
-  dialogMgr_reset();
-  auto resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-  ASSERT_TRUE(resources->ok());
-  ASSERT_EQ(mainHooks_publishHooks(), 0);
-  ASSERT_EQ(mainSettings_publish(), 0);
-  MSDialogP db = mdlDialog_open(nullptr, REPORTDIALOG_Id);
-  ASSERT_NE(db, nullptr);
+  reporttest::PluginDialogs dialogs;
+  dialogs.SetUp();
+  ASSERT_NE(dialogs.Open(REPORTDIALOG_Id), nullptr);
   DgnModelRefP second = drawing("second.dgn");
   ASSERT_EQ(report_replaceWithModel(second), 0);
   StringListP shown = nullptr;
@@ -251,9 +242,7 @@ TEST_F(ReportFileList, TheListOfAModelIsMadeOnceAndReplacedInTheOpenReportDialog
   EXPECT_EQ(shown, report_getFileList());
   ASSERT_EQ(reportFile_rowCount(shown), 1);
   EXPECT_NE(rt::toUtf8(reportFile_rowName(shown, 0)).find("second.dgn"), std::string::npos);
-  mdlDialog_closeDialog(db);
-  resources.reset();
-  dialogMgr_reset();
+  dialogs.TearDown();
 }
 
 TEST_F(ReportFileList, AMasterWithFindReferencesQueuesTheFindReferencesKeyin) {

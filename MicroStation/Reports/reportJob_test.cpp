@@ -260,13 +260,27 @@ struct Loads {
   }
 };
 
-TEST_F(ReportJob, AnInteractiveJobAsksBeforeItSwitchesTheStandardAndLoadsItsTables) {
-  const ReportJobTableLoader before = reportJob_getTableLoader();
-  reportJob_setTableLoader(&Loads::load);
-  Loads::asked.clear();
-  Loads::answer = 0;
+// Jobs whose tables go to the test's loader, from the standard "Ours".
+class ReportJobTables : public ReportJob {
+ protected:
+  void SetUp() override {
+    ReportJob::SetUp();
+    before = reportJob_getTableLoader();
+    reportJob_setTableLoader(&Loads::load);
+    Loads::asked.clear();
+    Loads::answer = 0;
+    std::strcpy(gSettings.login.cStandardA, "Ours");
+  }
+  void TearDown() override {
+    reportJob_setTableLoader(before);
+    gSettings.runtime.bGraphicsActive = 0;
+    ReportJob::TearDown();
+  }
+  ReportJobTableLoader before = nullptr;
+};
+
+TEST_F(ReportJobTables, AnInteractiveJobAsksBeforeItSwitchesTheStandardAndLoadsItsTables) {
   gSettings.runtime.bGraphicsActive = 1;
-  std::strcpy(gSettings.login.cStandardA, "Ours");
   std::strcpy(gSettings.login.Discipline, "Civil");
   writeAll(path("q.repjob"), "StandardName = Theirs\nFeatureDiscipline = Roads\nFeatureTables = Kerbs,Lines\n");
   struct Case {
@@ -310,17 +324,9 @@ TEST_F(ReportJob, AnInteractiveJobAsksBeforeItSwitchesTheStandardAndLoadsItsTabl
   EXPECT_NE(shown.find("This job uses feature table:\n'Signs'\n\nLoad it now?"), std::string::npos);
   EXPECT_NE(shown.find("WARNING: One or more tables failed to load from feature table list: 'Signs'"), std::string::npos);
   EXPECT_STREQ(reportJob_getTables()->loaded, "Kerbs,Lines");
-  gSettings.runtime.bGraphicsActive = 0;
-  reportJob_setTableLoader(before);
 }
 
-TEST_F(ReportJob, ABatchJobSwitchesAndLoadsWithoutAsking) {
-  const ReportJobTableLoader before = reportJob_getTableLoader();
-  reportJob_setTableLoader(&Loads::load);
-  Loads::asked.clear();
-  Loads::answer = 0;
-  gSettings.runtime.bGraphicsActive = 0;
-  std::strcpy(gSettings.login.cStandardA, "Ours");
+TEST_F(ReportJobTables, ABatchJobSwitchesAndLoadsWithoutAsking) {
   writeAll(path("b.repjob"), "StandardName = Theirs\nFeatureDiscipline = Roads\nFeatureTables = Kerbs\n");
   dlgHost_reset();
   ASSERT_EQ(read(path("b.repjob")), 0);
@@ -329,7 +335,6 @@ TEST_F(ReportJob, ABatchJobSwitchesAndLoadsWithoutAsking) {
   EXPECT_EQ(Loads::asked[0], "Kerbs||Roads");
   const std::string shown = shownTexts();
   EXPECT_EQ(shown.find("Do you wish to switch"), std::string::npos);
-  reportJob_setTableLoader(before);
 }
 
 TEST_F(ReportJob, FuzzSeedsReadAndWriteBack) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "MicroStation/Common/comTabPages.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportOptsTexts.h"
 #include "MicroStation/Reports/reportText.h"
@@ -282,22 +283,8 @@ QV_EXPORT void reportOptsHooks_customCommands(DialogItemMessage* m) {
 
 QV_EXPORT void reportOptsHooks_tabPage(DialogItemMessage* m) {
   if (!m || !m->dialogItemP) return;
-  auto& last = gSettings.dialog.report.iLastTabPage;
-  m->msgUnderstood = true;
-  switch (m->messageType) {
-    case DITEM_MESSAGE_SETSTATE:
-      if (m->u.value.value.formatType == VALUEFORMAT_Long) last = int(m->u.value.value.value.sLong);
-      break;
-    case DITEM_MESSAGE_GETSTATE:
-      m->u.value.value.formatType = VALUEFORMAT_Long;
-      m->u.value.value.value.sLong = last;
-      m->u.value.hookHandled = true;
-      break;
-    case DITEM_MESSAGE_STATECHANGED:
-      break;
-    default:
-      m->msgUnderstood = false;
-  }
+  m->msgUnderstood = comTabPages_keepPage(m, &gSettings.dialog.report.iLastTabPage) ||
+                     m->messageType == DITEM_MESSAGE_STATECHANGED;
 }
 
 QV_EXPORT void reportOpts_chooseTextDir(WCharCP) {

@@ -114,13 +114,8 @@ class ReportOptsDialog : public reporttest::ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    dialogMgr_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    inputHost_reset();
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
+    dialogs.SetUp();
+    if (HasFatalFailure()) return;
     before = *toolsServices_dialogs();
     ToolsDialogServices services = before;
     services.displayFocusHelp = [](MSDialogP, WCharCP text) {
@@ -131,17 +126,15 @@ class ReportOptsDialog : public reporttest::ReportTest {
     shown.clear();
   }
   void TearDown() override {
-    if (db) mdlDialog_closeDialog(db);
     toolsServices_setDialogs(&before);
-    dialogMgr_reset();
-    inputHost_reset();
-    resources.reset();
+    dialogs.TearDown();
+    db = nullptr;
     gSettings.config.cReportCustomCommandsP = nullptr;
     gSettings.config.bReportCustomCommandsLocked = 0;
     ReportTest::TearDown();
   }
   void Open() {
-    db = mdlDialog_open(nullptr, REPORTOPTS_DIALOG_ID);
+    db = dialogs.Open(REPORTOPTS_DIALOG_ID);
     ASSERT_NE(db, nullptr);
   }
   // An item message of the item (any type) with that id; a bare item when the dialog lacks it.
@@ -158,7 +151,7 @@ class ReportOptsDialog : public reporttest::ReportTest {
   }
   static inline std::u16string shown;
   ToolsDialogServices before{};
-  std::unique_ptr<qvtest::DialogResources> resources;
+  reporttest::PluginDialogs dialogs;
   MSDialogP db = nullptr;
   DialogItem item{};
 };
