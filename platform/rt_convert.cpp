@@ -291,6 +291,9 @@ std::u16string fromLatin1(std::string_view bytes) {
 
 std::string toLocale(std::u16string_view text) {
   const std::u16string terminated = terminatedText(text);
+  // As in fromLocale: plain ASCII is the same bytes in every locale.
+  if (std::all_of(terminated.begin(), terminated.end(), [](char16_t c) { return c < 0x80; }))
+    return std::string(terminated.begin(), terminated.end());
   std::string out;
   size_t need = rt_wcstombs(nullptr, terminated.c_str(), 0);
   if (need != kConvertError) {

@@ -40,6 +40,10 @@ typedef struct ReportTallyEntry {
   WChar text1[256];               // feature description or search text
   WChar text2[256];               // replacement text
   DgnModelRefP model;             // of the first element
+  // The default name of the feature built from the element when the entry was made (its
+  // symbology unscaled), kept when namedOnce is set: a row takes it instead of building again.
+  char defaultName[sizeof(((QVLIB_SYMBOLOGYDIALOG*)0)->name)];
+  uint8_t namedOnce;
 } ReportTallyEntry;
 
 // A new, empty tally list; null when it cannot be allocated. Freed with qvList_destroy.
@@ -109,6 +113,8 @@ typedef struct ReportJobTables {
   int loginType;      // 0 a standards database, 1 a native discipline
   char database[256];
   char discipline[256];
+  char loaded[512];   // the feature tables a job loaded last (","-list)
+  char shown[64];     // the table list as the last question showed it
 } ReportJobTables;
 ReportJobTables* reportJob_getTables(void);
 bool report_isOpeningDesignFiles(void);

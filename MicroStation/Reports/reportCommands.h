@@ -21,9 +21,9 @@
   ROW(0x0316050300000000ull, cmd_quorvex_report_file_saveas) \
   ROW(0x0316050500000000ull, cmd_quorvex_report_file_findrefs) \
   ROW(0x0316050700000000ull, cmd_quorvex_report_file_explore) \
-  ROW(0x0316050800000000ull, cmd_0x03160508) \
-  ROW(0x0316050900000000ull, cmd_0x03160509) \
-  ROW(0x0316050a00000000ull, cmd_0x0316050a) \
+  ROW(0x0316050800000000ull, reportOpts_chooseTextDir) \
+  ROW(0x0316050900000000ull, reportOpts_chooseCSVDir) \
+  ROW(0x0316050a00000000ull, reportOpts_chooseXMLDir) \
   ROW(0x0316050b00000000ull, cmd_quorvex_report_file_exporttoxls) \
   ROW(0x0316050c00000000ull, cmd_quorvex_report_file_addactivemodel) \
   ROW(0x0316050d00000000ull, cmd_quorvex_report_file_selectdgns) \
@@ -60,13 +60,13 @@
   ROW(0x03170d0000000000ull, cmd_0x03170d00) \
   ROW(0x03170e0000000000ull, viewRep_toggleHideConforming) \
   ROW(0x03170f0000000000ull, viewRep_toggleIcons) \
-  ROW(0x0317110100000000ull, cmd_0x03171101) \
-  ROW(0x0317110200000000ull, cmd_0x03171102) \
-  ROW(0x0317110300000000ull, cmd_0x03171103) \
-  ROW(0x0317110400000000ull, cmd_0x03171104) \
-  ROW(0x0317110500000000ull, cmd_0x03171105) \
-  ROW(0x0317110600000000ull, cmd_0x03171106) \
-  ROW(0x0317110700000000ull, cmd_0x03171107) \
+  ROW(0x0317110100000000ull, reportOpts_defaultSQLInfo) \
+  ROW(0x0317110200000000ull, reportOpts_defaultSQLDesign) \
+  ROW(0x0317110300000000ull, reportOpts_defaultSQLAllErrors) \
+  ROW(0x0317110400000000ull, reportOpts_defaultSQLErrorSummary) \
+  ROW(0x0317110500000000ull, reportOpts_defaultSQLFeatureSummary) \
+  ROW(0x0317110600000000ull, reportOpts_defaultSQLWatermarks) \
+  ROW(0x0317110700000000ull, reportOpts_defaultSQLSearchReplace) \
   ROW(0x0317120100000000ull, viewRep_togglePromptConform) \
   ROW(0x0317120200000000ull, viewRep_togglePromptDrop) \
   ROW(0x0317120300000000ull, viewRep_togglePromptDelete) \
@@ -78,7 +78,7 @@
   HOOK(41015, reportHooks_dialog) \
   HOOK(41018, viewRepHooks_dialog) \
   HOOK(41020, viewRepHooks_listBox) \
-  HOOK(41041, hook_41041) \
-  HOOK(41101, hook_41101) \
-  HOOK(41102, hook_41102) \
+  HOOK(41041, reportOptsHooks_generic) \
+  HOOK(41101, reportOptsHooks_customCommands) \
+  HOOK(41102, reportOptsHooks_tabPage) \
 

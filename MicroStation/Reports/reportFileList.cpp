@@ -1,6 +1,7 @@
 #include "MicroStation/Reports/reportFileList.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -11,9 +12,20 @@
 #include "MicroStation/Reports/reportTexts.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_format.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "MicroStation/Reports/reportDialog.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/input/InputQueue.h"
+#include "host/listmodel/ListModel.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvListObject/qvListModel.h"
+#include "qvString/qvStringDynamic.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringAsList.h"
 #include "qvFile/qvFileCad.h"
@@ -23,6 +35,9 @@
 namespace {
 
 namespace T = reportTexts;
+
+// The find-references key-in (03 16 05 05).
+constexpr uint64_t kFindRefsCommand = 0x0316050500000000ull;
 namespace fs = std::filesystem;
 
 StringListP gList = nullptr;
@@ -245,7 +260,7 @@ QV_EXPORT WCharCP reportFile_rowLevels(StringListP list, int row) { return text(
 QV_EXPORT int64_t reportFile_rowField(StringListP list, int row, int f) { return field(list, row, f); }
 
 QV_EXPORT int reportFile_insertDgnFileByDgnAndModel(StringListP list, WCharCP file, WCharCP model, WCharCP levels,
-                                                    bool /*findRefs*/, int /*nestLimit*/, void* /*context*/,
+                                                    bool findRefs, int /*nestLimit*/, void* /*context*/,
                                                     int* outRow, int /*addModelsMode*/, WCharCP /*borderList*/,
                                                     int* insertedCount, WCharCP /*ignoredRefs*/,
                                                     WCharP* /*missingText*/) {
@@ -265,6 +280,8 @@ QV_EXPORT int reportFile_insertDgnFileByDgnAndModel(StringListP list, WCharCP fi
   setField(list, row, 3, 0);
   setField(list, row, 4, -1);
   setField(list, row, 5, -1);
+  // The references are found after the current command, by the find-references key-in.
+  if (findRefs) mdlDialog_cmdNumberQueue(0, kFindRefsCommand, rt::toLocale(display).c_str(), 1);
   if (outRow) *outRow = row;
   if (insertedCount) ++*insertedCount;
   return 0;
@@ -302,6 +319,8 @@ QV_EXPORT int reportFile_insertDgnFile(StringListP list, WCharCP file, WCharCP m
     errorMsg_logInfoV(T::kAddModelsInBatch, addModelsMode);
     return status;
   }
+  if (addModelsMode == 0 || addModelsMode == 6)
+    return reportFile_insertModelsByChoice(file, levels, list, findRefs, -1, missingText);
   // Every other mode but the given model traverses the file's models.
   if (addModelsMode != 2 && addModelsMode != 0 && addModelsMode != 6 && kind == QVFILE_CAD_DesignFile &&
       version != 7 && qvDgnFile_openDesignAndModel(file, nullptr) == 0) {
@@ -315,6 +334,126 @@ QV_EXPORT int reportFile_insertDgnFile(StringListP list, WCharCP file, WCharCP m
   }
   return reportFile_insertDgnFileByDgnAndModel(list, file, chosen.c_str(), levels, findRefs, -1, context, nullptr,
                                                addModelsMode, nullptr, &inserted, ignoredRefs, missingText);
+}
+
+QV_EXPORT int reportFile_insertModelsByChoice(WCharCP file, WCharCP levels, StringListP list, bool findRefs,
+                                              int nestLimit, WCharP* missingText) {
+  if (!file || !list) return qv::kError;
+  ListModelP model = mdlListModel_create(3);
+  if (!model) return qv::kError;
+  qvListModel_getModelsFromDgn(model, file);
+  const int count = mdlListModel_getRowCount(model);
+  // The first selection by the configured value (not by the settings): the active model, every
+  // model, the design models, the other models, else the file's default model.
+  const int configured = gSettings.config.iReportAutogetmodels;
+  WChar active[QVDGNFILE_NAME_SIZE] = {}, byDefault[QVDGNFILE_NAME_SIZE] = {};
+  mdlModelRef_getModelName(mdlModelRef_getActive(), active, QVDGNFILE_NAME_SIZE);
+  qvDgnFile_getDefaultModelName(file, byDefault);
+  // The picker hands whole rows back (every cell of a chosen row, in column order) and takes
+  // its first selection the same way.
+  auto cellText = [&](int r, int c) {
+    WCharCP text = nullptr;
+    qvListObject_getStringInCell(model, &text, r, c, 0, true);
+    return std::u16string(text ? text : u"");
+  };
+  auto field = [](const std::u16string& t) {
+    return t.find_first_of(u",\"") == std::u16string::npos ? t : u"\"" + t + u"\"";
+  };
+  std::u16string initial;
+  std::vector<std::u16string> first;
+  for (int r = 0; r < count; ++r) {
+    // The type cell also carries its type as text, so that every cell of a row has one.
+    ListCellP typeCell = mdlListModel_getCellAtIndexes(model, r, 0);
+    Int32 typeIcon = 0;
+    UInt32 iconType = 0;
+    mdlListCell_getIcon(typeCell, &typeIcon, &iconType, nullptr);
+    const WChar* typeText = typeIcon == T::kDesignModelIcon ? T::kDesignModelType : T::kOtherModelType;
+    mdlListCell_setStringValue(typeCell, typeText, false);
+    mdlListCell_setDisplayText(typeCell, typeText);
+    ListCellP cell = mdlListModel_getCellAtIndexes(model, r, 1);
+    WCharCP name = nullptr;
+    if (mdlListCell_getStringValue(cell, &name) != 0 || !name) mdlListCell_getDisplayText(cell, &name);
+    Int32 icon = 0;
+    UInt32 type = 0;
+    mdlListCell_getIcon(mdlListModel_getCellAtIndexes(model, r, 0), &icon, &type, nullptr);
+    const std::u16string n = name ? name : u"";
+    const bool take = configured == 2   ? n == active
+                      : configured == 1 ? true
+                      : configured == 3 ? icon == T::kDesignModelIcon
+                      : configured == 4 ? icon == T::kOtherModelIcon
+                                        : n == byDefault;
+    if (!take || n.empty()) continue;
+    first.push_back(n);
+    for (int c = 0; c < 3; ++c) initial += (initial.empty() ? u"" : u",") + field(cellText(r, c));
+  }
+  std::vector<std::u16string> chosen;
+  bool refs = findRefs;
+  int status = 0;
+  if (count == 0) {
+    status = qv::kError;
+  } else if (count == 1) {
+    chosen = first;
+  } else {
+    // A row that ends in an empty cell needs its separator once more to keep its last field.
+    if (!initial.empty() && initial.back() == u',') initial += u',';
+    WCharP selection = nullptr;
+    qvStringDynamic_add(&selection, initial.c_str());
+    WChar columns[128] = {};
+    rt_swprintf(columns, 128, T::kModelsColumnsFormat, T::kModelsColumns[0], T::kModelsColumns[1], T::kModelsColumns[2]);
+    const bool offerToggle = gSettings.config.bReportAutogetrefs == 0;
+    int toggle = gSettings.dialog.report.iAutoAddAllRefsToggle;
+    const int answer = qvDialogMsgBox_listBoxSelectOKCancel(
+        &selection, u",", u"\"", &model, offerToggle ? &toggle : nullptr, T::kModelsPrompt, T::kModelsTitle, nullptr,
+        columns, offerToggle ? T::kModelsFindRefs : nullptr, LISTATTR_MULTISELECT, false, nullptr, -1, 0);
+    if (answer == ACTIONBUTTON_OK) {
+      if (offerToggle) {
+        gSettings.dialog.report.iAutoAddAllRefsToggle = toggle;
+        if (toggle) refs = true;
+      }
+      const std::vector<std::string> cells = reportText::split(rt::toUtf8(selection ? selection : u""), ',');
+      for (size_t i = 1; i < cells.size(); i += 3)
+        if (!cells[i].empty()) chosen.push_back(rt::fromUtf8(cells[i]));
+    } else {
+      status = qv::kError;
+    }
+    qvStringDynamic_free(&selection);
+  }
+  mdlListModel_destroy(model, true);
+  int inserted = 0;
+  for (const std::u16string& m : chosen)
+    status = reportFile_insertDgnFileByDgnAndModel(list, file, m.c_str(), levels, refs, nestLimit, nullptr, nullptr, 6,
+                                                   nullptr, &inserted, nullptr, missingText);
+  return status;
+}
+
+QV_EXPORT int reportHooks_initModelStringList(MSDialogP dialog, RawItemHdr* listItem, DgnModelRefP model) {
+  if (!model) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&] {
+    if (!gList) {
+      StringListP list = report_needFileList();
+      const std::u16string levels = defaultLevels().substr(0, 511);
+      WChar file[QVDGNFILE_FILE_SIZE] = {}, name[QVDGNFILE_NAME_SIZE] = {};
+      if (qvDgnFile_getFileNameAndModelName(file, name, model) == 0 && file[0]) {
+        // The references rule is read afresh from the configuration.
+        WString value;
+        const bool refs = mdlSystem_getCfgVar(&value, T::kAutoGetRefsVariable) == 0 &&
+                          std::atoi(rt::toUtf8(value.c_str()).c_str()) != 0;
+        const std::u16string ignored = rt::fromLocale(gSettings.config.cReportIgnoredReffilesP
+                                                          ? gSettings.config.cReportIgnoredReffilesP
+                                                          : "");
+        reportFile_insertDgnFile(list, file, name, levels.c_str(), gSettings.dialog.report.iAddAllModels, refs, nullptr,
+                                 ignored.c_str(), nullptr);
+      }
+    }
+    if (dialog && listItem) {
+      mdlDialog_listBoxSetStrListP(listItem, gList, 2);
+      mdlDialog_listBoxNRowsChanged(listItem);
+      mdlDialog_listBoxSetTopRow(listItem, 0);
+      mdlDialog_itemsSynch(dialog);
+      reportDialog_update();
+    }
+    return 0;
+  });
 }
 
 QV_EXPORT int reportFile_insertDgnFileByDisplayName(StringListP list, WCharCP displayName, WCharCP levels,

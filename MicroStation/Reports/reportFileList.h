@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
 
@@ -33,6 +34,19 @@ StringListP report_getFileList(void);
 void report_setFileList(StringListP list);
 // The process-wide list, made empty when there is none.
 StringListP report_needFileList(void);
+
+// The report's design-file list for a model: made once (the model's file added by the
+// add-models mode, references by _QUORVEX_REPORT_AUTOGETREFS as configured now); with a dialog
+// and its list box the list is shown there from the top and the dialog refreshed. 0, also when
+// nothing could be added; 32768 without a model.
+int reportHooks_initModelStringList(MSDialogP dialog, RawItemHdr* listItem, DgnModelRefP model);
+
+// The model choice of a design file: its models listed (the configured first selection), the
+// chosen ones added as master rows (mode 6; references found when findRefs or the picker's
+// toggle is on). With one model its first selection is taken without asking. 0, or the last
+// row's status; 32768 for no model or a cancelled choice (nothing added).
+int reportFile_insertModelsByChoice(WCharCP file, WCharCP levels, StringListP list, bool findRefs, int nestLimit,
+                                    WCharP* missingText);
 
 // Adds one master row for file and model (levels: the Conform level text when null or empty).
 // 0, also when the row exists already (nothing added); 32768 for a missing list or file.

@@ -5,12 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Reports/reportDialog.h"
+#include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/input/InputQueue.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "qvStatus/qvStatus.h"
 #include "host/testing/DgnFixture.h"
 
 namespace {
+
+using qv::kError;
 
 class ReportFileList : public reporttest::ReportTest {
  protected:
@@ -35,6 +48,18 @@ class ReportFileList : public reporttest::ReportTest {
     return row;
   }
   std::string name(int row) { return rt::toUtf8(reportFile_rowName(list, row)); }
+  // A drawing of the design models "Default" and "Plan B" and the sheet "Sheet 1" (and a cell
+  // model "DOOR" with cell).
+  std::string models(const std::string& name, bool cell) {
+    const std::string file = env.dir / name;
+    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
+    fb.Model().Line({0, 0, 0}, {1, 0, 0});
+    fb.AddModel(u"Plan B", true);
+    fb.AddModel(u"Sheet 1", false, DgnModelType_Sheet);
+    if (cell) fb.AddCellModel(u"DOOR", u"a cell", true);
+    EXPECT_EQ(fb.Write(file), 0);
+    return file;
+  }
   StringListP list = nullptr;
 };
 
@@ -124,15 +149,7 @@ TEST_F(ReportFileList, FoldersWildcardsAndFileKinds) {
 }
 
 TEST_F(ReportFileList, AddModelsModesPickTheModelsOfAFile) {
-  const std::string file = env.dir / "models.dgn";
-  {
-    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
-    fb.Model().Line({0, 0, 0}, {1, 0, 0});
-    fb.AddModel(u"Plan B", true);
-    fb.AddModel(u"Sheet 1", false, DgnModelType_Sheet);
-    fb.AddCellModel(u"DOOR", u"a cell", true);
-    ASSERT_EQ(fb.Write(file), 0);
-  }
+  const std::string file = models("models.dgn", true);
   struct Case {
     int mode;
     std::vector<std::string> models;
@@ -150,6 +167,103 @@ TEST_F(ReportFileList, AddModelsModesPickTheModelsOfAFile) {
     for (int r = 0; r < reportFile_rowCount(list); ++r) models.push_back(name(r).substr(name(r).rfind(", ") + 2));
     EXPECT_EQ(models, c.models);
   }
+}
+
+TEST_F(ReportFileList, InteractiveModelChoiceAddsTheChosenModelsOrNothingWhenCancelled) {
+  const std::string file = models("choice.dgn", false);
+  reporttest::PluginDialogs dialogs;
+  dialogs.SetUp();
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.config.bReportAutogetrefs = 1;  // no references toggle in the picker
+  struct Case {
+    int configured;  // the first selection
+    const char* script;
+    int status;
+    std::vector<std::string> models;
+  };
+  const Case cases[] = {{1, "dialog 59003\npress pBtn 60000\n", 0, {"Default", "Plan B", "Sheet 1"}},
+                        {3, "dialog 59003\npress pBtn 60000\n", 0, {"Default", "Plan B"}},
+                        {4, "dialog 59003\npress pBtn 60000\n", 0, {"Sheet 1"}},
+                        {0, "dialog 59003\npress pBtn 60000\n", 0, {"Default"}},
+                        {0, "dialog 59003\nselect lBox 59800 1,2\npress pBtn 60000\n", 0, {"Plan B", "Sheet 1"}},
+                        {1, "dialog 59003\ncancel\n", kError, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.configured);
+    mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
+    gSettings.config.iReportAutogetmodels = c.configured;
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(c.script, &error), 0) << (error ? error : "");
+    EXPECT_EQ(reportFile_insertDgnFile(list, rt::fromUtf8(file).c_str(), nullptr, u"", 6, false, nullptr, nullptr,
+                                       nullptr),
+              c.status);
+    std::vector<std::string> models;
+    for (int r = 0; r < reportFile_rowCount(list); ++r) models.push_back(name(r).substr(name(r).rfind(", ") + 2));
+    EXPECT_EQ(models, c.models);
+  }
+  gSettings.config.iReportAutogetmodels = 0;
+  gSettings.config.bReportAutogetrefs = 0;
+  gSettings.runtime.bGraphicsActive = 0;
+  dialogs.TearDown();
+}
+
+TEST_F(ReportFileList, TheListOfAModelIsMadeOnceAndReplacedInTheOpenReportDialog) {
+  auto drawing = [&](const char* name) {
+    const std::string file = env.dir / name;
+    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
+    fb.Model().Line({0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(fb.Write(file), 0);
+    EXPECT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(file).c_str(), nullptr), 0);
+    return mdlModelRef_getActive();
+  };
+  gSettings.dialog.report.iAddAllModels = 2;
+  report_setFileList(nullptr);
+  EXPECT_EQ(reportHooks_initModelStringList(nullptr, nullptr, nullptr), kError);
+  DgnModelRefP first = drawing("first.dgn");
+  ASSERT_EQ(reportHooks_initModelStringList(nullptr, nullptr, first), 0);
+  StringListP made = report_getFileList();
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(reportFile_rowCount(made), 1);
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(made, 0)).find("first.dgn"), std::string::npos);
+  ASSERT_EQ(reportHooks_initModelStringList(nullptr, nullptr, drawing("other.dgn")), 0);
+  EXPECT_EQ(report_getFileList(), made) << "an existing list is kept";
+  EXPECT_EQ(reportFile_rowCount(made), 1);
+  EXPECT_EQ(report_replaceWithModel(first), kError) << "no report dialog";
+  mdlStringList_destroy(made);
+  report_setFileList(nullptr);
+
+  reporttest::PluginDialogs dialogs;
+  dialogs.SetUp();
+  ASSERT_NE(dialogs.Open(REPORTDIALOG_Id), nullptr);
+  DgnModelRefP second = drawing("second.dgn");
+  ASSERT_EQ(report_replaceWithModel(second), 0);
+  StringListP shown = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &shown), 0);
+  EXPECT_EQ(shown, report_getFileList());
+  ASSERT_EQ(reportFile_rowCount(shown), 1);
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(shown, 0)).find("second.dgn"), std::string::npos);
+  dialogs.TearDown();
+}
+
+TEST_F(ReportFileList, AMasterWithFindReferencesQueuesTheFindReferencesKeyin) {
+  inputHost_reset();
+  const std::string file = env.dir / "refs.dgn";
+  {
+    dgnTest::FileBuilder fb(rt::fromUtf8(file).c_str());
+    fb.Model().Line({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(fb.Write(file), 0);
+  }
+  int inserted = 0;
+  ASSERT_EQ(reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(file).c_str(), u"Default", u"<ALL>", true, -1,
+                                                  nullptr, nullptr, 2, nullptr, &inserted, nullptr, nullptr),
+            0);
+  InputQueueEntry entry{};
+  ASSERT_TRUE(inputHost_peek(0, &entry));
+  EXPECT_EQ(entry.commandNumber, 0x0316050500000000ull);
+  EXPECT_EQ(std::u16string(entry.argument), std::u16string(reportFile_rowName(list, 0)));
+  inputHost_reset();
+  master(file, u"Default");
+  EXPECT_FALSE(inputHost_peek(0, &entry)) << "a master already listed is not added again";
 }
 
 TEST_F(ReportFileList, ModelChoiceInBatchAddsTheGivenModelAndReportsTheMode) {

@@ -10,8 +10,10 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/report.h"
+#include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportNames.h"
+#include "MicroStation/Reports/reportOpts.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportText.h"
@@ -19,9 +21,13 @@
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
+#include "qvDialog/qvDialog.h"
+#include "qvString/qvStringTruncate.h"
 #include "qvFile/qvTextFile.h"
 #include "qvStatus/qvStatus.h"
 
@@ -500,13 +506,76 @@ std::string firstToken(WCharCP path) {
   return p.substr(0, 255);
 }
 
-// The job's standard becomes the current one (a batch run logs it; an interactive run has
-// asked in the report dialog before it opens a job).
-void applyStandard() {
-  if (!gTables.standard[0] || equalNoCase(gTables.standard, S().login.cStandardA)) return;
+ReportJobTableLoader gTableLoader = nullptr;
+
+// A question of the job to the user: Yes (6) goes on.
+bool askYes(const WChar* format, const std::u16string& value) {
+  std::vector<WChar> text(value.size() + 512);
+  rt_swprintf(text.data(), text.size(), format, value.c_str());
+  return qvDialog_openMessageBox(DIALOGID_MsgBoxYesNo, text.data(), MessageBoxIconType_Question) == ACTIONBUTTON_YES;
+}
+
+// The job's standard becomes the current one: a batch run logs it, an interactive run asks
+// first. False when the user declined.
+bool applyStandard() {
+  if (!gTables.standard[0] || equalNoCase(gTables.standard, S().login.cStandardA)) return true;
   if (batch()) errorMsg_logInfoV(T::kJobSwitchStandard, w(gTables.standard).c_str());
+  else if (!askYes(T::kJobAskStandard, w(gTables.standard))) return false;
   reportText::copy(S().login.cStandardA, gTables.standard);
   mdlSystem_defineCfgVar(u"QUORVEX_STANDARD_NAME", w(gTables.standard).c_str(), ConfigurationVariableLevel::User);
+  return true;
+}
+
+// The job's feature source: a discipline is taken as it is; a datasource that is not the
+// attached one is attached after a question (a batch run logs it and goes on unless the
+// standard was declined). Changing the source forgets the tables a job loaded.
+void applyFeatureSource(bool standardTaken) {
+  if (gTables.loginType == 1) {
+    if (!gTables.discipline[0]) return;
+    if (!equalNoCase(gTables.discipline, S().login.Discipline)) gTables.loaded[0] = 0;
+    reportText::copy(S().login.Discipline, gTables.discipline);
+    S().login.Type = 1;
+    return;
+  }
+  if (!gTables.database[0] || qvDB_isDBActive(w(gTables.database).c_str())) return;
+  bool yes = standardTaken;
+  if (batch()) errorMsg_logInfoV(T::kJobAttachSource, w(gTables.database).c_str());
+  else yes = askYes(T::kJobAskSource, w(gTables.database));
+  if (!yes) return;
+  gTables.loaded[0] = 0;
+  reportText::copy(S().login.cDatabaseNameA, gTables.database);
+  S().login.Type = 0;
+  WChar dsnDir[1024] = {};
+  qvConfig_getString(u"_QUORVEX_FILEDSN_DIR", dsnDir, 1023);
+  if (qvDB_attachDatabase(w(gTables.database).c_str(), dsnDir) != 0)
+    errorMsg_logInfoV(T::kJobSourceFailed, w(gTables.database).c_str());
+}
+
+// The job's feature tables: an interactive run asks when they differ from the tables loaded
+// last; a batch run logs them. On Yes they are loaded from the job's source.
+void applyTables() {
+  const std::u16string names = w(gTables.tables);
+  const std::u16string source = w(gTables.loginType == 1 ? gTables.discipline : gTables.database);
+  bool yes = true;
+  if (batch()) {
+    if (!names.empty()) errorMsg_logInfoV(T::kJobImportTables, names.c_str(), source.c_str());
+  } else {
+    if (equalNoCase(gTables.tables, gTables.loaded)) return;
+    std::vector<WChar> cut(names.begin(), names.end());
+    cut.push_back(0);
+    if (cut.size() > 49) qvStringTruncate_atRightSeparator(cut.data(), u',', 48);
+    reportText::copy(gTables.shown, rt::toLocale(cut.data()));
+    yes = askYes(names.find(u',') != std::u16string::npos ? T::kJobAskTables : T::kJobAskTable, cut.data());
+  }
+  if (!yes || names.empty()) return;
+  const std::u16string database = w(gTables.database), discipline = w(gTables.discipline);
+  const int status = gTableLoader ? gTableLoader(names.c_str(), database.c_str(), discipline.c_str(), !batch())
+                                  : qv::kError;
+  if (status != 0) {
+    errorMsg_logInfoV(T::kJobTablesFailed, names.c_str());
+    return;
+  }
+  reportText::copy(gTables.loaded, gTables.tables);
 }
 
 // The job's report store: a report database is attached when it is not the attached one; the
@@ -537,6 +606,9 @@ int applyReportStore() {
 extern "C" {
 
 QV_EXPORT ReportJobTables* reportJob_getTables(void) { return &gTables; }
+
+QV_EXPORT void reportJob_setTableLoader(ReportJobTableLoader loader) { gTableLoader = loader; }
+QV_EXPORT ReportJobTableLoader reportJob_getTableLoader(void) { return gTableLoader; }
 
 QV_EXPORT bool reportJob_setBoolKey(const char* key, const char* value) {
   if (!key || !value) return false;
@@ -606,10 +678,13 @@ QV_EXPORT int reportJob_read(WCharCP pathArg) {
   if (st.errorCount) showCollected(T::kJobErrorsFound, st.errors);
   reportFile_showMissingRefs(st.missingRefs);
   if (!job) return 0;
-  applyStandard();
-  if (batch() && gTables.tables[0])
-    errorMsg_logInfoV(T::kJobImportTables, w(gTables.tables).c_str(),
-                      w(gTables.loginType == 1 ? gTables.discipline : gTables.database).c_str());
+  const bool standardTaken = applyStandard();
+  applyFeatureSource(standardTaken);
+  applyTables();
+  if (!batch()) {
+    if (MSDialogP dialog = nullptr; reportDialog_getItems(&dialog, nullptr, nullptr) == 0) mdlDialog_itemsSynch(dialog);
+    reportOpts_updateDialog();
+  }
   applyUser(userNamed);
   return applyReportStore();
 }

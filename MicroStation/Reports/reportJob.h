@@ -36,4 +36,11 @@ int reportJob_userKind(void);
 // Back to the state before any job (tests).
 QV_EXPORT void reportJob_resetForTests(void);
 
+// Loads the comma list of feature tables from the datasource or the discipline into the loaded
+// feature tables; 0 when every table loaded. The feature-table area above hands it down when
+// the plug-in loads; without it a job's tables are not loaded (the failure is logged).
+typedef int (*ReportJobTableLoader)(WCharCP names, WCharCP database, WCharCP discipline, bool interactive);
+void reportJob_setTableLoader(ReportJobTableLoader loader);
+ReportJobTableLoader reportJob_getTableLoader(void);
+
 }  // extern "C"

@@ -7,11 +7,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "qvStatus/qvStatus.h"
 
 namespace {
+
+using qv::kError;
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -244,6 +248,93 @@ TEST_F(ReportJob, BatchUserMustBeTheLoggedInUser) {
   EXPECT_NE(shown.find("WARNING: No 'TargetCell' entry"), std::string::npos);
   EXPECT_EQ(shown.find("WARNING: No 'WaterMarkCell' entry"), std::string::npos);
   EXPECT_STREQ(gSettings.currentUser.cWatermarkCellA, "Stamp");
+}
+
+// The tables the loader of the test was asked for, and what it answers.
+struct Loads {
+  static inline std::vector<std::string> asked;
+  static inline int answer = 0;
+  static int load(WCharCP names, WCharCP database, WCharCP discipline, bool) {
+    asked.push_back(rt::toUtf8(names) + "|" + rt::toUtf8(database) + "|" + rt::toUtf8(discipline));
+    return answer;
+  }
+};
+
+// Jobs whose tables go to the test's loader, from the standard "Ours".
+class ReportJobTables : public ReportJob {
+ protected:
+  void SetUp() override {
+    ReportJob::SetUp();
+    before = reportJob_getTableLoader();
+    reportJob_setTableLoader(&Loads::load);
+    Loads::asked.clear();
+    Loads::answer = 0;
+    std::strcpy(gSettings.login.cStandardA, "Ours");
+  }
+  void TearDown() override {
+    reportJob_setTableLoader(before);
+    gSettings.runtime.bGraphicsActive = 0;
+    ReportJob::TearDown();
+  }
+  ReportJobTableLoader before = nullptr;
+};
+
+TEST_F(ReportJobTables, AnInteractiveJobAsksBeforeItSwitchesTheStandardAndLoadsItsTables) {
+  gSettings.runtime.bGraphicsActive = 1;
+  std::strcpy(gSettings.login.Discipline, "Civil");
+  writeAll(path("q.repjob"), "StandardName = Theirs\nFeatureDiscipline = Roads\nFeatureTables = Kerbs,Lines\n");
+  struct Case {
+    int standardAnswer;
+    int tablesAnswer;
+    const char* standardAfter;
+    size_t loads;
+  };
+  const Case cases[] = {{ACTIONBUTTON_NO, ACTIONBUTTON_NO, "Ours", 0}, {ACTIONBUTTON_YES, ACTIONBUTTON_YES, "Theirs", 1}};
+  for (const Case& c : cases) {
+    dlgHost_reset();
+    std::strcpy(gSettings.login.cStandardA, "Ours");
+    dlgHost_pushAnswer(ACTIONBUTTON_OK);  // the opening notice
+    dlgHost_pushAnswer(c.standardAnswer);
+    dlgHost_pushAnswer(c.tablesAnswer);
+    ASSERT_EQ(read(path("q.repjob")), 0);
+    EXPECT_STREQ(gSettings.login.cStandardA, c.standardAfter);
+    EXPECT_EQ(Loads::asked.size(), c.loads);
+    const std::string shown = shownTexts();
+    EXPECT_NE(shown.find("This report job uses Standard 'Theirs'.\n\nDo you wish to switch to this standard?"),
+              std::string::npos);
+    EXPECT_NE(shown.find("This job uses feature tables:\n'Kerbs,Lines'\n\nLoad them now?"), std::string::npos);
+  }
+  ASSERT_EQ(Loads::asked.size(), 1u);
+  EXPECT_EQ(Loads::asked.back(), "Kerbs,Lines||Roads");
+  EXPECT_STREQ(gSettings.login.Discipline, "Roads");
+  // The same tables again: loaded already, nothing asked.
+  dlgHost_reset();
+  std::strcpy(gSettings.login.cStandardA, "Theirs");
+  ASSERT_EQ(read(path("q.repjob")), 0);
+  EXPECT_EQ(shownTexts().find("Load them now?"), std::string::npos);
+  EXPECT_EQ(Loads::asked.size(), 1u);
+  // Tables that fail to load are named and not remembered as loaded.
+  Loads::answer = kError;
+  writeAll(path("q.repjob"), "FeatureDiscipline = Roads\nFeatureTables = Signs\n");
+  dlgHost_reset();
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  dlgHost_pushAnswer(ACTIONBUTTON_YES);
+  ASSERT_EQ(read(path("q.repjob")), 0);
+  const std::string shown = shownTexts();
+  EXPECT_NE(shown.find("This job uses feature table:\n'Signs'\n\nLoad it now?"), std::string::npos);
+  EXPECT_NE(shown.find("WARNING: One or more tables failed to load from feature table list: 'Signs'"), std::string::npos);
+  EXPECT_STREQ(reportJob_getTables()->loaded, "Kerbs,Lines");
+}
+
+TEST_F(ReportJobTables, ABatchJobSwitchesAndLoadsWithoutAsking) {
+  writeAll(path("b.repjob"), "StandardName = Theirs\nFeatureDiscipline = Roads\nFeatureTables = Kerbs\n");
+  dlgHost_reset();
+  ASSERT_EQ(read(path("b.repjob")), 0);
+  EXPECT_STREQ(gSettings.login.cStandardA, "Theirs");
+  ASSERT_EQ(Loads::asked.size(), 1u);
+  EXPECT_EQ(Loads::asked[0], "Kerbs||Roads");
+  const std::string shown = shownTexts();
+  EXPECT_EQ(shown.find("Do you wish to switch"), std::string::npos);
 }
 
 TEST_F(ReportJob, FuzzSeedsReadAndWriteBack) {

@@ -395,9 +395,17 @@ struct ElementRow {
     return built->options;
   }
   const std::u16string& defaultName() {
+    if (!built && entry && entry->namedOnce) {
+      if (!nameTaken) name = rt::fromLocale(entry->defaultName);
+      nameTaken = true;
+      return name;
+    }
     options();
     return name;
   }
+  // The tally entry the row is written from, when it holds the default name already.
+  const ReportTallyEntry* entry = nullptr;
+  bool nameTaken = false;
 
   // The feature type, when the caller knows it already (a tally entry holds its built feature).
   int knownType = -1;
@@ -600,7 +608,10 @@ int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY co
     Row row(kind, reportName);
     addNameColumns(row, designName ? designName : u"");
     ElementRow element{row, kind, symbology, model, 0, 1, nullptr, {}};
-    if (entry && symbology) element.knownType = entry->options.featureType;
+    if (entry && symbology) {
+      element.knownType = entry->options.featureType;
+      element.entry = entry;
+    }
     const auto& r0 = gSettings.dialog.report;
     if (symbology) {
       // The level resolves by-level colour, style and weight; looked up only for those columns.

@@ -12,6 +12,8 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Reports/repFile.h"
+#include "MicroStation/Reports/reportDialog.h"
+#include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportLog.h"
 #include "MicroStation/Reports/reportTally.h"
 #include "MicroStation/Reports/reportText.h"
@@ -22,10 +24,12 @@
 #include "host/dgn/mdlReference.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/ui/CompletionBar.h"
+#include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "host/cell/mdlCell.h"
 #include "qvCell/qvCell.h"
+#include "qvClip/qvClip.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
 #include "qvList/qvList.h"
@@ -172,6 +176,21 @@ void cellTest(ReportFileRecord* record, DgnModelRefP model, bool check, const ch
   if (allowOne && count != 1) writeRow(record, model, count == 0 ? none : multiple, 1, true);
 }
 
+// The clips of the model being checked: the fence's (a report run limited to the fence) and the
+// reference's clip boundary (references clipped). Elements wholly outside one are not checked.
+struct Clips {
+  ClipVector* fence = nullptr;
+  ClipVectorP reference = nullptr;
+  bool fenceOverlaps = false;  // the fence mode counts overlapping elements as inside
+};
+Clips gClips;
+
+bool insideClip(MSElementDescrP d, const ClipVector* clip, bool overlapCounts, DgnModelRefP model) {
+  if (!clip) return true;
+  return mdlElement_getType(&d->el) == MSELM_TYPE_CellHeader ? qvClip_isCellInside(d, clip, !overlapCounts, nullptr, model, 0)
+                                                        : qvClip_isElemInside(d, clip, overlapCounts, nullptr, model);
+}
+
 // The element walk's state of one model.
 struct Walk {
   ReportFileRecord* record;
@@ -218,8 +237,10 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   // The same element at the same position twice is counted once; the walk goes on.
   if (d->h.filePos == k->lastPos) return 0;
   k->lastPos = d->h.filePos;
-  // Only the element types the check supports (as the Conform scan).
+  // Only the element types the check supports (as the Conform scan), within the clips.
   if (!qvSymb_elmIsSupported(&d->el, false, d->h.filePos, k->model, false)) return 0;
+  if (!insideClip(d, gClips.fence, gClips.fenceOverlaps, k->model) || !insideClip(d, gClips.reference, true, k->model))
+    return 0;
   QVLIB_ELEMENTSYMBOLOGY s{};
   if (qvSymb_readFromElement(d, &d->el, d->h.filePos, k->model, &s) != 0) return 0;
   const auto& allowRanges = gSettings.dialog.conform.scanType.iAllowRanges;
@@ -354,6 +375,16 @@ QV_EXPORT void report_setModelServices(const ReportModelServices* services) {
   gServices = services ? *services : ReportModelServices{};
 }
 
+QV_EXPORT int report_replaceWithModel(DgnModelRefP model) {
+  MSDialogP dialog = nullptr;
+  DialogItem* item = nullptr;
+  if (const int status = reportDialog_getItems(&dialog, &item, nullptr)) return status;
+  // The list box owns the list: handing it nothing frees it; the new list is made for the model.
+  mdlDialog_listBoxSetStrListP(item->rawItemP, nullptr, 2);
+  report_setFileList(nullptr);
+  return reportHooks_initModelStringList(dialog, item->rawItemP, model);
+}
+
 QV_EXPORT bool report_blockMSPrompts(int mode) {
   const bool before = gPromptsBlocked;
   if (mode == 1) gPromptsBlocked = true;
@@ -427,6 +458,23 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
   }
   if (!record->foundPath[0]) std::u16string(record->rowName).copy(record->foundPath, 511);
   const bool isDefault = qvDgnFile_isDefaultModel(model) || !reference;
+  // The clips of this model, freed when it is done.
+  struct ClipsOfModel {
+    ClipsOfModel(bool reference, DgnModelRefP model) {
+      if (gSettings.dialog.conform.iClipFence && mdlFence_isDefined()) {
+        gClips.fence = tools_getFenceClip();
+        gClips.fenceOverlaps = (tools_getActiveFenceMode() & 1) != 0;
+      }
+      if (reference && gSettings.dialog.report.iClipReference && qvClip_getRefBoundary(&gClips.reference, model, true) != 0)
+        gClips.reference = nullptr;
+    }
+    ~ClipsOfModel() {
+      if (gClips.fence) tools_freeFenceClip(&gClips.fence);
+      if (gClips.reference) qvClip_free(gClips.reference);
+      gClips = Clips{};
+    }
+  } clips(reference, model);
+  const bool fenceClip = gClips.fence != nullptr;
   // Naming conventions.
   if (set(c.cConventionModelnameP))
     namingTest(record, model, c.cConventionModelnameP, modelName, T::kInvalidModelName, T::kBadModelTemplate,
@@ -448,8 +496,8 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
     else
       writeRow(record, model, T::kInvalidColourTable, 1, true);
   }
-  // Signature and title-block cells (not for references).
-  if (!reference) {
+  // Signature and title-block cells (not for references, not within a fence).
+  if (!reference && !fenceClip) {
     cellTest(record, model, c.bCheckSignaturecell, c.cSignaturecellCellsP, c.cSignaturecellCelllibsP,
              c.bSignaturecellDefaultModel, c.bSignaturecellAllowOne, isDefault, T::kNoSignatureCells,
              T::kMultipleSignatureCells);
@@ -467,7 +515,7 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
   }
   // Elements outside the border.
   if (c.bBordersheetsDisallowOutside && (!c.bBordersheetsIgnoreOutside || record->certificationRun) &&
-      set(c.cBordersheetsPlotShapeP) && gServices.countOutsideBorder) {
+      set(c.cBordersheetsPlotShapeP) && gServices.countOutsideBorder && !fenceClip) {
     const int outside = gServices.countOutsideBorder(model, w(c.cBordersheetsPlotShapeP).c_str(),
                                                      w(c.cBordersheetsP).c_str(), c.bBordersheetsPlotshapeExists != 0);
     if (outside == 0) {

@@ -14,6 +14,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/testing/DgnFixture.h"
+#include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
@@ -143,6 +144,35 @@ TEST_F(ReportModel, ElementCheckCountsPassedAndFailedAndWritesTheirRows) {
   EXPECT_EQ(count(rowsOf(REPORT_KIND_AllErrors), "<Row>"), 5);
   EXPECT_NE(rowsOf(REPORT_KIND_FeatureSummary).find("road"), std::string::npos);
   EXPECT_EQ(count(rowsOf(REPORT_KIND_DesignFiles), "<Row>"), 1);
+}
+
+TEST_F(ReportModel, AFenceLimitsTheCheckToWhatLiesInsideIt) {
+  // The fence holds the two lines on Roads and the two signature cells (their lines lie at the
+  // model's origin); the lines on Other and the orphan cell lie outside. No signature cells are
+  // counted within a fence.
+  static char cells[] = "SIG";
+  gSettings.config.bCheckSignaturecell = gSettings.config.bSignaturecellAllowOne = 1;
+  gSettings.config.cSignaturecellCellsP = cells;
+  const DPoint3d corners[] = {{-1, -0.5, 0}, {2, -0.5, 0}, {2, 1.5, 0}, {-1, 1.5, 0}, {-1, -0.5, 0}};
+  ASSERT_EQ(mdlFence_fromPoints(corners, 5, 0), 0);
+  mdlFence_setOverlap(false);
+  struct Case {
+    int clipByFence;
+    int passed, errors;
+    bool signatureRow;
+  };
+  const Case cases[] = {{1, 2, 2, false}, {0, 3, 6, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clipByFence);
+    record.passed = record.errors = 0;
+    gSettings.dialog.conform.iClipFence = c.clipByFence;
+    EXPECT_EQ(report_processModelsFunc(model, &record), 0);
+    EXPECT_EQ(record.passed, c.passed);
+    EXPECT_EQ(record.errors, c.errors);
+    EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors).find("MULTIPLE SIGNATURE CELLS") != std::string::npos, c.signatureRow);
+  }
+  mdlFence_clear(false);
+  gSettings.dialog.conform.iClipFence = 0;
 }
 
 // Exactly one signature cell required, of the names, from the libraries (null: none set).

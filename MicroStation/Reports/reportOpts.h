@@ -33,6 +33,28 @@ int reportOpts_insertCustomCommands(void* listModel, WCharCP commandsText, Repor
 // Switches custom command index on or off unless it is locked (the configuration locks the
 // commands, or it has a required result). True when the state changed.
 bool reportOpts_toggleCustomCommand(int index);
+// Shows the help text of the chosen design-file name form in the dialog's focus help.
+void reportOpts_showFileNameOptionHelp(MSDialogP dialog);
+
+// The hooks of dialog 34: every option item (focus help, state changes), the custom commands
+// list box (36935: built from the configuration, rows switched by a click) and the tab pages
+// (the page shown is kept in iLastTabPage).
+void reportOptsHooks_generic(DialogItemMessage* m);
+void reportOptsHooks_customCommands(DialogItemMessage* m);
+void reportOptsHooks_tabPage(DialogItemMessage* m);
+
+// Key-ins: the output folders of text, CSV and XML files (the folder picker, with dialog 34
+// open; the default command is started after), and the default queries of the exports.
+void reportOpts_chooseTextDir(WCharCP unparsed);
+void reportOpts_chooseCSVDir(WCharCP unparsed);
+void reportOpts_chooseXMLDir(WCharCP unparsed);
+void reportOpts_defaultSQLInfo(WCharCP unparsed);
+void reportOpts_defaultSQLDesign(WCharCP unparsed);
+void reportOpts_defaultSQLAllErrors(WCharCP unparsed);
+void reportOpts_defaultSQLErrorSummary(WCharCP unparsed);
+void reportOpts_defaultSQLFeatureSummary(WCharCP unparsed);
+void reportOpts_defaultSQLWatermarks(WCharCP unparsed);
+void reportOpts_defaultSQLSearchReplace(WCharCP unparsed);
 
 }  // extern "C"
 
@@ -40,5 +62,7 @@ namespace reportOpts {
 
 // The help text of the design-file name form option (0..9): the shared lead and the option's text.
 QV_EXPORT std::u16string fileNameOptionHelp(int option);
+// The focus help of an item of dialog 34; empty for an item without one.
+QV_EXPORT std::u16string focusHelp(int item);
 
 }  // namespace reportOpts

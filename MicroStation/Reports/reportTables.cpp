@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Reports/reportOpts.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
 #include "MicroStation/Reports/reportsTable.h"
@@ -375,7 +376,9 @@ QV_EXPORT int report_createMatchSummaryTable(WCharP* sql, WCharCP table) {
 }
 
 QV_EXPORT void report_defaultSQL(char* buffer) {
-  if (buffer) std::memcpy(buffer, reportTexts::kDefaultSQL, sizeof reportTexts::kDefaultSQL);
+  if (!buffer) return;
+  std::memcpy(buffer, reportTexts::kDefaultSQL, sizeof reportTexts::kDefaultSQL);
+  if (MSDialogP options = mdlDialog_find(REPORTOPTS_DIALOG_ID, nullptr)) mdlDialog_itemsSynch(options);
 }
 
 }  // extern "C"

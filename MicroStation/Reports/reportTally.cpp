@@ -156,9 +156,16 @@ QV_EXPORT ReportTallyEntry* report_appendFeatureAfter(QVLIB_LINKEDLISTNODE* list
     // large, and allocating, clearing and copying them for every element was a main cost of a run.
     static const auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
     static const auto entry = std::make_unique<ReportTallyEntry>();
+    std::memset(entry->defaultName, 0, sizeof entry->defaultName);
+    entry->namedOnce = 0;
     if (symbology) {
       featureDefine_featureFromSymbology(feature.get(), symbology);
       std::memcpy(&entry->options, &feature->options, sizeof entry->options);
+      // A scaled symbology may name its feature otherwise: then the row builds its own (a scale
+      // of 1, or none, leaves the symbology as it is).
+      const bool unscaled = !applyScale || drawingScale == 1 || drawingScale == 0;
+      if (unscaled) std::memcpy(entry->defaultName, feature->options.name, sizeof entry->defaultName);
+      entry->namedOnce = unscaled;
     } else {
       std::memset(&entry->options, 0, sizeof entry->options);
     }

@@ -9,9 +9,11 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Reports/reportLog.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportXml.h"
@@ -22,6 +24,8 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBTesting.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "host/input/InputQueue.h"
 
 namespace reporttest {
 
@@ -162,6 +166,36 @@ class ReportDbTest : public qvdbtest::DriverTest {
     qvdbtest::DriverTest::TearDown();
   }
   Environment env;
+};
+
+// The plug-in's dialogs over its resources, answered by script, with its hooks and settings
+// published and an empty input queue; Open() opens one of them, closed again at the end.
+class PluginDialogs {
+ public:
+  void SetUp() {
+    dialogMgr_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    inputHost_reset();
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+  }
+  void TearDown() {
+    if (db) mdlDialog_closeDialog(db);
+    db = nullptr;
+    dialogMgr_reset();
+    inputHost_reset();
+    resources.reset();
+  }
+  MSDialogP Open(int id) {
+    db = mdlDialog_open(nullptr, id);
+    return db;
+  }
+  MSDialogP db = nullptr;
+
+ private:
+  std::unique_ptr<qvtest::DialogResources> resources;
 };
 
 }  // namespace reporttest

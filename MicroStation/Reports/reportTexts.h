@@ -132,6 +132,12 @@ inline constexpr WChar kJobMissingDesign[] =
 inline constexpr WChar kJobErrorsFound[] = u"ERROR: The following errors were found in the report job file:";
 inline constexpr WChar kMissingReferences[] = u"WARNING: The following reference files could not be found:";
 inline constexpr WChar kJobSwitchStandard[] = u"Report job is switching current standard to '%s'.";
+inline constexpr WChar kJobAskStandard[] = u"This report job uses Standard '%s'.\n\nDo you wish to switch to this standard?";
+inline constexpr WChar kJobAskSource[] = u"This job uses feature tables from datasource '%s'\n\nAttach it now?";
+inline constexpr WChar kJobSourceFailed[] = u"Connection to database '%s' failed.";
+inline constexpr WChar kJobAskTables[] = u"This job uses feature tables:\n'%s'\n\nLoad them now?";
+inline constexpr WChar kJobAskTable[] = u"This job uses feature table:\n'%s'\n\nLoad it now?";
+inline constexpr WChar kJobTablesFailed[] = u"WARNING: One or more tables failed to load from feature table list: '%s'";
 inline constexpr WChar kJobAttachSource[] = u"Attaching feature table datasource '%s'";
 inline constexpr WChar kJobImportTables[] = u"Importing feature tables '%s' from discipline '%s' from Report Job file";
 inline constexpr WChar kJobUnsupportedUser[] = u"Error: '%s' is not a supported built-in UserName.";
@@ -174,6 +180,18 @@ inline constexpr WChar kAddModelsInBatch[] =
     u"user input, which is not available when run in Batch. Please choose a different setting for this variable in "
     u"the Report Job File before continuing.";
 inline constexpr WChar kAllLevels[] = u"<ALL>";
+inline constexpr WChar kAutoGetRefsVariable[] = u"_QUORVEX_REPORT_AUTOGETREFS";
+// The model choice of a design file with more than one model.
+inline constexpr WChar kModelsTitle[] = u"Reporting: Models";
+inline constexpr WChar kModelsPrompt[] =
+    u"Select the required master models to report on.\n\nNote: multiple items can be selected by holding <SHIFT> or "
+    u"<CTRL>.";
+inline constexpr WChar kModelsColumnsFormat[] = u"%s,%s,%s";
+inline constexpr const WChar* kModelsColumns[3] = {u"Type", u"Model Name", u"Description"};
+inline constexpr WChar kModelsFindRefs[] = u"Find all reference models";
+// Type icons of the model choice's rows: design models and the others.
+inline constexpr int kDesignModelIcon = -78, kOtherModelIcon = -79;
+inline constexpr WChar kDesignModelType[] = u"Design", kOtherModelType[] = u"Other";
 inline constexpr WChar kCorruptDesign[] =
     u"WARNING: Design file:\n '%s'\n is corrupt and can not be opened.\n\nMicroStation returned an error code: %d while "
     u"trying to open this file and model.";
