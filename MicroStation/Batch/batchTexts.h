@@ -1,0 +1,122 @@
+// batchTexts: the texts the batch runs show, log or write, one table, so that code and tests
+// name a text once. Formats are wide printf formats.
+#pragma once
+
+#include "host/text/HostTypes.h"
+
+namespace batchTexts {
+
+// The run over the file list.
+inline constexpr WChar kMissingDesignName[] =
+    u"WARNING: Missing design file name at row %d of Batch Report. This row will be skipped.";
+inline constexpr WChar kCannotOpenModel[] =
+    u"WARNING: Could not open the model: '%s' in design file: '%s'.\n\nEnsure the path is correct and that the file "
+    u"is a valid design file.";
+inline constexpr WChar kCannotOpenDesign[] =
+    u"WARNING: Could not open design file: '%s'.\n\nEnsure the path is correct and that the file is a valid design "
+    u"file.";
+inline constexpr WChar kNoOutputFile[] =
+    u"ERROR: No output file name has been defined.\n\nYou must define the output file path and name prior to "
+    u"beginning the export process.";
+inline constexpr WChar kOutputRetry[] =
+    u"ERROR: Couldn't open file for output:\n\n '%s'\n\nThe file may currently be in use by another application or "
+    u"user.\n\nRetry?";
+inline constexpr WChar kPlotBorderNotFound[] = u"PLOT BORDER ELEMENT NOT FOUND";
+inline constexpr WChar kCertificationSection[] = u"Certification";
+
+// The batch output file's header: banner and time, then the two language names.
+inline constexpr WChar kOutputHeader[] =
+    u"#\r\n# Batch Output file exported from %s on %s\r\n#\r\n# NOTE: New-line characters for text nodes will be "
+    u"replaced with the two characters '\\n'\r\n#\r\n";
+inline constexpr WChar kOutputColumns[] =
+    u"# Columns:\r\n# Design File, %s, %s, Feature, Symbology, Graphic Group, X, Y, Z\r\n";
+
+// The report name.
+inline constexpr int kMaxReportName = 20;
+inline constexpr WChar kNoReportName[] =
+    u"ERROR: No Report Name given.\n\nPlease enter a name for this report before continuing.";
+inline constexpr WChar kReportNameBlank[] =
+    u"ERROR: '%s' is an invalid report name.\n\nReport names can not contain a space.\n\nDo you wish to continue "
+    u"with the report and have the spaces automatically converted to underscores?";
+inline constexpr WChar kReportNameTooLong[] =
+    u"ERROR: The report name: '%s' is too long.\n\nReport names must be less than %d characters, in order to "
+    u"support all database applications.";
+// A name whose table form holds other characters than letters, digits and "_#@$" never reaches SQL.
+inline constexpr WChar kReportNameCharacters[] =
+    u"ERROR: '%s' is an invalid report name.\n\nReport names may hold only letters, digits and the characters "
+    u"'_', '#', '@' and '$'.";
+
+// The report's tables.
+inline constexpr WChar kQueryFailed[] = u"ERROR: Sql query failed:\n\n '%s'";
+inline constexpr WChar kNotOwnerGraphics[] =
+    u"Error: this report already exists and belongs to user: '%s'.\n\nEnter a unique Report Name to create a new "
+    u"report, or choose a report that belongs to you.";
+inline constexpr WChar kNotOwnerBatch[] =
+    u"ERROR: Current user '%s' can not overwrite existing report '%s'. Only an administrator can overwrite a report "
+    u"that doesn't belong to them.";
+inline constexpr WChar kOverwriteTitle[] = u"Overwrite Existing Report?";
+inline constexpr WChar kOverwriteQuestion[] =
+    u"Warning: this report already exists. Do you wish to overwrite it ?\n\nSelect 'OK' to overwrite the report or "
+    u"'Cancel' to exit without generating a report.";
+inline constexpr WChar kOverwriteLog[] = u"Overwriting report: '%s' belonging to user '%s'";
+inline constexpr WChar kCreateTableFailed[] = u"ERROR: Couldn't create table '%s' using SQL:\n'%s'";
+inline constexpr WChar kInsertInfoFailed[] = u"ERROR: Couldn't insert info table for report '%s' using SQL:\n'%s'";
+inline constexpr WChar kActionCreated[] = u"Created";
+inline constexpr WChar kActionRewritten[] = u"Rewritten";
+
+// Columns of the information table.
+inline constexpr WChar kReportNumber[] = u"Report_Number";
+inline constexpr WChar kUserName[] = u"User_Name";
+inline constexpr WChar kUser[] = u"User";
+inline constexpr WChar kAction[] = u"Action";
+inline constexpr WChar kActionDate[] = u"Action_Date";
+inline constexpr WChar kScanType[] = u"Scan_Type";
+inline constexpr WChar kFeatureTables[] = u"Feature_Tables";
+inline constexpr WChar kRow[] = u"Row";
+
+// The run.
+inline constexpr WChar kPrivilegeCreateReports[] = u"Create Reports";
+inline constexpr WChar kPrivilegeReporting[] = u"Reporting";
+inline constexpr WChar kWatermarkDisabled[] =
+    u"WARNING: Watermark report disabled - the user does not have the 'Watermark' privilege.";
+inline constexpr WChar kWatermarkPrivilegeQuestion[] =
+    u"You do not currently have the privilege to generate a Watermark report (the 'Certify' privilege is "
+    u"required).\n\nContact your Quorvex Server Administrator to be granted this privilege.\n\nContinue with Report?";
+inline constexpr WChar kScanPeriodTitle[] = u"Quorvex Reporting Prompt";
+inline constexpr WChar kScanPeriodQuestion[] =
+    u"WARNING: The scan period mode is currently enabled. Do you wish to certify only the portion of the file that is "
+    u"in the scan period?\n\nPress 'Yes' to continue certification within the scan period, 'No' to temporarily "
+    u"disable the scan period and certify the entire file, or 'Cancel' to abort the certification.";
+inline constexpr WChar kTextOutputOff[] =
+    u"Text output has been disabled as no output path has been defined in the 'Advanced Options' dialog.";
+inline constexpr WChar kCSVOutputOff[] =
+    u"CSV output has been disabled as no output path has been defined in the 'Advanced Options' dialog.";
+inline constexpr WChar kXMLOutputOff[] =
+    u"XML output has been disabled as no output path has been defined in the 'Advanced Options' dialog.";
+inline constexpr WChar kContinueCertification[] = u"\n\nDo you wish to continue with the certification?";
+inline constexpr WChar kContinueReport[] = u"\n\nDo you wish to continue with the report?";
+inline constexpr WChar kNoViews[] =
+    u"ERROR: No views are open. Quorvex needs to have at least one view open showing the title-block in the correct "
+    u"orientation, prior to running a report.";
+
+// The summary.
+inline constexpr WChar kSummaryTotals[] =
+    u"Total number of %selements checked = %d\nTotal number of errors = %d\nNumber of files conformed = %d of %d\n";
+inline constexpr WChar kSummaryFence[] = u"fence ";
+inline constexpr WChar kSummaryRefErrors[] = u"Errors found in Ref files = %d";
+inline constexpr WChar kSummarySkippedWatermarks[] = u"Number of watermarks skipped = %d\n";
+inline constexpr WChar kSummaryMissingMarkers[] = u"Number of missing marker cells = %d\n";
+inline constexpr WChar kSummaryConformance[] = u"\nAverage conformance to standard: %d%%";
+inline constexpr WChar kSummaryFiles[] = u"Number of files processed: %d";
+inline constexpr WChar kSummaryTime[] = u"\n\nTotal time to process all files: %s";
+inline constexpr WChar kSummaryAverage[] = u"\n\nAverage checking time per file: %s";
+inline constexpr int kSummaryMaxChars = 511;
+
+// The unattended driver.
+inline constexpr WChar kNoDesignFiles[] = u"ERROR: No design files to report on.";
+inline constexpr WChar kBeginCertify[] = u"<<< Begin batch certify >>>";
+inline constexpr WChar kEndCertify[] = u"<<< End batch certify >>>";
+inline constexpr WChar kBeginReport[] = u"<<< Begin batch report >>>";
+inline constexpr WChar kEndReport[] = u"<<< End batch report >>>";
+
+}  // namespace batchTexts
