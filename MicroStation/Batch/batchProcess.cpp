@@ -173,8 +173,10 @@ int processRow(Run& run, int row, int rowCount) {
   QVX_Clip_Array_Struct borders{};
   if (masterRow) {
     if (!c.bReportRefsScaleindependent) {
+      // A design without a drawing scale fails the model's scale test unless none is allowed.
       double scale = 1.0;
-      record.scaleStatus = toolsDrawingScale_get(&scale, nullptr, active);
+      if (toolsDrawingScale_get(&scale, nullptr, active) != 0 && !c.bDrawingscaleAllowNone)
+        record.scaleStatus = qv::kError;
     }
     qvView_fitAllModels(0);
     const bool anyBorderOption = c.bBordersheetsIgnoreOutside || c.bBordersheetsDisallowOutside ||

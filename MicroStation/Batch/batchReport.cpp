@@ -398,6 +398,12 @@ QV_EXPORT int batch_report_generate(bool silent) {
       mdlSystem_extendedAbortEnable(0);
       return result;
     };
+    // A fresh document for every kind but the information kind, which a run continues.
+    {
+      const std::u16string internal = rt::fromUtf8(r.cReportNameA);
+      for (int kind = REPORT_KIND_AllErrors; kind <= REPORT_KIND_MatchSummary && !internal.empty(); kind <<= 1)
+        reportXml_initDomRefAndRootNode(kind, tableOf(internal.c_str(), kind).c_str(), true);
+    }
     if (!has(USERPRIV_Reporting)) {
       errorMsg_noPrivilege(T::kPrivilegeCreateReports);
       return finish();
