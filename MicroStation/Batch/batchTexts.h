@@ -120,3 +120,38 @@ inline constexpr WChar kBeginReport[] = u"<<< Begin batch report >>>";
 inline constexpr WChar kEndReport[] = u"<<< End batch report >>>";
 
 }  // namespace batchTexts
+
+namespace substTexts {
+
+inline constexpr WChar kOneDefined[] = u"One substitution defined";
+inline constexpr WChar kNDefined[] = u"%d substitutions defined";
+inline constexpr WChar kNoText[] = u"WARNING: No text defined in column %d of row %d.\n\nDo you wish to continue?";
+inline constexpr WChar kDuplicate[] = u"WARNING: The text '%s' is already defined on row %d.\n\nDo you wish to continue?";
+inline constexpr WChar kDeleteRows[] = u"Are you sure you wish to delete the %d selected rows?";
+inline constexpr WChar kDiscard[] =
+    u"WARNING: This will discard all current entries in the List Box.\n\nDo you wish to continue?";
+inline constexpr WChar kPickerTitle[] = u"Substitution Strings";
+
+// The header of a ".txt" substitution file, one line each ("%s": the local time).
+inline constexpr const char* kHeader[] = {
+    "###############################################################################################",
+    "#",
+    "# Search / Replace Substitutions File",
+    "",
+    "# on %s",
+    "#",
+    "# Note 1: Comments are preceded by the hash '#' symbol.",
+    "# Note 2: Values are separated by a comma ',' symbol.",
+    "# Note 3: The file format is: \"ENABLED (1 or 0), SEARCH TEXT, REPLACE TEXT, WILDCARD TYPE (0-5), "
+    "CASE-SENSITIVE (0 or 1)\".",
+    "# Note 4: If the text contains a comma or a hash, then the string must be surrounded by",
+    "#         quotation marks.",
+    "#",
+    "# Note 5: Regular expressions '?' and '*' are supported as follows:",
+    "#         ?  - represents any single number or character.",
+    "#         *  - represents zero or more numbers or characters.",
+    "###############################################################################################",
+    "",
+};
+
+}  // namespace substTexts

@@ -2,8 +2,8 @@
 //
 // The search walks the model's elements in file order and takes every element that matches
 // the "search for" feature (the batch processor calls the routine once per model). A matching
-// text gets the first substitution whose search text matches it (wildcards at the level of
-// iWildcards); unless preview is on, the new text is written and the "replace with" symbology
+// text gets the first enabled substitution whose search text matches it (each row by its own
+// wildcard type and case column, MicroStation/Batch/substList.h); unless preview is on, the new text is written and the "replace with" symbology
 // set. Every changed element gives one entry in each of the three tally lists (Search /
 // Replace, Match Summary, Match List), which are written to the report after the model, each
 // only when the report accepts that many entries. Then the design file's row is written, when
@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "MicroStation/Batch/substList.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/comSymbMatch.h"
@@ -118,23 +119,13 @@ int writeList(QVLIB_LINKEDLISTNODE* list, int kind, WCharCP progressFormat, Comm
   return written;
 }
 
-// Step 1 of the replacement: the first substitution that matches the text.
+// Step 1 of the replacement: the first enabled substitution that matches the text, each row by
+// its own wildcard type and case column.
 bool substitute(CommandFuncContext const* c, std::u16string const& text, std::u16string* out) {
-  const int rows = mdlListModel_getRowCount(c->substitutions);
-  const auto level = static_cast<QVSTRING_WILDCARD_Level>(gSettings.dialog.batchProcess.commands.substitutions.iWildcards);
-  const bool caseSensitive = gSettings.dialog.batchProcess.commands.substitutions.iTextCaseSensitive != 0;
-  for (int r = 0; r < rows; ++r) {
-    WCharCP search = nullptr, replace = nullptr;
-    if (mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(c->substitutions, r, 0), &search) != 0 ||
-        mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(c->substitutions, r, 1), &replace) != 0)
-      continue;
-    WChar result[512] = {};
-    if (qvStringMatch_replaceWithWildcards(text.c_str(), result, search, replace, level, caseSensitive) == 0) {
-      *out = result;
-      return true;
-    }
-  }
-  return false;
+  WChar result[512] = {};
+  if (!substList_apply(c->substitutions, text.c_str(), result)) return false;
+  *out = result;
+  return true;
 }
 
 // Writes the new text into the element (same placement and parameters).

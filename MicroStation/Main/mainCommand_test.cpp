@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Batch/substList.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/commandFunc.h"
 #include "MicroStation/Main/mainCommand.h"
@@ -265,13 +266,10 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
   QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
   texts->options.switches.allowedElementTypes[17] = 1;
-  ListModelP subs = mdlListModel_create(2);
-  ListRowP row = mdlListRow_create(subs);
-  mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), u"ROAD *");
-  mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 1), u"STREET *");
-  mdlListModel_addRow(subs, row);
+  ListModelP subs = mdlListModel_create(SUBSTLIST_COLUMNS);
+  substList_insertRow(subs, -1, false, u"ROAD *", u"LANE *", 1, false);  // disabled: never applied
+  substList_insertRow(subs, -1, true, u"ROAD *", u"STREET *", 1, false);
   gSettings.dialog.batchProcess.commands.iSubstitutions = 1;
-  gSettings.dialog.batchProcess.commands.substitutions.iWildcards = 1;
   gSettings.dialog.batchProcess.commands.iReplaceWithAction = 0;
   gSettings.dialog.report.iType = 1;  // the report's rows go to its XML documents only
 
