@@ -15,6 +15,7 @@
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
+#include "MicroStation/Reports/reportNames.h"
 #include "MicroStation/Reports/reportOpts.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportXml.h"
@@ -33,6 +34,7 @@
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBParams.h"
 #include "qvDB/qvDBUtils.h"
+#include "qvConfig/qvConfig.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTime/qvTime.h"
@@ -251,6 +253,14 @@ int createDatabaseReport(WCharCP reportName, int kinds, bool silent, std::u16str
     // The document of the information kind still takes the run's counts.
     buildKind(info.c_str(), REPORT_KIND_Info, report_createInfoTable, nullptr);
   }
+  // The report index lists every report of the database; a new database gets an empty one.
+  if (!qvDB_findTable(T::kIndexTable)) {
+    ListModelP none = reportNames_createList();
+    WChar database[300] = {};
+    qvDB_getActiveDatabase(database);
+    reportsTable_createReportsTable(none, database);
+    mdlListModel_destroy(none, true);
+  }
   const int rows = qvDB_getNumTableRows(info.c_str());
   return insertInfoRow(info, (rows > 0 ? rows : 0) + 1, user, date, action, scanType) == 0 ? 0 : qv::kError;
 }
@@ -262,6 +272,116 @@ bool anyViewOpen() {
 }
 
 int modelFunction(DgnModelRefP model, ReportFileRecord* record, void*) { return report_processModelsFunc(model, record); }
+
+// A report split over several processes (_QUORVEX_REPORT_PART): one process makes the tables
+// and the information row ("tables"), each of the others checks its share of the design files
+// into them and adds its counts to that row ("rows"), and a last one exports the whole report
+// ("finish"). Without the variable a run does all three.
+enum class Part { Whole, Tables, Rows, Finish };
+
+Part reportPart() {
+  WChar value[32] = {};
+  if (qvConfig_getString(T::kPartVariable, value, std::size(value)) != 0) return Part::Whole;
+  const std::u16string v = value;
+  if (rt_wcsicmp(v.c_str(), T::kPartTables) == 0) return Part::Tables;
+  if (rt_wcsicmp(v.c_str(), T::kPartRows) == 0) return Part::Rows;
+  if (rt_wcsicmp(v.c_str(), T::kPartFinish) == 0) return Part::Finish;
+  return Part::Whole;
+}
+
+// The information table's newest row number (-1 when none).
+int newestReport(std::u16string const& info) {
+  std::u16string sql = u"SELECT MAX(";
+  reportDb::appendName(sql, T::kReportNumber);
+  sql += u") AS ";
+  reportDb::appendName(sql, T::kNewest);
+  sql += u" FROM ";
+  if (!reportDb::appendName(sql, info)) return -1;
+  uint16_t cursor = 0;
+  if (qvDB_openCursorWithID(&cursor, sql.c_str()) != 0) return -1;
+  MS_sqlda row{};
+  int number = -1;
+  if (qvDB_fetchRowByID(&row, cursor) == 0) {
+    WCharP value = qvDBUtils_getSqlColumnDataP(&row, T::kNewest);
+    if (value && *value) number = std::atoi(rt::toUtf8(value).c_str());
+  }
+  qvDB_freeSQLDADescriptor(&row);
+  qvDB_closeCursorByID(cursor);
+  return number;
+}
+
+// Adds a share's counts to the newest information row in one statement, so that processes
+// that finish together lose none.
+int addToInfoRow(std::u16string const& info, int errors, int passed) {
+  const int number = newestReport(info);
+  if (number < 0) return qv::kError;
+  std::u16string sql = u"UPDATE ";
+  reportDb::appendName(sql, info);
+  for (WCharCP column : {T::kNumErrors, T::kNumPassed}) {
+    sql += column == T::kNumErrors ? u" SET " : u", ";
+    reportDb::appendName(sql, column);
+    sql += u" = COALESCE(";
+    reportDb::appendName(sql, column);
+    sql += u", 0) + ?";
+  }
+  sql += u" WHERE ";
+  reportDb::appendName(sql, T::kReportNumber);
+  sql += u" = ?;";
+  const std::u16string e = rt::fromUtf8(std::to_string(errors)), p = rt::fromUtf8(std::to_string(passed)),
+                       n = rt::fromUtf8(std::to_string(number));
+  const QVDB_PARAMETER values[] = {{e.c_str(), 4}, {p.c_str(), 4}, {n.c_str(), 4}};
+  const int status = qvDB_processSQLWithParameters(sql.c_str(), values, 3);
+  if (status != 0) errorMsg_logDBError(format(T::kQueryFailed, sql).c_str(), status);
+  return status;
+}
+
+// The whole report's counts from its newest information row; the files from the design table and
+// the files with errors from the error summary.
+bool readTotals(WCharCP reportName, BatchTotals* totals) {
+  const std::u16string info = tableOf(reportName, REPORT_KIND_Info);
+  const int number = newestReport(info);
+  if (number < 0) return false;
+  auto one = [](std::u16string const& sql, WCharCP column) {
+    uint16_t cursor = 0;
+    int value = 0;
+    if (qvDB_openCursorWithID(&cursor, sql.c_str()) != 0) return 0;
+    MS_sqlda row{};
+    if (qvDB_fetchRowByID(&row, cursor) == 0) {
+      WCharP text = qvDBUtils_getSqlColumnDataP(&row, column);
+      if (text && *text) value = std::atoi(rt::toUtf8(text).c_str());
+    }
+    qvDB_freeSQLDADescriptor(&row);
+    qvDB_closeCursorByID(cursor);
+    return value;
+  };
+  for (WCharCP column : {T::kNumErrors, T::kNumPassed}) {
+    std::u16string sql = u"SELECT ";
+    reportDb::appendName(sql, column);
+    sql += u" FROM ";
+    reportDb::appendName(sql, info);
+    sql += u" WHERE ";
+    reportDb::appendName(sql, T::kReportNumber);
+    sql += u" = " + rt::fromUtf8(std::to_string(number));
+    (column == T::kNumErrors ? totals->errors : totals->passed) = one(sql, column);
+  }
+  const std::u16string design = tableOf(reportName, REPORT_KIND_DesignFiles);
+  const int files = qvDB_getNumTableRows(design.c_str());
+  totals->processed = files > 0 ? files : 0;
+  const std::u16string summary = tableOf(reportName, REPORT_KIND_ErrorSummary);
+  int failing = 0;
+  if (qvDB_findTable(summary.c_str())) {
+    std::u16string sql = u"SELECT COUNT(DISTINCT ";
+    reportDb::appendName(sql, T::kDesignFile);
+    sql += u") AS ";
+    reportDb::appendName(sql, T::kNewest);
+    sql += u" FROM ";
+    reportDb::appendName(sql, summary);
+    failing = one(sql, T::kNewest);
+  }
+  totals->notConformed = std::min(failing, totals->processed);
+  totals->conformed = totals->processed - totals->notConformed;
+  return true;
+}
 
 }  // namespace
 
@@ -367,11 +487,12 @@ QV_EXPORT int batch_report_generate(bool silent) {
     auto& period = gSettings.dialog.conform.period;
     const bool certifying = r.iCertify != 0;
     bool periodSwitchedOff = false;
+    bool exportFiles = true;  // a share of a split report leaves the export to the last process
     int result = qv::kError;
     mdlSystem_extendedAbortEnable(1);
     auto finish = [&] {
       // Documents written and released; the stored reports exported to the chosen folders.
-      const bool xml = !databaseStorage() || r.file.iOutputXML;
+      const bool xml = exportFiles && (!databaseStorage() || r.file.iOutputXML);
       const struct {
         int kind;
         bool on;
@@ -389,7 +510,7 @@ QV_EXPORT int batch_report_generate(bool silent) {
       }
       for (int kind = REPORT_KIND_Info; kind <= REPORT_KIND_MatchSummary; kind <<= 1)
         reportXMl_destroyDomRefAndRootNode(kind);
-      reportFile_exportReports(nullptr);
+      if (exportFiles) reportFile_exportReports(nullptr);
       r.iCertify = 0;
       if (periodSwitchedOff) period.bActiveDate1 = 1;
       if (gSettings.dialog.conform.biClipFenceCleared) gSettings.dialog.conform.iClipFence = 1;
@@ -457,10 +578,35 @@ QV_EXPORT int batch_report_generate(bool silent) {
                       (r.iFeatureSummary ? REPORT_KIND_FeatureSummary : 0) |
                       (r.iAllErrors ? REPORT_KIND_AllErrors : 0) | (r.iWaterMarks ? REPORT_KIND_Watermarks : 0);
     WChar date[64] = {};
-    if (batch_createReportTables(name, date, kinds, true) != 0) return finish();
+    const Part part = databaseStorage() ? reportPart() : Part::Whole;
+    const std::u16string user = rt::fromLocale(gSettings.currentUser.cLoginNameA);
+    const std::u16string userReportName = rt::fromUtf8(r.cUserReportNameA);
+    if (part == Part::Finish) {
+      // The whole report: its counts from the database, exported once.
+      BatchTotals totals{};
+      if (!readTotals(name, &totals)) return finish();
+      WChar summary[T::kSummaryMaxChars + 1] = {};
+      batch_formatSummary(summary, std::size(summary), &totals, false, true, false, 0, 0, 0, 0);
+      comLog_print(true, 0, u"%s", summary);
+      result = 0;
+      return finish();
+    }
+    if (part == Part::Rows) {
+      // The tables exist: only the column definitions the rows are written with.
+      const std::u16string design = tableOf(name, REPORT_KIND_DesignFiles);
+      buildKind(design.c_str(), REPORT_KIND_DesignFiles, report_createDesignTable, nullptr);
+      for (Builder const& b : kChosenOrder)
+        if (kinds & b.kind) buildKind(tableOf(name, b.kind).c_str(), b.kind, b.build, nullptr);
+    } else {
+      if (batch_createReportTables(name, date, kinds, true) != 0) return finish();
+      if (part == Part::Tables) {
+        exportFiles = false;
+        result = report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), 0, 0);
+        return finish();
+      }
+    }
 
     const auto started = std::chrono::steady_clock::now();
-    const std::u16string userReportName = rt::fromUtf8(r.cUserReportNameA);
     const std::u16string plotShapes = gSettings.config.cBordersheetsPlotShapeP
                                           ? rt::fromUtf8(gSettings.config.cBordersheetsPlotShapeP)
                                           : u"";
@@ -483,7 +629,12 @@ QV_EXPORT int batch_report_generate(bool silent) {
                         seconds);
     if (!silent) errorMsg_logInfo(summary);
     comLog_print(true, 0, u"%s", summary);
-    const std::u16string user = rt::fromLocale(gSettings.currentUser.cLoginNameA);
+    if (part == Part::Rows) {
+      const int added = addToInfoRow(tableOf(name, REPORT_KIND_Info), totals.errors, totals.passed);
+      result = status != 0 ? status : added;
+      exportFiles = false;
+      return finish();
+    }
     report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
     result = status;
     return finish();

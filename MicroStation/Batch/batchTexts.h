@@ -73,6 +73,17 @@ inline constexpr WChar kActionDate[] = u"Action_Date";
 inline constexpr WChar kScanType[] = u"Scan_Type";
 inline constexpr WChar kFeatureTables[] = u"Feature_Tables";
 inline constexpr WChar kRow[] = u"Row";
+inline constexpr WChar kNumErrors[] = u"Num_Errors";
+inline constexpr WChar kNumPassed[] = u"Num_Passed";
+inline constexpr WChar kDesignFile[] = u"Design_File";
+inline constexpr WChar kNewest[] = u"Newest";
+inline constexpr WChar kIndexTable[] = u"Reports_Table";
+
+// A report split over several processes: the part this process does.
+inline constexpr WChar kPartVariable[] = u"_QUORVEX_REPORT_PART";
+inline constexpr WChar kPartTables[] = u"tables";
+inline constexpr WChar kPartRows[] = u"rows";
+inline constexpr WChar kPartFinish[] = u"finish";
 
 // The run.
 inline constexpr WChar kPrivilegeCreateReports[] = u"Create Reports";
