@@ -166,3 +166,63 @@ inline constexpr const char* kHeader[] = {
 };
 
 }  // namespace substTexts
+
+namespace utilityTexts {
+
+// The pages of the report dialog's tab item that run the batch utility.
+inline constexpr int kUtilityPage = 42451;
+inline constexpr int kSearchPage = 42454;
+
+inline constexpr WChar kSearchText[] = u"text (Type 17) and text nodes (Type 7)";
+inline constexpr WChar kSearchBilingual[] = u"Bilingual Text";
+inline constexpr WChar kSearchCells[] = u"Cells";
+inline constexpr WChar kMatchingThis[] = u"matching this symbology:\n\n%s\n\n";
+inline constexpr WChar kMatchingAll[] = u"matching all elements";
+inline constexpr WChar kReplaceMatching[] = u"%s:\n\n%s\n";
+inline constexpr WChar kWithThisSymbology[] = u"with this symbology";
+inline constexpr WChar kSameSymbology[] = u"with the same symbology.";
+inline constexpr WChar kSubstitutionsOn[] = u"Substitutions will also be allowed.";
+inline constexpr WChar kSubstitutionsOff[] = u"No substitutions will be made.";
+inline constexpr WChar kNothingToDo[] =
+    u"Operation Aborted: There is nothing to do!\n\nYou need to specify either a change in symbology or text/cell "
+    u"substitutions.";
+inline constexpr WChar kNoSubstitutions[] =
+    u"Operation Aborted: The 'Substitutions' toggle is ON, but no substitutions have been defined.";
+inline constexpr WChar kNoInputFile[] = u"Operation Aborted: No input file has been defined.";
+inline constexpr WChar kImport[] = u"This will import Bilingual Text from the existing file named:\n\n'%s'.\n\n%s";
+inline constexpr WChar kExport[] =
+    u"This will search for %s %s and output the %s to a new file named:\n\n'%s'.\n\n%s";
+inline constexpr WChar kReplace[] = u"This will search for %s %s and replace it with %s %s %s\n\n%s";
+inline constexpr WChar kContinue[] = u"Do you wish to continue?";
+
+// The utility actions (BatchUtilityAction 0..8): the check's message and the confirmation.
+struct Action {
+  WCharCP refused;
+  WCharCP confirmation;
+};
+inline constexpr Action kActions[9] = {
+    {u"You must enter a valid number greater than zero in the Drawing Scale text-field.",
+     u"This will set the active drawing scale of all design files in the list-box with the scale: '%s'"},
+    {nullptr, u"This will delete the active drawing scale setting in all design files in the list-box."},
+    {u"You must enter one or more numbers greater than zero in the Multi-scale text-field.",
+     u"This will set the active multi-scale of all design files in the list-box with the scales: '%s'"},
+    {nullptr, u"This will delete the active multi-scale of all design files in the list-box."},
+    {u"You must enter one or more feature tables to brand the design files with.",
+     u"This will brand all design files in the list-box with the following settings:\n\n Discipline: '%s'\n\n "
+     u"Feature tables: '%s'"},
+    {nullptr, u"This will unbrand all design files in the list-box."},
+    {u"You must enter a valid key-in in the text-field.",
+     u"This will execute a key-in on every design file in the list-box. The key-in to execute is:\n\n '%s'"},
+    {u"You must enter a valid key-in file in the text-field.",
+     u"This will execute a key-in file on every design file in the list-box. The key-in file to execute is:\n\n "
+     u"'%s'"},
+    {u"You must enter a valid VBA macro in the text-field. The correct format for a macro is:\n\n "
+     u"[ProjectName]ModuleName.MacroName Arguments\n\nwhere 'ProjectName', 'ModuleName' and 'Arguments' are all "
+     u"optional. Examples include:\n\nMyMacro\n[MyProject]MyModule.MyMacro",
+     u"This will execute a VBA Macro on every design file in the list-box. The VBA macro to execute is:\n\n '%s'"},
+};
+inline constexpr WChar kBrandDatabase[] =
+    u"This will brand all design files in the list-box with the following settings:\n\n Database: '%s'\n\n "
+    u"Feature tables: '%s'";
+
+}  // namespace utilityTexts
