@@ -226,3 +226,16 @@ inline constexpr WChar kBrandDatabase[] =
     u"Feature tables: '%s'";
 
 }  // namespace utilityTexts
+
+namespace bilingualTexts {
+
+inline constexpr WChar kCannotOpenInput[] = u"BSIERROR: Couldn't open file for input:\n\n '%s'\n\nBatch operation aborted.";
+inline constexpr WChar kCannotOpenDesignModel[] =
+    u"BSIERROR: Couldn't open design file:\n '%s'\nand model:\n '%s'\n for input.\n\nContinue batch operation?";
+inline constexpr WChar kCannotOpenDesign[] =
+    u"BSIERROR: Couldn't open design file:\n\n '%s'\n\nContinue batch operation?";
+inline constexpr WChar kCannotReattach[] = u"BSIERROR: Couldn't reattach to report database.";
+inline constexpr int kFields = 9;
+inline constexpr size_t kKept[kFields] = {255, 511, 511, 255, 255, 63, 63, 63, 63};
+
+}  // namespace bilingualTexts

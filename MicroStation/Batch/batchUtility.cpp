@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MicroStation/Batch/batch.h"
+#include "MicroStation/Batch/batchBilingual.h"
 #include "MicroStation/Batch/batchFormat.h"
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Batch/substList.h"
@@ -176,12 +177,15 @@ QV_EXPORT int batch_process_command(void) {
     if (answer != ACTIONBUTTON_OK) return answer;
     mdlUndo_startGroup();
     int result = qv::kError;
+    auto& r = gSettings.dialog.report;
     if (searchPage && c.iSearchForAction == 6) {
-      // The bilingual import is not part of this run.
+      ScanStats stats{};
+      const std::u16string database = rt::fromUtf8(r.cDatabaseNameA);
+      result = batchBilingual_importFile(rt::fromUtf8(c.cInputFileA).c_str(), database.c_str(), nullptr, nullptr, &stats);
+      scan_showStats(&stats, true);
       mdlUndo_endGroup();
       return result;
     }
-    auto& r = gSettings.dialog.report;
     WChar name[256] = {};
     const std::u16string typed = rt::fromUtf8(r.cReportNameA);
     typed.copy(name, std::min<size_t>(typed.size(), 255));

@@ -10,6 +10,7 @@
 // the report is kept in files or its database is active or can be attached.
 #include "MicroStation/Main/commandFunc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -201,8 +202,27 @@ void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_EL
   UInt32 group = 0;
   mdlElement_getProperties(nullptr, &group, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
   const std::u16string output = rt::fromUtf8(gSettings.dialog.batchProcess.commands.cOutputFileA);
-  outputFile_exportElmdscr(d, fullName, defaultName.c_str(), group, &origin, output.c_str(),
-                           c->designPath ? c->designPath : c->designName, pos, model, &record);
+  // The line's fields are quoted: quotes inside them are doubled and a backslash is written as
+  // two, so that the import reads back exactly the texts (the writer turns line breaks into "\n").
+  auto quoted = [](std::u16string text, bool escapeBackslash) {
+    std::u16string out;
+    for (const char16_t ch : text) {
+      if (ch == u'"') out += u'"';
+      if (ch == u'\\' && escapeBackslash) out += u'\\';
+      out += ch;
+    }
+    return out;
+  };
+  DraftTextRecord line = record;
+  for (char* text : {line.text1, line.text2}) {
+    const std::string escaped = rt::toUtf8(quoted(rt::fromUtf8(text), true));
+    std::memset(text, 0, sizeof line.text1);
+    std::memcpy(text, escaped.data(), std::min(escaped.size(), sizeof line.text1 - 1));
+  }
+  const std::u16string design = quoted(c->designPath ? c->designPath : (c->designName ? c->designName : u""), false);
+  const std::u16string feature = quoted(fullName, false), symbologyText = quoted(defaultName, false);
+  outputFile_exportElmdscr(d, feature.c_str(), symbologyText.c_str(), group, &origin, output.c_str(), design.c_str(), pos,
+                           model, &line);
   // The language named "English" (the second of the default pair when none is named).
   const bool firstIsEnglish = std::string(gSettings.config.cBilingualTextLanguage1A) == "English";
   std::string english = firstIsEnglish ? record.text1 : record.text2;
