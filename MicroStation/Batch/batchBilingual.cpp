@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Batch/batchFile.h"
 #include "MicroStation/Batch/batchFormat.h"
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -22,7 +23,6 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
-#include "platform/rt_stream.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -139,15 +139,7 @@ QV_EXPORT std::vector<BatchBilingualRecord> batchBilingual_parse(std::string con
   std::vector<BatchBilingualRecord> records;
   BatchBilingualRecord record;
   int next = 0;
-  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // the text-file writer's byte-order mark
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string content = trim(line);
-    if (content.empty() || content[0] == '#') continue;
+  for (std::string const& line : batchFile::contentLines(text)) {
     readLine(line, record, &next);
     if (next >= T::kFields) {
       records.push_back(record);
@@ -166,16 +158,12 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
   return rt::guarded<int>(qv::kError, [&] {
     ScanStats local{};
     ScanStats* stats = statistics ? statistics : &local;
-    rt_FILE* file = rt_wfopen(inputFile, u"rb");
-    if (!file) {
+    std::string all;
+    if (!batchFile::readAll(inputFile, &all)) {
       errorMsg_logMessage(format(T::kCannotOpenInput, inputFile).c_str(), DIALOGID_MsgBoxWarning,
                           MessageBoxIconType_Critical, true);
       return qv::kError;
     }
-    std::string all;
-    char buffer[4096];
-    for (size_t n; (n = rt_fread(buffer, 1, sizeof buffer, file)) > 0;) all.append(buffer, n);
-    rt_fclose(file);
     const std::vector<BatchBilingualRecord> records = batchBilingual_parse(all);
     if (records.empty()) return qv::kError;
 

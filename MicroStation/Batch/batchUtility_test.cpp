@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "MicroStation/Batch/batchTesting.h"
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Batch/substList.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -19,20 +20,11 @@ namespace {
 
 namespace T = utilityTexts;
 
-class BatchUtility : public ::testing::Test {
+class BatchUtility : public batchtest::MessagesTest {
  protected:
-  void SetUp() override {
-    saved_ = gSettings;
-    dlgHost_reset();
-    ERRORMSG_MODE mode{};
-    mode.graphicsActive = 1;
-    errorMsg_setMode(&mode);
-  }
   void TearDown() override {
     substList_destroy();
-    errorMsg_setMode(nullptr);
-    dlgHost_reset();
-    gSettings = saved_;
+    MessagesTest::TearDown();
   }
   // The confirmation, or "refused: <message>".
   std::string check(int page) {
@@ -42,10 +34,6 @@ class BatchUtility : public ::testing::Test {
     DlgHostMessageBox box{};
     return dlgHost_getShownBox(0, &box) ? "refused: " + rt::toUtf8(box.text) : "refused";
   }
-  rt::testing::TempDir dir;
-
- private:
-  DICTIONARY_SETTINGS saved_;
 };
 
 TEST_F(BatchUtility, EachUtilityActionIsCheckedBeforeItIsConfirmed) {

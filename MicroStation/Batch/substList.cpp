@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Batch/batchFile.h"
 #include "MicroStation/Batch/batchFormat.h"
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -12,7 +13,6 @@
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
-#include "platform/rt_stream.h"
 #include "platform/rt_string.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
@@ -179,32 +179,17 @@ QV_EXPORT int substFile_write(ListModelP list, WCharCP path, WCharCP when) {
       for (int c = 0; c < SUBSTLIST_COLUMNS; ++c) text += (c ? separator : "") + field(cell(list, r, c));
       text += "\r\n";
     }
-    rt_FILE* file = rt_wfopen(path, u"wb");
-    if (!file) return qv::kError;
-    const bool written = rt_fwrite(text.data(), 1, text.size(), file) == text.size();
-    return rt_fclose(file) == 0 && written ? 0 : qv::kError;
+    return batchFile::writeAll(path, text) ? 0 : qv::kError;
   });
 }
 
 QV_EXPORT int substFile_read(ListModelP list, WCharCP path) {
   if (!list || !path) return -1;
   return rt::guarded<int>(-1, [&] {
-    rt_FILE* file = rt_wfopen(path, u"rb");
-    if (!file) return -1;
     std::string all;
-    char buffer[4096];
-    for (size_t n; (n = rt_fread(buffer, 1, sizeof buffer, file)) > 0;) all.append(buffer, n);
-    rt_fclose(file);
+    if (!batchFile::readAll(path, &all)) return -1;
     int added = 0;
-    size_t start = 0;
-    while (start < all.size()) {
-      size_t end = all.find('\n', start);
-      if (end == std::string::npos) end = all.size();
-      std::string line = all.substr(start, end - start);
-      start = end + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const size_t first = line.find_first_not_of(" \t");
-      if (first == std::string::npos || line[first] == '#') continue;
+    for (std::string const& line : batchFile::contentLines(all)) {
       std::vector<std::string> c = columns(line);
       c.resize(SUBSTLIST_COLUMNS);
       const bool enabled = c[0].empty() || c[0] != "0";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "MicroStation/Batch/batchTesting.h"
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
@@ -25,21 +26,15 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
-class SubstList : public ::testing::Test {
+class SubstList : public batchtest::MessagesTest {
  protected:
   void SetUp() override {
-    saved_ = gSettings;
-    dlgHost_reset();
-    ERRORMSG_MODE mode{};
-    mode.graphicsActive = 1;
-    errorMsg_setMode(&mode);
+    MessagesTest::SetUp();
     list = mdlListModel_create(SUBSTLIST_COLUMNS);
   }
   void TearDown() override {
     mdlListModel_destroy(list, true);
-    errorMsg_setMode(nullptr);
-    dlgHost_reset();
-    gSettings = saved_;
+    MessagesTest::TearDown();
   }
   std::string row(int r) {
     std::string out;
@@ -50,18 +45,7 @@ class SubstList : public ::testing::Test {
     }
     return out;
   }
-  std::string shown() {
-    std::string all;
-    DlgHostMessageBox box{};
-    for (int i = 0; i < dlgHost_shownCount(); ++i)
-      if (dlgHost_getShownBox(i, &box)) all += rt::toUtf8(box.text) + "\n";
-    return all;
-  }
   ListModelP list = nullptr;
-  rt::testing::TempDir dir;
-
- private:
-  DICTIONARY_SETTINGS saved_;
 };
 
 TEST_F(SubstList, FilesKeepEveryColumnAndTheirQuotingByExtension) {

@@ -304,6 +304,18 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   featureTable_destroyList(&tree);
 }
 
+// Gives the elements at the positions of the active model the bilingual linkage.
+void markBilingual(std::initializer_list<UInt32> positions) {
+  for (UInt32 pos : positions) {
+    MSElementDescrP d = nullptr;
+    ASSERT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
+    const UInt16 linkage[8] = {0x1007, 20223, 17, 500, 1, 0, 0, 0};
+    ASSERT_EQ(mdlElement_appendAttributes(&d->el, sizeof linkage, linkage), 0);
+    ASSERT_NE(mdlElmdscr_rewriteInModel(d, pos, mdlModelRef_getActive()), 0u);
+    mdlElmdscr_freeAll(&d);
+  }
+}
+
 TEST_F(Batch, BilingualTextGroupsAreExportedOnceWithTheFeatureTheyMatch) {
   dgnTest::FileBuilder fb(u"plan.dgn");
   auto m = fb.Model();
@@ -314,14 +326,7 @@ TEST_F(Batch, BilingualTextGroupsAreExportedOnceWithTheFeatureTheyMatch) {
   m.Text(u"PLAIN", {0, 4, 0}, 1.0);
   fb.Activate();
   // The bilingual linkage on both members of group 5.
-  for (UInt32 pos : {first, second}) {
-    MSElementDescrP d = nullptr;
-    ASSERT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
-    const UInt16 linkage[8] = {0x1007, 20223, 17, 500, 1, 0, 0, 0};
-    ASSERT_EQ(mdlElement_appendAttributes(&d->el, sizeof linkage, linkage), 0);
-    ASSERT_NE(mdlElmdscr_rewriteInModel(d, pos, mdlModelRef_getActive()), 0u);
-    mdlElmdscr_freeAll(&d);
-  }
+  markBilingual({first, second});
   QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
   QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
   texts->options.switches.allowedElementTypes[17] = 1;
@@ -354,14 +359,7 @@ TEST_F(Batch, ExportedTextsWithQuotesAndBackslashesReadBackUnchanged) {
   const UInt32 second = m.Text(u"C:\\TEMP\\new", {0, 2, 0}, 1.0);
   m.GraphicGroup(0);
   fb.Activate();
-  for (UInt32 pos : {first, second}) {
-    MSElementDescrP d = nullptr;
-    ASSERT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
-    const UInt16 linkage[8] = {0x1007, 20223, 17, 500, 1, 0, 0, 0};
-    ASSERT_EQ(mdlElement_appendAttributes(&d->el, sizeof linkage, linkage), 0);
-    ASSERT_NE(mdlElmdscr_rewriteInModel(d, pos, mdlModelRef_getActive()), 0u);
-    mdlElmdscr_freeAll(&d);
-  }
+  markBilingual({first, second});
   QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
   tree->firstChild->options.switches.allowedElementTypes[17] = 1;
   main_setFeatureTree(tree);
