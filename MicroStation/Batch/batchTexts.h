@@ -153,8 +153,7 @@ inline constexpr const char* kHeader[] = {
     "#",
     "# Note 1: Comments are preceded by the hash '#' symbol.",
     "# Note 2: Values are separated by a comma ',' symbol.",
-    "# Note 3: The file format is: \"ENABLED (1 or 0), SEARCH TEXT, REPLACE TEXT, WILDCARD TYPE (0-5), "
-    "CASE-SENSITIVE (0 or 1)\".",
+    "# Note 3: The file format is: \"ENABLED (1 or 0), SEARCH TEXT, REPLACE TEXT, WILDCARD TYPE (0-5), CASE-SENSITIVE (0 or 1)\".",
     "# Note 4: If the text contains a comma or a hash, then the string must be surrounded by",
     "#         quotation marks.",
     "#",
