@@ -346,6 +346,26 @@ TEST_P(BatchReportDb, RunsNumberTheirRowsAndAnotherUsersReportStopsANonAdministr
   EXPECT_EQ(infoRows().back(), "3 bob Rewritten");
 }
 
+TEST_P(BatchReportDb, AnOlderInformationTableTakesTheRowWithoutScanTypeAndTheOwnerIsAskedInGraphics) {
+  // An information table of an older layout, owned by alice: no Scan_Type column.
+  ASSERT_EQ(qvDB_processSQL(u"CREATE TABLE Report_Inf_Site (Report_Number INTEGER, User_Name VARCHAR(255), "
+                            u"Action VARCHAR(255), Action_Date VARCHAR(255), Num_Passed INTEGER, Num_Errors INTEGER)"),
+            0);
+  ASSERT_EQ(qvDB_processSQL(u"INSERT INTO Report_Inf_Site (Report_Number, User_Name, Action, Action_Date) "
+                            u"VALUES (1, 'alice', 'Created', 'then')"),
+            0);
+  ASSERT_EQ(batch_report_generate(true), 0);
+  EXPECT_EQ(infoRows(), (std::vector<std::string>{"1 alice Created", "2 alice Rewritten"}));
+  // With graphics, another user's report is refused with the dialog's wording.
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.runtime.bBatchActive = 0;
+  std::strcpy(gSettings.currentUser.cLoginNameA, "bob");
+  dlgHost_reset();
+  EXPECT_NE(batch_report_generate(true), 0);
+  EXPECT_NE(shownTexts().find(fmt(T::kNotOwnerGraphics, "alice")), std::string::npos) << shownTexts();
+  EXPECT_EQ(infoRows().size(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BatchReportDb, ::testing::ValuesIn(qvdbtest::kDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
 
