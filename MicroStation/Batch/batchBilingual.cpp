@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Batch/batchFile.h"
@@ -10,6 +11,8 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureDefaults.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Reports/reportsTable.h"
@@ -18,6 +21,7 @@
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlSelect.h"
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
@@ -170,6 +174,8 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
     WChar activeFile[QVDGNFILE_FILE_SIZE] = {}, activeModel[QVDGNFILE_NAME_SIZE] = {};
     if (mdlModelRef_getActive()) qvDgnFile_getFileNameAndModelName(activeFile, activeModel, mdlModelRef_getActive());
     const bool database = gSettings.dialog.report.iType == 0;
+    auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+    auto defaults = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
     const auto& c = gSettings.config;
     std::u16string previous;
     bool previousFailed = false;
@@ -198,18 +204,31 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
           result = qv::kError;
           break;
         }
-        double scale = gSettings.tools.ToolsDrawingScale.ActiveScale;
+        auto& ds = gSettings.tools.ToolsDrawingScale;
+        if (c.cBilingualTextInitialKeyinA[0] &&
+            featureDefine_dialogFromKeyin(options.get(), rt::fromUtf8(c.cBilingualTextInitialKeyinA).c_str(),
+                                          FEATURE_TYPE_Text, c.bCheckShapesaslinear != 0) == 0)
+          featureSettings_setActive(options.get(), ds.UseScale != 0, ds.ActiveScale);
+        double scale = ds.ActiveScale;
         if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) != 0 && !c.bDrawingscaleAllowNone) {
           ++stats->errors;
-          gSettings.tools.ToolsDrawingScale.ActiveScale = gSettings.dialog.feature.dDefaultScale;
+          ds.ActiveScale = gSettings.dialog.feature.dDefaultScale;
         }
       }
       if (previousFailed) continue;
+      mdlSelect_freeAll();
+      draftText_defineLanguages();
       DgnModelRefP model = mdlModelRef_getActive();
       const UInt32 group = static_cast<UInt32>(rt::parseLeadingDouble(r.fields[5]));
       const UInt32 pos = findGroup(model, group);
+      // The feature by its full name; one not found counts and its symbology text stands in.
       QVLIB_SYMBOLOGYFEATURE* feature = feature_getByFullName(main_getFeatureTree(), r.fields[3].c_str(), true, false);
-      if (!feature) ++stats->errors;
+      if (!feature) {
+        ++stats->errors;
+        *defaults = QVLIB_SYMBOLOGYFEATURE{};
+        if (featureDefaults_getByName(defaults.get(), rt::toUtf8(r.fields[4]).c_str(), true, true) == 0)
+          feature = defaults.get();
+      }
       if (!pos) continue;  // the group is gone: nothing placed
       DraftTextRecord record{};
       draftText_recordFromSettings(&record);
