@@ -1,12 +1,17 @@
-// batchFile: the batch area's text files read and written whole, and their content lines (a
+// batchFile: the batch area's text files read and written whole (a write replaces the file only
+// once it is complete), and their content lines (a
 // leading byte-order mark, line ends, empty lines and "#" comment lines left out).
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/text/HostTypes.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_stream.h"
+#include "qvFile/qvFile.h"
 
 namespace batchFile {
 
@@ -20,11 +25,22 @@ inline bool readAll(WCharCP path, std::string* out) {
   return true;
 }
 
+// Written beside the file first and renamed over it, so that a failed write leaves the file
+// as it was.
 inline bool writeAll(WCharCP path, std::string const& text) {
-  rt_FILE* file = path ? rt_wfopen(path, u"wb") : nullptr;
+  if (!path || !*path) return false;
+  const std::u16string temporary = std::u16string(path) + u".part";
+  rt_FILE* file = rt_wfopen(temporary.c_str(), u"wb");
   if (!file) return false;
   const bool written = rt_fwrite(text.data(), 1, text.size(), file) == text.size();
-  return rt_fclose(file) == 0 && written;
+  if (rt_fclose(file) != 0 || !written) {
+    qvFile_remove(temporary.c_str(), 0, false, nullptr, nullptr);
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(rt::osPath(temporary.c_str()), rt::osPath(path), error);  // replaces the file at once
+  if (error) qvFile_remove(temporary.c_str(), 0, false, nullptr, nullptr);
+  return !error;
 }
 
 inline std::vector<std::string> contentLines(std::string const& text) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -77,6 +78,11 @@ TEST_F(SubstList, FilesKeepEveryColumnAndTheirQuotingByExtension) {
     std::swap(back, list);
     mdlListModel_destroy(back, true);
   }
+  // Saving again replaces the file whole; no partial file is left beside it.
+  substList_insertRow(list, -1, true, u"new", u"row", 0, false);
+  ASSERT_EQ(substFile_write(list, rt::fromUtf8(dir / "subs.csv").c_str(), u""), 0);
+  EXPECT_EQ(readFile(dir / "subs.csv").substr(readFile(dir / "subs.csv").rfind("1,new")), "1,new,row,0,0\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "subs.csv.part"));
   EXPECT_EQ(substFile_read(list, rt::fromUtf8(dir / "missing.txt").c_str()), -1);
   EXPECT_NE(substFile_write(list, rt::fromUtf8(dir / "no/such/folder.txt").c_str(), u""), 0);
 }
