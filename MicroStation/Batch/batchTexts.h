@@ -220,6 +220,13 @@ inline constexpr Action kActions[9] = {
      u"optional. Examples include:\n\nMyMacro\n[MyProject]MyModule.MyMacro",
      u"This will execute a VBA Macro on every design file in the list-box. The VBA macro to execute is:\n\n '%s'"},
 };
+// The browse button.
+inline constexpr WChar kSelectCommandFile[] = u"Select Command File";
+inline constexpr WChar kSelectImportFile[] = u"Select Import File";
+inline constexpr WChar kSelectExportFile[] = u"Select Export File";
+inline constexpr WChar kCommandFileFilter[] = u"*.txt, Batch Process Command Files [*.txt]";
+inline constexpr WChar kCommandFileDefault[] = u"*.txt";
+
 inline constexpr WChar kBrandDatabase[] =
     u"This will brand all design files in the list-box with the following settings:\n\n Database: '%s'\n\n "
     u"Feature tables: '%s'";

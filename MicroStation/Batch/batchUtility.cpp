@@ -1,6 +1,7 @@
 #include "MicroStation/Batch/batchUtility.h"
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "MicroStation/Batch/batch.h"
@@ -10,6 +11,7 @@
 #include "MicroStation/Batch/substList.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Main/commandFunc.h"
 #include "MicroStation/Reports/reportDialog.h"
@@ -17,6 +19,8 @@
 #include "MicroStation/Reports/reportsTable.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlUndo.h"
+#include "host/dialog/FileDialog.h"
+#include "host/text/HostAlloc.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -236,5 +240,55 @@ QV_EXPORT int batch_process_command(void) {
 }
 
 QV_EXPORT void cmd_quorvex_batch_process(WCharCP) { batch_process_command(); }
+
+QV_EXPORT int batch_browseFile(void) {
+  return rt::guarded<int>(qv::kError, [&] {
+    auto& c = commands();
+    const bool searchPage = gSettings.dialog.batchProcess.iLastTabPage == T::kSearchPage;
+    WChar chosen[MAXFILELENGTH] = {};
+    auto store = [](char* field, size_t size, std::u16string const& value) {
+      std::snprintf(field, size, "%s", rt::toUtf8(value).c_str());
+    };
+    int status = qv::kError;
+    if (searchPage) {
+      struct Pick {
+        WCharCP title;
+        char* field;
+        size_t size;
+        int mode;
+      };
+      const Pick pick = c.iSearchForAction == 3   ? Pick{T::kSelectCommandFile, c.cCommandFileA, sizeof c.cCommandFileA, FILEOPEN_MODE_Open}
+                        : c.iSearchForAction == 6 ? Pick{T::kSelectImportFile, c.cInputFileA, sizeof c.cInputFileA, FILEOPEN_MODE_Open}
+                                                  : Pick{T::kSelectExportFile, c.cOutputFileA, sizeof c.cOutputFileA, FILEOPEN_MODE_Save};
+      status = dialog_browseForTextOrCSVFile(chosen, pick.title, 0, pick.mode);
+      if (status == 0) store(pick.field, pick.size, chosen);
+    } else if (c.iCommandType == 4) {
+      // The feature tables of the login's database or discipline, cut at the last whole name.
+      const auto& login = gSettings.login;
+      const bool database = login.Type == LOGINTYPE_Database;
+      const std::u16string source = rt::fromUtf8(database ? login.cDatabaseNameA : login.Discipline);
+      WCharP tables = nullptr;
+      const std::u16string current = rt::fromUtf8(c.cCommandFileA);
+      status = dialog_browseForFeatureTables(&tables, source.c_str(), database ? 0 : 1, nullptr, current.c_str());
+      if (status == 0 && tables) {
+        std::u16string list = tables;
+        if (list.size() > 255) {
+          const size_t comma = list.rfind(u',', 255);
+          list.resize(comma == std::u16string::npos ? 255 : comma);
+        }
+        store(c.cCommandFileA, sizeof c.cCommandFileA, list);
+      }
+      if (tables) dlmSystem_mdlFree(tables);
+    } else if (c.iCommandType == 7) {
+      status = dialog_browseForAnyFile(chosen, T::kSelectCommandFile, T::kCommandFileFilter, T::kCommandFileDefault, 0,
+                                       FILEOPEN_MODE_Open);
+      if (status == 0) store(c.cCommandFileA, sizeof c.cCommandFileA, chosen);
+    }
+    reportDialog_update();
+    return status;
+  });
+}
+
+QV_EXPORT void cmd_quorvex_batch_browsefile(WCharCP) { batch_browseFile(); }
 
 }  // extern "C"

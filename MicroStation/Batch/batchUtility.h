@@ -22,4 +22,9 @@ QV_EXPORT int batch_checkCommand(int page, WCharP out, size_t size);
 // status, the confirmation's answer when it was not OK, or 32768 when it was refused.
 QV_EXPORT int batch_process_command(void);
 
+// The browse button of both pages: the command, import or export file of the search page, the
+// feature tables (action 4) or the key-in file (action 7) of the utility page. The picker's
+// status (32768 when cancelled or the action has nothing to browse for).
+QV_EXPORT int batch_browseFile(void);
+
 }  // extern "C"

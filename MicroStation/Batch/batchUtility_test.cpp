@@ -12,6 +12,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -109,6 +110,37 @@ TEST_F(BatchUtility, TheSearchPageStopsWhenThereIsNothingToDoAndConfirmsWhatItWi
   EXPECT_EQ(check(T::kSearchPage),
             "This will import Bilingual Text from the existing file named:\n\n'/tmp/in.csv'.\n\nDo you wish to "
             "continue?");
+}
+
+TEST_F(BatchUtility, TheBrowseButtonFillsTheFieldOfThePageAndAction) {
+  auto& c = gSettings.dialog.batchProcess.commands;
+  struct Case {
+    int page, searchAction, commandType;
+    char* field;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {T::kSearchPage, 3, 0, c.cCommandFileA, "/work/commands.txt"},
+      {T::kSearchPage, 6, 0, c.cInputFileA, "/work/in.csv"},
+      {T::kSearchPage, 2, 0, c.cOutputFileA, "/work/out.csv"},
+      {T::kUtilityPage, 0, 7, c.cCommandFileA, "/work/keyins.txt"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.chosen);
+    gSettings.dialog.batchProcess.iLastTabPage = k.page;
+    c.iSearchForAction = k.searchAction;
+    c.iCommandType = k.commandType;
+    dlgHost_pushFileAnswer(rt::fromUtf8(k.chosen).c_str());
+    ASSERT_EQ(batch_browseFile(), 0);
+    EXPECT_STREQ(k.field, k.chosen);
+  }
+  // A cancelled picker keeps the field.
+  dlgHost_pushFileAnswer(nullptr);
+  EXPECT_NE(batch_browseFile(), 0);
+  EXPECT_STREQ(c.cCommandFileA, "/work/keyins.txt");
+  // An action without a file has nothing to browse for.
+  c.iCommandType = 6;
+  EXPECT_NE(batch_browseFile(), 0);
 }
 
 TEST_F(BatchUtility, TheKeyinNeedsTheReportingPrivilege) {
