@@ -2,20 +2,22 @@
 //
 // The search walks the model's elements in file order and takes every element that matches
 // the "search for" feature (the batch processor calls the routine once per model). A matching
-// text gets the first substitution whose search text matches it (wildcards at the level of
-// iWildcards); unless preview is on, the new text is written and the "replace with" symbology
+// text gets the first enabled substitution whose search text matches it (each row by its own
+// wildcard type and case column, MicroStation/Batch/substList.h); unless preview is on, the new text is written and the "replace with" symbology
 // set. Every changed element gives one entry in each of the three tally lists (Search /
 // Replace, Match Summary, Match List), which are written to the report after the model, each
 // only when the report accepts that many entries. Then the design file's row is written, when
 // the report is kept in files or its database is active or can be attached.
 #include "MicroStation/Main/commandFunc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "MicroStation/Batch/substList.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/comSymbMatch.h"
@@ -118,23 +120,13 @@ int writeList(QVLIB_LINKEDLISTNODE* list, int kind, WCharCP progressFormat, Comm
   return written;
 }
 
-// Step 1 of the replacement: the first substitution that matches the text.
+// Step 1 of the replacement: the first enabled substitution that matches the text, each row by
+// its own wildcard type and case column.
 bool substitute(CommandFuncContext const* c, std::u16string const& text, std::u16string* out) {
-  const int rows = mdlListModel_getRowCount(c->substitutions);
-  const auto level = static_cast<QVSTRING_WILDCARD_Level>(gSettings.dialog.batchProcess.commands.substitutions.iWildcards);
-  const bool caseSensitive = gSettings.dialog.batchProcess.commands.substitutions.iTextCaseSensitive != 0;
-  for (int r = 0; r < rows; ++r) {
-    WCharCP search = nullptr, replace = nullptr;
-    if (mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(c->substitutions, r, 0), &search) != 0 ||
-        mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(c->substitutions, r, 1), &replace) != 0)
-      continue;
-    WChar result[512] = {};
-    if (qvStringMatch_replaceWithWildcards(text.c_str(), result, search, replace, level, caseSensitive) == 0) {
-      *out = result;
-      return true;
-    }
-  }
-  return false;
+  WChar result[512] = {};
+  if (!substList_apply(c->substitutions, text.c_str(), result)) return false;
+  *out = result;
+  return true;
 }
 
 // Writes the new text into the element (same placement and parameters).
@@ -210,8 +202,27 @@ void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_EL
   UInt32 group = 0;
   mdlElement_getProperties(nullptr, &group, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
   const std::u16string output = rt::fromUtf8(gSettings.dialog.batchProcess.commands.cOutputFileA);
-  outputFile_exportElmdscr(d, fullName, defaultName.c_str(), group, &origin, output.c_str(),
-                           c->designPath ? c->designPath : c->designName, pos, model, &record);
+  // The line's fields are quoted: quotes inside them are doubled and a backslash is written as
+  // two, so that the import reads back exactly the texts (the writer turns line breaks into "\n").
+  auto quoted = [](std::u16string text, bool escapeBackslash) {
+    std::u16string out;
+    for (const char16_t ch : text) {
+      if (ch == u'"') out += u'"';
+      if (ch == u'\\' && escapeBackslash) out += u'\\';
+      out += ch;
+    }
+    return out;
+  };
+  DraftTextRecord line = record;
+  for (char* text : {line.text1, line.text2}) {
+    const std::string escaped = rt::toUtf8(quoted(rt::fromUtf8(text), true));
+    std::memset(text, 0, sizeof line.text1);
+    std::memcpy(text, escaped.data(), std::min(escaped.size(), sizeof line.text1 - 1));
+  }
+  const std::u16string design = quoted(c->designPath ? c->designPath : (c->designName ? c->designName : u""), false);
+  const std::u16string feature = quoted(fullName, false), symbologyText = quoted(defaultName, false);
+  outputFile_exportElmdscr(d, feature.c_str(), symbologyText.c_str(), group, &origin, output.c_str(), design.c_str(), pos,
+                           model, &line);
   // The language named "English" (the second of the default pair when none is named).
   const bool firstIsEnglish = std::string(gSettings.config.cBilingualTextLanguage1A) == "English";
   std::string english = firstIsEnglish ? record.text1 : record.text2;

@@ -39,7 +39,7 @@ typedef struct CommandFuncContext {
   bool processModel;
   QVLIB_SYMBOLOGYFEATURE const* searchFor;    // the "search for" feature
   QVLIB_SYMBOLOGYFEATURE const* replaceWith;  // the "replace with" feature
-  ListModelP substitutions;  // search text in the first column, its replacement in the second
+  ListModelP substitutions;  // the substitution list (MicroStation/Batch/substList.h: five columns)
   struct ScanStats* stats;   // the batch statistics (may be null)
   int failedAttachments;     // report databases that could not be attached
   UInt32 startPosition;      // where the search starts (reset per model)

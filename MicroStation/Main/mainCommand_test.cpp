@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Batch/batchBilingual.h"
+#include "MicroStation/Batch/substList.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/commandFunc.h"
 #include "MicroStation/Main/mainCommand.h"
@@ -265,13 +267,10 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
   QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
   texts->options.switches.allowedElementTypes[17] = 1;
-  ListModelP subs = mdlListModel_create(2);
-  ListRowP row = mdlListRow_create(subs);
-  mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), u"ROAD *");
-  mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 1), u"STREET *");
-  mdlListModel_addRow(subs, row);
+  ListModelP subs = mdlListModel_create(SUBSTLIST_COLUMNS);
+  substList_insertRow(subs, -1, false, u"ROAD *", u"LANE *", 1, false);  // disabled: never applied
+  substList_insertRow(subs, -1, true, u"ROAD *", u"STREET *", 1, false);
   gSettings.dialog.batchProcess.commands.iSubstitutions = 1;
-  gSettings.dialog.batchProcess.commands.substitutions.iWildcards = 1;
   gSettings.dialog.batchProcess.commands.iReplaceWithAction = 0;
   gSettings.dialog.report.iType = 1;  // the report's rows go to its XML documents only
 
@@ -305,6 +304,18 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   featureTable_destroyList(&tree);
 }
 
+// Gives the elements at the positions of the active model the bilingual linkage.
+void markBilingual(std::initializer_list<UInt32> positions) {
+  for (UInt32 pos : positions) {
+    MSElementDescrP d = nullptr;
+    ASSERT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
+    const UInt16 linkage[8] = {0x1007, 20223, 17, 500, 1, 0, 0, 0};
+    ASSERT_EQ(mdlElement_appendAttributes(&d->el, sizeof linkage, linkage), 0);
+    ASSERT_NE(mdlElmdscr_rewriteInModel(d, pos, mdlModelRef_getActive()), 0u);
+    mdlElmdscr_freeAll(&d);
+  }
+}
+
 TEST_F(Batch, BilingualTextGroupsAreExportedOnceWithTheFeatureTheyMatch) {
   dgnTest::FileBuilder fb(u"plan.dgn");
   auto m = fb.Model();
@@ -315,14 +326,7 @@ TEST_F(Batch, BilingualTextGroupsAreExportedOnceWithTheFeatureTheyMatch) {
   m.Text(u"PLAIN", {0, 4, 0}, 1.0);
   fb.Activate();
   // The bilingual linkage on both members of group 5.
-  for (UInt32 pos : {first, second}) {
-    MSElementDescrP d = nullptr;
-    ASSERT_GT(mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr), 0);
-    const UInt16 linkage[8] = {0x1007, 20223, 17, 500, 1, 0, 0, 0};
-    ASSERT_EQ(mdlElement_appendAttributes(&d->el, sizeof linkage, linkage), 0);
-    ASSERT_NE(mdlElmdscr_rewriteInModel(d, pos, mdlModelRef_getActive()), 0u);
-    mdlElmdscr_freeAll(&d);
-  }
+  markBilingual({first, second});
   QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
   QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
   texts->options.switches.allowedElementTypes[17] = 1;
@@ -344,6 +348,37 @@ TEST_F(Batch, BilingualTextGroupsAreExportedOnceWithTheFeatureTheyMatch) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("Texts"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("RUE 12 BIS"), std::string::npos) << lines[0];
+  main_setFeatureTree(nullptr);
+}
+
+TEST_F(Batch, ExportedTextsWithQuotesAndBackslashesReadBackUnchanged) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  m.GraphicGroup(5);
+  const UInt32 first = m.Text(u"SAY \"HI\"", {0, 0, 0}, 1.0);
+  const UInt32 second = m.Text(u"C:\\TEMP\\new", {0, 2, 0}, 1.0);
+  m.GraphicGroup(0);
+  fb.Activate();
+  markBilingual({first, second});
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
+  tree->firstChild->options.switches.allowedElementTypes[17] = 1;
+  main_setFeatureTree(tree);
+  const std::string output = dir.file("bilingual.txt");
+  USERS_SET(gSettings.dialog.batchProcess.commands, cOutputFileA, output.c_str());
+  gSettings.dialog.batchProcess.commands.iReplaceWithAction = 7;
+  gSettings.dialog.report.iType = 1;
+  CommandFuncContext* c = context();
+  c->runSearch = true;
+  c->searchFor = tree->firstChild;
+  c->designName = u"plan \"A\".dgn";
+  ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+  std::ifstream in(output, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<BatchBilingualRecord> records = batchBilingual_parse(text);
+  ASSERT_EQ(records.size(), 1u) << text;
+  EXPECT_EQ(rt::toUtf8(records[0].fields[0]), "plan \"A\".dgn") << text;
+  EXPECT_EQ(rt::toUtf8(records[0].fields[1]), "SAY \"HI\"") << text;
+  EXPECT_EQ(rt::toUtf8(records[0].fields[2]), "C:\\TEMP\\new") << text;
   main_setFeatureTree(nullptr);
 }
 

@@ -16,7 +16,7 @@
 //   qvsamples seal FILE              a settings file written by hand (its Login element) given the
 //                                    CRC check element the product's settings reader expects
 //   qvsamples users FILE             the users file of the sample installation: the group
-//                                    "Drafters" (Conform), which the demo's workspace logs in as
+//                                    "Drafters" (Conform, Reporting), which the demo's workspace logs in as
 //
 // Relies on libQuorvex.so (featureDefine, feature, fileDict, serverTables, users). Exit status 0, or 1 with a
 // message naming the file and line that could not be read or written.
@@ -249,7 +249,7 @@ int writeUsers(std::string const& path) {
   QVLIB_LINKEDLISTNODE* list = users_createList();
   UserProfile drafters{};
   setText(drafters.cLoginNameA, "Drafters");
-  drafters.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_Conform);
+  drafters.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_Conform | USERPRIV_Reporting);
   users_appendProfile(list, &drafters);
   int status = users_writeUsersFile(rt::fromUtf8(path).c_str(), list);
   qvList_destroy(&list);

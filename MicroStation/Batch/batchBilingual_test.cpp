@@ -1,0 +1,133 @@
+// The bilingual import: the batch output file's records as read, and an import that places the
+// edited texts, removes the old group only once the new one stands, and skips what is gone.
+#include "MicroStation/Batch/batchBilingual.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Draft/draftText.h"
+#include "errorMsg/errorMsg.h"
+#include "host/params/ActiveParams.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvDgnFile/qvDgnFile.h"
+
+namespace {
+
+std::vector<std::string> fieldsOf(BatchBilingualRecord const& r) {
+  std::vector<std::string> out;
+  for (auto const& f : r.fields) out.push_back(rt::toUtf8(f));
+  return out;
+}
+
+TEST(BatchBilingualFile, RecordsAcrossLinesWithQuotesEscapesAndComments) {
+  const std::string text =
+      "#\r\n# Batch Output file\r\n#\r\n\r\n"
+      "\"plan.dgn\",\"Exit\\nNow\",\"Sortie\",\r\n"            // the texts on one line ...
+      "# a comment between\r\n"
+      "\"Signs.Exit\",\"Level 3\",7, 1.00000, 2.00000, 0.00000\r\n"  // ... the rest on the next
+      "  plan.dgn?Sheet 1 , \"say \"\"hi\"\", a\\\\b\",\"x\\ny\",F,S,8, 3, 4, 5\n";
+  const std::vector<BatchBilingualRecord> records = batchBilingual_parse(text);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(fieldsOf(records[0]), (std::vector<std::string>{"plan.dgn", "Exit\nNow", "Sortie", "Signs.Exit", "Level 3",
+                                                            "7", "1.00000", "2.00000", "0.00000"}));
+  EXPECT_EQ(fieldsOf(records[1]), (std::vector<std::string>{"plan.dgn?Sheet 1", "say \"hi\", a\\b", "x\ny", "F", "S",
+                                                            "8", "3", "4", "5"}));
+  // A record cut short at the end of the file is not imported.
+  EXPECT_TRUE(batchBilingual_parse("\"plan.dgn\",\"a\",\"b\"\n").empty());
+}
+
+class BatchBilingualImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = gSettings;
+    mainSettings_setTableDefaults(&gSettings);
+    gSettings.config.bDrawingscaleAllowNone = 1;
+    gSettings.dialog.report.iType = 1;
+    dlgHost_reset();
+    ERRORMSG_MODE mode{};
+    mode.graphicsActive = 1;
+    errorMsg_setMode(&mode);
+    plan = dir / "plan.dgn";
+    {
+      dgnTest::FileBuilder fb(rt::fromUtf8(plan).c_str(), false);
+      fb.Model().Text(u"plain", {500, 500, 0}, 1);
+      ASSERT_EQ(fb.Write(plan), 0);
+    }
+    ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(plan).c_str(), nullptr), 0);
+    ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTWIDTH);
+    ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTHEIGHT);
+    DraftTextRecord r{};
+    std::strcpy(r.text1, "Exit");
+    std::strcpy(r.text2, "Sortie");
+    r.numPoints = 1;
+    group = mdlSystem_getNextGraphicGroup();
+    ASSERT_EQ(draftText_placeBilingualText(&r, 0, false), 0);
+    mdlSystem_saveDesignFile();
+  }
+  void TearDown() override {
+    errorMsg_setMode(nullptr);
+    dlgHost_reset();
+    mainSettings_freeHeapTexts(&gSettings);
+    gSettings = saved_;
+    dgnHost_resetSession();
+  }
+  // The texts of the bilingual groups of the active model, in file order.
+  std::vector<std::string> groupTexts() {
+    std::vector<std::string> out;
+    DgnModelRefP model = mdlModelRef_getActive();
+    for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
+      MSElement el{};
+      if (mdlElement_read(&el, model, pos) != 0 || !draftText_isBilingualText(&el)) continue;
+      if (el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) continue;
+      DraftTextRecord back{};
+      if (draftText_readAllElms(&back, pos, model) != 0) continue;
+      const std::string text = std::string(back.text1) + "|" + back.text2;
+      if (out.empty() || out.back() != text) out.push_back(text);
+    }
+    return out;
+  }
+  std::string plan;
+  UInt32 group = 0;
+  rt::testing::TempDir dir;
+
+ private:
+  DICTIONARY_SETTINGS saved_;
+};
+
+TEST_F(BatchBilingualImport, TheEditedTextsReplaceTheGroupAndWhatIsGoneIsSkipped) {
+  const std::string input = dir / "in.csv";
+  std::ofstream(input) << "# edited\n"
+                       << "\"" << plan << "\",\"Way out\\nHere\",\"Sortie\\nIci\",\"T.Exit\",\"S\"," << group
+                       << ", 0.00000, 0.00000, 0.00000\n"
+                       << "\"" << plan << "\",\"Gone\",\"Parti\",\"T.Exit\",\"S\"," << group + 50
+                       << ", 0.00000, 0.00000, 0.00000\n"
+                       << "\"" << (dir / "missing.dgn") << "\",\"a\",\"b\",\"T.Exit\",\"S\",1, 0, 0, 0\n";
+  ScanStats stats{};
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);  // go on without the missing design
+  ASSERT_EQ(batchBilingual_importFile(rt::fromUtf8(input).c_str(), u"", nullptr, nullptr, &stats), 0);
+  EXPECT_EQ(stats.imported, 1);
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(plan).c_str(), nullptr), 0);
+  EXPECT_EQ(groupTexts(), (std::vector<std::string>{"Way out\nHere|Sortie\nIci"}));
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+  EXPECT_EQ(rt::toUtf8(box.text).rfind("BSIERROR: Couldn't open design file:\n\n '", 0), 0u) << rt::toUtf8(box.text);
+}
+
+TEST_F(BatchBilingualImport, AMissingOrEmptyInputFileImportsNothing) {
+  ScanStats stats{};
+  EXPECT_NE(batchBilingual_importFile(rt::fromUtf8(dir / "none.csv").c_str(), u"", nullptr, nullptr, &stats), 0);
+  std::ofstream(dir / "empty.csv") << "# nothing\n\n";
+  EXPECT_NE(batchBilingual_importFile(rt::fromUtf8(dir / "empty.csv").c_str(), u"", nullptr, nullptr, &stats), 0);
+  EXPECT_EQ(stats.imported, 0);
+  EXPECT_EQ(groupTexts(), (std::vector<std::string>{"Exit|Sortie"}));
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The batch utility's checks and confirmation texts per action and page.
+#include "MicroStation/Batch/batchUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "MicroStation/Batch/batchTesting.h"
+#include "MicroStation/Batch/batchTexts.h"
+#include "MicroStation/Batch/substList.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dialog/FileDialog.h"
+#include "host/dialog/MessageBox.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace {
+
+namespace T = utilityTexts;
+
+class BatchUtility : public batchtest::MessagesTest {
+ protected:
+  void TearDown() override {
+    substList_destroy();
+    MessagesTest::TearDown();
+  }
+  // The confirmation, or "refused: <message>".
+  std::string check(int page) {
+    dlgHost_reset();
+    WChar out[4096] = {};
+    if (batch_checkCommand(page, out, std::size(out)) == 0) return rt::toUtf8(out);
+    DlgHostMessageBox box{};
+    return dlgHost_getShownBox(0, &box) ? "refused: " + rt::toUtf8(box.text) : "refused";
+  }
+};
+
+TEST_F(BatchUtility, EachUtilityActionIsCheckedBeforeItIsConfirmed) {
+  const std::string keyins = dir / "keyins.txt";
+  std::ofstream(keyins) << "place line\n";
+  struct Case {
+    int action;
+    std::string value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {0, "2.5", true},         {0, "0", false},        {0, "-1", false},       {0, "scale", false},
+      {1, "", true},            {2, "", false},         {2, "1;2", true},       {3, "", true},
+      {4, "", false},           {5, "", true},          {6, "", false},         {6, "fit view", true},
+      {7, keyins, true},        {7, dir / "none.txt", false},                  {8, "MyMacro", true},
+      {8, "[MyProject]MyModule.MyMacro 1 2", true},      {8, "[]Module.Macro", false},
+      {8, "Module..Macro", false}, {8, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.action) + " '" + c.value + "'");
+    auto& commands = gSettings.dialog.batchProcess.commands;
+    commands.iCommandType = c.action;
+    std::snprintf(commands.cCommandFileA, sizeof commands.cCommandFileA, "%s", c.value.c_str());
+    const std::string got = check(T::kUtilityPage);
+    if (c.accepted) {
+      std::string expected = rt::toUtf8(T::kActions[c.action].confirmation);
+      if (const size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, c.value);
+      EXPECT_EQ(got, expected);
+    } else {
+      EXPECT_EQ(got, "refused: " + rt::toUtf8(T::kActions[c.action].refused));
+    }
+  }
+}
+
+TEST_F(BatchUtility, BrandingNamesTheDisciplineOrTheDatabaseOfTheLogin) {
+  auto& commands = gSettings.dialog.batchProcess.commands;
+  commands.iCommandType = 4;
+  std::strcpy(commands.cCommandFileA, "Roads,Drainage");
+  std::strcpy(gSettings.login.Discipline, "Civil");
+  std::strcpy(gSettings.login.cDatabaseNameA, "Standards");
+  gSettings.login.Type = LOGINTYPE_Native;
+  EXPECT_EQ(check(T::kUtilityPage), "This will brand all design files in the list-box with the following settings:\n\n"
+                                    " Discipline: 'Civil'\n\n Feature tables: 'Roads,Drainage'");
+  gSettings.login.Type = LOGINTYPE_Database;
+  EXPECT_EQ(check(T::kUtilityPage), "This will brand all design files in the list-box with the following settings:\n\n"
+                                    " Database: 'Standards'\n\n Feature tables: 'Roads,Drainage'");
+}
+
+TEST_F(BatchUtility, TheSearchPageStopsWhenThereIsNothingToDoAndConfirmsWhatItWillDo) {
+  auto& c = gSettings.dialog.batchProcess.commands;
+  c.iSearchForAction = 0;
+  c.iSearchForMatch = 0;
+  c.iReplaceWithAction = 0;
+  c.iReplaceWithMatch = 0;
+  c.iSubstitutions = 0;
+  EXPECT_EQ(check(T::kSearchPage), "refused: " + rt::toUtf8(T::kNothingToDo));
+  c.iSubstitutions = 1;
+  EXPECT_EQ(check(T::kSearchPage), "refused: " + rt::toUtf8(T::kNoSubstitutions));
+  substList_insertRow(substList_get(), -1, true, u"ROAD", u"STREET", 0, false);
+  EXPECT_EQ(check(T::kSearchPage),
+            "This will search for text (Type 17) and text nodes (Type 7) matching all elements and replace it with "
+            "text (Type 17) and text nodes (Type 7) with the same symbology. Substitutions will also be allowed.\n\n"
+            "Do you wish to continue?");
+  c.iSearchForAction = 2;
+  c.iReplaceWithAction = 7;
+  std::strcpy(c.cOutputFileA, "/tmp/out.csv");
+  EXPECT_EQ(check(T::kSearchPage),
+            "This will search for Bilingual Text matching all elements and output the Bilingual Text to a new file "
+            "named:\n\n'/tmp/out.csv'.\n\nDo you wish to continue?");
+  c.iSearchForAction = 6;
+  EXPECT_EQ(check(T::kSearchPage), "refused: " + rt::toUtf8(T::kNoInputFile));
+  std::strcpy(c.cInputFileA, "/tmp/in.csv");
+  EXPECT_EQ(check(T::kSearchPage),
+            "This will import Bilingual Text from the existing file named:\n\n'/tmp/in.csv'.\n\nDo you wish to "
+            "continue?");
+}
+
+TEST_F(BatchUtility, TheBrowseButtonFillsTheFieldOfThePageAndAction) {
+  auto& c = gSettings.dialog.batchProcess.commands;
+  struct Case {
+    int page, searchAction, commandType;
+    char* field;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {T::kSearchPage, 3, 0, c.cCommandFileA, "/work/commands.txt"},
+      {T::kSearchPage, 6, 0, c.cInputFileA, "/work/in.csv"},
+      {T::kSearchPage, 2, 0, c.cOutputFileA, "/work/out.csv"},
+      {T::kUtilityPage, 0, 7, c.cCommandFileA, "/work/keyins.txt"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.chosen);
+    gSettings.dialog.batchProcess.iLastTabPage = k.page;
+    c.iSearchForAction = k.searchAction;
+    c.iCommandType = k.commandType;
+    dlgHost_pushFileAnswer(rt::fromUtf8(k.chosen).c_str());
+    ASSERT_EQ(batch_browseFile(), 0);
+    EXPECT_STREQ(k.field, k.chosen);
+  }
+  // A cancelled picker keeps the field.
+  dlgHost_pushFileAnswer(nullptr);
+  EXPECT_NE(batch_browseFile(), 0);
+  EXPECT_STREQ(c.cCommandFileA, "/work/keyins.txt");
+  // An action without a file has nothing to browse for.
+  c.iCommandType = 6;
+  EXPECT_NE(batch_browseFile(), 0);
+}
+
+TEST_F(BatchUtility, TheKeyinNeedsTheReportingPrivilege) {
+  gSettings.currentUser.ulPrivileges = 0;
+  EXPECT_NE(batch_process_command(), 0);
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+  EXPECT_NE(rt::toUtf8(box.text).find("'Create Reports'"), std::string::npos) << rt::toUtf8(box.text);
+}
+
+}  // namespace

@@ -1,0 +1,405 @@
+// The batch runs over listed design files on fixture drawings: the loop's skips, warnings, counts
+// and the restored design; the report run's tables and information rows in XML files and in
+// SQLite and PostgreSQL; the report-name checks; the summary text; the unattended driver.
+#include "MicroStation/Batch/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Batch/batchTexts.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Reports/reportFileList.h"
+#include "MicroStation/Reports/reportJob.h"
+#include "MicroStation/Reports/reportModel.h"
+#include "MicroStation/Reports/reportTesting.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+#include "qvDB/qvDBUtils.h"
+#include "qvDgnFile/qvDgnFile.h"
+
+namespace {
+
+using namespace reporttest;
+namespace T = batchTexts;
+
+std::string fmt(WCharCP format, const std::string& a = "", const std::string& b = "") {
+  std::u16string f = format;
+  std::string out = rt::toUtf8(f);
+  for (const std::string* arg : {&a, &b}) {
+    const size_t at = out.find_first_of("%");
+    if (at == std::string::npos) break;
+    out.replace(at, out.compare(at, 2, "%d") == 0 || out.compare(at, 2, "%s") == 0 ? 2 : 1, *arg);
+  }
+  return out;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A drawing of n lines written to path.
+void writeDrawing(const std::string& path, int lines) {
+  dgnTest::FileBuilder fb(rt::fromUtf8(path).c_str(), false);
+  auto m = fb.Model();
+  for (int i = 0; i < lines; ++i) m.Line({0, double(i), 0}, {1, double(i), 0});
+  ASSERT_EQ(fb.Write(path), 0);
+}
+
+// Appends a row (display name, no levels) whose master is masterRow (-1: a master row).
+void addRow(StringListP list, const std::u16string& display, int64_t masterRow) {
+  int first = 0;
+  ASSERT_EQ(mdlStringList_insertMember(&first, list, -1, 2), 0);
+  std::vector<int64_t> fields(REPORTFILE_INFO_FIELDS, 0);
+  fields[4] = masterRow;
+  mdlStringList_setMember(list, first, display.c_str(), fields.data());
+  mdlStringList_setMember(list, first + 1, u"", nullptr);
+}
+
+std::string activeFile() {
+  WChar file[QVDGNFILE_FILE_SIZE] = {}, model[QVDGNFILE_NAME_SIZE] = {};
+  qvDgnFile_getFileNameAndModelName(file, model, mdlModelRef_getActive());
+  return rt::toUtf8(file);
+}
+
+// The per-model function of the loop tests: each call counts, and a model named in gFailOn
+// reports two errors.
+struct Calls {
+  std::vector<std::string> files;
+};
+int countingModel(DgnModelRefP model, ReportFileRecord* record, void* context) {
+  WChar file[QVDGNFILE_FILE_SIZE] = {}, name[QVDGNFILE_NAME_SIZE] = {};
+  qvDgnFile_getFileNameAndModelName(file, name, model);
+  static_cast<Calls*>(context)->files.push_back(rt::toUtf8(file));
+  if (rt::toUtf8(file).find("faulty") != std::string::npos) {
+    record->errors += 2;
+    *record->runErrors += 2;
+  }
+  record->passed += 3;
+  return 0;
+}
+
+class BatchLoop : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    start = env.dir / "start.dgn";
+    good = env.dir / "good.dgn";
+    faulty = env.dir / "faulty.dgn";
+    writeDrawing(start, 1);
+    writeDrawing(good, 2);
+    writeDrawing(faulty, 2);
+    ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(start).c_str(), nullptr), 0);
+    list = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
+  }
+  void TearDown() override {
+    mdlStringList_destroy(list);
+    ReportTest::TearDown();
+  }
+  std::u16string display(const std::string& path) { return rt::fromUtf8(path + ", Default"); }
+  std::string start, good, faulty;
+  StringListP list = nullptr;
+};
+
+TEST_F(BatchLoop, MissingFilesAndRowsAreSkippedCountedAndTheStartDesignComesBack) {
+  const std::string missing = env.dir / "missing.dgn";
+  addRow(list, rt::fromUtf8(missing), -1);  // 0: a file that is not there
+  addRow(list, display(good), -1);          // 1: a master row
+  addRow(list, u"Reference of good", 1);    // 2: its reference row
+  addRow(list, u"", -1);                    // 3: no name
+  addRow(list, display(faulty), -1);        // 4: a master row with errors
+  Calls calls;
+  BatchRequest request{};
+  request.designFileList = list;
+  request.perModelFunction = countingModel;
+  request.context = &calls;
+  request.utilityPage = true;
+  const bool promptsBefore = report_blockMSPrompts(2);
+  BatchTotals totals{};
+  ScanStats stats{};
+  stats.changed = 9;  // cleared by the run
+  ASSERT_EQ(batch_process(&request, &totals, &stats), 0);
+  EXPECT_EQ(calls.files, (std::vector<std::string>{good, faulty}));
+  EXPECT_EQ(totals.processed, 2);
+  EXPECT_EQ(totals.errors, 2);
+  EXPECT_EQ(totals.passed, 6);
+  EXPECT_EQ(stats.processedFiles, 2);
+  EXPECT_EQ(stats.skippedFiles, 2);  // the missing file and the reference row
+  EXPECT_EQ(stats.changed, 0);
+  EXPECT_EQ(shownTexts(), fmt(T::kCannotOpenDesign, missing) + "\n" + fmt(T::kMissingDesignName, "3") + "\n");
+  EXPECT_EQ(activeFile(), start);
+  EXPECT_EQ(report_blockMSPrompts(2), promptsBefore);
+}
+
+TEST_F(BatchLoop, ReportRunsCountConformedFilesAndOpenReferencesThroughTheirMaster) {
+  addRow(list, display(good), -1);
+  addRow(list, u"Reference of good", 0);
+  addRow(list, display(faulty), -1);
+  Calls calls;
+  BatchRequest request{};
+  request.designFileList = list;
+  request.perModelFunction = countingModel;
+  request.context = &calls;
+  request.reportRun = true;
+  gSettings.dialog.report.iType = 1;
+  BatchTotals totals{};
+  ASSERT_EQ(batch_process(&request, &totals, nullptr), 0);
+  // The reference row walks its master's models again.
+  EXPECT_EQ(calls.files, (std::vector<std::string>{good, good, faulty}));
+  EXPECT_EQ(totals.conformed, 2);
+  EXPECT_EQ(totals.notConformed, 1);
+  EXPECT_EQ(activeFile(), start);
+}
+
+TEST_F(BatchLoop, AnOutputFileIsNamedAndGetsTheHeaderBeforeAnyFile) {
+  addRow(list, display(good), -1);
+  Calls calls;
+  BatchRequest request{};
+  request.designFileList = list;
+  request.perModelFunction = countingModel;
+  request.context = &calls;
+  request.outputFile = u"";
+  EXPECT_NE(batch_process(&request, nullptr, nullptr), 0);
+  EXPECT_TRUE(calls.files.empty());
+  EXPECT_EQ(shownTexts(), rt::toUtf8(T::kNoOutputFile) + "\n");
+
+  std::strcpy(gSettings.config.cBilingualTextLanguage1A, "English");
+  std::strcpy(gSettings.config.cBilingualTextLanguage2A, "Welsh");
+  const std::u16string out = rt::fromUtf8(env.dir / "export.csv");
+  request.outputFile = out.c_str();
+  ASSERT_EQ(batch_process(&request, nullptr, nullptr), 0);
+  const std::string text = readFile(env.dir / "export.csv");
+  EXPECT_EQ(text.rfind("#\r\n# Batch Output file exported from Quorvex : Version 8.01.80 MicroStation   (English) on ", 0),
+            0u) << text;
+  EXPECT_NE(text.find("\r\n#\r\n# NOTE: New-line characters for text nodes will be replaced with the two characters "
+                      "'\\n'\r\n#\r\n# Columns:\r\n# Design File, English, Welsh, Feature, Symbology, Graphic Group, "
+                      "X, Y, Z\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(calls.files.size(), 1u);
+
+  // An output file that cannot be opened: the retry is declined and nothing is processed.
+  calls.files.clear();
+  dlgHost_reset();
+  const std::u16string blocked = rt::fromUtf8(env.dir / "no-such-folder/export.csv");
+  request.outputFile = blocked.c_str();
+  dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
+  EXPECT_NE(batch_process(&request, nullptr, nullptr), 0);
+  EXPECT_TRUE(calls.files.empty());
+  EXPECT_EQ(shownTexts(), fmt(T::kOutputRetry, rt::toUtf8(blocked)) + "\n");
+  EXPECT_EQ(activeFile(), start);
+}
+
+TEST_F(ReportTest, ReportNamesAreCheckedAndMadeTableNames) {
+  struct Case {
+    const char* name;
+    int answer;  // to the blank question (0: none asked)
+    int expected;
+    const char* after;
+    WCharCP message;
+  };
+  const Case cases[] = {
+      {"", 0, ACTIONBUTTON_CANCEL, "", T::kNoReportName},
+      {"Roads2026", 0, ACTIONBUTTON_OK, "Roads2026", nullptr},
+      {"ABCDEFGHIJKLMNOPQRST", 0, ACTIONBUTTON_OK, "ABCDEFGHIJKLMNOPQRST", nullptr},
+      {"ABCDEFGHIJKLMNOPQRSTU", 0, ACTIONBUTTON_CANCEL, "ABCDEFGHIJKLMNOPQRST", T::kReportNameTooLong},
+      {"North roads", ACTIONBUTTON_OK, ACTIONBUTTON_OK, "North_roads", T::kReportNameBlank},
+      {"North roads", ACTIONBUTTON_CANCEL, ACTIONBUTTON_CANCEL, "North roads", T::kReportNameBlank},
+      {"a;DROP", 0, ACTIONBUTTON_CANCEL, nullptr, T::kReportNameCharacters},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dlgHost_reset();
+    if (c.answer) dlgHost_pushAnswer(c.answer);
+    WChar name[256] = {};
+    const std::u16string typed = rt::fromUtf8(c.name);
+    typed.copy(name, typed.size());
+    EXPECT_EQ(batch_processPrepare(name, u"Audit"), c.expected);
+    if (c.after) {
+      EXPECT_EQ(rt::toUtf8(name), c.after);
+    }
+    const std::string shown = shownTexts();
+    EXPECT_EQ(shown, c.message ? fmt(c.message, c.name, "20") + "\n" : "");
+  }
+}
+
+// A report run over two drawings into the report store.
+class BatchReportRun {
+ protected:
+  void Prepare(rt::testing::TempDir& dir) {
+    writeDrawing(dir / "one.dgn", 2);
+    writeDrawing(dir / "two.dgn", 3);
+    ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir / "one.dgn").c_str(), nullptr), 0);
+    StringListP list = report_needFileList();
+    mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
+    for (const char* f : {"one.dgn", "two.dgn"})
+      addRow(list, rt::fromUtf8(dir / f + ", Default"), -1);
+    auto& r = gSettings.dialog.report;
+    std::strcpy(r.cReportNameA, "Site");
+    std::strcpy(r.cUserReportNameA, "Site");
+    r.iErrorSummary = r.iFeatureSummary = r.iAllErrors = 1;
+    gSettings.currentUser.ulPrivileges = USERPRIV_Reporting;
+    std::strcpy(gSettings.currentUser.cLoginNameA, "alice");
+    gSettings.runtime.bGraphicsActive = 0;
+    gSettings.runtime.bBatchActive = 1;
+  }
+  void Release() {
+    StringListP list = report_getFileList();
+    if (list) mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
+  }
+};
+
+class BatchReportFiles : public ReportTest, public BatchReportRun {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    Prepare(env.dir);
+  }
+  void TearDown() override {
+    Release();
+    ReportTest::TearDown();
+  }
+};
+
+TEST_F(BatchReportFiles, ASecondRunAppendsNumberTwoRewritten) {
+  ASSERT_EQ(batch_report_generate(true), 0);
+  ASSERT_EQ(batch_report_generate(true), 0);
+  const std::string info = readFile(env.fileOf("Report_Inf_Site"));
+  EXPECT_NE(info.find("<ECSchema schemaName=\"Quorvex XML Report\" nameSpacePrefix=\"QZ\" version=\"1.0\">"),
+            std::string::npos)
+      << info;
+  EXPECT_NE(info.find("<Report_Number>1</Report_Number>"), std::string::npos) << info;
+  EXPECT_NE(info.find("<User_Name>alice</User_Name>"), std::string::npos) << info;
+  const size_t second = info.find("<Report_Number>2</Report_Number>");
+  ASSERT_NE(second, std::string::npos) << info;
+  EXPECT_NE(info.find("<Action>Rewritten</Action>", second), std::string::npos) << info;
+  EXPECT_NE(info.find("<Action>Created</Action>"), std::string::npos) << info;
+  // The design table has a row for each drawing.
+  const std::string design = readFile(env.fileOf("Report_Dgn_Site"));
+  EXPECT_NE(design.find("one.dgn"), std::string::npos) << design;
+  EXPECT_NE(design.find("two.dgn"), std::string::npos) << design;
+}
+
+TEST_F(BatchReportFiles, TheUnattendedDriverNeedsFilesAndTheReportingPrivilege) {
+  EXPECT_NE(batch_runCertifyOrReport(nullptr), 0);
+  gSettings.currentUser.ulPrivileges = 0;
+  EXPECT_NE(batch_runCertifyOrReport(u"job.repjob"), 0);
+  Release();
+  gSettings.currentUser.ulPrivileges = USERPRIV_Reporting;
+  EXPECT_NE(batch_runCertifyOrReport(u"job.repjob"), 0);
+  EXPECT_NE(shownTexts().find(rt::toUtf8(T::kNoDesignFiles)), std::string::npos) << shownTexts();
+}
+
+class BatchReportDb : public ReportDbTest, public BatchReportRun {
+ protected:
+  void SetUp() override {
+    ReportDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Prepare(env.dir);
+    useActiveDatabase();
+  }
+  void TearDown() override {
+    Release();
+    ReportDbTest::TearDown();
+  }
+  // The information rows: number, user and action.
+  std::vector<std::string> infoRows() {
+    std::vector<std::string> rows;
+    uint16_t cursor = 0;
+    if (qvDB_openCursorWithID(&cursor, u"SELECT * FROM Report_Inf_Site ORDER BY Report_Number") != 0) return rows;
+    MS_sqlda row{};
+    while (qvDB_fetchRowByID(&row, cursor) == 0) {
+      std::string line;
+      for (WCharCP column : {T::kReportNumber, T::kUserName, T::kAction}) {
+        WCharP value = qvDBUtils_getSqlColumnDataP(&row, column);
+        line += (line.empty() ? "" : " ") + (value ? rt::toUtf8(value) : std::string("?"));
+      }
+      rows.push_back(line);
+      qvDB_freeSQLDADescriptor(&row);
+    }
+    qvDB_closeCursorByID(cursor);
+    return rows;
+  }
+};
+
+TEST_P(BatchReportDb, RunsNumberTheirRowsAndAnotherUsersReportStopsANonAdministrator) {
+  ASSERT_EQ(batch_report_generate(true), 0);
+  ASSERT_EQ(batch_report_generate(true), 0);
+  EXPECT_EQ(infoRows(), (std::vector<std::string>{"1 alice Created", "2 alice Rewritten"}));
+  EXPECT_EQ(qvDB_getNumTableRows(u"Report_Dgn_Site"), 2);
+
+  std::strcpy(gSettings.currentUser.cLoginNameA, "bob");
+  EXPECT_NE(batch_report_generate(true), 0);
+  EXPECT_EQ(infoRows().size(), 2u);
+  EXPECT_NE(shownTexts().find(fmt(T::kNotOwnerBatch, "bob", "Site")), std::string::npos) << shownTexts();
+
+  // An administrator overwrites it.
+  gSettings.currentUser.ulPrivileges |= USERPRIV_Administrator;
+  ASSERT_EQ(batch_report_generate(true), 0);
+  EXPECT_EQ(infoRows().back(), "3 bob Rewritten");
+}
+
+TEST_P(BatchReportDb, AnOlderInformationTableTakesTheRowWithoutScanTypeAndTheOwnerIsAskedInGraphics) {
+  // An information table of an older layout, owned by alice: no Scan_Type column.
+  ASSERT_EQ(qvDB_processSQL(u"CREATE TABLE Report_Inf_Site (Report_Number INTEGER, User_Name VARCHAR(255), "
+                            u"Action VARCHAR(255), Action_Date VARCHAR(255), Num_Passed INTEGER, Num_Errors INTEGER)"),
+            0);
+  ASSERT_EQ(qvDB_processSQL(u"INSERT INTO Report_Inf_Site (Report_Number, User_Name, Action, Action_Date) "
+                            u"VALUES (1, 'alice', 'Created', 'then')"),
+            0);
+  ASSERT_EQ(batch_report_generate(true), 0);
+  EXPECT_EQ(infoRows(), (std::vector<std::string>{"1 alice Created", "2 alice Rewritten"}));
+  // With graphics, another user's report is refused with the dialog's wording.
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.runtime.bBatchActive = 0;
+  std::strcpy(gSettings.currentUser.cLoginNameA, "bob");
+  dlgHost_reset();
+  EXPECT_NE(batch_report_generate(true), 0);
+  EXPECT_NE(shownTexts().find(fmt(T::kNotOwnerGraphics, "alice")), std::string::npos) << shownTexts();
+  EXPECT_EQ(infoRows().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BatchReportDb, ::testing::ValuesIn(qvdbtest::kDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SummaryCase {
+  const char* name;
+  BatchTotals totals;
+  bool fence;
+  int32_t refErrors;
+  const char* expected;
+};
+
+TEST(BatchSummary, TotalsConformanceAndTheFilesForm) {
+  const SummaryCase cases[] = {
+      {"25 errors of 100", {25, 75, 1, 1, 2, 0}, false, 0,
+       "Total number of elements checked = 100\nTotal number of errors = 25\nNumber of files conformed = 1 of 2\n"
+       "\nAverage conformance to standard: 75%"},
+      {"nothing checked", {0, 0, 0, 0, 0, 0}, true, 0,
+       "Total number of fence elements checked = 0\nTotal number of errors = 0\nNumber of files conformed = 0 of 0\n"
+       "\nAverage conformance to standard: 100%"},
+      {"reference errors", {1, 2, 0, 1, 1, 0}, false, 3,
+       "Total number of elements checked = 3\nTotal number of errors = 1\nNumber of files conformed = 0 of 1\n"
+       "Errors found in Ref files = 3\nAverage conformance to standard: 66%"},
+  };
+  for (const auto& c : cases) {
+    WChar out[600] = {};
+    ASSERT_EQ(batch_formatSummary(out, std::size(out), &c.totals, c.fence, true, false, c.refErrors, 0, 0, 0), 0);
+    EXPECT_EQ(rt::toUtf8(out), c.expected) << c.name;
+  }
+  BatchTotals files{0, 0, 0, 0, 3, 0};
+  WChar out[600] = {};
+  ASSERT_EQ(batch_formatSummary(out, std::size(out), &files, false, false, false, 0, 0, 0, 6), 0);
+  const std::string text = rt::toUtf8(out);
+  EXPECT_EQ(text.rfind("Number of files processed: 3\n\nTotal time to process all files: ", 0), 0u) << text;
+  EXPECT_NE(text.find("\n\nAverage checking time per file: "), std::string::npos) << text;
+}
+
+}  // namespace
