@@ -32,10 +32,10 @@
   ROW(0x030f080e06000000ull, cmd_0x030f080e_06) \
   ROW(0x030f080e07000000ull, cmd_0x030f080e_07) \
   ROW(0x030f080e08000000ull, cmd_0x030f080e_08) \
-  ROW(0x030f080e09000000ull, cmd_0x030f080e_09) \
-  ROW(0x030f080e0a000000ull, cmd_0x030f080e_0a) \
-  ROW(0x030f080e0b000000ull, cmd_0x030f080e_0b) \
-  ROW(0x030f080e0c000000ull, cmd_0x030f080e_0c) \
+  ROW(0x030f080e09000000ull, fileDQMControl_importMode0Keyin) \
+  ROW(0x030f080e0a000000ull, fileDQMControl_importMode1Keyin) \
+  ROW(0x030f080e0b000000ull, fileDQMControl_importMode2Keyin) \
+  ROW(0x030f080e0c000000ull, fileDQMControl_importMode3Keyin) \
   ROW(0x030f090200000000ull, fileCSV_exportKeyin) \
   ROW(0x030f0a0100000000ull, fileCSV_loadSettings) \
   ROW(0x030f0b0100000000ull, fileCSV_saveSettings) \
