@@ -19,6 +19,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/input/CommandState.h"
 #include "host/input/ModifyCommand.h"
 #include "host/output/MessageCenter.h"
@@ -231,7 +232,7 @@ void placeNextLabel() {
 }
 
 void startPlacement() {
-  mdlState_startPrimitive(&draftCmd_placeCellReset, nullptr, 0, 0);
+  mdlState_startPrimitive(&draftCmd_placeCellReset, nullptr, T::kCmdStreetLight, 0);
   mdlState_setDataPointFunction(&draftCmd_placeDSLCellAccept);
 }
 
@@ -301,6 +302,40 @@ void removeLocated() {
 namespace dqmDraft {
 
 QV_EXPORT DQM_DECSL_Defs& definitions() { return gDefs; }
+
+QV_EXPORT ToolSettingsEntries toolSettingsEntries(DQM_DECSL_Defs const& defs, int pole, int bracket, int luminaire) {
+  ToolSettingsEntries e;
+  auto add = [](std::vector<OptionEntry>& list, std::u16string const& label, int value) {
+    for (auto const& x : list)
+      if (x.value == value) return;
+    list.push_back({label, value});
+  };
+  auto variants = [&](std::vector<OptionEntry>& list, int index) {
+    if (index < 0 || size_t(index) >= defs.parts.size()) return;
+    for (DQM_DECSL_Part const& p : defs.parts) {
+      if (p.name != defs.parts[size_t(index)].name) continue;
+      DQM_DECSL_Colours const* c = fileDQMControl_getColourByCode(&defs, p.colourCode);
+      add(list, c ? c->name : std::u16string(), p.colourCode);
+    }
+  };
+  auto name = [&](int index) {
+    return index >= 0 && size_t(index) < defs.parts.size() ? defs.parts[size_t(index)].displayName
+                                                          : std::u16string(T::kNoBracket);
+  };
+  for (DQM_DECSL_PBL const& c : defs.combinations) {
+    add(e.lists[0], name(c.pole), c.pole);
+    if (c.pole != pole) continue;
+    add(e.lists[1], name(c.bracket), c.bracket);
+    if (c.bracket != bracket) continue;
+    add(e.lists[2], name(c.luminaire), c.luminaire);
+  }
+  variants(e.lists[3], pole);
+  variants(e.lists[4], bracket);
+  variants(e.lists[5], luminaire);
+  e.lists[6].push_back({T::kNoLetter, 0});
+  for (int i = 1; i <= 26; ++i) e.lists[6].push_back({std::u16string(1, char16_t(u'A' + i - 1)), i});
+  return e;
+}
 QV_EXPORT void setClockText(std::string const& text) { gClock = text; }
 
 QV_EXPORT bool reportText(std::string& out, DgnModelRefP model, bool csv) {
@@ -476,35 +511,46 @@ QV_EXPORT void draftCmd_freeURDSLDec(void) {
 }
 
 QV_EXPORT void draftCmd_updateDecSLDialog(void) {
-  auto& s = dqmSettings();
-  if (gDefs.combinations.empty()) return;
-  DQM_DECSL_PBL const& first = gDefs.combinations.front();
-  if (s.iPoleId == 0 && s.iBracketId == 0 && s.iLuminaireId == 0) {
-    s.iPoleId = first.pole;
-    s.iBracketId = first.bracket;
-    s.iLuminaireId = first.luminaire;
-  }
-  bool pole = false, bracket = false, lum = false;
-  for (DQM_DECSL_PBL const& c : gDefs.combinations) {
-    pole |= c.pole == s.iPoleId;
-    bracket |= c.pole == s.iPoleId && c.bracket == s.iBracketId;
-    lum |= c.pole == s.iPoleId && c.bracket == s.iBracketId && c.luminaire == s.iLuminaireId;
-  }
-  if (!pole) s.iPoleId = first.pole;
-  else if (!bracket) s.iBracketId = first.bracket;
-  else if (!lum) s.iLuminaireId = first.luminaire;
-  // A colour not chosen takes the first variant of its part.
-  auto firstCode = [&](int index) {
-    DQM_DECSL_Part const* p = partAt(index);
-    for (DQM_DECSL_Part const& v : gDefs.parts)
-      if (p && v.name == p->name) return v.colourCode;
-    return 0;
-  };
-  if (s.iPoleColourId == 0) s.iPoleColourId = firstCode(s.iPoleId);
-  if (s.iBracketColourId == 0) s.iBracketColourId = firstCode(s.iBracketId);
-  if (s.iLuminaireColourId == 0) s.iLuminaireColourId = firstCode(s.iLuminaireId);
-  DQM_DECSL_Part const* b = partAt(s.iBracketId);
-  gPlace.rotateByPoints = b && b->rotationMode == u"P2";
+  rt::guarded([&] {
+    auto& s = dqmSettings();
+    if (gDefs.combinations.empty()) return;
+    DQM_DECSL_PBL const& first = gDefs.combinations.front();
+    if (s.iPoleId == 0 && s.iBracketId == 0 && s.iLuminaireId == 0) {
+      s.iPoleId = first.pole;
+      s.iBracketId = first.bracket;
+      s.iLuminaireId = first.luminaire;
+    }
+    auto listed = [](std::vector<dqmDraft::OptionEntry> const& list, int value) {
+      for (auto const& e : list)
+        if (e.value == value) return true;
+      return false;
+    };
+    // A choice no combination offers becomes the first offered (pole, else bracket, else luminaire).
+    dqmDraft::ToolSettingsEntries e = dqmDraft::toolSettingsEntries(gDefs, s.iPoleId, s.iBracketId, s.iLuminaireId);
+    if (!listed(e.lists[0], s.iPoleId)) {
+      s.iPoleId = e.lists[0].empty() ? first.pole : e.lists[0].front().value;
+    } else if (!listed(e.lists[1], s.iBracketId)) {
+      s.iBracketId = e.lists[1].empty() ? first.bracket : e.lists[1].front().value;
+    } else if (!listed(e.lists[2], s.iLuminaireId)) {
+      s.iLuminaireId = e.lists[2].empty() ? first.luminaire : e.lists[2].front().value;
+    }
+    e = dqmDraft::toolSettingsEntries(gDefs, s.iPoleId, s.iBracketId, s.iLuminaireId);
+    // A colour not chosen takes the first entry of its option button.
+    int* colours[3] = {&s.iPoleColourId, &s.iBracketColourId, &s.iLuminaireColourId};
+    for (int i = 0; i < 3; ++i)
+      if (*colours[i] == 0 && !e.lists[3 + i].empty()) *colours[i] = e.lists[3 + i].front().value;
+    if (MSDialogP db = mdlDialog_find(DIALOGID_ToolSettings, nullptr)) {
+      for (int i = 0; i < 7; ++i) {
+        DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_OptionButton, dqmDraft::kOptionButtonIds[i], 0);
+        if (!item) continue;
+        mdlDialog_optionButtonDeleteAll(item->rawItemP);
+        for (auto const& entry : e.lists[i]) mdlDialog_optionButtonInsert(item->rawItemP, -1, entry.label.c_str(), entry.value);
+      }
+      mdlDialog_itemsSynch(db);
+    }
+    DQM_DECSL_Part const* b = partAt(s.iBracketId);
+    gPlace.rotateByPoints = b && b->rotationMode == u"P2";
+  });
 }
 
 QV_EXPORT void draftCmd_placeCellReset(void) { mdlState_startDefaultCommand(); }
@@ -522,7 +568,7 @@ QV_EXPORT void draftCmd_placeDSLCellAccept(DPoint3d const* point, int view) {
     if (gPlace.rotateByPoints && !gPlace.secondStage) {
       gPlace.first = *point;
       gPlace.secondStage = true;
-      mdlState_startPrimitive(&draftCmd_rotateDSLCellReset, nullptr, 0, 0);
+      mdlState_startPrimitive(&draftCmd_rotateDSLCellReset, nullptr, T::kCmdStreetLightRotate, 0);
       mdlState_setDataPointFunction(&draftCmd_placeDSLCellAccept);
       mdlState_setDynamicsFunction(&draftCmd_placeDSLCellUpdate);
       mdlOutput_prompt(T::kDefineRotation);
@@ -624,10 +670,10 @@ QV_EXPORT void cmd_duvad_removeid(WCharCP) {
     mdlLocate_allowLocked(false);
     mdlLocate_setFilter(&removePreLocate);
     if (s.iRemoveIDMode == 0) {
-      mdlState_startModifyCommand(&dqmDraft_resetRemoveID, &removeLocated, 0, 0);
+      mdlState_startModifyCommand(&dqmDraft_resetRemoveID, &removeLocated, T::kCmdRemoveId, 0);
       return;
     }
-    mdlState_startPrimitive(&dqmDraft_resetRemoveID, nullptr, 0, 0);
+    mdlState_startPrimitive(&dqmDraft_resetRemoveID, nullptr, T::kCmdRemoveId, 0);
     mdlState_setDataPointFunction(&dqmDraft_removeIdAccept);
   });
 }

@@ -15,11 +15,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "MicroStation/DataQuality/dqmFiles.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/MSElement.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 
 namespace dqmDraft {
@@ -28,6 +30,17 @@ QV_EXPORT DQM_DECSL_Defs& definitions();
 // The report's text of a model: header (text form) and rows; false when the CU-ID variable or
 // file is missing (the message shown).
 QV_EXPORT bool reportText(std::string& out, DgnModelRefP model, bool csv);
+// The entries of the street-light tool settings' option buttons for the chosen parts: pole,
+// bracket, luminaire, their colours, the label letter (ids kOptionButtonIds, in that order).
+struct OptionEntry {
+  std::u16string label;
+  int value;
+};
+struct ToolSettingsEntries {
+  std::vector<OptionEntry> lists[7];
+};
+inline constexpr int kOptionButtonIds[7] = {37320, 37321, 37322, 37323, 37324, 37325, 37326};
+QV_EXPORT ToolSettingsEntries toolSettingsEntries(DQM_DECSL_Defs const& defs, int pole, int bracket, int luminaire);
 // The time text of the report header; tests fix it.
 QV_EXPORT void setClockText(std::string const& text);
 }  // namespace dqmDraft
@@ -57,5 +70,13 @@ QV_EXPORT void dqmDraft_resetRemoveID(void);
 QV_EXPORT void cmd_duvad_decstreetlight_place(WCharCP unparsed);
 QV_EXPORT void cmd_duvad_project_create(WCharCP unparsed);
 QV_EXPORT void cmd_duvad_removeid(WCharCP unparsed);
+QV_EXPORT void cmd_duvad_about(WCharCP unparsed);
+QV_EXPORT void cmd_duvad_project_new(WCharCP unparsed);
+QV_EXPORT void cmd_duvad_project_save(WCharCP unparsed);
+QV_EXPORT void cmd_duvad_place_cellwithtype(WCharCP unparsed);
+QV_EXPORT void fileDQMControl_pickStreetLightDefsKeyin(WCharCP unparsed);
+QV_EXPORT void fileDQMControl_pickStreetLightValidKeyin(WCharCP unparsed);
+QV_EXPORT void draftCmd_exportURDFile(MSDialogP db);
+QV_EXPORT void draftCmdHooks_dqm(DialogItemMessage* message);
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/rt_convert.h"
@@ -220,6 +221,24 @@ TEST(DqmStreetLights, UnknownNamesDropOrEmptyCombinations) {
   DQM_DECSL_Defs missing;
   EXPECT_EQ(fileDQMControl_readURDSLDecFile(&missing, u"/nonexistent/a.ctl", u"/nonexistent/b.ctl"), kError);
   EXPECT_TRUE(missing.parts.empty());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size);
+
+namespace {
+
+// The readers' fuzz seeds, and each of them cut at every length, read without a fault (the fuzz
+// target is linked into this test).
+TEST(DqmSeeds, EverySeedAndItsPrefixesRead) {
+  for (const auto& file : std::filesystem::directory_iterator(QV_DQM_SEEDS)) {
+    SCOPED_TRACE(file.path().string());
+    std::string bytes;
+    ASSERT_EQ(rt::readWholeOsFile(file.path().string(), bytes), 0);
+    for (size_t n = 0; n <= bytes.size(); n += 1 + n / 8)
+      EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), n), 0);
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace dqmText {
 
 // ---- the utility ----
-inline constexpr WChar kUtility[] = u"the network utility";
+inline constexpr WChar kUtility[] = u"Network Utility";
 inline constexpr char kVbaProject[] = "DQMTools";
 
 // ---- line handling shared by every DQM file ----
@@ -106,6 +106,11 @@ inline constexpr WChar kPathsUndefined[] =
     u"and '%s' have been set for the current workspace.\n\nCurrent settings:\n%s = '%s'\n%s = '%s'";
 
 // ---- key-ins and placement ----
+// Command-name numbers of the primitive commands (the prompts are shown as texts).
+inline constexpr int kCmdStreetLight = 41;
+inline constexpr int kCmdStreetLightRotate = 42;
+inline constexpr int kCmdTypedCell = 43;
+inline constexpr int kCmdRemoveId = 44;
 inline constexpr WChar kPartLabel[] = u"%s(%02d)";
 inline constexpr WChar kNoLetter[] = u"<NONE>";
 inline constexpr WChar kDefineStart[] = u"Define start point";

@@ -41,8 +41,8 @@
   ROW(0x030f0b0100000000ull, fileCSV_saveSettings) \
   ROW(0x0c01000000000000ull, cmd_duvad_about) \
   ROW(0x0c02010000000000ull, cmd_duvad_decstreetlight_place) \
-  ROW(0x0c02030000000000ull, cmd_0x0c020300) \
-  ROW(0x0c02040000000000ull, cmd_0x0c020400) \
+  ROW(0x0c02030000000000ull, fileDQMControl_pickStreetLightDefsKeyin) \
+  ROW(0x0c02040000000000ull, fileDQMControl_pickStreetLightValidKeyin) \
   ROW(0x0c03010000000000ull, cmd_duvad_project_new) \
   ROW(0x0c03020000000000ull, cmd_duvad_project_save) \
   ROW(0x0c03030000000000ull, cmd_duvad_project_create) \
@@ -54,7 +54,7 @@
   HOOK(41026, fileHooks_importCSVItems) \
   HOOK(41043, fileHooks_importODBCItems) \
   HOOK(41070, fileHooks_importCSVListBox) \
-  HOOK(41262, hook_41262) \
+  HOOK(41262, draftCmdHooks_dqm) \
   HOOK(41280, fileHooks_importItems) \
   HOOK(41290, fileHooks_importCSVDialog) \
 
