@@ -10,7 +10,17 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
+#include "MicroStation/DataQuality/dqmDraft.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTableEntry.h"
+#include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "platform/rt_convert.h"
+#include "qvList/qvList.h"
 #include "host/dgn/MSElement.h"
 #include "host/dialog/MessageBox.h"
 #include "host/testing/DgnFixture.h"
@@ -190,6 +200,47 @@ TEST_F(DqmImport, CapEndsRulesPutTheirChainFeatureFirstAndBothChainToTheLabel) {
 TEST_F(DqmImport, ALandTextAloneStillAddsTheLabelTextFirst) {
   ASSERT_EQ(import("Easement, , 10, , , , , , 30, 0, , , , , , , , , , , Y\n"), 0);
   EXPECT_EQ(names(list), (std::vector<std::string>{"Easement", "Easement Text", "Easement Land Text"}));
+}
+
+// The key-in of mode 3 with the file named on it: the loaded table gets the features after the
+// editor's selection and is marked modified; without the right to edit features nothing happens.
+TEST_F(DqmImport, TheImportKeyinReadsIntoTheLoadedTable) {
+  static bool loggedIn = true;
+  static FeatureTableServer server{};
+  server.loggedIn = [] { return loggedIn; };
+  featureTableLoad_setServer(&server);
+  FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
+  m->loadedTree = list;
+  list = nullptr;
+  m->loadedTables = ftm_createTableList();
+  FeatureTableEntry e{};
+  std::strcpy(e.name, "URD");
+  std::strcpy(e.versionText, "12");
+  e.root = m->loadedTree;
+  qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e);
+  const std::u16string path = rt::fromUtf8(std::string(QV_DQM_SAMPLES) + "/urd-network.ctl");
+
+  gSettings.currentUser.ulPrivileges = 0;
+  fileDQMControl_importMode3Keyin(path.c_str());
+  EXPECT_EQ(m->loadedTree->firstChild, nullptr);
+
+  gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+  qvtest::DialogResources dialogs(QV_DIALOG_RESOURCES);
+  ASSERT_TRUE(dialogs.ok());
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59005\npress pBtn 60000\n", nullptr), 0);  // the options box
+  fileDQMControl_importMode3Keyin(path.c_str());
+  QVLIB_SYMBOLOGYFEATURE* group = m->loadedTree->firstChild;
+  ASSERT_TRUE(group);
+  EXPECT_STREQ(group->options.name, "URD Network");
+  EXPECT_EQ(+(group->firstChild->options.cellPlacement), 5);  // mode 3: the typed-cell key-in
+  EXPECT_TRUE(featureTable_areAnyModified(m->loadedTables));
+  EXPECT_EQ(dqmDraft::loadedTableRows().front().version, "12");
+
+  featureTable_destroyList(&m->loadedTree);
+  qvList_destroy(&m->loadedTables);
+  featureModel_resetSettings();
+  featureTableLoad_setServer(nullptr);
+  gSettings.currentUser.ulPrivileges = 0;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
+#include "host/input/Keyins.h"
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
 #include "host/textelm/TextElm.h"
@@ -224,7 +225,10 @@ TEST_F(DqmDialogs, ResetAfterTheFirstPointPlacesNothingAndTheLetterSitsAtTheLowR
 TEST_F(DqmDialogs, TheTypedCellCarriesItsLetter) {
   ActiveParams::SetValue(u"MARK", ACTIVEPARAM_CELLNAME);
   gSettings.dialog.draft.dqm.iType = 1;
-  cmd_duvad_place_cellwithtype(nullptr);
+  // Feature scripts start it with their own words.
+  dqmDraft_addHostKeyins();
+  keyinHost_run(u"dqm place cellwithtype");
+  EXPECT_EQ(dgnHost_activeCommandName(), dqmText::kCmdTypedCell);
   const DPoint3d at{3, 3, 0};
   const UInt32 eof = mdlModelRef_getEof(model);
   stateHost_dataPoint(&at, 0);
@@ -235,6 +239,27 @@ TEST_F(DqmDialogs, TheTypedCellCarriesItsLetter) {
   mdlText_extractStringsFromDscr(text, 16, placed);
   EXPECT_NE(std::u16string(text).find(u"A"), std::u16string::npos);
   mdlElmdscr_freeAll(&placed);
+}
+
+TEST_F(DqmDialogs, TheVersionListNamesTheControlFilesAndThePickersRememberTheirFile) {
+  cmd_duvad_about(nullptr);  // no table loaded: nothing to show
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  std::vector<std::u16string> rows;
+  ASSERT_EQ(fileDQMControl_getDecSLDescription(&rows), 0);
+  EXPECT_EQ(rows, (std::vector<std::u16string>{u"urd-sl-dec.ctl", u"3", u"2026-11-02", u"urd-sl-dec-valid.ctl", u"2",
+                                               u"2026-11-03"}));
+  mdlSystem_deleteCfgVar(u"DQM_CUID_FILE");
+  EXPECT_NE(fileDQMControl_getCUIDDescription(&rows), 0);
+
+  gSettings.login.User[0] = 'u';
+  const std::u16string chosen = dir.win("my-defs.ctl");
+  dlgHost_pushFileAnswer(chosen.c_str());
+  inputHost_reset();
+  fileDQMControl_pickStreetLightDefsKeyin(nullptr);
+  EXPECT_EQ(dqmDraft::pickedDefinitionsFile(), chosen);
+  InputQueueEntry sent{};
+  ASSERT_TRUE(inputHost_getSent(0, &sent));
+  EXPECT_EQ(sent.commandNumber, 0x0c02010000000000ull);  // the placement starts again
 }
 
 }  // namespace

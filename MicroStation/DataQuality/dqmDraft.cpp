@@ -10,6 +10,8 @@
 #include "MicroStation/DataQuality/dqmControl.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTableEntry.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/MSElement.h"
 #include "host/dgn/mdlElement.h"
@@ -303,6 +305,25 @@ namespace dqmDraft {
 
 QV_EXPORT DQM_DECSL_Defs& definitions() { return gDefs; }
 
+QV_EXPORT std::vector<TableRow> loadedTableRows() {
+  std::vector<TableRow> rows;
+  FEATURE_MODEL_SETTINGS* settings = featureModel_getSettings();
+  for (QVLIB_LINKEDLISTNODE* n = settings && settings->loadedTables ? settings->loadedTables->next : nullptr; n; n = n->next) {
+    auto const* e = static_cast<FeatureTableEntry const*>(n->data);
+    if (e) rows.push_back({e->name, e->versionText, e->modified});
+  }
+  return rows;
+}
+
+QV_EXPORT std::u16string& pickedDefinitionsFile() {
+  static std::u16string path;
+  return path;
+}
+QV_EXPORT std::u16string& pickedValidationFile() {
+  static std::u16string path;
+  return path;
+}
+
 QV_EXPORT ToolSettingsEntries toolSettingsEntries(DQM_DECSL_Defs const& defs, int pole, int bracket, int luminaire) {
   ToolSettingsEntries e;
   auto add = [](std::vector<OptionEntry>& list, std::u16string const& label, int value) {
@@ -359,6 +380,8 @@ QV_EXPORT bool reportText(std::string& out, DgnModelRefP model, bool csv) {
     out += format(T::kHeaderUsing, T::kVersion[0], T::kVersion[1], T::kVersion[2], T::kVersion[3]);
     out += rt::toUtf8(T::kUtility) + "\n";
     out += T::kHeaderActive;
+    for (TableRow const& t : loadedTableRows())
+      out += format(T::kHeaderFile, t.name.c_str(), t.version.c_str(), t.modified.c_str());
     fileLine(out, T::kDefsVariable);
     fileLine(out, T::kValidVariable);
     fileLine(out, T::kCuidVariable);

@@ -41,6 +41,15 @@ struct ToolSettingsEntries {
 };
 inline constexpr int kOptionButtonIds[7] = {37320, 37321, 37322, 37323, 37324, 37325, 37326};
 QV_EXPORT ToolSettingsEntries toolSettingsEntries(DQM_DECSL_Defs const& defs, int pole, int bracket, int luminaire);
+// Name, version and last-modified texts of each loaded feature table, in load order.
+struct TableRow {
+  std::string name, version, modified;
+};
+QV_EXPORT std::vector<TableRow> loadedTableRows();
+// The control files the street-light pickers chose last (definitions, validation), for the tool
+// settings to show.
+QV_EXPORT std::u16string& pickedDefinitionsFile();
+QV_EXPORT std::u16string& pickedValidationFile();
 // The time text of the report header; tests fix it.
 QV_EXPORT void setClockText(std::string const& text);
 }  // namespace dqmDraft
@@ -78,5 +87,8 @@ QV_EXPORT void fileDQMControl_pickStreetLightDefsKeyin(WCharCP unparsed);
 QV_EXPORT void fileDQMControl_pickStreetLightValidKeyin(WCharCP unparsed);
 QV_EXPORT void draftCmd_exportURDFile(MSDialogP db);
 QV_EXPORT void draftCmdHooks_dqm(DialogItemMessage* message);
+// Adds the typed-cell key-in of feature scripts ("dqm place cellwithtype") beside the host's
+// key-ins. Called at load.
+QV_EXPORT void dqmDraft_addHostKeyins(void);
 
 }  // extern "C"

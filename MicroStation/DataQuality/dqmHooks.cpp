@@ -9,6 +9,7 @@
 #include "MicroStation/DataQuality/dqmDraft.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Features/featureKeyinTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
@@ -17,6 +18,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
+#include "host/input/Keyins.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
 #include "host/ui/LocateHilite.h"
@@ -155,12 +157,12 @@ void typedUpdate(DPoint3d const* point, int view, int drawMode) {
   });
 }
 
-void pickStreetLightFile(WCharCP title, WCharCP proposed) {
+void pickStreetLightFile(WCharCP title, WCharCP proposed, std::u16string& picked) {
   if (gSettings.currentUser.cLoginNameA[0] || gSettings.login.User[0]) {
     const std::u16string path = pick(T::kControlFilter, title, proposed, FILEOPEN_MODE_Open);
     // The chosen file is shown by the tool settings; the definitions always come from the two
     // configuration variables.
-    if (!path.empty()) mdlOutput_printf(MSG_FIELD_Message, u"%s", path.c_str());
+    if (!path.empty()) (picked = path.substr(0, 255));
   }
   draftCmd_updateDecSLDialog();
   mdlDialog_cmdNumberQueue(false, kStreetLightCommand, nullptr, false);
@@ -229,23 +231,37 @@ QV_EXPORT void cmd_duvad_place_cellwithtype(WCharCP) {
 
 QV_EXPORT void cmd_duvad_about(WCharCP) {
   rt::guarded([&] {
+    const std::vector<dqmDraft::TableRow> tables = dqmDraft::loadedTableRows();
+    if (tables.empty()) return;
     std::vector<std::u16string> rows;
+    for (auto const& t : tables) {
+      rows.push_back(rt::fromUtf8(t.name));
+      rows.push_back(rt::fromUtf8(t.version));
+      rows.push_back(rt::fromUtf8(t.modified));
+    }
     fileDQMControl_getDecSLDescription(&rows);
     fileDQMControl_getCUIDDescription(&rows);
     std::u16string text = std::u16string(T::kVersionColumns) + u"\n";
     for (size_t i = 0; i + 2 < rows.size(); i += 3) text += rows[i] + u"\t" + rows[i + 1] + u"\t" + rows[i + 2] + u"\n";
-    // Texts are members, never formats.
+    // The rows are shown as text, never used as formats.
     qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, u"%s\n\n%s", T::kVersionTitle,
                              text.c_str());
   });
 }
 
+QV_EXPORT void dqmDraft_addHostKeyins(void) {
+  keyinHost_addHostKeyin(featureKeyinText::kPlaceCellWithType, [](WCharCP unparsed, CharCP*) {
+    cmd_duvad_place_cellwithtype(unparsed);
+    return int(KEYIN_Done);
+  });
+}
+
 QV_EXPORT void fileDQMControl_pickStreetLightDefsKeyin(WCharCP) {
-  rt::guarded([&] { pickStreetLightFile(T::kDefsTitle, T::kDefsProposed); });
+  rt::guarded([&] { pickStreetLightFile(T::kDefsTitle, T::kDefsProposed, dqmDraft::pickedDefinitionsFile()); });
 }
 
 QV_EXPORT void fileDQMControl_pickStreetLightValidKeyin(WCharCP) {
-  rt::guarded([&] { pickStreetLightFile(T::kValidTitle, T::kValidProposed); });
+  rt::guarded([&] { pickStreetLightFile(T::kValidTitle, T::kValidProposed, dqmDraft::pickedValidationFile()); });
 }
 
 QV_EXPORT void draftCmdHooks_dqm(DialogItemMessage* m) {

@@ -132,6 +132,16 @@ TEST_F(DqmWorkflow, ImportPlaceTwoStreetLightsAndExportTheUrdReport) {
     const DPoint3d label{20.0 + i, 10, 0};
     stateHost_dataPoint(&label, 0);
   }
+  std::vector<std::u16string> texts;
+  for (UInt32 pos = first + 1; pos < mdlModelRef_getEof(model); ++pos) {
+    MSElement el{};
+    WChar t[32] = {};
+    if (mdlElement_read(&el, model, pos) == 0 && mdlElement_getType(&el) == MSELM_TYPE_Text &&
+        !(el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) && mdlText_extractW(t, 32, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &el) == 0)
+      texts.push_back(t);
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"PA(01)", u"L40(01)"}));
+  EXPECT_EQ(dgnHost_activeCommandName(), dqmText::kCmdStreetLight);  // the placement starts again
 
   // Second light: the "P2" bracket: the first point is the origin, the second the rotation.
   auto& s = gSettings.dialog.draft.dqm;
