@@ -446,13 +446,7 @@ QV_EXPORT int importText(QVLIB_SYMBOLOGYFEATURE* list, std::string_view text, Dq
     r.root = featureTable_createList(std::u16string(tableName).c_str());
     if (!r.root) return kError;
     r.folder = r.root;
-    size_t at = 0;
-    while (at < text.size()) {
-      size_t end = text.find('\n', at);
-      if (end == std::string_view::npos) end = text.size();
-      r.line(text.substr(at, end - at));
-      at = end + 1;
-    }
+    dqmFiles::eachLine(text, [&](std::string_view line) { r.line(line); });
     int status = 0;
     if (QVLIB_SYMBOLOGYFEATURE* chain = r.root->firstChild) {
       r.root->firstChild = nullptr;

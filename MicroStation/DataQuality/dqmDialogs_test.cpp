@@ -119,7 +119,13 @@ TEST_F(DqmDialogs, TheExportDialogPicksWritesAndOpensTheReport) {
   EXPECT_EQ(written.rfind(dqmText::kCsvHeader, 0), 0u);
   EXPECT_NE(written.find("SLP-DEC-A"), std::string::npos);
 
+  // A path holding a double quote is not handed to the launch key-in.
   inputHost_reset();
+  qvDialog_itemSetValueChar(u"x\" -evil \"y", db, 36766, RTYPE_Text);
+  press(db, 34507);
+  EXPECT_EQ(inputHost_sentCount(), 0);
+  EXPECT_NE(lastBoxText().find(u"has not been created yet"), std::u16string::npos);
+
   qvDialog_itemSetValueChar(csv.c_str(), db, 36766, RTYPE_Text);
   press(db, 34507);
   InputQueueEntry sent{};
@@ -150,6 +156,25 @@ TEST_F(DqmDialogs, ANewProjectIsACopyOfTheSeed) {
   WChar active[1024] = {};
   mdlDgnFile_getFileName(mdlSystem_getActiveDgnFile(), active, 1024);
   EXPECT_NE(std::u16string(active).find(u"new-project.dgn"), std::u16string::npos);
+
+  // A design file that exists is never replaced by the seed.
+  cmd_duvad_project_new(nullptr);
+  db = mdlDialog_find(105, nullptr);
+  ASSERT_TRUE(db);
+  const std::u16string other = dir.win("kept.dgn");
+  {
+    dgnTest::FileBuilder kept(u"kept.dgn");
+    kept.Model().Line({0, 0, 0}, {5, 0, 0});
+    ASSERT_EQ(kept.Write(dir.file("kept.dgn")), 0);
+  }
+  std::string before;
+  ASSERT_EQ(rt::readWholeFile(other, before), 0);
+  qvDialog_itemSetValueChar(other.c_str(), db, 36765, RTYPE_Text);
+  press(db, 34506);
+  EXPECT_NE(lastBoxText().find(u"already exists"), std::u16string::npos);
+  std::string after;
+  ASSERT_EQ(rt::readWholeFile(other, after), 0);
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(DqmDialogs, ToolSettingsOfferTheCombinationsOfTheChosenParts) {

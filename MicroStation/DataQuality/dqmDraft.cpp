@@ -121,12 +121,7 @@ double lengthOf(UInt32 pos, DgnModelRefP model) {
   return length;
 }
 
-std::string format(const char* form, auto... args) {
-  const int n = std::snprintf(nullptr, 0, form, args...);
-  std::string out(size_t(n > 0 ? n : 0), '\0');
-  std::snprintf(out.data(), out.size() + 1, form, args...);
-  return out;
-}
+using dqmFiles::format;
 
 std::string clockText() {
   if (!gClock.empty()) return gClock;
@@ -654,11 +649,7 @@ QV_EXPORT void cmd_duvad_project_create(WCharCP unparsed) {
       WChar name[MAXFILELENGTH] = {};
       DgnModelRefP model = mdlModelRef_getActive();
       if (!model || mdlDgnFile_getFileName(mdlModelRef_getDgnFile(model), name, MAXFILELENGTH) != 0) return;
-      path = name;
-      const size_t dot = path.find_last_of(u'.');
-      const size_t slash = path.find_last_of(u"/\\");
-      if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) path.resize(dot);
-      path += u".txt";
+      path = dqmFiles::withExtension(name, u"txt");
     }
     dqmDraft_setGlobalTextOutputFileName(path.c_str());
     dqmDraft_exportASCIIFile(path.c_str(), mdlModelRef_getActive(), false);

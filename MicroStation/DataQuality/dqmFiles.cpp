@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -14,6 +15,8 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_wholefile.h"
+#include "host/dialog/MessageBox.h"
+#include "qvDialog/qvDialog.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -34,18 +37,6 @@ std::string_view trimmed(std::string_view s) {
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
 std::string cut(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
-
-// Every line of a text, in order.
-template <typename F>
-void eachLine(std::string_view text, F&& f) {
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    f(text.substr(at, end - at));
-    at = end + 1;
-  }
-}
 
 // The value after "key =" (blanks allowed around "="), or false when the line is not such a line.
 bool keyValue(std::string_view line, std::string_view key, std::string& value) {
@@ -126,6 +117,13 @@ QV_EXPORT bool revisionOfText(std::string_view text, std::string& revision, std:
   return found;
 }
 
+QV_EXPORT std::u16string withExtension(std::u16string path, std::u16string_view extension) {
+  const size_t dot = path.find_last_of(u'.');
+  const size_t slash = path.find_last_of(u"/\\");
+  if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) path.resize(dot);
+  return path + u"." + std::u16string(extension);
+}
+
 QV_EXPORT std::u16string baseName(std::u16string_view path) {
   const size_t slash = path.find_last_of(u"/\\");
   return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
@@ -153,8 +151,9 @@ void part(std::string_view field, int& id, int& multiplier) {
 }  // namespace
 
 QV_EXPORT int readCUIDText(std::string_view text, DQM_URD_CUID_File& file) {
-  bool revisionSeen = false;
+  bool revisionSeen = false, stopped = false;
   eachLine(text, [&](std::string_view raw) {
+    if (stopped) return;
     const std::string line = cleanLine(raw.substr(0, 511));
     if (isSkipped(line)) return;
     if (startsWithNoCase(line, T::kRevisionKey)) {
@@ -180,7 +179,14 @@ QV_EXPORT int readCUIDText(std::string_view text, DQM_URD_CUID_File& file) {
     for (int i = 0; i < 4; ++i) e.reserved15[i] = toInt(f[14 + i]);
     e.lengthDivisor = toInt(f[18]);
     e.description = cut(f[19], 63);
-    file.entries.push_back(std::move(e));
+    try {
+      file.entries.push_back(std::move(e));
+    } catch (std::bad_alloc const&) {
+      // The units read so far stay; reading stops.
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, T::kOutOfMemory,
+                               int(file.entries.size()));
+      stopped = true;
+    }
   });
   return file.entries.empty() ? kError : 0;
 }
@@ -213,13 +219,6 @@ QV_EXPORT int reportedQuantity(DQM_REPORT_CUID_Pair const& pair) {
 }
 
 namespace {
-
-std::string format(const char* form, auto... args) {
-  const int n = std::snprintf(nullptr, 0, form, args...);
-  std::string out(size_t(n > 0 ? n : 0), '\0');
-  std::snprintf(out.data(), out.size() + 1, form, args...);
-  return out;
-}
 
 bool isComposite(DQM_REPORT_CUID_Pair const& p) {
   const DQM_URD_CUID_Entry& e = *p.entry;

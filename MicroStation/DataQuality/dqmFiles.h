@@ -127,6 +127,27 @@ QV_EXPORT double toDouble(std::string_view text);
 QV_EXPORT std::vector<std::string> splitFields(std::string_view text, char separator = ',');
 // Revision and date of a revision line's text; false when the text holds no revision line.
 QV_EXPORT bool revisionOfText(std::string_view text, std::string& revision, std::string& date);
+// printf into a std::string (8-bit texts, numbers; locale-free forms only).
+template <typename... A>
+std::string format(const char* form, A... args) {
+  const int n = std::snprintf(nullptr, 0, form, args...);
+  std::string out(size_t(n > 0 ? n : 0), '\0');
+  std::snprintf(out.data(), out.size() + 1, form, args...);
+  return out;
+}
+// Every line of a text, in order (without its line feed).
+template <typename F>
+void eachLine(std::string_view text, F&& f) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    f(text.substr(at, end - at));
+    at = end + 1;
+  }
+}
+// The path with its extension (after the last "." of the name) replaced by or given extension.
+QV_EXPORT std::u16string withExtension(std::u16string path, std::u16string_view extension);
 // The file's base name (no folder) of a path in either syntax.
 QV_EXPORT std::u16string baseName(std::u16string_view path);
 // A configuration variable's value, empty when undefined.

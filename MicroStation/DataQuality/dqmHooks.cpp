@@ -67,13 +67,6 @@ std::u16string itemText(MSDialogP db, int id) {
   return b;
 }
 
-std::u16string withExtension(std::u16string path, std::u16string const& extension) {
-  const size_t dot = path.find_last_of(u'.');
-  const size_t slash = path.find_last_of(u"/\\");
-  if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash)) path.resize(dot);
-  return path + u"." + extension;
-}
-
 std::u16string activeDesignFile() {
   WChar name[MAXFILELENGTH] = {};
   DgnModelRefP model = mdlModelRef_getActive();
@@ -106,7 +99,12 @@ void createProject(MSDialogP db) {
   std::u16string seed;
   dqmFiles::cfgVar(T::kSeedVariable, seed);
   if (target.empty()) return;
-  if (seed.empty() || !qvFile_exists(seed.c_str()) || win_copyFile(seed.c_str(), target.c_str(), 0) != 0) {
+  // A new project never replaces a design file that exists: its drawing would be lost.
+  if (qvFile_exists(target.c_str())) {
+    qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, T::kProjectExists, target.c_str());
+    return;
+  }
+  if (seed.empty() || !qvFile_exists(seed.c_str()) || win_copyFile(seed.c_str(), target.c_str(), 1) != 0) {
     qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, T::kSeedMissing, seed.c_str(),
                              T::kUtility);
     return;
@@ -117,7 +115,9 @@ void createProject(MSDialogP db) {
 
 void openReport(MSDialogP db) {
   const std::u16string path = itemText(db, kReportFile);
-  if (path.empty() || !qvFile_exists(path.c_str())) {
+  // The path goes to the launch key-in in double quotes: one holding a quote could pass further
+  // arguments, so it is not launched.
+  if (path.empty() || path.find(u'"') != std::u16string::npos || !qvFile_exists(path.c_str())) {
     qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, T::kReportNotCreated, path.c_str());
     return;
   }
@@ -177,7 +177,7 @@ QV_EXPORT void draftCmd_exportURDFile(MSDialogP db) {
     std::u16string name = db ? itemText(db, kReportFile) : std::u16string();
     if (name.empty()) name = activeDesignFile();
     const bool csv = gFormat != 0;
-    name = withExtension(name, csv ? u"csv" : u"txt");
+    name = dqmFiles::withExtension(name, csv ? u"csv" : u"txt");
     dqmDraft_setGlobalTextOutputFileName(name.c_str());
     if (db) qvDialog_itemSetValueChar(name.c_str(), db, kReportFile, RTYPE_Text);
     const std::u16string chosen = pick(csv ? T::kCsvFilter : T::kTextFilter, T::kUrdFileTitle, name);
@@ -280,7 +280,7 @@ QV_EXPORT void draftCmdHooks_dqm(DialogItemMessage* m) {
         } else if (id == kPickReport) {
           WChar remembered[MAXFILELENGTH] = {};
           dqmDraft_getGlobalTextOutputFileName(remembered, MAXFILELENGTH);
-          const std::u16string proposed = remembered[0] ? std::u16string(remembered) : withExtension(activeDesignFile(), u"txt");
+          const std::u16string proposed = remembered[0] ? std::u16string(remembered) : dqmFiles::withExtension(activeDesignFile(), u"txt");
           const std::u16string path = pick(T::kAsciiFilter, T::kAsciiTitle, proposed);
           if (!path.empty()) {
             dqmDraft_setGlobalTextOutputFileName(path.c_str());

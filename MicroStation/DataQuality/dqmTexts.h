@@ -133,6 +133,8 @@ inline constexpr WChar kSeedVariable[] = u"MS_DESIGNSEED";
 inline constexpr WChar kSeedMissing[] =
     u"ERROR: Couldn't locate the seed design file '%s' from the workspace configuration variable 'MS_DESIGNSEED'. "
     u"Check that you are in the correct %s workspace.";
+inline constexpr WChar kProjectExists[] =
+    u"ERROR: The design file '%s' already exists.\nChoose a new name for the URD project.";
 inline constexpr WChar kReportNotCreated[] = u"ERROR: The ASCII report file: \n '%s'\nhas not been created yet.";
 
 }  // namespace dqmText
