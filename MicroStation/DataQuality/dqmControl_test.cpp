@@ -18,6 +18,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "platform/rt_convert.h"
 #include "qvList/qvList.h"
@@ -235,6 +236,11 @@ TEST_F(DqmImport, TheImportKeyinReadsIntoTheLoadedTable) {
   EXPECT_EQ(+(group->firstChild->options.cellPlacement), 5);  // mode 3: the typed-cell key-in
   EXPECT_TRUE(featureTable_areAnyModified(m->loadedTables));
   EXPECT_EQ(dqmDraft::loadedTableRows().front().version, "12");
+  // The version list shows the loaded table in a box that stays open.
+  cmd_duvad_about(nullptr);
+  MSDialogP box = mdlDialog_find(QVDIALOG_MSGBOX_ListModify, nullptr);
+  ASSERT_TRUE(box);
+  mdlDialog_closeDialog(box);
 
   featureTable_destroyList(&m->loadedTree);
   qvList_destroy(&m->loadedTables);

@@ -134,6 +134,24 @@ TEST_F(DqmDialogs, TheExportDialogPicksWritesAndOpensTheReport) {
   EXPECT_EQ(std::u16string(sent.argument), u"\"" + csv + u"\"");
 }
 
+TEST_F(DqmDialogs, TheCreateKeyinWritesTheTextReportThroughTheSavePicker) {
+  const std::u16string path = dir.win("created.txt");
+  dlgHost_pushFileAnswer(path.c_str());
+  cmd_duvad_project_create(nullptr);
+  std::string written;
+  ASSERT_EQ(rt::readWholeFile(path, written), 0);
+  EXPECT_EQ(written.rfind(";\n; This file was produced: ", 0), 0u);
+  EXPECT_NE(written.find("SLP-DEC-A"), std::string::npos);
+  WChar remembered[1024] = {};
+  dqmDraft_getGlobalTextOutputFileName(remembered, 1024);
+  EXPECT_EQ(std::u16string(remembered), path);
+  // Cancelled: nothing written.
+  const std::u16string other = dir.win("not-written.txt");
+  dlgHost_pushFileAnswer(nullptr);
+  cmd_duvad_project_create(nullptr);
+  EXPECT_FALSE(qvFile_exists(other.c_str()));
+}
+
 TEST_F(DqmDialogs, ANewProjectIsACopyOfTheSeed) {
   cmd_duvad_project_new(nullptr);
   MSDialogP db = mdlDialog_find(105, nullptr);

@@ -641,21 +641,6 @@ QV_EXPORT void cmd_duvad_decstreetlight_place(WCharCP) {
   });
 }
 
-QV_EXPORT void cmd_duvad_project_create(WCharCP unparsed) {
-  rt::guarded([&] {
-    std::u16string path = unparsed ? std::u16string(unparsed) : std::u16string();
-    while (!path.empty() && path.front() == u' ') path.erase(path.begin());
-    if (path.empty()) {
-      WChar name[MAXFILELENGTH] = {};
-      DgnModelRefP model = mdlModelRef_getActive();
-      if (!model || mdlDgnFile_getFileName(mdlModelRef_getDgnFile(model), name, MAXFILELENGTH) != 0) return;
-      path = dqmFiles::withExtension(name, u"txt");
-    }
-    dqmDraft_setGlobalTextOutputFileName(path.c_str());
-    dqmDraft_exportASCIIFile(path.c_str(), mdlModelRef_getActive(), false);
-  });
-}
-
 QV_EXPORT void dqmDraft_resetRemoveID(void) { mdlState_startDefaultCommand(); }
 
 QV_EXPORT void dqmDraft_removeIdAccept(DPoint3d const*, int) {

@@ -28,6 +28,9 @@
 #include "platform/win/win_files.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "host/listmodel/ListModel.h"
+#include "qvString/qvStringDynamic.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 
@@ -168,6 +171,18 @@ void pickStreetLightFile(WCharCP title, WCharCP proposed, std::u16string& picked
   mdlDialog_cmdNumberQueue(false, kStreetLightCommand, nullptr, false);
 }
 
+// The report in the chosen form: the name takes the form's extension, is remembered and shown,
+// and the save picker confirms it.
+void exportThroughPicker(std::u16string name, bool csv, MSDialogP db) {
+  name = dqmFiles::withExtension(name, csv ? u"csv" : u"txt");
+  dqmDraft_setGlobalTextOutputFileName(name.c_str());
+  if (db) qvDialog_itemSetValueChar(name.c_str(), db, kReportFile, RTYPE_Text);
+  const std::u16string chosen = pick(csv ? T::kCsvFilter : T::kTextFilter, T::kUrdFileTitle, name);
+  if (chosen.empty()) return;
+  dqmDraft_setGlobalTextOutputFileName(chosen.c_str());
+  dqmDraft_exportASCIIFile(chosen.c_str(), mdlModelRef_getActive(), csv);
+}
+
 }  // namespace
 
 extern "C" {
@@ -175,16 +190,12 @@ extern "C" {
 QV_EXPORT void draftCmd_exportURDFile(MSDialogP db) {
   rt::guarded([&] {
     std::u16string name = db ? itemText(db, kReportFile) : std::u16string();
-    if (name.empty()) name = activeDesignFile();
-    const bool csv = gFormat != 0;
-    name = dqmFiles::withExtension(name, csv ? u"csv" : u"txt");
-    dqmDraft_setGlobalTextOutputFileName(name.c_str());
-    if (db) qvDialog_itemSetValueChar(name.c_str(), db, kReportFile, RTYPE_Text);
-    const std::u16string chosen = pick(csv ? T::kCsvFilter : T::kTextFilter, T::kUrdFileTitle, name);
-    if (chosen.empty()) return;
-    dqmDraft_setGlobalTextOutputFileName(chosen.c_str());
-    dqmDraft_exportASCIIFile(chosen.c_str(), mdlModelRef_getActive(), csv);
+    exportThroughPicker(name.empty() ? activeDesignFile() : name, gFormat != 0, db);
   });
+}
+
+QV_EXPORT void cmd_duvad_project_create(WCharCP) {
+  rt::guarded([&] { exportThroughPicker(activeDesignFile(), false, nullptr); });
 }
 
 QV_EXPORT void cmd_duvad_project_new(WCharCP) {
@@ -241,11 +252,18 @@ QV_EXPORT void cmd_duvad_about(WCharCP) {
     }
     fileDQMControl_getDecSLDescription(&rows);
     fileDQMControl_getCUIDDescription(&rows);
-    std::u16string text = std::u16string(T::kVersionColumns) + u"\n";
-    for (size_t i = 0; i + 2 < rows.size(); i += 3) text += rows[i] + u"\t" + rows[i + 1] + u"\t" + rows[i + 2] + u"\n";
-    // The rows are shown as text, never used as formats.
-    qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, u"%s\n\n%s", T::kVersionTitle,
-                             text.c_str());
+    // The rows are list members, never formats.
+    ListModelP model = rows.empty() ? nullptr : mdlListModel_create(3);
+    if (!model) return;
+    for (size_t i = 0; i + 2 < rows.size(); i += 3) {
+      ListRowP row = mdlListRow_create(model);
+      for (int c = 0; c < 3; ++c) mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, c), rows[i + size_t(c)].c_str(), false);
+      mdlListModel_addRow(model, row);
+    }
+    static WChar* selection = nullptr;
+    qvStringDynamic_free(&selection);
+    qvDialogMsgBox_listBoxModify(&selection, u",", u"", model, nullptr, T::kVersionTitle, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr, T::kVersionColumns, 0, false, T::kVersionWidths, 0, 0);
   });
 }
 
