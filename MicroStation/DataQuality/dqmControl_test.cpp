@@ -10,6 +10,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
+#include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/DataQuality/dqmDraft.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureTable.h"
@@ -96,6 +97,7 @@ TEST_F(DqmImport, ACellRuleWithLabelLandTextAndArmsMakesFourFeaturesInOrder) {
   // The DQM record: words 8, 0, id, 0, measure (0: a cell is counted), 0.
   EXPECT_TRUE(o.switches.attributeOn && o.switches.attributeDataOn);
   EXPECT_EQ(+(o.symbology.attributeId), 31575u);
+  EXPECT_EQ(comSymb_getUserDataTypeFromSig(int32_t(o.symbology.attributeId)), 4);  // user-data kind 4
   const uint8_t record[12] = {8, 0, 0, 0, 104, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(+(o.symbology.attributeLength), 12);
   EXPECT_EQ(std::memcmp(o.symbology.attributeData, record, 12), 0);

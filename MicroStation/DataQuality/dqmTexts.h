@@ -5,6 +5,7 @@
 // The utility's name, its VBA project and the titles that name it are settled here once.
 #pragma once
 
+#include "MicroStation/Features/comSymbRules.h"
 #include "host/text/HostTypes.h"
 
 namespace dqmText {
@@ -18,8 +19,8 @@ inline constexpr char kRevisionKey[] = "REVISION =";
 inline constexpr char kCommentCuts[] = ";|";
 
 // ---- DQM id attribute ----
-inline constexpr int kLinkageId = 31575;
-inline constexpr int kUserDataKind = 4;
+// The utility-network user data (user-data kind 4).
+inline constexpr int kLinkageId = COMSYMB_SIG_UTILITYNETWORK;
 inline constexpr int kRecordMark = 8;
 inline constexpr int kMaxDqmId = 9998;
 
