@@ -20,6 +20,7 @@
 #include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
+#include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
 #include "host/textelm/TextElm.h"
@@ -263,6 +264,26 @@ TEST_F(DqmDialogs, ResetAfterTheFirstPointPlacesNothingAndTheLetterSitsAtTheLowR
   mdlElmdscr_freeAll(&cell);
   defs.parts[0].cellName = u"NOPE";
   EXPECT_NE(fileDQMControl_createDecSLCell(&cell, &name, &defs, &origin, nullptr, false, false, 0, true), 0);
+  const int posted = outputHost_postedCount();
+  EXPECT_NE(fileDQMControl_createDecSLCell(&cell, &name, &defs, &origin, nullptr, false, false, 0, false), 0);
+  ASSERT_EQ(outputHost_postedCount(), posted + 1);  // only when not quiet
+  MessageCenterEntry const* entry = outputHost_getPosted(posted);
+  EXPECT_EQ(std::u16string(entry->brief), u"Cell 'NOPESLL40' could not be found.");
+  EXPECT_NE(std::u16string(entry->detail).find(u"bracket 'Single Bracket'"), std::u16string::npos);
+  s.iBracketId = -1;
+  EXPECT_NE(fileDQMControl_createDecSLCell(&cell, &name, &defs, &origin, nullptr, false, false, 0, false), 0);
+  EXPECT_NE(std::u16string(outputHost_getPosted(posted + 1)->detail).find(u"bracket '(NO BRACKET)'"), std::u16string::npos);
+}
+
+TEST_F(DqmDialogs, PlacementNeedsBothControlFileVariables) {
+  mdlSystem_deleteCfgVar(u"DQM_STREETLIGHTS_VALID_FILE");
+  cmd_duvad_decstreetlight_place(nullptr);
+  EXPECT_NE(lastBoxText().find(u"have not properly been defined"), std::u16string::npos);
+  EXPECT_NE(lastBoxText().find(u"DQM_STREETLIGHTS_VALID_FILE = ''"), std::u16string::npos);
+  const UInt32 eof = mdlModelRef_getEof(model);
+  const DPoint3d at{1, 1, 0};
+  stateHost_dataPoint(&at, 0);
+  EXPECT_EQ(mdlModelRef_getEof(model), eof);
 }
 
 TEST_F(DqmDialogs, TheTypedCellCarriesItsLetter) {
