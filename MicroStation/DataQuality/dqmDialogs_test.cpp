@@ -214,6 +214,19 @@ TEST_F(DqmDialogs, ToolSettingsOfferTheCombinationsOfTheChosenParts) {
   ASSERT_EQ(e.lists[6].size(), 27u);
   EXPECT_EQ(labels(e.lists[6])[3], "C=3");
 
+  // Open tool settings holding the seven option buttons are filled with the entries.
+  std::string items;
+  for (int id : dqmDraft::kOptionButtonIds)
+    items += std::string(items.empty() ? "" : ",") + R"({"type": "oBtn", "id": )" + std::to_string(id) +
+             R"(, "label": "", "extent": [6, 6, 100, 12]})";
+  ASSERT_EQ(dialogMgr_registerDefinition(DIALOGID_ToolSettings,
+                                         (R"({"title": "Tool Settings", "extent": [0, 0, 240, 120], "items": [)" + items +
+                                          "]}").c_str(),
+                                         nullptr),
+            0);
+  MSDialogP tools = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
+  ASSERT_TRUE(tools);
+
   // A choice no combination offers is replaced; the colours take their first variant.
   auto& s = gSettings.dialog.draft.dqm;
   s.iPoleId = 0;
@@ -223,6 +236,21 @@ TEST_F(DqmDialogs, ToolSettingsOfferTheCombinationsOfTheChosenParts) {
   EXPECT_EQ(s.iBracketId, -1);
   EXPECT_EQ(s.iPoleColourId, 1);
   EXPECT_EQ(s.iLuminaireColourId, 1);
+  auto entries = [&](int id) {
+    RawItemHdr* item = mdlDialog_itemGetByTypeAndId(tools, RTYPE_OptionButton, id, 0)->rawItemP;
+    std::vector<std::string> out;
+    for (int i = 0; i < dialogMgr_optionButtonCount(item); ++i) {
+      WCharCP label = nullptr;
+      Int64 value = 0;
+      dialogMgr_optionButtonEntry(item, i, &label, &value);
+      out.push_back(rt::toUtf8(label) + "=" + std::to_string(value));
+    }
+    return out;
+  };
+  EXPECT_EQ(entries(37321), (std::vector<std::string>{"(NO BRACKET)=-1", "Single Bracket=2"}));
+  EXPECT_EQ(entries(37325), (std::vector<std::string>{"Green=1", "Black=2"}));
+  EXPECT_EQ(entries(37326).size(), 27u);
+  mdlDialog_closeDialog(tools);
 }
 
 TEST_F(DqmDialogs, ResetAfterTheFirstPointPlacesNothingAndTheLetterSitsAtTheLowRightCorner) {
