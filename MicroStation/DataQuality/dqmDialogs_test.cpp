@@ -348,7 +348,8 @@ TEST_F(DqmDialogs, TheVersionListNamesTheControlFilesAndThePickersRememberTheirF
   dlgHost_pushFileAnswer(chosen.c_str());
   inputHost_reset();
   fileDQMControl_pickStreetLightDefsKeyin(nullptr);
-  EXPECT_EQ(dqmDraft::pickedDefinitionsFile(), chosen);
+  EXPECT_EQ(rt::fromUtf8(gSettings.dialog.draft.dqm.cDefinitionsFileA), chosen);
+  EXPECT_STREQ(gSettings.dialog.draft.dqm.cValidationFileA, "");
   InputQueueEntry sent{};
   ASSERT_TRUE(inputHost_getSent(0, &sent));
   EXPECT_EQ(sent.commandNumber, 0x0c02010000000000ull);  // the placement starts again

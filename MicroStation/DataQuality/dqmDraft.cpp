@@ -310,15 +310,6 @@ QV_EXPORT std::vector<TableRow> loadedTableRows() {
   return rows;
 }
 
-QV_EXPORT std::u16string& pickedDefinitionsFile() {
-  static std::u16string path;
-  return path;
-}
-QV_EXPORT std::u16string& pickedValidationFile() {
-  static std::u16string path;
-  return path;
-}
-
 QV_EXPORT ToolSettingsEntries toolSettingsEntries(DQM_DECSL_Defs const& defs, int pole, int bracket, int luminaire) {
   ToolSettingsEntries e;
   auto add = [](std::vector<OptionEntry>& list, std::u16string const& label, int value) {

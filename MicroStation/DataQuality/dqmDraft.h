@@ -46,10 +46,6 @@ struct TableRow {
   std::string name, version, modified;
 };
 QV_EXPORT std::vector<TableRow> loadedTableRows();
-// The control files the street-light pickers chose last (definitions, validation), for the tool
-// settings to show.
-QV_EXPORT std::u16string& pickedDefinitionsFile();
-QV_EXPORT std::u16string& pickedValidationFile();
 // The time text of the report header; tests fix it.
 QV_EXPORT void setClockText(std::string const& text);
 }  // namespace dqmDraft

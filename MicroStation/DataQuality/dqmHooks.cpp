@@ -160,12 +160,13 @@ void typedUpdate(DPoint3d const* point, int view, int drawMode) {
   });
 }
 
-void pickStreetLightFile(WCharCP title, WCharCP proposed, std::u16string& picked) {
+// The picked control file goes to the street-light settings (8-bit, at most 255 bytes) for the
+// tool settings to show; the definitions themselves always come from the two configuration
+// variables.
+void pickStreetLightFile(WCharCP title, WCharCP proposed, char (&setting)[256]) {
   if (gSettings.currentUser.cLoginNameA[0] || gSettings.login.User[0]) {
     const std::u16string path = pick(T::kControlFilter, title, proposed, FILEOPEN_MODE_Open);
-    // The chosen file is shown by the tool settings; the definitions always come from the two
-    // configuration variables.
-    if (!path.empty()) (picked = path.substr(0, 255));
+    if (!path.empty()) rt::setText(setting, sizeof setting, rt::toUtf8(path).substr(0, 255).c_str());
   }
   draftCmd_updateDecSLDialog();
   mdlDialog_cmdNumberQueue(false, kStreetLightCommand, nullptr, false);
@@ -275,11 +276,11 @@ QV_EXPORT void dqmDraft_addHostKeyins(void) {
 }
 
 QV_EXPORT void fileDQMControl_pickStreetLightDefsKeyin(WCharCP) {
-  rt::guarded([&] { pickStreetLightFile(T::kDefsTitle, T::kDefsProposed, dqmDraft::pickedDefinitionsFile()); });
+  rt::guarded([&] { pickStreetLightFile(T::kDefsTitle, T::kDefsProposed, gSettings.dialog.draft.dqm.cDefinitionsFileA); });
 }
 
 QV_EXPORT void fileDQMControl_pickStreetLightValidKeyin(WCharCP) {
-  rt::guarded([&] { pickStreetLightFile(T::kValidTitle, T::kValidProposed, dqmDraft::pickedValidationFile()); });
+  rt::guarded([&] { pickStreetLightFile(T::kValidTitle, T::kValidProposed, gSettings.dialog.draft.dqm.cValidationFileA); });
 }
 
 QV_EXPORT void draftCmdHooks_dqm(DialogItemMessage* m) {
