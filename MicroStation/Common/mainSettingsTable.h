@@ -708,7 +708,9 @@
   X(T, INT, iLuminaireId, 1, 0, QVX("iLuminaireId", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iLuminaireColourId, 1, 0, QVX("iLuminaireColourId", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iRemoveIDMode, 1, 0, QVX("iRemoveIDMode", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
-  X(T, INT, iType, 1, 0, QVX("iType", QVS_IO_RW, 0), nullptr, QVS_KEEP)
+  X(T, INT, iType, 1, 0, QVX("iType", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, TEXT, cDefinitionsFileA, 256, "", QVX("cDefinitionsFileA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, TEXT, cValidationFileA, 256, "", QVX("cValidationFileA", QVS_IO_RW, 0), nullptr, QVS_KEEP)
 
 #define QV_SETTINGS_DIALOG_DRAFT(X, T) \
   X(T, INT, iActivateIcon, 1, 1, QVX("iActivateIcon", QVS_IO_RW|QVS_IO_RESET, 0), nullptr, QVS_KEEP) \

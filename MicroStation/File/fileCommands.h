@@ -32,17 +32,17 @@
   ROW(0x030f080e06000000ull, cmd_0x030f080e_06) \
   ROW(0x030f080e07000000ull, cmd_0x030f080e_07) \
   ROW(0x030f080e08000000ull, cmd_0x030f080e_08) \
-  ROW(0x030f080e09000000ull, cmd_0x030f080e_09) \
-  ROW(0x030f080e0a000000ull, cmd_0x030f080e_0a) \
-  ROW(0x030f080e0b000000ull, cmd_0x030f080e_0b) \
-  ROW(0x030f080e0c000000ull, cmd_0x030f080e_0c) \
+  ROW(0x030f080e09000000ull, fileDQMControl_importMode0Keyin) \
+  ROW(0x030f080e0a000000ull, fileDQMControl_importMode1Keyin) \
+  ROW(0x030f080e0b000000ull, fileDQMControl_importMode2Keyin) \
+  ROW(0x030f080e0c000000ull, fileDQMControl_importMode3Keyin) \
   ROW(0x030f090200000000ull, fileCSV_exportKeyin) \
   ROW(0x030f0a0100000000ull, fileCSV_loadSettings) \
   ROW(0x030f0b0100000000ull, fileCSV_saveSettings) \
   ROW(0x0c01000000000000ull, cmd_duvad_about) \
   ROW(0x0c02010000000000ull, cmd_duvad_decstreetlight_place) \
-  ROW(0x0c02030000000000ull, cmd_0x0c020300) \
-  ROW(0x0c02040000000000ull, cmd_0x0c020400) \
+  ROW(0x0c02030000000000ull, fileDQMControl_pickStreetLightDefsKeyin) \
+  ROW(0x0c02040000000000ull, fileDQMControl_pickStreetLightValidKeyin) \
   ROW(0x0c03010000000000ull, cmd_duvad_project_new) \
   ROW(0x0c03020000000000ull, cmd_duvad_project_save) \
   ROW(0x0c03030000000000ull, cmd_duvad_project_create) \
@@ -54,7 +54,7 @@
   HOOK(41026, fileHooks_importCSVItems) \
   HOOK(41043, fileHooks_importODBCItems) \
   HOOK(41070, fileHooks_importCSVListBox) \
-  HOOK(41262, hook_41262) \
+  HOOK(41262, draftCmdHooks_dqm) \
   HOOK(41280, fileHooks_importItems) \
   HOOK(41290, fileHooks_importCSVDialog) \
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformChangeCriteria.h"
+#include "MicroStation/DataQuality/dqmDraft.h"
 #include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainHooks.h"
@@ -504,6 +505,7 @@ QV_EXPORT void MdlMain(int argc, WCharCP argv[]) {
     mainHooks_publishHooks();
     mainUtility_publishCommands();
     draftCmd_addHostKeyins();
+    dqmDraft_addHostKeyins();
     main_logStep(&counter, mainTexts::kPublished);
 
     // Steps 11 to 14.

@@ -1,0 +1,9 @@
+; Allowed pole, bracket and luminaire combinations and the text and cell standards.
+REVISION = 2, 2026-11-03
+TEXT_STANDARD: TXFONT=1, TXSIZE=2.5, TXLV=20, TXCO=3, TXWT=1, TXLC=0, TXANGLE=0
+CELL_STANDARD: LV=10, WT=2, LC=0
+POLE = POLE-A
+BRACKET = NONE
+LUMINAIRE = LUM-40
+BRACKET = BRK-S
+LUMINARE = LUM-40, ADDID=104
