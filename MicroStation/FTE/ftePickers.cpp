@@ -479,9 +479,17 @@ QV_EXPORT int fteDialog_browseCell(void) {
 
 QV_EXPORT void cmd_0x031c0100(WCharCP) { fteDialog_browseCell(); }
 
+namespace {
+FteCellLibraryAttach gCellLibraryAttach = nullptr;  // ftePickers_setCellLibraryAttach
+constexpr int kCellScaleDialog = 49;
+}  // namespace
+
+QV_EXPORT void ftePickers_setCellLibraryAttach(FteCellLibraryAttach attach) { gCellLibraryAttach = attach; }
+
 QV_EXPORT void cmd_0x031c0200(WCharCP) {
   const bool criteria = mdlDialog_find(kChangeCriteriaDialog, nullptr) != nullptr;
-  if (!tools_allowFeatureEdit() && !criteria) {
+  MSDialogP cellScale = mdlDialog_find(kCellScaleDialog, nullptr);
+  if (!tools_allowFeatureEdit() && !criteria && !cellScale) {
     errorMsg_noPrivilege(fteText::kEditorPrivilege);
     return;
   }
@@ -494,6 +502,10 @@ QV_EXPORT void cmd_0x031c0200(WCharCP) {
   ftePickers_widen(s.cellLibrary).copy(params.defaultName, MAXFILELENGTH - 1);
   WChar chosen[MAXFILELENGTH] = u"";
   if (mdlDialog_fileOpenExt(chosen, nullptr, &params, 0) != 0) return;
+  if (cellScale) {
+    if (gCellLibraryAttach) gCellLibraryAttach(cellScale, chosen);
+    return;
+  }
   WChar attach[1024] = u"";
   comSymb_getCellLibAttachName(attach, chosen);
   ftePickers_store(s.cellLibrary, kListMax + 1, rt::toLocale(attach));

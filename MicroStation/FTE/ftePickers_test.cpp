@@ -11,6 +11,8 @@
 
 #include "MicroStation/FTE/fteEditBufferTest.h"
 #include "MicroStation/FTE/ftePickersTexts.h"
+#include "MicroStation/Conform/conformCellSelector.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dgn/DgnModel.h"
 #include "host/itemtype/ItemTypes.h"
 #include "host/tag/mdlTag.h"
@@ -128,6 +130,30 @@ TEST_F(Pickers, TextStylesNeedAnOptionDialogAndTheRightToEdit) {
   gSettings.currentUser.ulPrivileges = 0;
   keyinHost_run(u"QUORVEX EDIT N21");
   EXPECT_EQ(dlgHost_shownCount(), 0) << "without the right to edit nothing opens";
+}
+
+// While Conform's cell-scale check dialog (49) is open the chosen library goes to it, also for a
+// user who may not edit, and the feature keeps its own library.
+TEST_F(Pickers, TheCellLibraryGoesToTheOpenCellScaleDialog) {
+  static std::u16string taken;
+  static int dialogId = 0;
+  ftePickers_setCellLibraryAttach([](MSDialogP db, WCharCP library) {
+    taken = library;
+    dialogId = mdlDialog_getId(db);
+    return 0;
+  });
+  ASSERT_EQ(mainSettings_publish(), 0);
+  std::strcpy(o().symbology.cellLibrary, "own.cel");
+  MSDialogP cellScale = mdlDialog_open(nullptr, 49);
+  ASSERT_NE(cellScale, nullptr);
+  gSettings.currentUser.ulPrivileges = 0;
+  dlgHost_pushFileAnswer(u"C:\\cells\\signs.cel");
+  cmd_0x031c0200(nullptr);
+  EXPECT_EQ(taken, u"C:\\cells\\signs.cel");
+  EXPECT_EQ(dialogId, 49);
+  EXPECT_STREQ(o().symbology.cellLibrary, "own.cel");
+  mdlDialog_closeDialog(cellScale);
+  ftePickers_setCellLibraryAttach(&conformKeyin_attachCellLibrary);
 }
 
 }  // namespace
