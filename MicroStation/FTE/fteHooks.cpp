@@ -12,6 +12,7 @@
 #include "MicroStation/FTE/fteFilterHistory.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLock.h"
+#include "MicroStation/FTE/fteLocks.h"
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
@@ -176,63 +177,6 @@ PulldownMenuP zurezuMenu() {
   return bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, kZurezuMenu) : nullptr;
 }
 
-constexpr int kTextSizeLock = 40660, kTextWidth = 36261, kTextOptions = 3, kNoteOptions = 6;
-
-// A press of the text size lock of the text and note dialogs: with both size switches on and
-// the feature's scale free, the lock toggles; switched on, the focused size is copied into the
-// other (the width when the width item has the focus, else the height). False when refused.
-bool pressTextSizeLock(DialogItemMessage* dim) {
-  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
-  auto& lock = gSettings.dialog.feature.iTextSizeLock;
-  if (!o.switches.textWidthOn || !o.switches.textHeightOn || o.switches.scaleLock) return false;
-  lock = lock ? 0 : 1;
-  if (lock) {
-    DialogItem* width = fteItem_find(dim->db, kTextWidth);
-    if (width && mdlDialog_focusItemIndexGet(dim->db) == width->itemIndex) o.symbology.textHeight = o.symbology.textWidth;
-    else o.symbology.textWidth = o.symbology.textHeight;
-  }
-  mdlDialog_itemsSynch(dim->db);
-  return true;
-}
-
-constexpr int kCellScaleLock = 40661, kCellScaleY = 36268, kCellScaleZ = 36269, kCellOptions = 2;
-
-// A press of the cell scale lock: with the feature's scale free the lock toggles; switched on,
-// the focused axis (Y or Z, else X) is copied into the other two. False when refused.
-bool pressCellScaleLock(DialogItemMessage* dim) {
-  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
-  auto& lock = gSettings.dialog.feature.iCellScaleLock;
-  if (o.switches.scaleLock) return false;
-  lock = lock ? 0 : 1;
-  if (lock) {
-    DPoint3d& scale = o.symbology.scale;
-    const int focus = mdlDialog_focusItemIndexGet(dim->db);
-    auto focused = [&](int id) {
-      DialogItem* it = fteItem_find(dim->db, id);
-      return it && it->itemIndex == focus;
-    };
-    const double value = focused(kCellScaleY) ? scale.y : focused(kCellScaleZ) ? scale.z : scale.x;
-    scale.x = scale.y = scale.z = value;
-  }
-  mdlDialog_itemsSynch(dim->db);
-  return true;
-}
-
-// The lock buttons' presses; true when the message was one.
-bool lockButton(DialogItemMessage* dim) {
-  if (dim->messageType != DITEM_MESSAGE_BUTTON || dim->u.button.buttonTrans != BUTTONTRANS_UP) return false;
-  const int dialog = mdlDialog_getId(dim->db), id = dim->dialogItemP->id;
-  bool lockedNow = false;
-  if (id == kTextSizeLock && (dialog == kTextOptions || dialog == kNoteOptions))
-    lockedNow = pressTextSizeLock(dim) && gSettings.dialog.feature.iTextSizeLock;
-  else if (id == kCellScaleLock && dialog == kCellOptions)
-    lockedNow = pressCellScaleLock(dim) && gSettings.dialog.feature.iCellScaleLock;
-  else
-    return false;
-  if (lockedNow && fteDialog_getDBP()) fteDialog_saveChanges();
-  return true;
-}
-
 // The common part of every item hook; false when the message carries no item.
 bool common(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return false;
@@ -376,7 +320,7 @@ QV_EXPORT void fteHooks_textStyleAdvanced(DialogMessage* dm) {
 QV_EXPORT void fteHooks_items(DialogItemMessage* dim) {
   if (!common(dim)) return;
   rt::guarded([&] {
-    if (!lockButton(dim)) stateChanged(dim);
+    if (!fteLocks_message(dim)) stateChanged(dim);
   });
 }
 

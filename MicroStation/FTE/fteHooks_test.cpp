@@ -16,6 +16,7 @@
 #include "MicroStation/FTE/fteFilterHistory.h"
 #include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/FTE/fteLocks.h"
 #include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
@@ -381,6 +382,133 @@ TEST_F(Hooks, TheCellScaleLockCopiesTheFocusedAxisUnlessTheScaleIsLocked) {
     mdlDialog_closeDialog(cell);
   }
   gSettings.dialog.feature.iCellScaleLock = 0;
+}
+
+// The icon a lock button drew (0 when it drew none) and its colour.
+struct LockDrawing {
+  int icon = 0;
+  UInt32 rgb = 0;
+};
+LockDrawing drawLock(MSDialogP dialog, int id) {
+  DialogItem* it = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_Generic, id, 0);
+  EXPECT_NE(it, nullptr) << id;
+  if (!it) return {};
+  mdlDialog_itemDraw(dialog, it->itemIndex);
+  LockDrawing out;
+  DialogMgrDrawOp op{};
+  for (int i = 0; dialogMgr_getDrawOp(dialog, i, &op); ++i)
+    if (op.itemId == id && op.kind == DIALOGMGR_DRAW_ICON) out = {std::stoi(rt::toUtf8(op.text)), op.rgb};
+  return out;
+}
+
+TEST_F(Hooks, ALockIsDrawnByItsValueHiddenWithoutItsSwitchesAndGreyedUnderTheScaleLock) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  MSDialogP text = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(text, nullptr);
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  struct Case {
+    bool heightOn, scaleLock;
+    int locked;
+    int icon;  // 0: hidden
+  } const cases[] = {
+      {true, false, 1, FTELOCK_IconClosed},
+      {true, false, 0, FTELOCK_IconOpen},
+      {false, false, 1, 0},
+      {true, true, 1, FTELOCK_IconClosed},
+  };
+  const UInt32 plain = [&] {
+    o.switches.textWidthOn = o.switches.textHeightOn = 1;
+    o.switches.scaleLock = 0;
+    return drawLock(text, 40660).rgb;
+  }();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.heightOn << c.scaleLock << c.locked);
+    o.switches.textWidthOn = 1;
+    o.switches.textHeightOn = c.heightOn;
+    o.switches.scaleLock = c.scaleLock;
+    gSettings.dialog.feature.iTextSizeLock = c.locked;
+    const LockDrawing d = drawLock(text, 40660);
+    EXPECT_EQ(d.icon, c.icon);
+    if (c.icon) {
+      EXPECT_EQ(d.rgb != plain, c.scaleLock) << "greyed only under the feature's scale lock";
+    }
+  }
+  mdlDialog_closeDialog(text);
+  gSettings.dialog.feature.iTextSizeLock = 0;
+}
+
+TEST_F(Hooks, TheHatchLocksFollowTheirValuesAndCopyTheFocusedOne) {
+  openEditor("Roads\n  fill:8\n");
+  select({"fill"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  auto hatch = [&](double s1, double s2, double a1, double a2) {
+    o.switches.patternDeltaOn = o.switches.patternAngleOn = 1;
+    o.symbology.hatchSpacing1 = s1;
+    o.symbology.hatchSpacing2 = s2;
+    o.symbology.hatchAngle1 = a1;
+    o.symbology.hatchAngle2 = a2;
+    MSDialogP d = mdlDialog_open(nullptr, 10);
+    EXPECT_NE(d, nullptr);
+    return d;
+  };
+  // Equal spacings and a cross angle 90 degrees on find both locks closed.
+  MSDialogP d = hatch(1, 1, 10, 100);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(drawLock(d, 40675).icon, FTELOCK_IconClosed);
+  EXPECT_EQ(drawLock(d, 40676).icon, FTELOCK_IconClosed);
+  mdlDialog_closeDialog(d);
+
+  struct Case {
+    int lock, focus;
+    double s1, s2, a1, a2;  // afterwards, from (1, 3, 10, 50)
+  } const cases[] = {
+      {40675, 36711, 3, 3, 10, 50},   // the focused cross-hatch spacing goes into the spacing
+      {40675, 36710, 1, 1, 10, 50},   // else the cross-hatch spacing takes the spacing
+      {40676, 36713, 1, 3, -40, 50},  // the angle follows the focused cross angle less 90
+      {40676, 36712, 1, 3, 10, 100},  // else the cross angle is the angle + 90
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lock << " " << c.focus);
+    d = hatch(1, 3, 10, 50);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(drawLock(d, c.lock).icon, FTELOCK_IconOpen);
+    DialogItem* focus = fteItem_find(d, c.focus);
+    ASSERT_NE(focus, nullptr);
+    mdlDialog_focusItemIndexSet(d, focus->itemIndex, true);
+    press(d, c.lock);
+    QVLIB_ELEMENTSYMBOLOGY const& s = o.symbology;
+    EXPECT_EQ((std::vector<double>{s.hatchSpacing1, s.hatchSpacing2, s.hatchAngle1, s.hatchAngle2}),
+              (std::vector<double>{c.s1, c.s2, c.a1, c.a2}));
+    EXPECT_EQ(rec("fill")->options.symbology.hatchAngle2, c.a2) << "committed into the feature";
+    EXPECT_EQ(drawLock(d, c.lock).icon, FTELOCK_IconClosed);
+    mdlDialog_closeDialog(d);
+  }
+}
+
+TEST_F(Hooks, TheDimensionTextLockCopiesTheFocusedSize) {
+  openEditor("Roads\n  dim:6\n");
+  select({"dim"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  for (int focus : {36297, 36296}) {
+    gSettings.dialog.feature.iTextSizeLock = 0;
+    o.switches.dimTextWidthOn = o.switches.dimTextHeightOn = 1;
+    o.switches.scaleLock = 0;
+    o.symbology.dimTextWidth = 2;
+    o.symbology.dimTextHeight = 5;
+    MSDialogP d = mdlDialog_open(nullptr, 48);
+    ASSERT_NE(d, nullptr);
+    DialogItem* it = fteItem_find(d, focus);
+    ASSERT_NE(it, nullptr);
+    mdlDialog_focusItemIndexSet(d, it->itemIndex, true);
+    press(d, 40660);
+    EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 1);
+    const double expected = focus == 36297 ? 2 : 5;
+    EXPECT_EQ(o.symbology.dimTextWidth, expected) << focus;
+    EXPECT_EQ(o.symbology.dimTextHeight, expected) << focus;
+    mdlDialog_closeDialog(d);
+  }
+  gSettings.dialog.feature.iTextSizeLock = 0;
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {

@@ -404,8 +404,8 @@ void hatchRules(Rules& r) {
   r.showAll({35652, 35654}, kind != 3);
   r.showAll({35750, 37315, 35661}, kind == 3);
   r.showAll({35650, 35651, 35660}, kind != 3);
-  r.showAll({36710, 36711}, s.patternAngleOn != 0);
-  r.show(36712, s.patternDeltaOn != 0);
+  r.showAll({36710, 36711}, s.patternDeltaOn != 0);  // spacing and cross-hatch spacing
+  r.showAll({36712, 36713}, s.patternAngleOn != 0);  // angle and cross-hatch angle
   r.showAll({36714, 39144}, s.patternCellOn != 0);
   r.show(36715, s.patternScaleOn != 0);
   r.showAll({36303, 39105}, s.cellLibraryOn != 0);
