@@ -24,7 +24,7 @@ ACCESS={
  37213:G+'props.iUserDataEntryType',36705:G+'tags.cMatchValueSummaryA',36784:G+'tags.cItemTypeSummaryA',
  35652:SW+'patternDeltaOn',35654:SW+'patternAngleOn',36710:SY+'hatchSpacing1',36711:SY+'hatchSpacing2',
  36712:SY+'hatchAngle1',36713:SY+'hatchAngle2',35238:SW+'dimTextHeightOn',35239:SW+'dimTextWidthOn',
- 36296:SY+'dimTextHeight',36297:SY+'dimTextWidth',
+ 36296:SY+'dimTextHeight',36297:SY+'dimTextWidth',36700:SY+'xAngle',36701:SY+'yAngle',36702:SY+'zAngle',
 }
 LABEL={35013:'Level',35010:'Colour',35011:'Weight',35012:'Style',35107:'Hidden',35262:'Separate menu',
  35108:'Drop-down',36207:'Name:',36653:'Description:',38000:'Type:',36434:'Filter:',35122:'Level range',

@@ -10,6 +10,7 @@
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteFilterHistory.h"
+#include "MicroStation/FTE/fteItemRules.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLock.h"
 #include "MicroStation/FTE/fteLocks.h"
@@ -45,6 +46,7 @@ void checkKnown(DialogItemMessage* dim) {
 // A value the user stored: the set-symbology dialog marks it changed, the others commit it.
 void stateChanged(DialogItemMessage* dim) {
   if (dim->messageType != DITEM_MESSAGE_STATECHANGED || !dim->u.stateChanged.reallyChanged) return;
+  fteItemRules_stateChanged(dim);
   if (fteSet_isDialog(dim->db)) {
     fteSet_markChanged(dim->dialogItemP->id);
     fteSet_updateItems(dim->db, fteDialog_getSymbologyDialog(), fteSet_request());

@@ -1,7 +1,9 @@
 // The editor's item hooks over the plug-in's resources: the feature list's keys (only the control
 // codes cut, copy and paste) and double clicks, filtering while typing, the filter history file read into its combo box
 // and written back, the filter text remembered on leaving it, the last tab page of an option
-// dialog, the text size and cell scale locks, and the ZUREZU entry of the editor's menu.
+// dialog, the lock buttons (drawn, pressed, the hatch locks found from their values), range lists
+// compressed, allowed sizes and scales that take the current one, angles and active sizes, and
+// the ZUREZU entry of the editor's menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
+#include "host/params/ActiveParams.h"
 
 namespace {
 
@@ -509,6 +512,108 @@ TEST_F(Hooks, TheDimensionTextLockCopiesTheFocusedSize) {
     mdlDialog_closeDialog(d);
   }
   gSettings.dialog.feature.iTextSizeLock = 0;
+}
+
+// What the user types into an option item, through the host's binding and the item hook.
+TEST_F(Hooks, RangeListsAreCompressedAndNamesKept) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  QVLIB_SYMBOLOGYSWITCHES& on = o.switches;
+  // A range shows with its switch, which needs the match switch.
+  on.levelOn = on.colourOn = on.weightOn = on.styleOn = on.textStyleOn = 1;
+  on.levelRangeOn = on.colourRangeOn = on.weightRangeOn = on.styleRangeOn = on.textStyleRangeOn = 1;
+  MSDialogP text = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(text, nullptr);
+  struct Case {
+    int item;
+    const char* typed;
+    const char* field;  // the list afterwards
+    char* (*list)(QVLIB_SYMBOLOGYDIALOG&);
+  } const cases[] = {
+      {36262, "1,3,2,4-6", "1-6", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.levelRange; }},
+      {36262, "Walls,3,1", "Walls,3,1", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.levelRange; }},
+      {36263, "5,3,4,200", "3-5,200", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.colourRange; }},
+      {36264, "4,2,3", "2-4", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.weightRange; }},
+      {36265, "{Fence},1,0", "0-1, {Fence}", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.styleRange; }},
+      {36654, "Notes,3,2", "2-3, Notes", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.textStyleRange; }},
+  };
+  for (Case const& c : cases) {
+    const std::string step = "set dTxt " + std::to_string(c.item) + " \"" + c.typed + "\"\n";
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(text, step.c_str(), &error), 0)
+        << step << (error ? error : "") << (fteTest::gLog.empty() ? "" : rt::toUtf8(fteTest::gLog.back()));
+    EXPECT_STREQ(c.list(o), c.field) << step;
+    EXPECT_STREQ(c.list(rec("label")->options), c.field) << "committed: " << step;
+  }
+  mdlDialog_closeDialog(text);
+}
+
+TEST_F(Hooks, AnAllowedListThatLeavesOutTheCurrentSizeOrScaleTakesItWithANote) {
+  openEditor("Roads\n  label:3\n  tree:0\n");
+  struct Case {
+    const char* feature;
+    int dialog, item;
+    const char* typed;
+    const char* note;  // empty: no note
+    const char* list;  // afterwards
+  } const cases[] = {
+      {"label", 3, 36309, "3-4",
+       "The current text size (2.000) is not contained in the text size range you have entered. It will now be "
+       "automatically added.",
+       "2.0, 3.0-4.0"},
+      {"label", 3, 36309, "4,1-4", "", "1.0-4.0"},
+      {"tree", 2, 36609, "2-3",
+       "The current cell scale (1.500) is not contained in the scale range you have entered. It will now be "
+       "automatically added.",
+       "1.5, 2.0-3.0"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.typed);
+    select({c.feature});
+    QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+    o.symbology.textHeight = 2;
+    o.symbology.scale = DPoint3d{1.5, 1, 1};
+    o.switches.textHeightOn = o.switches.scaleXOn = 1;
+    o.switches.textHeightRangeOn = o.switches.scaleXRangeOn = 1;
+    MSDialogP d = mdlDialog_open(nullptr, c.dialog);
+    ASSERT_NE(d, nullptr);
+    const int before = dlgHost_shownCount();
+    const std::string step = "set dTxt " + std::to_string(c.item) + " \"" + c.typed + "\"\n";
+    ASSERT_EQ(dialogMgr_runScript(d, step.c_str(), nullptr), 0);
+    const char* list = c.item == 36309 ? o.textHeightRange : o.scaleXRange;
+    DlgHostMessageBox box{};
+    if (*c.note) {
+      ASSERT_EQ(dlgHost_shownCount(), before + 1);
+      ASSERT_TRUE(dlgHost_getShownBox(before, &box));
+      EXPECT_EQ(rt::toUtf8(box.text), c.note);
+    } else {
+      EXPECT_EQ(dlgHost_shownCount(), before);
+    }
+    EXPECT_EQ(std::string(list), c.list);
+    mdlDialog_closeDialog(d);
+  }
+}
+
+TEST_F(Hooks, AnglesAreBroughtIntoAWholeTurnAndSwitchesOverEmptySizesTakeTheActiveOnes) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  ActiveParams::SetValue(2.5 * perMaster, ACTIVEPARAM_TEXTHEIGHT);
+  o.switches.textHeightOn = 0;
+  o.switches.angleXOn = 1;
+  o.symbology.textHeight = 0;
+  MSDialogP text = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(dialogMgr_runScript(text, "set dTxt 36700 \"400\"\ntoggle tBtn 35015\n", nullptr), 0);
+  EXPECT_DOUBLE_EQ(o.symbology.xAngle, 40);
+  EXPECT_DOUBLE_EQ(o.symbology.textHeight, 2.5);
+  // A height already set is kept.
+  o.symbology.textHeight = 1;
+  ASSERT_EQ(dialogMgr_runScript(text, "toggle tBtn 35015\ntoggle tBtn 35015\n", nullptr), 0);
+  EXPECT_DOUBLE_EQ(o.symbology.textHeight, 1);
+  mdlDialog_closeDialog(text);
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {

@@ -87,6 +87,8 @@ QV_EXPORT int fteDialog_publish(void) {
       SY(dimTextHeight, CEXPR_TYPE_DOUBLE, 0), SY(dimTextWidth, CEXPR_TYPE_DOUBLE, 0),
       SY(hatchSpacing1, CEXPR_TYPE_DOUBLE, 0), SY(hatchSpacing2, CEXPR_TYPE_DOUBLE, 0),
       SY(hatchAngle1, CEXPR_TYPE_DOUBLE, 0),   SY(hatchAngle2, CEXPR_TYPE_DOUBLE, 0),
+      SY(xAngle, CEXPR_TYPE_DOUBLE, 0),        SY(yAngle, CEXPR_TYPE_DOUBLE, 0),
+      SY(zAngle, CEXPR_TYPE_DOUBLE, 0),
   };
 #undef SY
 #define OP(m, type, n) CExprMember{#m, offsetof(QVLIB_SYMBOLOGYDIALOG, m), type, n, nullptr}

@@ -345,4 +345,15 @@ inline constexpr char16_t kFilterHistoryExtension[] = u"txt";
 // The list-box editor's text box.
 inline constexpr char16_t kListEditorPrompt[] = u"String";
 
+// The option items: the current size or scale added to an allowed list that leaves it out.
+inline constexpr char16_t kTextSizeNotInRange[] =
+    u"The current text size (%.3lf) is not contained in the text size range you have entered. It will now be "
+    u"automatically added.";
+inline constexpr char16_t kDimTextSizeNotInRange[] =
+    u"The current dimension text size (%.3lf) is not contained in the text size range you have entered. It will now "
+    u"be automatically added.";
+inline constexpr char16_t kCellScaleNotInRange[] =
+    u"The current cell scale (%.3lf) is not contained in the scale range you have entered. It will now be "
+    u"automatically added.";
+
 }  // namespace ftmText

@@ -1,0 +1,201 @@
+// fteItemRules: the option items' rules after a stored value (fteItemRules.h).
+#include "MicroStation/FTE/fteItemRules.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteLocks.h"
+#include "MicroStation/FTE/ftePickers.h"
+#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Tools/tools.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
+#include "host/params/ActiveParams.h"
+#include "platform/rt_convert.h"
+#include "qvDialog/qvDialog.h"
+#include "qvMath/qvMathConvert.h"
+#include "qvString/qvString.h"
+#include "qvString/qvStringFixed.h"
+
+namespace T = ftmText;
+
+namespace {
+
+constexpr int kTextSizeLock = 40660, kSpacingLock = 40675, kAngleLock = 40676;
+constexpr int kNoteOptions = 6, kDimOptions = 48;
+constexpr size_t kRangeChars = 255;
+
+QVLIB_SYMBOLOGYDIALOG& buffer() { return *fteDialog_getSymbologyDialog(); }
+
+// Whether every member of the "," list is a number or a range of numbers "a-b".
+bool onlyNumbers(std::string_view list) {
+  bool any = false;
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    std::string_view member = list.substr(0, comma);
+    while (!member.empty() && std::isspace(static_cast<unsigned char>(member.front()))) member.remove_prefix(1);
+    while (!member.empty() && std::isspace(static_cast<unsigned char>(member.back()))) member.remove_suffix(1);
+    if (!member.empty()) {
+      const size_t dash = member.find('-');
+      auto digits = [](std::string_view d) {
+        if (d.empty()) return false;
+        for (char c : d)
+          if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        return true;
+      };
+      if (!digits(member.substr(0, dash)) || (dash != std::string_view::npos && !digits(member.substr(dash + 1))))
+        return false;
+      any = true;
+    }
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  }
+  return any;
+}
+
+// A level list of numbers only, compressed within the active model's level codes.
+void normaliseLevels(char* list) {
+  if (!onlyNumbers(list)) return;
+  LevelCode highest = 0;
+  mdlLevelTable_getHighestLevelCode(&highest, mdlModelRef_getActive());
+  qvStringFixed_listFormatNumericRangeA(list, 0, highest > 0 ? int(highest) : 0);
+}
+
+// A mixed list: its numbers within low..high compressed, the other members kept.
+void normaliseMixed(char* list, int low, int high) {
+  if (!list[0]) return;
+  qvStringFixed_listFormatAlphaNumericRangeA(list, low, high, true, false, kRangeChars);
+}
+
+// A mixed list whose numeric bounds come from the list itself.
+void normaliseMixedOwnBounds(char* list) {
+  if (!list[0]) return;
+  const std::u16string wide = ftePickers_widen(list);
+  int low = 0, high = 0;
+  qvStringFixed_listFindNumericRangeLowHigh(wide.c_str(), &low, &high);
+  normaliseMixed(list, 0, (high > low ? high : low) + 1);
+}
+
+// An allowed list of sizes or scales: normalised, then the current value added (after the note)
+// when the list leaves it out. text is the note's format; sizes are written in working units.
+void ensureContained(char* list, double value, bool size, WCharCP note) {
+  if (!list[0]) return;
+  qvStringFixed_listFormatDoubleRangeA(list, size);
+  DgnModelRefP model = mdlModelRef_getActive();
+  const double uors = size ? value * mdlModelRef_getUorPerMaster(model) : value;
+  if (comSymb_matchOneDoubleInRange(uors, list, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), model, nullptr,
+                                    size))
+    return;
+  qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, note, value);
+  std::string member;
+  if (size) {
+    WChar text[256] = u"";
+    qvString_fromUors(text, value, true, 1);
+    member = rt::toLocale(text);
+  } else {
+    char text[64];
+    std::snprintf(text, sizeof text, "%lf", value);
+    member = text;
+  }
+  std::string joined = std::string(list) + "," + member;
+  ftePickers_store(list, kRangeChars + 1, joined);
+  qvStringFixed_listFormatDoubleRangeA(list, size);
+}
+
+// A match switch turned on over an empty size takes the host's active size (UORs into master units).
+void activeSize(int32_t on, double& field, ActiveDoubleParams which) {
+  if (!on || field != 0) return;
+  double uors = 0;
+  if (ActiveParams::GetValue(uors, which) != 0) return;
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  field = perMaster > 0 ? uors / perMaster : uors;
+}
+
+// The level switch turned on over an empty name takes the active level's name.
+void activeLevel(QVLIB_SYMBOLOGYDIALOG& o) {
+  if (!o.switches.levelOn || o.symbology.levelName[0]) return;
+  UInt32 level = 0;
+  WChar name[512] = u"";
+  DgnModelRefP model = mdlModelRef_getActive();
+  if (ActiveParams::GetValue(level, ACTIVEPARAM_LEVEL) != 0 || mdlLevel_getName(name, 512, model, level) != 0) return;
+  ftePickers_store(o.symbology.levelName, sizeof o.symbology.levelName, rt::toLocale(name));
+}
+
+double normalisedAngle(double angle) { return qvMathConvert_normaliseAngleDeg(angle); }
+
+}  // namespace
+
+void fteItemRules_stateChanged(DialogItemMessage* dim) {
+  MSDialogP db = dim->db;
+  const int dialog = mdlDialog_getId(db);
+  QVLIB_SYMBOLOGYDIALOG& o = buffer();
+  QVLIB_ELEMENTSYMBOLOGY& s = o.symbology;
+  const bool sizeLock = gSettings.dialog.feature.iTextSizeLock == 1;
+  switch (dim->dialogItemP->id) {
+    // Range lists.
+    case 36262: normaliseLevels(o.levelRange); break;
+    case 36263: normaliseMixed(o.colourRange, 0, 256); break;
+    case 36264: normaliseMixed(o.weightRange, 0, 31); break;
+    case 36265: normaliseMixed(o.styleRange, 0, 7); break;
+    case 36654: normaliseMixedOwnBounds(o.textStyleRange); break;
+    case 36655: normaliseMixedOwnBounds(o.fontRange); break;
+    case 36656: normaliseMixedOwnBounds(o.dimStyleRange); break;
+    // Allowed sizes and scales hold the current one.
+    case 36308: {
+      const bool dim = dialog == kDimOptions;
+      ensureContained(o.textWidthRange, dim ? s.dimTextWidth : s.textWidth, true,
+                      dim ? T::kDimTextSizeNotInRange : T::kTextSizeNotInRange);
+      break;
+    }
+    case 36309: {
+      const bool dim = dialog == kDimOptions || dialog == kNoteOptions;
+      ensureContained(o.textHeightRange, dim ? s.dimTextHeight : s.textHeight, true,
+                      dim ? T::kDimTextSizeNotInRange : T::kTextSizeNotInRange);
+      break;
+    }
+    case 36609: ensureContained(o.scaleXRange, s.scale.x, false, T::kCellScaleNotInRange); break;
+    case 36610: ensureContained(o.scaleYRange, s.scale.y, false, T::kCellScaleNotInRange); break;
+    case 36611: ensureContained(o.scaleZRange, s.scale.z, false, T::kCellScaleNotInRange); break;
+    // Typed values and their locked partners.
+    case 36205: if (sizeLock) s.textWidth = s.textHeight; break;
+    case 36261: if (sizeLock) s.textHeight = s.textWidth; break;
+    case 36296: if (sizeLock) s.dimTextWidth = s.dimTextHeight; break;
+    case 36297: if (sizeLock) s.dimTextHeight = s.dimTextWidth; break;
+    case 36700: s.xAngle = normalisedAngle(s.xAngle); break;
+    case 36701: s.yAngle = normalisedAngle(s.yAngle); break;
+    case 36702: s.zAngle = normalisedAngle(s.zAngle); break;
+    case 36710: if (fteLocks_hatchSpacingLocked()) s.hatchSpacing2 = s.hatchSpacing1; break;
+    case 36711: if (fteLocks_hatchSpacingLocked()) s.hatchSpacing1 = s.hatchSpacing2; break;
+    case 36712:
+      s.hatchAngle1 = normalisedAngle(s.hatchAngle1);
+      if (fteLocks_hatchAngleLocked()) s.hatchAngle2 = normalisedAngle(s.hatchAngle1 + 90);
+      break;
+    case 36713:
+      s.hatchAngle2 = normalisedAngle(s.hatchAngle2);
+      if (fteLocks_hatchAngleLocked()) s.hatchAngle1 = normalisedAngle(s.hatchAngle2 - 90);
+      break;
+    // Match switches over empty values, and the locks that follow switches.
+    case 35013: activeLevel(o); break;
+    case 35015:
+      activeSize(o.switches.textHeightOn, s.textHeight, ACTIVEPARAM_TEXTHEIGHT);
+      fteLocks_redraw(db, kTextSizeLock);
+      break;
+    case 35016:
+      activeSize(o.switches.textWidthOn, s.textWidth, ACTIVEPARAM_TEXTWIDTH);
+      fteLocks_redraw(db, kTextSizeLock);
+      break;
+    case 35103: activeSize(o.switches.lineSpacingOn, s.lineSpacing, ACTIVEPARAM_LINESPACING); break;
+    case 35238:
+    case 35239: fteLocks_redraw(db, kTextSizeLock); break;
+    case 35652: fteLocks_redraw(db, kSpacingLock); break;
+    case 35654: fteLocks_redraw(db, kAngleLock); break;
+    default: return;
+  }
+  mdlDialog_itemsSynch(db);
+}

@@ -1,0 +1,13 @@
+// fteItemRules: what the option items add to the value the host stored in the edit buffer,
+// before the items hook commits it: range lists rewritten in compressed ascending form, the
+// feature's current size or scale added to an allowed list that leaves it out (with a note),
+// typed sizes and hatch values carried into their locked partners, angles brought into
+// -360..360, a match switch turned on over an empty value taking the host's active value, and
+// the locks redrawn when a switch they follow changes.
+#pragma once
+
+#include "host/dialogmgr/DialogMgr.h"
+
+// The rule of the item whose value really changed (a state-changed message); nothing for an
+// item without one.
+void fteItemRules_stateChanged(DialogItemMessage* dim);
