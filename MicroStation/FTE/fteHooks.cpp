@@ -346,6 +346,7 @@ QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim) {
         if (kind) fteHooks_buildV8SymbologyPickers(dim->db, id, dim->dialogItemP->rawItemP, nullptr, kind, false, 1,
                                                    nullptr);
         break;
+      case DITEM_MESSAGE_SYNCHRONIZE: fteItemRules_synchronize(dim); break;
       default: stateChanged(dim); break;
     }
   });

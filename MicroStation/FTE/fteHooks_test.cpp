@@ -23,6 +23,7 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
 #include "host/params/ActiveParams.h"
+#include "host/textstyle/TextStyle.h"
 
 namespace {
 
@@ -614,6 +615,57 @@ TEST_F(Hooks, AnglesAreBroughtIntoAWholeTurnAndSwitchesOverEmptySizesTakeTheActi
   ASSERT_EQ(dialogMgr_runScript(text, "toggle tBtn 35015\ntoggle tBtn 35015\n", nullptr), 0);
   EXPECT_DOUBLE_EQ(o.symbology.textHeight, 1);
   mdlDialog_closeDialog(text);
+}
+
+TEST_F(Hooks, TheHatchColourPickerShowsAndTakesOnlyTheHatchColour) {
+  openEditor("Roads\n  fill:8\n");
+  select({"fill"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  o.switches.hatchColourOn = o.switches.colourOn = 1;
+  o.symbology.patternColour = 5;
+  o.symbology.colour = 3;
+  MSDialogP d = mdlDialog_open(nullptr, 10);
+  ASSERT_NE(d, nullptr);
+  DialogItem* picker = fteItem_find(d, 38123);
+  ASSERT_NE(picker, nullptr);
+  ValueDescr shown{};
+  ASSERT_EQ(mdlDialog_rItemValueGet(picker->rawItemP, &shown), 0);
+  EXPECT_EQ(shown.value.sLong, 5);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set cmbo 38123 7\n", &error), 0) << (error ? error : "");
+  EXPECT_EQ(o.symbology.patternColour, 7);
+  EXPECT_EQ(o.symbology.colour, 3);
+  EXPECT_EQ(rec("fill")->options.symbology.patternColour, 7) << "committed";
+  mdlDialog_closeDialog(d);
+}
+
+TEST_F(Hooks, AChosenTextStyleBringsItsSizesInMasterUnits) {
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  TextStyleProps props;
+  props.height = 3 * perMaster;
+  props.width = 2 * perMaster;
+  props.lineSpacing = 0.5 * perMaster;
+  props.slant = 15;  // not italic: no slant
+  ASSERT_NE(DgnTextStyle(u"Notes", props).AddToFile(mdlModelRef_getDgnFile(mdlModelRef_getActive())), 0u);
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  o.switches.textStyleOn = 1;
+  o.symbology.colour = 4;
+  MSDialogP d = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(d, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set cmbo 38012 \"Notes\"\n", &error), 0)
+      << (error ? error : "") << (fteTest::gLog.empty() ? "" : rt::toUtf8(fteTest::gLog.back()));
+  QVLIB_ELEMENTSYMBOLOGY const& s = o.symbology;
+  EXPECT_STREQ(s.textStyleName, "Notes");
+  EXPECT_DOUBLE_EQ(s.textHeight, 3);
+  EXPECT_DOUBLE_EQ(s.textWidth, 2);
+  EXPECT_DOUBLE_EQ(s.lineSpacing, 0.5);
+  EXPECT_EQ(s.slant, 0);
+  EXPECT_EQ(s.textColourOverride, 0);
+  EXPECT_EQ(s.textColour, 4) << "without a colour of its own the text takes the element colour";
+  mdlDialog_closeDialog(d);
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {

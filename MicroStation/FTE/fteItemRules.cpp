@@ -1,6 +1,7 @@
 // fteItemRules: the option items' rules after a stored value (fteItemRules.h).
 #include "MicroStation/FTE/fteItemRules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -17,10 +18,16 @@
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dimstyle/DimensionStyle.h"
 #include "host/params/ActiveParams.h"
+#include "host/textstyle/TextStyle.h"
 #include "platform/rt_convert.h"
 #include "qvDialog/qvDialog.h"
+#include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "qvColour/qvColourCombo.h"
 #include "qvMath/qvMathConvert.h"
+#include "qvText/qvText.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringFixed.h"
 
@@ -129,6 +136,55 @@ void activeLevel(QVLIB_SYMBOLOGYDIALOG& o) {
 
 double normalisedAngle(double angle) { return qvMathConvert_normaliseAngleDeg(angle); }
 
+double perMasterOfActive() {
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  return perMaster > 0 ? perMaster : 1;
+}
+
+// A chosen text style brings its font, sizes (in master units), spacing, slant and colour; the
+// style's colour overrides the text colour when it has one (any colour but 0), else the text
+// takes the element colour.
+void takeTextStyle(QVLIB_ELEMENTSYMBOLOGY& s) {
+  if (comSymb_textStyleIsNoneA(s.textStyleName)) return;
+  DgnModelRefP model = mdlModelRef_getActive();
+  auto style = DgnTextStyle::GetByName(ftePickers_widen(s.textStyleName).c_str(), mdlModelRef_getDgnFile(model));
+  if (!style) return;
+  TextStyleProps const& p = style->Props();
+  const double perMaster = perMasterOfActive();
+  qvText_getFontNameFromNumA(s.fontName, p.font, model);
+  s.textWidth = p.width / perMaster;
+  s.textHeight = p.height / perMaster;
+  s.lineSpacing = p.lineSpacing / perMaster;
+  s.lineSpacingType = p.lineSpacingType;
+  s.slant = (p.flags & TEXTSTYLE_ITALICS) ? p.slant : 0;
+  s.textColourOverride = p.color != 0 ? 1 : 0;
+  s.textColour = p.color != 0 ? int32_t(p.color) : s.colour;
+}
+
+// A chosen dimension style brings its settings; "Style (none)" is only written the one way.
+void takeDimStyle(QVLIB_ELEMENTSYMBOLOGY& s) {
+  std::string_view name = s.dimStyleName;
+  const std::string_view none = "Style (none)";
+  if (name.size() == none.size() && std::equal(name.begin(), name.end(), none.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+      })) {
+    ftePickers_store(s.dimStyleName, sizeof s.dimStyleName, none);
+    return;
+  }
+  DgnModelRefP model = mdlModelRef_getActive();
+  DimensionStylePtr style =
+      DimensionStyle::GetByNameInFile(ftePickers_widen(s.dimStyleName).c_str(), mdlModelRef_getDgnFile(model));
+  if (style) comSymb_readFromDimStyle(&s, style.get(), true, nullptr, model, perMasterOfActive(), nullptr);
+}
+
+// The chosen colour of a colour picker into its feature colour.
+void takePickerColour(DialogItemMessage* dim, FteColourPicker const& picker) {
+  UInt32 colour = 0;
+  if (qvColour_getElementColorFromCombo(&colour, nullptr, dim->dialogItemP->rawItemP, nullptr,
+                                        mdlModelRef_getActive()) == 0)
+    buffer().symbology.*picker.colour = Int32(colour);
+}
+
 }  // namespace
 
 void fteItemRules_stateChanged(DialogItemMessage* dim) {
@@ -195,7 +251,29 @@ void fteItemRules_stateChanged(DialogItemMessage* dim) {
     case 35239: fteLocks_redraw(db, kTextSizeLock); break;
     case 35652: fteLocks_redraw(db, kSpacingLock); break;
     case 35654: fteLocks_redraw(db, kAngleLock); break;
-    default: return;
+    // The pickers.
+    case 38012: takeTextStyle(s); break;
+    case 38013: takeDimStyle(s); break;
+    default:
+      if (FteColourPicker const* picker = fteItem_colourPicker(dim->dialogItemP->id)) {
+        takePickerColour(dim, *picker);
+        break;
+      }
+      return;
   }
   mdlDialog_itemsSynch(db);
+}
+
+void fteItemRules_synchronize(DialogItemMessage* dim) {
+  FteColourPicker const* picker = fteItem_colourPicker(dim->dialogItemP->id);
+  if (!picker || dim->dialogItemP->type != RTYPE_ComboBox) return;
+  RawItemHdr* combo = dim->dialogItemP->rawItemP;
+  UInt32 value = 0;
+  if (qvColour_getComboValueFromElementColor(&value, nullptr, UInt32(buffer().symbology.*picker->colour), combo,
+                                             mdlModelRef_getActive()) != 0)
+    return;
+  ValueDescr shown{};
+  shown.formatType = VALUEFORMAT_Long;
+  shown.value.sLong = Int32(value);
+  mdlDialog_rItemValueSet(combo, &shown, false);
 }

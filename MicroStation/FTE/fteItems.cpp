@@ -118,3 +118,9 @@ QV_EXPORT int fteDialog_publish(void) {
 }
 
 }  // extern "C"
+
+FteColourPicker const* fteItem_colourPicker(int id) {
+  for (FteColourPicker const& p : kFteColourPickers)
+    if (p.id == id) return &p;
+  return nullptr;
+}
