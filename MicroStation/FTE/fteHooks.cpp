@@ -15,6 +15,7 @@
 #include "MicroStation/FTE/fteLock.h"
 #include "MicroStation/FTE/fteLocks.h"
 #include "MicroStation/FTE/fteOptions.h"
+#include "MicroStation/FTE/ftePickers.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
@@ -27,6 +28,8 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvColour/qvColourCombo.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvListObject/qvListModel.h"
 #include "qvStatus/qvStatus.h"
 
 namespace {
@@ -140,6 +143,39 @@ void historyMessage(DialogItemMessage* dim) {
       std::snprintf(filter.cStringFilterA, sizeof filter.cStringFilterA, "%s", rt::toUtf8(chosen).c_str());
       if (DialogItem* text = fteItem_find(dim->db, FTEITEM_FilterText)) mdlDialog_itemSynch(dim->db, text->itemIndex);
       applyFilter(dim->db);
+      break;
+    }
+    default: break;
+  }
+}
+
+constexpr int kModelPicker = 38111;
+
+// The design/model name picker: the models of the active design file (icon, name, description);
+// an empty design/model name takes the active model's.
+void modelPickerMessage(DialogItemMessage* dim) {
+  RawItemHdr* combo = dim->dialogItemP->rawItemP;
+  if (dim->dialogItemP->type != RTYPE_ComboBox) return stateChanged(dim);
+  switch (dim->messageType) {
+    case DITEM_MESSAGE_CREATE: {
+      DgnModelRefP active = mdlModelRef_getActive();
+      if (!active) break;
+      ListModelP models = mdlListModel_create(3);
+      qvDgnFile_processModels(qvListModel_getModelNamesFunc, active, models);
+      mdlDialog_comboBoxSetListModelP(combo, models);
+      auto& name = fteDialog_getSymbologyDialog()->symbology.fileModelName;
+      WChar activeName[512] = u"";
+      if (!name[0] && mdlModelRef_getModelName(active, activeName, 512) == 0)
+        ftePickers_store(name, sizeof name, rt::toLocale(activeName));
+      break;
+    }
+    case DITEM_MESSAGE_DESTROY: dialogMgr_comboBoxDestroyListModel(combo); break;
+    case DITEM_MESSAGE_STATECHANGED: {
+      WCharCP chosen = nullptr;
+      auto& name = fteDialog_getSymbologyDialog()->symbology.fileModelName;
+      if (dim->u.stateChanged.reallyChanged && qvComboBox_getCellText(combo, &chosen, 1) == 0 && chosen)
+        ftePickers_store(name, sizeof name, rt::toLocale(chosen));
+      stateChanged(dim);
       break;
     }
     default: break;
@@ -336,6 +372,7 @@ QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim) {
   rt::guarded([&] {
     const int id = dim->dialogItemP->id;
     if (id == FTEITEM_FilterHistory) return historyMessage(dim);
+    if (id == kModelPicker) return modelPickerMessage(dim);
     const int kind = fteItem_pickerKind(id);
     switch (dim->messageType) {
       case DITEM_MESSAGE_CREATE:

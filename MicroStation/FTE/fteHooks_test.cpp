@@ -668,6 +668,29 @@ TEST_F(Hooks, AChosenTextStyleBringsItsSizesInMasterUnits) {
   mdlDialog_closeDialog(d);
 }
 
+TEST_F(Hooks, TheModelPickerListsTheDesignsModelsAndAnEmptyNameTakesTheActiveOne) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  WChar active[512] = u"";
+  ASSERT_EQ(mdlModelRef_getModelName(mdlModelRef_getActive(), active, 512), 0);
+  for (const char* before : {"", "Sheet"}) {
+    std::strcpy(o.symbology.fileModelName, before);
+    MSDialogP d = mdlDialog_open(nullptr, 3);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(std::string(o.symbology.fileModelName), *before ? before : rt::toUtf8(active));
+    DialogItem* picker = fteItem_find(d, 38111);
+    ASSERT_NE(picker, nullptr);
+    ListModelP models = mdlDialog_comboBoxGetListModelP(picker->rawItemP);
+    ASSERT_NE(models, nullptr);
+    ASSERT_EQ(mdlListModel_getRowCount(models), 1);
+    WCharCP name = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(models, 0, 1), &name);
+    EXPECT_EQ(std::u16string(name ? name : u""), std::u16string(active));
+    mdlDialog_closeDialog(d);
+  }
+}
+
 TEST(ItemTypeProperties, TypeNamesAndIcons) {
   struct Case {
     int type;
