@@ -8,6 +8,8 @@
 // never cut or deleted: a walk over the selection stops there.
 #pragma once
 
+#include <string>
+
 #include "MicroStation/Features/feature.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
@@ -27,3 +29,6 @@ QV_EXPORT int fte_mergeSelectedFeatures(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINK
                                         bool interactive);
 
 }  // extern "C"
+
+// The feature's full dotted name with its table ("Table.Group.Feature", dots in names escaped).
+std::u16string fteEdit_fullName(const QVLIB_SYMBOLOGYFEATURE* record);

@@ -2,6 +2,7 @@
 #include "MicroStation/FTE/fteHooks.h"
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteEdit.h"
 #include "MicroStation/FTE/fteFilterHistory.h"
 #include "MicroStation/FTE/fteItemRules.h"
 #include "MicroStation/FTE/fteItems.h"
@@ -31,6 +33,7 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvListObject/qvListModel.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringTruncate.h"
 
 namespace {
 
@@ -88,6 +91,35 @@ void applyFilter(MSDialogP db) {
   fteItem_enable(db, FTEITEM_ClearFilter, gSettings.dialog.fte.stringFilter.cStringFilterA[0] != 0);
 }
 
+// The balloon of the feature list's row at the pointer (y from the list's top): the row's full
+// path, in mode 3 with a description that is not the name; nothing in mode 0, nor in mode 2
+// without a filter text.
+void listBalloon(DialogItemMessage* dim) {
+  const int mode = gSettings.dialog.fte.balloon.sListRowMode;
+  auto const& filter = gSettings.dialog.fte.stringFilter;
+  if (mode < 1 || (mode == 2 && !filter.cStringFilterA[0])) return;
+  RawItemHdr* list = dim->dialogItemP->rawItemP;
+  // Rows stand one font line each from the top row, below the headings.
+  int first = 0, last = -1;
+  mdlDialog_listBoxGetDisplayRange(&first, &last, list);
+  const bool headings = dialogMgr_listBoxGetColHeading(list, 0)[0] != 0;
+  const int y = dim->u.hover.y - 1 - (headings ? DIALOGMGR_FONT_HEIGHT : 0);
+  const int row = y < 0 || first < 0 ? -1 : first + y / DIALOGMGR_FONT_HEIGHT;
+  const int rows = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(list));
+  QVLIB_SYMBOLOGYFEATURE* feature = row >= 0 && row < rows ? featureListBox_getFeatureByRow(list, row) : nullptr;
+  if (!feature) return;
+  const std::u16string path = fteEdit_fullName(feature);
+  WChar shortened[256] = u"";
+  qvStringTruncate_atSeparator(shortened, path.c_str(), u"...", u'.', 255, nullptr, 0, 1);
+  std::u16string text = std::u16string(ftmText::kBalloonFullPath) + ftmText::kBalloonSeparator + shortened;
+  auto const& o = feature->options;
+  if (mode == 3 && o.description[0] && std::strcmp(o.description, o.name) != 0)
+    text += u"\n" + std::u16string(ftmText::kBalloonDescription) + ftmText::kBalloonSeparator +
+            rt::fromLocale(o.description);
+  mdlDialog_rItemBalloonTextSet(list, text.c_str(), false);
+  mdlDialog_balloonShow(list, dim->u.hover.x, dim->u.hover.y);
+}
+
 // The feature list: a double click opens or closes a group (in every feature list) or opens the
 // options of a feature; the control keys cut, copy and paste.
 void listBoxMessage(DialogItemMessage* dim) {
@@ -112,6 +144,7 @@ void listBoxMessage(DialogItemMessage* dim) {
       dim->msgUnderstood = command != 0;
       break;
     }
+    case DITEM_MESSAGE_HOVER: listBalloon(dim); break;
     // A new selection reloads the edit buffer from the selected feature.
     case DITEM_MESSAGE_STATECHANGED: fteDialog_updateItems(dim->db, true); break;
     default: break;

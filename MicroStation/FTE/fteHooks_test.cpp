@@ -691,6 +691,36 @@ TEST_F(Hooks, TheModelPickerListsTheDesignsModelsAndAnEmptyNameTakesTheActiveOne
   }
 }
 
+TEST_F(Hooks, TheFeatureListsBalloonNamesTheRowsPathByItsMode) {
+  openEditor("Roads\n  edge\n  kerb\n");
+  std::strcpy(rec("kerb")->options.description, "Kerb stones");
+  RawItemHdr* list = fteDialog_getListBoxP();
+  auto& f = gSettings.dialog.fte;
+  struct Case {
+    int mode;
+    const char* filter;
+    const char* balloon;
+  } const cases[] = {
+      {0, "", ""},
+      {2, "", ""},
+      {1, "", "Full Path: Roads.kerb"},
+      {2, "k", "Full Path: Roads.kerb"},
+      {3, "", "Full Path: Roads.kerb\nDescription: Kerb stones"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.mode);
+    f.balloon.sListRowMode = int16_t(c.mode);
+    std::strcpy(f.stringFilter.cStringFilterA, c.filter);
+    mdlDialog_rItemBalloonTextSet(list, u"", false);
+    // Row 2 (kerb) under the headings, 15 pixels a row.
+    ASSERT_EQ(dialogMgr_runScript(db, "hover lBox 36910 20 51\n", nullptr), 0);
+    WCharCP shown = dialogMgr_itemBalloonText(list);
+    EXPECT_EQ(rt::toUtf8(shown ? shown : u""), c.balloon);
+  }
+  f.balloon.sListRowMode = 2;
+  f.stringFilter.cStringFilterA[0] = 0;
+}
+
 TEST(ItemTypeProperties, TypeNamesAndIcons) {
   struct Case {
     int type;

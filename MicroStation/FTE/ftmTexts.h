@@ -356,4 +356,9 @@ inline constexpr char16_t kCellScaleNotInRange[] =
     u"The current cell scale (%.3lf) is not contained in the scale range you have entered. It will now be "
     u"automatically added.";
 
+// The feature list's balloon.
+inline constexpr char16_t kBalloonFullPath[] = u"Full Path";
+inline constexpr char16_t kBalloonDescription[] = u"Description";
+inline constexpr char16_t kBalloonSeparator[] = u": ";
+
 }  // namespace ftmText
