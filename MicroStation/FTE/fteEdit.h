@@ -28,6 +28,10 @@ QV_EXPORT int fte_fileSaveActive(QVLIB_LINKEDLISTNODE* list, WCharCP path, bool 
 QV_EXPORT int fte_mergeSelectedFeatures(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINKEDLISTNODE* list,
                                         bool interactive);
 
+// The cut and paste commands of the editor's list (also what a drop in the list runs).
+QV_EXPORT void cmd_quorvex_edit_cut(WCharCP unparsed);
+QV_EXPORT void cmd_quorvex_edit_paste(WCharCP unparsed);
+
 }  // extern "C"
 
 // The feature's full dotted name with its table ("Table.Group.Feature", dots in names escaped).

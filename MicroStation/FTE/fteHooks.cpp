@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
@@ -120,6 +121,44 @@ void listBalloon(DialogItemMessage* dim) {
   mdlDialog_balloonShow(list, dim->u.hover.x, dim->u.hover.y);
 }
 
+// What a drag from the feature list carries: where it started and the rows it took.
+struct ListDrag {
+  int dialogId, itemId;
+  std::vector<int> rows;
+};
+
+void selectOnlyRow(RawItemHdr* list, int row) {
+  mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
+  mdlDialog_listBoxSelectCells(list, row, row, 0, -1, true, true);
+}
+
+// Rows dragged within the feature list move: a drop cuts the dragged rows and pastes them
+// after the row above the drop point (after the last row below the list, else the first row).
+void listDrag(DialogItemMessage* dim) {
+  auto& d = dim->u.dragDrop;
+  RawItemHdr* list = dim->dialogItemP->rawItemP;
+  if (dim->messageType == DITEM_MESSAGE_DRAG && d.phase == DRAGDROP_PHASE_Start) {
+    auto* drag = new ListDrag{mdlDialog_getId(dim->db), dim->dialogItemP->id, {}};
+    BoolInt found = false;
+    for (int row = -1, column = -1; mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == 0 && found;)
+      if (drag->rows.empty() || drag->rows.back() != row) drag->rows.push_back(row);
+    d.data = drag;
+    d.format = ftmText::kListDragFormat;
+  } else if (dim->messageType == DITEM_MESSAGE_DRAG && d.phase == DRAGDROP_PHASE_End) {
+    delete static_cast<ListDrag*>(d.data);
+  } else if (dim->messageType == DITEM_MESSAGE_DROP) {
+    const bool ours = d.data && d.format && std::strcmp(d.format, ftmText::kListDragFormat) == 0;
+    d.accepted = ours;
+    if (!ours || d.phase != DRAGDROP_PHASE_Drop || static_cast<ListDrag*>(d.data)->rows.empty()) return;
+    const int rows = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(list));
+    const int target = d.row > 0 ? d.row - 1 : d.row == -1 ? rows - 1 : 0;
+    cmd_quorvex_edit_cut(nullptr);
+    selectOnlyRow(list, target);
+    cmd_quorvex_edit_paste(nullptr);
+    selectOnlyRow(list, target);
+  }
+}
+
 // The feature list: a double click opens or closes a group (in every feature list) or opens the
 // options of a feature; the control keys cut, copy and paste.
 void listBoxMessage(DialogItemMessage* dim) {
@@ -145,6 +184,8 @@ void listBoxMessage(DialogItemMessage* dim) {
       break;
     }
     case DITEM_MESSAGE_HOVER: listBalloon(dim); break;
+    case DITEM_MESSAGE_DRAG:
+    case DITEM_MESSAGE_DROP: listDrag(dim); break;
     // A new selection reloads the edit buffer from the selected feature.
     case DITEM_MESSAGE_STATECHANGED: fteDialog_updateItems(dim->db, true); break;
     default: break;

@@ -23,6 +23,7 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
 #include "host/params/ActiveParams.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "host/textstyle/TextStyle.h"
 
 namespace {
@@ -719,6 +720,39 @@ TEST_F(Hooks, TheFeatureListsBalloonNamesTheRowsPathByItsMode) {
   }
   f.balloon.sListRowMode = 2;
   f.stringFilter.cStringFilterA[0] = 0;
+}
+
+TEST_F(Hooks, DraggedRowsMoveAfterTheRowAboveTheDropPoint) {
+  struct Case {
+    const char* dragged;
+    int row;  // the drop row; -1 below the list
+    const char* after;
+  } const cases[] = {
+      {"a", -1, "Roads\n  b\n  c\n  a\n"},  // below the last row: after it
+      {"c", 2, "Roads\n  a\n  c\n  b\n"},   // on row 2 (b): after the row above it (a)
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.row);
+    openEditor("Roads\n  a\n  b\n  c\n");
+    select({c.dragged});
+    RawItemHdr* list = fteDialog_getListBoxP();
+    EXPECT_EQ(dialogMgr_listBoxDragDrop(list, list, c.row), 0);
+    EXPECT_EQ(featureTest::text(featureModel_getSettings()->loadedTree), c.after);
+    closeAll();
+  }
+  // Another list does not take the rows: nothing moves (and the drag's record is freed).
+  openEditor("Roads\n  a\n  b\n");
+  select({"a"});
+  ListModelP rows = mdlListModel_create(1);
+  mdlListModel_addRow(rows, mdlListRow_create(rows));
+  MSDialogP box = qvDialogMsgBox_listBoxModify(nullptr, nullptr, nullptr, rows, nullptr, u"Other", nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, 0, 0);
+  ASSERT_NE(box, nullptr);
+  DialogItem* other = mdlDialog_itemGetByTypeAndId(box, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList, 0);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(dialogMgr_listBoxDragDrop(fteDialog_getListBoxP(), other->rawItemP, 0), 0x8000);
+  EXPECT_EQ(featureTest::text(featureModel_getSettings()->loadedTree), "Roads\n  a\n  b\n");
+  mdlDialog_closeDialog(box);
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {

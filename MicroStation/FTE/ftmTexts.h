@@ -361,4 +361,7 @@ inline constexpr char16_t kBalloonFullPath[] = u"Full Path";
 inline constexpr char16_t kBalloonDescription[] = u"Description";
 inline constexpr char16_t kBalloonSeparator[] = u": ";
 
+// The data format of rows dragged from the feature list.
+inline constexpr char kListDragFormat[] = "Quorvex FTE Listbox";
+
 }  // namespace ftmText
