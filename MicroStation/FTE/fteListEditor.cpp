@@ -73,6 +73,17 @@ void selectOnly(RawItemHdr* list, int row) {
   }
 }
 
+// Runs the edit over the open box's list, its model and its selected row (-1: none) for an
+// administrator (withDialog: the log-in runs when nobody is logged in).
+template <class Edit>
+void editRows(bool withDialog, Edit edit) {
+  rt::guarded([&] {
+    RawItemHdr* list = editedList();
+    ListModelP model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
+    if (model && administrator(withDialog)) edit(list, model, selectedRow(list));
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -80,11 +91,7 @@ extern "C" {
 QV_EXPORT void fte_setLoginCheck(FteLoginCheck check) { gLoginCheck = check; }
 
 QV_EXPORT void cmd_0x03260101(WCharCP) {
-  rt::guarded([&] {
-    RawItemHdr* list = editedList();
-    ListModelP model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
-    if (!model || !administrator(false)) return;
-    const int selected = selectedRow(list);
+  editRows(false, [](RawItemHdr* list, ListModelP model, int selected) {
     WChar entry[512] = {};
     if (!askText(selected >= 0 ? rowText(model, selected) : std::u16string(), entry)) return;
     ListRowP row = mdlListRow_create(model);
@@ -97,11 +104,7 @@ QV_EXPORT void cmd_0x03260101(WCharCP) {
 }
 
 QV_EXPORT void cmd_0x03260102(WCharCP) {
-  rt::guarded([&] {
-    RawItemHdr* list = editedList();
-    ListModelP model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
-    if (!model || !administrator(true)) return;
-    const int selected = selectedRow(list);
+  editRows(true, [](RawItemHdr* list, ListModelP model, int selected) {
     if (selected < 0) return;
     mdlListModel_removeRowAtIndex(model, selected, true);
     mdlDialog_listBoxNRowsChanged(list);
@@ -110,14 +113,9 @@ QV_EXPORT void cmd_0x03260102(WCharCP) {
 }
 
 QV_EXPORT void cmd_0x03260103(WCharCP) {
-  rt::guarded([&] {
-    RawItemHdr* list = editedList();
-    ListModelP model = list ? mdlDialog_listBoxGetListModelP(list) : nullptr;
-    if (!model || !administrator(true)) return;
-    const int selected = selectedRow(list);
-    if (selected < 0) return;
+  editRows(true, [](RawItemHdr* list, ListModelP model, int selected) {
     WChar entry[512] = {};
-    if (!askText(rowText(model, selected), entry)) return;
+    if (selected < 0 || !askText(rowText(model, selected), entry)) return;
     setCell(mdlListModel_getCellAtIndexes(model, selected, 0), entry);
     mdlDialog_listBoxNRowsChanged(list);
     selectOnly(list, selected);
