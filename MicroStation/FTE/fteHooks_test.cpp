@@ -755,6 +755,21 @@ TEST_F(Hooks, DraggedRowsMoveAfterTheRowAboveTheDropPoint) {
   mdlDialog_closeDialog(box);
 }
 
+TEST_F(Hooks, TheEditorsHiddenAndSeparateMenuSwitchesGoIntoTheSelectedFeature) {
+  openEditor("Roads\n  G/\n    a\n  b\n");
+  select({"G"});
+  ASSERT_EQ(dialogMgr_runScript(db, "toggle tBtn 35107\ntoggle tBtn 35262\n", nullptr), 0);
+  EXPECT_TRUE(rec("G")->flags & FEATURE_FLAG_AnyHidden);
+  EXPECT_TRUE(rec("a")->flags & FEATURE_FLAG_AnyHidden) << "with its descendants";
+  EXPECT_FALSE(rec("b")->flags & FEATURE_FLAG_AnyHidden);
+  EXPECT_TRUE(rec("G")->flags & FEATURE_FLAG_TornOff);
+  // A user who may not edit changes nothing.
+  gSettings.currentUser.ulPrivileges = 0;
+  select({"b"});
+  dialogMgr_runScript(db, "toggle tBtn 35107\n", nullptr);
+  EXPECT_FALSE(rec("b")->flags & FEATURE_FLAG_AnyHidden);
+}
+
 TEST(ItemTypeProperties, TypeNamesAndIcons) {
   struct Case {
     int type;

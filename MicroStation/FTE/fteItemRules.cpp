@@ -8,13 +8,20 @@
 #include <string_view>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLocks.h"
 #include "MicroStation/FTE/ftePickers.h"
+#include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureSettings.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsSmall.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
@@ -22,14 +29,12 @@
 #include "host/params/ActiveParams.h"
 #include "host/textstyle/TextStyle.h"
 #include "platform/rt_convert.h"
-#include "qvDialog/qvDialog.h"
-#include "MicroStation/FTE/fteItems.h"
-#include "MicroStation/Features/qvSymbRead.h"
 #include "qvColour/qvColourCombo.h"
+#include "qvDialog/qvDialog.h"
 #include "qvMath/qvMathConvert.h"
-#include "qvText/qvText.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringFixed.h"
+#include "qvText/qvText.h"
 
 namespace T = ftmText;
 
@@ -185,10 +190,29 @@ void takePickerColour(DialogItemMessage* dim, FteColourPicker const& picker) {
     buffer().symbology.*picker.colour = Int32(colour);
 }
 
+
+// The editor's hidden and separate-menu switches go into the selected feature (the hidden state
+// with its descendants) for a user who may edit.
+void editorFlags(MSDialogP db, int id) {
+  if (mdlDialog_getId(db) != FTEDIALOG_ID || !tools_allowFeatureEdit()) return;
+  QVLIB_SYMBOLOGYFEATURE* feature =
+      featureListBox_getSelectedFeature(fteDialog_getListBoxP(), featureModel_getSettings()->loadedTree);
+  if (!feature) return;
+  auto const& draft = gSettings.dialog.fte.draft;
+  if (id == 35262) {
+    if (draft.iSeparateMenu) feature->flags |= FEATURE_FLAG_TornOff;
+    else feature->flags &= ~uint32_t(FEATURE_FLAG_TornOff);
+  } else {
+    featureTable_setHidden(feature, draft.iHide != 0, draft.iHiddenMode, true);
+  }
+}
+
 }  // namespace
 
 void fteItemRules_stateChanged(DialogItemMessage* dim) {
   MSDialogP db = dim->db;
+  // The set-symbology dialog's switches only mark what it applies.
+  if (fteSet_isDialog(db)) return;
   const int dialog = mdlDialog_getId(db);
   QVLIB_SYMBOLOGYDIALOG& o = buffer();
   QVLIB_ELEMENTSYMBOLOGY& s = o.symbology;
@@ -251,6 +275,10 @@ void fteItemRules_stateChanged(DialogItemMessage* dim) {
     case 35239: fteLocks_redraw(db, kTextSizeLock); break;
     case 35652: fteLocks_redraw(db, kSpacingLock); break;
     case 35654: fteLocks_redraw(db, kAngleLock); break;
+    // The editor's switches of the selected feature.
+    case 35107:
+    case 37160:
+    case 35262: editorFlags(db, dim->dialogItemP->id); break;
     // The pickers.
     case 38012: takeTextStyle(s); break;
     case 38013: takeDimStyle(s); break;
