@@ -22,6 +22,7 @@
 #include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "host/params/ActiveParams.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/textstyle/TextStyle.h"
@@ -768,6 +769,31 @@ TEST_F(Hooks, TheEditorsHiddenAndSeparateMenuSwitchesGoIntoTheSelectedFeature) {
   select({"b"});
   dialogMgr_runScript(db, "toggle tBtn 35107\n", nullptr);
   EXPECT_FALSE(rec("b")->flags & FEATURE_FLAG_AnyHidden);
+}
+
+TEST_F(Hooks, ANewFeatureTypeGivesTheSelectedFeatureThatTypesDefaults) {
+  struct Case {
+    int type;
+    const char* name;  // afterwards
+  } const cases[] = {{FEATURE_TYPE_Text, "kerb"}, {FEATURE_TYPE_Separator, " "}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.type);
+    openEditor("Roads\n  kerb:1\n");
+    select({"kerb"});
+    QVLIB_SYMBOLOGYFEATURE* kerb = rec("kerb");
+    kerb->options.switches.allowedElementTypes[4] = 1;
+    std::strcpy(kerb->options.keyinScript, "co=3");
+    select({"kerb"});
+    const std::string step = "set oBtn 38000 " + std::to_string(c.type) + "\n";
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(db, step.c_str(), &error), 0) << (error ? error : "");
+    EXPECT_EQ(kerb->options.featureType, c.type);
+    EXPECT_STREQ(kerb->options.name, c.name);
+    EXPECT_EQ(kerb->options.symbology.elementType, featureDefaults_getElmTypeFromFeatureType(c.type));
+    EXPECT_EQ(kerb->options.switches.allowedElementTypes[4], 0) << "lines are no longer accepted";
+    EXPECT_EQ(fteDialog_getSymbologyDialog()->featureType, c.type) << "the edit buffer follows";
+    closeAll();
+  }
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbRead.h"
@@ -207,6 +209,22 @@ void editorFlags(MSDialogP db, int id) {
   }
 }
 
+// The editor's feature type: the selected feature takes the new type with that type's element
+// type and default options (a separator is named " "), and the edit buffer is read from it again.
+void retype(MSDialogP db, QVLIB_SYMBOLOGYDIALOG& o) {
+  if (mdlDialog_getId(db) != FTEDIALOG_ID || !tools_allowFeatureEdit()) return;
+  QVLIB_SYMBOLOGYFEATURE* feature =
+      featureListBox_getSelectedFeature(fteDialog_getListBoxP(), featureModel_getSettings()->loadedTree);
+  if (!feature || feature_isGroup(feature) || feature->options.featureType == o.featureType) return;
+  QVLIB_SYMBOLOGYDIALOG& f = feature->options;
+  f.featureType = o.featureType;
+  if (f.featureType == FEATURE_TYPE_Separator) ftePickers_store(f.name, sizeof f.name, " ");
+  std::fill(std::begin(f.switches.allowedElementTypes), std::end(f.switches.allowedElementTypes), 0);
+  f.symbology.elementType = featureDefaults_getElmTypeFromFeatureType(f.featureType);
+  feature_setDefaultOptions(feature, false, false, true, true, false, true);
+  o = f;
+}
+
 }  // namespace
 
 void fteItemRules_stateChanged(DialogItemMessage* dim) {
@@ -279,6 +297,7 @@ void fteItemRules_stateChanged(DialogItemMessage* dim) {
     case 35107:
     case 37160:
     case 35262: editorFlags(db, dim->dialogItemP->id); break;
+    case 38000: retype(db, o); break;
     // The pickers.
     case 38012: takeTextStyle(s); break;
     case 38013: takeDimStyle(s); break;
