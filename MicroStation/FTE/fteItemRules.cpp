@@ -210,7 +210,9 @@ void editorFlags(MSDialogP db, int id) {
 }
 
 // The editor's feature type: the selected feature takes the new type with that type's element
-// type and default options (a separator is named " "), and the edit buffer is read from it again.
+// type and accepted element types (a separator is named " "), and the edit buffer is read from
+// it again. The tests and values the user already gave stay: a type chosen after the symbology
+// keeps it.
 void retype(MSDialogP db, QVLIB_SYMBOLOGYDIALOG& o) {
   if (mdlDialog_getId(db) != FTEDIALOG_ID || !tools_allowFeatureEdit()) return;
   QVLIB_SYMBOLOGYFEATURE* feature =
@@ -221,7 +223,7 @@ void retype(MSDialogP db, QVLIB_SYMBOLOGYDIALOG& o) {
   if (f.featureType == FEATURE_TYPE_Separator) ftePickers_store(f.name, sizeof f.name, " ");
   std::fill(std::begin(f.switches.allowedElementTypes), std::end(f.switches.allowedElementTypes), 0);
   f.symbology.elementType = featureDefaults_getElmTypeFromFeatureType(f.featureType);
-  feature_setDefaultOptions(feature, false, false, true, true, false, true);
+  featureDefaults_setElmTypeMask(&f, f.featureType, gSettings.config.bCheckShapesaslinear != 0);
   o = f;
 }
 
