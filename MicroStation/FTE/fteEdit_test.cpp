@@ -1,8 +1,9 @@
 // The editor's tree commands through the command table over an open editor: cut and copy marks
 // with the first root selected, paste refused into a cut selection, chains re-pointed after a cut
 // and paste with the unresolved ones reported, the four merge reports, the delete report of
-// chained features, undo all from the backup tree, and saving dictionaries (a table stays
-// modified when its file could not be written).
+// chained features, undo all from the backup tree, saving dictionaries (a table stays modified
+// when its file could not be written), the HTML pages after both of their dialogs, and the
+// list-box editor's rows for an administrator only.
 #include <gtest/gtest.h>
 
 #include <algorithm>

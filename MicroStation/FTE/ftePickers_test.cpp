@@ -1,7 +1,8 @@
 // Edit-buffer pickers: lists cut at their last separator, the tag-set and allowed-tag pickers
 // (no sets, a set the model lacks, the chosen pairs), tag values over the limit warned of with 512
-// and cut at a row's end, the text-style picker's choice committed, and pickers refused without
-// the right to edit.
+// and cut at a row's end, the text-style picker's choice committed, pickers refused without
+// the right to edit, the Item Type Properties rows, and the cell library handed to an open
+// cell-scale dialog.
 #include "MicroStation/FTE/ftePickers.h"
 
 #include <gtest/gtest.h>
