@@ -756,9 +756,18 @@ TEST_F(Hooks, DraggedRowsMoveAfterTheRowAboveTheDropPoint) {
   mdlDialog_closeDialog(box);
 }
 
-TEST_F(Hooks, TheEditorsHiddenAndSeparateMenuSwitchesGoIntoTheSelectedFeature) {
+TEST_F(Hooks, TheEditorsHiddenSeparateMenuAndDropdownSwitchesGoIntoTheSelectedFeature) {
   openEditor("Roads\n  G/\n    a\n  b\n");
   select({"G"});
+  // The drop-down switch marks the group with its descendants and keeps it selected.
+  ASSERT_EQ(dialogMgr_runScript(db, "toggle tBtn 35108\n", nullptr), 0);
+  EXPECT_TRUE(rec("G")->flags & FEATURE_FLAG_Dropdown);
+  EXPECT_TRUE(rec("a")->flags & FEATURE_FLAG_Dropdown);
+  EXPECT_FALSE(rec("b")->flags & FEATURE_FLAG_Dropdown);
+  EXPECT_EQ(featureListBox_getSelectedFeature(fteDialog_getListBoxP(), featureModel_getSettings()->loadedTree),
+            rec("G"));
+  ASSERT_EQ(dialogMgr_runScript(db, "toggle tBtn 35108\n", nullptr), 0);
+  EXPECT_FALSE(rec("G")->flags & FEATURE_FLAG_Dropdown) << "and clears it again";
   ASSERT_EQ(dialogMgr_runScript(db, "toggle tBtn 35107\ntoggle tBtn 35262\n", nullptr), 0);
   EXPECT_TRUE(rec("G")->flags & FEATURE_FLAG_AnyHidden);
   EXPECT_TRUE(rec("a")->flags & FEATURE_FLAG_AnyHidden) << "with its descendants";

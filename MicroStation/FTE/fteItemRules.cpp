@@ -7,12 +7,15 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLocks.h"
+#include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/ftePickers.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
@@ -209,6 +212,35 @@ void editorFlags(MSDialogP db, int id) {
   }
 }
 
+// The editor's drop-down switch: every selected feature (with its descendants) is shown as a
+// drop-down list or not, its table marked modified; the list is rebuilt and a single selected
+// row selected again.
+void editorDropdown(DialogItemMessage* dim) {
+  MSDialogP db = dim->db;
+  if (mdlDialog_getId(db) != FTEDIALOG_ID || !tools_allowFeatureEdit()) return;
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, db, dim->itemIndex) != 0) return;
+  const bool on = value.formatType == VALUEFORMAT_Long && value.value.sLong != 0;
+  mdlValueDescr_freeStringValue(&value);
+  *fteDialog_dropdownSwitch() = on ? 1 : 0;
+  RawItemHdr* list = fteDialog_getListBoxP();
+  std::vector<QVLIB_SYMBOLOGYFEATURE*> selected;
+  BoolInt found = false;
+  for (int row = -1, column = -1; mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == 0 && found;)
+    if (QVLIB_SYMBOLOGYFEATURE* f = featureListBox_getFeatureByRow(list, row))
+      if (selected.empty() || selected.back() != f) selected.push_back(f);
+  FEATURE_MODEL_SETTINGS& model = *featureModel_getSettings();
+  for (QVLIB_SYMBOLOGYFEATURE* f : selected) {
+    featureTable_setDropdown(f, on, true);
+    featureTable_setModifiedByFeature(model.loadedTables, f, true);
+  }
+  if (selected.empty()) return;
+  auto& filter = gSettings.dialog.fte.stringFilter;
+  dialog_refreshFeatureListBox(list, model.loadedTree, 0, nullptr, &filter.iFeatureTypes, filter.cStringFilterA,
+                               filter.iFilterMode, false, false, false, false);
+  if (selected.size() == 1) featureListBox_selectRowByFeature(model.loadedTree, selected[0], false, false, true, false);
+}
+
 // The editor's feature type: the selected feature takes the new type with that type's element
 // type and accepted element types (a separator is named " "), and the edit buffer is read from
 // it again. The tests and values the user already gave stay: a type chosen after the symbology
@@ -300,6 +332,7 @@ void fteItemRules_stateChanged(DialogItemMessage* dim) {
     case 37160:
     case 35262: editorFlags(db, dim->dialogItemP->id); break;
     case 38000: retype(db, o); break;
+    case 35108: editorDropdown(dim); break;
     // The pickers.
     case 38012: takeTextStyle(s); break;
     case 38013: takeDimStyle(s); break;
