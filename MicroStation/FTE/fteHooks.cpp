@@ -432,7 +432,9 @@ QV_EXPORT void fteHooks_textStyleAdvanced(DialogMessage* dm) {
 QV_EXPORT void fteHooks_items(DialogItemMessage* dim) {
   if (!common(dim)) return;
   rt::guarded([&] {
-    if (!fteLocks_message(dim)) stateChanged(dim);
+    if (fteLocks_message(dim)) return;
+    if (dim->messageType == DITEM_MESSAGE_SETSTATE) return fteItemRules_valueStored(dim);
+    stateChanged(dim);
   });
 }
 

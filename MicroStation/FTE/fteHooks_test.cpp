@@ -805,6 +805,21 @@ TEST_F(Hooks, ANewFeatureTypeGivesTheSelectedFeatureThatTypesDefaults) {
   }
 }
 
+TEST_F(Hooks, AnEditedKeyinTextIsReadBackIntoTheOptionsAndCommitted) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  MSDialogP d = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(d, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set mTxt 40401 \"co=5\"\n", &error), 0)
+      << (error ? error : "") << (fteTest::gLog.empty() ? "" : rt::toUtf8(fteTest::gLog.back()));
+  EXPECT_STREQ(o.keyinScript, "co=5");
+  EXPECT_EQ(o.symbology.colour, 5) << "what the script names is read back";
+  EXPECT_STREQ(rec("label")->options.keyinScript, "co=5") << "committed";
+  mdlDialog_closeDialog(d);
+}
+
 TEST(ItemTypeProperties, TypeNamesAndIcons) {
   struct Case {
     int type;

@@ -23,6 +23,7 @@
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureSettings.h"
+#include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Tools/tools.h"
@@ -358,4 +359,17 @@ void fteItemRules_synchronize(DialogItemMessage* dim) {
   shown.formatType = VALUEFORMAT_Long;
   shown.value.sLong = Int32(value);
   mdlDialog_rItemValueSet(combo, &shown, false);
+}
+
+void fteItemRules_valueStored(DialogItemMessage* dim) {
+  constexpr int kKeyinText = 40401;
+  if (dim->dialogItemP->id != kKeyinText || dim->u.value.value.formatType != VALUEFORMAT_WideString) return;
+  WCharCP text = dim->u.value.value.value.wideString;
+  QVLIB_SYMBOLOGYDIALOG& o = buffer();
+  const std::string script = rt::toLocale(text ? text : u"");
+  if (script == o.keyinScript) return;
+  featureKeyin_getDialogFromKeyin(&o, text ? text : u"", gSettings.config.bCheckShapesaslinear != 0, false, false,
+                                  nullptr, nullptr);
+  ftePickers_store(o.keyinScript, sizeof o.keyinScript, script);
+  if (!fteSet_isDialog(dim->db) && fteDialog_getDBP()) fteDialog_saveChanges();
 }

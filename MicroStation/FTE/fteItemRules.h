@@ -14,3 +14,7 @@
 void fteItemRules_stateChanged(DialogItemMessage* dim);
 // The refresh of an item from the edit buffer: a colour picker shows its feature colour.
 void fteItemRules_synchronize(DialogItemMessage* dim);
+// A value about to be stored: the key-in text 40401 is read back into the edit buffer (what the
+// script names) and, when it differs from the stored script, replaces it and is committed (not
+// in the set-symbology dialog).
+void fteItemRules_valueStored(DialogItemMessage* dim);
