@@ -101,15 +101,14 @@ void normaliseMixedOwnBounds(char* list) {
 }
 
 // An allowed list of sizes or scales: normalised, then the current value added (after the note)
-// when the list leaves it out. text is the note's format; sizes are written in working units.
+// when the list leaves it out. note is the message's format; sizes are written in working units.
 void ensureContained(char* list, double value, bool size, WCharCP note) {
   if (!list[0]) return;
   qvStringFixed_listFormatDoubleRangeA(list, size);
   DgnModelRefP model = mdlModelRef_getActive();
   const double uors = size ? value * mdlModelRef_getUorPerMaster(model) : value;
-  if (comSymb_matchOneDoubleInRange(uors, list, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), model, nullptr,
-                                    size))
-    return;
+  const double tolerance = comSymb_getGlobalErrorUors();
+  if (comSymb_matchOneDoubleInRange(uors, list, tolerance, tools_getErrorScale(model), model, nullptr, size)) return;
   qvDialog_openMessageBoxV(DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, note, value);
   std::string member;
   if (size) {

@@ -98,7 +98,8 @@ extern "C" {
 
 QV_EXPORT int fteHooks_fillItemTypeList(MSDialogP dialog, ListModelP model, QVLIB_LINKEDLISTNODE* parent) {
   if (!parent || !model) return int(qv::kError);
-  return rt::guarded(int(qv::kError), [&] { return addRows(model, parent->firstChild, propertyList(dialog) != nullptr); });
+  const bool properties = propertyList(dialog) != nullptr;
+  return rt::guarded(int(qv::kError), [&] { return addRows(model, parent->firstChild, properties); });
 }
 
 QV_EXPORT void fteHooks_itemTypeProperties(DialogItemMessage* dim, QVLIB_LINKEDLISTNODE* tree) {
