@@ -13,6 +13,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteEdit.h"
 #include "MicroStation/FTE/fteFilterHistory.h"
+#include "MicroStation/FTE/fteHelp.h"
 #include "MicroStation/FTE/fteItemRules.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLock.h"
@@ -50,9 +51,18 @@ void checkKnown(DialogItemMessage* dim) {
   errorMsg_logInfoV(ftmText::kUnknownItem, mdlDialog_getId(dim->db), id);
 }
 
-// A value the user stored: the set-symbology dialog marks it changed, the others commit it.
-void stateChanged(DialogItemMessage* dim) {
-  if (dim->messageType != DITEM_MESSAGE_STATECHANGED || !dim->u.stateChanged.reallyChanged) return;
+// Options whose help follows their value show it again after a change.
+bool helpFollowsValue(int id) {
+  switch (id) {
+    case 36718: case 36719: case 37116: case 37214: case 37216: case 37217: case 37218: case 37219:
+    case 37221: case 37223: case 37226: case 37287: case 37288: case 37289: case 37290: case 37291:
+    case 38125: case 38126: case 38127: return true;
+    default: return false;
+  }
+}
+
+// The item's rule, then the set-symbology dialog marks the value changed, the others commit it.
+void commitChange(DialogItemMessage* dim) {
   fteItemRules_stateChanged(dim);
   if (fteSet_isDialog(dim->db)) {
     fteSet_markChanged(dim->dialogItemP->id);
@@ -61,6 +71,17 @@ void stateChanged(DialogItemMessage* dim) {
   }
   if (fteDialog_getDBP()) fteDialog_saveChanges();
   else fteDialog_updateItems(dim->db, false);
+}
+
+// A value the user stored: the item's rule, then the commit; an option whose help follows its
+// value shows it again while its dialog is open.
+void stateChanged(DialogItemMessage* dim) {
+  if (dim->messageType != DITEM_MESSAGE_STATECHANGED || !dim->u.stateChanged.reallyChanged) return;
+  MSDialogP db = dim->db;
+  const int id = dim->dialogItemP->id, dialogId = mdlDialog_getId(db);
+  const UInt32 type = dim->dialogItemP->type;
+  commitChange(dim);
+  if (helpFollowsValue(id) && mdlDialog_find(dialogId, nullptr) == db) fteOptsHook_showFocusHelp(db, type, id);
 }
 
 // The editor's commands the feature list queues.
@@ -289,11 +310,14 @@ PulldownMenuP zurezuMenu() {
   return bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, kZurezuMenu) : nullptr;
 }
 
-// The common part of every item hook; false when the message carries no item.
+// The common part of every item hook; false when the message carries no item. An item that
+// gets the focus shows its help.
 bool common(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return false;
   dim->msgUnderstood = true;
   checkKnown(dim);
+  if (dim->messageType == DITEM_MESSAGE_FOCUSIN)
+    fteOptsHook_showFocusHelp(dim->db, dim->dialogItemP->type, dim->dialogItemP->id);
   return true;
 }
 

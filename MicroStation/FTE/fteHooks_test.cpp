@@ -16,6 +16,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteEditorTest.h"
 #include "MicroStation/FTE/fteFilterHistory.h"
+#include "MicroStation/FTE/fteHelp.h"
 #include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLocks.h"
@@ -817,6 +818,28 @@ TEST_F(Hooks, AnEditedKeyinTextIsReadBackIntoTheOptionsAndCommitted) {
   EXPECT_STREQ(o.keyinScript, "co=5");
   EXPECT_EQ(o.symbology.colour, 5) << "what the script names is read back";
   EXPECT_STREQ(rec("label")->options.keyinScript, "co=5") << "committed";
+  mdlDialog_closeDialog(d);
+}
+
+TEST_F(Hooks, AnItemGettingTheFocusShowsItsHelp) {
+  openEditor("Roads\n  fill:8\n");
+  select({"fill"});
+  fteDialog_getSymbologyDialog()->switches.patternAngleOn = 1;
+  MSDialogP d = mdlDialog_open(nullptr, 10);
+  ASSERT_NE(d, nullptr);
+  auto helpText = [](MSDialogP dialog) {
+    DialogItem* field = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_MultilineText, FTEHELP_FieldItem, 0);
+    if (!field) return std::string();
+    ValueDescr v{};
+    mdlDialog_itemGetValue(&v, dialog, field->itemIndex);
+    const bool wide = v.formatType == VALUEFORMAT_WideString && v.value.wideString;
+    std::string text = wide ? rt::toUtf8(v.value.wideString) : "";
+    mdlValueDescr_freeStringValue(&v);
+    return text;
+  };
+  send(&fteHooks_text, 36712, DITEM_MESSAGE_FOCUSIN, {}, d);
+  const std::string shown = helpText(db);  // the option dialogs' help shows in the editor
+  EXPECT_NE(shown.find("This text item specifies the required hatch angle in degrees."), std::string::npos) << shown;
   mdlDialog_closeDialog(d);
 }
 
