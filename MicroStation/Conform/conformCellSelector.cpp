@@ -9,6 +9,7 @@
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/FTE/ftePickers.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/cell/mdlCell.h"
 #include "host/params/ActiveParams.h"
@@ -319,3 +320,7 @@ QV_EXPORT void conformKeyinHooks_itemCreateFlags(DialogItemMessage* dimP) {
 }
 
 }  // extern "C"
+
+// The editor's cell library picker hands its choice to this dialog while it is open.
+[[maybe_unused]] const bool kCellLibraryAttachHandedOver =
+    (ftePickers_setCellLibraryAttach(&conformKeyin_attachCellLibrary), true);

@@ -54,13 +54,7 @@ bool mayWriteTables() {
   return loggedIn && loggedIn() && tools_allowFeatureEdit();
 }
 
-std::u16string fullName(const QVLIB_SYMBOLOGYFEATURE* record) {
-  WCharP text = nullptr;
-  feature_buildFullPathNameExt(&text, record, true, true);
-  std::u16string name = text ? text : u"";
-  qvStringDynamic_free(&text);
-  return name;
-}
+std::u16string fullName(const QVLIB_SYMBOLOGYFEATURE* record) { return fteEdit_fullName(record); }
 
 // The wide printf form of the texts ("%s" takes a wide text).
 std::u16string format(WCharCP pattern, ...) {
@@ -704,3 +698,11 @@ QV_EXPORT void cmd_0x03140400(WCharCP) {
 }
 
 }  // extern "C"
+
+std::u16string fteEdit_fullName(const QVLIB_SYMBOLOGYFEATURE* record) {
+  WCharP text = nullptr;
+  feature_buildFullPathNameExt(&text, record, true, true);
+  std::u16string name = text ? text : u"";
+  qvStringDynamic_free(&text);
+  return name;
+}

@@ -8,6 +8,8 @@
 // never cut or deleted: a walk over the selection stops there.
 #pragma once
 
+#include <string>
+
 #include "MicroStation/Features/feature.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
@@ -26,4 +28,11 @@ QV_EXPORT int fte_fileSaveActive(QVLIB_LINKEDLISTNODE* list, WCharCP path, bool 
 QV_EXPORT int fte_mergeSelectedFeatures(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINKEDLISTNODE* list,
                                         bool interactive);
 
+// The cut and paste commands of the editor's list (also what a drop in the list runs).
+QV_EXPORT void cmd_quorvex_edit_cut(WCharCP unparsed);
+QV_EXPORT void cmd_quorvex_edit_paste(WCharCP unparsed);
+
 }  // extern "C"
+
+// The feature's full dotted name with its table ("Table.Group.Feature", dots in names escaped).
+std::u16string fteEdit_fullName(const QVLIB_SYMBOLOGYFEATURE* record);

@@ -1,8 +1,9 @@
 // The editor's tree commands through the command table over an open editor: cut and copy marks
 // with the first root selected, paste refused into a cut selection, chains re-pointed after a cut
 // and paste with the unresolved ones reported, the four merge reports, the delete report of
-// chained features, undo all from the backup tree, and saving dictionaries (a table stays
-// modified when its file could not be written).
+// chained features, undo all from the backup tree, saving dictionaries (a table stays modified
+// when its file could not be written), the HTML pages after both of their dialogs, and the
+// list-box editor's rows for an administrator only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,10 +16,16 @@
 #include "MicroStation/FTE/fteEdit.h"
 #include "MicroStation/FTE/fteEditBufferTest.h"
 #include "MicroStation/FTE/fteEditTexts.h"
+#include "MicroStation/FTE/fteListEditor.h"
+#include "MicroStation/FTE/fteReport.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "MicroStation/File/featureTableLoad.h"
@@ -378,6 +385,159 @@ TEST_F(Edit, TheTextStyleComponentsOpenOnlyOverATextOrNoteOptionDialog) {
   EXPECT_EQ(std::u16string(title), u"Components of Text Style: 'Notes'");
   mdlDialog_closeDialog(components);
   mdlDialog_closeDialog(text);
+}
+
+// The HTML pages: the pages writer gets every loaded table's name and the merge choice, only
+// after the export options and the merge question were both confirmed.
+struct HtmlCall {
+  std::u16string names;
+  bool merge = false;
+  int calls = 0;
+};
+HtmlCall gHtml;
+
+TEST_F(Edit, TheHtmlPagesNameEveryLoadedTableOnceBothDialogsAreConfirmed) {
+  fte_setHtmlReportWriter([](WCharCP names, bool askFile, bool openAfter, WCharCP, bool merge) {
+    gHtml.names = names;
+    gHtml.merge = merge;
+    ++gHtml.calls;
+    EXPECT_TRUE(askFile && openAfter);
+    return 0;
+  });
+  struct Case {
+    const char* steps;
+    int calls;
+    bool merge;
+  } const cases[] = {
+      {"dialog 114\nok\ndialog 59001\nset rBtn 59401 1\npress pBtn 60000\n", 1, true},
+      {"dialog 114\nok\ndialog 59001\npress pBtn 60000\n", 1, false},
+      {"dialog 114\ncancel\n", 0, false},
+      {"dialog 114\nok\ndialog 59001\ncancel\n", 0, false},
+  };
+  for (auto const& c : cases) {
+    load(kTree);
+    gHtml = {};
+    gSettings.tools.Prompts.Disabled.HTMLMergeCSS = 0;
+    gSettings.dialog.exportDialog.iHTMLMergeCSS = 0;
+    script(c.steps);
+    cmd_0x03140700(nullptr);
+    EXPECT_EQ(gHtml.calls, c.calls) << c.steps;
+    if (c.calls) {
+      EXPECT_EQ(gHtml.names, u"T,U");
+      EXPECT_EQ(gHtml.merge, c.merge) << c.steps;
+    }
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << c.steps;
+    qvList_deleteAllMembers(tables);
+  }
+  // A modified table is offered for writing back first; No goes on to the pages.
+  load(kTree);
+  entry(1)->modifiedMark = true;
+  const int before = shown();
+  script("answer no\ndialog 114\nok\ndialog 59001\npress pBtn 60000\n");
+  gHtml = {};
+  cmd_0x03140700(nullptr);
+  ASSERT_EQ(shown(), before + 1);
+  EXPECT_EQ(last(), rt::toUtf8(ftmText::kHtmlExportChangesFirst));
+  EXPECT_EQ(gHtml.calls, 1);
+  fte_setHtmlReportWriter(&ftm_exportHTMLReport);
+  gSettings.dialog.exportDialog.iHTMLMergeCSS = 0;
+}
+
+// The list-box editor's New, Delete and Modify buttons run their commands while the box is open.
+class ListEditor : public Edit {
+ protected:
+  void SetUp() override {
+    Edit::SetUp();
+    dialogMgr_setCommandSink([](UInt64 command, int, void*) {
+      switch (command >> 32) {
+        case 0x03260101: cmd_0x03260101(nullptr); break;
+        case 0x03260102: cmd_0x03260102(nullptr); break;
+        case 0x03260103: cmd_0x03260103(nullptr); break;
+        default: break;
+      }
+    }, nullptr);
+    fte_setLoginCheck([](uint32_t privileges, WCharCP) {
+      ++checks;
+      return (gSettings.currentUser.ulPrivileges & privileges) != 0;
+    });
+    checks = 0;
+  }
+  void TearDown() override {
+    fte_setLoginCheck(&server_requireLogin);
+    dialogMgr_setCommandSink(nullptr, nullptr);
+    gSettings.currentUser.ulPrivileges = 0;
+    Edit::TearDown();
+  }
+  // Runs the box over rows a, b, c with the script's steps; the rows it hands back.
+  std::vector<std::u16string> run(const char* steps) {
+    ListModelP model = mdlListModel_create(1);
+    for (const char16_t* text : {u"a", u"b", u"c"}) {
+      ListRowP row = mdlListRow_create(model);
+      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), text);
+      mdlListModel_addRow(model, row);
+    }
+    QVLIB_DIALOG_PushButton buttons[3];
+    qvDialogMsgBox_initPushButton(&buttons[0], u"New", 0x0326010100000000ull, nullptr, 0, 0, 0, nullptr);
+    qvDialogMsgBox_initPushButton(&buttons[1], u"Delete", 0x0326010200000000ull, nullptr, 0, 0, 0, nullptr);
+    qvDialogMsgBox_initPushButton(&buttons[2], u"Modify", 0x0326010300000000ull, nullptr, 0, 0, 0, nullptr);
+    script(steps);
+    int toggle = 0;
+    EXPECT_EQ(qvDialogMsgBox_listBoxModifyOKCancel(nullptr, u"`", u"\"", &model, &toggle, nullptr, u"Rows", &buttons[0],
+                                                   &buttons[1], &buttons[2], nullptr, nullptr, nullptr, nullptr,
+                                                   nullptr, nullptr, 0, false, nullptr, 0, 0),
+              ACTIONBUTTON_OK)
+        << steps;
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << steps;
+    std::vector<std::u16string> rows;
+    for (int r = 0; model && r < mdlListModel_getRowCount(model); ++r) {
+      WCharCP text = nullptr;
+      mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+      rows.emplace_back(text ? text : u"");
+    }
+    if (model) mdlListModel_destroy(model, true);
+    return rows;
+  }
+  static inline int checks = 0;
+};
+
+TEST_F(ListEditor, AnAdministratorAddsDeletesAndModifiesRows) {
+  gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
+  struct Case {
+    const char* steps;
+    std::vector<std::u16string> rows;
+  } const cases[] = {
+      {"dialog 59007\nselect lBox 59800 1\npress pBtn 60005\ndialog 59002\nset dTxt 59700 \"d\"\n"
+       "press pBtn 60000\n"
+       "dialog 59007\npress pBtn 60000\n",
+       {u"a", u"b", u"c", u"d"}},
+      {"dialog 59007\nselect lBox 59800 1\npress pBtn 60005\ndialog 59002\npress pBtn 60001\n"
+       "dialog 59007\npress pBtn 60000\n",
+       {u"a", u"b", u"c"}},
+      {"dialog 59007\nselect lBox 59800 1\npress pBtn 60006\npress pBtn 60000\n", {u"a", u"c"}},
+      {"dialog 59007\nselect lBox 59800 2\npress pBtn 60006\npress pBtn 60006\npress pBtn 60000\n", {u"a", u"b"}},
+      {"dialog 59007\nselect lBox 59800 0\npress pBtn 60007\ndialog 59002\nset dTxt 59700 \"z\"\n"
+       "press pBtn 60000\n"
+       "dialog 59007\npress pBtn 60000\n",
+       {u"z", u"b", u"c"}},
+  };
+  for (auto const& c : cases) EXPECT_EQ(run(c.steps), c.rows) << c.steps;
+}
+
+TEST_F(ListEditor, RowsStayWithoutTheAdministratorOrALogIn) {
+  // Another user: every button is refused by the check.
+  gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+  EXPECT_EQ(run("dialog 59007\nselect lBox 59800 1\npress pBtn 60006\npress pBtn 60007\npress pBtn 60005\n"
+                "press pBtn 60000\n"),
+            (std::vector<std::u16string>{u"a", u"b", u"c"}));
+  EXPECT_EQ(checks, 3);
+  // Nobody logged in: New stops before the check; Delete runs the check (its log-in).
+  gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
+  const FeatureTableServer loggedOut{nullptr, nullptr, [] { return false; }, nullptr, nullptr};
+  featureTableLoad_setServer(&loggedOut);
+  checks = 0;
+  EXPECT_EQ(run("dialog 59007\nselect lBox 59800 1\npress pBtn 60005\npress pBtn 60006\npress pBtn 60000\n"),
+            (std::vector<std::u16string>{u"a", u"c"}));
+  EXPECT_EQ(checks, 1);
 }
 
 }  // namespace

@@ -126,7 +126,11 @@ const char16_t* byValue(int group, int id, int value) {
   return other;
 }
 
+// The help goes into the dialog's help field, or into the editor's when the dialog has none
+// (the option dialogs show their help in the editor).
 void show(MSDialogP dialog, const char16_t* text) {
+  if (dialog && !mdlDialog_itemGetByTypeAndId(dialog, RTYPE_MultilineText, FTEHELP_FieldItem, 0))
+    dialog = fteDialog_getDBP();
   if (dialog && text) dialog_displayMLText(dialog, FTEHELP_FieldItem, text);
 }
 

@@ -2,17 +2,24 @@
 #include "MicroStation/FTE/fteHooks.h"
 
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteEdit.h"
 #include "MicroStation/FTE/fteFilterHistory.h"
+#include "MicroStation/FTE/fteHelp.h"
+#include "MicroStation/FTE/fteItemRules.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLock.h"
+#include "MicroStation/FTE/fteLocks.h"
 #include "MicroStation/FTE/fteOptions.h"
+#include "MicroStation/FTE/ftePickers.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
@@ -25,7 +32,10 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvColour/qvColourCombo.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvListObject/qvListModel.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringTruncate.h"
 
 namespace {
 
@@ -41,9 +51,19 @@ void checkKnown(DialogItemMessage* dim) {
   errorMsg_logInfoV(ftmText::kUnknownItem, mdlDialog_getId(dim->db), id);
 }
 
-// A value the user stored: the set-symbology dialog marks it changed, the others commit it.
-void stateChanged(DialogItemMessage* dim) {
-  if (dim->messageType != DITEM_MESSAGE_STATECHANGED || !dim->u.stateChanged.reallyChanged) return;
+// Options whose help follows their value show it again after a change.
+bool helpFollowsValue(int id) {
+  switch (id) {
+    case 36718: case 36719: case 37116: case 37214: case 37216: case 37217: case 37218: case 37219:
+    case 37221: case 37223: case 37226: case 37287: case 37288: case 37289: case 37290: case 37291:
+    case 38125: case 38126: case 38127: return true;
+    default: return false;
+  }
+}
+
+// The item's rule, then the set-symbology dialog marks the value changed, the others commit it.
+void commitChange(DialogItemMessage* dim) {
+  fteItemRules_stateChanged(dim);
   if (fteSet_isDialog(dim->db)) {
     fteSet_markChanged(dim->dialogItemP->id);
     fteSet_updateItems(dim->db, fteDialog_getSymbologyDialog(), fteSet_request());
@@ -51,6 +71,17 @@ void stateChanged(DialogItemMessage* dim) {
   }
   if (fteDialog_getDBP()) fteDialog_saveChanges();
   else fteDialog_updateItems(dim->db, false);
+}
+
+// A value the user stored: the item's rule, then the commit; an option whose help follows its
+// value shows it again while its dialog is open.
+void stateChanged(DialogItemMessage* dim) {
+  if (dim->messageType != DITEM_MESSAGE_STATECHANGED || !dim->u.stateChanged.reallyChanged) return;
+  MSDialogP db = dim->db;
+  const int id = dim->dialogItemP->id, dialogId = mdlDialog_getId(db);
+  const UInt32 type = dim->dialogItemP->type;
+  commitChange(dim);
+  if (helpFollowsValue(id) && mdlDialog_find(dialogId, nullptr) == db) fteOptsHook_showFocusHelp(db, type, id);
 }
 
 // The editor's commands the feature list queues.
@@ -82,6 +113,73 @@ void applyFilter(MSDialogP db) {
   fteItem_enable(db, FTEITEM_ClearFilter, gSettings.dialog.fte.stringFilter.cStringFilterA[0] != 0);
 }
 
+// The balloon of the feature list's row at the pointer (y from the list's top): the row's full
+// path, in mode 3 with a description that is not the name; nothing in mode 0, nor in mode 2
+// without a filter text.
+void listBalloon(DialogItemMessage* dim) {
+  const int mode = gSettings.dialog.fte.balloon.sListRowMode;
+  auto const& filter = gSettings.dialog.fte.stringFilter;
+  if (mode < 1 || (mode == 2 && !filter.cStringFilterA[0])) return;
+  RawItemHdr* list = dim->dialogItemP->rawItemP;
+  // Rows stand one font line each from the top row, below the headings.
+  int first = 0, last = -1;
+  mdlDialog_listBoxGetDisplayRange(&first, &last, list);
+  const bool headings = dialogMgr_listBoxGetColHeading(list, 0)[0] != 0;
+  const int y = dim->u.hover.y - 1 - (headings ? DIALOGMGR_FONT_HEIGHT : 0);
+  const int row = y < 0 || first < 0 ? -1 : first + y / DIALOGMGR_FONT_HEIGHT;
+  const int rows = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(list));
+  QVLIB_SYMBOLOGYFEATURE* feature = row >= 0 && row < rows ? featureListBox_getFeatureByRow(list, row) : nullptr;
+  if (!feature) return;
+  const std::u16string path = fteEdit_fullName(feature);
+  WChar shortened[256] = u"";
+  qvStringTruncate_atSeparator(shortened, path.c_str(), u"...", u'.', 255, nullptr, 0, 1);
+  std::u16string text = std::u16string(ftmText::kBalloonFullPath) + ftmText::kBalloonSeparator + shortened;
+  auto const& o = feature->options;
+  if (mode == 3 && o.description[0] && std::strcmp(o.description, o.name) != 0)
+    text += u"\n" + std::u16string(ftmText::kBalloonDescription) + ftmText::kBalloonSeparator +
+            rt::fromLocale(o.description);
+  mdlDialog_rItemBalloonTextSet(list, text.c_str(), false);
+  mdlDialog_balloonShow(list, dim->u.hover.x, dim->u.hover.y);
+}
+
+// What a drag from the feature list carries: where it started and the rows it took.
+struct ListDrag {
+  int dialogId, itemId;
+  std::vector<int> rows;
+};
+
+void selectOnlyRow(RawItemHdr* list, int row) {
+  mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
+  mdlDialog_listBoxSelectCells(list, row, row, 0, -1, true, true);
+}
+
+// Rows dragged within the feature list move: a drop cuts the dragged rows and pastes them
+// after the row above the drop point (after the last row below the list, else the first row).
+void listDrag(DialogItemMessage* dim) {
+  auto& d = dim->u.dragDrop;
+  RawItemHdr* list = dim->dialogItemP->rawItemP;
+  if (dim->messageType == DITEM_MESSAGE_DRAG && d.phase == DRAGDROP_PHASE_Start) {
+    auto* drag = new ListDrag{mdlDialog_getId(dim->db), dim->dialogItemP->id, {}};
+    BoolInt found = false;
+    for (int row = -1, column = -1; mdlDialog_listBoxGetNextSelection(&found, &row, &column, list) == 0 && found;)
+      if (drag->rows.empty() || drag->rows.back() != row) drag->rows.push_back(row);
+    d.data = drag;
+    d.format = ftmText::kListDragFormat;
+  } else if (dim->messageType == DITEM_MESSAGE_DRAG && d.phase == DRAGDROP_PHASE_End) {
+    delete static_cast<ListDrag*>(d.data);
+  } else if (dim->messageType == DITEM_MESSAGE_DROP) {
+    const bool ours = d.data && d.format && std::strcmp(d.format, ftmText::kListDragFormat) == 0;
+    d.accepted = ours;
+    if (!ours || d.phase != DRAGDROP_PHASE_Drop || static_cast<ListDrag*>(d.data)->rows.empty()) return;
+    const int rows = mdlListModel_getRowCount(mdlDialog_listBoxGetListModelP(list));
+    const int target = d.row > 0 ? d.row - 1 : d.row == -1 ? rows - 1 : 0;
+    cmd_quorvex_edit_cut(nullptr);
+    selectOnlyRow(list, target);
+    cmd_quorvex_edit_paste(nullptr);
+    selectOnlyRow(list, target);
+  }
+}
+
 // The feature list: a double click opens or closes a group (in every feature list) or opens the
 // options of a feature; the control keys cut, copy and paste.
 void listBoxMessage(DialogItemMessage* dim) {
@@ -106,6 +204,9 @@ void listBoxMessage(DialogItemMessage* dim) {
       dim->msgUnderstood = command != 0;
       break;
     }
+    case DITEM_MESSAGE_HOVER: listBalloon(dim); break;
+    case DITEM_MESSAGE_DRAG:
+    case DITEM_MESSAGE_DROP: listDrag(dim); break;
     // A new selection reloads the edit buffer from the selected feature.
     case DITEM_MESSAGE_STATECHANGED: fteDialog_updateItems(dim->db, true); break;
     default: break;
@@ -137,6 +238,39 @@ void historyMessage(DialogItemMessage* dim) {
       std::snprintf(filter.cStringFilterA, sizeof filter.cStringFilterA, "%s", rt::toUtf8(chosen).c_str());
       if (DialogItem* text = fteItem_find(dim->db, FTEITEM_FilterText)) mdlDialog_itemSynch(dim->db, text->itemIndex);
       applyFilter(dim->db);
+      break;
+    }
+    default: break;
+  }
+}
+
+constexpr int kModelPicker = 38111;
+
+// The design/model name picker: the models of the active design file (icon, name, description);
+// an empty design/model name takes the active model's.
+void modelPickerMessage(DialogItemMessage* dim) {
+  RawItemHdr* combo = dim->dialogItemP->rawItemP;
+  if (dim->dialogItemP->type != RTYPE_ComboBox) return stateChanged(dim);
+  switch (dim->messageType) {
+    case DITEM_MESSAGE_CREATE: {
+      DgnModelRefP active = mdlModelRef_getActive();
+      if (!active) break;
+      ListModelP models = mdlListModel_create(3);
+      qvDgnFile_processModels(qvListModel_getModelNamesFunc, active, models);
+      mdlDialog_comboBoxSetListModelP(combo, models);
+      auto& name = fteDialog_getSymbologyDialog()->symbology.fileModelName;
+      WChar activeName[512] = u"";
+      if (!name[0] && mdlModelRef_getModelName(active, activeName, 512) == 0)
+        ftePickers_store(name, sizeof name, rt::toLocale(activeName));
+      break;
+    }
+    case DITEM_MESSAGE_DESTROY: dialogMgr_comboBoxDestroyListModel(combo); break;
+    case DITEM_MESSAGE_STATECHANGED: {
+      WCharCP chosen = nullptr;
+      auto& name = fteDialog_getSymbologyDialog()->symbology.fileModelName;
+      if (dim->u.stateChanged.reallyChanged && qvComboBox_getCellText(combo, &chosen, 1) == 0 && chosen)
+        ftePickers_store(name, sizeof name, rt::toLocale(chosen));
+      stateChanged(dim);
       break;
     }
     default: break;
@@ -176,68 +310,14 @@ PulldownMenuP zurezuMenu() {
   return bar ? mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, kZurezuMenu) : nullptr;
 }
 
-constexpr int kTextSizeLock = 40660, kTextWidth = 36261, kTextOptions = 3, kNoteOptions = 6;
-
-// A press of the text size lock of the text and note dialogs: with both size switches on and
-// the feature's scale free, the lock toggles; switched on, the focused size is copied into the
-// other (the width when the width item has the focus, else the height). False when refused.
-bool pressTextSizeLock(DialogItemMessage* dim) {
-  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
-  auto& lock = gSettings.dialog.feature.iTextSizeLock;
-  if (!o.switches.textWidthOn || !o.switches.textHeightOn || o.switches.scaleLock) return false;
-  lock = lock ? 0 : 1;
-  if (lock) {
-    DialogItem* width = fteItem_find(dim->db, kTextWidth);
-    if (width && mdlDialog_focusItemIndexGet(dim->db) == width->itemIndex) o.symbology.textHeight = o.symbology.textWidth;
-    else o.symbology.textWidth = o.symbology.textHeight;
-  }
-  mdlDialog_itemsSynch(dim->db);
-  return true;
-}
-
-constexpr int kCellScaleLock = 40661, kCellScaleY = 36268, kCellScaleZ = 36269, kCellOptions = 2;
-
-// A press of the cell scale lock: with the feature's scale free the lock toggles; switched on,
-// the focused axis (Y or Z, else X) is copied into the other two. False when refused.
-bool pressCellScaleLock(DialogItemMessage* dim) {
-  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
-  auto& lock = gSettings.dialog.feature.iCellScaleLock;
-  if (o.switches.scaleLock) return false;
-  lock = lock ? 0 : 1;
-  if (lock) {
-    DPoint3d& scale = o.symbology.scale;
-    const int focus = mdlDialog_focusItemIndexGet(dim->db);
-    auto focused = [&](int id) {
-      DialogItem* it = fteItem_find(dim->db, id);
-      return it && it->itemIndex == focus;
-    };
-    const double value = focused(kCellScaleY) ? scale.y : focused(kCellScaleZ) ? scale.z : scale.x;
-    scale.x = scale.y = scale.z = value;
-  }
-  mdlDialog_itemsSynch(dim->db);
-  return true;
-}
-
-// The lock buttons' presses; true when the message was one.
-bool lockButton(DialogItemMessage* dim) {
-  if (dim->messageType != DITEM_MESSAGE_BUTTON || dim->u.button.buttonTrans != BUTTONTRANS_UP) return false;
-  const int dialog = mdlDialog_getId(dim->db), id = dim->dialogItemP->id;
-  bool lockedNow = false;
-  if (id == kTextSizeLock && (dialog == kTextOptions || dialog == kNoteOptions))
-    lockedNow = pressTextSizeLock(dim) && gSettings.dialog.feature.iTextSizeLock;
-  else if (id == kCellScaleLock && dialog == kCellOptions)
-    lockedNow = pressCellScaleLock(dim) && gSettings.dialog.feature.iCellScaleLock;
-  else
-    return false;
-  if (lockedNow && fteDialog_getDBP()) fteDialog_saveChanges();
-  return true;
-}
-
-// The common part of every item hook; false when the message carries no item.
+// The common part of every item hook; false when the message carries no item. An item that
+// gets the focus shows its help.
 bool common(DialogItemMessage* dim) {
   if (!dim || !dim->dialogItemP) return false;
   dim->msgUnderstood = true;
   checkKnown(dim);
+  if (dim->messageType == DITEM_MESSAGE_FOCUSIN)
+    fteOptsHook_showFocusHelp(dim->db, dim->dialogItemP->type, dim->dialogItemP->id);
   return true;
 }
 
@@ -376,7 +456,9 @@ QV_EXPORT void fteHooks_textStyleAdvanced(DialogMessage* dm) {
 QV_EXPORT void fteHooks_items(DialogItemMessage* dim) {
   if (!common(dim)) return;
   rt::guarded([&] {
-    if (!lockButton(dim)) stateChanged(dim);
+    if (fteLocks_message(dim)) return;
+    if (dim->messageType == DITEM_MESSAGE_SETSTATE) return fteItemRules_valueStored(dim);
+    stateChanged(dim);
   });
 }
 
@@ -390,6 +472,7 @@ QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim) {
   rt::guarded([&] {
     const int id = dim->dialogItemP->id;
     if (id == FTEITEM_FilterHistory) return historyMessage(dim);
+    if (id == kModelPicker) return modelPickerMessage(dim);
     const int kind = fteItem_pickerKind(id);
     switch (dim->messageType) {
       case DITEM_MESSAGE_CREATE:
@@ -400,6 +483,7 @@ QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim) {
         if (kind) fteHooks_buildV8SymbologyPickers(dim->db, id, dim->dialogItemP->rawItemP, nullptr, kind, false, 1,
                                                    nullptr);
         break;
+      case DITEM_MESSAGE_SYNCHRONIZE: fteItemRules_synchronize(dim); break;
       default: stateChanged(dim); break;
     }
   });

@@ -9,7 +9,9 @@
 
 #include "host/dgn/DgnTypes.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
+#include "qvList/qvList.h"
 
 extern "C" {
 
@@ -44,6 +46,18 @@ QV_EXPORT int fteHooks_processZUREZUMenu(void);
 // id: an array "Array" 39506; else 0 "Boolean" 39509, 1 "Date" 39510, 2 "Double" 39507,
 // 3 "Integer" 39508, 4 "Point" 39510, 5 "String" 39504, 6 "Structure" 39505, other "Unknown" 39505.
 QV_EXPORT int fteHooks_getPropertyTypeIcon(WCharP name, int size, int propertyType, bool isArray);
+
+// The rows of the Item Type Properties box (list box 59800 of the toolkit's list-modify box):
+// one per descendant of parent, children after their parent: libraries (icon 39511), item types
+// (indented 32 pixels, icon 39500) and, when the dialog holds list box 59800, properties
+// (indented 64, the type's icon) with "Yes"/"No" and the required flag, the type's name and icon,
+// the match value and the wildcard level. Column 0 carries the node. The last row's status;
+// 32768 for a null node or model.
+QV_EXPORT int fteHooks_fillItemTypeList(MSDialogP dialog, ListModelP model, QVLIB_LINKEDLISTNODE* parent);
+// The list hook of that box, with the property tree as its node: the init fills the rows and
+// marks the tree's root expanded (flag 0x10); a double click on a row's name toggles its node's
+// expanded flag.
+QV_EXPORT void fteHooks_itemTypeProperties(DialogItemMessage* dim, QVLIB_LINKEDLISTNODE* tree);
 
 // Items the hooks met that are not in the editor's item table since the last call (tests).
 QV_EXPORT int fteHooks_unknownItems(bool reset);

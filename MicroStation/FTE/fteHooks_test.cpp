@@ -1,7 +1,9 @@
 // The editor's item hooks over the plug-in's resources: the feature list's keys (only the control
 // codes cut, copy and paste) and double clicks, filtering while typing, the filter history file read into its combo box
 // and written back, the filter text remembered on leaving it, the last tab page of an option
-// dialog, the text size and cell scale locks, and the ZUREZU entry of the editor's menu.
+// dialog, the lock buttons (drawn, pressed, the hatch locks found from their values), range lists
+// compressed, allowed sizes and scales that take the current one, angles and active sizes, and
+// the ZUREZU entry of the editor's menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +16,17 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteEditorTest.h"
 #include "MicroStation/FTE/fteFilterHistory.h"
+#include "MicroStation/FTE/fteHelp.h"
 #include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/FTE/fteLocks.h"
 #include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
+#include "MicroStation/Features/featureDefaults.h"
+#include "host/params/ActiveParams.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "host/textstyle/TextStyle.h"
 
 namespace {
 
@@ -381,6 +389,458 @@ TEST_F(Hooks, TheCellScaleLockCopiesTheFocusedAxisUnlessTheScaleIsLocked) {
     mdlDialog_closeDialog(cell);
   }
   gSettings.dialog.feature.iCellScaleLock = 0;
+}
+
+// The icon a lock button drew (0 when it drew none) and its colour.
+struct LockDrawing {
+  int icon = 0;
+  UInt32 rgb = 0;
+};
+LockDrawing drawLock(MSDialogP dialog, int id) {
+  DialogItem* it = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_Generic, id, 0);
+  EXPECT_NE(it, nullptr) << id;
+  if (!it) return {};
+  mdlDialog_itemDraw(dialog, it->itemIndex);
+  LockDrawing out;
+  DialogMgrDrawOp op{};
+  for (int i = 0; dialogMgr_getDrawOp(dialog, i, &op); ++i)
+    if (op.itemId == id && op.kind == DIALOGMGR_DRAW_ICON) out = {std::stoi(rt::toUtf8(op.text)), op.rgb};
+  return out;
+}
+
+TEST_F(Hooks, ALockIsDrawnByItsValueHiddenWithoutItsSwitchesAndGreyedUnderTheScaleLock) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  MSDialogP text = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(text, nullptr);
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  struct Case {
+    bool heightOn, scaleLock;
+    int locked;
+    int icon;  // 0: hidden
+  } const cases[] = {
+      {true, false, 1, FTELOCK_IconClosed},
+      {true, false, 0, FTELOCK_IconOpen},
+      {false, false, 1, 0},
+      {true, true, 1, FTELOCK_IconClosed},
+  };
+  const UInt32 plain = [&] {
+    o.switches.textWidthOn = o.switches.textHeightOn = 1;
+    o.switches.scaleLock = 0;
+    return drawLock(text, 40660).rgb;
+  }();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.heightOn << c.scaleLock << c.locked);
+    o.switches.textWidthOn = 1;
+    o.switches.textHeightOn = c.heightOn;
+    o.switches.scaleLock = c.scaleLock;
+    gSettings.dialog.feature.iTextSizeLock = c.locked;
+    const LockDrawing d = drawLock(text, 40660);
+    EXPECT_EQ(d.icon, c.icon);
+    if (c.icon) {
+      EXPECT_EQ(d.rgb != plain, c.scaleLock) << "greyed only under the feature's scale lock";
+    }
+  }
+  mdlDialog_closeDialog(text);
+  gSettings.dialog.feature.iTextSizeLock = 0;
+}
+
+TEST_F(Hooks, TheHatchLocksFollowTheirValuesAndCopyTheFocusedOne) {
+  openEditor("Roads\n  fill:8\n");
+  select({"fill"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  auto hatch = [&](double s1, double s2, double a1, double a2) {
+    o.switches.patternDeltaOn = o.switches.patternAngleOn = 1;
+    o.symbology.hatchSpacing1 = s1;
+    o.symbology.hatchSpacing2 = s2;
+    o.symbology.hatchAngle1 = a1;
+    o.symbology.hatchAngle2 = a2;
+    MSDialogP d = mdlDialog_open(nullptr, 10);
+    EXPECT_NE(d, nullptr);
+    return d;
+  };
+  // Equal spacings and a cross angle 90 degrees on find both locks closed.
+  MSDialogP d = hatch(1, 1, 10, 100);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(drawLock(d, 40675).icon, FTELOCK_IconClosed);
+  EXPECT_EQ(drawLock(d, 40676).icon, FTELOCK_IconClosed);
+  mdlDialog_closeDialog(d);
+
+  struct Case {
+    int lock, focus;
+    double s1, s2, a1, a2;  // afterwards, from (1, 3, 10, 50)
+  } const cases[] = {
+      {40675, 36711, 3, 3, 10, 50},   // the focused cross-hatch spacing goes into the spacing
+      {40675, 36710, 1, 1, 10, 50},   // else the cross-hatch spacing takes the spacing
+      {40676, 36713, 1, 3, -40, 50},  // the angle follows the focused cross angle less 90
+      {40676, 36712, 1, 3, 10, 100},  // else the cross angle is the angle + 90
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lock << " " << c.focus);
+    d = hatch(1, 3, 10, 50);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(drawLock(d, c.lock).icon, FTELOCK_IconOpen);
+    DialogItem* focus = fteItem_find(d, c.focus);
+    ASSERT_NE(focus, nullptr);
+    mdlDialog_focusItemIndexSet(d, focus->itemIndex, true);
+    press(d, c.lock);
+    QVLIB_ELEMENTSYMBOLOGY const& s = o.symbology;
+    EXPECT_EQ((std::vector<double>{s.hatchSpacing1, s.hatchSpacing2, s.hatchAngle1, s.hatchAngle2}),
+              (std::vector<double>{c.s1, c.s2, c.a1, c.a2}));
+    EXPECT_EQ(rec("fill")->options.symbology.hatchAngle2, c.a2) << "committed into the feature";
+    EXPECT_EQ(drawLock(d, c.lock).icon, FTELOCK_IconClosed);
+    mdlDialog_closeDialog(d);
+  }
+}
+
+TEST_F(Hooks, TheDimensionTextLockCopiesTheFocusedSize) {
+  openEditor("Roads\n  dim:6\n");
+  select({"dim"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  for (int focus : {36297, 36296}) {
+    gSettings.dialog.feature.iTextSizeLock = 0;
+    o.switches.dimTextWidthOn = o.switches.dimTextHeightOn = 1;
+    o.switches.scaleLock = 0;
+    o.symbology.dimTextWidth = 2;
+    o.symbology.dimTextHeight = 5;
+    MSDialogP d = mdlDialog_open(nullptr, 48);
+    ASSERT_NE(d, nullptr);
+    DialogItem* it = fteItem_find(d, focus);
+    ASSERT_NE(it, nullptr);
+    mdlDialog_focusItemIndexSet(d, it->itemIndex, true);
+    press(d, 40660);
+    EXPECT_EQ(gSettings.dialog.feature.iTextSizeLock, 1);
+    const double expected = focus == 36297 ? 2 : 5;
+    EXPECT_EQ(o.symbology.dimTextWidth, expected) << focus;
+    EXPECT_EQ(o.symbology.dimTextHeight, expected) << focus;
+    mdlDialog_closeDialog(d);
+  }
+  gSettings.dialog.feature.iTextSizeLock = 0;
+}
+
+// What the user types into an option item, through the host's binding and the item hook.
+TEST_F(Hooks, RangeListsAreCompressedAndNamesKept) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  QVLIB_SYMBOLOGYSWITCHES& on = o.switches;
+  // A range shows with its switch, which needs the match switch.
+  on.levelOn = on.colourOn = on.weightOn = on.styleOn = on.textStyleOn = 1;
+  on.levelRangeOn = on.colourRangeOn = on.weightRangeOn = on.styleRangeOn = on.textStyleRangeOn = 1;
+  MSDialogP text = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(text, nullptr);
+  struct Case {
+    int item;
+    const char* typed;
+    const char* field;  // the list afterwards
+    char* (*list)(QVLIB_SYMBOLOGYDIALOG&);
+  } const cases[] = {
+      {36262, "1,3,2,4-6", "1-6", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.levelRange; }},
+      {36262, "Walls,3,1", "Walls,3,1", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.levelRange; }},
+      {36263, "5,3,4,200", "3-5,200", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.colourRange; }},
+      {36264, "4,2,3", "2-4", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.weightRange; }},
+      {36265, "{Fence},1,0", "0-1, {Fence}", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.styleRange; }},
+      {36654, "Notes,3,2", "2-3, Notes", [](QVLIB_SYMBOLOGYDIALOG& d) { return d.textStyleRange; }},
+  };
+  for (Case const& c : cases) {
+    const std::string step = "set dTxt " + std::to_string(c.item) + " \"" + c.typed + "\"\n";
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(text, step.c_str(), &error), 0)
+        << step << (error ? error : "") << (fteTest::gLog.empty() ? "" : rt::toUtf8(fteTest::gLog.back()));
+    EXPECT_STREQ(c.list(o), c.field) << step;
+    EXPECT_STREQ(c.list(rec("label")->options), c.field) << "committed: " << step;
+  }
+  mdlDialog_closeDialog(text);
+}
+
+TEST_F(Hooks, AnAllowedListThatLeavesOutTheCurrentSizeOrScaleTakesItWithANote) {
+  openEditor("Roads\n  label:3\n  tree:0\n");
+  struct Case {
+    const char* feature;
+    int dialog, item;
+    const char* typed;
+    const char* note;  // empty: no note
+    const char* list;  // afterwards
+  } const cases[] = {
+      {"label", 3, 36309, "3-4",
+       "The current text size (2.000) is not contained in the text size range you have entered. It will now be "
+       "automatically added.",
+       "2.0, 3.0-4.0"},
+      {"label", 3, 36309, "4,1-4", "", "1.0-4.0"},
+      {"tree", 2, 36609, "2-3",
+       "The current cell scale (1.500) is not contained in the scale range you have entered. It will now be "
+       "automatically added.",
+       "1.5, 2.0-3.0"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.typed);
+    select({c.feature});
+    QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+    o.symbology.textHeight = 2;
+    o.symbology.scale = DPoint3d{1.5, 1, 1};
+    o.switches.textHeightOn = o.switches.scaleXOn = 1;
+    o.switches.textHeightRangeOn = o.switches.scaleXRangeOn = 1;
+    MSDialogP d = mdlDialog_open(nullptr, c.dialog);
+    ASSERT_NE(d, nullptr);
+    const int before = dlgHost_shownCount();
+    const std::string step = "set dTxt " + std::to_string(c.item) + " \"" + c.typed + "\"\n";
+    ASSERT_EQ(dialogMgr_runScript(d, step.c_str(), nullptr), 0);
+    const char* list = c.item == 36309 ? o.textHeightRange : o.scaleXRange;
+    DlgHostMessageBox box{};
+    if (*c.note) {
+      ASSERT_EQ(dlgHost_shownCount(), before + 1);
+      ASSERT_TRUE(dlgHost_getShownBox(before, &box));
+      EXPECT_EQ(rt::toUtf8(box.text), c.note);
+    } else {
+      EXPECT_EQ(dlgHost_shownCount(), before);
+    }
+    EXPECT_EQ(std::string(list), c.list);
+    mdlDialog_closeDialog(d);
+  }
+}
+
+TEST_F(Hooks, AnglesAreBroughtIntoAWholeTurnAndSwitchesOverEmptySizesTakeTheActiveOnes) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  ActiveParams::SetValue(2.5 * perMaster, ACTIVEPARAM_TEXTHEIGHT);
+  o.switches.textHeightOn = 0;
+  o.switches.angleXOn = 1;
+  o.symbology.textHeight = 0;
+  MSDialogP text = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(dialogMgr_runScript(text, "set dTxt 36700 \"400\"\ntoggle tBtn 35015\n", nullptr), 0);
+  EXPECT_DOUBLE_EQ(o.symbology.xAngle, 40);
+  EXPECT_DOUBLE_EQ(o.symbology.textHeight, 2.5);
+  // A height already set is kept.
+  o.symbology.textHeight = 1;
+  ASSERT_EQ(dialogMgr_runScript(text, "toggle tBtn 35015\ntoggle tBtn 35015\n", nullptr), 0);
+  EXPECT_DOUBLE_EQ(o.symbology.textHeight, 1);
+  mdlDialog_closeDialog(text);
+}
+
+TEST_F(Hooks, TheHatchColourPickerShowsAndTakesOnlyTheHatchColour) {
+  openEditor("Roads\n  fill:8\n");
+  select({"fill"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  o.switches.hatchColourOn = o.switches.colourOn = 1;
+  o.symbology.patternColour = 5;
+  o.symbology.colour = 3;
+  MSDialogP d = mdlDialog_open(nullptr, 10);
+  ASSERT_NE(d, nullptr);
+  DialogItem* picker = fteItem_find(d, 38123);
+  ASSERT_NE(picker, nullptr);
+  ValueDescr shown{};
+  ASSERT_EQ(mdlDialog_rItemValueGet(picker->rawItemP, &shown), 0);
+  EXPECT_EQ(shown.value.sLong, 5);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set cmbo 38123 7\n", &error), 0) << (error ? error : "");
+  EXPECT_EQ(o.symbology.patternColour, 7);
+  EXPECT_EQ(o.symbology.colour, 3);
+  EXPECT_EQ(rec("fill")->options.symbology.patternColour, 7) << "committed";
+  mdlDialog_closeDialog(d);
+}
+
+TEST_F(Hooks, AChosenTextStyleBringsItsSizesInMasterUnits) {
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  TextStyleProps props;
+  props.height = 3 * perMaster;
+  props.width = 2 * perMaster;
+  props.lineSpacing = 0.5 * perMaster;
+  props.slant = 15;  // not italic: no slant
+  ASSERT_NE(DgnTextStyle(u"Notes", props).AddToFile(mdlModelRef_getDgnFile(mdlModelRef_getActive())), 0u);
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  o.switches.textStyleOn = 1;
+  o.symbology.colour = 4;
+  MSDialogP d = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(d, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set cmbo 38012 \"Notes\"\n", &error), 0)
+      << (error ? error : "") << (fteTest::gLog.empty() ? "" : rt::toUtf8(fteTest::gLog.back()));
+  QVLIB_ELEMENTSYMBOLOGY const& s = o.symbology;
+  EXPECT_STREQ(s.textStyleName, "Notes");
+  EXPECT_DOUBLE_EQ(s.textHeight, 3);
+  EXPECT_DOUBLE_EQ(s.textWidth, 2);
+  EXPECT_DOUBLE_EQ(s.lineSpacing, 0.5);
+  EXPECT_EQ(s.slant, 0);
+  EXPECT_EQ(s.textColourOverride, 0);
+  EXPECT_EQ(s.textColour, 4) << "without a colour of its own the text takes the element colour";
+  mdlDialog_closeDialog(d);
+}
+
+TEST_F(Hooks, TheModelPickerListsTheDesignsModelsAndAnEmptyNameTakesTheActiveOne) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  WChar active[512] = u"";
+  ASSERT_EQ(mdlModelRef_getModelName(mdlModelRef_getActive(), active, 512), 0);
+  for (const char* before : {"", "Sheet"}) {
+    std::strcpy(o.symbology.fileModelName, before);
+    MSDialogP d = mdlDialog_open(nullptr, 3);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(std::string(o.symbology.fileModelName), *before ? before : rt::toUtf8(active));
+    DialogItem* picker = fteItem_find(d, 38111);
+    ASSERT_NE(picker, nullptr);
+    ListModelP models = mdlDialog_comboBoxGetListModelP(picker->rawItemP);
+    ASSERT_NE(models, nullptr);
+    ASSERT_EQ(mdlListModel_getRowCount(models), 1);
+    WCharCP name = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(models, 0, 1), &name);
+    EXPECT_EQ(std::u16string(name ? name : u""), std::u16string(active));
+    mdlDialog_closeDialog(d);
+  }
+}
+
+TEST_F(Hooks, TheFeatureListsBalloonNamesTheRowsPathByItsMode) {
+  openEditor("Roads\n  edge\n  kerb\n");
+  std::strcpy(rec("kerb")->options.description, "Kerb stones");
+  RawItemHdr* list = fteDialog_getListBoxP();
+  auto& f = gSettings.dialog.fte;
+  struct Case {
+    int mode;
+    const char* filter;
+    const char* balloon;
+  } const cases[] = {
+      {0, "", ""},
+      {2, "", ""},
+      {1, "", "Full Path: Roads.kerb"},
+      {2, "k", "Full Path: Roads.kerb"},
+      {3, "", "Full Path: Roads.kerb\nDescription: Kerb stones"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.mode);
+    f.balloon.sListRowMode = int16_t(c.mode);
+    std::strcpy(f.stringFilter.cStringFilterA, c.filter);
+    mdlDialog_rItemBalloonTextSet(list, u"", false);
+    // Row 2 (kerb) under the headings, 15 pixels a row.
+    ASSERT_EQ(dialogMgr_runScript(db, "hover lBox 36910 20 51\n", nullptr), 0);
+    WCharCP shown = dialogMgr_itemBalloonText(list);
+    EXPECT_EQ(rt::toUtf8(shown ? shown : u""), c.balloon);
+  }
+  f.balloon.sListRowMode = 2;
+  f.stringFilter.cStringFilterA[0] = 0;
+}
+
+TEST_F(Hooks, DraggedRowsMoveAfterTheRowAboveTheDropPoint) {
+  struct Case {
+    const char* dragged;
+    int row;  // the drop row; -1 below the list
+    const char* after;
+  } const cases[] = {
+      {"a", -1, "Roads\n  b\n  c\n  a\n"},  // below the last row: after it
+      {"c", 2, "Roads\n  a\n  c\n  b\n"},   // on row 2 (b): after the row above it (a)
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.row);
+    openEditor("Roads\n  a\n  b\n  c\n");
+    select({c.dragged});
+    RawItemHdr* list = fteDialog_getListBoxP();
+    EXPECT_EQ(dialogMgr_listBoxDragDrop(list, list, c.row), 0);
+    EXPECT_EQ(featureTest::text(featureModel_getSettings()->loadedTree), c.after);
+    closeAll();
+  }
+  // Another list does not take the rows: nothing moves (and the drag's record is freed).
+  openEditor("Roads\n  a\n  b\n");
+  select({"a"});
+  ListModelP rows = mdlListModel_create(1);
+  mdlListModel_addRow(rows, mdlListRow_create(rows));
+  MSDialogP box = qvDialogMsgBox_listBoxModify(nullptr, nullptr, nullptr, rows, nullptr, u"Other", nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, 0, 0);
+  ASSERT_NE(box, nullptr);
+  DialogItem* other = mdlDialog_itemGetByTypeAndId(box, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList, 0);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(dialogMgr_listBoxDragDrop(fteDialog_getListBoxP(), other->rawItemP, 0), 0x8000);
+  EXPECT_EQ(featureTest::text(featureModel_getSettings()->loadedTree), "Roads\n  a\n  b\n");
+  mdlDialog_closeDialog(box);
+}
+
+TEST_F(Hooks, TheEditorsHiddenSeparateMenuAndDropdownSwitchesGoIntoTheSelectedFeature) {
+  openEditor("Roads\n  G/\n    a\n  b\n");
+  select({"G"});
+  // The drop-down switch marks the group with its descendants and keeps it selected.
+  ASSERT_EQ(dialogMgr_runScript(db, "toggle tBtn 35108\n", nullptr), 0);
+  EXPECT_TRUE(rec("G")->flags & FEATURE_FLAG_Dropdown);
+  EXPECT_TRUE(rec("a")->flags & FEATURE_FLAG_Dropdown);
+  EXPECT_FALSE(rec("b")->flags & FEATURE_FLAG_Dropdown);
+  EXPECT_EQ(featureListBox_getSelectedFeature(fteDialog_getListBoxP(), featureModel_getSettings()->loadedTree),
+            rec("G"));
+  ASSERT_EQ(dialogMgr_runScript(db, "toggle tBtn 35108\n", nullptr), 0);
+  EXPECT_FALSE(rec("G")->flags & FEATURE_FLAG_Dropdown) << "and clears it again";
+  ASSERT_EQ(dialogMgr_runScript(db, "toggle tBtn 35107\ntoggle tBtn 35262\n", nullptr), 0);
+  EXPECT_TRUE(rec("G")->flags & FEATURE_FLAG_AnyHidden);
+  EXPECT_TRUE(rec("a")->flags & FEATURE_FLAG_AnyHidden) << "with its descendants";
+  EXPECT_FALSE(rec("b")->flags & FEATURE_FLAG_AnyHidden);
+  EXPECT_TRUE(rec("G")->flags & FEATURE_FLAG_TornOff);
+  // A user who may not edit changes nothing.
+  gSettings.currentUser.ulPrivileges = 0;
+  select({"b"});
+  dialogMgr_runScript(db, "toggle tBtn 35107\n", nullptr);
+  EXPECT_FALSE(rec("b")->flags & FEATURE_FLAG_AnyHidden);
+}
+
+TEST_F(Hooks, ANewFeatureTypeGivesTheSelectedFeatureThatTypesDefaults) {
+  struct Case {
+    int type;
+    const char* name;  // afterwards
+  } const cases[] = {{FEATURE_TYPE_Text, "kerb"}, {FEATURE_TYPE_Separator, " "}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.type);
+    openEditor("Roads\n  kerb:1\n");
+    select({"kerb"});
+    QVLIB_SYMBOLOGYFEATURE* kerb = rec("kerb");
+    kerb->options.switches.allowedElementTypes[4] = 1;
+    std::strcpy(kerb->options.keyinScript, "co=3");
+    select({"kerb"});
+    const std::string step = "set oBtn 38000 " + std::to_string(c.type) + "\n";
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(db, step.c_str(), &error), 0) << (error ? error : "");
+    EXPECT_EQ(kerb->options.featureType, c.type);
+    EXPECT_STREQ(kerb->options.name, c.name);
+    EXPECT_EQ(kerb->options.symbology.elementType, featureDefaults_getElmTypeFromFeatureType(c.type));
+    EXPECT_EQ(kerb->options.switches.allowedElementTypes[4], 0) << "lines are no longer accepted";
+    EXPECT_EQ(fteDialog_getSymbologyDialog()->featureType, c.type) << "the edit buffer follows";
+    closeAll();
+  }
+}
+
+TEST_F(Hooks, AnEditedKeyinTextIsReadBackIntoTheOptionsAndCommitted) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  MSDialogP d = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(d, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set mTxt 40401 \"co=5\"\n", &error), 0)
+      << (error ? error : "") << (fteTest::gLog.empty() ? "" : rt::toUtf8(fteTest::gLog.back()));
+  EXPECT_STREQ(o.keyinScript, "co=5");
+  EXPECT_EQ(o.symbology.colour, 5) << "what the script names is read back";
+  EXPECT_STREQ(rec("label")->options.keyinScript, "co=5") << "committed";
+  mdlDialog_closeDialog(d);
+}
+
+TEST_F(Hooks, AnItemGettingTheFocusShowsItsHelp) {
+  openEditor("Roads\n  fill:8\n");
+  select({"fill"});
+  fteDialog_getSymbologyDialog()->switches.patternAngleOn = 1;
+  MSDialogP d = mdlDialog_open(nullptr, 10);
+  ASSERT_NE(d, nullptr);
+  auto helpText = [](MSDialogP dialog) {
+    DialogItem* field = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_MultilineText, FTEHELP_FieldItem, 0);
+    if (!field) return std::string();
+    ValueDescr v{};
+    mdlDialog_itemGetValue(&v, dialog, field->itemIndex);
+    const bool wide = v.formatType == VALUEFORMAT_WideString && v.value.wideString;
+    std::string text = wide ? rt::toUtf8(v.value.wideString) : "";
+    mdlValueDescr_freeStringValue(&v);
+    return text;
+  };
+  send(&fteHooks_text, 36712, DITEM_MESSAGE_FOCUSIN, {}, d);
+  const std::string shown = helpText(db);  // the option dialogs' help shows in the editor
+  EXPECT_NE(shown.find("This text item specifies the required hatch angle in degrees."), std::string::npos) << shown;
+  mdlDialog_closeDialog(d);
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {

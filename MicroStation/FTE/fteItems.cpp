@@ -73,7 +73,7 @@ QV_EXPORT int fteDialog_publish(void) {
       SW(attributeDataOn), SW(graphicGroupOn),    SW(modelNameOn),       SW(sizeOn),           SW(tagSetsOn),
       SW(tagsOn),          SW(tagValuesOn),       SW(dataFieldsOn),      SW(libraryDateOn),    SW(patternAngleOn),
       SW(patternDeltaOn),  SW(patternCellOn),     SW(patternScaleOn),    SW(hatchColourOn),    SW(hatchWeightOn),
-      SW(hatchStyleOn),
+      SW(hatchStyleOn),    SW(dimTextWidthOn),    SW(dimTextHeightOn),
   };
 #undef SW
 #define SY(m, type, n) CExprMember{#m, offsetof(QVLIB_ELEMENTSYMBOLOGY, m), type, n, nullptr}
@@ -84,6 +84,11 @@ QV_EXPORT int fteDialog_publish(void) {
       SY(fontName, CEXPR_TYPE_CHAR, 256),     SY(textWidth, CEXPR_TYPE_DOUBLE, 0),
       SY(textHeight, CEXPR_TYPE_DOUBLE, 0),   SY(lineSpacing, CEXPR_TYPE_DOUBLE, 0),
       SY(slant, CEXPR_TYPE_DOUBLE, 0),        SY(textStyleName, CEXPR_TYPE_CHAR, 515),
+      SY(dimTextHeight, CEXPR_TYPE_DOUBLE, 0), SY(dimTextWidth, CEXPR_TYPE_DOUBLE, 0),
+      SY(hatchSpacing1, CEXPR_TYPE_DOUBLE, 0), SY(hatchSpacing2, CEXPR_TYPE_DOUBLE, 0),
+      SY(hatchAngle1, CEXPR_TYPE_DOUBLE, 0),   SY(hatchAngle2, CEXPR_TYPE_DOUBLE, 0),
+      SY(xAngle, CEXPR_TYPE_DOUBLE, 0),        SY(yAngle, CEXPR_TYPE_DOUBLE, 0),
+      SY(zAngle, CEXPR_TYPE_DOUBLE, 0),
   };
 #undef SY
 #define OP(m, type, n) CExprMember{#m, offsetof(QVLIB_SYMBOLOGYDIALOG, m), type, n, nullptr}
@@ -113,3 +118,9 @@ QV_EXPORT int fteDialog_publish(void) {
 }
 
 }  // extern "C"
+
+FteColourPicker const* fteItem_colourPicker(int id) {
+  for (FteColourPicker const& p : kFteColourPickers)
+    if (p.id == id) return &p;
+  return nullptr;
+}

@@ -3,6 +3,9 @@
 // id, finding an item of an open dialog by id alone, and the edit buffer's published type.
 #pragma once
 
+#include <cstdint>
+
+#include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 
@@ -22,3 +25,21 @@ QV_EXPORT void fteItem_show(MSDialogP db, int id, bool show);
 QV_EXPORT void fteItem_enable(MSDialogP db, int id, bool enable);
 
 }  // extern "C"
+
+// The colour pickers of the option dialogs: each picker's feature colour and its match switch.
+struct FteColourPicker {
+  int id;
+  int32_t QVLIB_ELEMENTSYMBOLOGY::*colour;
+  int32_t QVLIB_SYMBOLOGYSWITCHES::*on;
+};
+inline constexpr FteColourPicker kFteColourPickers[] = {
+    {38008, &QVLIB_ELEMENTSYMBOLOGY::colour, &QVLIB_SYMBOLOGYSWITCHES::colourOn},
+    {38011, &QVLIB_ELEMENTSYMBOLOGY::fillColour, &QVLIB_SYMBOLOGYSWITCHES::fillColourOn},
+    {38014, &QVLIB_ELEMENTSYMBOLOGY::textColour, &QVLIB_SYMBOLOGYSWITCHES::textColourOn},
+    {38019, &QVLIB_ELEMENTSYMBOLOGY::dimExtensionColour, &QVLIB_SYMBOLOGYSWITCHES::extensionColourOn},
+    {38022, &QVLIB_ELEMENTSYMBOLOGY::dimTerminatorColour, &QVLIB_SYMBOLOGYSWITCHES::termColourOn},
+    {38025, &QVLIB_ELEMENTSYMBOLOGY::dimTextColour, &QVLIB_SYMBOLOGYSWITCHES::dimTextColourOn},
+    {38123, &QVLIB_ELEMENTSYMBOLOGY::patternColour, &QVLIB_SYMBOLOGYSWITCHES::hatchColourOn},
+};
+// The colour picker of that id, or null.
+FteColourPicker const* fteItem_colourPicker(int id);

@@ -404,8 +404,8 @@ void hatchRules(Rules& r) {
   r.showAll({35652, 35654}, kind != 3);
   r.showAll({35750, 37315, 35661}, kind == 3);
   r.showAll({35650, 35651, 35660}, kind != 3);
-  r.showAll({36710, 36711}, s.patternAngleOn != 0);
-  r.show(36712, s.patternDeltaOn != 0);
+  r.showAll({36710, 36711}, s.patternDeltaOn != 0);  // spacing and cross-hatch spacing
+  r.showAll({36712, 36713}, s.patternAngleOn != 0);  // angle and cross-hatch angle
   r.showAll({36714, 39144}, s.patternCellOn != 0);
   r.show(36715, s.patternScaleOn != 0);
   r.showAll({36303, 39105}, s.cellLibraryOn != 0);
@@ -418,20 +418,11 @@ void hatchRules(Rules& r) {
 
 // The colour pickers whose switch is on show a true or book colour by its RGB.
 void syncTrueColours(MSDialogP editor, QVLIB_SYMBOLOGYDIALOG const* o) {
-  Sw const& s = o->switches;
-  QVLIB_ELEMENTSYMBOLOGY const& y = o->symbology;
-  struct Picker {
-    int id;
-    int32_t on, colour;
-  } const pickers[] = {{FTEITEM_Colour, s.colourOn, y.colour},          {38011, s.fillColourOn, y.fillColour},
-                       {38014, s.textColourOn, y.textColour},           {38123, s.hatchColourOn, y.patternColour},
-                       {38025, s.dimTextColourOn, y.dimTextColour},     {38019, s.extensionColourOn, y.dimExtensionColour},
-                       {38022, s.termColourOn, y.dimTerminatorColour}};
   MSDialogP options = fteDialog_getFeatureOptions(nullptr);
-  for (Picker const& p : pickers)
-    if (p.on)
+  for (FteColourPicker const& p : kFteColourPickers)
+    if (o->switches.*p.on)
       for (MSDialogP d : {editor, options})
-        if (d) ftePickers_syncTrueColour(d, p.id, p.colour);
+        if (d) ftePickers_syncTrueColour(d, p.id, o->symbology.*p.colour);
 }
 
 // Tag value field types and display states: three names, the first also for a null text, the

@@ -8,6 +8,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/ftePickersTexts.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/comSymbTag.h"
@@ -479,9 +480,17 @@ QV_EXPORT int fteDialog_browseCell(void) {
 
 QV_EXPORT void cmd_0x031c0100(WCharCP) { fteDialog_browseCell(); }
 
+namespace {
+FteCellLibraryAttach gCellLibraryAttach = nullptr;  // ftePickers_setCellLibraryAttach
+constexpr int kCellScaleDialog = 49;
+}  // namespace
+
+QV_EXPORT void ftePickers_setCellLibraryAttach(FteCellLibraryAttach attach) { gCellLibraryAttach = attach; }
+
 QV_EXPORT void cmd_0x031c0200(WCharCP) {
   const bool criteria = mdlDialog_find(kChangeCriteriaDialog, nullptr) != nullptr;
-  if (!tools_allowFeatureEdit() && !criteria) {
+  MSDialogP cellScale = mdlDialog_find(kCellScaleDialog, nullptr);
+  if (!tools_allowFeatureEdit() && !criteria && !cellScale) {
     errorMsg_noPrivilege(fteText::kEditorPrivilege);
     return;
   }
@@ -494,37 +503,15 @@ QV_EXPORT void cmd_0x031c0200(WCharCP) {
   ftePickers_widen(s.cellLibrary).copy(params.defaultName, MAXFILELENGTH - 1);
   WChar chosen[MAXFILELENGTH] = u"";
   if (mdlDialog_fileOpenExt(chosen, nullptr, &params, 0) != 0) return;
+  if (cellScale) {
+    if (gCellLibraryAttach) gCellLibraryAttach(cellScale, chosen);
+    return;
+  }
   WChar attach[1024] = u"";
   comSymb_getCellLibAttachName(attach, chosen);
   ftePickers_store(s.cellLibrary, kListMax + 1, rt::toLocale(attach));
   ftePickers_syncOrCommit();
 }
-
-namespace {
-// One row a node of the item-type tree (column 0 names the node); properties show their record.
-void addItemTypeRows(ListModelP model, QVLIB_LINKEDLISTNODE* node) {
-  for (; node; node = node->next) {
-    auto const* r = static_cast<QVLIB_ITEMTYPENODE const*>(node->data);
-    if (!r) continue;
-    ListRowP row = mdlListRow_create(model);
-    ValueDescr pointer{};
-    pointer.formatType = VALUEFORMAT_Pointer;
-    pointer.value.pointer = node;
-    mdlListCell_setValue(mdlListRow_getCellAtIndex(row, 0), &pointer, false);
-    mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), r->name);
-    if (r->kind == QVITEMTYPE_KIND_Property) {
-      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 1), r->required ? u"1" : u"0");
-      mdlListCell_setLongValue(mdlListRow_getCellAtIndex(row, 1), r->required);
-      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 2), ftePickers_widen(std::to_string(r->type).c_str()).c_str());
-      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 3), r->value);
-      const char16_t level[2] = {char16_t(u'0' + std::clamp(r->wildcardLevel, 0, 5)), 0};
-      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 4), level);
-    }
-    mdlListModel_addRow(model, row);
-    addItemTypeRows(model, node->firstChild);
-  }
-}
-}  // namespace
 
 QV_EXPORT void cmd_0x03102d02(WCharCP) {
   if (!tools_allowFeatureEdit()) return;
@@ -534,12 +521,13 @@ QV_EXPORT void cmd_0x03102d02(WCharCP) {
         qvItemType_getLibraryList(mdlModelRef_getActive(), false, ftePickers_widen(s.itemTypes).c_str());
     if (!tree) return 0;
     qvList_sortExt(tree, &qvItemType_compareNodeNames, nullptr, QVLIST_SORT_CHILDREN);
+    // The box's list hook fills the rows when the list is initialised.
     ListModelP model = mdlListModel_create(5);
-    addItemTypeRows(model, tree->firstChild);
     int toggle = 0;
     const int action = qvDialogMsgBox_listBoxModifyOKCancel(
         nullptr, nullptr, nullptr, &model, &toggle, fteText::kItemTypesText, fteText::kItemTypesTitle, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, fteText::kItemTypesColumns, nullptr, 0, false, nullptr, 0, 0);
+        nullptr, nullptr, &fteHooks_itemTypeProperties, tree, nullptr, fteText::kItemTypesColumns, nullptr, 0, false,
+        nullptr, 0, 0);
     if (action == ACTIONBUTTON_OK && model) {
       WCharP selection = nullptr;
       qvItemType_buildSelectionString(model, &selection);

@@ -60,6 +60,11 @@ QV_EXPORT void cmd_0x03102d02(WCharCP unparsed);  // item type properties
 QV_EXPORT void cmd_0x03102d05(WCharCP unparsed);  // symbology of a picked element
 QV_EXPORT void cmd_0x031c0100(WCharCP unparsed);  // cell
 QV_EXPORT void cmd_0x031c0200(WCharCP unparsed);  // cell library
+// While Conform's cell-scale check dialog (49) is open the chosen cell library goes to that
+// dialog: attach attaches it and refills the dialog's cell list (Conform, above this area, hands
+// it over when the plug-in loads; without it the library is not taken).
+typedef int (*FteCellLibraryAttach)(MSDialogP dialog, WCharCP library);
+QV_EXPORT void ftePickers_setCellLibraryAttach(FteCellLibraryAttach attach);
 QV_EXPORT void cmd_0x031c0300(WCharCP unparsed);  // user data of a picked element
 
 }  // extern "C"

@@ -1,7 +1,8 @@
 // Edit-buffer pickers: lists cut at their last separator, the tag-set and allowed-tag pickers
 // (no sets, a set the model lacks, the chosen pairs), tag values over the limit warned of with 512
-// and cut at a row's end, the text-style picker's choice committed, and pickers refused without
-// the right to edit.
+// and cut at a row's end, the text-style picker's choice committed, pickers refused without
+// the right to edit, the Item Type Properties rows, and the cell library handed to an open
+// cell-scale dialog.
 #include "MicroStation/FTE/ftePickers.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,11 @@
 
 #include "MicroStation/FTE/fteEditBufferTest.h"
 #include "MicroStation/FTE/ftePickersTexts.h"
+#include "MicroStation/FTE/fteHooks.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvItemType/qvItemType.h"
+#include "MicroStation/Conform/conformCellSelector.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dgn/DgnModel.h"
 #include "host/itemtype/ItemTypes.h"
 #include "host/tag/mdlTag.h"
@@ -121,6 +127,54 @@ TEST_F(Pickers, ItemTypePropertiesEditedInTheListBecomeTheSelectionText) {
   EXPECT_EQ(items.find("Tag"), std::string::npos) << "only the property given a value";
 }
 
+// The rows of the Item Type Properties box: properties only in a dialog that holds its list,
+// indented under their item type with their type's name and icon, "Yes"/"No" and the level.
+TEST_F(Pickers, ItemTypeRowsNestTheirPropertiesUnderTheirType) {
+  {
+    dgnTest::FileBuilder fb(u"items.dgn");
+    fb.ItemTypeLibrary({u"Assets", {{u"Pump", {{u"Power", ITEMTYPE_Double}}}}});
+    fb.Activate();
+  }
+  QVLIB_LINKEDLISTNODE* tree = qvItemType_getLibraryList(mdlModelRef_getActive(), false, u"");
+  ASSERT_NE(tree, nullptr);
+  auto rows = [&](MSDialogP dialog) {
+    ListModelP model = mdlListModel_create(5);
+    EXPECT_EQ(fteHooks_fillItemTypeList(dialog, model, tree), 0);
+    std::vector<std::string> out;
+    for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
+      std::string row;
+      for (int c = 0; c < 5; ++c) {
+        ListCellP cell = mdlListModel_getCellAtIndexes(model, r, c);
+        WCharCP text = nullptr;
+        mdlListCell_getDisplayText(cell, &text);
+        Int32 icon = 0;
+        mdlListCell_getIcon(cell, &icon, nullptr, nullptr);
+        row += rt::toUtf8(text ? text : u"");
+        if (icon) row += "[" + std::to_string(icon) + "]";
+        if (c == 0) row += "+" + std::to_string(mdlListCell_getPixelIndent(cell));
+        row += "|";
+      }
+      out.push_back(row);
+    }
+    mdlListModel_destroy(model, true);
+    return out;
+  };
+  EXPECT_EQ(rows(nullptr), (std::vector<std::string>{"Assets[39511]+0|||||", "Pump[39500]+32|||||"}));
+  ListModelP shown = mdlListModel_create(5);
+  mdlListModel_addRow(shown, mdlListRow_create(shown));  // the box shows no empty list
+  MSDialogP box = qvDialogMsgBox_listBoxModify(nullptr, nullptr, nullptr, shown, nullptr, u"Items", nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, 0, 0);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(rows(box), (std::vector<std::string>{"Assets[39511]+0|||||", "Pump[39500]+32|||||",
+                                                 "Power[39507]+64|No|Double[39507]||0|"}));
+  mdlDialog_closeDialog(box);
+  EXPECT_EQ(fteHooks_fillItemTypeList(nullptr, nullptr, tree), 0x8000);
+  ListModelP empty = mdlListModel_create(5);
+  EXPECT_EQ(fteHooks_fillItemTypeList(nullptr, empty, nullptr), 0x8000);
+  mdlListModel_destroy(empty, true);
+  qvList_destroy(&tree);
+}
+
 TEST_F(Pickers, TextStylesNeedAnOptionDialogAndTheRightToEdit) {
   mdlDialog_closeDialog(options);
   keyinHost_run(u"QUORVEX EDIT N15");  // no option dialog: no picker (nothing scripted is taken)
@@ -128,6 +182,30 @@ TEST_F(Pickers, TextStylesNeedAnOptionDialogAndTheRightToEdit) {
   gSettings.currentUser.ulPrivileges = 0;
   keyinHost_run(u"QUORVEX EDIT N21");
   EXPECT_EQ(dlgHost_shownCount(), 0) << "without the right to edit nothing opens";
+}
+
+// While Conform's cell-scale check dialog (49) is open the chosen library goes to it, also for a
+// user who may not edit, and the feature keeps its own library.
+TEST_F(Pickers, TheCellLibraryGoesToTheOpenCellScaleDialog) {
+  static std::u16string taken;
+  static int dialogId = 0;
+  ftePickers_setCellLibraryAttach([](MSDialogP db, WCharCP library) {
+    taken = library;
+    dialogId = mdlDialog_getId(db);
+    return 0;
+  });
+  ASSERT_EQ(mainSettings_publish(), 0);
+  std::strcpy(o().symbology.cellLibrary, "own.cel");
+  MSDialogP cellScale = mdlDialog_open(nullptr, 49);
+  ASSERT_NE(cellScale, nullptr);
+  gSettings.currentUser.ulPrivileges = 0;
+  dlgHost_pushFileAnswer(u"C:\\cells\\signs.cel");
+  cmd_0x031c0200(nullptr);
+  EXPECT_EQ(taken, u"C:\\cells\\signs.cel");
+  EXPECT_EQ(dialogId, 49);
+  EXPECT_STREQ(o().symbology.cellLibrary, "own.cel");
+  mdlDialog_closeDialog(cellScale);
+  ftePickers_setCellLibraryAttach(&conformKeyin_attachCellLibrary);
 }
 
 }  // namespace

@@ -284,6 +284,10 @@ inline constexpr char16_t kMergeQuestion[] =
     u"cannot easily be edited to customise company logos, fonts, etc.";
 inline constexpr char16_t kMergeSeparate[] = u"Keep the CSS file separate from the output HTML File";
 inline constexpr char16_t kMergeInto[] = u"Merge the CSS file into the output HTML File";
+// The editor's HTML pages of the loaded tables.
+inline constexpr char16_t kHtmlExportChangesFirst[] =
+    u"One of the active Feature Tables has been modified. Do you wish to export the changes to the database prior to "
+    u"generating the report?";
 
 }  // namespace ftmText
 
@@ -337,5 +341,27 @@ inline constexpr char16_t kPropertyUnknown[] = u"Unknown";
 // The editor's filter history in the login's cache folder.
 inline constexpr char16_t kFilterHistoryName[] = u"FTE_StringFilter_History";
 inline constexpr char16_t kFilterHistoryExtension[] = u"txt";
+
+// The list-box editor's text box.
+inline constexpr char16_t kListEditorPrompt[] = u"String";
+
+// The option items: the current size or scale added to an allowed list that leaves it out.
+inline constexpr char16_t kTextSizeNotInRange[] =
+    u"The current text size (%.3lf) is not contained in the text size range you have entered. It will now be "
+    u"automatically added.";
+inline constexpr char16_t kDimTextSizeNotInRange[] =
+    u"The current dimension text size (%.3lf) is not contained in the text size range you have entered. It will now "
+    u"be automatically added.";
+inline constexpr char16_t kCellScaleNotInRange[] =
+    u"The current cell scale (%.3lf) is not contained in the scale range you have entered. It will now be "
+    u"automatically added.";
+
+// The feature list's balloon.
+inline constexpr char16_t kBalloonFullPath[] = u"Full Path";
+inline constexpr char16_t kBalloonDescription[] = u"Description";
+inline constexpr char16_t kBalloonSeparator[] = u": ";
+
+// The data format of rows dragged from the feature list.
+inline constexpr char kListDragFormat[] = "Quorvex FTE Listbox";
 
 }  // namespace ftmText

@@ -13,6 +13,8 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/FTE/fteListEditor.h"
+#include "MicroStation/FTE/fteReport.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
@@ -21,6 +23,7 @@
 #include "MicroStation/Manager/ftmDialog.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -51,6 +54,9 @@ namespace {
 using qv::kError;
 namespace T = ftmText;
 constexpr int kPromptId = -1304;
+
+// The list-box editor's rows check the log-in and the privilege with the server's loop.
+[[maybe_unused]] const bool kLoginCheckHandedOver = (fte_setLoginCheck(&server_requireLogin), true);
 
 bool has(uint32_t bit) { return (gSettings.currentUser.ulPrivileges & bit) != 0; }
 std::u16string locked() { return rt::fromLocale(gSettings.currentUser.cLockedFeatureTablesA); }
@@ -578,23 +584,6 @@ QV_EXPORT void cmd_0x03120b00(WCharCP) {
 
 // --- HTML exports --------------------------------------------------------------------------------------
 
-// The merge question (or its stored answer): OK or Cancel; *merge when the style goes into the page.
-static int askMergeCss(bool* merge) {
-  auto& flag = gSettings.tools.Prompts.Disabled.HTMLMergeCSS;
-  auto& stored = gSettings.dialog.exportDialog.iHTMLMergeCSS;
-  if (!flag) {
-    int option = stored == 2 ? 1 : 0, toggle = 0;
-    const int answer = qvDialogMsgBox_radioOKCancel(&option, &toggle, T::kMergeTitle, T::kMergeQuestion,
-                                                    T::kMergeSeparate, T::kMergeInto, nullptr, nullptr,
-                                                    T::kDoNotShowAgain, kPromptId);
-    if (answer != ACTIONBUTTON_OK) return answer;
-    stored = option + 1;
-    if (toggle) flag = 1;
-  }
-  *merge = stored == 2;
-  return ACTIONBUTTON_OK;
-}
-
 static std::vector<std::u16string> htmlTables(bool selectedOnly) {
   if (selectedOnly) return selectedRows();
   std::vector<std::u16string> all;
@@ -610,7 +599,7 @@ static void exportHtmlOnePage(bool selectedOnly) {
     const std::vector<std::u16string> names = htmlTables(selectedOnly);
     if (names.empty()) return;
     bool merge = false;
-    if (askMergeCss(&merge) != ACTIONBUTTON_OK) return;
+    if (fte_askMergeCss(&merge) != ACTIONBUTTON_OK) return;
     std::u16string joined;
     for (auto const& n : names) joined += (joined.empty() ? u"" : u",") + n;
     ftm_exportHTMLReport(joined.c_str(), true, true, nullptr, merge);
@@ -627,7 +616,7 @@ static void exportHtmlPagePerTable(bool selectedOnly) {
     WChar folder[MAXFILELENGTH] = {0};
     if (qvDialog_requestSingleDir(folder, start.c_str(), T::kHtmlDirTitle, -28035) != 0) return;
     bool merge = false;
-    const int answer = askMergeCss(&merge);
+    const int answer = fte_askMergeCss(&merge);
     if (answer == ACTIONBUTTON_OK)
       for (auto const& n : names) ftm_exportHTMLReport(n.c_str(), false, false, folder, merge);
     if (answer == ACTIONBUTTON_OK || selectedOnly) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/FTE/fteReport.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
@@ -200,3 +201,6 @@ extern "C" QV_EXPORT int ftm_exportHTMLReport(WCharCP tableNames, bool askFile, 
     return status;
   });
 }
+
+// The editor's HTML pages command writes through this page writer.
+[[maybe_unused]] const bool kHtmlWriterHandedOver = (fte_setHtmlReportWriter(&ftm_exportHTMLReport), true);

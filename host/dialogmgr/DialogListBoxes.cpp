@@ -237,4 +237,34 @@ int dialogMgr_listBoxRowsChangedCount(RawItemHdr* raw) {
   return it ? it->rowsChanged : 0;
 }
 
+int dialogMgr_listBoxDragDrop(RawItemHdr* source, RawItemHdr* target, int targetRow) {
+  Item* from = itemOf(source);
+  Item* to = itemOf(target);
+  if (!from || !to || from->di.type != RTYPE_ListBox || to->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  struct Drag {
+    int phase, row;
+    void* data;
+    Utf8CP format;
+  } drag{DRAGDROP_PHASE_Start, targetRow, nullptr, nullptr};
+  auto fill = [](DialogItemMessage& m, void* p) {
+    auto const* d = static_cast<Drag*>(p);
+    m.u.dragDrop.phase = d->phase;
+    m.u.dragDrop.row = d->row;
+    m.u.dragDrop.data = d->data;
+    m.u.dragDrop.format = d->format;
+  };
+  DialogItemMessage started = sendItem(*from, DITEM_MESSAGE_DRAG, fill, &drag);
+  drag.data = started.u.dragDrop.data;
+  drag.format = started.u.dragDrop.format;
+  if (!drag.data) return DIALOGMGR_ERROR;
+  const bool accepted = sendItem(*to, DITEM_MESSAGE_DROP, fill, &drag).u.dragDrop.accepted;
+  if (accepted) {
+    drag.phase = DRAGDROP_PHASE_Drop;
+    sendItem(*to, DITEM_MESSAGE_DROP, fill, &drag);
+  }
+  drag.phase = DRAGDROP_PHASE_End;
+  if (Item* back = itemOf(source)) sendItem(*back, DITEM_MESSAGE_DRAG, fill, &drag);
+  return accepted ? 0 : DIALOGMGR_ERROR;
+}
+
 }  // extern "C"

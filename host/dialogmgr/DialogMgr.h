@@ -100,6 +100,14 @@ enum : int {
   DITEM_MESSAGE_INIT = 73,
   DITEM_MESSAGE_HOVER = 76,
   DITEM_MESSAGE_BEFORECHANGE = 81,   // kind 1: a tree row is expanding
+  DITEM_MESSAGE_DRAG = 129,          // a drag starts from the item (phase 0) or has ended (phase 5)
+  DITEM_MESSAGE_DROP = 130,          // a drag is over the item (phase 0: accepted?) or drops on it (4)
+};
+// Phases of the drag and drop messages.
+enum : int {
+  DRAGDROP_PHASE_Start = 0,
+  DRAGDROP_PHASE_Drop = 4,
+  DRAGDROP_PHASE_End = 5,
 };
 enum : int {
   BUTTONTRANS_UP = 1,
@@ -187,6 +195,11 @@ typedef struct DialogItemMessage {
     struct { Int32 key; WCharCP text; } keystroke;
     struct { Int32 kind; Int32 rowIndex; Int32 result; } beforeChange;
     struct { Int32 x, y; } hover;
+    // DRAG phase 0: the source's hook puts its data and the data's format name here (no data:
+    // no drag); the manager hands both to the target and back to the source at phase 5, where
+    // the source frees the data. DROP: row is the target row (-1 below the last row); at
+    // phase 0 the target's hook sets accepted when it takes that format.
+    struct { Int32 phase; Int32 row; void* data; Utf8CP format; BoolInt accepted; } dragDrop;
   } u;
 } DialogItemMessage;
 
@@ -424,6 +437,11 @@ int mdlDialog_listBoxGetNextSelection(BoolInt* found, int* row, int* col, RawIte
 int mdlDialog_listBoxGetSelections(int* count, Point2d** cells, RawItemHdr* item);
 int mdlDialog_listBoxSetTopRow(RawItemHdr* item, int row);
 int mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* item);
+// What a user's drag from the source list box onto the target's row (-1: below its last row)
+// does: DRAG phase 0 to the source, DROP phase 0 to the target, DROP phase 4 when it accepted,
+// DRAG phase 5 to the source in every case after a start. 0 when dropped; 32768 for an item that
+// is not a list box of an open dialog, a source that gave no data or a target that refused.
+int dialogMgr_listBoxDragDrop(RawItemHdr* source, RawItemHdr* target, int targetRow);
 int dialogMgr_listBoxRowsChangedCount(RawItemHdr* item);
 // The cell being edited in the list box (while the hooks handle an edit), or null.
 ListCellP mdlDialog_listBoxGetEditCell(RawItemHdr* item);
