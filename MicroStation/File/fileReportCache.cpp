@@ -8,10 +8,12 @@
 
 namespace {
 
+// An empty source is no source: the importer takes a database only when one is named.
 int loadJobTables(WCharCP names, WCharCP database, WCharCP discipline, bool interactive) {
   FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
-  return featureTable_importTableFromList(&s->loadedTree, &s->loadedTables, names, database, discipline, interactive,
-                                          false);
+  auto named = [](WCharCP text) -> WCharCP { return text && *text ? text : nullptr; };
+  return featureTable_importTableFromList(&s->loadedTree, &s->loadedTables, names, named(database), named(discipline),
+                                          interactive, false);
 }
 
 const bool gRegistered = (reportCache_setPathBuilder(&fDict_getCachePath), true);

@@ -569,6 +569,9 @@ void applyTables() {
   }
   if (!yes || names.empty()) return;
   const std::u16string database = w(gTables.database), discipline = w(gTables.discipline);
+  // A job that names no source of its own loads nothing here: the run loads its tables with each
+  // design file from the source logged in.
+  if (database.empty() && discipline.empty()) return;
   const int status = gTableLoader ? gTableLoader(names.c_str(), database.c_str(), discipline.c_str(), !batch())
                                   : qv::kError;
   if (status != 0) {
