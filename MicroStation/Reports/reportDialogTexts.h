@@ -80,4 +80,50 @@ inline constexpr WChar kLineColourColumn[] = u"Line_Colour";
 inline constexpr WChar kNoEntrySelected[] = u"No report entry selected.";
 inline constexpr WChar kFeatureNotFound[] = u"Matching feature not found";
 
+// The viewer's row actions: conform, delete and drop the elements of selected rows.
+inline constexpr WChar kSettingSeparator[] = u";";
+inline constexpr WChar kFeatureNotFoundDetail[] =
+    u"A non-conforming feature of type:\n '%s'\n was not found in the current design file.\n\nCheck the Info and "
+    u"Design File Reports to make sure that:\na) The correct Feature Tables are loaded\nb) The active Drawing Scale "
+    u"matches the reported scale\nc) The report is up to date.\nd) The 'Allow Ranges' option is appropriately set.";
+inline constexpr WChar kConforming[] = u"Conforming...";
+inline constexpr WChar kAbortChangeAll[] = u"Abort Report - Change All?";
+inline constexpr WChar kPickerTitle[] = u"Select feature to conform to";
+inline constexpr WChar kConformTitle[] = u"Conform to Feature";
+inline constexpr WChar kConformOneRow[] = u"Conform all elements matching:\n%s\n\nto feature '%s' with settings:\n%s?";
+inline constexpr WChar kConformRows[] =
+    u"Conform all elements matching the %d selected rows to feature '%s' with settings:\n%s?";
+inline constexpr WChar kWriteFailed[] = u"Failed to write element changes.";
+inline constexpr WChar kAbortChange[] = u"Abort Change-All operation?";
+inline constexpr WChar kTwoTexts[] = u"%s %s";
+inline constexpr WChar kTwoLines[] = u"%s\n%s";
+inline constexpr WChar kDeleteTitle[] = u"Delete All Elements";
+inline constexpr WChar kDeleteOneRow[] = u"Do you wish to delete all elements matching symbology:\n%s";
+inline constexpr WChar kDeleteRows[] = u"Delete all elements matching the %d selected rows?";
+inline constexpr WChar kFirstNotDeleted[] = u"The first matching element could not be deleted.";
+inline constexpr WChar kAbortDelete[] = u"Abort Delete-All operation?";
+inline constexpr WChar kDropTitle[] = u"Drop All Elements";
+inline constexpr WChar kDropOneRow[] = u"Do you wish to drop all elements matching symbology:\n%s";
+inline constexpr WChar kDropRows[] = u"Drop all elements matching the %d selected rows?";
+inline constexpr WChar kNotACell[] = u"The first matching element is not a cell.";
+inline constexpr WChar kAbortDrop[] = u"Abort Drop-All operation?";
+inline constexpr WChar kRangeText[] = u"%lf-%lf";
+// Summaries of a run.
+inline constexpr WChar kChangedOne[] = u"One element was changed to '%s'.";
+inline constexpr WChar kChangedMany[] = u"%d elements changed to '%s'.";
+inline constexpr WChar kNestedOne[] = u"One element was changed that was nested inside a complex header.";
+inline constexpr WChar kNestedOneHeader[] = u"%d elements were changed that were nested inside a complex header.";
+inline constexpr WChar kNestedHeaders[] =
+    u"%d elements were changed that were nested inside %d individual complex headers.";
+inline constexpr WChar kRewriteErrorOne[] = u"One error was encountered when rewriting an element.";
+inline constexpr WChar kRewriteErrors[] = u"%d errors were encountered trying to rewrite elements.";
+inline constexpr WChar kDeletedOne[] = u"One element deleted.";
+inline constexpr WChar kDeletedMany[] = u"%d elements deleted.";
+inline constexpr WChar kComplexSkippedOne[] = u"One complex element was skipped.";
+inline constexpr WChar kComplexSkipped[] = u"%d complex elements were skipped.";
+inline constexpr WChar kElementsSkipped[] = u"%d elements skipped.";
+inline constexpr WChar kDroppedOne[] = u"One cell dropped.";
+inline constexpr WChar kDroppedMany[] = u"%d cells dropped.";
+inline constexpr WChar kPrivilegeConform[] = u"Conform";
+
 }  // namespace reportTexts

@@ -1,5 +1,5 @@
-// reportViewer: the report viewer (dialog 36) and its key-ins (see reportViewer.h). The row
-// lookup of the viewer's actions is still its least form: no row is selected.
+// reportViewer: the report viewer (dialog 36), its key-ins and the run of a row action over the
+// selected rows (see reportViewer.h); the row lookup and the actions' steps are reportActions'.
 #include "MicroStation/Reports/reportViewer.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/reportFileName.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
@@ -24,6 +25,7 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/text/HostAlloc.h"
+#include "host/ui/CompletionBar.h"
 #include "host/xml/XmlDom.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
@@ -134,21 +136,18 @@ void toggle(T& value) {
   viewrep_updateDialog(mdlDialog_find(REPORTVIEWER_Id, nullptr));
 }
 
-std::u16string shownText(ListCellP cell) {
+std::u16string shownText(ListCellP cell) { return reportViewer::cellText(cell); }
+
+}  // namespace
+
+std::u16string reportViewer::cellText(ListCellP cell) {
   WCharCP t = nullptr;
   mdlListCell_getDisplayText(cell, &t);
   if (!t || !*t) mdlListCell_getStringValue(cell, &t);
   return t ? t : u"";
 }
 
-}  // namespace
-
 extern "C" {
-
-QV_EXPORT int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int*) {
-  if (row) *row = REPORTVIEWER_ROW{};
-  return kError;
-}
 
 QV_EXPORT int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, ListModelP* listModel) {
   if (dialog) *dialog = nullptr;
@@ -557,24 +556,32 @@ QV_EXPORT int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* err
       return kError;
     }
     const int mode = view().iModifiedRows;
-    bool firstOfRun = true;
+    bool firstOfRun = true, aborted = false;
     for (int row : rows) {
       bool single = false;
-      if (steps->find(row, true, &single, steps->context) != 0) {
-        mdlOutput_messageCenter(15, T::kFeatureNotFound, nullptr, 2);
-      } else {
+      // A row whose element is not found is passed over (the find step tells the user).
+      if (steps->find(row, true, &single, steps->context) == 0) {
         // A cancelled or failed confirmation ends the run: this row is unchanged, no row goes.
         if (steps->confirm(row, firstOfRun, single, steps->context) != 0) return kError;
         firstOfRun = false;
         if (!single && steps->apply) {
+          CompletionBarP bar = uiHost_getOpenCompletionBar();
+          const bool ownBar = !bar && (bar = mdlDialog_completionBarOpen(T::kConforming)) != nullptr;
           bool ignored = false;
-          while (steps->find(row, false, &ignored, steps->context) == 0)
+          while (!aborted && steps->find(row, false, &ignored, steps->context) == 0) {
             if (steps->apply(row, steps->context) != 0 && errors) ++*errors;
+            aborted = mainUtility_handleUserAbort(T::kAbortChangeAll, gSettings.runtime.bBatchActive == 0);
+          }
+          if (ownBar) mdlDialog_completionBarClose(bar);
         }
       }
       if (mode == 2 || mode == 3)
         for (int c = 0; c < mdlListModel_getColumnCount(model); ++c)
           mdlListCell_setTextColor(mdlListModel_getCellAtIndexes(model, row, c), mode == 2 ? 4 : 10);
+    }
+    if (aborted) {
+      mdlDialog_listBoxNRowsChanged(box);
+      return kError;
     }
     if (mode == 0) {
       mdlDialog_listBoxSelectCells(box, 0, mdlListModel_getRowCount(model) - 1, 0,

@@ -43,12 +43,20 @@ typedef struct REPORTVIEWER_ROW {
   QVLIB_SYMBOLOGYFEATURE* feature;               // the feature of the row, or null
   QVLIB_ELEMENTSYMBOLOGY const* symbology;       // the symbology of the row, or null
   char16_t kind[REPORTVIEWER_KIND_CHARS];        // the row kind, e.g. "ELEMENT OUTSIDE BORDER SHAPE"
+  char16_t logicalName[REPORTVIEWER_TEXT_CHARS]; // the reference's logical name, or empty
+  char16_t symbologyText[512];                   // the row's symbology (or description) text
+  bool ownFeature;        // feature is the row's own record, built from its texts (not the tree's)
+  bool symbologyColumns;  // the row had values in symbology columns
 } REPORTVIEWER_ROW;
 
 extern "C" {
 
-// The selected row of the report viewer into *row; rowValue is the viewer's row index, in and
-// out. 0 when a row was selected, 32768 otherwise (and without a record).
+// The first selected row of the report viewer at or after *rowValue (-1: the first) into *row;
+// *rowValue becomes that row. The row's feature is
+// the loaded tree's feature it names by full name, else a record of the viewer built from its
+// description, symbology text or symbology columns (ownFeature). 0 when the row names a
+// feature; 32768 without a record, viewer or row ("No report entry selected." when nothing is
+// selected), or when the row names none (its texts are still filled).
 int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int* rowValue);
 // The open report viewer (dialog 36), its list box and list model (each output may be null).
 // 0 when the viewer is open, 32768 otherwise.
@@ -96,10 +104,18 @@ typedef struct ViewRepRunSteps {
   void* context;
 } ViewRepRunSteps;
 // Runs the steps over the selected rows in order; rows whose element is not found are skipped
-// with a notice. With ViewReport iModifiedRows 2 or 3 the processed rows are coloured 4 or 10;
+// (the find step tells why). A change-all row runs under a completion bar, and the host's abort
+// key ("Abort Report - Change All?") ends the run with no row removed. With ViewReport iModifiedRows 2 or 3 the processed rows are coloured 4 or 10;
 // with 0, after a run that ended well, the selected rows are removed. A stopped run (a cancelled
 // confirmation, also of a single-element row) changes nothing more and removes no row. 0 when the
 // run ended well; 32768 without a viewer or selection ("No report entry selected."), or when stopped.
 int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* errors);
 
 }  // extern "C"
+
+#include <string>
+
+namespace reportViewer {
+// The text a cell shows: its display text, else its string value (an icon cell's "0" / "1").
+std::u16string cellText(ListCellP cell);
+}  // namespace reportViewer

@@ -14,6 +14,7 @@
 
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Reports/reportViewerTesting.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
@@ -138,19 +139,6 @@ TEST_F(ReportViewerCells, TheKindsQueryNamesItsTable) {
   EXPECT_STREQ(query, "SELECT Repo");
   EXPECT_EQ(viewRep_getSqlQuery(query, sizeof query, u"T", 3), kError);
   EXPECT_STREQ(query, "");
-}
-
-// The plug-in's resources and hooks, and the viewer opened over them.
-void OpenViewer(std::unique_ptr<qvtest::DialogResources>& resources, MSDialogP* db) {
-  dialogMgr_reset();
-  outputHost_reset();
-  inputHost_reset();
-  resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-  ASSERT_TRUE(resources->ok());
-  ASSERT_EQ(mainHooks_publishHooks(), 0);
-  ASSERT_EQ(mainSettings_publish(), 0);
-  *db = mdlDialog_open(nullptr, REPORTVIEWER_Id);
-  ASSERT_NE(*db, nullptr);
 }
 
 class ReportViewerDb : public ReportDbTest {
