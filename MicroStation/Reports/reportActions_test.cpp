@@ -15,7 +15,10 @@
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Reports/reportViewerTesting.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"
@@ -104,7 +107,7 @@ class ReportActions : public ReportTest {
     return n ? std::u16string(outputHost_getMessageCenterEntry(n - 1)->brief) : u"";
   }
 
-  featureTest::Tree tree{"T\n  Roads/\n    Kerb\n"};
+  featureTest::Tree tree{"T\n  Roads/\n    Kerb\n  Walls\n  Door\n"};
   std::unique_ptr<qvtest::DialogResources> resources;
   MSDialogP db = nullptr;
   RawItemHdr* box = nullptr;
@@ -226,6 +229,170 @@ TEST(ReportActionSummaries, TheSummaryCountsWhatTheRunDid) {
     WChar out[1024];
     ASSERT_EQ(viewRep_formatSummary(out, 1024, c.action, &c.stats, u"T.Kerb"), 0);
     EXPECT_EQ(std::u16string(out), c.text);
+  }
+}
+
+// The key-ins over a drawing: lines a, b, c on level Good (feature Kerb), a DOOR cell on level
+// Cells (feature Door) and a line on level Other. The viewer's rows: 0 line a by its file
+// position, 1 the Kerb summary, 2 the cell by its file position.
+class ReportActionKeyins : public ReportActions {
+ protected:
+  void SetUp() override {
+    ReportActions::SetUp();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+    // The picker's filter history lives in the log-in's cache folder.
+    std::strcpy(gSettings.login.User, "ann");
+    std::strcpy(gSettings.login.cDatabaseNameA, "Standards");
+    std::strcpy(gSettings.login.Discipline, "Roads");
+    reportKeyins_setLink(&kLink);
+    auto level = [](QVLIB_SYMBOLOGYFEATURE* f, const char* name, int type) {
+      f->options.featureType = type;
+      featureDefaults_setElmTypeMask(&f->options, type, false);
+      f->options.switches.levelOn = 1;
+      std::strcpy(f->options.symbology.levelName, name);
+    };
+    level(tree["Kerb"], "Good", FEATURE_TYPE_Linear);
+    level(tree["Walls"], "Other", FEATURE_TYPE_Linear);
+    level(tree["Door"], "Cells", FEATURE_TYPE_Cell);
+  }
+  void TearDown() override {
+    dialogMgr_clearScript();
+    ReportActions::TearDown();
+  }
+  // A fresh drawing and the three rows.
+  void Draw() {
+    dgnTest::FileBuilder fb(u"actions.dgn");
+    const LevelId good = fb.Level(u"Good"), cells = fb.Level(u"Cells"), other = fb.Level(u"Other");
+    levelOther = other;
+    auto m = fb.Model();
+    a = m.OnLevel(good).Line({0, 0, 0}, {1, 0, 0});
+    b = m.OnLevel(good).Line({0, 1, 0}, {1, 1, 0});
+    c = m.OnLevel(good).LineString({{0, 2, 0}, {1, 2, 0}, {1, 3, 0}});
+    auto door = m.OnLevel(cells).Cell(u"DOOR", {0, 5, 0});
+    door.Line({0, 5, 0}, {1, 5, 0});
+    cell = door.Add();
+    otherLine = m.OnLevel(other).Line({0, 9, 0}, {1, 9, 0});
+    fb.Activate();
+    const std::u16string kerb = name("Kerb"), doorName = name("Door");
+    Show(Table{{u"FilePos", u"Feature"},
+               {{std::u16string(rt::fromUtf8(std::to_string(a))), kerb},
+                {u"", kerb},
+                {std::u16string(rt::fromUtf8(std::to_string(cell))), doorName}}});
+    outputHost_reset();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  }
+  std::u16string name(const char* feature) {
+    WChar out[1100] = u"";
+    feature_buildFullPathNameN(out, tree[feature], true, false, 1023);
+    return out;
+  }
+  static bool exists(UInt32 pos) {
+    MSElementDescrP d = nullptr;
+    const bool found = mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr) > 0 && d;
+    mdlElmdscr_freeAll(&d);
+    return found;
+  }
+  std::string present() {
+    std::string out;
+    for (auto [n, pos] : {std::pair{"a", a}, {"b", b}, {"c", c}, {"cell", cell}, {"other", otherLine}})
+      if (exists(pos)) out += std::string(out.empty() ? "" : " ") + n;
+    return out;
+  }
+  static void script(const char* text) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(text, &error), 0) << (error ? error : "");
+  }
+  // The run's summary in the message centre (its priority is the search's notices' too).
+  static std::u16string Summary() {
+    for (int i = outputHost_messageCenterCount() - 1; i >= 0; --i) {
+      const std::u16string brief = outputHost_getMessageCenterEntry(i)->brief;
+      if (brief.find(u"deleted.") != std::u16string::npos || brief.find(u"dropped.") != std::u16string::npos ||
+          brief.find(u"changed") != std::u16string::npos)
+        return brief;
+    }
+    return u"";
+  }
+  static constexpr ReportKeyinLink kLink{[] { return true; }, nullptr, nullptr, nullptr, nullptr};
+  UInt32 a = 0, b = 0, c = 0, cell = 0, otherLine = 0;
+  LevelId levelOther = 0;
+};
+
+constexpr char kPromptOk[] = "dialog 59001\npress pBtn 60000\n";
+constexpr char kPromptCancel[] = "dialog 59001\ncancel\n";
+// The picker's rows: Roads (closed), Walls; Door is not linear.
+constexpr char kPick[] = "dialog 64\nselect lBox 36927 1\nok\n";
+
+TEST_F(ReportActionKeyins, DeleteAndDropChangeWhatTheRowsNameAndSayHowMany) {
+  struct Case {
+    const char* what;
+    void (*keyin)(WCharCP);
+    int row, modifiedRows;
+    std::vector<const char*> script;
+    const char* left;     // elements left
+    const char16_t* summary;  // empty: none
+    int rows;             // rows left in the viewer
+  } cases[] = {
+      {"one element by its position", viewRep_deleteRows, 0, 0, {kPromptOk}, "b c cell other", u"One element deleted.", 2},
+      {"a summary row asks once and deletes every match", viewRep_deleteRows, 1, 2, {kPromptOk}, "cell other",
+       u"3 elements deleted.", 3},
+      {"a cancelled question changes nothing", viewRep_deleteRows, 1, 0, {kPromptCancel}, "a b c cell other", u"", 3},
+      {"a cell is dropped", viewRep_dropRows, 2, 0, {kPromptOk}, "a b c other", u"One cell dropped.", 2},
+      {"a line is not a cell: No goes on and counts it", viewRep_dropRows, 0, 0, {kPromptOk, "answer no\n"},
+       "a b c cell other", u"0 cells dropped.\n1 elements skipped.", 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Draw();
+    gSettings.dialog.viewReport.iModifiedRows = k.modifiedRows;
+    gSettings.dialog.prompts.disabled.iViewReportDelete = gSettings.dialog.prompts.disabled.iViewReportDrop = 0;
+    for (const char* step : k.script) script(step);
+    Select(k.row, k.row);
+    k.keyin(nullptr);
+    EXPECT_EQ(present(), k.left);
+    EXPECT_EQ(dlgHost_unansweredCount(), 0);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    EXPECT_EQ(Summary(), k.summary);
+    EXPECT_EQ(Rows(), k.rows);
+  }
+}
+
+// Conform: the picker chooses the feature once, a summary row asks once and changes every match;
+// a row with its element's position changes that one without the question.
+TEST_F(ReportActionKeyins, ConformChangesTheMatchesToThePickedFeature) {
+  struct Case {
+    const char* what;
+    int row;
+    std::vector<const char*> script;
+    int onOther;  // elements on level Other afterwards (the other line among them)
+    const char16_t* summary;
+  } cases[] = {
+      {"a summary row", 1, {kPick, kPromptOk}, 4, u"3 elements changed to 'T.Walls'."},
+      {"one element by position, no question", 0, {kPick}, 2, u"One element was changed to 'T.Walls'."},
+      {"the picker cancelled", 1, {"dialog 64\ncancel\n"}, 1, u""},
+      {"the question cancelled", 1, {kPick, kPromptCancel}, 1, u""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Draw();
+    gSettings.dialog.viewReport.iModifiedRows = 2;
+    gSettings.dialog.prompts.disabled.iViewReportConformTo = 0;
+    for (const char* step : k.script) script(step);
+    Select(k.row, k.row);
+    viewRep_conformRows(nullptr);
+    int onOther = 0;
+    for (UInt32 pos : {a, b, c, otherLine}) {
+      MSElementDescrP d = nullptr;
+      if (mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr) > 0 && d &&
+          d->el.ehdr.level == levelOther)
+        ++onOther;
+      mdlElmdscr_freeAll(&d);
+    }
+    EXPECT_EQ(onOther, k.onOther);
+    EXPECT_EQ(dlgHost_unansweredCount(), 0);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    EXPECT_EQ(Summary(), k.summary);
   }
 }
 
