@@ -11,6 +11,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Conform/conformFind.h"
+#include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/Reports/reportActions.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
@@ -62,7 +63,12 @@ int buildDisciplines(ListModelP* model) {
   return disciplines_buildListModel(model, gSettings.config.cReportDisciplinesDirA, nullptr, active, nullptr, nullptr,
                                     u"");
 }
-const ReportKeyinLink kKeyinLink{requireLogin, stopConform, closeOtherDialogs, checkFeatureTables, buildDisciplines};
+int pickLevels(WCharP* levels, DgnModelRefP model) {
+  return dialog_getLevelNames(levels, model, 0, 0, 0, 0, nullptr, nullptr);
+}
+void updateScanOptions(MSDialogP dialog) { conformDialog_updateScanOptions(dialog); }
+const ReportKeyinLink kKeyinLink{requireLogin,     stopConform, closeOtherDialogs, checkFeatureTables,
+                                 buildDisciplines, pickLevels,  updateScanOptions};
 const bool gKeyinsLinked = (reportKeyins_setLink(&kKeyinLink), true);
 
 // The report viewer's row actions: the element a selected row names (its file opened first),

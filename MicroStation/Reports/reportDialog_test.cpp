@@ -17,7 +17,12 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/testing/DgnFixture.h"
+#include "host/text/HostAlloc.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "qvDialog/qvDialogTestResources.h"
@@ -268,7 +273,7 @@ bool gLoggedIn = false, gTablesOpen = false;
 
 TEST_F(ReportDialog, OpeningNeedsTheLogInThePrivilegeAndTheFeatureTables) {
   static const ReportKeyinLink link{[] { return gLoggedIn; }, nullptr, nullptr,
-                                    [](WCharCP) { return gTablesOpen; }, nullptr};
+                                    [](WCharCP) { return gTablesOpen; }, nullptr, nullptr, nullptr};
   reportKeyins_setLink(&link);
   struct Case {
     const char* what;
@@ -362,6 +367,104 @@ TEST_F(ReportDialog, FindingReferencesTwiceGivesTheSameRows) {
   cmd_quorvex_report_file_findrefs(u"no such row");
   EXPECT_NE(reporttest::shownTexts().find("No design files selected."), std::string::npos);
   EXPECT_EQ(names(), before);
+}
+
+// The file-list editor's choice replaces the list; a cancelled choice keeps it.
+TEST_F(ReportDialog, ChosenDesignFilesBecomeTheList) {
+  Open();
+  const std::u16string a = rt::fromUtf8(Cad("a.dgn")), b = rt::fromUtf8(Cad("b.dgn"));
+  WCharCP paths[] = {a.c_str()};
+  bool handled[1] = {false};
+  ReportDropRecord drop{0, 1, paths, handled};
+  reportHooks_fileDragAndDrop(&drop);
+  StringListP list = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
+  ASSERT_EQ(reportFile_rowCount(list), 1);
+  gSettings.dialog.report.biLockActiveFile = 1;
+  dlgHost_pushFileAnswer(b.c_str());
+  cmd_quorvex_report_file_selectdgns(nullptr);
+  ASSERT_EQ(reportFile_rowCount(list), 1);
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(list, 0)).find("b.dgn"), std::string::npos);
+  EXPECT_EQ(gSettings.dialog.report.biLockActiveFile, 0);
+  dlgHost_pushFileAnswer(nullptr);
+  cmd_quorvex_report_file_selectdgns(nullptr);
+  ASSERT_EQ(reportFile_rowCount(list), 1) << "cancelled";
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(list, 0)).find("b.dgn"), std::string::npos);
+  EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
+}
+
+// The levels of each selected row are chosen in the row's own file; a cancelled choice stops,
+// and the active file comes back.
+struct LevelScript {
+  LevelScript() = default;
+  explicit LevelScript(std::vector<std::u16string> a) : answers(std::move(a)) {}
+  std::vector<std::u16string> answers;  // empty: Cancel
+  std::vector<std::u16string> started, files;
+  size_t next = 0;
+} gLevels;
+int scriptedLevels(WCharP* levels, DgnModelRefP model) {
+  gLevels.started.push_back(*levels ? *levels : u"");
+  WChar name[1024] = u"";
+  mdlDgnFile_getFileName(mdlModelRef_getDgnFile(model), name, 1024);
+  gLevels.files.push_back(name);
+  if (gLevels.next >= gLevels.answers.size() || gLevels.answers[gLevels.next].empty()) return kError;
+  const std::u16string& text = gLevels.answers[gLevels.next++];
+  dlmSystem_mdlFree(*levels);
+  *levels = static_cast<WCharP>(dlmSystem_mdlMalloc((text.size() + 1) * sizeof(WChar)));
+  std::copy_n(text.c_str(), text.size() + 1, *levels);
+  return 0;
+}
+
+TEST_F(ReportDialog, SetLevelsAsksPerSelectedRowInItsFileAndCancelStops) {
+  std::vector<std::u16string> files;
+  for (const char* name : {"one.dgn", "two.dgn", "three.dgn"}) {
+    dgnTest::FileBuilder fb(rt::fromUtf8(name).c_str());
+    fb.Level(u"Good");
+    fb.Model();
+    const std::string path = env.dir / name;
+    ASSERT_EQ(fb.Write(path), 0);
+    files.push_back(rt::fromUtf8(path));
+  }
+  Open();
+  WCharCP paths[] = {files[0].c_str(), files[1].c_str()};
+  bool handled[2] = {false, false};
+  ReportDropRecord drop{0, 2, paths, handled};
+  reportHooks_fileDragAndDrop(&drop);
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(files[2].c_str(), nullptr), 0);
+  StringListP list = nullptr;
+  DialogItem* item = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, &item, &list), 0);
+  ASSERT_EQ(reportFile_rowCount(list), 2);
+  const std::u16string before = reportFile_rowLevels(list, 1);
+  ReportKeyinLink link{};
+  link.pickLevels = scriptedLevels;
+  reportKeyins_setLink(&link);
+
+  cmd_quorvex_report_edit_setlevels(nullptr);
+  EXPECT_NE(reporttest::shownTexts().find("No design files selected."), std::string::npos);
+
+  gLevels = LevelScript{{u"Good", u""}};
+  mdlDialog_listBoxSelectCells(item->rawItemP, 0, 1, 0, 1, true, false);
+  cmd_quorvex_report_edit_setlevels(nullptr);
+  ASSERT_EQ(gLevels.files.size(), 2u) << "both rows asked, the second cancelled";
+  EXPECT_NE(rt::toUtf8(gLevels.files[0]).find("one.dgn"), std::string::npos);
+  EXPECT_NE(rt::toUtf8(gLevels.files[1]).find("two.dgn"), std::string::npos);
+  EXPECT_EQ(gLevels.started[1], before) << "a row's choice starts from its levels";
+  EXPECT_EQ(std::u16string(reportFile_rowLevels(list, 0)), u"Good");
+  EXPECT_EQ(std::u16string(reportFile_rowLevels(list, 1)), before);
+  EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "Good");
+  WChar active[1024] = u"";
+  mdlDgnFile_getFileName(mdlModelRef_getDgnFile(mdlModelRef_getActive()), active, 1024);
+  EXPECT_NE(rt::toUtf8(active).find("three.dgn"), std::string::npos) << "the active file comes back";
+
+  // The active model replaces the list only while the list follows the active file.
+  gSettings.dialog.report.biLockActiveFile = 0;
+  cmd_quorvex_report_file_addactivemodel(nullptr);
+  EXPECT_EQ(reportFile_rowCount(list), 2);
+  gSettings.dialog.report.biLockActiveFile = 1;
+  cmd_quorvex_report_file_addactivemodel(nullptr);
+  ASSERT_EQ(reportFile_rowCount(list), 1);
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(list, 0)).find("three.dgn"), std::string::npos);
 }
 
 }  // namespace

@@ -38,6 +38,25 @@
 
 using qv::kError;
 
+void reportKeyins::listChanged(DialogItem* item) {
+  if (item) {
+    mdlDialog_listBoxNRowsChanged(item->rawItemP);
+    mdlDialog_listBoxSetTopRow(item->rawItemP, 0);
+  }
+  reportDialog_update();
+}
+
+std::vector<int> reportKeyins::selectedRows(DialogItem* item) {
+  std::vector<int> rows;
+  int row = -1, col = -1;
+  BoolInt found = false;
+  while (item && mdlDialog_listBoxGetNextSelection(&found, &row, &col, item->rawItemP) == 0 && found) {
+    if (rows.empty() || rows.back() != row) rows.push_back(row);
+    col = 1 << 20;  // on after this row's cells
+  }
+  return rows;
+}
+
 namespace {
 
 namespace T = reportTexts;
@@ -57,14 +76,8 @@ std::u16string format(WCharCP fmt, std::u16string const& a) {
   return out.data();
 }
 
-// The refresh every list-changing key-in ends with.
-void listChanged(DialogItem* item) {
-  if (item) {
-    mdlDialog_listBoxNRowsChanged(item->rawItemP);
-    mdlDialog_listBoxSetTopRow(item->rawItemP, 0);
-  }
-  reportDialog_update();
-}
+using reportKeyins::listChanged;
+using reportKeyins::selectedRows;
 
 // Deletes the marked rows (two members each), re-links the rest and refreshes the list box.
 void dropRows(StringListP list, std::vector<bool> const& drop, DialogItem* item) {
@@ -74,17 +87,6 @@ void dropRows(StringListP list, std::vector<bool> const& drop, DialogItem* item)
   listChanged(item);
 }
 
-// The selected rows of the list box, in order.
-std::vector<int> selectedRows(DialogItem* item) {
-  std::vector<int> rows;
-  int row = -1, col = -1;
-  BoolInt found = false;
-  while (mdlDialog_listBoxGetNextSelection(&found, &row, &col, item->rawItemP) == 0 && found) {
-    if (rows.empty() || rows.back() != row) rows.push_back(row);
-    col = 1 << 20;  // on after this row's cells
-  }
-  return rows;
-}
 
 // --- deleting a report -----------------------------------------------------------------------------
 

@@ -23,5 +23,9 @@ int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP model,
 void watermarkRead_freeArray(WatermarkInfo** records, int count);
 // True when the record's state is valid; false for null or any other state.
 bool watermarkInfo_isSetValid(WatermarkInfo const* record);
+// Verifies the watermark the watermark dialog shows. 0 when exactly one watermark was verified,
+// else 32768. Until the watermark dialog is built, a weak least form (reportKeyinsList.cpp) says
+// that verification is not available.
+int watermarkRead_verifyWatermark(void);
 
 }  // extern "C"
