@@ -51,7 +51,7 @@
   ROW(0x0317010000000000ull, viewRep_openDialog) \
   ROW(0x0317030000000000ull, viewRep_submitSortable) \
   ROW(0x0317040000000000ull, viewRep_reportTypeChanged) \
-  ROW(0x0317050000000000ull, cmd_0x03170500) \
+  ROW(0x0317050000000000ull, viewRep_editAsTextFile) \
   ROW(0x0317060000000000ull, viewRep_exportAsTextFile) \
   ROW(0x0317070000000000ull, viewRep_hideSqlQuery) \
   ROW(0x0317080000000000ull, viewRep_showSqlQuery) \

@@ -82,6 +82,11 @@ inline constexpr WChar kTableToken[] = u"<TABLE>";
 inline constexpr WChar kTrueColour[] = u"%d,%d,%d";
 inline constexpr WChar kLineColourColumn[] = u"Line_Colour";
 inline constexpr WChar kNoEntrySelected[] = u"No report entry selected.";
+// The first filter of a list is the file box's default.
+inline constexpr WChar kTextReportFilter[] = u"*.txt,ASCII Text File [*.txt],*.csv,Comma Separated Values [*.csv]";
+inline constexpr WChar kCsvReportFilter[] = u"*.csv,Comma Separated Values [*.csv],*.txt,ASCII Text File [*.txt]";
+inline constexpr WChar kEditTextReportTitle[] = u"Edit Text File Report";
+inline constexpr WChar kExportReportTitle[] = u"Export Report as Text File";
 inline constexpr WChar kFeatureNotFound[] = u"Matching feature not found";
 
 // The viewer's row actions: conform, delete and drop the elements of selected rows.

@@ -13,7 +13,9 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/reportFileName.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Reports/reportExport.h"
+#include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
@@ -32,6 +34,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
+#include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMath.h"
 #include "qvStatus/qvStatus.h"
@@ -228,6 +231,7 @@ QV_EXPORT int viewRep_fillRow(ListRowP row, MS_sqlda const* d, DgnModelRefP mode
     } else {
       std::u16string shown = cut(value);
       const WCharCP name = d->name ? d->name[j] : nullptr;
+      if (report().options.biDisplayIcons) viewRep_setIconByColumnName(nullptr, cell, name, shown.c_str());
       if (name && rt_wcsicmp(name, T::kLineColourColumn) == 0 && wholeNumber(shown)) {
         const long colour = std::strtol(rt::toUtf8(shown).c_str(), nullptr, 10);
         RgbColorDef rgb{};
@@ -432,15 +436,6 @@ QV_EXPORT int viewRep_submit(void) {
   return 0;
 }
 
-// The viewer keeps its last size.
-QV_EXPORT void viewRepHooks_dialog(DialogMessage* dm) {
-  if (!dm) return;
-  dm->msgUnderstood = dm->messageType == DIALOG_MESSAGE_RESIZE && dm->u.resize.whichCorners != 4;
-  if (!dm->msgUnderstood) return;
-  view().iLastDialogWidth = dm->u.resize.newWidth;
-  view().iLastDialogHeight = dm->u.resize.newHeight;
-}
-
 // --- key-ins -------------------------------------------------------------------------------------
 
 QV_EXPORT void viewRep_reportTypeChanged(WCharCP) {
@@ -486,10 +481,11 @@ QV_EXPORT void viewRep_openDialog(WCharCP) {
     report().iReportType = REPORT_KIND_Info;
     view().iLastReportType = REPORT_KIND_Info;
     if (view().iLastDialogWidth <= 0 || view().iLastDialogHeight <= 0) {
-      view().iLastDialogWidth = 540;
-      view().iLastDialogHeight = 300;
+      view().iLastDialogWidth = REPORTVIEWER_DefaultWidth;
+      view().iLastDialogHeight = REPORTVIEWER_DefaultHeight;
     }
     mdlWindow_extentSet(db, view().iLastDialogWidth, view().iLastDialogHeight);
+    viewRep_resizeDialog(db, view().iLastDialogWidth, view().iLastDialogHeight);
     WChar title[400];
     rt_swprintf(title, 400, T::kViewerTitle, rt::fromLocale(report().cUserReportNameA).c_str());
     mdlWindow_titleSet(db, title);
@@ -502,7 +498,21 @@ QV_EXPORT void viewRep_openDialog(WCharCP) {
 QV_EXPORT void viewRep_submitSortable(WCharCP) { viewRep_submit(); }
 
 QV_EXPORT void viewRep_exportAsTextFile(WCharCP path) {
-  if (path && *path) viewrep_saveReport(path);
+  if (path && *path) {
+    viewrep_saveReport(path);
+    return;
+  }
+  rt::guarded([&] {
+    ReportKeyinLink const* link = reportKeyins_link();
+    if (!(link && link->requireLogin && link->requireLogin())) return 0;
+    if ((gSettings.currentUser.ulPrivileges & USERPRIV_Reporting) == 0) return 0;
+    const std::u16string name = rt::fromLocale(report().cUserReportNameA) + u".txt";
+    WChar chosen[1024] = u"";
+    if (qvDialog_requestSingleFile(chosen, name.c_str(), T::kTextReportFilter, T::kExportReportTitle, false, 0) == 0 &&
+        chosen[0])
+      viewrep_saveReport(chosen);
+    return 0;
+  });
 }
 
 QV_EXPORT void viewRep_hideSqlQuery(WCharCP) {

@@ -28,6 +28,15 @@ enum {
   REPORTVIEWER_MaxRows = 65535,
   REPORTVIEWER_IconPass = 39207,
   REPORTVIEWER_IconFail = 39208,
+  // Layout in dialog units; the stored size is in pixels.
+  REPORTVIEWER_ListTop = 84,
+  REPORTVIEWER_ListTopWithQuery = 114,
+  REPORTVIEWER_Reserve = 90,
+  REPORTVIEWER_ReserveWithQuery = 120,
+  REPORTVIEWER_MinWidth = 540,
+  REPORTVIEWER_MinHeight = 144,
+  REPORTVIEWER_DefaultWidth = 540,
+  REPORTVIEWER_DefaultHeight = 300,
   // Column kinds of the list box by SQL type.
   REPORTVIEWER_ColumnIcon = 64,
   REPORTVIEWER_ColumnNumber = 32,
@@ -87,6 +96,23 @@ int viewRep_sortByColumn(ListModelP list, int column, bool ascending);
 int viewrep_saveReport(WCharCP path);
 // The same for any list model and its column titles.
 int viewRep_saveListModel(ListModelP list, WCharCP const* titles, int columns, WCharCP path);
+// Lays the viewer out for a size in pixels: the list box below the kind buttons (lower while
+// the SQL query is shown) over the rest of the window, the query field and "Submit" along the
+// width. 0; 32768 without a dialog.
+int viewRep_resizeDialog(MSDialogP dialog, int widthPixels, int heightPixels);
+// Gives a cell the symbology icon of its column ("Line_Style", "Line_Weight", "Line_Colour",
+// "Text_Style", "Dim_Style", "Text_Font") and text; nothing for another column or an empty text.
+// 0.
+int viewRep_setIconByColumnName(MSDialogP dialog, ListCellP cell, WCharCP column, WCharCP text);
+// The icons of every cell again, while ReportOptions biDisplayIcons is on.
+void viewRep_updateAllIcons(void);
+// The hooks: the dialog (size rules) and the list box (a double click locates the row's element).
+void viewRepHooks_dialog(DialogMessage* dm);
+void viewRepHooks_listBox(DialogItemMessage* dim);
+// 03 17 05: the user picks a text or CSV report file, which opens in its program; 03 17 06: the
+// list saved into a file named by the argument or picked by the user.
+void viewRep_editAsTextFile(WCharCP unparsed);
+void viewRep_exportAsTextFile(WCharCP unparsed);
 
 }  // extern "C"
 
