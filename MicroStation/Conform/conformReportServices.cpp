@@ -15,6 +15,7 @@
 #include "MicroStation/Reports/reportActions.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
+#include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Tools/tools.h"
@@ -67,8 +68,11 @@ int pickLevels(WCharP* levels, DgnModelRefP model) {
   return dialog_getLevelNames(levels, model, 0, 0, 0, 0, nullptr, nullptr);
 }
 void updateScanOptions(MSDialogP dialog) { conformDialog_updateScanOptions(dialog); }
+int createEmptyDiscipline(WCharCP name, WCharCP folder) {
+  return disciplineFile_createNewEmpty(name, nullptr, nullptr, folder);
+}
 const ReportKeyinLink kKeyinLink{requireLogin,     stopConform, closeOtherDialogs, checkFeatureTables,
-                                 buildDisciplines, pickLevels,  updateScanOptions};
+                                 buildDisciplines, pickLevels,  updateScanOptions, createEmptyDiscipline};
 const bool gKeyinsLinked = (reportKeyins_setLink(&kKeyinLink), true);
 
 // The report viewer's row actions: the element a selected row names (its file opened first),

@@ -314,7 +314,11 @@ class ReportActionKeyins : public ReportActions {
     }
     return u"";
   }
-  static constexpr ReportKeyinLink kLink{[] { return true; }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static inline const ReportKeyinLink kLink = [] {
+    ReportKeyinLink l{};
+    l.requireLogin = [] { return true; };
+    return l;
+  }();
   UInt32 a = 0, b = 0, c = 0, cell = 0, otherLine = 0;
   LevelId levelOther = 0;
 };

@@ -12,12 +12,16 @@
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostAlloc.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -82,6 +86,42 @@ int columnAt(RawItemHdr* listBox, int x) {
     if (x < right) return c;
   }
   return -1;
+}
+
+std::u16string disciplinesFolder() { return rt::fromLocale(gSettings.config.cReportDisciplinesDirA); }
+
+void setChoice(WCharCP name, int storageType) {
+  std::strncpy(report().cDatabaseNameA, rt::toLocale(name).c_str(), sizeof report().cDatabaseNameA - 1);
+  report().iType = storageType;
+}
+
+// The report disciplines; when there is none yet, a first one is made (named by
+// _QUORVEX_REPORT_OUTPUT_DEFAULT_NAME without asking, else "Untitled" as the user confirms), chosen,
+// and the list read again.
+ListModelP disciplinesWithAFirstFolder() {
+  ReportKeyinLink const* link = reportKeyins_link();
+  ListModelP disciplines = nullptr;
+  if (!link || !link->buildDisciplines) return nullptr;
+  link->buildDisciplines(&disciplines);
+  if (disciplines && mdlListModel_getRowCount(disciplines) > 0) return disciplines;
+  const std::u16string folder = disciplinesFolder();
+  const char* naming = gSettings.config.cReportOutputDefaultNameA;
+  WChar name[512] = u"";
+  int made = kError;
+  if (naming && *naming) {
+    if (reportNames_getDefaultReportOutputName(name, rt::fromLocale(naming).c_str(), 127) == 0 && name[0] &&
+        link->createEmptyDiscipline)
+      made = link->createEmptyDiscipline(name, folder.c_str());
+  } else {
+    rt_wcsncpy(name, T::kUntitledFolder, 511);
+    made = reportFile_createNewDiscipline(name, folder.c_str(), true);
+  }
+  if (made != 0) return disciplines;
+  setChoice(name, 1);
+  if (disciplines) mdlListModel_destroy(disciplines, true);
+  disciplines = nullptr;
+  link->buildDisciplines(&disciplines);
+  return disciplines;
 }
 
 }  // namespace
@@ -232,6 +272,29 @@ QV_EXPORT int reportHooks_fileDragAndDrop(ReportDropRecord* drop) {
   return 0;
 }
 
+QV_EXPORT int reportFile_createNewDiscipline(WCharP name, WCharCP folder, bool noFolderText) {
+  if (!name) return kError;
+  return rt::guarded<int>(kError, [&] {
+    ReportKeyinLink const* link = reportKeyins_link();
+    const std::u16string prompt = (noFolderText ? std::u16string(T::kNoFolderDefined) + u"\n\n" : std::u16string()) + T::kNewFolderPrompt;
+    for (;;) {
+      WChar entry[512] = u"";
+      rt_wcsncpy(entry, name, 511);
+      if (qvDialogMsgBox_textOKCancel(entry, nullptr, T::kNewFolderTitle, prompt.c_str(), T::kNewFolderLabel, nullptr,
+                                      nullptr, nullptr, nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+        return kError;
+      rt_wcsncpy(name, entry, 511);
+      WChar reason[512] = u"";
+      if (entry[0] && qvFile_nameIsValidForWindows(entry, reason, 511))
+        return link && link->createEmptyDiscipline ? link->createEmptyDiscipline(entry, folder) : kError;
+      WChar warning[1200];
+      rt_swprintf(warning, 1200, T::kBadFolderName, entry, reason);
+      if (mdlDialog_openMessageBox(DIALOGID_MsgBoxConfirm, warning, MessageBoxIconType_Question) != ACTIONBUTTON_OK)
+        return kError;
+    }
+  });
+}
+
 QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
   if (!dm) return;
   dm->msgUnderstood = true;
@@ -284,9 +347,7 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
           StringListP list = report_needFileList();
           mdlDialog_listBoxSetStrListP(raw, list, 2);
         } else if (id == REPORTDIALOG_Discipline) {
-          ListModelP disciplines = nullptr;
-          if (ReportKeyinLink const* link = reportKeyins_link(); link->buildDisciplines) link->buildDisciplines(&disciplines);
-          mdlDialog_comboBoxSetListModelP(raw, reportDialog_buildDisciplineRows(disciplines));
+          mdlDialog_comboBoxSetListModelP(raw, reportDialog_buildDisciplineRows(disciplinesWithAFirstFolder()));
         }
         break;
       case DITEM_MESSAGE_DESTROY:
@@ -310,10 +371,20 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
         if (!dim->u.stateChanged.reallyChanged) break;
         if (id == REPORTDIALOG_Discipline) {
           const std::string chosen = r.cDatabaseNameA;
-          if (rt::fromLocale(chosen.c_str()) == T::kEditEntry || rt::fromLocale(chosen.c_str()) == T::kNewEntry) {
-            const bool edit = rt::fromLocale(chosen.c_str()) == T::kEditEntry;
+          if (rt::fromLocale(chosen.c_str()) == T::kEditEntry) {
             std::strncpy(r.cDatabaseNameA, gPreviousDatabase.c_str(), sizeof r.cDatabaseNameA - 1);
-            if (edit && has(USERPRIV_Administrator)) mdlDialog_cmdNumberQueue(0, kDisciplineManager, "REPORT", 1);
+            if (has(USERPRIV_Administrator)) mdlDialog_cmdNumberQueue(0, kDisciplineManager, "REPORT", 1);
+          } else if (rt::fromLocale(chosen.c_str()) == T::kNewEntry) {
+            std::strncpy(r.cDatabaseNameA, gPreviousDatabase.c_str(), sizeof r.cDatabaseNameA - 1);
+            WChar name[512] = u"";
+            rt_wcsncpy(name, T::kUntitledFolder, 511);
+            if (reportFile_createNewDiscipline(name, disciplinesFolder().c_str(), false) == 0) {
+              ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
+              addRow(model, mdlListModel_getRowCount(model), REPORTDIALOG_IconFolder, name, T::kNative);
+              setChoice(name, 1);
+              gPreviousDatabase = r.cDatabaseNameA;
+              reportNames_buildReportNames(dim->db);
+            }
           } else {
             gPreviousDatabase = chosen;
             ListModelP model = mdlDialog_comboBoxGetListModelP(raw);

@@ -37,6 +37,7 @@ enum {
   // Row icons of the discipline combo.
   REPORTDIALOG_IconNew = 39360,
   REPORTDIALOG_IconEdit = 38814,
+  REPORTDIALOG_IconFolder = 39357,
   REPORTDIALOG_IconNative = 39357,
 };
 
@@ -67,6 +68,12 @@ typedef struct ReportDropRecord {
 } ReportDropRecord;
 // Adds the dropped files and folders to the list (the active-file lock off). Always 0.
 int reportHooks_fileDragAndDrop(ReportDropRecord* drop);
+
+// Asks for the name of a new report output folder (name: at least 512 characters, the proposal
+// in, the entered name out) and creates it as an empty report discipline in the folder. A name
+// that is not a valid file name is refused with its reason and asked again after OK. 0 when the
+// folder was made; 32768 when cancelled or it could not be made.
+int reportFile_createNewDiscipline(WCharP name, WCharCP disciplinesFolder, bool noFolderText);
 
 void reportHooks_dialog(DialogMessage* message);
 void reportHooks_listBox(DialogItemMessage* message);

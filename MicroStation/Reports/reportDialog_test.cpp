@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -272,8 +274,9 @@ namespace {
 bool gLoggedIn = false, gTablesOpen = false;
 
 TEST_F(ReportDialog, OpeningNeedsTheLogInThePrivilegeAndTheFeatureTables) {
-  static const ReportKeyinLink link{[] { return gLoggedIn; }, nullptr, nullptr,
-                                    [](WCharCP) { return gTablesOpen; }, nullptr, nullptr, nullptr};
+  ReportKeyinLink link{};
+  link.requireLogin = [] { return gLoggedIn; };
+  link.checkFeatureTables = [](WCharCP) { return gTablesOpen; };
   reportKeyins_setLink(&link);
   struct Case {
     const char* what;
@@ -465,6 +468,86 @@ TEST_F(ReportDialog, SetLevelsAsksPerSelectedRowInItsFileAndCancelStops) {
   cmd_quorvex_report_file_addactivemodel(nullptr);
   ASSERT_EQ(reportFile_rowCount(list), 1);
   EXPECT_NE(rt::toUtf8(reportFile_rowName(list, 0)).find("three.dgn"), std::string::npos);
+}
+
+// Report folders: the disciplines the link lists, and those it was asked to make.
+std::vector<std::u16string> gFolders, gMade;
+int listFolders(ListModelP* model) {
+  *model = mdlListModel_create(2);
+  for (auto const& name : gFolders) {
+    ListRowP row = mdlListRow_create(*model);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), name.c_str(), false);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), u"Native", false);
+    mdlListModel_addRow(*model, row);
+  }
+  return 0;
+}
+int makeFolder(WCharCP name, WCharCP) {
+  gMade.push_back(name);
+  gFolders.push_back(name);
+  return 0;
+}
+
+TEST_F(ReportDialog, ANewReportFolderIsAskedForCheckedAndMade) {
+  ReportKeyinLink link{};
+  link.buildDisciplines = listFolders;
+  link.createEmptyDiscipline = makeFolder;
+  reportKeyins_setLink(&link);
+  gFolders = {u"Audit"};
+  gMade.clear();
+  auto script = [](const char* text) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(text, &error), 0) << (error ? error : "");
+  };
+  // A name that is no file name is refused with its reason; OK asks again.
+  script("dialog 59002\ntype dTxt 59700 \"a:b\"\npress pBtn 60000\nanswer ok\n"
+         "dialog 59002\ntype dTxt 59700 \"Roads\"\npress pBtn 60000\n");
+  WChar name[512] = u"Untitled";
+  EXPECT_EQ(reportFile_createNewDiscipline(name, u"/reports", false), 0);
+  EXPECT_EQ(std::u16string(name), u"Roads");
+  EXPECT_EQ(gMade, std::vector<std::u16string>{u"Roads"});
+  EXPECT_NE(reporttest::shownTexts().find("WARNING: The discipline name: 'a:b' is not valid."), std::string::npos);
+  script("dialog 59002\ncancel\n");
+  EXPECT_EQ(reportFile_createNewDiscipline(name, u"/reports", false), kError);
+  EXPECT_EQ(gMade.size(), 1u);
+
+  // "[New...]" in the folder combo makes the folder and chooses it, with file storage.
+  gSettings.currentUser.ulPrivileges = USERPRIV_Reporting;
+  std::strcpy(gSettings.dialog.report.cDatabaseNameA, "Audit");
+  gSettings.dialog.report.iType = 0;
+  Open();
+  DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, REPORTDIALOG_Discipline, 0);
+  ASSERT_NE(combo, nullptr);
+  script("dialog 59002\ntype dTxt 59700 \"Bridges\"\npress pBtn 60000\n");
+  std::strcpy(gSettings.dialog.report.cDatabaseNameA, "[New...]");
+  DialogItemMessage m{};
+  m.db = db;
+  m.dialogItemP = combo;
+  m.messageType = DITEM_MESSAGE_STATECHANGED;
+  m.u.stateChanged.reallyChanged = true;
+  reportHooks_listBox(&m);
+  EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, "Bridges");
+  EXPECT_EQ(gSettings.dialog.report.iType, 1);
+  ListModelP rows = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
+  WCharCP last = nullptr;
+  mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(rows, mdlListModel_getRowCount(rows) - 1, 0), &last);
+  EXPECT_EQ(std::u16string(last), u"Bridges");
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+}
+
+TEST_F(ReportDialog, WithoutAnyReportFolderTheFirstIsMade) {
+  ReportKeyinLink link{};
+  link.buildDisciplines = listFolders;
+  link.createEmptyDiscipline = makeFolder;
+  reportKeyins_setLink(&link);
+  gFolders.clear();
+  gMade.clear();
+  gSettings.currentUser.ulPrivileges = USERPRIV_Reporting;
+  std::strcpy(gSettings.config.cReportOutputDefaultNameA, "Reports");
+  Open();
+  EXPECT_EQ(gMade, std::vector<std::u16string>{u"Reports"}) << "named by the setting, without asking";
+  EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, "Reports");
+  EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ typedef struct ReportKeyinLink {
   // The level picker: *levels (host heap, replaced) starts as the chosen levels; 0 after OK.
   int (*pickLevels)(WCharP* levels, DgnModelRefP model);
   void (*updateScanOptions)(MSDialogP dialog);  // a dialog's scan-option items refreshed
+  // An empty report discipline (a report output folder) of the name in the folder; 0 when made.
+  int (*createEmptyDiscipline)(WCharCP name, WCharCP folder);
 } ReportKeyinLink;
 void reportKeyins_setLink(ReportKeyinLink const* link);
 ReportKeyinLink const* reportKeyins_link(void);

@@ -455,7 +455,8 @@ TEST_F(ReportViewerHooks, SymbologyCellsGetTheIconsOfTheirValues) {
 }
 
 TEST_F(ReportViewerHooks, ATextFileReportOpensInItsProgram) {
-  static const ReportKeyinLink link{[] { return true; }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  ReportKeyinLink link{};
+  link.requireLogin = [] { return true; };
   reportKeyins_setLink(&link);
   const std::string file = env.dir / "Roads.csv";
   inputHost_reset();
