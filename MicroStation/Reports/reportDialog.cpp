@@ -88,6 +88,57 @@ int columnAt(RawItemHdr* listBox, int x) {
   return -1;
 }
 
+// The storage type of the discipline row of that name: 1 native files, 0 database; -1 when
+// there is no such row or it names no storage.
+int storageOfRow(ListModelP model, std::u16string const& name) {
+  for (int i = 0; model && i < mdlListModel_getRowCount(model); ++i)
+    if (cellText(model, i, 0) == name) {
+      const std::u16string storage = cellText(model, i, 1);
+      return storage.empty() ? -1 : storage == T::kNative ? 1 : 0;
+    }
+  return -1;
+}
+
+void setChoice(WCharCP name, int storageType);
+
+// The report folder the dialog opens with: the user's reporting database when it is locked (the
+// combo then disabled), else the stored choice while the combo lists it, else the first folder
+// (after "[New...]" and "[Edit...]").
+void syncFolderChoice(MSDialogP db) {
+  auto& r = report();
+  DialogItem* combo = find(db, RTYPE_ComboBox, REPORTDIALOG_Discipline);
+  ListModelP model = combo ? mdlDialog_comboBoxGetListModelP(combo->rawItemP) : nullptr;
+  if (!model) return;
+  if (has(USERPRIV_LockReportingDatabase)) {
+    const std::u16string mine = rt::fromLocale(gSettings.currentUser.cReportingDatabaseA);
+    setChoice(mine.c_str(), std::max(0, storageOfRow(model, mine)));
+    reportKeyins::resetReportName(db);
+    mdlDialog_itemSetEnabledState(db, combo->itemIndex, false, false);
+  }
+  const std::u16string chosen = rt::fromLocale(r.cDatabaseNameA);
+  const int storage = chosen.empty() ? -1 : storageOfRow(model, chosen);
+  // A choice the combo no longer lists gives way to the first folder.
+  if (storage < 0) {
+    r.cDatabaseNameA[0] = 0;
+    for (int i = 0; i < mdlListModel_getRowCount(model); ++i) {
+      const std::u16string name = cellText(model, i, 0);
+      if (name == T::kNewEntry || name == T::kEditEntry) continue;
+      setChoice(name.c_str(), std::max(0, storageOfRow(model, name)));
+      reportKeyins::resetReportName(db);
+      break;
+    }
+    return;
+  }
+  r.iType = storage;
+  if (!r.cUserReportNameA[0]) {
+    reportKeyins::resetReportName(db);
+  } else {
+    reportNames_buildReportNames(db);
+  }
+  if (DialogItem* names = find(db, RTYPE_ComboBox, REPORTDIALOG_ReportName))
+    reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(names->rawItemP));
+}
+
 std::u16string disciplinesFolder() { return rt::fromLocale(gSettings.config.cReportDisciplinesDirA); }
 
 void setChoice(WCharCP name, int storageType) {
@@ -350,6 +401,10 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
           mdlDialog_comboBoxSetListModelP(raw, reportDialog_buildDisciplineRows(disciplinesWithAFirstFolder()));
         }
         break;
+      case DITEM_MESSAGE_INIT:
+        if (id == REPORTDIALOG_Discipline) syncFolderChoice(dim->db);
+        else dim->msgUnderstood = false;
+        break;
       case DITEM_MESSAGE_DESTROY:
         if (id == REPORTDIALOG_List) {
           // The list box owns the list: handing it nothing destroys it.
@@ -387,11 +442,9 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
             }
           } else {
             gPreviousDatabase = chosen;
-            ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
-            for (int i = 0; i < mdlListModel_getRowCount(model); ++i)
-              if (cellText(model, i, 0) == rt::fromLocale(chosen.c_str()))
-                r.iType = cellText(model, i, 1) == T::kNative ? 1 : 0;
-            reportNames_buildReportNames(dim->db);
+            const int storage = storageOfRow(mdlDialog_comboBoxGetListModelP(raw), rt::fromLocale(chosen.c_str()));
+            if (storage >= 0) r.iType = storage;
+            reportKeyins::resetReportName(dim->db);
           }
         } else if (id == REPORTDIALOG_ReportName) {
           reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(raw));

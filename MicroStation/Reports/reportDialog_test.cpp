@@ -550,4 +550,37 @@ TEST_F(ReportDialog, WithoutAnyReportFolderTheFirstIsMade) {
   EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
+TEST_F(ReportDialog, TheFolderChoiceIsOneTheComboListsOrTheLockedDatabase) {
+  ReportKeyinLink link{};
+  link.buildDisciplines = listFolders;
+  reportKeyins_setLink(&link);
+  gFolders = {u"Audit", u"Roads"};
+  struct Case {
+    const char* what;
+    uint32_t privileges;
+    const char* stored;
+    const char* chosen;
+    bool enabled;
+  } cases[] = {
+      {"a listed choice stays", USERPRIV_Reporting, "Roads", "Roads", true},
+      {"a choice no longer listed gives way to the first folder", USERPRIV_Reporting, "Gone", "Audit", true},
+      {"no choice: the first folder", USERPRIV_Administrator, "", "Audit", true},
+      {"a locked reporting database", USERPRIV_Reporting | USERPRIV_LockReportingDatabase, "Audit", "Roads", false},
+  };
+  std::strcpy(gSettings.currentUser.cReportingDatabaseA, "Roads");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    std::strcpy(gSettings.dialog.report.cDatabaseNameA, c.stored);
+    gSettings.dialog.report.iType = 0;
+    Open();
+    EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, c.chosen);
+    EXPECT_EQ(gSettings.dialog.report.iType, 1) << "the folders store native files";
+    DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, REPORTDIALOG_Discipline, 0);
+    EXPECT_EQ(mdlDialog_itemIsEnabled(db, combo->itemIndex) != 0, c.enabled);
+    mdlDialog_closeDialog(db);
+    db = nullptr;
+  }
+}
+
 }  // namespace

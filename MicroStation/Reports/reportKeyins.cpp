@@ -38,6 +38,18 @@
 
 using qv::kError;
 
+void reportKeyins::resetReportName(MSDialogP dialog) {
+  auto& r = gSettings.dialog.report;
+  r.cUserReportNameA[0] = 0;
+  WChar name[128] = u"";
+  WString naming;
+  mdlSystem_getCfgVar(&naming, reportTexts::kNamingVariable);
+  if (reportNames_getDefaultReportName(name, naming.c_str(), 127) == 0 && name[0])
+    std::strncpy(r.cUserReportNameA, rt::toLocale(name).c_str(), sizeof r.cUserReportNameA - 1);
+  reportNames_buildReportNames(dialog);
+  mdlDialog_itemsSynch(dialog);
+}
+
 void reportKeyins::listChanged(DialogItem* item) {
   if (item) {
     mdlDialog_listBoxNRowsChanged(item->rawItemP);
@@ -146,17 +158,6 @@ bool isOwner(std::u16string const& owner) {
          sameName(owner, rt::fromLocale(gSettings.currentUser.cLoginNameA).c_str());
 }
 
-void resetReportName(MSDialogP dialog) {
-  auto& r = report();
-  r.cUserReportNameA[0] = 0;
-  WChar name[128] = u"";
-  WString naming;
-  mdlSystem_getCfgVar(&naming, T::kNamingVariable);
-  if (reportNames_getDefaultReportName(name, naming.c_str(), 127) == 0 && name[0])
-    std::strncpy(r.cUserReportNameA, rt::toLocale(name).c_str(), sizeof r.cUserReportNameA - 1);
-  reportNames_buildReportNames(dialog);
-  mdlDialog_itemsSynch(dialog);
-}
 
 }  // namespace
 
@@ -261,7 +262,7 @@ QV_EXPORT int reportKeyins_deleteReport(void) {
     reportTables_deleteEntry(reportName.c_str());
     MSDialogP dialog = nullptr;
     if (reportDialog_getItems(&dialog, nullptr, nullptr) == 0 || (dialog = mdlDialog_find(REPORTDIALOG_Id, nullptr)))
-      resetReportName(dialog);
+      reportKeyins::resetReportName(dialog);
     return 0;
   });
 }

@@ -83,4 +83,7 @@ namespace reportKeyins {
 void listChanged(DialogItem* item);
 // The selected rows of the report dialog's list box, in order.
 std::vector<int> selectedRows(DialogItem* item);
+// The report name cleared and given the default name (_QUORVEX_REPORT_NAMING), the report names
+// rebuilt and the dialog synchronised.
+void resetReportName(MSDialogP dialog);
 }  // namespace reportKeyins
