@@ -99,12 +99,6 @@ bool distance(std::u16string const& text, double* out) {
   return !text.empty() && qvString_toUors(out, text.c_str(), true) == 0;
 }
 
-bool numeric(std::u16string const& t) {
-  if (t.empty()) return false;
-  for (char16_t c : t)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
 
 // The symbology columns: each fills the row's own record.
 using Setter = void (*)(QVLIB_SYMBOLOGYDIALOG& o, std::u16string const& v);
@@ -123,7 +117,7 @@ const SymbologyColumn kSymbologyColumns[] = {
     {u"Element_Type",
      [](QVLIB_SYMBOLOGYDIALOG& o, std::u16string const& v) {
        int type = -1;
-       if (numeric(v)) type = std::atoi(rt::toUtf8(v).c_str());
+       if (reportViewer::wholeNumber(v)) type = std::atoi(rt::toUtf8(v).c_str());
        else if (comSymb_readElmTypeFromName(&type, rt::toLocale(v.substr(0, 63)).c_str()) != 0) return;
        if (type < 0 || type >= QVSYMB_ALLOWED_TYPES) return;
        o.symbology.elementType = type;

@@ -55,13 +55,7 @@ enum SqlType { kChar = 1, kNumeric = 2, kInteger = 4, kFloat = 6, kBit = -7 };
 auto& report() { return gSettings.dialog.report; }
 auto& view() { return gSettings.dialog.viewReport; }
 
-bool wholeNumber(std::u16string_view t) {
-  size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
-  if (i == t.size()) return false;
-  for (; i < t.size(); ++i)
-    if (t[i] < u'0' || t[i] > u'9') return false;
-  return true;
-}
+using reportViewer::wholeNumber;
 
 bool decimalNumber(std::u16string_view t) {
   size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
@@ -142,6 +136,14 @@ void toggle(T& value) {
 std::u16string shownText(ListCellP cell) { return reportViewer::cellText(cell); }
 
 }  // namespace
+
+bool reportViewer::wholeNumber(std::u16string_view t) {
+  size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (t[i] < u'0' || t[i] > u'9') return false;
+  return true;
+}
 
 std::u16string reportViewer::cellText(ListCellP cell) {
   WCharCP t = nullptr;

@@ -140,8 +140,11 @@ int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* errors);
 }  // extern "C"
 
 #include <string>
+#include <string_view>
 
 namespace reportViewer {
 // The text a cell shows: its display text, else its string value (an icon cell's "0" / "1").
 std::u16string cellText(ListCellP cell);
+// Digits with an optional leading minus.
+bool wholeNumber(std::u16string_view text);
 }  // namespace reportViewer

@@ -44,13 +44,7 @@ void place(MSDialogP db, UInt32 type, int id, auto change) {
   }
 }
 
-bool numeric(std::u16string const& t) {
-  size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
-  if (i == t.size()) return false;
-  for (; i < t.size(); ++i)
-    if (t[i] < u'0' || t[i] > u'9') return false;
-  return true;
-}
+bool numeric(std::u16string const& t) { return reportViewer::wholeNumber(t); }
 
 int number(std::u16string const& t) { return std::atoi(rt::toUtf8(t).c_str()); }
 
