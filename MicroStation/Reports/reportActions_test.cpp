@@ -400,4 +400,24 @@ TEST_F(ReportActionKeyins, ConformChangesTheMatchesToThePickedFeature) {
   }
 }
 
+// A row whose element is not in the drawing is told and passed over; the run goes on.
+TEST_F(ReportActionKeyins, ARowWithoutItsElementIsToldAndTheRunGoesOn) {
+  Draw();
+  const std::u16string kerb = name("Kerb");
+  Show(Table{{u"FilePos", u"Feature"},
+             {{u"999999", kerb}, {std::u16string(rt::fromUtf8(std::to_string(b))), kerb}}});
+  gSettings.dialog.viewReport.iModifiedRows = 0;
+  gSettings.dialog.prompts.disabled.iViewReportDelete = 0;
+  script(kPromptOk);
+  Select(0, 1);
+  viewRep_deleteRows(nullptr);
+  EXPECT_EQ(present(), "a c cell other");
+  bool told = false;
+  for (int i = 0; i < outputHost_messageCenterCount(); ++i)
+    told = told || std::u16string(outputHost_getMessageCenterEntry(i)->brief) == u"Matching feature not found";
+  EXPECT_TRUE(told);
+  EXPECT_EQ(Summary(), u"One element deleted.");
+  EXPECT_EQ(Rows(), 0) << "both rows were processed";
+}
+
 }  // namespace
