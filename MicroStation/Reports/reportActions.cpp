@@ -41,6 +41,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDialog/qvDialogMsgBox.h"
+#include "qvCell/qvCell.h"
 #include "qvElm/qvElm.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
@@ -284,6 +285,37 @@ void countChange(bool component, UInt32 filePos) {
     gHeaders.push_back(filePos);
     ++gStats.changedHeaders;
   }
+}
+
+// A Cell feature to conform to takes the geometry and level hashes of its cell from the cell's
+// library (its own, else the one the host's cell search finds), attached quietly; without the
+// cell its two hash checks are switched off, so that elements are not written with hashes that
+// no cell has.
+void readChosenCell(QVLIB_SYMBOLOGYFEATURE& copy, QVLIB_SYMBOLOGYFEATURE const* rowFeature, DgnModelRefP model) {
+  auto& sy = copy.options.symbology;
+  auto& sw = copy.options.switches;
+  const std::string name = sw.cellNameOn ? sy.cellName : rowFeature->options.symbology.cellName;
+  std::u16string library = rt::fromLocale(sy.cellLibrary);
+  const std::u16string wideName = rt::fromLocale(name.c_str());
+  bool found = false;
+  if (!name.empty()) {
+    if (library.empty()) {
+      DgnFileP file = nullptr;
+      WChar path[1024] = u"";
+      if (qvCell_findCell(wideName.c_str(), &file, 1) == 0 && file && mdlDgnFile_getFileName(file, path, 1024) == 0)
+        library = path;
+    }
+    WChar full[256] = u"";
+    uint32_t geometry = 0, levels = 0, header = 0;
+    double modified = 0;
+    int fields = 0;
+    found = !library.empty() && qvCell_attachLibrary(full, library.c_str(), nullptr, false, false) == 0 &&
+            qvCell_existsInLibrary(wideName.c_str()) &&
+            comSymb_readCellInfoFromLib(&geometry, &levels, &modified, &fields, &header, name.c_str(),
+                                        rt::toLocale(library).c_str(), model) == 0;
+    if (found) sy.cellGeometryHash = geometry, sy.cellLevelHash = levels;
+  }
+  if (!found) sw.libraryChecksumOn = sw.levelChecksumOn = 0;
 }
 
 // One action run: the steps handed to viewRep_processSelectedRows.
@@ -563,6 +595,7 @@ QV_EXPORT int viewRep_confirmConform(MSElementDescrP el, UInt32 filePos, uint64_
       gChosen.next = gChosen.prev = gChosen.firstChild = nullptr;
       gChosenName = fullName(picks);
       *chosen = &gChosen;
+      if (gChosen.options.featureType == FEATURE_TYPE_Cell) readChosenCell(gChosen, rowFeature, model);
       if (!single && !prompts().iViewReportConformTo) {
         const std::u16string mine = description(rowFeature->options), theirs = description(gChosen.options);
         const std::u16string question =

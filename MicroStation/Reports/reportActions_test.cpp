@@ -420,4 +420,26 @@ TEST_F(ReportActionKeyins, ARowWithoutItsElementIsToldAndTheRunGoesOn) {
   EXPECT_EQ(Rows(), 0) << "both rows were processed";
 }
 
+// Conforming to a Cell feature whose cell no library holds: the chosen copy drops its two cell
+// hash checks; the feature in the tree keeps them.
+TEST_F(ReportActionKeyins, ACellFeatureWithoutItsCellConformsWithoutHashChecks) {
+  Draw();
+  QVLIB_SYMBOLOGYFEATURE* door = tree["Door"];
+  door->options.switches.cellNameOn = 1;
+  std::strcpy(door->options.symbology.cellName, "DOOR");
+  door->options.switches.libraryChecksumOn = door->options.switches.levelChecksumOn = 1;
+  script("dialog 64\nselect lBox 36927 0\nok\n");
+  MSElementDescrP cellDescr = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&cellDescr, cell, mdlModelRef_getActive(), false, nullptr), 0);
+  QVLIB_SYMBOLOGYFEATURE* chosen = nullptr;
+  viewRep_confirmConform(cellDescr, cell, 0, mdlModelRef_getActive(), true, door, &chosen, true, 1);
+  mdlElmdscr_freeAll(&cellDescr);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_STREQ(chosen->options.symbology.cellName, "DOOR");
+  EXPECT_EQ(chosen->options.switches.libraryChecksumOn, 0);
+  EXPECT_EQ(chosen->options.switches.levelChecksumOn, 0);
+  EXPECT_EQ(door->options.switches.libraryChecksumOn, 1) << "the tree is not changed";
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+}
+
 }  // namespace
