@@ -10,6 +10,7 @@
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/Reports/reportActions.h"
@@ -71,8 +72,10 @@ void updateScanOptions(MSDialogP dialog) { conformDialog_updateScanOptions(dialo
 int createEmptyDiscipline(WCharCP name, WCharCP folder) {
   return disciplineFile_createNewEmpty(name, nullptr, nullptr, folder);
 }
-const ReportKeyinLink kKeyinLink{requireLogin,     stopConform, closeOtherDialogs, checkFeatureTables,
-                                 buildDisciplines, pickLevels,  updateScanOptions, createEmptyDiscipline};
+int draftByRanges(QVLIB_SYMBOLOGYDIALOG* options) { return conformDialog_getDraftByRangesSettings(options); }
+const ReportKeyinLink kKeyinLink{requireLogin,     stopConform, closeOtherDialogs,     checkFeatureTables,
+                                 buildDisciplines, pickLevels,  updateScanOptions,     createEmptyDiscipline,
+                                 draftByRanges};
 const bool gKeyinsLinked = (reportKeyins_setLink(&kKeyinLink), true);
 
 // The report viewer's row actions: the element a selected row names (its file opened first),

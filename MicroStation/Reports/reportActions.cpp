@@ -596,6 +596,12 @@ QV_EXPORT int viewRep_confirmConform(MSElementDescrP el, UInt32 filePos, uint64_
       gChosenName = fullName(picks);
       *chosen = &gChosen;
       if (gChosen.options.featureType == FEATURE_TYPE_Cell) readChosenCell(gChosen, rowFeature, model);
+      // A feature drafted by ranges: the user picks the values written.
+      if (gSettings.config.bDraftByRanges && gChosen.options.switches.draftByRangesOn) {
+        gSettings.dialog.conform.ulByRangesFeatureId = gChosen.id;
+        ReportKeyinLink const* link = reportKeyins_link();
+        if (!link || !link->draftByRanges || link->draftByRanges(&gChosen.options) != 0) return kError;
+      }
       if (!single && !prompts().iViewReportConformTo) {
         const std::u16string mine = description(rowFeature->options), theirs = description(gChosen.options);
         const std::u16string question =

@@ -442,4 +442,24 @@ TEST_F(ReportActionKeyins, ACellFeatureWithoutItsCellConformsWithoutHashChecks) 
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
 }
 
+// A feature drafted by ranges asks for the values it writes; a cancelled choice changes nothing.
+TEST_F(ReportActionKeyins, AFeatureDraftedByRangesAsksForItsValues) {
+  static int asked;
+  asked = 0;
+  ReportKeyinLink link = kLink;
+  link.draftByRanges = [](QVLIB_SYMBOLOGYDIALOG*) { return ++asked, kError; };
+  reportKeyins_setLink(&link);
+  gSettings.config.bDraftByRanges = 1;
+  tree["Walls"]->options.switches.draftByRangesOn = 1;
+  Draw();
+  gSettings.dialog.prompts.disabled.iViewReportConformTo = 0;
+  script(kPick);
+  Select(1, 1);
+  viewRep_conformRows(nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Summary(), u"");
+  EXPECT_EQ(present(), "a b c cell other");
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "no question after the cancelled choice";
+}
+
 }  // namespace

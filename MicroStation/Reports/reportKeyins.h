@@ -31,6 +31,8 @@ typedef struct ReportKeyinLink {
   void (*updateScanOptions)(MSDialogP dialog);  // a dialog's scan-option items refreshed
   // An empty report discipline (a report output folder) of the name in the folder; 0 when made.
   int (*createEmptyDiscipline)(WCharCP name, WCharCP folder);
+  // The by-ranges choice of the values a feature with ranges writes, on options; 0 after OK.
+  int (*draftByRanges)(struct QVLIB_SYMBOLOGYDIALOG* options);
 } ReportKeyinLink;
 void reportKeyins_setLink(ReportKeyinLink const* link);
 ReportKeyinLink const* reportKeyins_link(void);
