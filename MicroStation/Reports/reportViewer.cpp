@@ -24,6 +24,7 @@
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/text/HostAlloc.h"
@@ -170,6 +171,11 @@ QV_EXPORT int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, Li
 QV_EXPORT void viewrep_updateDialog(MSDialogP db) {
   if (!db) return;
   rt::guarded([&] {
+    // Laid out for the last size first: the list box moves down while the query shows.
+    DialogItem* list = listItem(db);
+    if (list) mdlDialog_itemHide(db, list->itemIndex);
+    if (view().iLastDialogWidth > 0 && view().iLastDialogHeight > 0)
+      viewRep_resizeDialog(db, view().iLastDialogWidth, view().iLastDialogHeight);
     const bool query = view().iViewSQLQuery && report().iType == 0;
     for (auto [type, id] : {std::pair{RTYPE_Text, int(REPORTVIEWER_Query)}, {RTYPE_PushButton, int(REPORTVIEWER_Submit)}})
       if (DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, 0))
@@ -181,6 +187,7 @@ QV_EXPORT void viewrep_updateDialog(MSDialogP db) {
     setMark(db, 32803, p.iDisplayConformingElms);
     setMark(db, 32804, view().biDontShowConformingElms);
     setMark(db, 32805, report().options.biDisplayIcons);
+    if (list) mdlDialog_itemShow(db, list->itemIndex);
     mdlDialog_itemsSynch(db);
     return 0;
   });
@@ -483,8 +490,8 @@ QV_EXPORT void viewRep_openDialog(WCharCP) {
     report().iReportType = REPORT_KIND_Info;
     view().iLastReportType = REPORT_KIND_Info;
     if (view().iLastDialogWidth <= 0 || view().iLastDialogHeight <= 0) {
-      view().iLastDialogWidth = REPORTVIEWER_DefaultWidth;
-      view().iLastDialogHeight = REPORTVIEWER_DefaultHeight;
+      view().iLastDialogWidth = mdlDialog_toPixels(db, REPORTVIEWER_DefaultWidth);
+      view().iLastDialogHeight = mdlDialog_toPixels(db, REPORTVIEWER_DefaultHeight);
     }
     mdlWindow_extentSet(db, view().iLastDialogWidth, view().iLastDialogHeight);
     viewRep_resizeDialog(db, view().iLastDialogWidth, view().iLastDialogHeight);

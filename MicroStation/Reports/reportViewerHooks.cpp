@@ -138,15 +138,16 @@ QV_EXPORT int viewRep_resizeDialog(MSDialogP db, int widthPixels, int heightPixe
 }
 
 // The viewer's size: at least 540 units wide, the height cut down to whole 13-pixel rows and at
-// least 144 units; a first open without a stored size takes 540 by 300.
+// least 144 units; a first open without a stored size takes 540 by 300 units (the stored size is
+// in pixels).
 QV_EXPORT void viewRepHooks_dialog(DialogMessage* dm) {
   if (!dm) return;
   dm->msgUnderstood = true;
   switch (dm->messageType) {
     case DIALOG_MESSAGE_CREATE:
       if (view().iLastDialogWidth <= 0 || view().iLastDialogHeight <= 0) {
-        view().iLastDialogWidth = REPORTVIEWER_DefaultWidth;
-        view().iLastDialogHeight = REPORTVIEWER_DefaultHeight;
+        view().iLastDialogWidth = mdlDialog_toPixels(dm->db, REPORTVIEWER_DefaultWidth);
+        view().iLastDialogHeight = mdlDialog_toPixels(dm->db, REPORTVIEWER_DefaultHeight);
       }
       break;
     case DIALOG_MESSAGE_RESIZE: {

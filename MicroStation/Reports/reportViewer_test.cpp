@@ -237,6 +237,8 @@ TEST_P(ReportViewerDb, ThePictureOfTheViewerOverAReport) {
   Exec(u"INSERT INTO Report_Inf_7 VALUES (2, 'bob', 10.25)");
   std::strcpy(gSettings.dialog.report.cSqlQueryA, "SELECT * FROM Report_Inf_7 ORDER BY 1");
   gSettings.dialog.viewReport.iViewSQLQuery = 1;
+  gSettings.dialog.viewReport.iLastDialogWidth = mdlDialog_toPixels(db, REPORTVIEWER_DefaultWidth);
+  gSettings.dialog.viewReport.iLastDialogHeight = mdlDialog_toPixels(db, REPORTVIEWER_DefaultHeight);
   viewrep_updateDialog(db);
   mdlWindow_titleSet(db, u"Viewing Report: 'Roads'");
   ASSERT_EQ(viewRep_submit(), 0);
@@ -377,7 +379,7 @@ class ReportViewerHooks : public ReportTest {
 
 TEST_F(ReportViewerHooks, TheSizeKeepsItsMinimaAndWholeRowsAndTheListFollowsTheQuery) {
   auto& v = gSettings.dialog.viewReport;
-  EXPECT_EQ(v.iLastDialogWidth, REPORTVIEWER_DefaultWidth) << "a first open without a stored size";
+  EXPECT_EQ(v.iLastDialogWidth, mdlDialog_toPixels(db, REPORTVIEWER_DefaultWidth)) << "a first open without a stored size";
   struct Case {
     const char* what;
     int width, height;  // asked, in pixels
