@@ -77,6 +77,12 @@ void put(char* out, size_t limit, std::u16string const& value) {
   out[n] = 0;
 }
 
+void putText(WCharP out, int chars, std::u16string_view value) {
+  const size_t n = std::min(value.size(), static_cast<size_t>(chars - 1));
+  std::copy_n(value.data(), n, out);
+  out[n] = 0;
+}
+
 template <size_t N>
 void putW(char16_t (&out)[N], std::u16string_view value) {
   const size_t n = std::min(N - 1, value.size());
@@ -226,6 +232,48 @@ std::u16string fullName(QVLIB_SYMBOLOGYFEATURE const* f) {
   WChar name[FEATURE_FULLNAME_MAX + 1] = u"";
   if (f) feature_buildFullPathNameN(name, f, true, false, FEATURE_FULLNAME_MAX);
   return name;
+}
+
+// One column of a row into *out (see viewRep_readRowColumn); the description columns append to
+// text. True for a symbology column with a value.
+bool readColumn(WCharCP title, std::u16string const& rawValue, REPORTVIEWER_ROW* out, QVLIB_SYMBOLOGYFEATURE* own,
+                QVLIB_SYMBOLOGYFEATURE** feature, std::u16string* text) {
+  const std::u16string value = trim(rawValue);
+  if (!title || value.empty()) return false;
+  if (is(title, u"FilePos")) {
+    out->filePos = static_cast<uint32_t>(std::strtoul(rt::toUtf8(value).c_str(), nullptr, 10));
+  } else if (is(title, u"Element_ID")) {
+    out->elementId = static_cast<uint64_t>(
+        static_cast<int64_t>(static_cast<int32_t>(std::strtol(rt::toUtf8(value).c_str(), nullptr, 10))));
+  } else if (is(title, u"Feature") || is(title, u"Full_Name")) {
+    if (value == T::kUnknown) return false;
+    WChar name[FEATURE_FULLNAME_MAX + 1] = u"", path[FEATURE_FULLNAME_MAX + 1] = u"";
+    feature_splitNameAndPath(name, path, value.c_str(), false);
+    if (path[0])
+      if (QVLIB_SYMBOLOGYFEATURE* f =
+              feature_getByFullName(featureModel_getSettings()->loadedTree, value.c_str(), true, false))
+        *feature = f;
+    if (!*feature) putW(out->kind, value);
+  } else if (is(title, u"Symbology") || is(title, u"New_Symbology")) {
+    putW(out->symbologyText, value);
+  } else if (is(title, u"Original_Symbology")) {
+    if (!out->symbologyText[0]) putW(out->symbologyText, value);
+  } else if (is(title, u"Design_File")) {
+    putW(out->designFile, value);
+  } else if (is(title, u"Model_Name")) {
+    putW(out->modelName, value);
+  } else if (is(title, u"Reference_Logical_Name")) {
+    putW(out->logicalName, value);
+  } else if (is(title, u"Full_Description") || is(title, u"Brief_Description")) {
+    if (text && text->size() < REPORTVIEWER_TEXT_CHARS) *text += value;
+  } else {
+    for (SymbologyColumn const& s : kSymbologyColumns)
+      if (is(title, s.title)) {
+        if (own) s.set(own->options, value);
+        return true;
+      }
+  }
+  return false;
 }
 
 // An element found by the search: its top-level descriptor and the element (itself or a
@@ -437,6 +485,17 @@ QV_EXPORT void viewRep_setFindService(ViewRepFindService find) { gFind = find; }
 
 QV_EXPORT ViewRepStats const* viewRep_lastStats(void) { return &gStats; }
 
+QV_EXPORT bool viewRep_readRowColumn(WCharCP title, WCharCP value, REPORTVIEWER_ROW* out, QVLIB_SYMBOLOGYFEATURE* own,
+                                     QVLIB_SYMBOLOGYFEATURE** feature, WCharP description, int descriptionChars) {
+  if (!out || !feature || !value) return false;
+  return rt::guarded<bool>(false, [&] {
+    std::u16string text = description && descriptionChars > 0 ? description : u"";
+    const bool symbology = readColumn(title, value, out, own, feature, &text);
+    if (description && descriptionChars > 0) putText(description, descriptionChars, text);
+    return symbology;
+  });
+}
+
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* viewRep_findFeatureFromRow(RawItemHdr* box, ListModelP list, int row,
                                                              REPORTVIEWER_ROW* out, QVLIB_SYMBOLOGYFEATURE* own,
                                                              WCharP descriptionOut, int descriptionChars) {
@@ -451,49 +510,11 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* viewRep_findFeatureFromRow(RawItemHdr* box, Li
     bool haveSymbology = false;
     const int columns = std::min(mdlListModel_getColumnCount(list), mdlDialog_listBoxGetNColumns(box));
     for (int c = 0; c < columns; ++c) {
-      const WCharCP title = dialogMgr_listBoxGetColHeading(box, c);
-      const std::u16string value = trim(reportViewer::cellText(mdlListModel_getCellAtIndexes(list, row, c)));
-      if (!title || value.empty()) continue;
-      if (is(title, u"FilePos")) {
-        out->filePos = static_cast<uint32_t>(std::strtoul(rt::toUtf8(value).c_str(), nullptr, 10));
-      } else if (is(title, u"Element_ID")) {
-        out->elementId = static_cast<uint64_t>(static_cast<int64_t>(
-            static_cast<int32_t>(std::strtol(rt::toUtf8(value).c_str(), nullptr, 10))));
-      } else if (is(title, u"Feature") || is(title, u"Full_Name")) {
-        if (value == T::kUnknown) continue;
-        WChar name[FEATURE_FULLNAME_MAX + 1] = u"", path[FEATURE_FULLNAME_MAX + 1] = u"";
-        feature_splitNameAndPath(name, path, value.c_str(), false);
-        if (path[0])
-          if (QVLIB_SYMBOLOGYFEATURE* f = feature_getByFullName(featureModel_getSettings()->loadedTree, value.c_str(),
-                                                                true, false))
-            feature = f;
-        if (!feature) putW(out->kind, value);
-      } else if (is(title, u"Symbology") || is(title, u"New_Symbology")) {
-        putW(out->symbologyText, value);
-      } else if (is(title, u"Original_Symbology")) {
-        if (!out->symbologyText[0]) putW(out->symbologyText, value);
-      } else if (is(title, u"Design_File")) {
-        putW(out->designFile, value);
-      } else if (is(title, u"Model_Name")) {
-        putW(out->modelName, value);
-      } else if (is(title, u"Reference_Logical_Name")) {
-        putW(out->logicalName, value);
-      } else if (is(title, u"Full_Description") || is(title, u"Brief_Description")) {
-        text += value;
-      } else {
-        for (SymbologyColumn const& s : kSymbologyColumns)
-          if (is(title, s.title)) {
-            if (own) s.set(own->options, value);
-            haveSymbology = true;
-          }
-      }
+      const std::u16string value = reportViewer::cellText(mdlListModel_getCellAtIndexes(list, row, c));
+      if (readColumn(dialogMgr_listBoxGetColHeading(box, c), value, out, own, &feature, &text)) haveSymbology = true;
     }
     out->symbologyColumns = haveSymbology;
-    if (descriptionOut && descriptionChars > 0) {
-      const size_t n = std::min(text.size(), static_cast<size_t>(descriptionChars - 1));
-      std::copy_n(text.data(), n, descriptionOut);
-      descriptionOut[n] = 0;
-    }
+    if (descriptionOut && descriptionChars > 0) putText(descriptionOut, descriptionChars, text);
     return feature;
   });
 }
@@ -728,9 +749,7 @@ QV_EXPORT int viewRep_formatSummary(WCharP out, int chars, int action, ViewRepSt
       if (s->errors > 0) line(format(T::kElementsSkipped, s->errors));
       break;
   }
-  const size_t n = std::min(text.size(), static_cast<size_t>(chars - 1));
-  std::copy_n(text.data(), n, out);
-  out[n] = 0;
+  putText(out, chars, text);
   return 0;
 }
 

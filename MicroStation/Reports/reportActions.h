@@ -38,6 +38,12 @@ QVLIB_SYMBOLOGYFEATURE* viewRep_findFeatureFromRow(RawItemHdr* box, ListModelP l
                                                    QVLIB_SYMBOLOGYFEATURE* own, WCharP description,
                                                    int descriptionChars);
 
+// One column of a row (its title and cell text) into *out, *own and *feature as
+// viewRep_findFeatureFromRow reads it; a description column appends to description. True for a
+// symbology column with a value.
+bool viewRep_readRowColumn(WCharCP title, WCharCP value, REPORTVIEWER_ROW* out, QVLIB_SYMBOLOGYFEATURE* own,
+                           QVLIB_SYMBOLOGYFEATURE** feature, WCharP description, int descriptionChars);
+
 // Widens a feature's size checks into ranges of +-percentage (cell X/Y/Z scales, text and
 // dimension text width and height): only a check that is on and has no range yet. 0; 32768
 // without a feature.

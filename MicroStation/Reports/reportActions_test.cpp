@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -460,6 +461,45 @@ TEST_F(ReportActionKeyins, AFeatureDraftedByRangesAsksForItsValues) {
   EXPECT_EQ(Summary(), u"");
   EXPECT_EQ(present(), "a b c cell other");
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "no question after the cancelled choice";
+}
+
+// The fuzz seed's lines read as one row: every column it names lands where the viewer reads it.
+TEST_F(ReportActions, TheSeedRowReadsEveryColumn) {
+  dgnTest::FileBuilder fb(u"seed.dgn");
+  fb.Model();
+  fb.Activate();
+  std::ifstream in(std::string(QV_REPORTROW_SEEDS) + "/columns.txt");
+  ASSERT_TRUE(in.good());
+  auto row = std::make_unique<REPORTVIEWER_ROW>();
+  auto own = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+  QVLIB_SYMBOLOGYFEATURE* feature = nullptr;
+  WChar description[REPORTVIEWER_TEXT_CHARS] = u"";
+  int symbologyColumns = 0;
+  for (std::string line; std::getline(in, line);) {
+    const size_t equals = line.find('=');
+    ASSERT_NE(equals, std::string::npos) << line;
+    const std::u16string title = rt::fromUtf8(line.substr(0, equals)), value = rt::fromUtf8(line.substr(equals + 1));
+    symbologyColumns += viewRep_readRowColumn(title.c_str(), value.c_str(), row.get(), own.get(), &feature,
+                                              description, REPORTVIEWER_TEXT_CHARS);
+  }
+  EXPECT_EQ(row->filePos, 1234u);
+  EXPECT_EQ(row->elementId, static_cast<uint64_t>(int64_t{-77})) << "a 32-bit id widened";
+  EXPECT_EQ(feature, tree["Kerb"]);
+  EXPECT_EQ(std::u16string(row->kind), u"") << "the tree's feature came first";
+  EXPECT_EQ(std::u16string(row->symbologyText), u"Level: 'Good'; Colour: 3");
+  EXPECT_EQ(std::u16string(row->designFile), u"c:\\dgn\\...\\a.dgn,Sheet");
+  EXPECT_EQ(std::u16string(row->logicalName), u"Base");
+  EXPECT_EQ(std::u16string(description), u"Linear: Level 'Good'Kerb");
+  EXPECT_EQ(symbologyColumns, 15);
+  auto const& o = own->options;
+  EXPECT_STREQ(o.symbology.levelName, "Good");
+  EXPECT_STREQ(o.symbology.cellName, "DOOR");
+  EXPECT_EQ(o.symbology.elementType, 17) << "the later Element_Type";
+  EXPECT_DOUBLE_EQ(o.symbology.textWidth, 2.5);
+  EXPECT_DOUBLE_EQ(o.symbology.dimTextWidth, 2.5);
+  EXPECT_DOUBLE_EQ(o.symbology.textHeight, 4.0) << "the later Text_Height of \"4x\"";
+  EXPECT_DOUBLE_EQ(o.symbology.dimScale, 2.5);
+  EXPECT_EQ(o.symbology.componentCount, 12);
 }
 
 }  // namespace
