@@ -139,6 +139,100 @@ void syncFolderChoice(MSDialogP db) {
     reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(names->rawItemP));
 }
 
+// The items of the batch pages (each page holds some of them).
+constexpr int kPageItems[] = {35073, 35074, 35078, 35079, 38075, 34116, 36390, 35380, 37194, 34117, 36393,
+                              37190, 37191, 37192, 37193, 34113, 36388, 36389, 35381, 35382, 36394};
+
+// An item of a batch page by id (the pages share some ids), whatever its type.
+RawItemHdr* pageItem(MSDialogP db, int pageId, int id) {
+  DialogItem* list = find(db, RTYPE_TabPageList, REPORTDIALOG_Pages);
+  RawItemHdr* page = list ? mdlDialog_tabPageListGetPageById(list->rawItemP, pageId) : nullptr;
+  if (!page) return nullptr;
+  for (UInt32 type : {RTYPE_OptionButton, RTYPE_PushButton, RTYPE_Text, RTYPE_ToggleButton, RTYPE_Label, RTYPE_ComboBox})
+    if (DialogItem* it = mdlDialog_tabPageGetItemByTypeAndId(page, type, id, 0)) return it->rawItemP;
+  return nullptr;
+}
+
+void show(MSDialogP db, int pageId, std::initializer_list<int> ids, bool on) {
+  for (int id : ids)
+    if (RawItemHdr* it = pageItem(db, pageId, id)) mdlDialog_rItemShow(it, on);
+}
+
+void enable(MSDialogP db, int pageId, std::initializer_list<int> ids, bool on) {
+  for (int id : ids)
+    if (RawItemHdr* it = pageItem(db, pageId, id)) mdlDialog_rItemSetEnabledState(it, on, false);
+}
+
+// The batch pages by the batch settings: on the search-and-replace page what the search action
+// S and the replace action R need, on the batch-command page the text and button the command
+// type T needs; the run button (34118) works on those two pages only, on the command page once a
+// command text is given (T 1, 3 and 5 need none).
+void updateBatchPages(MSDialogP db) {
+  auto& c = gSettings.dialog.batchProcess.commands;
+  const int S = c.iSearchForAction;
+  int& R = c.iReplaceWithAction;
+  constexpr int P = REPORTDIALOG_PageSearch;
+  if (S == 3 || S >= 4) {
+    show(db, P, {37191, 37192, 37193, 35381, 35382, 36394, 34113, 36388, 36389}, false);
+    show(db, P, {34116}, true);
+    show(db, P, {S == 3 ? 36390 : 36389}, true);
+    show(db, P, {S == 3 ? 36389 : 36390}, false);
+  } else {
+    show(db, P, {36389, 36390}, false);
+    show(db, P, {37191, 37192}, true);
+    if (RawItemHdr* replace = pageItem(db, P, 37191)) {
+      for (int i = 0; i < dialogMgr_optionButtonCount(replace); ++i) mdlDialog_optionButtonSetEnabled(replace, i, true);
+      if (S == 0) mdlDialog_optionButtonSetEnabled(replace, 1, false);
+      if (S == 2) mdlDialog_optionButtonSetEnabled(replace, 0, false);
+    }
+    if (S == 0 && R == 7) R = 2;
+    if (S == 2 && R == 2) R = 7;
+  }
+  if (R == 7 && S != 0) {
+    show(db, P, {37193, 35381, 35382, 36394, 34113}, false);
+    if (S != 3 && S != 6) {
+      show(db, P, {36389}, false);
+      show(db, P, {36388}, true);
+    }
+    show(db, P, {34116}, true);
+  } else {
+    show(db, P, {36388, 34116}, false);
+    if (S == 2) {
+      show(db, P, {35382, 36394, 34113}, false);
+      show(db, P, {35381}, true);
+    } else if (S == 0 || S == 1) {
+      show(db, P, {35381}, false);
+      show(db, P, {36394, 34113, 35382}, true);
+    }
+    show(db, P, {37193}, true);
+  }
+  const bool substitutions = c.iSubstitutions != 0;
+  enable(db, P, {34113, 36394}, substitutions);
+  if (DialogItem* list = find(db, RTYPE_ListBox, REPORTDIALOG_List))
+    mdlDialog_itemSetEnabledState(db, list->itemIndex, S != 6, false);
+
+  const int T = c.iCommandType;
+  constexpr int C = REPORTDIALOG_PageCommand;
+  const bool noText = T == 1 || T == 3 || T == 5;
+  const bool browse = T == 4 || T == 7;
+  show(db, C, {36390}, !noText);
+  show(db, C, {34116}, browse);
+  if (RawItemHdr* text = pageItem(db, C, 36390)) {
+    const WCharCP label = T >= 0 && T < 9 ? T::kCommandTextLabels[T] : nullptr;
+    if (label) dialogMgr_rItemSetLabel(text, label);
+  }
+
+  int page = 0;
+  if (DialogItem* list = find(db, RTYPE_TabPageList, REPORTDIALOG_Pages)) {
+    ValueDescr v{};
+    if (mdlDialog_itemGetValue(&v, db, list->itemIndex) == 0 && v.formatType == VALUEFORMAT_Long)
+      if (RawItemHdr* p = mdlDialog_tabPageListGetPageByIndex(list->rawItemP, v.value.sLong)) page = p->id;
+  }
+  const bool run = page == REPORTDIALOG_PageSearch || (page == REPORTDIALOG_PageCommand && (noText || c.cCommandFileA[0]));
+  if (DialogItem* button = find(db, RTYPE_PushButton, REPORTDIALOG_Run))
+    mdlDialog_itemSetEnabledState(db, button->itemIndex, run, false);
+}
+
 std::u16string disciplinesFolder() { return rt::fromLocale(gSettings.config.cReportDisciplinesDirA); }
 
 void setChoice(WCharCP name, int storageType) {
@@ -221,6 +315,7 @@ QV_EXPORT void reportDialog_update(void) {
   MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
   if (!db) return;
   rt::guarded([&] {
+    updateBatchPages(db);
     const bool branding = mdlSystem_isCfgVarDefined(u"_QUORVEX_BRANDING_OVERRIDE");
     if (DialogItem* toggle = find(db, RTYPE_ToggleButton, REPORTDIALOG_BrandingOverride))
       branding ? mdlDialog_itemShow(db, toggle->itemIndex) : mdlDialog_itemHide(db, toggle->itemIndex);
@@ -247,12 +342,39 @@ QV_EXPORT int reportDialog_resize(MSDialogP db, int widthPixels, int heightPixel
       mdlDialog_itemSetExtent(db, it->itemIndex, &e, false);
     }
   };
-  // The list box takes the width and the height the rows below leave.
+  // The list box takes the width and the height the batch pages and the rows below leave; the
+  // pages' items move with their tab list.
   const int y = h - 222 + 150;
+  const int pagesTop = y - 30 - REPORTDIALOG_PagesHeight - 4;
   place(RTYPE_ListBox, REPORTDIALOG_List, [&](Sextent& e) {
     e.width = static_cast<Int16>(std::max(60, w - 12 - e.x));
-    e.height = static_cast<Int16>(std::max(40, y - 36 - e.y));
+    e.height = static_cast<Int16>(std::max(40, pagesTop - 6 - e.y));
   });
+  if (DialogItem* pages = find(db, RTYPE_TabPageList, REPORTDIALOG_Pages)) {
+    Sextent e{};
+    mdlDialog_itemGetExtent(&e, db, pages->itemIndex);
+    const int shift = pagesTop - e.y;
+    e.y = static_cast<Int16>(pagesTop);
+    e.width = static_cast<Int16>(w - 12 - e.x);
+    mdlDialog_itemSetExtent(db, pages->itemIndex, &e, false);
+    // The pages' action buttons sit at the foot of the pages, on the right.
+    place(RTYPE_PushButton, REPORTDIALOG_Run, [&](Sextent& b) {
+      b.x = static_cast<Int16>(w - 14 - b.width);
+      b.y = static_cast<Int16>(b.y + shift);
+    });
+    place(RTYPE_PushButton, REPORTDIALOG_RunSecond, [&](Sextent& b) {
+      b.x = static_cast<Int16>(w - 20 - 2 * b.width);
+      b.y = static_cast<Int16>(b.y + shift);
+    });
+    for (int i = 0; i < mdlDialog_tabPageListGetPageCount(pages->rawItemP); ++i)
+      if (RawItemHdr* page = mdlDialog_tabPageListGetPageByIndex(pages->rawItemP, i))
+        for (int id : kPageItems)
+          if (RawItemHdr* it = pageItem(db, page->id, id)) {
+            Sextent r = it->itemRect;
+            r.y = static_cast<Int16>(r.y + shift);
+            mdlDialog_rItemExtentSet(it, &r, false);
+          }
+  }
   place(RTYPE_GroupBox, REPORTDIALOG_Group, [&](Sextent& e) {
     e.y = static_cast<Int16>(y - 30);
     e.width = static_cast<Int16>(w - 12 - e.x);

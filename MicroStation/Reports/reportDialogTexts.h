@@ -41,6 +41,10 @@ inline constexpr WChar kEditEntry[] = u"[Edit...]";
 inline constexpr WChar kNoDiscipline[] = u"[No Discipline]";
 inline constexpr WChar kNative[] = u"Native";
 inline constexpr WChar kOverrideBranding[] = u"Override Branding";
+// The label of the batch command's text (36390) by command type 0 to 8.
+inline constexpr const WChar* kCommandTextLabels[] = {u"Drawing Scale:", nullptr, u"Multiple Scales:", nullptr,
+                                                      u"Feature Tables:", nullptr, u"Keyin:", u"Key-in File:",
+                                                      u"VBA Macro:"};
 inline constexpr WChar kNewFolderPrompt[] =
     u"Enter a new name for this report folder. It might be the name of the standards discipline, a project name or "
     u"any other name associated with this group of reports.";

@@ -583,4 +583,72 @@ TEST_F(ReportDialog, TheFolderChoiceIsOneTheComboListsOrTheLockedDatabase) {
   }
 }
 
+// The batch pages follow the batch settings: the search and replace actions on their page, the
+// command type on the batch-command page, and the run button by the active page.
+RawItemHdr* pageItem(MSDialogP db, int pageId, int id) {
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, REPORTDIALOG_Pages, 0);
+  RawItemHdr* page = list ? mdlDialog_tabPageListGetPageById(list->rawItemP, pageId) : nullptr;
+  for (UInt32 type : {RTYPE_OptionButton, RTYPE_PushButton, RTYPE_Text, RTYPE_ToggleButton, RTYPE_Label})
+    if (DialogItem* it = page ? mdlDialog_tabPageGetItemByTypeAndId(page, type, id, 0) : nullptr) return it->rawItemP;
+  return nullptr;
+}
+
+TEST_F(ReportDialog, TheBatchPagesShowWhatTheirSettingsNeed) {
+  Open();
+  auto& c = gSettings.dialog.batchProcess.commands;
+  struct SearchCase {
+    int S, R, wantR;
+    std::vector<int> shown, hidden;
+  } search[] = {
+      {0, 7, 2, {37191, 37192, 37193, 36394, 34113, 35382}, {36389, 36390, 36388, 34116, 35381}},
+      {2, 2, 7, {37191, 37192, 36388, 34116}, {36389, 36390, 37193, 35381, 35382, 36394, 34113}},
+      {3, 7, 7, {36390, 34116}, {37191, 37192, 37193, 36388, 36389, 35381}},
+      {4, 2, 2, {36389, 37193}, {34116, 36390, 37191, 36388}},
+  };
+  for (const SearchCase& k : search) {
+    SCOPED_TRACE(k.S);
+    c.iSearchForAction = k.S;
+    c.iReplaceWithAction = k.R;
+    reportDialog_update();
+    EXPECT_EQ(c.iReplaceWithAction, k.wantR);
+    for (int id : k.shown) EXPECT_TRUE(dialogMgr_rItemIsVisible(pageItem(db, REPORTDIALOG_PageSearch, id))) << id;
+    for (int id : k.hidden) EXPECT_FALSE(dialogMgr_rItemIsVisible(pageItem(db, REPORTDIALOG_PageSearch, id))) << id;
+  }
+
+  struct CommandCase {
+    int T;
+    const char16_t* label;  // null: the text is hidden
+    bool browse;
+  } commands[] = {{0, u"Drawing Scale:", false}, {3, nullptr, false}, {4, u"Feature Tables:", true},
+                  {6, u"Keyin:", false},         {7, u"Key-in File:", true}, {8, u"VBA Macro:", false}};
+  for (const CommandCase& k : commands) {
+    SCOPED_TRACE(k.T);
+    c.iCommandType = k.T;
+    reportDialog_update();
+    RawItemHdr* text = pageItem(db, REPORTDIALOG_PageCommand, 36390);
+    EXPECT_EQ(dialogMgr_rItemIsVisible(text) != 0, k.label != nullptr);
+    if (k.label) {
+      EXPECT_EQ(std::u16string(dialogMgr_rItemGetLabel(text)), k.label);
+    }
+    EXPECT_EQ(dialogMgr_rItemIsVisible(pageItem(db, REPORTDIALOG_PageCommand, 34116)) != 0, k.browse);
+  }
+
+  struct RunCase {
+    int page, T;
+    const char* file;
+    bool enabled;
+  } runs[] = {{3, 6, "", true}, {1, 6, "", false}, {1, 6, "walls.txt", true}, {1, 1, "", true}, {0, 6, "x", false}};
+  DialogItem* pages = mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, REPORTDIALOG_Pages, 0);
+  DialogItem* run = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, REPORTDIALOG_Run, 0);
+  for (const RunCase& k : runs) {
+    SCOPED_TRACE(std::to_string(k.page) + " " + std::to_string(k.T) + " " + k.file);
+    gSettings.dialog.batchProcess.iLastTabPage = k.page;
+    mdlDialog_itemSynch(db, pages->itemIndex);
+    c.iCommandType = k.T;
+    std::strcpy(c.cCommandFileA, k.file);
+    reportDialog_update();
+    EXPECT_EQ(mdlDialog_itemIsEnabled(db, run->itemIndex) != 0, k.enabled);
+  }
+}
+
 }  // namespace
