@@ -570,6 +570,10 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
           }
         } else if (id == REPORTDIALOG_ReportName) {
           reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(raw));
+        } else if (id == REPORTDIALOG_Pages || id == REPORTDIALOG_SearchAction || id == REPORTDIALOG_ReplaceAction ||
+                   id == REPORTDIALOG_CommandType) {
+          // Another page or batch action: the pages show what it needs.
+          reportDialog_update();
         }
         mdlDialog_itemsSynch(dim->db);
         break;

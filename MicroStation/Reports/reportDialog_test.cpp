@@ -633,6 +633,16 @@ TEST_F(ReportDialog, TheBatchPagesShowWhatTheirSettingsNeed) {
     EXPECT_EQ(dialogMgr_rItemIsVisible(pageItem(db, REPORTDIALOG_PageCommand, 34116)) != 0, k.browse);
   }
 
+  // Choosing another command type on its page shows what it needs at once.
+  {
+    Utf8CP error = nullptr;
+    c.iCommandType = 0;
+    reportDialog_update();
+    ASSERT_EQ(dialogMgr_runScript(db, "page tbPL 42321 1\nset oBtn 38075 7\n", &error), 0) << (error ? error : "");
+    EXPECT_EQ(c.iCommandType, 7);
+    EXPECT_EQ(std::u16string(dialogMgr_rItemGetLabel(pageItem(db, REPORTDIALOG_PageCommand, 36390))), u"Key-in File:");
+  }
+
   struct RunCase {
     int page, T;
     const char* file;
