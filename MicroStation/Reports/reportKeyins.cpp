@@ -50,6 +50,12 @@ void reportKeyins::resetReportName(MSDialogP dialog) {
   mdlDialog_itemsSynch(dialog);
 }
 
+bool reportKeyins::loggedInWith(uint32_t privileges) {
+  ReportKeyinLink const* link = reportKeyins_link();
+  if (!(link && link->requireLogin && link->requireLogin())) return false;
+  return (gSettings.currentUser.ulPrivileges & privileges) == privileges;
+}
+
 void reportKeyins::listChanged(DialogItem* item) {
   if (item) {
     mdlDialog_listBoxNRowsChanged(item->rawItemP);

@@ -85,6 +85,9 @@ namespace reportKeyins {
 void listChanged(DialogItem* item);
 // The selected rows of the report dialog's list box, in order.
 std::vector<int> selectedRows(DialogItem* item);
+// Whether the user is logged in (after the log-in dialog when nobody was) and holds all of the
+// privileges; nothing is said when not.
+bool loggedInWith(uint32_t privileges);
 // The report name cleared and given the default name (_QUORVEX_REPORT_NAMING), the report names
 // rebuilt and the dialog synchronised.
 void resetReportName(MSDialogP dialog);

@@ -512,9 +512,7 @@ QV_EXPORT void viewRep_exportAsTextFile(WCharCP path) {
     return;
   }
   rt::guarded([&] {
-    ReportKeyinLink const* link = reportKeyins_link();
-    if (!(link && link->requireLogin && link->requireLogin())) return 0;
-    if ((gSettings.currentUser.ulPrivileges & USERPRIV_Reporting) == 0) return 0;
+    if (!reportKeyins::loggedInWith(USERPRIV_Reporting)) return 0;
     const std::u16string name = rt::fromLocale(report().cUserReportNameA) + u".txt";
     WChar chosen[1024] = u"";
     if (qvDialog_requestSingleFile(chosen, name.c_str(), T::kTextReportFilter, T::kExportReportTitle, false, 0) == 0 &&

@@ -199,9 +199,7 @@ QV_EXPORT void viewRepHooks_listBox(DialogItemMessage* dim) {
 // 03 17 05: a text or CSV report file chosen by the user opens in its program.
 QV_EXPORT void viewRep_editAsTextFile(WCharCP) {
   rt::guarded([&] {
-    ReportKeyinLink const* link = reportKeyins_link();
-    if (!(link && link->requireLogin && link->requireLogin())) return 0;
-    if ((gSettings.currentUser.ulPrivileges & USERPRIV_Reporting) == 0) return 0;
+    if (!reportKeyins::loggedInWith(USERPRIV_Reporting)) return 0;
     const std::u16string name = rt::fromLocale(gSettings.dialog.report.cUserReportNameA) + u".csv";
     WChar chosen[1024] = u"";
     if (qvDialog_requestSingleFile(chosen, name.c_str(), T::kCsvReportFilter, T::kEditTextReportTitle, false, 0) != 0 ||
