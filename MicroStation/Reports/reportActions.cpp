@@ -243,8 +243,10 @@ bool readColumn(WCharCP title, std::u16string const& rawValue, REPORTVIEWER_ROW*
   if (is(title, u"FilePos")) {
     out->filePos = static_cast<uint32_t>(std::strtoul(rt::toUtf8(value).c_str(), nullptr, 10));
   } else if (is(title, u"Element_ID")) {
-    out->elementId = static_cast<uint64_t>(
-        static_cast<int64_t>(static_cast<int32_t>(std::strtol(rt::toUtf8(value).c_str(), nullptr, 10))));
+    // Ids are 64-bit (the column is BIGINT); a negative value is a 32-bit id an older INTEGER
+    // column stored with its sign, read back as the unsigned id it was.
+    const long long id = std::strtoll(rt::toUtf8(value).c_str(), nullptr, 10);
+    out->elementId = id < 0 ? static_cast<uint64_t>(static_cast<uint32_t>(id)) : static_cast<uint64_t>(id);
   } else if (is(title, u"Feature") || is(title, u"Full_Name")) {
     if (value == T::kUnknown) return false;
     WChar name[FEATURE_FULLNAME_MAX + 1] = u"", path[FEATURE_FULLNAME_MAX + 1] = u"";

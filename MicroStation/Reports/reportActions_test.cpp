@@ -133,6 +133,7 @@ TEST_F(ReportActions, ARowNamesItsElementAndItsFeatureOrItsOwnSymbology) {
     const char16_t* kind;
   } cases[] = {
       {"an element by position and id, no feature", {u"1234", u"77"}, kError, 1234, 77, false, false, 0, 0, u""},
+      {"an id above 32 bits", {u"", u"8589934593"}, kError, 0, 8589934593ull, false, false, 0, 0, u""},
       {"a feature with its group path is the tree's", {u"", u"", kerbName}, 0, 0, 0, true, false, 0, 0, u""},
       {"a name without a path is not looked up: the symbology columns", {u"", u"", u"Kerb", u"Good"}, 0, 0, 0, false,
        true, 0, 0, u"Kerb"},
@@ -483,7 +484,7 @@ TEST_F(ReportActions, TheSeedRowReadsEveryColumn) {
                                               description, REPORTVIEWER_TEXT_CHARS);
   }
   EXPECT_EQ(row->filePos, 1234u);
-  EXPECT_EQ(row->elementId, static_cast<uint64_t>(int64_t{-77})) << "a 32-bit id widened";
+  EXPECT_EQ(row->elementId, 4294967219u) << "a 32-bit id stored with its sign";
   EXPECT_EQ(feature, tree["Kerb"]);
   EXPECT_EQ(std::u16string(row->kind), u"") << "the tree's feature came first";
   EXPECT_EQ(std::u16string(row->symbologyText), u"Level: 'Good'; Colour: 3");
