@@ -138,6 +138,22 @@ std::u16string shownText(ListCellP cell) { return reportViewer::cellText(cell); 
 
 }  // namespace
 
+extern "C" QV_EXPORT void viewRep_showKindsOfPage(MSDialogP db, int pageIndex) {
+  if (!db) return;
+  constexpr int kCheckKinds[] = {40111, 40112, 40114, 40118}, kSearchKinds[] = {40115, 40116, 40117};
+  auto show = [&](auto const& ids, bool on) {
+    for (int id : ids)
+      if (DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_RadioButton, id, 0))
+        on ? mdlDialog_itemShow(db, it->itemIndex) : mdlDialog_itemHide(db, it->itemIndex);
+  };
+  switch (pageIndex) {
+    case 0: show(kCheckKinds, true), show(kSearchKinds, false); break;     // report
+    case 1: show(kCheckKinds, false), show(kSearchKinds, false); break;    // batch command
+    case 3: show(kCheckKinds, false), show(kSearchKinds, true); break;     // search and replace
+    default: break;
+  }
+}
+
 bool reportViewer::wholeNumber(std::u16string_view t) {
   size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
   if (i == t.size()) return false;
@@ -489,6 +505,7 @@ QV_EXPORT void viewRep_openDialog(WCharCP) {
     if (!db) return 0;
     report().iReportType = REPORT_KIND_Info;
     view().iLastReportType = REPORT_KIND_Info;
+    viewRep_showKindsOfPage(db, gSettings.dialog.batchProcess.iLastTabPage);
     if (view().iLastDialogWidth <= 0 || view().iLastDialogHeight <= 0) {
       view().iLastDialogWidth = mdlDialog_toPixels(db, REPORTVIEWER_DefaultWidth);
       view().iLastDialogHeight = mdlDialog_toPixels(db, REPORTVIEWER_DefaultHeight);

@@ -106,6 +106,11 @@ int viewRep_resizeDialog(MSDialogP dialog, int widthPixels, int heightPixels);
 int viewRep_setIconByColumnName(MSDialogP dialog, ListCellP cell, WCharCP column, WCharCP text);
 // The icons of every cell again, while ReportOptions biDisplayIcons is on.
 void viewRep_updateAllIcons(void);
+// The kind buttons the last batch page reports on (pageIndex: the page's place in the report
+// dialog's tab list, ReportDialog iLastTabPage): the report page (0) the check kinds, the
+// search-and-replace page (3) its own, the batch-command page (1) none; another page leaves them.
+// Error Summary always shows.
+void viewRep_showKindsOfPage(MSDialogP dialog, int pageIndex);
 // The hooks: the dialog (size rules) and the list box (a double click locates the row's element).
 void viewRepHooks_dialog(DialogMessage* dm);
 void viewRepHooks_listBox(DialogItemMessage* dim);

@@ -478,4 +478,24 @@ TEST_F(ReportViewerHooks, ATextFileReportOpensInItsProgram) {
   EXPECT_EQ(rt::toUtf8(entry.argument), "\"" + file + "\"");
 }
 
+TEST_F(ReportViewerHooks, TheKindButtonsAreThoseOfTheLastBatchPage) {
+  struct Case {
+    int page;
+    std::vector<int> shown, hidden;
+  } cases[] = {
+      {3, {40113, 40115, 40116, 40117}, {40111, 40112, 40114, 40118}},
+      {0, {40111, 40112, 40113, 40114, 40118}, {40115, 40116, 40117}},
+      {1, {40113}, {40111, 40112, 40114, 40115, 40116, 40117, 40118}},
+      {2, {40113}, {40111, 40112, 40114, 40115, 40116, 40117, 40118}},  // left as the last page had them
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    viewRep_showKindsOfPage(db, c.page);
+    for (int id : c.shown)
+      EXPECT_TRUE(mdlDialog_itemIsVisible(db, mdlDialog_itemGetByTypeAndId(db, RTYPE_RadioButton, id, 0)->itemIndex)) << id;
+    for (int id : c.hidden)
+      EXPECT_FALSE(mdlDialog_itemIsVisible(db, mdlDialog_itemGetByTypeAndId(db, RTYPE_RadioButton, id, 0)->itemIndex)) << id;
+  }
+}
+
 }  // namespace
