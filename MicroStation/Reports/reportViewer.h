@@ -49,7 +49,7 @@ typedef struct REPORTVIEWER_ROW {
   char16_t modelName[REPORTVIEWER_TEXT_CHARS];   // empty: the default model
   uint32_t filePos;                              // the element's file position, or 0
   uint64_t elementId;                            // the element's id, or 0
-  QVLIB_SYMBOLOGYFEATURE* feature;               // the feature of the row, or null
+  QVLIB_SYMBOLOGYFEATURE* feature;               // the tree's feature, the viewer's own record (ownFeature), or null
   QVLIB_ELEMENTSYMBOLOGY const* symbology;       // the symbology of the row, or null
   char16_t kind[REPORTVIEWER_KIND_CHARS];        // the row kind, e.g. "ELEMENT OUTSIDE BORDER SHAPE"
   char16_t logicalName[REPORTVIEWER_TEXT_CHARS]; // the reference's logical name, or empty
