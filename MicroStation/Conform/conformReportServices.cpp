@@ -10,8 +10,13 @@
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Conform/conformDialog.h"
+#include "MicroStation/Conform/conformFind.h"
+#include "MicroStation/Conform/conformScanOptions.h"
+#include "MicroStation/Reports/reportActions.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
+#include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Tools/tools.h"
@@ -60,7 +65,45 @@ int buildDisciplines(ListModelP* model) {
   return disciplines_buildListModel(model, gSettings.config.cReportDisciplinesDirA, nullptr, active, nullptr, nullptr,
                                     u"");
 }
-const ReportKeyinLink kKeyinLink{requireLogin, stopConform, closeOtherDialogs, checkFeatureTables, buildDisciplines};
+int pickLevels(WCharP* levels, DgnModelRefP model) {
+  return dialog_getLevelNames(levels, model, 0, 0, 0, 0, nullptr, nullptr);
+}
+void updateScanOptions(MSDialogP dialog) { conformDialog_updateScanOptions(dialog); }
+int createEmptyDiscipline(WCharCP name, WCharCP folder) {
+  return disciplineFile_createNewEmpty(name, nullptr, nullptr, folder);
+}
+int draftByRanges(QVLIB_SYMBOLOGYDIALOG* options) { return conformDialog_getDraftByRangesSettings(options); }
+const ReportKeyinLink kKeyinLink{requireLogin,     stopConform, closeOtherDialogs,     checkFeatureTables,
+                                 buildDisciplines, pickLevels,  updateScanOptions,     createEmptyDiscipline,
+                                 draftByRanges};
 const bool gKeyinsLinked = (reportKeyins_setLink(&kKeyinLink), true);
+
+// The report viewer's row actions: the element a selected row names (its file opened first),
+// then the next elements matching the row's feature, by the report-driven search.
+int findReportElement(int* rowValue, QVLIB_SYMBOLOGYFEATURE* feature, bool first, double errorScale,
+                      ViewRepFound* found) {
+  auto& c = gSettings.conform;
+  const bool ranges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
+  const double tolerance = gSettings.config.dMaxErrorUors;
+  bool rowRead = false;
+  QVLIB_SYMBOLOGYFEATURE* sought = first ? nullptr : feature;
+  if (!first && !sought) return 32768;
+  const int status = first ? conformFind_bySelection(0, 0, 0, 0, ranges, false, false, false, false, 0, false, false,
+                                                     true, false, &rowRead, false, rowValue, &sought, tolerance,
+                                                     errorScale, false, false)
+                           : conformFind_bySelection(c.scanFilePos, 0, c.skipElementId, c.resumeComponentOffset, ranges,
+                                                     false, false, false, false, 0, false, false, false, false, nullptr,
+                                                     false, nullptr, &sought, tolerance, errorScale, false, false);
+  if (status != 0) return status;
+  *found = ViewRepFound{c.locatedFilePos, c.locatedElementId, c.locatedModel, false};
+  if (first) {
+    REPORTVIEWER_ROW row{};
+    int value = rowValue ? *rowValue : -1;
+    viewRep_getSelectedFromReport(&row, &value);
+    found->single = rowRead || row.filePos || row.elementId;
+  }
+  return 0;
+}
+const bool gFindLinked = (viewRep_setFindService(findReportElement), true);
 
 }  // namespace

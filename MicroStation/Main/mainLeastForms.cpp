@@ -39,8 +39,6 @@ QV_LEAST QV_EXPORT MainWatermarkList* watermark_getActiveList(void) {
 }
 
 
-QV_LEAST QV_EXPORT void viewRep_updateAllIcons(void) {}
-
 // The feature table editor: its pickers are not built yet.
 QV_LEAST QV_EXPORT void fteHooks_syncV8SymbologyByLevel(MSDialogP dialog, LevelId, DgnModelRefP) {
   if (dialog) mdlDialog_itemsSynch(dialog);

@@ -51,13 +51,13 @@
   ROW(0x0317010000000000ull, viewRep_openDialog) \
   ROW(0x0317030000000000ull, viewRep_submitSortable) \
   ROW(0x0317040000000000ull, viewRep_reportTypeChanged) \
-  ROW(0x0317050000000000ull, cmd_0x03170500) \
+  ROW(0x0317050000000000ull, viewRep_editAsTextFile) \
   ROW(0x0317060000000000ull, viewRep_exportAsTextFile) \
   ROW(0x0317070000000000ull, viewRep_hideSqlQuery) \
   ROW(0x0317080000000000ull, viewRep_showSqlQuery) \
-  ROW(0x0317090000000000ull, cmd_0x03170900) \
-  ROW(0x03170a0000000000ull, cmd_0x03170a00) \
-  ROW(0x03170d0000000000ull, cmd_0x03170d00) \
+  ROW(0x0317090000000000ull, viewRep_conformRows) \
+  ROW(0x03170a0000000000ull, viewRep_dropRows) \
+  ROW(0x03170d0000000000ull, viewRep_deleteRows) \
   ROW(0x03170e0000000000ull, viewRep_toggleHideConforming) \
   ROW(0x03170f0000000000ull, viewRep_toggleIcons) \
   ROW(0x0317110100000000ull, reportOpts_defaultSQLInfo) \

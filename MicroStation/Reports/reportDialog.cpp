@@ -12,12 +12,16 @@
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostAlloc.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -84,6 +88,187 @@ int columnAt(RawItemHdr* listBox, int x) {
   return -1;
 }
 
+// The storage type of the discipline row of that name: 1 native files, 0 database; -1 when
+// there is no such row or it names no storage.
+int storageOfRow(ListModelP model, std::u16string const& name) {
+  for (int i = 0; model && i < mdlListModel_getRowCount(model); ++i)
+    if (cellText(model, i, 0) == name) {
+      const std::u16string storage = cellText(model, i, 1);
+      return storage.empty() ? -1 : storage == T::kNative ? 1 : 0;
+    }
+  return -1;
+}
+
+void setChoice(WCharCP name, int storageType);
+
+// The report folder the dialog opens with: the user's reporting database when it is locked (the
+// combo then disabled), else the stored choice while the combo lists it, else the first folder
+// (after "[New...]" and "[Edit...]").
+void syncFolderChoice(MSDialogP db) {
+  auto& r = report();
+  DialogItem* combo = find(db, RTYPE_ComboBox, REPORTDIALOG_Discipline);
+  ListModelP model = combo ? mdlDialog_comboBoxGetListModelP(combo->rawItemP) : nullptr;
+  if (!model) return;
+  if (has(USERPRIV_LockReportingDatabase)) {
+    const std::u16string mine = rt::fromLocale(gSettings.currentUser.cReportingDatabaseA);
+    setChoice(mine.c_str(), std::max(0, storageOfRow(model, mine)));
+    reportKeyins::resetReportName(db);
+    mdlDialog_itemSetEnabledState(db, combo->itemIndex, false, false);
+  }
+  const std::u16string chosen = rt::fromLocale(r.cDatabaseNameA);
+  const int storage = chosen.empty() ? -1 : storageOfRow(model, chosen);
+  // A choice the combo no longer lists gives way to the first folder.
+  if (storage < 0) {
+    r.cDatabaseNameA[0] = 0;
+    for (int i = 0; i < mdlListModel_getRowCount(model); ++i) {
+      const std::u16string name = cellText(model, i, 0);
+      if (name == T::kNewEntry || name == T::kEditEntry) continue;
+      setChoice(name.c_str(), std::max(0, storageOfRow(model, name)));
+      reportKeyins::resetReportName(db);
+      break;
+    }
+    return;
+  }
+  r.iType = storage;
+  if (!r.cUserReportNameA[0]) {
+    reportKeyins::resetReportName(db);
+  } else {
+    reportNames_buildReportNames(db);
+  }
+  if (DialogItem* names = find(db, RTYPE_ComboBox, REPORTDIALOG_ReportName))
+    reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(names->rawItemP));
+}
+
+// The items of the batch pages (each page holds some of them).
+constexpr int kPageItems[] = {35073, 35074, 35078, 35079, 38075, 34116, 36390, 35380, 37194, 34117, 36393,
+                              37190, 37191, 37192, 37193, 34113, 36388, 36389, 35381, 35382, 36394};
+
+// An item of a batch page by id (the pages share some ids), whatever its type.
+RawItemHdr* pageItem(MSDialogP db, int pageId, int id) {
+  DialogItem* list = find(db, RTYPE_TabPageList, REPORTDIALOG_Pages);
+  RawItemHdr* page = list ? mdlDialog_tabPageListGetPageById(list->rawItemP, pageId) : nullptr;
+  if (!page) return nullptr;
+  for (UInt32 type : {RTYPE_OptionButton, RTYPE_PushButton, RTYPE_Text, RTYPE_ToggleButton, RTYPE_Label, RTYPE_ComboBox})
+    if (DialogItem* it = mdlDialog_tabPageGetItemByTypeAndId(page, type, id, 0)) return it->rawItemP;
+  return nullptr;
+}
+
+void show(MSDialogP db, int pageId, std::initializer_list<int> ids, bool on) {
+  for (int id : ids)
+    if (RawItemHdr* it = pageItem(db, pageId, id)) mdlDialog_rItemShow(it, on);
+}
+
+void enable(MSDialogP db, int pageId, std::initializer_list<int> ids, bool on) {
+  for (int id : ids)
+    if (RawItemHdr* it = pageItem(db, pageId, id)) mdlDialog_rItemSetEnabledState(it, on, false);
+}
+
+// The batch pages by the batch settings: on the search-and-replace page what the search action
+// S and the replace action R need, on the batch-command page the text and button the command
+// type T needs; the run button (34118) works on those two pages only, on the command page once a
+// command text is given (T 1, 3 and 5 need none).
+void updateBatchPages(MSDialogP db) {
+  auto& c = gSettings.dialog.batchProcess.commands;
+  const int S = c.iSearchForAction;
+  int& R = c.iReplaceWithAction;
+  constexpr int P = REPORTDIALOG_PageSearch;
+  if (S == 3 || S >= 4) {
+    show(db, P, {37191, 37192, 37193, 35381, 35382, 36394, 34113, 36388, 36389}, false);
+    show(db, P, {34116}, true);
+    show(db, P, {S == 3 ? 36390 : 36389}, true);
+    show(db, P, {S == 3 ? 36389 : 36390}, false);
+  } else {
+    show(db, P, {36389, 36390}, false);
+    show(db, P, {37191, 37192}, true);
+    if (RawItemHdr* replace = pageItem(db, P, 37191)) {
+      for (int i = 0; i < dialogMgr_optionButtonCount(replace); ++i) mdlDialog_optionButtonSetEnabled(replace, i, true);
+      if (S == 0) mdlDialog_optionButtonSetEnabled(replace, 1, false);
+      if (S == 2) mdlDialog_optionButtonSetEnabled(replace, 0, false);
+    }
+    if (S == 0 && R == 7) R = 2;
+    if (S == 2 && R == 2) R = 7;
+  }
+  if (R == 7 && S != 0) {
+    show(db, P, {37193, 35381, 35382, 36394, 34113}, false);
+    if (S != 3 && S != 6) {
+      show(db, P, {36389}, false);
+      show(db, P, {36388}, true);
+    }
+    show(db, P, {34116}, true);
+  } else {
+    show(db, P, {36388, 34116}, false);
+    if (S == 2) {
+      show(db, P, {35382, 36394, 34113}, false);
+      show(db, P, {35381}, true);
+    } else if (S == 0 || S == 1) {
+      show(db, P, {35381}, false);
+      show(db, P, {36394, 34113, 35382}, true);
+    }
+    show(db, P, {37193}, true);
+  }
+  const bool substitutions = c.iSubstitutions != 0;
+  enable(db, P, {34113, 36394}, substitutions);
+  if (DialogItem* list = find(db, RTYPE_ListBox, REPORTDIALOG_List))
+    mdlDialog_itemSetEnabledState(db, list->itemIndex, S != 6, false);
+
+  const int T = c.iCommandType;
+  constexpr int C = REPORTDIALOG_PageCommand;
+  const bool noText = T == 1 || T == 3 || T == 5;
+  const bool browse = T == 4 || T == 7;
+  show(db, C, {36390}, !noText);
+  show(db, C, {34116}, browse);
+  if (RawItemHdr* text = pageItem(db, C, 36390)) {
+    const WCharCP label = T >= 0 && T < 9 ? T::kCommandTextLabels[T] : nullptr;
+    if (label) dialogMgr_rItemSetLabel(text, label);
+  }
+
+  int page = 0;
+  if (DialogItem* list = find(db, RTYPE_TabPageList, REPORTDIALOG_Pages)) {
+    ValueDescr v{};
+    if (mdlDialog_itemGetValue(&v, db, list->itemIndex) == 0 && v.formatType == VALUEFORMAT_Long)
+      if (RawItemHdr* p = mdlDialog_tabPageListGetPageByIndex(list->rawItemP, v.value.sLong)) page = p->id;
+  }
+  const bool run = page == REPORTDIALOG_PageSearch || (page == REPORTDIALOG_PageCommand && (noText || c.cCommandFileA[0]));
+  if (DialogItem* button = find(db, RTYPE_PushButton, REPORTDIALOG_Run))
+    mdlDialog_itemSetEnabledState(db, button->itemIndex, run, false);
+}
+
+std::u16string disciplinesFolder() { return rt::fromLocale(gSettings.config.cReportDisciplinesDirA); }
+
+void setChoice(WCharCP name, int storageType) {
+  std::strncpy(report().cDatabaseNameA, rt::toLocale(name).c_str(), sizeof report().cDatabaseNameA - 1);
+  report().iType = storageType;
+}
+
+// The report disciplines; when there is none yet, a first one is made (named by
+// _QUORVEX_REPORT_OUTPUT_DEFAULT_NAME without asking, else "Untitled" as the user confirms), chosen,
+// and the list read again.
+ListModelP disciplinesWithAFirstFolder() {
+  ReportKeyinLink const* link = reportKeyins_link();
+  ListModelP disciplines = nullptr;
+  if (!link || !link->buildDisciplines) return nullptr;
+  link->buildDisciplines(&disciplines);
+  if (disciplines && mdlListModel_getRowCount(disciplines) > 0) return disciplines;
+  const std::u16string folder = disciplinesFolder();
+  const char* naming = gSettings.config.cReportOutputDefaultNameA;
+  WChar name[512] = u"";
+  int made = kError;
+  if (naming && *naming) {
+    if (reportNames_getDefaultReportOutputName(name, rt::fromLocale(naming).c_str(), 127) == 0 && name[0] &&
+        link->createEmptyDiscipline)
+      made = link->createEmptyDiscipline(name, folder.c_str());
+  } else {
+    rt_wcsncpy(name, T::kUntitledFolder, 511);
+    made = reportFile_createNewDiscipline(name, folder.c_str(), true);
+  }
+  if (made != 0) return disciplines;
+  setChoice(name, 1);
+  if (disciplines) mdlListModel_destroy(disciplines, true);
+  disciplines = nullptr;
+  link->buildDisciplines(&disciplines);
+  return disciplines;
+}
+
 }  // namespace
 
 extern "C" {
@@ -130,6 +315,7 @@ QV_EXPORT void reportDialog_update(void) {
   MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
   if (!db) return;
   rt::guarded([&] {
+    updateBatchPages(db);
     const bool branding = mdlSystem_isCfgVarDefined(u"_QUORVEX_BRANDING_OVERRIDE");
     if (DialogItem* toggle = find(db, RTYPE_ToggleButton, REPORTDIALOG_BrandingOverride))
       branding ? mdlDialog_itemShow(db, toggle->itemIndex) : mdlDialog_itemHide(db, toggle->itemIndex);
@@ -156,12 +342,39 @@ QV_EXPORT int reportDialog_resize(MSDialogP db, int widthPixels, int heightPixel
       mdlDialog_itemSetExtent(db, it->itemIndex, &e, false);
     }
   };
-  // The list box takes the width and the height the rows below leave.
+  // The list box takes the width and the height the batch pages and the rows below leave; the
+  // pages' items move with their tab list.
   const int y = h - 222 + 150;
+  const int pagesTop = y - 30 - REPORTDIALOG_PagesHeight - 4;
   place(RTYPE_ListBox, REPORTDIALOG_List, [&](Sextent& e) {
     e.width = static_cast<Int16>(std::max(60, w - 12 - e.x));
-    e.height = static_cast<Int16>(std::max(40, y - 36 - e.y));
+    e.height = static_cast<Int16>(std::max(40, pagesTop - 6 - e.y));
   });
+  if (DialogItem* pages = find(db, RTYPE_TabPageList, REPORTDIALOG_Pages)) {
+    Sextent e{};
+    mdlDialog_itemGetExtent(&e, db, pages->itemIndex);
+    const int shift = pagesTop - e.y;
+    e.y = static_cast<Int16>(pagesTop);
+    e.width = static_cast<Int16>(w - 12 - e.x);
+    mdlDialog_itemSetExtent(db, pages->itemIndex, &e, false);
+    // The pages' action buttons sit at the foot of the pages, on the right.
+    place(RTYPE_PushButton, REPORTDIALOG_Run, [&](Sextent& b) {
+      b.x = static_cast<Int16>(w - 14 - b.width);
+      b.y = static_cast<Int16>(b.y + shift);
+    });
+    place(RTYPE_PushButton, REPORTDIALOG_RunSecond, [&](Sextent& b) {
+      b.x = static_cast<Int16>(w - 20 - 2 * b.width);
+      b.y = static_cast<Int16>(b.y + shift);
+    });
+    for (int i = 0; i < mdlDialog_tabPageListGetPageCount(pages->rawItemP); ++i)
+      if (RawItemHdr* page = mdlDialog_tabPageListGetPageByIndex(pages->rawItemP, i))
+        for (int id : kPageItems)
+          if (RawItemHdr* it = pageItem(db, page->id, id)) {
+            Sextent r = it->itemRect;
+            r.y = static_cast<Int16>(r.y + shift);
+            mdlDialog_rItemExtentSet(it, &r, false);
+          }
+  }
   place(RTYPE_GroupBox, REPORTDIALOG_Group, [&](Sextent& e) {
     e.y = static_cast<Int16>(y - 30);
     e.width = static_cast<Int16>(w - 12 - e.x);
@@ -232,6 +445,29 @@ QV_EXPORT int reportHooks_fileDragAndDrop(ReportDropRecord* drop) {
   return 0;
 }
 
+QV_EXPORT int reportFile_createNewDiscipline(WCharP name, WCharCP folder, bool noFolderText) {
+  if (!name) return kError;
+  return rt::guarded<int>(kError, [&] {
+    ReportKeyinLink const* link = reportKeyins_link();
+    const std::u16string prompt = (noFolderText ? std::u16string(T::kNoFolderDefined) + u"\n\n" : std::u16string()) + T::kNewFolderPrompt;
+    for (;;) {
+      WChar entry[512] = u"";
+      rt_wcsncpy(entry, name, 511);
+      if (qvDialogMsgBox_textOKCancel(entry, nullptr, T::kNewFolderTitle, prompt.c_str(), T::kNewFolderLabel, nullptr,
+                                      nullptr, nullptr, nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+        return kError;
+      rt_wcsncpy(name, entry, 511);
+      WChar reason[512] = u"";
+      if (entry[0] && qvFile_nameIsValidForWindows(entry, reason, 511))
+        return link && link->createEmptyDiscipline ? link->createEmptyDiscipline(entry, folder) : kError;
+      WChar warning[1200];
+      rt_swprintf(warning, 1200, T::kBadFolderName, entry, reason);
+      if (mdlDialog_openMessageBox(DIALOGID_MsgBoxConfirm, warning, MessageBoxIconType_Question) != ACTIONBUTTON_OK)
+        return kError;
+    }
+  });
+}
+
 QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
   if (!dm) return;
   dm->msgUnderstood = true;
@@ -284,10 +520,12 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
           StringListP list = report_needFileList();
           mdlDialog_listBoxSetStrListP(raw, list, 2);
         } else if (id == REPORTDIALOG_Discipline) {
-          ListModelP disciplines = nullptr;
-          if (ReportKeyinLink const* link = reportKeyins_link(); link->buildDisciplines) link->buildDisciplines(&disciplines);
-          mdlDialog_comboBoxSetListModelP(raw, reportDialog_buildDisciplineRows(disciplines));
+          mdlDialog_comboBoxSetListModelP(raw, reportDialog_buildDisciplineRows(disciplinesWithAFirstFolder()));
         }
+        break;
+      case DITEM_MESSAGE_INIT:
+        if (id == REPORTDIALOG_Discipline) syncFolderChoice(dim->db);
+        else dim->msgUnderstood = false;
         break;
       case DITEM_MESSAGE_DESTROY:
         if (id == REPORTDIALOG_List) {
@@ -310,20 +548,32 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
         if (!dim->u.stateChanged.reallyChanged) break;
         if (id == REPORTDIALOG_Discipline) {
           const std::string chosen = r.cDatabaseNameA;
-          if (rt::fromLocale(chosen.c_str()) == T::kEditEntry || rt::fromLocale(chosen.c_str()) == T::kNewEntry) {
-            const bool edit = rt::fromLocale(chosen.c_str()) == T::kEditEntry;
+          if (rt::fromLocale(chosen.c_str()) == T::kEditEntry) {
             std::strncpy(r.cDatabaseNameA, gPreviousDatabase.c_str(), sizeof r.cDatabaseNameA - 1);
-            if (edit && has(USERPRIV_Administrator)) mdlDialog_cmdNumberQueue(0, kDisciplineManager, "REPORT", 1);
+            if (has(USERPRIV_Administrator)) mdlDialog_cmdNumberQueue(0, kDisciplineManager, "REPORT", 1);
+          } else if (rt::fromLocale(chosen.c_str()) == T::kNewEntry) {
+            std::strncpy(r.cDatabaseNameA, gPreviousDatabase.c_str(), sizeof r.cDatabaseNameA - 1);
+            WChar name[512] = u"";
+            rt_wcsncpy(name, T::kUntitledFolder, 511);
+            if (reportFile_createNewDiscipline(name, disciplinesFolder().c_str(), false) == 0) {
+              ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
+              addRow(model, mdlListModel_getRowCount(model), REPORTDIALOG_IconFolder, name, T::kNative);
+              setChoice(name, 1);
+              gPreviousDatabase = r.cDatabaseNameA;
+              reportNames_buildReportNames(dim->db);
+            }
           } else {
             gPreviousDatabase = chosen;
-            ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
-            for (int i = 0; i < mdlListModel_getRowCount(model); ++i)
-              if (cellText(model, i, 0) == rt::fromLocale(chosen.c_str()))
-                r.iType = cellText(model, i, 1) == T::kNative ? 1 : 0;
-            reportNames_buildReportNames(dim->db);
+            const int storage = storageOfRow(mdlDialog_comboBoxGetListModelP(raw), rt::fromLocale(chosen.c_str()));
+            if (storage >= 0) r.iType = storage;
+            reportKeyins::resetReportName(dim->db);
           }
         } else if (id == REPORTDIALOG_ReportName) {
           reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(raw));
+        } else if (id == REPORTDIALOG_Pages || id == REPORTDIALOG_SearchAction || id == REPORTDIALOG_ReplaceAction ||
+                   id == REPORTDIALOG_CommandType) {
+          // Another page or batch action: the pages show what it needs.
+          reportDialog_update();
         }
         mdlDialog_itemsSynch(dim->db);
         break;

@@ -21,6 +21,18 @@ enum {
   REPORTDIALOG_FeatureTables = 36395,
   REPORTDIALOG_BrandingOverride = 35087,
   REPORTDIALOG_Group = 40300,
+  // The batch pages and their action buttons.
+  REPORTDIALOG_Pages = 42321,
+  REPORTDIALOG_PageReport = 42450,
+  REPORTDIALOG_PageCommand = 42451,
+  REPORTDIALOG_PageConform = 42453,
+  REPORTDIALOG_PageSearch = 42454,
+  REPORTDIALOG_Run = 34118,
+  REPORTDIALOG_RunSecond = 34119,
+  REPORTDIALOG_PagesHeight = 86,
+  REPORTDIALOG_SearchAction = 37190,
+  REPORTDIALOG_ReplaceAction = 37191,
+  REPORTDIALOG_CommandType = 38075,
   REPORTDIALOG_Generate = 34047,
   REPORTDIALOG_Options = 34030,
   REPORTDIALOG_Close = 34037,
@@ -37,6 +49,7 @@ enum {
   // Row icons of the discipline combo.
   REPORTDIALOG_IconNew = 39360,
   REPORTDIALOG_IconEdit = 38814,
+  REPORTDIALOG_IconFolder = 39357,
   REPORTDIALOG_IconNative = 39357,
 };
 
@@ -67,6 +80,12 @@ typedef struct ReportDropRecord {
 } ReportDropRecord;
 // Adds the dropped files and folders to the list (the active-file lock off). Always 0.
 int reportHooks_fileDragAndDrop(ReportDropRecord* drop);
+
+// Asks for the name of a new report output folder (name: at least 512 characters, the proposal
+// in, the entered name out) and creates it as an empty report discipline in the folder. A name
+// that is not a valid file name is refused with its reason and asked again after OK. 0 when the
+// folder was made; 32768 when cancelled or it could not be made.
+int reportFile_createNewDiscipline(WCharP name, WCharCP disciplinesFolder, bool noFolderText);
 
 void reportHooks_dialog(DialogMessage* message);
 void reportHooks_listBox(DialogItemMessage* message);

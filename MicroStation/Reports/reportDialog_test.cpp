@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,7 +18,13 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/testing/DgnFixture.h"
+#include "host/text/HostAlloc.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "qvDialog/qvDialogTestResources.h"
@@ -267,8 +274,9 @@ namespace {
 bool gLoggedIn = false, gTablesOpen = false;
 
 TEST_F(ReportDialog, OpeningNeedsTheLogInThePrivilegeAndTheFeatureTables) {
-  static const ReportKeyinLink link{[] { return gLoggedIn; }, nullptr, nullptr,
-                                    [](WCharCP) { return gTablesOpen; }, nullptr};
+  ReportKeyinLink link{};
+  link.requireLogin = [] { return gLoggedIn; };
+  link.checkFeatureTables = [](WCharCP) { return gTablesOpen; };
   reportKeyins_setLink(&link);
   struct Case {
     const char* what;
@@ -362,6 +370,295 @@ TEST_F(ReportDialog, FindingReferencesTwiceGivesTheSameRows) {
   cmd_quorvex_report_file_findrefs(u"no such row");
   EXPECT_NE(reporttest::shownTexts().find("No design files selected."), std::string::npos);
   EXPECT_EQ(names(), before);
+}
+
+// The file-list editor's choice replaces the list; a cancelled choice keeps it.
+TEST_F(ReportDialog, ChosenDesignFilesBecomeTheList) {
+  Open();
+  const std::u16string a = rt::fromUtf8(Cad("a.dgn")), b = rt::fromUtf8(Cad("b.dgn"));
+  WCharCP paths[] = {a.c_str()};
+  bool handled[1] = {false};
+  ReportDropRecord drop{0, 1, paths, handled};
+  reportHooks_fileDragAndDrop(&drop);
+  StringListP list = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
+  ASSERT_EQ(reportFile_rowCount(list), 1);
+  gSettings.dialog.report.biLockActiveFile = 1;
+  dlgHost_pushFileAnswer(b.c_str());
+  cmd_quorvex_report_file_selectdgns(nullptr);
+  ASSERT_EQ(reportFile_rowCount(list), 1);
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(list, 0)).find("b.dgn"), std::string::npos);
+  EXPECT_EQ(gSettings.dialog.report.biLockActiveFile, 0);
+  dlgHost_pushFileAnswer(nullptr);
+  cmd_quorvex_report_file_selectdgns(nullptr);
+  ASSERT_EQ(reportFile_rowCount(list), 1) << "cancelled";
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(list, 0)).find("b.dgn"), std::string::npos);
+  EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
+}
+
+// The levels of each selected row are chosen in the row's own file; a cancelled choice stops,
+// and the active file comes back.
+struct LevelScript {
+  LevelScript() = default;
+  explicit LevelScript(std::vector<std::u16string> a) : answers(std::move(a)) {}
+  std::vector<std::u16string> answers;  // empty: Cancel
+  std::vector<std::u16string> started, files;
+  size_t next = 0;
+} gLevels;
+int scriptedLevels(WCharP* levels, DgnModelRefP model) {
+  gLevels.started.push_back(*levels ? *levels : u"");
+  WChar name[1024] = u"";
+  mdlDgnFile_getFileName(mdlModelRef_getDgnFile(model), name, 1024);
+  gLevels.files.push_back(name);
+  if (gLevels.next >= gLevels.answers.size() || gLevels.answers[gLevels.next].empty()) return kError;
+  const std::u16string& text = gLevels.answers[gLevels.next++];
+  dlmSystem_mdlFree(*levels);
+  *levels = static_cast<WCharP>(dlmSystem_mdlMalloc((text.size() + 1) * sizeof(WChar)));
+  std::copy_n(text.c_str(), text.size() + 1, *levels);
+  return 0;
+}
+
+TEST_F(ReportDialog, SetLevelsAsksPerSelectedRowInItsFileAndCancelStops) {
+  std::vector<std::u16string> files;
+  for (const char* name : {"one.dgn", "two.dgn", "three.dgn"}) {
+    dgnTest::FileBuilder fb(rt::fromUtf8(name).c_str());
+    fb.Level(u"Good");
+    fb.Model();
+    const std::string path = env.dir / name;
+    ASSERT_EQ(fb.Write(path), 0);
+    files.push_back(rt::fromUtf8(path));
+  }
+  Open();
+  WCharCP paths[] = {files[0].c_str(), files[1].c_str()};
+  bool handled[2] = {false, false};
+  ReportDropRecord drop{0, 2, paths, handled};
+  reportHooks_fileDragAndDrop(&drop);
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(files[2].c_str(), nullptr), 0);
+  StringListP list = nullptr;
+  DialogItem* item = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, &item, &list), 0);
+  ASSERT_EQ(reportFile_rowCount(list), 2);
+  const std::u16string before = reportFile_rowLevels(list, 1);
+  ReportKeyinLink link{};
+  link.pickLevels = scriptedLevels;
+  reportKeyins_setLink(&link);
+
+  cmd_quorvex_report_edit_setlevels(nullptr);
+  EXPECT_NE(reporttest::shownTexts().find("No design files selected."), std::string::npos);
+
+  gLevels = LevelScript{{u"Good", u""}};
+  mdlDialog_listBoxSelectCells(item->rawItemP, 0, 1, 0, 1, true, false);
+  cmd_quorvex_report_edit_setlevels(nullptr);
+  ASSERT_EQ(gLevels.files.size(), 2u) << "both rows asked, the second cancelled";
+  EXPECT_NE(rt::toUtf8(gLevels.files[0]).find("one.dgn"), std::string::npos);
+  EXPECT_NE(rt::toUtf8(gLevels.files[1]).find("two.dgn"), std::string::npos);
+  EXPECT_EQ(gLevels.started[1], before) << "a row's choice starts from its levels";
+  EXPECT_EQ(std::u16string(reportFile_rowLevels(list, 0)), u"Good");
+  EXPECT_EQ(std::u16string(reportFile_rowLevels(list, 1)), before);
+  EXPECT_STREQ(gSettings.dialog.conform.cLevelDescrA, "Good");
+  WChar active[1024] = u"";
+  mdlDgnFile_getFileName(mdlModelRef_getDgnFile(mdlModelRef_getActive()), active, 1024);
+  EXPECT_NE(rt::toUtf8(active).find("three.dgn"), std::string::npos) << "the active file comes back";
+
+  // The active model replaces the list only while the list follows the active file.
+  gSettings.dialog.report.biLockActiveFile = 0;
+  cmd_quorvex_report_file_addactivemodel(nullptr);
+  EXPECT_EQ(reportFile_rowCount(list), 2);
+  gSettings.dialog.report.biLockActiveFile = 1;
+  cmd_quorvex_report_file_addactivemodel(nullptr);
+  ASSERT_EQ(reportFile_rowCount(list), 1);
+  EXPECT_NE(rt::toUtf8(reportFile_rowName(list, 0)).find("three.dgn"), std::string::npos);
+}
+
+// Report folders: the disciplines the link lists, and those it was asked to make.
+std::vector<std::u16string> gFolders, gMade;
+int listFolders(ListModelP* model) {
+  *model = mdlListModel_create(2);
+  for (auto const& name : gFolders) {
+    ListRowP row = mdlListRow_create(*model);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), name.c_str(), false);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), u"Native", false);
+    mdlListModel_addRow(*model, row);
+  }
+  return 0;
+}
+int makeFolder(WCharCP name, WCharCP) {
+  gMade.push_back(name);
+  gFolders.push_back(name);
+  return 0;
+}
+
+TEST_F(ReportDialog, ANewReportFolderIsAskedForCheckedAndMade) {
+  ReportKeyinLink link{};
+  link.buildDisciplines = listFolders;
+  link.createEmptyDiscipline = makeFolder;
+  reportKeyins_setLink(&link);
+  gFolders = {u"Audit"};
+  gMade.clear();
+  auto script = [](const char* text) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(text, &error), 0) << (error ? error : "");
+  };
+  // A name that is no file name is refused with its reason; OK asks again.
+  script("dialog 59002\ntype dTxt 59700 \"a:b\"\npress pBtn 60000\nanswer ok\n"
+         "dialog 59002\ntype dTxt 59700 \"Roads\"\npress pBtn 60000\n");
+  WChar name[512] = u"Untitled";
+  EXPECT_EQ(reportFile_createNewDiscipline(name, u"/reports", false), 0);
+  EXPECT_EQ(std::u16string(name), u"Roads");
+  EXPECT_EQ(gMade, std::vector<std::u16string>{u"Roads"});
+  EXPECT_NE(reporttest::shownTexts().find("WARNING: The discipline name: 'a:b' is not valid."), std::string::npos);
+  script("dialog 59002\ncancel\n");
+  EXPECT_EQ(reportFile_createNewDiscipline(name, u"/reports", false), kError);
+  EXPECT_EQ(gMade.size(), 1u);
+
+  // "[New...]" in the folder combo makes the folder and chooses it, with file storage.
+  gSettings.currentUser.ulPrivileges = USERPRIV_Reporting;
+  std::strcpy(gSettings.dialog.report.cDatabaseNameA, "Audit");
+  gSettings.dialog.report.iType = 0;
+  Open();
+  DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, REPORTDIALOG_Discipline, 0);
+  ASSERT_NE(combo, nullptr);
+  script("dialog 59002\ntype dTxt 59700 \"Bridges\"\npress pBtn 60000\n");
+  std::strcpy(gSettings.dialog.report.cDatabaseNameA, "[New...]");
+  DialogItemMessage m{};
+  m.db = db;
+  m.dialogItemP = combo;
+  m.messageType = DITEM_MESSAGE_STATECHANGED;
+  m.u.stateChanged.reallyChanged = true;
+  reportHooks_listBox(&m);
+  EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, "Bridges");
+  EXPECT_EQ(gSettings.dialog.report.iType, 1);
+  ListModelP rows = mdlDialog_comboBoxGetListModelP(combo->rawItemP);
+  WCharCP last = nullptr;
+  mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(rows, mdlListModel_getRowCount(rows) - 1, 0), &last);
+  EXPECT_EQ(std::u16string(last), u"Bridges");
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+}
+
+TEST_F(ReportDialog, WithoutAnyReportFolderTheFirstIsMade) {
+  ReportKeyinLink link{};
+  link.buildDisciplines = listFolders;
+  link.createEmptyDiscipline = makeFolder;
+  reportKeyins_setLink(&link);
+  gFolders.clear();
+  gMade.clear();
+  gSettings.currentUser.ulPrivileges = USERPRIV_Reporting;
+  std::strcpy(gSettings.config.cReportOutputDefaultNameA, "Reports");
+  Open();
+  EXPECT_EQ(gMade, std::vector<std::u16string>{u"Reports"}) << "named by the setting, without asking";
+  EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, "Reports");
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+}
+
+TEST_F(ReportDialog, TheFolderChoiceIsOneTheComboListsOrTheLockedDatabase) {
+  ReportKeyinLink link{};
+  link.buildDisciplines = listFolders;
+  reportKeyins_setLink(&link);
+  gFolders = {u"Audit", u"Roads"};
+  struct Case {
+    const char* what;
+    uint32_t privileges;
+    const char* stored;
+    const char* chosen;
+    bool enabled;
+  } cases[] = {
+      {"a listed choice stays", USERPRIV_Reporting, "Roads", "Roads", true},
+      {"a choice no longer listed gives way to the first folder", USERPRIV_Reporting, "Gone", "Audit", true},
+      {"no choice: the first folder", USERPRIV_Administrator, "", "Audit", true},
+      {"a locked reporting database", USERPRIV_Reporting | USERPRIV_LockReportingDatabase, "Audit", "Roads", false},
+  };
+  std::strcpy(gSettings.currentUser.cReportingDatabaseA, "Roads");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    std::strcpy(gSettings.dialog.report.cDatabaseNameA, c.stored);
+    gSettings.dialog.report.iType = 0;
+    Open();
+    EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, c.chosen);
+    EXPECT_EQ(gSettings.dialog.report.iType, 1) << "the folders store native files";
+    DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, REPORTDIALOG_Discipline, 0);
+    EXPECT_EQ(mdlDialog_itemIsEnabled(db, combo->itemIndex) != 0, c.enabled);
+    mdlDialog_closeDialog(db);
+    db = nullptr;
+  }
+}
+
+// The batch pages follow the batch settings: the search and replace actions on their page, the
+// command type on the batch-command page, and the run button by the active page.
+RawItemHdr* pageItem(MSDialogP db, int pageId, int id) {
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, REPORTDIALOG_Pages, 0);
+  RawItemHdr* page = list ? mdlDialog_tabPageListGetPageById(list->rawItemP, pageId) : nullptr;
+  for (UInt32 type : {RTYPE_OptionButton, RTYPE_PushButton, RTYPE_Text, RTYPE_ToggleButton, RTYPE_Label})
+    if (DialogItem* it = page ? mdlDialog_tabPageGetItemByTypeAndId(page, type, id, 0) : nullptr) return it->rawItemP;
+  return nullptr;
+}
+
+TEST_F(ReportDialog, TheBatchPagesShowWhatTheirSettingsNeed) {
+  Open();
+  auto& c = gSettings.dialog.batchProcess.commands;
+  struct SearchCase {
+    int S, R, wantR;
+    std::vector<int> shown, hidden;
+  } search[] = {
+      {0, 7, 2, {37191, 37192, 37193, 36394, 34113, 35382}, {36389, 36390, 36388, 34116, 35381}},
+      {2, 2, 7, {37191, 37192, 36388, 34116}, {36389, 36390, 37193, 35381, 35382, 36394, 34113}},
+      {3, 7, 7, {36390, 34116}, {37191, 37192, 37193, 36388, 36389, 35381}},
+      {4, 2, 2, {36389, 37193}, {34116, 36390, 37191, 36388}},
+  };
+  for (const SearchCase& k : search) {
+    SCOPED_TRACE(k.S);
+    c.iSearchForAction = k.S;
+    c.iReplaceWithAction = k.R;
+    reportDialog_update();
+    EXPECT_EQ(c.iReplaceWithAction, k.wantR);
+    for (int id : k.shown) EXPECT_TRUE(dialogMgr_rItemIsVisible(pageItem(db, REPORTDIALOG_PageSearch, id))) << id;
+    for (int id : k.hidden) EXPECT_FALSE(dialogMgr_rItemIsVisible(pageItem(db, REPORTDIALOG_PageSearch, id))) << id;
+  }
+
+  struct CommandCase {
+    int T;
+    const char16_t* label;  // null: the text is hidden
+    bool browse;
+  } commands[] = {{0, u"Drawing Scale:", false}, {3, nullptr, false}, {4, u"Feature Tables:", true},
+                  {6, u"Keyin:", false},         {7, u"Key-in File:", true}, {8, u"VBA Macro:", false}};
+  for (const CommandCase& k : commands) {
+    SCOPED_TRACE(k.T);
+    c.iCommandType = k.T;
+    reportDialog_update();
+    RawItemHdr* text = pageItem(db, REPORTDIALOG_PageCommand, 36390);
+    EXPECT_EQ(dialogMgr_rItemIsVisible(text) != 0, k.label != nullptr);
+    if (k.label) {
+      EXPECT_EQ(std::u16string(dialogMgr_rItemGetLabel(text)), k.label);
+    }
+    EXPECT_EQ(dialogMgr_rItemIsVisible(pageItem(db, REPORTDIALOG_PageCommand, 34116)) != 0, k.browse);
+  }
+
+  // Choosing another command type on its page shows what it needs at once.
+  {
+    Utf8CP error = nullptr;
+    c.iCommandType = 0;
+    reportDialog_update();
+    ASSERT_EQ(dialogMgr_runScript(db, "page tbPL 42321 1\nset oBtn 38075 7\n", &error), 0) << (error ? error : "");
+    EXPECT_EQ(c.iCommandType, 7);
+    EXPECT_EQ(std::u16string(dialogMgr_rItemGetLabel(pageItem(db, REPORTDIALOG_PageCommand, 36390))), u"Key-in File:");
+  }
+
+  struct RunCase {
+    int page, T;
+    const char* file;
+    bool enabled;
+  } runs[] = {{3, 6, "", true}, {1, 6, "", false}, {1, 6, "walls.txt", true}, {1, 1, "", true}, {0, 6, "x", false}};
+  DialogItem* pages = mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, REPORTDIALOG_Pages, 0);
+  DialogItem* run = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, REPORTDIALOG_Run, 0);
+  for (const RunCase& k : runs) {
+    SCOPED_TRACE(std::to_string(k.page) + " " + std::to_string(k.T) + " " + k.file);
+    gSettings.dialog.batchProcess.iLastTabPage = k.page;
+    mdlDialog_itemSynch(db, pages->itemIndex);
+    c.iCommandType = k.T;
+    std::strcpy(c.cCommandFileA, k.file);
+    reportDialog_update();
+    EXPECT_EQ(mdlDialog_itemIsEnabled(db, run->itemIndex) != 0, k.enabled);
+  }
 }
 
 }  // namespace

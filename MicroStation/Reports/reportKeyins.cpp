@@ -38,6 +38,43 @@
 
 using qv::kError;
 
+void reportKeyins::resetReportName(MSDialogP dialog) {
+  auto& r = gSettings.dialog.report;
+  r.cUserReportNameA[0] = 0;
+  WChar name[128] = u"";
+  WString naming;
+  mdlSystem_getCfgVar(&naming, reportTexts::kNamingVariable);
+  if (reportNames_getDefaultReportName(name, naming.c_str(), 127) == 0 && name[0])
+    std::strncpy(r.cUserReportNameA, rt::toLocale(name).c_str(), sizeof r.cUserReportNameA - 1);
+  reportNames_buildReportNames(dialog);
+  mdlDialog_itemsSynch(dialog);
+}
+
+bool reportKeyins::loggedInWith(uint32_t privileges) {
+  ReportKeyinLink const* link = reportKeyins_link();
+  if (!(link && link->requireLogin && link->requireLogin())) return false;
+  return (gSettings.currentUser.ulPrivileges & privileges) == privileges;
+}
+
+void reportKeyins::listChanged(DialogItem* item) {
+  if (item) {
+    mdlDialog_listBoxNRowsChanged(item->rawItemP);
+    mdlDialog_listBoxSetTopRow(item->rawItemP, 0);
+  }
+  reportDialog_update();
+}
+
+std::vector<int> reportKeyins::selectedRows(DialogItem* item) {
+  std::vector<int> rows;
+  int row = -1, col = -1;
+  BoolInt found = false;
+  while (item && mdlDialog_listBoxGetNextSelection(&found, &row, &col, item->rawItemP) == 0 && found) {
+    if (rows.empty() || rows.back() != row) rows.push_back(row);
+    col = 1 << 20;  // on after this row's cells
+  }
+  return rows;
+}
+
 namespace {
 
 namespace T = reportTexts;
@@ -57,14 +94,8 @@ std::u16string format(WCharCP fmt, std::u16string const& a) {
   return out.data();
 }
 
-// The refresh every list-changing key-in ends with.
-void listChanged(DialogItem* item) {
-  if (item) {
-    mdlDialog_listBoxNRowsChanged(item->rawItemP);
-    mdlDialog_listBoxSetTopRow(item->rawItemP, 0);
-  }
-  reportDialog_update();
-}
+using reportKeyins::listChanged;
+using reportKeyins::selectedRows;
 
 // Deletes the marked rows (two members each), re-links the rest and refreshes the list box.
 void dropRows(StringListP list, std::vector<bool> const& drop, DialogItem* item) {
@@ -74,17 +105,6 @@ void dropRows(StringListP list, std::vector<bool> const& drop, DialogItem* item)
   listChanged(item);
 }
 
-// The selected rows of the list box, in order.
-std::vector<int> selectedRows(DialogItem* item) {
-  std::vector<int> rows;
-  int row = -1, col = -1;
-  BoolInt found = false;
-  while (mdlDialog_listBoxGetNextSelection(&found, &row, &col, item->rawItemP) == 0 && found) {
-    if (rows.empty() || rows.back() != row) rows.push_back(row);
-    col = 1 << 20;  // on after this row's cells
-  }
-  return rows;
-}
 
 // --- deleting a report -----------------------------------------------------------------------------
 
@@ -144,17 +164,6 @@ bool isOwner(std::u16string const& owner) {
          sameName(owner, rt::fromLocale(gSettings.currentUser.cLoginNameA).c_str());
 }
 
-void resetReportName(MSDialogP dialog) {
-  auto& r = report();
-  r.cUserReportNameA[0] = 0;
-  WChar name[128] = u"";
-  WString naming;
-  mdlSystem_getCfgVar(&naming, T::kNamingVariable);
-  if (reportNames_getDefaultReportName(name, naming.c_str(), 127) == 0 && name[0])
-    std::strncpy(r.cUserReportNameA, rt::toLocale(name).c_str(), sizeof r.cUserReportNameA - 1);
-  reportNames_buildReportNames(dialog);
-  mdlDialog_itemsSynch(dialog);
-}
 
 }  // namespace
 
@@ -259,7 +268,7 @@ QV_EXPORT int reportKeyins_deleteReport(void) {
     reportTables_deleteEntry(reportName.c_str());
     MSDialogP dialog = nullptr;
     if (reportDialog_getItems(&dialog, nullptr, nullptr) == 0 || (dialog = mdlDialog_find(REPORTDIALOG_Id, nullptr)))
-      resetReportName(dialog);
+      reportKeyins::resetReportName(dialog);
     return 0;
   });
 }

@@ -1,5 +1,5 @@
-// reportViewer: the report viewer (dialog 36) and its key-ins (see reportViewer.h). The row
-// lookup of the viewer's actions is still its least form: no row is selected.
+// reportViewer: the report viewer (dialog 36), its key-ins and the run of a row action over the
+// selected rows (see reportViewer.h); the row lookup and the actions' steps are reportActions'.
 #include "MicroStation/Reports/reportViewer.h"
 
 #include <algorithm>
@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/reportFileName.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Reports/reportExport.h"
+#include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
@@ -21,15 +24,18 @@
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/text/HostAlloc.h"
+#include "host/ui/CompletionBar.h"
 #include "host/xml/XmlDom.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
+#include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMath.h"
 #include "qvStatus/qvStatus.h"
@@ -50,13 +56,7 @@ enum SqlType { kChar = 1, kNumeric = 2, kInteger = 4, kFloat = 6, kBit = -7 };
 auto& report() { return gSettings.dialog.report; }
 auto& view() { return gSettings.dialog.viewReport; }
 
-bool wholeNumber(std::u16string_view t) {
-  size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
-  if (i == t.size()) return false;
-  for (; i < t.size(); ++i)
-    if (t[i] < u'0' || t[i] > u'9') return false;
-  return true;
-}
+using reportViewer::wholeNumber;
 
 bool decimalNumber(std::u16string_view t) {
   size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
@@ -134,21 +134,42 @@ void toggle(T& value) {
   viewrep_updateDialog(mdlDialog_find(REPORTVIEWER_Id, nullptr));
 }
 
-std::u16string shownText(ListCellP cell) {
+std::u16string shownText(ListCellP cell) { return reportViewer::cellText(cell); }
+
+}  // namespace
+
+extern "C" QV_EXPORT void viewRep_showKindsOfPage(MSDialogP db, int pageIndex) {
+  if (!db) return;
+  constexpr int kCheckKinds[] = {40111, 40112, 40114, 40118}, kSearchKinds[] = {40115, 40116, 40117};
+  auto show = [&](auto const& ids, bool on) {
+    for (int id : ids)
+      if (DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_RadioButton, id, 0))
+        on ? mdlDialog_itemShow(db, it->itemIndex) : mdlDialog_itemHide(db, it->itemIndex);
+  };
+  switch (pageIndex) {
+    case 0: show(kCheckKinds, true), show(kSearchKinds, false); break;     // report
+    case 1: show(kCheckKinds, false), show(kSearchKinds, false); break;    // batch command
+    case 3: show(kCheckKinds, false), show(kSearchKinds, true); break;     // search and replace
+    default: break;
+  }
+}
+
+bool reportViewer::wholeNumber(std::u16string_view t) {
+  size_t i = !t.empty() && t[0] == u'-' ? 1 : 0;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (t[i] < u'0' || t[i] > u'9') return false;
+  return true;
+}
+
+std::u16string reportViewer::cellText(ListCellP cell) {
   WCharCP t = nullptr;
   mdlListCell_getDisplayText(cell, &t);
   if (!t || !*t) mdlListCell_getStringValue(cell, &t);
   return t ? t : u"";
 }
 
-}  // namespace
-
 extern "C" {
-
-QV_EXPORT int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int*) {
-  if (row) *row = REPORTVIEWER_ROW{};
-  return kError;
-}
 
 QV_EXPORT int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, ListModelP* listModel) {
   if (dialog) *dialog = nullptr;
@@ -166,6 +187,11 @@ QV_EXPORT int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, Li
 QV_EXPORT void viewrep_updateDialog(MSDialogP db) {
   if (!db) return;
   rt::guarded([&] {
+    // Laid out for the last size first: the list box moves down while the query shows.
+    DialogItem* list = listItem(db);
+    if (list) mdlDialog_itemHide(db, list->itemIndex);
+    if (view().iLastDialogWidth > 0 && view().iLastDialogHeight > 0)
+      viewRep_resizeDialog(db, view().iLastDialogWidth, view().iLastDialogHeight);
     const bool query = view().iViewSQLQuery && report().iType == 0;
     for (auto [type, id] : {std::pair{RTYPE_Text, int(REPORTVIEWER_Query)}, {RTYPE_PushButton, int(REPORTVIEWER_Submit)}})
       if (DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, 0))
@@ -177,6 +203,7 @@ QV_EXPORT void viewrep_updateDialog(MSDialogP db) {
     setMark(db, 32803, p.iDisplayConformingElms);
     setMark(db, 32804, view().biDontShowConformingElms);
     setMark(db, 32805, report().options.biDisplayIcons);
+    if (list) mdlDialog_itemShow(db, list->itemIndex);
     mdlDialog_itemsSynch(db);
     return 0;
   });
@@ -229,6 +256,7 @@ QV_EXPORT int viewRep_fillRow(ListRowP row, MS_sqlda const* d, DgnModelRefP mode
     } else {
       std::u16string shown = cut(value);
       const WCharCP name = d->name ? d->name[j] : nullptr;
+      if (report().options.biDisplayIcons) viewRep_setIconByColumnName(nullptr, cell, name, shown.c_str());
       if (name && rt_wcsicmp(name, T::kLineColourColumn) == 0 && wholeNumber(shown)) {
         const long colour = std::strtol(rt::toUtf8(shown).c_str(), nullptr, 10);
         RgbColorDef rgb{};
@@ -433,15 +461,6 @@ QV_EXPORT int viewRep_submit(void) {
   return 0;
 }
 
-// The viewer keeps its last size.
-QV_EXPORT void viewRepHooks_dialog(DialogMessage* dm) {
-  if (!dm) return;
-  dm->msgUnderstood = dm->messageType == DIALOG_MESSAGE_RESIZE && dm->u.resize.whichCorners != 4;
-  if (!dm->msgUnderstood) return;
-  view().iLastDialogWidth = dm->u.resize.newWidth;
-  view().iLastDialogHeight = dm->u.resize.newHeight;
-}
-
 // --- key-ins -------------------------------------------------------------------------------------
 
 QV_EXPORT void viewRep_reportTypeChanged(WCharCP) {
@@ -486,11 +505,13 @@ QV_EXPORT void viewRep_openDialog(WCharCP) {
     if (!db) return 0;
     report().iReportType = REPORT_KIND_Info;
     view().iLastReportType = REPORT_KIND_Info;
+    viewRep_showKindsOfPage(db, gSettings.dialog.batchProcess.iLastTabPage);
     if (view().iLastDialogWidth <= 0 || view().iLastDialogHeight <= 0) {
-      view().iLastDialogWidth = 540;
-      view().iLastDialogHeight = 300;
+      view().iLastDialogWidth = mdlDialog_toPixels(db, REPORTVIEWER_DefaultWidth);
+      view().iLastDialogHeight = mdlDialog_toPixels(db, REPORTVIEWER_DefaultHeight);
     }
     mdlWindow_extentSet(db, view().iLastDialogWidth, view().iLastDialogHeight);
+    viewRep_resizeDialog(db, view().iLastDialogWidth, view().iLastDialogHeight);
     WChar title[400];
     rt_swprintf(title, 400, T::kViewerTitle, rt::fromLocale(report().cUserReportNameA).c_str());
     mdlWindow_titleSet(db, title);
@@ -503,7 +524,19 @@ QV_EXPORT void viewRep_openDialog(WCharCP) {
 QV_EXPORT void viewRep_submitSortable(WCharCP) { viewRep_submit(); }
 
 QV_EXPORT void viewRep_exportAsTextFile(WCharCP path) {
-  if (path && *path) viewrep_saveReport(path);
+  if (path && *path) {
+    viewrep_saveReport(path);
+    return;
+  }
+  rt::guarded([&] {
+    if (!reportKeyins::loggedInWith(USERPRIV_Reporting)) return 0;
+    const std::u16string name = rt::fromLocale(report().cUserReportNameA) + u".txt";
+    WChar chosen[1024] = u"";
+    if (qvDialog_requestSingleFile(chosen, name.c_str(), T::kTextReportFilter, T::kExportReportTitle, false, 0) == 0 &&
+        chosen[0])
+      viewrep_saveReport(chosen);
+    return 0;
+  });
 }
 
 QV_EXPORT void viewRep_hideSqlQuery(WCharCP) {
@@ -557,24 +590,32 @@ QV_EXPORT int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* err
       return kError;
     }
     const int mode = view().iModifiedRows;
-    bool firstOfRun = true;
+    bool firstOfRun = true, aborted = false;
     for (int row : rows) {
       bool single = false;
-      if (steps->find(row, true, &single, steps->context) != 0) {
-        mdlOutput_messageCenter(15, T::kFeatureNotFound, nullptr, 2);
-      } else {
+      // A row whose element is not found is passed over (the find step tells the user).
+      if (steps->find(row, true, &single, steps->context) == 0) {
         // A cancelled or failed confirmation ends the run: this row is unchanged, no row goes.
         if (steps->confirm(row, firstOfRun, single, steps->context) != 0) return kError;
         firstOfRun = false;
         if (!single && steps->apply) {
+          CompletionBarP bar = uiHost_getOpenCompletionBar();
+          const bool ownBar = !bar && (bar = mdlDialog_completionBarOpen(T::kConforming)) != nullptr;
           bool ignored = false;
-          while (steps->find(row, false, &ignored, steps->context) == 0)
+          while (!aborted && steps->find(row, false, &ignored, steps->context) == 0) {
             if (steps->apply(row, steps->context) != 0 && errors) ++*errors;
+            aborted = mainUtility_handleUserAbort(T::kAbortChangeAll, gSettings.runtime.bBatchActive == 0);
+          }
+          if (ownBar) mdlDialog_completionBarClose(bar);
         }
       }
       if (mode == 2 || mode == 3)
         for (int c = 0; c < mdlListModel_getColumnCount(model); ++c)
           mdlListCell_setTextColor(mdlListModel_getCellAtIndexes(model, row, c), mode == 2 ? 4 : 10);
+    }
+    if (aborted) {
+      mdlDialog_listBoxNRowsChanged(box);
+      return kError;
     }
     if (mode == 0) {
       mdlDialog_listBoxSelectCells(box, 0, mdlListModel_getRowCount(model) - 1, 0,

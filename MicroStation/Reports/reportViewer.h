@@ -28,6 +28,15 @@ enum {
   REPORTVIEWER_MaxRows = 65535,
   REPORTVIEWER_IconPass = 39207,
   REPORTVIEWER_IconFail = 39208,
+  // Layout in dialog units; the stored size is in pixels.
+  REPORTVIEWER_ListTop = 84,
+  REPORTVIEWER_ListTopWithQuery = 114,
+  REPORTVIEWER_Reserve = 90,
+  REPORTVIEWER_ReserveWithQuery = 120,
+  REPORTVIEWER_MinWidth = 540,
+  REPORTVIEWER_MinHeight = 144,
+  REPORTVIEWER_DefaultWidth = 540,
+  REPORTVIEWER_DefaultHeight = 300,
   // Column kinds of the list box by SQL type.
   REPORTVIEWER_ColumnIcon = 64,
   REPORTVIEWER_ColumnNumber = 32,
@@ -40,15 +49,23 @@ typedef struct REPORTVIEWER_ROW {
   char16_t modelName[REPORTVIEWER_TEXT_CHARS];   // empty: the default model
   uint32_t filePos;                              // the element's file position, or 0
   uint64_t elementId;                            // the element's id, or 0
-  QVLIB_SYMBOLOGYFEATURE* feature;               // the feature of the row, or null
+  QVLIB_SYMBOLOGYFEATURE* feature;               // the tree's feature, the viewer's own record (ownFeature), or null
   QVLIB_ELEMENTSYMBOLOGY const* symbology;       // the symbology of the row, or null
   char16_t kind[REPORTVIEWER_KIND_CHARS];        // the row kind, e.g. "ELEMENT OUTSIDE BORDER SHAPE"
+  char16_t logicalName[REPORTVIEWER_TEXT_CHARS]; // the reference's logical name, or empty
+  char16_t symbologyText[512];                   // the row's symbology (or description) text
+  bool ownFeature;        // feature is the row's own record, built from its texts (not the tree's)
+  bool symbologyColumns;  // the row had values in symbology columns
 } REPORTVIEWER_ROW;
 
 extern "C" {
 
-// The selected row of the report viewer into *row; rowValue is the viewer's row index, in and
-// out. 0 when a row was selected, 32768 otherwise (and without a record).
+// The first selected row of the report viewer at or after *rowValue (-1: the first) into *row;
+// *rowValue becomes that row. The row's feature is
+// the loaded tree's feature it names by full name, else a record of the viewer built from its
+// description, symbology text or symbology columns (ownFeature). 0 when the row names a
+// feature; 32768 without a record, viewer or row ("No report entry selected." when nothing is
+// selected), or when the row names none (its texts are still filled).
 int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int* rowValue);
 // The open report viewer (dialog 36), its list box and list model (each output may be null).
 // 0 when the viewer is open, 32768 otherwise.
@@ -79,6 +96,28 @@ int viewRep_sortByColumn(ListModelP list, int column, bool ascending);
 int viewrep_saveReport(WCharCP path);
 // The same for any list model and its column titles.
 int viewRep_saveListModel(ListModelP list, WCharCP const* titles, int columns, WCharCP path);
+// Lays the viewer out for a size in pixels: the list box below the kind buttons (lower while
+// the SQL query is shown) over the rest of the window, the query field and "Submit" along the
+// width. 0; 32768 without a dialog.
+int viewRep_resizeDialog(MSDialogP dialog, int widthPixels, int heightPixels);
+// Gives a cell the symbology icon of its column ("Line_Style", "Line_Weight", "Line_Colour",
+// "Text_Style", "Dim_Style", "Text_Font") and text; nothing for another column or an empty text.
+// 0.
+int viewRep_setIconByColumnName(MSDialogP dialog, ListCellP cell, WCharCP column, WCharCP text);
+// The icons of every cell again, while ReportOptions biDisplayIcons is on.
+void viewRep_updateAllIcons(void);
+// The kind buttons the last batch page reports on (pageIndex: the page's place in the report
+// dialog's tab list, ReportDialog iLastTabPage): the report page (0) the check kinds, the
+// search-and-replace page (3) its own, the batch-command page (1) none; another page leaves them.
+// Error Summary always shows.
+void viewRep_showKindsOfPage(MSDialogP dialog, int pageIndex);
+// The hooks: the dialog (size rules) and the list box (a double click locates the row's element).
+void viewRepHooks_dialog(DialogMessage* dm);
+void viewRepHooks_listBox(DialogItemMessage* dim);
+// 03 17 05: the user picks a text or CSV report file, which opens in its program; 03 17 06: the
+// list saved into a file named by the argument or picked by the user.
+void viewRep_editAsTextFile(WCharCP unparsed);
+void viewRep_exportAsTextFile(WCharCP unparsed);
 
 }  // extern "C"
 
@@ -96,10 +135,21 @@ typedef struct ViewRepRunSteps {
   void* context;
 } ViewRepRunSteps;
 // Runs the steps over the selected rows in order; rows whose element is not found are skipped
-// with a notice. With ViewReport iModifiedRows 2 or 3 the processed rows are coloured 4 or 10;
+// (the find step tells why). A change-all row runs under a completion bar, and the host's abort
+// key ("Abort Report - Change All?") ends the run with no row removed. With ViewReport iModifiedRows 2 or 3 the processed rows are coloured 4 or 10;
 // with 0, after a run that ended well, the selected rows are removed. A stopped run (a cancelled
 // confirmation, also of a single-element row) changes nothing more and removes no row. 0 when the
 // run ended well; 32768 without a viewer or selection ("No report entry selected."), or when stopped.
 int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* errors);
 
 }  // extern "C"
+
+#include <string>
+#include <string_view>
+
+namespace reportViewer {
+// The text a cell shows: its display text, else its string value (an icon cell's "0" / "1").
+std::u16string cellText(ListCellP cell);
+// Digits with an optional leading minus.
+bool wholeNumber(std::u16string_view text);
+}  // namespace reportViewer

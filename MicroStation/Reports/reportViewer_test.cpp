@@ -10,10 +10,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Reports/reportKeyins.h"
+#include "host/dialog/FileDialog.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Reports/reportViewerTesting.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
@@ -140,19 +145,6 @@ TEST_F(ReportViewerCells, TheKindsQueryNamesItsTable) {
   EXPECT_STREQ(query, "");
 }
 
-// The plug-in's resources and hooks, and the viewer opened over them.
-void OpenViewer(std::unique_ptr<qvtest::DialogResources>& resources, MSDialogP* db) {
-  dialogMgr_reset();
-  outputHost_reset();
-  inputHost_reset();
-  resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-  ASSERT_TRUE(resources->ok());
-  ASSERT_EQ(mainHooks_publishHooks(), 0);
-  ASSERT_EQ(mainSettings_publish(), 0);
-  *db = mdlDialog_open(nullptr, REPORTVIEWER_Id);
-  ASSERT_NE(*db, nullptr);
-}
-
 class ReportViewerDb : public ReportDbTest {
  protected:
   void SetUp() override {
@@ -245,6 +237,8 @@ TEST_P(ReportViewerDb, ThePictureOfTheViewerOverAReport) {
   Exec(u"INSERT INTO Report_Inf_7 VALUES (2, 'bob', 10.25)");
   std::strcpy(gSettings.dialog.report.cSqlQueryA, "SELECT * FROM Report_Inf_7 ORDER BY 1");
   gSettings.dialog.viewReport.iViewSQLQuery = 1;
+  gSettings.dialog.viewReport.iLastDialogWidth = mdlDialog_toPixels(db, REPORTVIEWER_DefaultWidth);
+  gSettings.dialog.viewReport.iLastDialogHeight = mdlDialog_toPixels(db, REPORTVIEWER_DefaultHeight);
   viewrep_updateDialog(db);
   mdlWindow_titleSet(db, u"Viewing Report: 'Roads'");
   ASSERT_EQ(viewRep_submit(), 0);
@@ -355,6 +349,153 @@ TEST_F(ReportViewerActions, ACancelledConfirmationChangesNothingAndRemovesNoRow)
   Script none{};
   ViewRepRunSteps steps{scriptFind, scriptConfirm, scriptApply, &none};
   EXPECT_EQ(viewRep_processSelectedRows(&steps, nullptr), kError) << "nothing selected";
+}
+
+// The viewer's size rules and layout, the double click that locates a row's element, the icons
+// of symbology cells and the text-file report opened in its program.
+class ReportViewerHooks : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    gSettings.dialog.viewReport.iLastDialogWidth = gSettings.dialog.viewReport.iLastDialogHeight = 0;
+    OpenViewer(resources, &db);
+  }
+  void TearDown() override {
+    mdlDialog_closeDialog(db);
+    dialogMgr_reset();
+    inputHost_reset();
+    resources.reset();
+    reportKeyins_resetForTests();
+    ReportTest::TearDown();
+  }
+  Sextent Extent(UInt32 type, int id) {
+    Sextent e{};
+    mdlDialog_itemGetExtent(&e, db, mdlDialog_itemGetByTypeAndId(db, type, id, 0)->itemIndex);
+    return e;
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
+  MSDialogP db = nullptr;
+};
+
+TEST_F(ReportViewerHooks, TheSizeKeepsItsMinimaAndWholeRowsAndTheListFollowsTheQuery) {
+  auto& v = gSettings.dialog.viewReport;
+  EXPECT_EQ(v.iLastDialogWidth, mdlDialog_toPixels(db, REPORTVIEWER_DefaultWidth)) << "a first open without a stored size";
+  struct Case {
+    const char* what;
+    int width, height;  // asked, in pixels
+    int wantWidth, wantHeight;
+  } cases[] = {
+      {"too small", 100, 100, mdlDialog_toPixels(db, 540), mdlDialog_toPixels(db, 144)},
+      {"a height between rows is cut down", 800, 400, 800, 390},
+      {"whole rows stay", 900, 520, 900, 520},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(dialogMgr_resize(db, 0, c.width, c.height), 0);
+    EXPECT_EQ(v.iLastDialogWidth, c.wantWidth);
+    EXPECT_EQ(v.iLastDialogHeight, c.wantHeight);
+    const Sextent list = Extent(RTYPE_ListBox, REPORTVIEWER_List);
+    EXPECT_EQ(list.x + list.width, mdlDialog_toDCoord(db, c.wantWidth) - 6);
+    EXPECT_EQ(Extent(RTYPE_PushButton, REPORTVIEWER_Submit).x, mdlDialog_toDCoord(db, c.wantWidth) - 78);
+  }
+  for (auto [query, storage, top] : {std::tuple{1, 0, 114}, {0, 0, 84}, {1, 1, 84}}) {
+    v.iViewSQLQuery = query;
+    gSettings.dialog.report.iType = storage;
+    ASSERT_EQ(viewRep_resizeDialog(db, v.iLastDialogWidth, v.iLastDialogHeight), 0);
+    EXPECT_EQ(Extent(RTYPE_ListBox, REPORTVIEWER_List).y, top) << query << storage;
+  }
+}
+
+TEST_F(ReportViewerHooks, ADoubleClickOnARowLocatesItsElement) {
+  DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, REPORTVIEWER_List, 0);
+  DialogItemMessage m{};
+  m.db = db;
+  m.dialogItemP = item;
+  m.messageType = DITEM_MESSAGE_BUTTON;
+  m.u.button.buttonTrans = BUTTONTRANS_UP;
+  m.u.button.clickCount = 1;
+  inputHost_reset();
+  viewRepHooks_listBox(&m);
+  EXPECT_EQ(inputHost_pendingCount(), 0) << "a single click";
+  m.u.button.clickCount = 2;
+  m.u.button.x = 17;
+  m.u.button.y = 40;
+  viewRepHooks_listBox(&m);
+  ASSERT_EQ(inputHost_pendingCount(), 2);
+  InputQueueEntry entry{};
+  ASSERT_TRUE(inputHost_peek(0, &entry));
+  EXPECT_EQ(entry.commandNumber, 0x0311050000000000ull);
+  ASSERT_TRUE(inputHost_peek(1, &entry));
+  EXPECT_EQ(entry.commandNumber, 0x0311060000000000ull);
+  EXPECT_EQ(gSettings.dialog.feature.iLocateMode, 3);
+  EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.x, 17);
+  EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.y, 40);
+}
+
+TEST_F(ReportViewerHooks, SymbologyCellsGetTheIconsOfTheirValues) {
+  struct Case {
+    const char16_t* column;
+    const char16_t* text;
+    int icon;
+  } cases[] = {
+      {u"Line_Style", u"2", -5},           {u"Line_Style", u"Dashed", -60517}, {u"Line_Weight", u"3", -14},
+      {u"Line_Weight", u"40", -42},        {u"Line_Colour", u"ByLevel", -60524}, {u"Line_Colour", u"ByCell", -60527},
+      {u"Line_Colour", u"5", -76},         {u"Line_Colour", u"17834032", -15301}, {u"Dim_Scale", u"2", 0},
+      {u"Text_Style", u"Style (none)", 0}, {u"Dim_Style", u"Arch", -89},       {u"Line_Style", u"", 0},
+  };
+  ListModelP model = mdlListModel_create(1);
+  for (const Case& c : cases) {
+    ListRowP row = mdlListRow_create(model);
+    ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+    ASSERT_EQ(viewRep_setIconByColumnName(db, cell, c.column, c.text), 0);
+    Int32 icon = 0;
+    mdlListCell_getIcon(cell, &icon, nullptr, nullptr);
+    EXPECT_EQ(icon, c.icon) << rt::toUtf8(c.column) << " " << rt::toUtf8(c.text);
+    mdlListRow_destroy(row);
+  }
+  mdlListModel_destroy(model, true);
+}
+
+TEST_F(ReportViewerHooks, ATextFileReportOpensInItsProgram) {
+  ReportKeyinLink link{};
+  link.requireLogin = [] { return true; };
+  reportKeyins_setLink(&link);
+  const std::string file = env.dir / "Roads.csv";
+  inputHost_reset();
+  gSettings.currentUser.ulPrivileges = 0;
+  dlgHost_pushFileAnswer(rt::fromUtf8(file).c_str());
+  viewRep_editAsTextFile(nullptr);
+  EXPECT_EQ(inputHost_pendingCount(), 0) << "without the Reporting privilege";
+  dlgHost_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  gSettings.currentUser.ulPrivileges = USERPRIV_Reporting;
+  dlgHost_pushFileAnswer(rt::fromUtf8(file).c_str());
+  viewRep_editAsTextFile(nullptr);
+  ASSERT_EQ(inputHost_pendingCount(), 1);
+  InputQueueEntry entry{};
+  ASSERT_TRUE(inputHost_peek(0, &entry));
+  EXPECT_EQ(entry.commandNumber, 0x0306000000000000ull);
+  EXPECT_EQ(rt::toUtf8(entry.argument), "\"" + file + "\"");
+}
+
+TEST_F(ReportViewerHooks, TheKindButtonsAreThoseOfTheLastBatchPage) {
+  struct Case {
+    int page;
+    std::vector<int> shown, hidden;
+  } cases[] = {
+      {3, {40113, 40115, 40116, 40117}, {40111, 40112, 40114, 40118}},
+      {0, {40111, 40112, 40113, 40114, 40118}, {40115, 40116, 40117}},
+      {1, {40113}, {40111, 40112, 40114, 40115, 40116, 40117, 40118}},
+      {2, {40113}, {40111, 40112, 40114, 40115, 40116, 40117, 40118}},  // left as the last page had them
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    viewRep_showKindsOfPage(db, c.page);
+    for (int id : c.shown)
+      EXPECT_TRUE(mdlDialog_itemIsVisible(db, mdlDialog_itemGetByTypeAndId(db, RTYPE_RadioButton, id, 0)->itemIndex)) << id;
+    for (int id : c.hidden)
+      EXPECT_FALSE(mdlDialog_itemIsVisible(db, mdlDialog_itemGetByTypeAndId(db, RTYPE_RadioButton, id, 0)->itemIndex)) << id;
+  }
 }
 
 }  // namespace

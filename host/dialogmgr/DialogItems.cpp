@@ -251,6 +251,17 @@ WCharCP mdlDialog_itemGetLabel(MSDialogP db, int itemIndex) {
   return it ? it->label.c_str() : nullptr;
 }
 
+int dialogMgr_rItemSetLabel(RawItemHdr* raw, WCharCP label) {
+  Item* it = itemOf(raw);
+  if (!it || !label) return DIALOGMGR_ERROR;
+  return guarded([&] { it->label = label; return 0; }, DIALOGMGR_ERROR);
+}
+
+WCharCP dialogMgr_rItemGetLabel(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->label.c_str() : nullptr;
+}
+
 int mdlDialog_itemGetExtent(Sextent* extent, MSDialogP db, int itemIndex) {
   Item* it = item(db, itemIndex);
   if (!it || !extent) return DIALOGMGR_ERROR;

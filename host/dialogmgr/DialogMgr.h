@@ -349,6 +349,10 @@ int mdlDialog_focusItemIndexGet(MSDialogP db);
 // Labels (the returned pointer belongs to the item).
 DialogItem* mdlDialog_itemSetLabel(MSDialogP db, int itemIndex, WCharCP label);
 WCharCP mdlDialog_itemGetLabel(MSDialogP db, int itemIndex);
+// The same for any item by its raw header (also the items of tab pages). 32768 / null for a
+// missing item or label.
+int dialogMgr_rItemSetLabel(RawItemHdr* item, WCharCP label);
+WCharCP dialogMgr_rItemGetLabel(RawItemHdr* item);
 int mdlDialog_itemGetExtent(Sextent* extent, MSDialogP db, int itemIndex);
 int mdlDialog_itemSetExtent(MSDialogP db, int itemIndex, Sextent const* extent, BoolInt redraw);
 int mdlDialog_rItemExtentSet(RawItemHdr* item, Sextent const* extent, BoolInt redraw);

@@ -791,6 +791,12 @@ TEST_F(DialogMgrTest, ItemsByTypeIdOccurrenceIndexAndPoint) {
   EXPECT_EQ(nullptr, mdlDialog_tabPageListGetPageById(tabs, 3));
   EXPECT_NE(nullptr, mdlDialog_tabPageGetItemByTypeAndId(more, RTYPE_ToggleButton, 22, 0));
   EXPECT_EQ(nullptr, mdlDialog_itemGetByTypeAndId(db, RTYPE_ToggleButton, 22, 0));   // not a dialog-level item
+  // A page item's label by its raw header.
+  RawItemHdr* onPage = mdlDialog_tabPageGetItemByTypeAndId(more, RTYPE_ToggleButton, 22, 0)->rawItemP;
+  ASSERT_EQ(0, dialogMgr_rItemSetLabel(onPage, u"Relabelled"));
+  EXPECT_EQ(std::u16string(u"Relabelled"), std::u16string(dialogMgr_rItemGetLabel(onPage)));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_rItemSetLabel(onPage, nullptr));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_rItemSetLabel(nullptr, u"x"));
   // Balloons: the enabled or the disabled text, shown at a point and recorded.
   RawItemHdr* run = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, 30, 0)->rawItemP;
   EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_balloonShow(run, 1, 2));   // no text yet
