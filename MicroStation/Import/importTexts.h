@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "host/text/HostTypes.h"
 
@@ -133,4 +134,108 @@ namespace importText {
 // Tag-count operators by QVMATH_LOGIC_Operator (0 less than ... 4 greater than); longest first
 // when read.
 inline constexpr const char* kTagOperators[] = {"<", "<=", "=", ">=", ">"};
+}  // namespace importText
+
+// The importers of other products' files (rule files, control files, menus, dictionaries, GDM
+// rules, D&C manager files) and of the host's own data.
+namespace importText {
+
+// Refusal of a damaged file: path, line or byte offset, reason.
+inline constexpr WChar kDamagedAtLine[] = u"ERROR: '%s' is damaged at line %d (%s).\n\nNothing was imported.";
+inline constexpr WChar kDamagedAtOffset[] = u"ERROR: '%s' is damaged at offset %lu (%s).\n\nNothing was imported.";
+inline constexpr const char* kDamageControl = "control character";
+inline constexpr const char* kDamageOddUtf16 = "UTF-16 text of odd length";
+inline constexpr const char* kDamageHeading = "heading without a depth number and ':'";
+inline constexpr const char* kDamageQuote = "unterminated double quote";
+inline constexpr const char* kDamageDctHeader = "header shorter than 24 bytes";
+inline constexpr const char* kDamageDctSection = "section outside the file";
+
+// J/Check rule files.
+inline constexpr WChar kRglTitle[] = u"Import J/Check RGL Rules File";
+inline constexpr WChar kRglFilter[] = u"*.rgl,J/Check ASCII Rules File [*.rgl]";
+inline constexpr int kRglColumns = 12;
+inline constexpr int kRglFields[kRglColumns] = {4, 18, 5, 6, 7, 0, 13, 15, 12, 0, 0, 2};
+inline constexpr const char* kRglSkipChars = "*";
+inline constexpr const char* kRglComment = "{Semi-colon}";
+inline constexpr double kRglSkipLines = 2;
+
+// Enforcer control files.
+inline constexpr WChar kCtlTitle[] = u"Import Enforcer Control File";
+inline constexpr WChar kCtlFilter[] = u"*.ctl,Enforcer Control File [*.ctl]";
+inline constexpr int kCtlHistory = -28025;
+inline constexpr const char* kCtlMenuName = "+MENU_NAME";
+inline constexpr const char* kCtlStart = "+START_";
+inline constexpr const char* kCtlEnd = "+END_";
+inline constexpr const char* kCtlUserValue = "u=";
+inline constexpr int kCtlFontBound = 65336;  // font numbers from here on are ignored
+inline constexpr const char* kPlaceCellRelative = "place cell relative";
+inline constexpr const char* kPlaceDialogText = "place dialogtext";
+// The third character of a text element type and the placement it asks for.
+struct Suffix {
+  char code;
+  const char* text;
+};
+inline constexpr Suffix kDialogTextSuffixes[] = {{'F', " fitted"},     {'A', " above"},         {'B', " below"},
+                                                 {'E', " on element"}, {'I', " fitted vi"},     {'L', " along element"},
+                                                 {'V', " viewindependent"}};
+inline constexpr const char* kDialogTextOrigin = " origin";
+inline constexpr const char* kDimensionElement = "dimension element";
+inline constexpr const char* kPlaceNote = "place note";
+inline constexpr const char* kLabelLine = "label line";
+
+// Bar menus and SiteMenu files.
+inline constexpr WChar kMdfTitle[] = u"Import Barmenu Definition File";
+inline constexpr WChar kMdfFilter[] = u"*.mdf,Barmenu Definition File [*.mdf]";
+inline constexpr int kMdfHistory = -28028;
+inline constexpr WChar kMdfNotFound[] = u"Couldn't find BarMenu MDF file:\n '%s'";
+inline constexpr WChar kMdfMissingCommand[] =
+    u"WARNING: Missing command found at line %d in file:\n '%s'\n\nThis line will be ignored.";
+inline constexpr const char* kMdfTitleKey = "title=";
+inline constexpr WChar kLstTitle[] = u"Import SiteMenu File";
+inline constexpr WChar kLstFilter[] = u"*.lst,SiteMenu Files [*.lst]";
+inline constexpr int kLstHistory = -28027;
+inline constexpr WChar kLstNotFound[] = u"Couldn't find Site Menu file:\n '%s'";
+
+// Dictionaries.
+inline constexpr WChar kDictTitle[] = u"Import Quorvex Dictionary File";
+inline constexpr WChar kDictFilter[] = u"*.dict,Feature Dictionary [*.dict],*.dct,Legacy Brevane Dictionary [*.dct]";
+inline constexpr int kDictHistory = -28012;
+inline constexpr WChar kDctExtension[] = u"DCT";
+inline constexpr WChar kDctOpenFailed[] = u"ERROR: Couldn't open file:\n'%s'";
+inline constexpr WChar kDctInvalid[] = u"ERROR:\nThis file is not a valid Brevane Dictionary.";
+
+// GDM rules.
+inline constexpr WChar kGdmTitle[] = u"Import GDM Ascii Rules File";
+inline constexpr WChar kGdmFilter[] = u"*.txt,GDM ASCII Rules File [*.txt]";
+inline constexpr int kGdmHistory = -28022;
+inline constexpr WChar kGdmSearchPath[] = u"RESYMBOL_TXTDIR";
+inline constexpr WChar kGdmHeaderTitle[] = u"GDM External Format File";
+inline constexpr WChar kGdmHeaderFilter[] = u"*.hdr, GDM Format File [*.hdr]";
+inline constexpr int kGdmHeaderHistory = -28021;
+inline constexpr const char* kGdmSeparatorKey = "separator=";
+inline constexpr Label kGdmColumns[] = {{"cascade_code", "34"},   {"description", "2"},      {"type", "18"},
+                                        {"from_color", "5"},      {"from_weight", "6"},      {"from_level", "4"},
+                                        {"from_style", "7"},      {"from_font", "12"},       {"from_cellname", "15"},
+                                        {"from_textheight", "11"}, {"from_textwidth", "10"}, {"text_just", "13"}};
+
+// Geopak D&C manager files.
+inline constexpr WChar kGeopakTitle[] = u"Import Geopak D&C Mgr Text File";
+inline constexpr WChar kGeopakFilter[] = u"*.txt,Geopak D&C Mgr Text Files [*.txt]";
+inline constexpr int kGeopakHistory = -28026;
+inline constexpr WChar kGeopakNotFound[] = u"Couldn't find Geopak D&C Mgr file:\n '%s'";
+inline constexpr WChar kGeopakOptionsTitle[] = u"Geopak Import Options";
+inline constexpr WChar kTypeQuestion[] =
+    u"How do you wish to treat imported features when the feature type can not be determined from the keyin?";
+inline constexpr WChar kAsCommandFeatures[] = u"Import them as Command Features";
+inline constexpr WChar kAsLinearFeatures[] = u"Import them as Linear Features";
+inline constexpr WChar kGeopakAttributes[] = u"Also Match on Geopak Attributes";
+inline constexpr WChar kGeopakProgress[] = u"Importing GeoPAK file";
+inline constexpr WChar kGeopakAbort[] = u"Abort GeoPAK import?";
+inline constexpr const char* kGeopakItem = "Item =";
+inline constexpr const char* kGeopakLabelName = "GEOPAK Label";
+inline constexpr const char* kGeopakLabelCell = "GPKLBL";
+inline constexpr const char* kGeopakSeparator = " - ";
+inline constexpr const char* kGeopakPrimary = "Primary";
+inline constexpr uint32_t kGeopakSignature = 20299;
+
 }  // namespace importText

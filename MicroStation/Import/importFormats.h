@@ -1,0 +1,87 @@
+// importFormats: the importers of other products' definition files: J/Check rule files (.rgl),
+// Enforcer control files (.ctl), bar menus (.mdf), SiteMenu files (.lst), dictionaries (.dict and
+// the legacy binary .dct), GDM ASCII rules with their format file (.hdr) and Geopak D&C manager
+// files. Each reads the whole file first and builds its features in a temporary tree that is
+// pasted under the feature selected in the editor only when the whole file was read: a damaged
+// file is refused with a message naming the file and the line (or byte offset) and nothing of it
+// is imported.
+//
+// Status results: 0, or 32768 for a missing argument, a file that cannot be opened or a damaged
+// file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Import/importReader.h"
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+// Key-ins of the file group (file named on the key-in, else picked).
+QV_EXPORT void fileJCheck_importKeyin(WCharCP unparsed);
+QV_EXPORT void fControl_importKeyin(WCharCP unparsed);
+QV_EXPORT void fBarMenu_importKeyin(WCharCP unparsed);
+QV_EXPORT void fSiteMenu_importKeyin(WCharCP unparsed);
+QV_EXPORT void fDict_importKeyin(WCharCP unparsed);
+QV_EXPORT void fGDMAscii_importKeyin(WCharCP unparsed);
+QV_EXPORT void fGDMAscii_pickHeaderKeyin(WCharCP unparsed);
+QV_EXPORT void fGeopak_importKeyin(WCharCP unparsed);
+
+// The J/Check rule file through the delimited-text reader with the fixed column map (which stays
+// in the settings with "*" as characters to skip); path: the argument, else the picker.
+QV_EXPORT int fileJCheck_importRGLFile(WCharCP path);
+QV_EXPORT int fileJCheck_readRGLFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+// Enforcer control file. Always 32768 (callers ignore it); the table is marked modified here.
+QV_EXPORT int fControl_readControlFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+// Bar menu: records the path as the last imported file, parses into the loaded tree, checks the
+// table's fonts, levels and line styles against the active file.
+QV_EXPORT int fBarMenu_readTextFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fBarMenu_parseTextFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path);
+QV_EXPORT int fSiteMenu_readTextFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fSiteMenu_parseTextFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path);
+// Dictionaries: .dict through the dictionary loader, .dct (any case) by the legacy reader.
+QV_EXPORT int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fDCT_readOldDictionary(DICTIONARY_SETTINGS* settings, WCharCP path);
+// One feature's options from one 168-byte record.
+QV_EXPORT int fDCT_featureFromRecord(QVLIB_SYMBOLOGYDIALOG* options, const void* record);
+// GDM: asks the GDM dialog (113); with a format file reads the rules by its column map, else
+// starts the interactive delimited-text import.
+QV_EXPORT int fGDMAscii_readGDMAsciiFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fGDMAscii_pickHeaderFile(void);
+// The number of columns the format file names (0 when it cannot be opened or is damaged); the
+// separator buffer holds 256 bytes, the column map 40 entries.
+QV_EXPORT int fGDMAscii_readHeaderFile(WCharCP path, int* fields, char* separator);
+// The format file the GDM import reads (256 characters), chosen in its dialog.
+QV_EXPORT WCharCP fGDMAscii_getHeaderFile(void);
+QV_EXPORT void fGDMAscii_setHeaderFile(WCharCP path);
+// Geopak D&C manager file.
+QV_EXPORT int fGeopak_readTextFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fGeopak_parseTextFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path);
+QV_EXPORT int fGeopak_setAttributeOpen(QVLIB_SYMBOLOGYDIALOG* options);
+
+}  // extern "C"
+
+namespace importFormats {
+
+// The readers on a file's bytes: the features go into builder; damage says why the file is
+// refused (builder then holds nothing to paste). name is the file's path (folder names).
+struct GeopakChoice {
+  bool asLinear = true;
+  bool matchAttributes = true;
+};
+QV_EXPORT importReader::Damage parseControl(std::string_view bytes, importReader::Builder& builder);
+QV_EXPORT importReader::Damage parseBarMenu(std::string_view bytes, importReader::Builder& builder,
+                                           std::u16string const& name);
+QV_EXPORT importReader::Damage parseSiteMenu(std::string_view bytes, importReader::Builder& builder,
+                                            std::u16string const& name);
+QV_EXPORT importReader::Damage parseDct(std::string_view bytes, importReader::Builder& builder);
+QV_EXPORT importReader::Damage parseGdmHeader(std::string_view bytes, int* fields, std::string& separator, int& count);
+QV_EXPORT importReader::Damage parseGeopak(std::string_view bytes, importReader::Builder& builder,
+                                          GeopakChoice const& choice);
+// The lines of a file handed to the delimited-text reader checked for damage (rule and GDM files).
+QV_EXPORT importReader::Damage checkText(std::string_view bytes);
+
+}  // namespace importFormats

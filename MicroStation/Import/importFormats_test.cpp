@@ -1,0 +1,405 @@
+// The importers of other products' files on one small fixture per format (the feature tree each
+// gives), and the refusal of damaged files: a message naming the file and the line or offset,
+// and nothing imported.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/File/fileDictTestSupport.h"
+#include "MicroStation/Import/fileCSV.h"
+#include "MicroStation/Import/importDialogs.h"
+#include "MicroStation/Import/importFormats.h"
+#include "MicroStation/Import/importTexts.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvDialog/qvDialogTestResources.h"
+#include "qvList/qvList.h"
+
+using rt::testing::TempDir;
+namespace T = importText;
+
+namespace {
+
+std::string seed(std::string const& name) { return std::string(QV_IMPORT_SEEDS) + "/" + name; }
+std::string fixture(std::string const& name) { return std::string(QV_IMPORT_FIXTURES) + "/" + name; }
+
+std::string readBytes(std::string const& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool gLoggedIn = true;
+FeatureTableServer gServer{};
+
+// The n-th child (from 0) of a record.
+QVLIB_SYMBOLOGYFEATURE* child(QVLIB_SYMBOLOGYFEATURE* r, int n) {
+  r = r ? r->firstChild : nullptr;
+  while (r && n--) r = r->next;
+  return r;
+}
+int children(QVLIB_SYMBOLOGYFEATURE* r) {
+  int n = 0;
+  for (r = r ? r->firstChild : nullptr; r; r = r->next) ++n;
+  return n;
+}
+// The tree below a record as one line a record: indentation, name, "/" for a group, ":" type.
+std::string shape(QVLIB_SYMBOLOGYFEATURE* r, int depth = 0) {
+  std::string out;
+  for (QVLIB_SYMBOLOGYFEATURE* c = r->firstChild; c; c = c->next) {
+    out += std::string(2 * depth, ' ') + "[" + c->options.name + "]";
+    if (feature_isGroup(c)) out += "/";
+    else out += ":" + std::to_string(c->options.featureType);
+    out += "\n" + shape(c, depth + 1);
+  }
+  return out;
+}
+
+class ImportFormats : public fileDictTest::BoxFixture {
+ protected:
+  void SetUp() override {
+    BoxFixture::SetUp();
+    dlgHost_setMode(1);
+    gServer.loggedIn = [] { return gLoggedIn; };
+    featureTableLoad_setServer(&gServer);
+    gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+    FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
+    m->loadedTree = featureTest::build("Dest\n");
+    m->loadedTables = ftm_createTableList();
+    FeatureTableEntry e{};
+    std::strcpy(e.name, "Dest");
+    e.root = m->loadedTree;
+    qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e);
+    saved = gSettings.dialog.importDialog;
+  }
+  void TearDown() override {
+    gSettings.dialog.importDialog = saved;
+    FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
+    featureTable_destroyList(&m->loadedTree);
+    qvList_destroy(&m->loadedTables);
+    featureModel_resetSettings();
+    featureTableLoad_setServer(nullptr);
+    gSettings.currentUser.ulPrivileges = 0;
+    fGDMAscii_setHeaderFile(u"");
+    resources.reset();
+    BoxFixture::TearDown();
+  }
+  QVLIB_SYMBOLOGYFEATURE* tree() { return featureModel_getSettings()->loadedTree; }
+  bool modified() { return featureTable_areAnyModified(featureModel_getSettings()->loadedTables); }
+  void useDialogs() {
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+  }
+  std::u16string path(std::string const& p) { return rt::fromUtf8(p); }
+  std::string write(std::string const& name, std::string const& bytes) {
+    const std::string p = dir / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  TempDir dir;
+  std::unique_ptr<qvtest::DialogResources> resources;
+  decltype(gSettings.dialog.importDialog) saved;
+};
+
+TEST_F(ImportFormats, EnforcerControlFile) {
+  fControl_readControlFile(&gSettings, path(seed("fuzz_importcontrol/roads.ctl")).c_str());
+  EXPECT_TRUE(modified());
+  EXPECT_EQ(shape(tree()),
+            "[Roads]/\n"
+            "  [Road Edge]:1\n"
+            "  [*Kerb]:1\n"
+            "  [Label Text]:3\n"
+            "  [Note]:1\n"
+            "  []:5\n"
+            "[Inside]/\n"
+            "[NoColon]:1\n");
+  QVLIB_SYMBOLOGYFEATURE* roads = child(tree(), 0);
+  QVLIB_SYMBOLOGYDIALOG const& edge = child(roads, 0)->options;
+  EXPECT_TRUE(edge.switches.levelOn) << "u=12 after other text";
+  EXPECT_STREQ(edge.symbology.levelName, "12");
+  EXPECT_TRUE(edge.switches.colourOn);
+  EXPECT_EQ(edge.symbology.colour, 3);
+  EXPECT_EQ(edge.symbology.weight, 1);
+  EXPECT_STREQ(edge.symbology.lineStyle, "3");
+  EXPECT_EQ(child(roads, 0)->flags & FEATURE_FLAG_HiddenAlt, 0u);
+
+  QVLIB_SYMBOLOGYFEATURE* kerb = child(roads, 1);
+  EXPECT_FALSE(kerb->options.switches.colourOn) << "a wildcard leaves the test off";
+  EXPECT_TRUE(kerb->options.switches.styleOn);
+  EXPECT_STREQ(kerb->options.symbology.lineStyle, "8") << "8 is a style name";
+  EXPECT_NE(kerb->flags & FEATURE_FLAG_HiddenAlt, 0u) << "a name starting with *";
+
+  QVLIB_SYMBOLOGYDIALOG const& label = child(roads, 2)->options;
+  EXPECT_TRUE(label.switches.fontOn) << "65335 is below the bound";
+  EXPECT_NE(std::string(label.keyinScript).find("place dialogtext above"), std::string::npos) << label.keyinScript;
+  EXPECT_TRUE(label.switches.allowedElementTypes[17]);
+  EXPECT_EQ(label.symbology.elementType, 17);
+  EXPECT_DOUBLE_EQ(label.symbology.textHeight, 2.5);
+  EXPECT_DOUBLE_EQ(label.symbology.textWidth, 2);
+  EXPECT_TRUE(label.switches.angleZOn);
+  EXPECT_DOUBLE_EQ(label.symbology.zAngle, 45);
+  EXPECT_FALSE(child(roads, 3)->options.switches.fontOn) << "65336 is ignored";
+
+  QVLIB_SYMBOLOGYFEATURE* noColon = child(tree(), 2);
+  EXPECT_EQ(noColon->flags & FEATURE_FLAG_HiddenAlt, 0u);
+  EXPECT_STREQ(noColon->options.symbology.levelName, "7");
+}
+
+// The element-type column: the type, the placement command of the script and the accepted types.
+TEST_F(ImportFormats, EnforcerElementTypes) {
+  struct Case {
+    const char* column;
+    int type;
+    const char* script;  // in the script
+    bool defaultsKept;   // a "+" keeps the type's default element types
+  } cases[] = {
+      {"2P", FEATURE_TYPE_Cell, "place cell relative", false},
+      {"17F", FEATURE_TYPE_Text, "place dialogtext fitted", false},
+      {"17X", FEATURE_TYPE_Text, "place dialogtext origin", false},
+      {"33T", FEATURE_TYPE_Dimension, "place note", false},
+      // The dimension commands in the feature model's own form.
+      {"33LL", FEATURE_TYPE_Dimension, "dimcreate element labelline", false},
+      {"33", FEATURE_TYPE_Dimension, "dimcreate element", false},
+      {"6", FEATURE_TYPE_Shape, "", false},
+      {"+3", FEATURE_TYPE_Linear, "", true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.column);
+    importReader::Builder builder(u"t");
+    const std::string line = std::string("R,,,,,,,,,,") + c.column + ":Rule\n";
+    ASSERT_FALSE(importFormats::parseControl(line, builder));
+    QVLIB_SYMBOLOGYFEATURE* r = child(builder.root(), 0);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->options.featureType, c.type);
+    EXPECT_NE(std::string(r->options.keyinScript).find(c.script), std::string::npos) << r->options.keyinScript;
+    int accepted = 0;
+    for (int32_t on : r->options.switches.allowedElementTypes) accepted += on != 0;
+    EXPECT_EQ(accepted > 1, c.defaultsKept) << accepted;
+  }
+}
+
+TEST_F(ImportFormats, BarMenu) {
+  const std::u16string file = path(seed("fuzz_importbarmenu/drawing.mdf"));
+  ASSERT_EQ(fBarMenu_parseTextFile(tree(), file.c_str()), 0);
+  EXPECT_EQ(shape(tree()),
+            "[Drawing]/\n"
+            "  [Line]:1\n"
+            "  [Circle]:2\n"
+            "  [ ]:5\n"
+            "  [Text]/\n"
+            "    [Note]:7\n"
+            "[Top]:1\n");
+  EXPECT_NE(std::string(child(child(tree(), 0), 0)->options.keyinScript).find("place line"), std::string::npos);
+  EXPECT_TRUE(shown(u"WARNING: Missing command found at line 12 in file:\n '" + file + u"'"));
+}
+
+TEST_F(ImportFormats, SiteMenu) {
+  ASSERT_EQ(fSiteMenu_parseTextFile(tree(), path(seed("fuzz_importsitemenu/site.lst")).c_str()), 0);
+  EXPECT_EQ(shape(tree()),
+            "[site]/\n"
+            "  [Roads]/\n"
+            "    [Road Line]:1\n"
+            "    []:1\n"
+            "  [Kerbs]/\n"
+            "    [Kerb]:1\n");
+  QVLIB_SYMBOLOGYFEATURE* file = child(tree(), 0);
+  EXPECT_STREQ(file->options.description, "site");
+  EXPECT_NE(std::string(child(child(file, 0), 0)->options.keyinScript).find("place line"), std::string::npos)
+      << "key-ins are lower-cased";
+}
+
+TEST_F(ImportFormats, LegacyDictionary) {
+  ASSERT_EQ(fDCT_readOldDictionary(&gSettings, path(seed("fuzz_importdct/legacy.dct")).c_str()), 0);
+  EXPECT_TRUE(modified());
+  ASSERT_EQ(children(tree()), 2) << "the record not in use is skipped";
+  QVLIB_SYMBOLOGYDIALOG const& text = child(tree(), 0)->options;
+  EXPECT_STREQ(text.name, "Road Text");
+  EXPECT_EQ(text.featureType, FEATURE_TYPE_Text);
+  EXPECT_TRUE(text.switches.fontOn && text.switches.textHeightOn && text.switches.textWidthOn);
+  EXPECT_EQ(text.symbology.textJustification, 7);
+  EXPECT_DOUBLE_EQ(text.symbology.textHeight, 2.5);
+  EXPECT_EQ(text.symbology.colour, 2);
+  EXPECT_STREQ(text.symbology.lineStyle, "0");
+  EXPECT_EQ(text.symbology.fillColour, -1);
+  QVLIB_SYMBOLOGYDIALOG const& cell = child(tree(), 1)->options;
+  EXPECT_EQ(cell.featureType, FEATURE_TYPE_Cell);
+  EXPECT_TRUE(cell.switches.cellNameOn);
+  EXPECT_STREQ(cell.symbology.cellName, "MH");
+}
+
+TEST_F(ImportFormats, JCheckRuleFile) {
+  auto& s = gSettings.dialog.importDialog;
+  ASSERT_EQ(fileJCheck_readRGLFile(&gSettings, path(fixture("roads.rgl")).c_str()), 0);
+  for (int i = 0; i < T::kRglColumns; ++i) EXPECT_EQ(s.iFieldTypesA[i], T::kRglFields[i]) << i;
+  EXPECT_STREQ(s.cSkipCharsA, "*");
+  ASSERT_EQ(children(tree()), 2) << shape(tree());
+  QVLIB_SYMBOLOGYDIALOG const& text = child(tree(), 0)->options;
+  EXPECT_STREQ(text.name, "Road Text");
+  EXPECT_EQ(text.featureType, FEATURE_TYPE_Text);
+  EXPECT_STREQ(text.symbology.levelName, "ROADS");
+  EXPECT_EQ(text.symbology.colour, 3);
+  EXPECT_EQ(text.symbology.weight, 1);
+  EXPECT_STREQ(text.symbology.lineStyle, "0");
+  EXPECT_EQ(text.symbology.textJustification, 0);
+  EXPECT_STREQ(text.symbology.fontName, "Arial");
+  EXPECT_STREQ(child(tree(), 1)->options.symbology.levelName, "KERB") << "the stars are removed";
+}
+
+TEST_F(ImportFormats, GdmRules) {
+  int fields[FILECSV_MAX_COLUMNS] = {};
+  char separator[256] = {};
+  const std::u16string header = path(seed("fuzz_importgdm/roads.hdr"));
+  ASSERT_EQ(fGDMAscii_readHeaderFile(header.c_str(), fields, separator), 3) << "\"level\" takes no column";
+  EXPECT_STREQ(separator, ";");
+  EXPECT_EQ(fields[0], FILECSV_F_Name);
+  EXPECT_EQ(fields[1], FILECSV_F_Level);
+  EXPECT_EQ(fields[2], FILECSV_F_Colour);
+
+  useDialogs();
+  auto& s = gSettings.dialog.importDialog;
+  s.iHaveSisterFile = 1;
+  s.dNumColumns = 3;
+  fGDMAscii_setHeaderFile(header.c_str());
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 113\nok\n", &error), 0);
+  ASSERT_EQ(fGDMAscii_readGDMAsciiFile(&gSettings, path(fixture("gdm-rules.txt")).c_str()), 0);
+  ASSERT_EQ(children(tree()), 2);
+  EXPECT_STREQ(child(tree(), 0)->options.name, "Road Edge");
+  EXPECT_STREQ(child(tree(), 0)->options.symbology.levelName, "ROADS");
+  EXPECT_EQ(child(tree(), 1)->options.symbology.colour, 4);
+  // Cancel reads nothing.
+  ASSERT_EQ(dialogMgr_loadScript("dialog 113\ncancel\n", &error), 0);
+  EXPECT_EQ(fGDMAscii_readGDMAsciiFile(&gSettings, path(fixture("gdm-rules.txt")).c_str()), 32768);
+  EXPECT_EQ(children(tree()), 2);
+}
+
+TEST_F(ImportFormats, GeopakManagerFile) {
+  importReader::Builder builder(u"g");
+  ASSERT_FALSE(importFormats::parseGeopak(readBytes(seed("fuzz_importgeopak/drainage.txt")), builder, {}));
+  EXPECT_EQ(shape(builder.root()),
+            "[GEOPAK Label]:0\n"
+            "[Drainage]/\n"
+            "  [Manhole - Storm]:0\n"
+            "  [Pipe]:1\n"
+            "[Roads]/\n"
+            "  [Edge]:1\n");
+  QVLIB_SYMBOLOGYFEATURE* label = child(builder.root(), 0);
+  EXPECT_NE(label->flags & FEATURE_FLAG_HiddenByUser, 0u);
+  EXPECT_STREQ(label->options.symbology.cellName, "GPKLBL");
+  QVLIB_SYMBOLOGYDIALOG const& manhole = child(child(builder.root(), 1), 0)->options;
+  EXPECT_STREQ(manhole.symbology.cellName, "MH");
+  EXPECT_DOUBLE_EQ(manhole.symbology.scale.x, 2);
+  EXPECT_DOUBLE_EQ(manhole.symbology.scale.z, 2);
+  EXPECT_TRUE(manhole.switches.scaleYOn);
+  QVLIB_SYMBOLOGYDIALOG const& pipe = child(child(builder.root(), 1), 1)->options;
+  EXPECT_STREQ(pipe.symbology.levelName, "DRAIN");
+  EXPECT_TRUE(pipe.switches.attributeOn && pipe.switches.attributeDataOn);
+  const uint8_t data[] = {0x00, 0x00, 0x01, 0x00, 'A', 0, 'B', 0};
+  EXPECT_EQ(std::memcmp(pipe.symbology.attributeData, data, sizeof data), 0);
+  EXPECT_EQ(pipe.symbology.attributeLength, 28) << "2 characters and 2 grown to a multiple of 28";
+  QVLIB_SYMBOLOGYDIALOG const& edge = child(child(builder.root(), 2), 0)->options;
+  EXPECT_STREQ(edge.symbology.levelName, "EDGE");
+  EXPECT_TRUE(edge.switches.colourOn && edge.switches.weightOn);
+  EXPECT_EQ(edge.symbology.colour, 4);
+  EXPECT_EQ(edge.symbology.weight, 1);
+
+  // Command features when asked; no heading gives only the label.
+  importReader::Builder commands(u"c");
+  ASSERT_FALSE(importFormats::parseGeopak("1:Item = Lone\n", commands, {false, true}));
+  EXPECT_EQ(shape(commands.root()), "[GEOPAK Label]:0\n[Lone]:4\n");
+  importReader::Builder none(u"n");
+  ASSERT_FALSE(importFormats::parseGeopak("Level = X\n", none, {}));
+  EXPECT_EQ(children(none.root()), 1);
+}
+
+// A damaged file of each reader: refused with its line or offset, nothing added, the table left
+// unmarked.
+TEST_F(ImportFormats, DamagedFilesImportNothing) {
+  std::string dct = readBytes(seed("fuzz_importdct/legacy.dct"));
+  std::string outside = dct;
+  outside[16] = char(0xF0);  // section 3 starts far beyond the end
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string bytes;
+    int (*read)(WCharCP path);
+    std::u16string where;
+  } cases[] = {
+      {"control file", "bad.ctl", std::string("Edge,1\nKerb,2\x01\n", 14),
+       [](WCharCP p) { return fControl_readControlFile(&gSettings, p), 0; }, u"at line 2"},
+      {"bar menu", "bad.mdf", "Menu\n\"Line, place line\n", [](WCharCP p) { return fBarMenu_parseTextFile(featureModel_getSettings()->loadedTree, p); },
+       u"at line 2 (unterminated double quote)"},
+      {"site menu", "bad.lst", std::string("a|b|c|d|e\n\0|x\n", 14),
+       [](WCharCP p) { return fSiteMenu_parseTextFile(featureModel_getSettings()->loadedTree, p); }, u"at line 2"},
+      {"geopak", "bad.txt", "1:Roads\n2 Item = Edge\n", [](WCharCP p) {
+         Utf8CP error = nullptr;
+         dialogMgr_loadScript("dialog 59001\npress pBtn 60000\n", &error);
+         return fGeopak_parseTextFile(featureModel_getSettings()->loadedTree, p);
+       },
+       u"at line 2 (heading"},
+      {"rule file", "bad.rgl", std::string("a\nb\nROADS,T,3\x02\n"), [](WCharCP p) { return fileJCheck_readRGLFile(&gSettings, p); },
+       u"at line 3"},
+      {"dct section", "outside.dct", outside, [](WCharCP p) { return fDCT_readOldDictionary(&gSettings, p); },
+       u"at offset 16"},
+  };
+  useDialogs();  // the Geopak options question
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlgHost_reset();
+    dlgHost_setMode(1);
+    featureTable_setModifiedAllTables(featureModel_getSettings()->loadedTables, false);
+    const std::u16string file = path(write(c.name, c.bytes));
+    c.read(file.c_str());
+    EXPECT_EQ(children(tree()), 0) << shape(tree());
+    EXPECT_FALSE(modified());
+    EXPECT_TRUE(shown(u"ERROR: '" + file + u"' is damaged " + c.where)) << rt::toUtf8(box(0));
+  }
+}
+
+TEST_F(ImportFormats, LegacyDictionarySizeMustMatch) {
+  const std::string good = readBytes(seed("fuzz_importdct/legacy.dct"));
+  for (std::string const& bytes : {good + '\0', good.substr(0, good.size() - 1), good.substr(0, 10)}) {
+    SCOPED_TRACE(bytes.size());
+    dlgHost_reset();
+    dlgHost_setMode(1);
+    const std::u16string file = path(write("sized.dct", bytes));
+    EXPECT_EQ(fDCT_readOldDictionary(&gSettings, file.c_str()), 32768);
+    EXPECT_EQ(children(tree()), 0);
+    EXPECT_TRUE(shown(T::kDctInvalid));
+  }
+  EXPECT_EQ(fDCT_readOldDictionary(&gSettings, path(dir / "missing.dct").c_str()), 32768);
+  EXPECT_TRUE(shown(u"ERROR: Couldn't open file:"));
+}
+
+// The key-ins are bound to their command numbers and refuse a user who may not edit features.
+TEST_F(ImportFormats, KeyinsNeedEditPermission) {
+  gSettings.currentUser.ulPrivileges = 0;
+  fControl_importKeyin(path(seed("fuzz_importcontrol/roads.ctl")).c_str());
+  fBarMenu_importKeyin(path(seed("fuzz_importbarmenu/drawing.mdf")).c_str());
+  EXPECT_EQ(children(tree()), 0);
+  gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
+  fBarMenu_importKeyin(path(seed("fuzz_importbarmenu/drawing.mdf")).c_str());
+  EXPECT_EQ(children(tree()), 2);
+  EXPECT_TRUE(modified());
+  const std::u16string last = fileCSV_getLastImportedFile();
+  EXPECT_EQ(last.substr(last.size() - 11), u"drawing.mdf");
+}
+
+}  // namespace
