@@ -61,6 +61,9 @@ QV_EXPORT void fGDMAscii_setHeaderFile(WCharCP path);
 QV_EXPORT int fGeopak_readTextFile(DICTIONARY_SETTINGS* settings, WCharCP path);
 QV_EXPORT int fGeopak_parseTextFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path);
 QV_EXPORT int fGeopak_setAttributeOpen(QVLIB_SYMBOLOGYDIALOG* options);
+// Design file: a feature for every distinct symbology no feature matches; DWG and DXF refused.
+QV_EXPORT int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT void fDesign_importDesignFileKeyin(WCharCP unparsed);
 
 }  // extern "C"
 

@@ -3,6 +3,7 @@
 // and nothing imported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "MicroStation/Import/importFormats.h"
 #include "MicroStation/Import/importTexts.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDialog/qvDialogTestResources.h"
@@ -400,6 +402,52 @@ TEST_F(ImportFormats, KeyinsNeedEditPermission) {
   EXPECT_TRUE(modified());
   const std::u16string last = fileCSV_getLastImportedFile();
   EXPECT_EQ(last.substr(last.size() - 11), u"drawing.mdf");
+}
+
+// A drawing's distinct symbologies become features once; DWG and DXF drawings are refused by
+// their headers.
+TEST_F(ImportFormats, DesignFileSymbologies) {
+  const std::string drawing = dir / "plan.dgn";
+  {
+    dgnTest::FileBuilder fb(u"plan.dgn");
+    LevelId walls = fb.Level(u"Walls", 3);
+    LevelId doors = fb.Level(u"Doors", 4);
+    auto m = fb.Model();
+    m.OnLevel(walls).Colour(2).Weight(1).Line({0, 0, 0}, {10, 0, 0});
+    m.Line({0, 5, 0}, {10, 5, 0});  // the same symbology
+    m.OnLevel(doors).Colour(5).Weight(2).Line({0, 9, 0}, {4, 9, 0});
+    ASSERT_EQ(fb.Write(drawing), 0);
+  }
+  std::copy(std::begin(kMainSettingsSupportedTypes), std::end(kMainSettingsSupportedTypes),
+            std::begin(gSettings.runtime.iSupportedTypesA));
+  const std::u16string file = path(drawing);
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, file.c_str()), 0);
+  ASSERT_EQ(children(tree()), 2) << shape(tree());
+  EXPECT_STREQ(child(tree(), 0)->options.symbology.levelName, "Walls");
+  EXPECT_EQ(child(tree(), 0)->options.symbology.colour, 2);
+  EXPECT_STREQ(child(tree(), 1)->options.symbology.levelName, "Doors");
+  EXPECT_EQ(child(tree(), 1)->options.symbology.weight, 2);
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, file.c_str()), 0);
+  EXPECT_EQ(children(tree()), 2) << "every symbology matches the second time";
+
+  struct Case {
+    const char* name;
+    std::string header;
+    std::u16string message;
+  } cases[] = {
+      {"plan.dwg", std::string("AC1015\0\0\0\0\0", 12), u"is a DWG file"},
+      {"plan.dxf", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n", u"is a DXF file"},
+      {"plain.dgn", "not a drawing", u"is not a valid MicroStation design file"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    dlgHost_reset();
+    dlgHost_setMode(1);
+    const std::u16string other = path(write(c.name, c.header));
+    EXPECT_EQ(fDesign_readDesignFile(&gSettings, other.c_str()), 32768);
+    EXPECT_TRUE(shown(u"ERROR: '" + other + u"' " + c.message)) << rt::toUtf8(box(0));
+    EXPECT_EQ(children(tree()), 2);
+  }
 }
 
 }  // namespace

@@ -239,3 +239,20 @@ inline constexpr const char* kGeopakPrimary = "Primary";
 inline constexpr uint32_t kGeopakSignature = 20299;
 
 }  // namespace importText
+
+namespace importText {
+
+// Design files.
+inline constexpr WChar kDesignTitle[] = u"Import CAD File";
+inline constexpr WChar kDesignFilter[] =
+    u"*.dgn,MicroStation Design File [*.dgn],*.DWG,AutoCAD Drawing File [*.DWG],*.DXF,AutoCAD DXF File [*.DXF],";
+inline constexpr int kDesignHistory = -101;
+inline constexpr WChar kDesignInvalid[] = u"ERROR: '%s' is not a valid MicroStation design file.";
+// A DWG or DXF drawing: recognised by its header; the host reads only its own drawings.
+inline constexpr WChar kDesignForeign[] =
+    u"ERROR: '%s' is a %s file. DWG and DXF files are recognised by their headers but cannot be opened: only "
+    u"MicroStation design files can be imported.";
+inline constexpr WChar kDwgKind[] = u"DWG";
+inline constexpr WChar kDxfKind[] = u"DXF";
+
+}  // namespace importText
