@@ -20,7 +20,7 @@
   ROW(0x030f080500000000ull, fDict_importKeyin) \
   ROW(0x030f080600000000ull, fBarMenu_importKeyin) \
   ROW(0x030f080700000000ull, cmd_0x030f0807) \
-  ROW(0x030f080800000000ull, cmd_0x030f0808) \
+  ROW(0x030f080800000000ull, fileODBC_importKeyin) \
   ROW(0x030f080900000000ull, file_importSettingsManagerKeyin) \
   ROW(0x030f080a00000000ull, cmd_0x030f080a) \
   ROW(0x030f080c00000000ull, cmd_0x030f080c) \

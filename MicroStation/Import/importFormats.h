@@ -64,6 +64,10 @@ QV_EXPORT int fGeopak_setAttributeOpen(QVLIB_SYMBOLOGYDIALOG* options);
 // Design file: a feature for every distinct symbology no feature matches; DWG and DXF refused.
 QV_EXPORT int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, WCharCP path);
 QV_EXPORT void fDesign_importDesignFileKeyin(WCharCP unparsed);
+// Database table: the rows of the settings' table in the attached database (restricted by the
+// row condition) under the editor's selection; 0, or the database's error code (shown).
+QV_EXPORT int fileODBC_importTable(DICTIONARY_SETTINGS* settings, QVLIB_SYMBOLOGYFEATURE* list);
+QV_EXPORT void fileODBC_importKeyin(WCharCP unparsed);
 
 }  // extern "C"
 
@@ -84,6 +88,12 @@ QV_EXPORT importReader::Damage parseDct(std::string_view bytes, importReader::Bu
 QV_EXPORT importReader::Damage parseGdmHeader(std::string_view bytes, int* fields, std::string& separator, int& count);
 QV_EXPORT importReader::Damage parseGeopak(std::string_view bytes, importReader::Builder& builder,
                                           GeopakChoice const& choice);
+// A table or column name as a quoted SQL identifier.
+QV_EXPORT std::string quotedIdentifier(std::string_view name);
+// The row condition written again from its tokens: column names (quoted), values (texts with
+// their apostrophes doubled), comparison operators, parentheses and the words AND, OR, NOT, LIKE,
+// IS, NULL, IN, BETWEEN; false for anything else.
+QV_EXPORT bool safeCondition(std::string_view condition, std::string& out);
 // The lines of a file handed to the delimited-text reader checked for damage (rule and GDM files).
 QV_EXPORT importReader::Damage checkText(std::string_view bytes);
 

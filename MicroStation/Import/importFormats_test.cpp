@@ -28,6 +28,7 @@
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDB/qvDBWin.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvList/qvList.h"
 
@@ -448,6 +449,62 @@ TEST_F(ImportFormats, DesignFileSymbologies) {
     EXPECT_TRUE(shown(u"ERROR: '" + other + u"' " + c.message)) << rt::toUtf8(box(0));
     EXPECT_EQ(children(tree()), 2);
   }
+}
+
+// Rows of an SQLite table: the column map picks the database columns, a row with a name only is a
+// group the rows after it go into, the row condition filters and can do nothing else.
+TEST_F(ImportFormats, DatabaseTableRows) {
+  qvDBWin_resetForTests();
+  const std::u16string connect = path("DRIVER={SQLite3};Database=" + std::string(dir / "rows.db") + ";");
+  ASSERT_EQ(qvDBWin_attachDatabaseW(connect.c_str()), 0);
+  ASSERT_EQ(qvDBWin_processSQLW(u"CREATE TABLE Rules (Colour INTEGER, Name VARCHAR(64), Level VARCHAR(64))"), 0);
+  ASSERT_EQ(qvDBWin_processSQLW(u"INSERT INTO Rules VALUES (NULL, 'Roads', NULL), (3, 'Road Edge', 'ROADS'), "
+                                u"(4, 'O''Brien Kerb', 'KERB'), (5, 'Verge', 'VERGE')"),
+            0);
+  auto& s = gSettings.dialog.importDialog;
+  std::strcpy(s.cTableNameA, "Rules");
+  s.dNumColumns = 3;
+  const int fields[] = {FILECSV_F_Name, FILECSV_F_Level, FILECSV_F_Colour}, columns[] = {1, 2, 0};
+  std::copy(std::begin(fields), std::end(fields), s.iFieldTypesA);
+  std::copy(std::begin(columns), std::end(columns), s.iColumnIndexA);
+  s.cSkipCharsA[0] = '\0';
+  struct Case {
+    const char* condition;
+    const char* tree;
+  } cases[] = {
+      {"", "[Roads]/\n  [Road Edge]:1\n  [O'Brien Kerb]:1\n  [Verge]:1\n"},
+      {"Colour = 3 OR Colour IS NULL", "[Roads]/\n  [Road Edge]:1\n"},
+      {"Name = 'O''Brien Kerb'", "[O'Brien Kerb]:1\n"},
+      {"colour >= 4 and not Level like 'V%'", "[O'Brien Kerb]:1\n"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.condition);
+    featureTable_destroyList(&featureModel_getSettings()->loadedTree);
+    featureModel_getSettings()->loadedTree = featureTest::build("Dest\n");
+    static_cast<FeatureTableEntry*>(qvList_getMemberByIndex(featureModel_getSettings()->loadedTables, 1))->root = tree();
+    std::strcpy(s.cWhereClauseA, c.condition);
+    ASSERT_EQ(fileODBC_importTable(&gSettings, tree()), 0);
+    EXPECT_EQ(shape(tree()), c.tree);
+  }
+  EXPECT_EQ(child(tree(), 0)->options.symbology.colour, 4) << "the colour from the first database column";
+
+  // Anything but a filter is refused before the database sees it.
+  for (const char* refused : {"1=1; DROP TABLE Rules", "Name = 'x' -- comment", "Name = 'open", "Colour = 3 /* x */"}) {
+    SCOPED_TRACE(refused);
+    dlgHost_reset();
+    dlgHost_setMode(1);
+    std::strcpy(s.cWhereClauseA, refused);
+    EXPECT_EQ(fileODBC_importTable(&gSettings, tree()), 32768);
+    EXPECT_TRUE(shown(u"is not a plain filter"));
+  }
+  EXPECT_TRUE(qvDBWin_findTableW(u"Rules"));
+  s.cWhereClauseA[0] = '\0';
+  std::strcpy(s.cTableNameA, "Missing");
+  dlgHost_reset();
+  dlgHost_setMode(1);
+  EXPECT_NE(fileODBC_importTable(&gSettings, tree()), 0);
+  EXPECT_TRUE(shown(u"ERROR: Couldn't import data from table 'Missing'."));
+  qvDBWin_resetForTests();
 }
 
 }  // namespace

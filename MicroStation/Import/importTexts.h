@@ -256,3 +256,14 @@ inline constexpr WChar kDwgKind[] = u"DWG";
 inline constexpr WChar kDxfKind[] = u"DXF";
 
 }  // namespace importText
+
+namespace importText {
+
+// Database tables.
+inline constexpr WChar kOdbcImportFailed[] = u"ERROR: Couldn't import data from table '%s'.";
+inline constexpr WChar kOdbcConditionRefused[] =
+    u"ERROR: The row condition '%s' is not a plain filter of columns and values; nothing was imported.";
+// The words a row condition may hold besides column names and values.
+inline constexpr const char* kConditionWords[] = {"AND", "OR", "NOT", "LIKE", "IS", "NULL", "IN", "BETWEEN"};
+
+}  // namespace importText
