@@ -19,7 +19,7 @@
   ROW(0x030f080400000000ull, fileCSV_importFromDialog) \
   ROW(0x030f080500000000ull, fDict_importKeyin) \
   ROW(0x030f080600000000ull, fBarMenu_importKeyin) \
-  ROW(0x030f080700000000ull, cmd_0x030f0807) \
+  ROW(0x030f080700000000ull, fileMenuBar_importKeyin) \
   ROW(0x030f080800000000ull, fileODBC_importKeyin) \
   ROW(0x030f080900000000ull, file_importSettingsManagerKeyin) \
   ROW(0x030f080a00000000ull, cmd_0x030f080a) \

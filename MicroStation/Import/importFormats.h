@@ -68,6 +68,9 @@ QV_EXPORT void fDesign_importDesignFileKeyin(WCharCP unparsed);
 // row condition) under the editor's selection; 0, or the database's error code (shown).
 QV_EXPORT int fileODBC_importTable(DICTIONARY_SETTINGS* settings, QVLIB_SYMBOLOGYFEATURE* list);
 QV_EXPORT void fileODBC_importKeyin(WCharCP unparsed);
+// The host's main menu bar under the editor's selection: 32768 without a menu bar or a menu.
+QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list);
+QV_EXPORT void fileMenuBar_importKeyin(WCharCP unparsed);
 
 }  // extern "C"
 

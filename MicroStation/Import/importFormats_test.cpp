@@ -24,6 +24,7 @@
 #include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importFormats.h"
 #include "MicroStation/Import/importTexts.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
@@ -505,6 +506,45 @@ TEST_F(ImportFormats, DatabaseTableRows) {
   EXPECT_NE(fileODBC_importTable(&gSettings, tree()), 0);
   EXPECT_TRUE(shown(u"ERROR: Couldn't import data from table 'Missing'."));
   qvDBWin_resetForTests();
+}
+
+// A simulated menu bar: a group per menu ("Empty Menu" without a title), separators, a submenu
+// as a nested group (shapes count as linear features here).
+TEST_F(ImportFormats, HostMenuBar) {
+  DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
+  ASSERT_TRUE(bar);
+  mdlDialog_menuBarDeleteMenus(bar);
+  PulldownMenuP draw = mdlDialog_menuBarInsertMenu(bar, 7001, u"Draw", 0, false);
+  PulldownMenuP untitled = mdlDialog_menuBarInsertMenu(bar, 7002, u"", 0, false);
+  PulldownMenuP shapes = mdlDialog_menuBarInsertMenu(bar, 7003, u"Shapes", 0, true);
+  ASSERT_TRUE(draw && untitled && shapes);
+  auto entry = [](PulldownMenuP m, int at, WCharCP label, WCharCP keyin, int sub = 0) {
+    ASSERT_EQ(mdlDialog_textPDMItemInsert(m, at, label, at + 1, sub), 0);
+    if (keyin) {
+      ASSERT_EQ(mdlDialog_textPDMItemSetCommand(m, at, 0, keyin), 0);
+    }
+  };
+  entry(draw, 0, u"Line", u"place line");
+  entry(draw, 1, nullptr, nullptr);
+  entry(draw, 2, u"Shapes", nullptr, 7003);
+  entry(draw, 3, u"Text", u"place dialogtext");
+  entry(shapes, 0, u"Block", u"place block");
+  entry(untitled, 0, u"Cell", u"place cell");
+  entry(untitled, 1, u"Loop", nullptr, 7002);  // a loop: not followed
+  const int status = fileMenuBar_importAll(tree());
+  mdlDialog_menuBarDeleteMenus(bar);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(shape(tree()),
+            "[Draw]/\n"
+            "  [Line]:1\n"
+            "  [ ]:5\n"
+            "  [Shapes]/\n"
+            "    [Block]:1\n"
+            "  [Text]:3\n"
+            "[Empty Menu]/\n"
+            "  [Cell]:0\n");
+  EXPECT_TRUE(modified());
+  EXPECT_EQ(fileMenuBar_importAll(tree()), 32768) << "no menu";
 }
 
 }  // namespace

@@ -267,3 +267,14 @@ inline constexpr WChar kOdbcConditionRefused[] =
 inline constexpr const char* kConditionWords[] = {"AND", "OR", "NOT", "LIKE", "IS", "NULL", "IN", "BETWEEN"};
 
 }  // namespace importText
+
+namespace importText {
+
+// The host's menu bar.
+inline constexpr WChar kMenuBarRoot[] = u"Main menu";
+inline constexpr const char* kEmptyMenu = "Empty Menu";
+inline constexpr WChar kMenuBarQuestion[] =
+    u"This will import all menus in MicroStation's main menu bar into the currently selected feature group.\n\nDo you "
+    u"wish to continue?";
+
+}  // namespace importText
