@@ -22,7 +22,7 @@
   ROW(0x030f080700000000ull, fileMenuBar_importKeyin) \
   ROW(0x030f080800000000ull, fileODBC_importKeyin) \
   ROW(0x030f080900000000ull, file_importSettingsManagerKeyin) \
-  ROW(0x030f080a00000000ull, cmd_0x030f080a) \
+  ROW(0x030f080a00000000ull, fileSidebar_importKeyin) \
   ROW(0x030f080c00000000ull, cmd_0x030f080c) \
   ROW(0x030f080d00000000ull, cmd_0x030f080d) \
   ROW(0x030f080e02000000ull, fControl_importKeyin) \
@@ -31,7 +31,7 @@
   ROW(0x030f080e05000000ull, fGeopak_importKeyin) \
   ROW(0x030f080e06000000ull, fileJCheck_importKeyin) \
   ROW(0x030f080e07000000ull, fSiteMenu_importKeyin) \
-  ROW(0x030f080e08000000ull, cmd_0x030f080e_08) \
+  ROW(0x030f080e08000000ull, fileSteel_importKeyin) \
   ROW(0x030f080e09000000ull, cmd_0x030f080e_09) \
   ROW(0x030f080e0a000000ull, cmd_0x030f080e_0a) \
   ROW(0x030f080e0b000000ull, cmd_0x030f080e_0b) \

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   std::string separator;
   int count = 0;
   importFormats::parseGdmHeader(bytes, fields, separator, count);
+#elif defined(QV_FUZZ_READER_sidebar)
+  importFormats::parseSidebar(bytes, builder, size % 2 == 0);
 #elif defined(QV_FUZZ_READER_geopak)
   importFormats::parseGeopak(bytes, builder, {size % 2 == 0, true});
 #endif

@@ -71,6 +71,10 @@ QV_EXPORT void fileODBC_importKeyin(WCharCP unparsed);
 // The host's main menu bar under the editor's selection: 32768 without a menu bar or a menu.
 QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list);
 QV_EXPORT void fileMenuBar_importKeyin(WCharCP unparsed);
+// Sidebar menu (asks how features of unknown type are imported) and steel tables.
+QV_EXPORT int fileSidebar_readFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT void fileSidebar_importKeyin(WCharCP unparsed);
+QV_EXPORT void fileSteel_importKeyin(WCharCP unparsed);
 
 }  // extern "C"
 
@@ -97,6 +101,8 @@ QV_EXPORT std::string quotedIdentifier(std::string_view name);
 // their apostrophes doubled), comparison operators, parentheses and the words AND, OR, NOT, LIKE,
 // IS, NULL, IN, BETWEEN; false for anything else.
 QV_EXPORT bool safeCondition(std::string_view condition, std::string& out);
+// Sidebar menu; asCommands: features whose type the key-in does not tell are command features.
+QV_EXPORT importReader::Damage parseSidebar(std::string_view bytes, importReader::Builder& builder, bool asCommands);
 // The lines of a file handed to the delimited-text reader checked for damage (rule and GDM files).
 QV_EXPORT importReader::Damage checkText(std::string_view bytes);
 

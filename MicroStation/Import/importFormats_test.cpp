@@ -547,4 +547,42 @@ TEST_F(ImportFormats, HostMenuBar) {
   EXPECT_EQ(fileMenuBar_importAll(tree()), 32768) << "no menu";
 }
 
+TEST_F(ImportFormats, SidebarMenu) {
+  importReader::Builder builder(u"s");
+  ASSERT_FALSE(importFormats::parseSidebar(readBytes(seed("fuzz_importsidebar/roads.sbm")), builder, false));
+  EXPECT_EQ(shape(builder.root()),
+            "[Road Tools]/\n"
+            "  [Road Lines]/\n"
+            "    [Edge]:1\n"
+            "    [Kerb]:1\n"
+            "  [Road Text]/\n"
+            "    [Label]:1\n"
+            "  [Sub]/\n"
+            "    [Arrow]:1\n");
+  EXPECT_NE(std::string(child(child(child(builder.root(), 0), 0), 1)->options.keyinScript).find("place smartline"),
+            std::string::npos);
+  // Command features: the key-in tells the type.
+  importReader::Builder commands(u"c");
+  ASSERT_FALSE(importFormats::parseSidebar("Lines, TITLE=L\nSUB_MENU Text, place dialogtext\nSUB_MENU Odd, xyz\n",
+                                           commands, true));
+  EXPECT_EQ(shape(commands.root()), "[L]/\n  [Text]:3\n  [Odd]:4\n");
+}
+
+// A steel table without preview: a Cell feature per section named by default, the selection
+// marks cleared and the hidden-by-user mark kept.
+TEST_F(ImportFormats, SteelTable) {
+  dlgHost_pushAnswer(ACTIONBUTTON_NO);
+  fileSteel_importKeyin(path(fixture("sections.tbl")).c_str());
+  ASSERT_EQ(children(tree()), 2) << shape(tree());
+  for (int i = 0; i < 2; ++i) {
+    QVLIB_SYMBOLOGYFEATURE* f = child(tree(), i);
+    EXPECT_EQ(f->options.featureType, FEATURE_TYPE_Cell);
+    EXPECT_EQ(f->flags & (FEATURE_FLAG_Selected | FEATURE_FLAG_HiddenByUser), uint32_t(FEATURE_FLAG_HiddenByUser));
+  }
+  EXPECT_STREQ(child(tree(), 0)->options.symbology.cellName, "W10X12") << "tabs are skipped";
+  EXPECT_STREQ(child(tree(), 1)->options.symbology.cellName, "HP14X73");
+  EXPECT_TRUE(modified());
+  EXPECT_EQ(gSettings.dialog.importDialog.iColWidthsA[0], 15);
+}
+
 }  // namespace

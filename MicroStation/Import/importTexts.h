@@ -278,3 +278,32 @@ inline constexpr WChar kMenuBarQuestion[] =
     u"wish to continue?";
 
 }  // namespace importText
+
+namespace importText {
+
+// Sidebar menus.
+inline constexpr WChar kSbmTitle[] = u"Import Sidebar Menu";
+inline constexpr WChar kSbmFilter[] = u"*.sbm,Side Bar Menus [*.sbm]";
+inline constexpr WChar kSbmSearchPath[] = u"MS_APPMEN";
+inline constexpr WChar kSbmOptionsTitle[] = u"Sidebar Menu Import Options";
+inline constexpr const char* kSbmMainMenu = "MAIN_MENU ";
+inline constexpr const char* kSbmSubMenu = "SUB_MENU ";
+inline constexpr const char* kSbmTitleWord = "TITLE";
+inline constexpr const char* kSbmSubmenuRef = "B,";
+inline constexpr const char* kSbmAttach1 = "AM=";
+inline constexpr const char* kSbmAttach2 = "ATTACH MENU";
+
+// Steel tables.
+inline constexpr WChar kSteelTitle[] = u"Import Steel Definitions File";
+inline constexpr WChar kSteelFilter[] =
+    u"*.stf,Structural for Triforma Files [*.stf],*.tbl,Steel 97 Files [*.tbl]";
+inline constexpr WChar kSteelVariable[] = u"STEEL_TBL";
+inline constexpr WChar kSteelFallbackVariable[] = u"MS_DATA";
+inline constexpr WChar kSteelPreview[] = u"Do you wish to preview the Steel Definitions file prior to importing?";
+inline constexpr int kSteelColumns = 6;
+inline constexpr int kSteelTblWidths[kSteelColumns] = {15, 3, 7, 6, 6, 7};
+inline constexpr int kSteelStfWidths[kSteelColumns] = {16, 10, 9, 10, 9, 9};
+inline constexpr const char* kSteelStfComment = "//";
+inline constexpr uint32_t kSteelFlags = 8320;  // selected and hidden by the user until the symbology is set
+
+}  // namespace importText
