@@ -75,6 +75,9 @@ QV_EXPORT void fileMenuBar_importKeyin(WCharCP unparsed);
 QV_EXPORT int fileSidebar_readFile(DICTIONARY_SETTINGS* settings, WCharCP path);
 QV_EXPORT void fileSidebar_importKeyin(WCharCP unparsed);
 QV_EXPORT void fileSteel_importKeyin(WCharCP unparsed);
+// The levels of one DGN library into a folder under the feature with parentId of the loaded tree.
+QV_EXPORT int fDesign_readDgnlibLevels(WCharCP path, DICTIONARY_SETTINGS* settings, int parentId);
+QV_EXPORT void fDesign_importDgnlibLevelsKeyin(WCharCP unparsed);
 
 }  // extern "C"
 

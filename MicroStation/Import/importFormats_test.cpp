@@ -585,4 +585,44 @@ TEST_F(ImportFormats, SteelTable) {
   EXPECT_EQ(gSettings.dialog.importDialog.iColWidthsA[0], 15);
 }
 
+// A DGN library's levels in a folder of its own; a level a feature already tests adds nothing.
+TEST_F(ImportFormats, DgnLibraryLevels) {
+  const std::string library = dir / "site.dgnlib";
+  {
+    dgnTest::FileBuilder fb(u"site.dgnlib");
+    fb.Level(u"Walls", 3);
+    fb.Level(u"Doors", 4);
+    fb.Model();
+    ASSERT_EQ(fb.Write(library), 0);
+  }
+  QVLIB_SYMBOLOGYDIALOG doors{};
+  doors.featureType = FEATURE_TYPE_Any;
+  doors.switches.levelOn = 1;
+  std::strcpy(doors.symbology.levelName, "doors");
+  std::strcpy(doors.name, "Existing");
+  feature_addNew(tree(), &doors, 0, 0);
+  auto& d = gSettings.dialog.importDialog.dgnlib;
+  d.iDefaultFeatureType = FEATURE_TYPE_Any;
+  d.iDefaultFeatureName = 1;
+  d.biByLevelColour = 1;
+  d.biByLevelWeight = 0;
+  ASSERT_EQ(fDesign_readDgnlibLevels(path(library).c_str(), &gSettings, 0), 0);
+  QVLIB_SYMBOLOGYFEATURE* folder = child(tree(), 1);
+  ASSERT_TRUE(folder);
+  EXPECT_STREQ(folder->options.name, "site");
+  EXPECT_TRUE(feature_isGroup(folder));
+  QVLIB_SYMBOLOGYFEATURE* walls = nullptr;
+  for (QVLIB_SYMBOLOGYFEATURE* f = folder->firstChild; f; f = f->next) {
+    EXPECT_STRCASENE(f->options.symbology.levelName, "Doors") << "already tested";
+    if (std::strcmp(f->options.name, "Walls") == 0) walls = f;
+  }
+  ASSERT_TRUE(walls) << shape(tree());
+  EXPECT_TRUE(walls->options.switches.levelOn && walls->options.switches.colourOn);
+  EXPECT_EQ(walls->options.symbology.colour, -1);
+  EXPECT_FALSE(walls->options.switches.weightOn);
+  EXPECT_NE(walls->flags & FEATURE_FLAG_Selected, 0u) << "the key-in clears the marks after all files";
+  EXPECT_NE(fDesign_readDgnlibLevels(path(dir / "none.dgnlib").c_str(), &gSettings, 0), 0);
+  EXPECT_EQ(children(tree()), 2);
+}
+
 }  // namespace

@@ -188,6 +188,13 @@ QV_EXPORT int selectedId() {
   return id < 0 ? 0 : id;
 }
 
+QV_EXPORT void clearSelected(QVLIB_SYMBOLOGYFEATURE* r) {
+  for (; r; r = r->next) {
+    r->flags &= ~uint32_t(FEATURE_FLAG_Selected);
+    clearSelected(r->firstChild);
+  }
+}
+
 QV_EXPORT void markModified(int id) {
   FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
   QVLIB_SYMBOLOGYFEATURE* selected = feature_getById(model->loadedTree, id);

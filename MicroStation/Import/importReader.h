@@ -75,6 +75,8 @@ class QV_EXPORT Builder {
 // The loaded tree and the editor's selection every reader pastes into.
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* loadedTree();
 QV_EXPORT int selectedId();
+// Clears the selected mark of the records and all below them.
+QV_EXPORT void clearSelected(QVLIB_SYMBOLOGYFEATURE* first);
 // Marks the table of the feature with the id (or the loaded root) modified.
 QV_EXPORT void markModified(int id);
 

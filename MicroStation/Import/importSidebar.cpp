@@ -134,13 +134,6 @@ namespace {
 
 int readSidebar(WCharCP path, int, void*) { return fileSidebar_readFile(&gSettings, path); }
 
-void clearSelected(QVLIB_SYMBOLOGYFEATURE* r) {
-  for (; r; r = r->next) {
-    r->flags &= ~uint32_t(FEATURE_FLAG_Selected);
-    clearSelected(r->firstChild);
-  }
-}
-
 int readSteel(WCharCP path, int, void*) {
   auto& s = gSettings.dialog.importDialog;
   rt::setText(s.cSeparatorA, T::kFixedWidthLabel);
@@ -165,7 +158,7 @@ int readSteel(WCharCP path, int, void*) {
                                                s.cTextQualifierA, s.cSkipCharsA, s.cCommentSymbolsA, s.dSkipLines,
                                                s.iFieldTypesA, s.iColWidthsA, T::kSteelFlags, s.wildcardLevel,
                                                s.cCharEncodingA);
-  clearSelected(importReader::loadedTree());
+  importReader::clearSelected(importReader::loadedTree());
   return status;
 }
 

@@ -307,3 +307,14 @@ inline constexpr const char* kSteelStfComment = "//";
 inline constexpr uint32_t kSteelFlags = 8320;  // selected and hidden by the user until the symbology is set
 
 }  // namespace importText
+
+namespace importText {
+
+// DGN library levels.
+inline constexpr WChar kDgnlibTitle[] = u"Import DGNLIB File";
+inline constexpr WChar kDgnlibFilter[] = u"*.dgnlib,MicroStation DGN Library File [*.dgnlib]";
+inline constexpr int kDgnlibHistory = -202;
+inline constexpr WChar kDgnlibListVariable[] = u"MS_DGNLIBLIST";
+inline constexpr const char* kByLevel = "ByLevel";
+
+}  // namespace importText
