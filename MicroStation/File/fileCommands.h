@@ -14,7 +14,7 @@
   ROW(0x030f010000000000ull, file_fileCloseKeyin) \
   ROW(0x030f070000000000ull, file_openInExplorerKeyin) \
   ROW(0x030f080100000000ull, fDesign_importDesignFileKeyin) \
-  ROW(0x030f080200000000ull, cmd_0x030f0802) \
+  ROW(0x030f080200000000ull, fDesign_importCellLibraryKeyin) \
   ROW(0x030f080300000000ull, fileCSV_importKeyin) \
   ROW(0x030f080400000000ull, fileCSV_importFromDialog) \
   ROW(0x030f080500000000ull, fDict_importKeyin) \

@@ -78,6 +78,11 @@ QV_EXPORT void fileSteel_importKeyin(WCharCP unparsed);
 // The levels of one DGN library into a folder under the feature with parentId of the loaded tree.
 QV_EXPORT int fDesign_readDgnlibLevels(WCharCP path, DICTIONARY_SETTINGS* settings, int parentId);
 QV_EXPORT void fDesign_importDgnlibLevelsKeyin(WCharCP unparsed);
+// A cell library, one Cell feature per cell under the feature with parentId; naming 0 default
+// names, 1 the cell name, 2 "cell: description". 0 when a cell was read, else 32768.
+QV_EXPORT int fDesign_readCellLibrary(DICTIONARY_SETTINGS* settings, WCharCP path, int parentId, int listRow,
+                                      bool matchLibrary, int naming, bool matchDefinition);
+QV_EXPORT void fDesign_importCellLibraryKeyin(WCharCP unparsed);
 
 }  // extern "C"
 

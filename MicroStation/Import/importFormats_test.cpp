@@ -625,4 +625,33 @@ TEST_F(ImportFormats, DgnLibraryLevels) {
   EXPECT_EQ(children(tree()), 2);
 }
 
+// A cell library: a Cell feature per cell, named by the naming rule (an empty description gives
+// the cell name alone), testing the library when asked.
+TEST_F(ImportFormats, CellLibraryCells) {
+  const std::string library = dir / "doors.cel";
+  {
+    dgnTest::FileBuilder fb(u"doors.cel");
+    fb.AddCellModel(u"DOOR", u"Single door", false).Line({0, 0, 0}, {1, 0, 0});
+    fb.AddCellModel(u"MARK", u"", false, true).Line({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(fb.Write(library), 0);
+  }
+  ASSERT_EQ(fDesign_readCellLibrary(&gSettings, path(library).c_str(), 0, 0, true, 2, true), 0);
+  ASSERT_EQ(children(tree()), 2) << shape(tree());
+  QVLIB_SYMBOLOGYDIALOG const& door = child(tree(), 0)->options;
+  EXPECT_STREQ(door.name, "DOOR: Single door");
+  EXPECT_EQ(door.featureType, FEATURE_TYPE_Cell);
+  EXPECT_STREQ(door.symbology.cellName, "DOOR");
+  EXPECT_TRUE(door.switches.cellNameOn && door.switches.cellLibraryOn && door.switches.libraryChecksumOn);
+  EXPECT_NE(std::string(door.symbology.cellLibrary).find("doors.cel"), std::string::npos);
+  EXPECT_TRUE(door.switches.cellKindOn);
+  EXPECT_NE(door.symbology.graphicCell, 0);
+  QVLIB_SYMBOLOGYDIALOG const& mark = child(tree(), 1)->options;
+  EXPECT_STREQ(mark.name, "MARK");
+  EXPECT_EQ(mark.symbology.graphicCell, 0) << "a point cell";
+
+  EXPECT_EQ(fDesign_readCellLibrary(&gSettings, path(dir / "none.cel").c_str(), 0, 0, false, 0, false), 32768);
+  EXPECT_TRUE(shown(u"This file is not a valid MicroStation cell library:"));
+  EXPECT_EQ(children(tree()), 2);
+}
+
 }  // namespace

@@ -318,3 +318,29 @@ inline constexpr WChar kDgnlibListVariable[] = u"MS_DGNLIBLIST";
 inline constexpr const char* kByLevel = "ByLevel";
 
 }  // namespace importText
+
+namespace importText {
+
+// Cell libraries.
+inline constexpr WChar kCellLibraryInvalid[] = u"This file is not a valid %s cell library:\n\n '%s'";
+inline constexpr WChar kCellLibraryProduct[] = u"MicroStation";
+inline constexpr const char* kCellNameAndDescription = "%s: %s";
+inline constexpr const char* kGraphicCell = "graphic";
+inline constexpr const char* kPointCell = "point";
+
+}  // namespace importText
+
+namespace importText {
+
+inline constexpr WChar kCellImportTitle[] = u"Import MicroStation Cell Library";
+inline constexpr WChar kCellFilter[] = u"*.cel,Cell Libraries [*.cel]";
+inline constexpr WChar kCellNamingTitle[] = u"Feature Naming Options";
+inline constexpr WChar kCellNamingQuestion[] =
+    u"Feature names for each cell can use the default naming convention, the cell name, or a combination of the cell "
+    u"name and description. Please choose your preferred naming method:";
+inline constexpr WChar kCellNamingDefault[] = u"Default Naming Convention";
+inline constexpr WChar kCellNamingName[] = u"Cell Name Only";
+inline constexpr WChar kCellNamingBoth[] = u"Cell Name : Cell Description";
+inline constexpr WChar kCellMatchDefinition[] = u"Match on Cell Library Definition";
+
+}  // namespace importText
