@@ -296,19 +296,9 @@ namespace {
 int readControl(WCharCP path) {
   if (!path || !path[0]) return kError;
   return rt::guarded<int>(kError, [&] {
-    const std::u16string file = path;
-    std::string bytes;
-    if (!importReader::readFile(file, bytes)) return kError;
-    const int target = importReader::selectedId();
-    importReader::Builder builder(file);
-    const Damage damage = importFormats::parseControl(bytes, builder);
-    if (damage) {
-      importReader::reportDamage(file, damage);
-      return kError;
-    }
-    importReader::markModified(target);
-    const int status = builder.paste(importReader::loadedTree(), target);
-    featureTable_initialise();
+    const int status = importReader::readAndPaste(path, importReader::loadedTree(), importFormats::parseControl, nullptr,
+                                                  0, true);
+    if (status == 0) featureTable_initialise();
     return status;
   });
 }

@@ -153,25 +153,19 @@ QV_EXPORT int fDCT_featureFromRecord(QVLIB_SYMBOLOGYDIALOG* options, const void*
 QV_EXPORT int fDCT_readOldDictionary(DICTIONARY_SETTINGS* settings, WCharCP path) {
   if (!settings || !path || !path[0]) return kError;
   return rt::guarded<int>(kError, [&] {
-    const std::u16string file = path;
-    std::string bytes;
-    if (!importReader::readFile(file, bytes)) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, T::kDctOpenFailed, path);
-      return kError;
-    }
-    const int target = importReader::selectedId();
-    importReader::Builder builder(file);
-    const Damage damage = importFormats::parseDct(bytes, builder);
-    if (damage) {
-      if (damage.why == T::kDamageDctHeader)
-        qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, T::kDctInvalid);
-      else
-        importReader::reportDamage(file, damage);
-      return kError;
-    }
-    importReader::markModified(target);
-    const int status = builder.paste(importReader::loadedTree(), target);
-    featureTable_initialise();
+    const int status = importReader::readAndPaste(
+        path, importReader::loadedTree(),
+        [](std::string_view bytes, importReader::Builder& builder) {
+          Damage damage = importFormats::parseDct(bytes, builder);
+          if (damage.why == T::kDamageDctHeader) {
+            // The size rule has a message of its own.
+            qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, T::kDctInvalid);
+            damage.reported = true;
+          }
+          return damage;
+        },
+        T::kDctOpenFailed, MessageBoxIconType_Critical, true);
+    if (status == 0) featureTable_initialise();
     return status;
   });
 }

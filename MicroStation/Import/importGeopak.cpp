@@ -319,26 +319,20 @@ QV_EXPORT int fGeopak_parseTextFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path) 
                                      T::kAsCommandFeatures, T::kAsLinearFeatures, nullptr, nullptr, T::kGeopakAttributes,
                                      0) != ACTIONBUTTON_OK)
       return kError;
-    const std::u16string file = path;
-    std::string bytes;
-    if (!importReader::readFile(file, bytes)) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, T::kGeopakNotFound, path);
-      return kError;
-    }
-    const int target = importReader::selectedId();
-    importReader::Builder builder(file);
     Progress progress;
-    progress.bar = mdlDialog_completionBarOpen(T::kGeopakProgress);
-    mdlSystem_extendedAbortEnable(1);
-    const Damage damage = importFormats::parseGeopakWith(
-        bytes, builder, importFormats::GeopakChoice{choice == 1, attributes != 0}, progressed, &progress);
-    mdlDialog_completionBarClose(progress.bar);
-    mdlSystem_extendedAbortEnable(0);
-    if (damage) {
-      importReader::reportDamage(file, damage);
-      return kError;
-    }
-    return builder.paste(tree, target);
+    const importFormats::GeopakChoice asked{choice == 1, attributes != 0};
+    const int status = importReader::readAndPaste(
+        path, tree,
+        [&](std::string_view bytes, importReader::Builder& builder) {
+          progress.bar = mdlDialog_completionBarOpen(T::kGeopakProgress);
+          mdlSystem_extendedAbortEnable(1);
+          const Damage damage = importFormats::parseGeopakWith(bytes, builder, asked, progressed, &progress);
+          mdlDialog_completionBarClose(progress.bar);
+          mdlSystem_extendedAbortEnable(0);
+          return damage;
+        },
+        T::kGeopakNotFound, MessageBoxIconType_Warning, false);
+    return status;
   });
 }
 

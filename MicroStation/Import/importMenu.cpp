@@ -158,27 +158,17 @@ QV_EXPORT Damage parseSiteMenu(std::string_view bytes, importReader::Builder& bu
 
 namespace {
 
-using Parser = Damage (*)(std::string_view, importReader::Builder&, std::u16string const&);
+using MenuParser = Damage (*)(std::string_view, importReader::Builder&, std::u16string const&);
 
 // A menu file read into tree under the editor's selection; notFound is the message of a file that
 // does not open.
-int parseMenuFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path, Parser parse, WCharCP notFound) {
+int parseMenuFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path, MenuParser parse, WCharCP notFound) {
   if (!tree || !path || !path[0]) return kError;
   return rt::guarded<int>(kError, [&] {
     const std::u16string file = path;
-    std::string bytes;
-    if (!importReader::readFile(file, bytes)) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, notFound, path);
-      return kError;
-    }
-    const int target = importReader::selectedId();
-    importReader::Builder builder(file);
-    const Damage damage = parse(bytes, builder, file);
-    if (damage) {
-      importReader::reportDamage(file, damage);
-      return kError;
-    }
-    return builder.paste(tree, target);
+    return importReader::readAndPaste(
+        file, tree, [&](std::string_view bytes, importReader::Builder& builder) { return parse(bytes, builder, file); },
+        notFound, MessageBoxIconType_Warning, false);
   });
 }
 

@@ -181,6 +181,25 @@ int Builder::paste(QVLIB_SYMBOLOGYFEATURE* list, int targetId) {
   return feature_pasteChainById(list, chain, targetId, FEATURE_PASTE_After, true);
 }
 
+QV_EXPORT int readAndPaste(std::u16string const& path, QVLIB_SYMBOLOGYFEATURE* tree, Parser const& parse,
+                           WCharCP notFound, int notFoundIcon, bool markTable) {
+  if (!tree || path.empty()) return qv::kError;
+  std::string bytes;
+  if (!readFile(path, bytes)) {
+    if (notFound) qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, notFoundIcon, notFound, path.c_str());
+    return qv::kError;
+  }
+  const int target = selectedId();
+  Builder builder(path);
+  const Damage damage = parse(bytes, builder);
+  if (damage) {
+    if (!damage.reported) reportDamage(path, damage);
+    return qv::kError;
+  }
+  if (markTable) markModified(target);
+  return builder.paste(tree, target);
+}
+
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* loadedTree() { return featureModel_getSettings()->loadedTree; }
 
 QV_EXPORT int selectedId() {

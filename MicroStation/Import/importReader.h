@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ struct Damage {
   size_t line = 0;
   size_t offset = 0;
   std::string why;
+  bool reported = false;  // the reader showed its own message
   explicit operator bool() const { return !why.empty(); }
 };
 
@@ -71,6 +73,16 @@ class QV_EXPORT Builder {
  private:
   QVLIB_SYMBOLOGYFEATURE* root_ = nullptr;
 };
+
+// What every reader of a file does: reads it (notFound, when given, is shown with its icon and the
+// path when it cannot be read), parses it into a builder named after it and pastes the builder
+// under the editor's selection in tree; before pasting the table of the selection is marked
+// modified when asked. 32768 when the file cannot be read or is damaged (reported), else the
+// paste's status.
+class Builder;
+using Parser = std::function<Damage(std::string_view bytes, Builder& builder)>;
+QV_EXPORT int readAndPaste(std::u16string const& path, QVLIB_SYMBOLOGYFEATURE* tree, Parser const& parse,
+                           WCharCP notFound, int notFoundIcon, bool markTable);
 
 // The loaded tree and the editor's selection every reader pastes into.
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* loadedTree();

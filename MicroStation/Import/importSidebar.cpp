@@ -173,20 +173,13 @@ QV_EXPORT int fileSidebar_readFile(DICTIONARY_SETTINGS* settings, WCharCP path) 
     if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, T::kSbmOptionsTitle, T::kTypeQuestion, T::kAsCommandFeatures,
                                      T::kAsLinearFeatures, nullptr, nullptr, nullptr, 0) != ACTIONBUTTON_OK)
       return kError;
-    const std::u16string file = path;
-    std::string bytes;
-    if (!importReader::readFile(file, bytes)) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, T::kCsvNotFound, path);
-      return kError;
-    }
-    const int target = importReader::selectedId();
-    importReader::Builder builder(file);
-    const Damage damage = importFormats::parseSidebar(bytes, builder, choice == 0);
-    if (damage) {
-      importReader::reportDamage(file, damage);
-      return kError;
-    }
-    const int status = builder.paste(importReader::loadedTree(), target);
+    const bool asCommands = choice == 0;
+    const int status = importReader::readAndPaste(
+        path, importReader::loadedTree(),
+        [&](std::string_view bytes, importReader::Builder& builder) {
+          return importFormats::parseSidebar(bytes, builder, asCommands);
+        },
+        T::kCsvNotFound, MessageBoxIconType_Warning, false);
     featureTable_initialise();
     return status;
   });
