@@ -24,7 +24,7 @@
   ROW(0x030f080900000000ull, file_importSettingsManagerKeyin) \
   ROW(0x030f080a00000000ull, fileSidebar_importKeyin) \
   ROW(0x030f080c00000000ull, fDesign_importDgnlibLevelsKeyin) \
-  ROW(0x030f080d00000000ull, cmd_0x030f080d) \
+  ROW(0x030f080d00000000ull, fileTemplate_importKeyin) \
   ROW(0x030f080e02000000ull, fControl_importKeyin) \
   ROW(0x030f080e03000000ull, fGDMAscii_pickHeaderKeyin) \
   ROW(0x030f080e04000000ull, fGDMAscii_importKeyin) \

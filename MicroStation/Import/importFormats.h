@@ -16,6 +16,8 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Import/importReader.h"
+#include "host/dgn/DgnElementTemplate.h"
+#include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {
@@ -83,6 +85,13 @@ QV_EXPORT void fDesign_importDgnlibLevelsKeyin(WCharCP unparsed);
 QV_EXPORT int fDesign_readCellLibrary(DICTIONARY_SETTINGS* settings, WCharCP path, int parentId, int listRow,
                                       bool matchLibrary, int naming, bool matchDefinition);
 QV_EXPORT void fDesign_importCellLibraryKeyin(WCharCP unparsed);
+// Element templates: the options of one template; the whole tree of a file under the feature
+// with parentId (its parent when it is a feature). 32768 (with a warning) when the file holds no
+// template, or without the right to edit features.
+QV_EXPORT int fileTemplate_optionsFromTemplate(QVLIB_SYMBOLOGYDIALOG* options, DgnElementTemplate const* node,
+                                               DgnModelRefP model);
+QV_EXPORT int fileTemplate_importFromFile(DgnFileP file, DgnModelRefP model, int parentId);
+QV_EXPORT void fileTemplate_importKeyin(WCharCP unparsed);
 
 }  // extern "C"
 

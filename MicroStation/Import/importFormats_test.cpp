@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,9 @@
 #include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importFormats.h"
 #include "MicroStation/Import/importTexts.h"
+#include "host/dgn/DgnFile.h"
+#include "host/dgn/mdlElementTemplate.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/testing/DgnFixture.h"
@@ -652,6 +656,60 @@ TEST_F(ImportFormats, CellLibraryCells) {
   EXPECT_EQ(fDesign_readCellLibrary(&gSettings, path(dir / "none.cel").c_str(), 0, 0, false, 0, false), 32768);
   EXPECT_TRUE(shown(u"This file is not a valid MicroStation cell library:"));
   EXPECT_EQ(children(tree()), 2);
+}
+
+// Element templates: template groups nest as groups, entries after the first become ranges, and
+// the parameter families decide the feature type.
+TEST_F(ImportFormats, ElementTemplates) {
+  dgnTest::FileBuilder fb(u"templates.dgn");
+  fb.Model();
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  DgnFileP file = mdlModelRef_getDgnFile(model);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(fileTemplate_importFromFile(file, model, 0), 32768) << "no template";
+  EXPECT_TRUE(shown(T::kTemplateNone));
+
+  DgnElementTemplate* roads = mdlElementTemplate_add(file, nullptr, u"Roads", true);
+  DgnElementTemplate* edge = mdlElementTemplate_add(file, roads, u"Edge", false);
+  edge->instance->colours = {3, -1, 7};
+  edge->instance->levels = {u"ROADS"};
+  edge->instance->lineStyles = {kDgnTemplateStyleByLevel};
+  DgnElementTemplate* kerbs = mdlElementTemplate_add(file, roads, u"Kerbs", true);
+  DgnElementTemplate* hatched = mdlElementTemplate_add(file, kerbs, u"Hatched", false);
+  hatched->instance->hatch = true;
+  hatched->instance->hatchAngle1 = M_PI / 4;
+  mdlElementTemplate_add(file, kerbs, u"Plain", false);
+  DgnElementTemplate* pit = mdlElementTemplate_add(file, roads, u"Pit", false);
+  pit->instance->fillMode = 1;
+  pit->instance->fillColour = 5;
+  DgnElementTemplate* label = mdlElementTemplate_add(file, nullptr, u"Label", false);
+  label->instance->fonts = {u"Arial", u"Verdana"};
+  label->instance->textHeights = {2.5};
+
+  ASSERT_EQ(fileTemplate_importFromFile(file, model, 0), 0);
+  EXPECT_EQ(shape(tree()),
+            "[Roads]/\n"
+            "  [Edge]:10\n"
+            "  [Kerbs]/\n"
+            "    [Hatched]:8\n"
+            "    [Plain]:10\n"
+            "  [Pit]:2\n"
+            "[Label]:3\n");
+  QVLIB_SYMBOLOGYDIALOG const& e = child(child(tree(), 0), 0)->options;
+  EXPECT_EQ(e.symbology.colour, 3);
+  EXPECT_STREQ(e.colourRange, "ByLevel,7");
+  EXPECT_TRUE(e.switches.colourRangeOn && e.switches.draftByRangesOn);
+  EXPECT_STREQ(e.symbology.levelName, "ROADS");
+  EXPECT_STREQ(e.symbology.lineStyle, "ByLevel");
+  EXPECT_DOUBLE_EQ(child(child(child(tree(), 0), 1), 0)->options.symbology.hatchAngle1, 45);
+  QVLIB_SYMBOLOGYDIALOG const& p = child(child(tree(), 0), 2)->options;
+  EXPECT_TRUE(p.symbology.filled && p.switches.fillColourOn);
+  EXPECT_EQ(p.symbology.fillColour, 5);
+  QVLIB_SYMBOLOGYDIALOG const& l = child(tree(), 1)->options;
+  EXPECT_STREQ(l.symbology.fontName, "Arial");
+  EXPECT_STREQ(l.fontRange, "Verdana");
+  EXPECT_DOUBLE_EQ(l.symbology.textHeight, 2.5);
 }
 
 }  // namespace

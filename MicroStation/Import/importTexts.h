@@ -344,3 +344,15 @@ inline constexpr WChar kCellNamingBoth[] = u"Cell Name : Cell Description";
 inline constexpr WChar kCellMatchDefinition[] = u"Match on Cell Library Definition";
 
 }  // namespace importText
+
+namespace importText {
+
+// Element templates.
+inline constexpr WChar kTemplateTitle[] = u"Select DGN library...";
+inline constexpr WChar kTemplateFilter[] =
+    u"*.dgnlib,MicroStation DGN Library File [*.dgnlib],*.dgn,MicroStation Design File [*.dgn],";
+inline constexpr WChar kTemplateNone[] = u"There is no element templates defined in this file.";
+inline constexpr WChar kTemplateNoneTitle[] = u"Element Templates";
+inline constexpr const char* kByCell = "ByCell";
+
+}  // namespace importText
