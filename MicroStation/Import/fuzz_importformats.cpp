@@ -1,5 +1,6 @@
 // Fuzz targets of the importers of other products' files: the bytes are the file; the reader is
-// chosen at build time (QV_FUZZ_READER_<reader>). What it builds is thrown away. Seeds:
+// chosen at build time (QV_FUZZ_READER_<reader>; "condition" is the row condition of table
+// imports). What it builds is thrown away. Seeds:
 // tests/fuzz/fuzz_import<reader> (the fixtures of importFormats_test).
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   importFormats::parseGdmHeader(bytes, fields, separator, count);
 #elif defined(QV_FUZZ_READER_sidebar)
   importFormats::parseSidebar(bytes, builder, size % 2 == 0);
+#elif defined(QV_FUZZ_READER_condition)
+  // A condition accepted is written again from its tokens: it must then hold no statement end
+  // or comment outside its quoted texts, and read back as itself.
+  std::string out, again;
+  if (importFormats::safeCondition(bytes, out)) {
+    bool inText = false, inName = false;
+    for (size_t i = 0; i < out.size(); ++i) {
+      const char c = out[i];
+      if (!inName && c == '\'') inText = !inText;
+      else if (!inText && c == '"') inName = !inName;
+      else if (!inText && !inName && (c == ';' || (c == '-' && i + 1 < out.size() && out[i + 1] == '-') ||
+                                      (c == '/' && i + 1 < out.size() && out[i + 1] == '*')))
+        __builtin_trap();
+    }
+    if (inText || inName || !importFormats::safeCondition(out, again) || again != out) __builtin_trap();
+  }
 #elif defined(QV_FUZZ_READER_geopak)
   importFormats::parseGeopak(bytes, builder, {size % 2 == 0, true});
 #endif
