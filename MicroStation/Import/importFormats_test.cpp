@@ -20,6 +20,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/importDialogs.h"
@@ -710,6 +711,24 @@ TEST_F(ImportFormats, ElementTemplates) {
   EXPECT_STREQ(l.symbology.fontName, "Arial");
   EXPECT_STREQ(l.fontRange, "Verdana");
   EXPECT_DOUBLE_EQ(l.symbology.textHeight, 2.5);
+}
+
+// The dictionary key-in: a .dict file through the dictionary loader, a .dct file in any case by
+// the legacy reader.
+TEST_F(ImportFormats, DictionaryKeyinByExtension) {
+  QVLIB_SYMBOLOGYDIALOG o{};
+  std::strcpy(o.name, "Kept");
+  feature_addNew(tree(), &o, 0, 0);
+  featureTable_addListIds(tree());
+  auto* entry = static_cast<FeatureTableEntry*>(qvList_getMemberByIndex(featureModel_getSettings()->loadedTables, 1));
+  const std::u16string dict = dir.win("saved.dict");
+  ASSERT_EQ(fDict_saveDictionary(entry, dict.c_str(), u"Tests", 4), 0);
+  fDict_importKeyin(dict.c_str());
+  EXPECT_EQ(children(tree()), 2) << shape(tree());
+  const std::string legacy = write("OLD.DCT", readBytes(seed("fuzz_importdct/legacy.dct")));
+  fDict_importKeyin(path(legacy).c_str());
+  EXPECT_EQ(children(tree()), 4) << shape(tree());
+  EXPECT_STREQ(child(tree(), 2)->options.name, "Road Text");
 }
 
 }  // namespace
