@@ -22,6 +22,7 @@
 #include "host/dgn/DgnModel.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
@@ -101,19 +102,90 @@ QV_EXPORT int fDesign_readCellLibrary(DICTIONARY_SETTINGS* settings, WCharCP pat
 
 }  // extern "C"
 
+extern "C" {
+
+QV_EXPORT int fDesign_addCellLibraryFeature(WCharCP path, int parentId, bool nameByLibrary, bool matchLibrary,
+                                            bool matchDefinition, int* pathChoice) {
+  if (!path || !path[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
+    WChar attach[MAXFILELENGTH] = {};
+    comSymb_getCellLibAttachName(attach, path);
+    std::u16string name = attach;
+    if (name.empty()) return kError;
+    const std::u16string full = path;
+    const size_t slash = full.find_last_of(u"/\\");
+    const std::u16string fileName = slash == std::u16string::npos ? full : full.substr(slash + 1);
+    if (name == full) {
+      // Not on the cell search path: the short name or the full path, asked once an import.
+      int choice = pathChoice && *pathChoice >= 0 ? *pathChoice : -1;
+      if (choice < 0) {
+        WChar message[2048] = {};
+        rt_swprintf(message, 2048, T::kCellLibraryNotOnPath, path);
+        choice = 0;
+        if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, T::kCellLibraryImportTitle, message, T::kCellLibraryShortName,
+                                         T::kCellLibraryFullPath, nullptr, nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+          return kError;
+        if (pathChoice) *pathChoice = choice;
+      }
+      if (choice == 0) name = fileName;
+    }
+    std::unique_ptr<QVLIB_SYMBOLOGYFEATURE, void (*)(void*)> scratch(
+        static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE))), dlmSystem_mdlFree);
+    QVLIB_SYMBOLOGYFEATURE* tree = importReader::loadedTree();
+    if (!scratch || !tree) return kError;
+    QVLIB_SYMBOLOGYDIALOG& o = scratch->options;
+    o.featureType = FEATURE_TYPE_Cell;
+    o.symbology.elementType = 2;
+    const uint32_t flags = nameByLibrary ? 0u : uint32_t(FEATURE_FLAG_AutoName);
+    scratch->flags = flags;
+    feature_setDefaultOptions(scratch.get(), false, !nameByLibrary, false, true, false, true);
+    if (nameByLibrary) put(o.name, importReader::baseName(fileName));
+    if (matchLibrary) {
+      o.switches.cellLibraryOn = 1;
+      put(o.symbology.cellLibrary, rt::toUtf8(name));
+    }
+    if (matchDefinition) o.switches.libraryDateOn = o.switches.libraryChecksumOn = 1;
+    o.cellChooser = 2;
+    featureKeyin_getKeyinFromDialog(&o, o.keyinScript);
+    QVLIB_SYMBOLOGYFEATURE* f = feature_addNew(tree, &o, parentId, flags);
+    if (f && !nameByLibrary) {
+      char autoName[FEATUREDEFAULTS_NAME_WORK + 1] = {};
+      featureDefaults_getNameA(f, autoName, false);
+      put(f->options.name, autoName);
+    }
+    featureTable_addListIds(tree);
+    return f ? 0 : kError;
+  });
+}
+
+}  // extern "C"
+
 namespace {
 
-// The library picked, then the naming question; one feature per cell.
+// The library picked, the method and naming questions; a feature per cell or per library.
 int pickAndRead(int parent) {
   WChar chosen[MAXFILELENGTH] = {};
   if (qvDialog_requestSingleFile(chosen, nullptr, T::kCellFilter, T::kCellImportTitle, true, 0) != 0) return kError;
+  int method = 1, matchLibrary = 1;
+  if (qvDialogMsgBox_radioOKCancel(&method, &matchLibrary, T::kCellOptionsTitle, T::kCellOptionsQuestion,
+                                   T::kCellPerCell, T::kCellPerLibrary, nullptr, nullptr, T::kCellMatchLibrary,
+                                   0) != ACTIONBUTTON_OK)
+    return kError;
   int naming = 0, matchDefinition = 0;
-  if (qvDialogMsgBox_radioOKCancel(&naming, &matchDefinition, T::kCellNamingTitle, T::kCellNamingQuestion,
-                                   T::kCellNamingDefault, T::kCellNamingName, T::kCellNamingBoth, nullptr,
-                                   T::kCellMatchDefinition, 0) != ACTIONBUTTON_OK)
+  const bool perLibrary = method == 1;
+  if (qvDialogMsgBox_radioOKCancel(&naming, &matchDefinition, T::kCellNamingTitle,
+                                   perLibrary ? T::kLibraryNamingQuestion : T::kCellNamingQuestion,
+                                   T::kCellNamingDefault, perLibrary ? T::kLibraryNamingName : T::kCellNamingName,
+                                   perLibrary ? nullptr : T::kCellNamingBoth, nullptr, T::kCellMatchDefinition,
+                                   0) != ACTIONBUTTON_OK)
     return kError;
   fileCSV_setLastImportedFile(chosen);
-  return fDesign_readCellLibrary(&gSettings, chosen, parent, 0, true, naming, matchDefinition != 0);
+  if (perLibrary) {
+    int pathChoice = -1;
+    return fDesign_addCellLibraryFeature(chosen, parent, naming == 1, matchLibrary != 0, matchDefinition != 0,
+                                         &pathChoice);
+  }
+  return fDesign_readCellLibrary(&gSettings, chosen, parent, 0, matchLibrary != 0, naming, matchDefinition != 0);
 }
 
 }  // namespace

@@ -84,6 +84,11 @@ QV_EXPORT void fDesign_importDgnlibLevelsKeyin(WCharCP unparsed);
 // names, 1 the cell name, 2 "cell: description". 0 when a cell was read, else 32768.
 QV_EXPORT int fDesign_readCellLibrary(DICTIONARY_SETTINGS* settings, WCharCP path, int parentId, int listRow,
                                       bool matchLibrary, int naming, bool matchDefinition);
+// One Cell feature for a whole library (named by the library file or by default); a library off
+// the cell search path is stored by its short name or full path as pathChoice says (0, 1; -1
+// asks and stores the answer). 0, or 32768 when cancelled.
+QV_EXPORT int fDesign_addCellLibraryFeature(WCharCP path, int parentId, bool nameByLibrary, bool matchLibrary,
+                                            bool matchDefinition, int* pathChoice);
 QV_EXPORT void fDesign_importCellLibraryKeyin(WCharCP unparsed);
 // Element templates: the options of one template; the whole tree of a file under the feature
 // with parentId (its parent when it is a feature). 32768 (with a warning) when the file holds no

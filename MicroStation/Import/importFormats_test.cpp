@@ -654,6 +654,25 @@ TEST_F(ImportFormats, CellLibraryCells) {
   EXPECT_STREQ(mark.name, "MARK");
   EXPECT_EQ(mark.symbology.graphicCell, 0) << "a point cell";
 
+  // One feature for the library: off the cell search path it keeps the short name when so
+  // answered, or the full path.
+  Utf8CP error = nullptr;
+  useDialogs();
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59001\npress pBtn 60000\n", &error), 0);
+  int pathChoice = -1;
+  ASSERT_EQ(fDesign_addCellLibraryFeature(path(library).c_str(), 0, true, true, false, &pathChoice), 0);
+  EXPECT_EQ(pathChoice, 0);
+  QVLIB_SYMBOLOGYDIALOG const& byLibrary = child(tree(), 2)->options;
+  EXPECT_STREQ(byLibrary.name, "doors");
+  EXPECT_EQ(byLibrary.featureType, FEATURE_TYPE_Cell);
+  EXPECT_STREQ(byLibrary.symbology.cellLibrary, "doors.cel");
+  pathChoice = 1;
+  ASSERT_EQ(fDesign_addCellLibraryFeature(path(library).c_str(), 0, false, true, true, &pathChoice), 0);
+  EXPECT_EQ(path(child(tree(), 3)->options.symbology.cellLibrary), path(library));
+  EXPECT_NE(child(tree(), 3)->flags & FEATURE_FLAG_AutoName, 0u);
+  EXPECT_TRUE(child(tree(), 3)->options.switches.libraryDateOn);
+  while (children(tree()) > 2) feature_deleteById(tree(), child(tree(), 2)->id);
+
   EXPECT_EQ(fDesign_readCellLibrary(&gSettings, path(dir / "none.cel").c_str(), 0, 0, false, 0, false), 32768);
   EXPECT_TRUE(shown(u"This file is not a valid MicroStation cell library:"));
   EXPECT_EQ(children(tree()), 2);

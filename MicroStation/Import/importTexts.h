@@ -356,3 +356,27 @@ inline constexpr WChar kTemplateNoneTitle[] = u"Element Templates";
 inline constexpr const char* kByCell = "ByCell";
 
 }  // namespace importText
+
+namespace importText {
+
+inline constexpr WChar kCellOptionsTitle[] = u"Cell Import Options";
+inline constexpr WChar kCellOptionsQuestion[] =
+    u"Cells libraries can be imported either one feature for each cell, or one feature for each library.\n\nPlease "
+    u"choose your preferred method.";
+inline constexpr WChar kCellPerCell[] = u"One feature per cell";
+inline constexpr WChar kCellPerLibrary[] = u"One feature per library";
+inline constexpr WChar kCellMatchLibrary[] = u"Match on library name";
+inline constexpr WChar kLibraryNamingQuestion[] =
+    u"Feature names for each cell library can use the default naming convention, or just the cell library name. "
+    u"Please choose your preferred naming method:";
+inline constexpr WChar kLibraryNamingName[] = u"Cell Library Name Only";
+inline constexpr WChar kCellLibraryImportTitle[] = u"Cell Library Import";
+inline constexpr WChar kCellLibraryNotOnPath[] =
+    u"The cell library '%s' was not found in the current cell search path defined by $(MS_CELL).\n\nDo you wish to "
+    u"import this cell with the shortened name, assuming these cell libraries will be made available in this "
+    u"workspace (or a different one) later on, or do you wish to save the full path to the cell library as it was "
+    u"imported, so it can work from any machine that can see this full path? ";
+inline constexpr WChar kCellLibraryShortName[] = u"Import the shortened cell library name only";
+inline constexpr WChar kCellLibraryFullPath[] = u"Import the cell library with the full path";
+
+}  // namespace importText
