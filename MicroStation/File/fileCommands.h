@@ -13,25 +13,25 @@
 #define QV_FILE_COMMANDS(ROW, AGAIN) \
   ROW(0x030f010000000000ull, file_fileCloseKeyin) \
   ROW(0x030f070000000000ull, file_openInExplorerKeyin) \
-  ROW(0x030f080100000000ull, cmd_0x030f0801) \
-  ROW(0x030f080200000000ull, cmd_0x030f0802) \
+  ROW(0x030f080100000000ull, fDesign_importDesignFileKeyin) \
+  ROW(0x030f080200000000ull, fDesign_importCellLibraryKeyin) \
   ROW(0x030f080300000000ull, fileCSV_importKeyin) \
   ROW(0x030f080400000000ull, fileCSV_importFromDialog) \
-  ROW(0x030f080500000000ull, cmd_0x030f0805) \
-  ROW(0x030f080600000000ull, cmd_0x030f0806) \
-  ROW(0x030f080700000000ull, cmd_0x030f0807) \
-  ROW(0x030f080800000000ull, cmd_0x030f0808) \
+  ROW(0x030f080500000000ull, fDict_importKeyin) \
+  ROW(0x030f080600000000ull, fBarMenu_importKeyin) \
+  ROW(0x030f080700000000ull, fileMenuBar_importKeyin) \
+  ROW(0x030f080800000000ull, fileODBC_importKeyin) \
   ROW(0x030f080900000000ull, file_importSettingsManagerKeyin) \
-  ROW(0x030f080a00000000ull, cmd_0x030f080a) \
-  ROW(0x030f080c00000000ull, cmd_0x030f080c) \
-  ROW(0x030f080d00000000ull, cmd_0x030f080d) \
-  ROW(0x030f080e02000000ull, cmd_0x030f080e_02) \
-  ROW(0x030f080e03000000ull, cmd_0x030f080e_03) \
-  ROW(0x030f080e04000000ull, cmd_0x030f080e_04) \
-  ROW(0x030f080e05000000ull, cmd_0x030f080e_05) \
-  ROW(0x030f080e06000000ull, cmd_0x030f080e_06) \
-  ROW(0x030f080e07000000ull, cmd_0x030f080e_07) \
-  ROW(0x030f080e08000000ull, cmd_0x030f080e_08) \
+  ROW(0x030f080a00000000ull, fileSidebar_importKeyin) \
+  ROW(0x030f080c00000000ull, fDesign_importDgnlibLevelsKeyin) \
+  ROW(0x030f080d00000000ull, fileTemplate_importKeyin) \
+  ROW(0x030f080e02000000ull, fControl_importKeyin) \
+  ROW(0x030f080e03000000ull, fGDMAscii_pickHeaderKeyin) \
+  ROW(0x030f080e04000000ull, fGDMAscii_importKeyin) \
+  ROW(0x030f080e05000000ull, fGeopak_importKeyin) \
+  ROW(0x030f080e06000000ull, fileJCheck_importKeyin) \
+  ROW(0x030f080e07000000ull, fSiteMenu_importKeyin) \
+  ROW(0x030f080e08000000ull, fileSteel_importKeyin) \
   ROW(0x030f080e09000000ull, fileDQMControl_importMode0Keyin) \
   ROW(0x030f080e0a000000ull, fileDQMControl_importMode1Keyin) \
   ROW(0x030f080e0b000000ull, fileDQMControl_importMode2Keyin) \

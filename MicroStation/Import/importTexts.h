@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "host/text/HostTypes.h"
 
@@ -133,4 +134,249 @@ namespace importText {
 // Tag-count operators by QVMATH_LOGIC_Operator (0 less than ... 4 greater than); longest first
 // when read.
 inline constexpr const char* kTagOperators[] = {"<", "<=", "=", ">=", ">"};
+}  // namespace importText
+
+// The importers of other products' files (rule files, control files, menus, dictionaries, GDM
+// rules, D&C manager files) and of the host's own data.
+namespace importText {
+
+// Refusal of a damaged file: path, line or byte offset, reason.
+inline constexpr WChar kDamagedAtLine[] = u"ERROR: '%s' is damaged at line %d (%s).\n\nNothing was imported.";
+inline constexpr WChar kDamagedAtOffset[] = u"ERROR: '%s' is damaged at offset %lu (%s).\n\nNothing was imported.";
+inline constexpr const char* kDamageControl = "control character";
+inline constexpr const char* kDamageOddUtf16 = "UTF-16 text of odd length";
+inline constexpr const char* kDamageHeading = "heading without a depth number and ':'";
+inline constexpr const char* kDamageQuote = "unterminated double quote";
+inline constexpr const char* kDamageDctHeader = "header shorter than 24 bytes";
+inline constexpr const char* kDamageDctSection = "section outside the file";
+
+// J/Check rule files.
+inline constexpr WChar kRglTitle[] = u"Import J/Check RGL Rules File";
+inline constexpr WChar kRglFilter[] = u"*.rgl,J/Check ASCII Rules File [*.rgl]";
+inline constexpr int kRglColumns = 12;
+inline constexpr int kRglFields[kRglColumns] = {4, 18, 5, 6, 7, 0, 13, 15, 12, 0, 0, 2};
+inline constexpr const char* kRglSkipChars = "*";
+inline constexpr const char* kRglComment = "{Semi-colon}";
+inline constexpr double kRglSkipLines = 2;
+
+// Enforcer control files.
+inline constexpr WChar kCtlTitle[] = u"Import Enforcer Control File";
+inline constexpr WChar kCtlFilter[] = u"*.ctl,Enforcer Control File [*.ctl]";
+inline constexpr int kCtlHistory = -28025;
+inline constexpr const char* kCtlMenuName = "+MENU_NAME";
+inline constexpr const char* kCtlStart = "+START_";
+inline constexpr const char* kCtlEnd = "+END_";
+inline constexpr const char* kCtlUserValue = "u=";
+inline constexpr int kCtlFontBound = 65336;  // font numbers from here on are ignored
+inline constexpr const char* kPlaceCellRelative = "place cell relative";
+inline constexpr const char* kPlaceDialogText = "place dialogtext";
+// The third character of a text element type and the placement it asks for.
+struct Suffix {
+  char code;
+  const char* text;
+};
+inline constexpr Suffix kDialogTextSuffixes[] = {{'F', " fitted"},     {'A', " above"},         {'B', " below"},
+                                                 {'E', " on element"}, {'I', " fitted vi"},     {'L', " along element"},
+                                                 {'V', " viewindependent"}};
+inline constexpr const char* kDialogTextOrigin = " origin";
+inline constexpr const char* kDimensionElement = "dimension element";
+inline constexpr const char* kPlaceNote = "place note";
+inline constexpr const char* kLabelLine = "label line";
+
+// Bar menus and SiteMenu files.
+inline constexpr WChar kMdfTitle[] = u"Import Barmenu Definition File";
+inline constexpr WChar kMdfFilter[] = u"*.mdf,Barmenu Definition File [*.mdf]";
+inline constexpr int kMdfHistory = -28028;
+inline constexpr WChar kMdfNotFound[] = u"Couldn't find BarMenu MDF file:\n '%s'";
+inline constexpr WChar kMdfMissingCommand[] =
+    u"WARNING: Missing command found at line %d in file:\n '%s'\n\nThis line will be ignored.";
+inline constexpr const char* kMdfTitleKey = "title=";
+inline constexpr WChar kLstTitle[] = u"Import SiteMenu File";
+inline constexpr WChar kLstFilter[] = u"*.lst,SiteMenu Files [*.lst]";
+inline constexpr int kLstHistory = -28027;
+inline constexpr WChar kLstNotFound[] = u"Couldn't find Site Menu file:\n '%s'";
+
+// Dictionaries.
+inline constexpr WChar kDictTitle[] = u"Import Quorvex Dictionary File";
+inline constexpr WChar kDictFilter[] = u"*.dict,Feature Dictionary [*.dict],*.dct,Legacy Brevane Dictionary [*.dct]";
+inline constexpr int kDictHistory = -28012;
+inline constexpr WChar kDctExtension[] = u"DCT";
+inline constexpr WChar kDctOpenFailed[] = u"ERROR: Couldn't open file:\n'%s'";
+inline constexpr WChar kDctInvalid[] = u"ERROR:\nThis file is not a valid Brevane Dictionary.";
+
+// GDM rules.
+inline constexpr WChar kGdmTitle[] = u"Import GDM Ascii Rules File";
+inline constexpr WChar kGdmFilter[] = u"*.txt,GDM ASCII Rules File [*.txt]";
+inline constexpr int kGdmHistory = -28022;
+inline constexpr WChar kGdmSearchPath[] = u"RESYMBOL_TXTDIR";
+inline constexpr WChar kGdmHeaderTitle[] = u"GDM External Format File";
+inline constexpr WChar kGdmHeaderFilter[] = u"*.hdr, GDM Format File [*.hdr]";
+inline constexpr int kGdmHeaderHistory = -28021;
+inline constexpr const char* kGdmSeparatorKey = "separator=";
+inline constexpr Label kGdmColumns[] = {{"cascade_code", "34"},   {"description", "2"},      {"type", "18"},
+                                        {"from_color", "5"},      {"from_weight", "6"},      {"from_level", "4"},
+                                        {"from_style", "7"},      {"from_font", "12"},       {"from_cellname", "15"},
+                                        {"from_textheight", "11"}, {"from_textwidth", "10"}, {"text_just", "13"}};
+
+// Geopak D&C manager files.
+inline constexpr WChar kGeopakTitle[] = u"Import Geopak D&C Mgr Text File";
+inline constexpr WChar kGeopakFilter[] = u"*.txt,Geopak D&C Mgr Text Files [*.txt]";
+inline constexpr int kGeopakHistory = -28026;
+inline constexpr WChar kGeopakNotFound[] = u"Couldn't find Geopak D&C Mgr file:\n '%s'";
+inline constexpr WChar kGeopakOptionsTitle[] = u"Geopak Import Options";
+inline constexpr WChar kTypeQuestion[] =
+    u"How do you wish to treat imported features when the feature type can not be determined from the keyin?";
+inline constexpr WChar kAsCommandFeatures[] = u"Import them as Command Features";
+inline constexpr WChar kAsLinearFeatures[] = u"Import them as Linear Features";
+inline constexpr WChar kGeopakAttributes[] = u"Also Match on Geopak Attributes";
+inline constexpr WChar kGeopakProgress[] = u"Importing GeoPAK file";
+inline constexpr WChar kGeopakAbort[] = u"Abort GeoPAK import?";
+inline constexpr const char* kGeopakItem = "Item =";
+inline constexpr const char* kGeopakLabelName = "GEOPAK Label";
+inline constexpr const char* kGeopakLabelCell = "GPKLBL";
+inline constexpr const char* kGeopakSeparator = " - ";
+inline constexpr const char* kGeopakPrimary = "Primary";
+inline constexpr uint32_t kGeopakSignature = 20299;
+
+}  // namespace importText
+
+namespace importText {
+
+// Design files.
+inline constexpr WChar kDesignTitle[] = u"Import CAD File";
+inline constexpr WChar kDesignFilter[] =
+    u"*.dgn,MicroStation Design File [*.dgn],*.DWG,AutoCAD Drawing File [*.DWG],*.DXF,AutoCAD DXF File [*.DXF],";
+inline constexpr int kDesignHistory = -101;
+inline constexpr WChar kDesignInvalid[] = u"ERROR: '%s' is not a valid MicroStation design file.";
+// A DWG or DXF drawing: recognised by its header; the host reads only its own drawings.
+inline constexpr WChar kDesignForeign[] =
+    u"ERROR: '%s' is a %s file. DWG and DXF files are recognised by their headers but cannot be opened: only "
+    u"MicroStation design files can be imported.";
+inline constexpr WChar kDwgKind[] = u"DWG";
+inline constexpr WChar kDxfKind[] = u"DXF";
+
+}  // namespace importText
+
+namespace importText {
+
+// Database tables.
+inline constexpr WChar kOdbcImportFailed[] = u"ERROR: Couldn't import data from table '%s'.";
+inline constexpr WChar kOdbcConditionRefused[] =
+    u"ERROR: The row condition '%s' is not a plain filter of columns and values; nothing was imported.";
+// The words a row condition may hold besides column names and values.
+inline constexpr const char* kConditionWords[] = {"AND", "OR", "NOT", "LIKE", "IS", "NULL", "IN", "BETWEEN"};
+
+}  // namespace importText
+
+namespace importText {
+
+// The host's menu bar.
+inline constexpr WChar kMenuBarRoot[] = u"Main menu";
+inline constexpr const char* kEmptyMenu = "Empty Menu";
+inline constexpr WChar kMenuBarQuestion[] =
+    u"This will import all menus in MicroStation's main menu bar into the currently selected feature group.\n\nDo you "
+    u"wish to continue?";
+
+}  // namespace importText
+
+namespace importText {
+
+// Sidebar menus.
+inline constexpr WChar kSbmTitle[] = u"Import Sidebar Menu";
+inline constexpr WChar kSbmFilter[] = u"*.sbm,Side Bar Menus [*.sbm]";
+inline constexpr WChar kSbmSearchPath[] = u"MS_APPMEN";
+inline constexpr WChar kSbmOptionsTitle[] = u"Sidebar Menu Import Options";
+inline constexpr const char* kSbmMainMenu = "MAIN_MENU ";
+inline constexpr const char* kSbmSubMenu = "SUB_MENU ";
+inline constexpr const char* kSbmTitleWord = "TITLE";
+inline constexpr const char* kSbmSubmenuRef = "B,";
+inline constexpr const char* kSbmAttach1 = "AM=";
+inline constexpr const char* kSbmAttach2 = "ATTACH MENU";
+
+// Steel tables.
+inline constexpr WChar kSteelTitle[] = u"Import Steel Definitions File";
+inline constexpr WChar kSteelFilter[] =
+    u"*.stf,Structural for Triforma Files [*.stf],*.tbl,Steel 97 Files [*.tbl]";
+inline constexpr WChar kSteelVariable[] = u"STEEL_TBL";
+inline constexpr WChar kSteelFallbackVariable[] = u"MS_DATA";
+inline constexpr WChar kSteelPreview[] = u"Do you wish to preview the Steel Definitions file prior to importing?";
+inline constexpr int kSteelColumns = 6;
+inline constexpr int kSteelTblWidths[kSteelColumns] = {15, 3, 7, 6, 6, 7};
+inline constexpr int kSteelStfWidths[kSteelColumns] = {16, 10, 9, 10, 9, 9};
+inline constexpr const char* kSteelStfComment = "//";
+inline constexpr uint32_t kSteelFlags = 8320;  // selected and hidden by the user until the symbology is set
+
+}  // namespace importText
+
+namespace importText {
+
+// DGN library levels.
+inline constexpr WChar kDgnlibTitle[] = u"Import DGNLIB File";
+inline constexpr WChar kDgnlibFilter[] = u"*.dgnlib,MicroStation DGN Library File [*.dgnlib]";
+inline constexpr int kDgnlibHistory = -202;
+inline constexpr WChar kDgnlibListVariable[] = u"MS_DGNLIBLIST";
+inline constexpr const char* kByLevel = "ByLevel";
+
+}  // namespace importText
+
+namespace importText {
+
+// Cell libraries.
+inline constexpr WChar kCellLibraryInvalid[] = u"This file is not a valid %s cell library:\n\n '%s'";
+inline constexpr WChar kCellLibraryProduct[] = u"MicroStation";
+inline constexpr const char* kCellNameAndDescription = "%s: %s";
+inline constexpr const char* kGraphicCell = "graphic";
+inline constexpr const char* kPointCell = "point";
+
+}  // namespace importText
+
+namespace importText {
+
+inline constexpr WChar kCellImportTitle[] = u"Import MicroStation Cell Library";
+inline constexpr WChar kCellFilter[] = u"*.cel,Cell Libraries [*.cel]";
+inline constexpr WChar kCellNamingTitle[] = u"Feature Naming Options";
+inline constexpr WChar kCellNamingQuestion[] =
+    u"Feature names for each cell can use the default naming convention, the cell name, or a combination of the cell "
+    u"name and description. Please choose your preferred naming method:";
+inline constexpr WChar kCellNamingDefault[] = u"Default Naming Convention";
+inline constexpr WChar kCellNamingName[] = u"Cell Name Only";
+inline constexpr WChar kCellNamingBoth[] = u"Cell Name : Cell Description";
+inline constexpr WChar kCellMatchDefinition[] = u"Match on Cell Library Definition";
+
+}  // namespace importText
+
+namespace importText {
+
+// Element templates.
+inline constexpr WChar kTemplateTitle[] = u"Select DGN library...";
+inline constexpr WChar kTemplateFilter[] =
+    u"*.dgnlib,MicroStation DGN Library File [*.dgnlib],*.dgn,MicroStation Design File [*.dgn],";
+inline constexpr WChar kTemplateNone[] = u"There is no element templates defined in this file.";
+inline constexpr WChar kTemplateNoneTitle[] = u"Element Templates";
+inline constexpr const char* kByCell = "ByCell";
+
+}  // namespace importText
+
+namespace importText {
+
+inline constexpr WChar kCellOptionsTitle[] = u"Cell Import Options";
+inline constexpr WChar kCellOptionsQuestion[] =
+    u"Cells libraries can be imported either one feature for each cell, or one feature for each library.\n\nPlease "
+    u"choose your preferred method.";
+inline constexpr WChar kCellPerCell[] = u"One feature per cell";
+inline constexpr WChar kCellPerLibrary[] = u"One feature per library";
+inline constexpr WChar kCellMatchLibrary[] = u"Match on library name";
+inline constexpr WChar kLibraryNamingQuestion[] =
+    u"Feature names for each cell library can use the default naming convention, or just the cell library name. "
+    u"Please choose your preferred naming method:";
+inline constexpr WChar kLibraryNamingName[] = u"Cell Library Name Only";
+inline constexpr WChar kCellLibraryImportTitle[] = u"Cell Library Import";
+inline constexpr WChar kCellLibraryNotOnPath[] =
+    u"The cell library '%s' was not found in the current cell search path defined by $(MS_CELL).\n\nDo you wish to "
+    u"import this cell with the shortened name, assuming these cell libraries will be made available in this "
+    u"workspace (or a different one) later on, or do you wish to save the full path to the cell library as it was "
+    u"imported, so it can work from any machine that can see this full path? ";
+inline constexpr WChar kCellLibraryShortName[] = u"Import the shortened cell library name only";
+inline constexpr WChar kCellLibraryFullPath[] = u"Import the cell library with the full path";
+
 }  // namespace importText

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/dgn/DgnElementTemplate.h"
 #include "host/dgn/DgnLevels.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/DgnUndo.h"
@@ -174,6 +175,7 @@ struct DgnFileTables {
   std::vector<DgnItemTypeLibrary> itemTypeLibraries;   // in the host's order
   std::vector<DgnItemInstance> itemInstances;          // in attachment order
   DgnTextSnippetCategory textSnippets;                 // the root: its children are the top categories
+  std::list<DgnElementTemplate> elementTemplates;      // the top templates and template groups
 };
 
 // An entry of the model index: the model's name, description, id, type and cell flag.

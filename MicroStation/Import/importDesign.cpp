@@ -1,0 +1,94 @@
+// importDesign: every distinct symbology of a design file that no feature matches yet becomes a
+// feature under the editor's selection. Each new feature is in the tree at once, so later
+// elements of the same symbology match it and a second import of the file adds nothing. DWG and
+// DXF files are recognised by their headers and refused.
+#include <memory>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/Import/fileCSV.h"
+#include "MicroStation/Import/fileImport.h"
+#include "MicroStation/Import/importFormats.h"
+#include "MicroStation/Import/importTexts.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_guard.h"
+#include "qvDgnFile/qvWorkDgn.h"
+#include "qvDialog/qvDialog.h"
+#include "qvFile/qvFileCad.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+namespace T = importText;
+
+namespace {
+
+int readDesign(WCharCP path, int, void*) { return fDesign_readDesignFile(&gSettings, path); }
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, WCharCP path) {
+  if (!settings || !path || !path[0]) return kError;
+  return rt::guarded<int>(kError, [&] {
+    int kind = 0, version = 0;
+    if (qvFile_getCADFileType(path, &kind, &version, nullptr) == 0 &&
+        (kind == QVFILE_CAD_DWG || kind == QVFILE_CAD_DXF)) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, T::kDesignForeign, path,
+                               kind == QVFILE_CAD_DWG ? T::kDwgKind : T::kDxfKind);
+      return kError;
+    }
+    DgnModelRefP model = nullptr;
+    if (qvWorkDgn_openFile(&model, nullptr, nullptr, nullptr, path, nullptr, true) != 0 || !model) {
+      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, T::kDesignInvalid, path);
+      return kError;
+    }
+    QVLIB_SYMBOLOGYFEATURE* tree = importReader::loadedTree();
+    const int target = importReader::selectedId();
+    auto const& scale = gSettings.tools.ToolsDrawingScale;
+    const std::u16string multi = rt::fromUtf8(scale.MultiScales);
+    const bool ranges = gSettings.dialog.feature.scanType.iAllowRanges != 0;
+    std::unique_ptr<QVLIB_SYMBOLOGYFEATURE, void (*)(void*)> scratch(
+        static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE))), dlmSystem_mdlFree);
+    std::unique_ptr<QVLIB_ELEMENTSYMBOLOGY> symbology(new QVLIB_ELEMENTSYMBOLOGY{});
+    const UInt32 eof = mdlModelRef_getEof(model);
+    for (UInt32 pos = 0; tree && scratch && pos < eof;) {
+      MSElementDescrP d = nullptr;
+      UInt32 next = pos + 1;
+      if (qvWorkDgn_read(&d, pos, nullptr, model, &next, false) == 0 && d) {
+        if (qvSymb_elmIsSupported(&d->el, false, pos, model, false)) {
+          *symbology = QVLIB_ELEMENTSYMBOLOGY{};
+          qvSymb_readFromElement(d, &d->el, pos, model, symbology.get());
+          if (!qvSymb_findMatchingFeatureExt(tree, symbology.get(), ranges, scale.UseScale != 0, scale.ActiveScale, 0,
+                                             1, scale.MultiScale != 0, multi.c_str(), model) &&
+              featureDefine_featureFromSymbology(scratch.get(), symbology.get()) == 0) {
+            feature_addNew(tree, &scratch->options, target, scratch->flags & FEATURE_FLAG_AutoName);
+            featureTable_addListIds(tree);
+          }
+        }
+        mdlElmdscr_freeAll(&d);
+      }
+      pos = next > pos ? next : pos + 1;
+    }
+    qvWorkDgn_closeFile(nullptr, model);
+    featureTable_initialise();
+    return 0;
+  });
+}
+
+QV_EXPORT void fDesign_importDesignFileKeyin(WCharCP unparsed) {
+  const FileImporterKeyin importer{T::kDesignFilter, T::kDesignTitle, T::kDesignHistory, nullptr, readDesign, nullptr};
+  file_runImporterKeyin(unparsed, &importer);
+}
+
+}  // extern "C"

@@ -1,0 +1,131 @@
+// importFormats: the importers of other products' definition files: J/Check rule files (.rgl),
+// Enforcer control files (.ctl), bar menus (.mdf), SiteMenu files (.lst), dictionaries (.dict and
+// the legacy binary .dct), GDM ASCII rules with their format file (.hdr) and Geopak D&C manager
+// files. Each reads the whole file first and builds its features in a temporary tree that is
+// pasted under the feature selected in the editor only when the whole file was read: a damaged
+// file is refused with a message naming the file and the line (or byte offset) and nothing of it
+// is imported.
+//
+// Status results: 0, or 32768 for a missing argument, a file that cannot be opened or a damaged
+// file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Import/importReader.h"
+#include "host/dgn/DgnElementTemplate.h"
+#include "host/dgn/DgnTypes.h"
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+// Key-ins of the file group (file named on the key-in, else picked).
+QV_EXPORT void fileJCheck_importKeyin(WCharCP unparsed);
+QV_EXPORT void fControl_importKeyin(WCharCP unparsed);
+QV_EXPORT void fBarMenu_importKeyin(WCharCP unparsed);
+QV_EXPORT void fSiteMenu_importKeyin(WCharCP unparsed);
+QV_EXPORT void fDict_importKeyin(WCharCP unparsed);
+QV_EXPORT void fGDMAscii_importKeyin(WCharCP unparsed);
+QV_EXPORT void fGDMAscii_pickHeaderKeyin(WCharCP unparsed);
+QV_EXPORT void fGeopak_importKeyin(WCharCP unparsed);
+
+// The J/Check rule file through the delimited-text reader with the fixed column map (which stays
+// in the settings with "*" as characters to skip); path: the argument, else the picker.
+QV_EXPORT int fileJCheck_importRGLFile(WCharCP path);
+QV_EXPORT int fileJCheck_readRGLFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+// Enforcer control file. Always 32768 (callers ignore it); the table is marked modified here.
+QV_EXPORT int fControl_readControlFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+// Bar menu: records the path as the last imported file, parses into the loaded tree, checks the
+// table's fonts, levels and line styles against the active file.
+QV_EXPORT int fBarMenu_readTextFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fBarMenu_parseTextFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path);
+QV_EXPORT int fSiteMenu_readTextFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fSiteMenu_parseTextFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path);
+// Dictionaries: .dict through the dictionary loader, .dct (any case) by the legacy reader.
+QV_EXPORT int fDict_readFeatureDictionary(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fDCT_readOldDictionary(DICTIONARY_SETTINGS* settings, WCharCP path);
+// One feature's options from one 168-byte record.
+QV_EXPORT int fDCT_featureFromRecord(QVLIB_SYMBOLOGYDIALOG* options, const void* record);
+// GDM: asks the GDM dialog (113); with a format file reads the rules by its column map, else
+// starts the interactive delimited-text import.
+QV_EXPORT int fGDMAscii_readGDMAsciiFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fGDMAscii_pickHeaderFile(void);
+// The number of columns the format file names (0 when it cannot be opened or is damaged); the
+// separator buffer holds 256 bytes, the column map 40 entries.
+QV_EXPORT int fGDMAscii_readHeaderFile(WCharCP path, int* fields, char* separator);
+// The format file the GDM import reads (256 characters), chosen in its dialog.
+QV_EXPORT WCharCP fGDMAscii_getHeaderFile(void);
+QV_EXPORT void fGDMAscii_setHeaderFile(WCharCP path);
+// Geopak D&C manager file.
+QV_EXPORT int fGeopak_readTextFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT int fGeopak_parseTextFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path);
+QV_EXPORT int fGeopak_setAttributeOpen(QVLIB_SYMBOLOGYDIALOG* options);
+// Design file: a feature for every distinct symbology no feature matches; DWG and DXF refused.
+QV_EXPORT int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT void fDesign_importDesignFileKeyin(WCharCP unparsed);
+// Database table: the rows of the settings' table in the attached database (restricted by the
+// row condition) under the editor's selection; 0, or the database's error code (shown).
+QV_EXPORT int fileODBC_importTable(DICTIONARY_SETTINGS* settings, QVLIB_SYMBOLOGYFEATURE* list);
+QV_EXPORT void fileODBC_importKeyin(WCharCP unparsed);
+// The host's main menu bar under the editor's selection: 32768 without a menu bar or a menu.
+QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list);
+QV_EXPORT void fileMenuBar_importKeyin(WCharCP unparsed);
+// Sidebar menu (asks how features of unknown type are imported) and steel tables.
+QV_EXPORT int fileSidebar_readFile(DICTIONARY_SETTINGS* settings, WCharCP path);
+QV_EXPORT void fileSidebar_importKeyin(WCharCP unparsed);
+QV_EXPORT void fileSteel_importKeyin(WCharCP unparsed);
+// The levels of one DGN library into a folder under the feature with parentId of the loaded tree.
+QV_EXPORT int fDesign_readDgnlibLevels(WCharCP path, DICTIONARY_SETTINGS* settings, int parentId);
+QV_EXPORT void fDesign_importDgnlibLevelsKeyin(WCharCP unparsed);
+// A cell library, one Cell feature per cell under the feature with parentId; naming 0 default
+// names, 1 the cell name, 2 "cell: description". 0 when a cell was read, else 32768.
+QV_EXPORT int fDesign_readCellLibrary(DICTIONARY_SETTINGS* settings, WCharCP path, int parentId, int listRow,
+                                      bool matchLibrary, int naming, bool matchDefinition);
+// One Cell feature for a whole library (named by the library file or by default); a library off
+// the cell search path is stored by its short name or full path as pathChoice says (0, 1; -1
+// asks and stores the answer). 0, or 32768 when cancelled.
+QV_EXPORT int fDesign_addCellLibraryFeature(WCharCP path, int parentId, bool nameByLibrary, bool matchLibrary,
+                                            bool matchDefinition, int* pathChoice);
+QV_EXPORT void fDesign_importCellLibraryKeyin(WCharCP unparsed);
+// Element templates: the options of one template; the whole tree of a file under the feature
+// with parentId (its parent when it is a feature). 32768 (with a warning) when the file holds no
+// template, or without the right to edit features.
+QV_EXPORT int fileTemplate_optionsFromTemplate(QVLIB_SYMBOLOGYDIALOG* options, DgnElementTemplate const* node,
+                                               DgnModelRefP model);
+QV_EXPORT int fileTemplate_importFromFile(DgnFileP file, DgnModelRefP model, int parentId);
+QV_EXPORT void fileTemplate_importKeyin(WCharCP unparsed);
+
+}  // extern "C"
+
+namespace importFormats {
+
+// The readers on a file's bytes: the features go into builder; damage says why the file is
+// refused (builder then holds nothing to paste). name is the file's path (folder names).
+struct GeopakChoice {
+  bool asLinear = true;
+  bool matchAttributes = true;
+};
+QV_EXPORT importReader::Damage parseControl(std::string_view bytes, importReader::Builder& builder);
+QV_EXPORT importReader::Damage parseBarMenu(std::string_view bytes, importReader::Builder& builder,
+                                           std::u16string const& name);
+QV_EXPORT importReader::Damage parseSiteMenu(std::string_view bytes, importReader::Builder& builder,
+                                            std::u16string const& name);
+QV_EXPORT importReader::Damage parseDct(std::string_view bytes, importReader::Builder& builder);
+QV_EXPORT importReader::Damage parseGdmHeader(std::string_view bytes, int* fields, std::string& separator, int& count);
+QV_EXPORT importReader::Damage parseGeopak(std::string_view bytes, importReader::Builder& builder,
+                                          GeopakChoice const& choice);
+// A table or column name as a quoted SQL identifier.
+QV_EXPORT std::string quotedIdentifier(std::string_view name);
+// The row condition written again from its tokens: column names (quoted), values (texts with
+// their apostrophes doubled), comparison operators, parentheses and the words AND, OR, NOT, LIKE,
+// IS, NULL, IN, BETWEEN; false for anything else.
+QV_EXPORT bool safeCondition(std::string_view condition, std::string& out);
+// Sidebar menu; asCommands: features whose type the key-in does not tell are command features.
+QV_EXPORT importReader::Damage parseSidebar(std::string_view bytes, importReader::Builder& builder, bool asCommands);
+// The lines of a file handed to the delimited-text reader checked for damage (rule and GDM files).
+QV_EXPORT importReader::Damage checkText(std::string_view bytes);
+
+}  // namespace importFormats
