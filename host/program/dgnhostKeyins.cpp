@@ -12,10 +12,12 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogText.h"
+#include "host/geom/mdlView.h"
 #include "host/input/Keyins.h"
 #include "host/input/KeyinTexts.h"
 #include "host/system/HostTasks.h"
 #include "host/text/TextFill.h"
+#include "host/ui/DisplaySet.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_trim.h"
 
@@ -93,6 +95,19 @@ int dialogList(WCharCP, CharCP*) {
   return KEYIN_Done;
 }
 
+// "view text [N]": what a view shows, the current view without a number.
+int viewText(WCharCP unparsed, CharCP* message) {
+  const std::u16string rest = trim(unparsed ? unparsed : u"");
+  const int view = rest.empty() ? mdlView_getCurrent() : isId(rest) ? std::stoi(rt::toUtf8(rest)) : -1;
+  const std::string text = viewHost_textOfView(view);
+  if (text.empty()) {
+    *message = kViewTextUsage;
+    return KEYIN_Failed;
+  }
+  print(text);
+  return KEYIN_Done;
+}
+
 // "help [WORD...]": the key-ins below the words, each with the task that owns it.
 int help(WCharCP unparsed, CharCP* message) {
   const std::u16string typed = trim(unparsed ? unparsed : u"");
@@ -119,6 +134,7 @@ void installSessionKeyins() {
   keyinHost_addHostKeyin(kDialogPngWords, &dialogPng);
   keyinHost_addHostKeyin(kDialogTextWords, &dialogText);
   keyinHost_addHostKeyin(kDialogListWords, &dialogList);
+  keyinHost_addHostKeyin(kViewTextWords, &viewText);
   keyinHost_addHostKeyin(kHelpWords, &help);
 }
 
