@@ -12,12 +12,12 @@
 
 #define QV_TOOLS_COMMANDS(ROW, AGAIN) \
   ROW(0x0311010000000000ull, toolsLocate_locate) \
-  ROW(0x0311020000000000ull, cmd_0x03110200) \
-  ROW(0x0311030000000000ull, cmd_0x03110300) \
-  ROW(0x0311040000000000ull, cmd_0x03110400) \
-  ROW(0x0311050000000000ull, cmd_0x03110500) \
-  ROW(0x0311060000000000ull, cmd_0x03110600) \
-  ROW(0x0311070000000000ull, cmd_0x03110700) \
+  ROW(0x0311020000000000ull, toolsDisplay_showSelectedFeatures) \
+  ROW(0x0311030000000000ull, toolsDisplay_startFeatureDisplay) \
+  ROW(0x0311040000000000ull, toolsDisplay_endFeatureDisplay) \
+  ROW(0x0311050000000000ull, toolsFind_initialise) \
+  ROW(0x0311060000000000ull, toolsFind_first) \
+  ROW(0x0311070000000000ull, toolsFind_next) \
   ROW(0x0311080000000000ull, toolsSet_startTool) \
   ROW(0x0311090000000000ull, toolsSet_modeActiveFromFeature) \
   ROW(0x03110a0000000000ull, toolsSet_modeFeaturesFromActive) \
@@ -55,7 +55,7 @@
   ROW(0x03111e0400000000ull, toolsFind_lastBorder) \
   ROW(0x03111f0000000000ull, tools_startIdleTool) \
   ROW(0x03111f0100000000ull, tools_testRegex) \
-  ROW(0x0318100000000000ull, cmd_0x03181000) \
+  ROW(0x0318100000000000ull, toolsHide_toggle) \
   ROW(0x0319030000000000ull, cmd_quorvex_settings_drawingscale) \
   ROW(0x031a030000000000ull, toolsDialog_open) \
   ROW(0x031a080000000000ull, toolsMessagesDialog_openIfLoggedIn) \

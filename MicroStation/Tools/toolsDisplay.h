@@ -1,6 +1,6 @@
-// toolsDisplay: resetting what a view shows for the element tools: the view's display set (the
-// host keeps none apart from the selection set, so clearing it frees the selection when asked and
-// redraws the view) and the Conform view's reset with its dialog refresh.
+// toolsDisplay: resetting what a view shows for the element tools: the view's display set (cleared
+// with the view's display-set flag, the selection freed and the view redrawn when asked) and the
+// Conform view's reset with its dialog refresh.
 //
 // Relies on the host's selection set and view redraw, and on the Conform dialog's refresh, which
 // the Conform dialog hands over when the plug-in loads (toolsDisplay_setConformRefresh; nothing
@@ -87,5 +87,7 @@ void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw);
 // The Conform dialog's refresh the reset calls.
 typedef void (*ToolsConformRefresh)(void);
 void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh);
+// The Conform dialog refreshed, unless the dialog-refresh suppression flag is set.
+void toolsDisplay_refreshConform(void);
 
 }  // extern "C"
