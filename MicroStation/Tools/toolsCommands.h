@@ -99,6 +99,6 @@
   HOOK(41240, hook_41240) \
   HOOK(41256, toolsEnterTextHooks_mlineText) \
   HOOK(41282, toolsHooks_toolsDialog) \
-  HOOK(41283, hook_41283) \
+  HOOK(41283, toolsHooks_toolsTextMode) \
   HOOK(41293, toolsFilterHooks_generic) \
 

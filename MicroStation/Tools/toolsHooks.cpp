@@ -2,10 +2,13 @@
 #include "MicroStation/Tools/toolsHooks.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 
 namespace {
@@ -55,6 +58,44 @@ QV_EXPORT void toolsHooks_toolsDialog(DialogMessage* dmP) {
       }
       default: dmP->msgUnderstood = false; break;
     }
+  });
+}
+
+QV_EXPORT void toolsHooks_textModeSize(int mode, size_t length, int* width, int* height) {
+  const int wanted = int(std::min<size_t>(length, 1000)) * TOOLSHOOKS_TextCharWidth;
+  const int most = mode == 1 ? TOOLSHOOKS_MultilineMaximumWidth : TOOLSHOOKS_SingleLineMaximumWidth;
+  if (width) *width = std::clamp(wanted, int(TOOLSHOOKS_TextMinimumWidth), most);
+  if (height) *height = mode == 1 ? TOOLSHOOKS_MultilineHeight : TOOLSHOOKS_SingleLineHeight;
+}
+
+QV_EXPORT void toolsHooks_toolsTextMode(DialogItemMessage* dimP) {
+  if (!dimP) return;
+  dimP->msgUnderstood = true;
+  if (dimP->messageType != DITEM_MESSAGE_STATECHANGED) {
+    dimP->msgUnderstood = false;
+    return;
+  }
+  rt::guarded([&] {
+    const int mode = *toolsDialog_textEntryMode();
+    char const* string1 = remembered().String1;
+    char* text = gSettings.dialog.chooseText.cTextA;
+    if (mode == 1) {
+      if (DialogItem* ml = mdlDialog_itemGetByTypeAndId(dimP->db, RTYPE_MultilineText, TOOLSDIALOG_MultilineTextId, 0))
+        mdlDialog_itemSetStringValue(dimP->db, ml->itemIndex, rt::fromLocale(text).c_str());
+    } else {
+      // String1 may be longer than the text field: the field keeps what fits.
+      const size_t size = sizeof gSettings.dialog.chooseText.cTextA;
+      const size_t n = std::min(std::strlen(string1), size - 1);
+      std::memcpy(text, string1, n);
+      text[n] = 0;
+    }
+    int width = 0, height = 0;
+    toolsHooks_textModeSize(mode, std::strlen(string1), &width, &height);
+    int oldWidth = 0, oldHeight = 0;
+    mdlWindow_extentGet(&oldWidth, &oldHeight, dimP->db);
+    const int w = mdlDialog_toPixels(dimP->db, width), h = mdlDialog_toPixels(dimP->db, height);
+    mdlWindow_extentSet(dimP->db, w, h);
+    if (oldWidth != w || oldHeight != h) mdlDialog_itemsSynch(dimP->db);
   });
 }
 

@@ -1,6 +1,7 @@
 // toolsHooks: the hooks that give the tools dialog (31) its behaviour: its remembered size
 // (tools.DraftTextSettings), at least 180 pixels wide and a whole number of 14-pixel rows high
-// (36 pixels below three rows), the items laid out for it.
+// (36 pixels below three rows), the items laid out for it; its text-mode item sizes it for the
+// text of the mode.
 #pragma once
 
 #include "host/dialogmgr/DialogMgr.h"
@@ -15,11 +16,25 @@ enum : int {
   TOOLSHOOKS_MinimumRows = 42,          // pixels: three rows
   TOOLSHOOKS_ShortHeight = 36,          // pixels, below three rows
   TOOLSHOOKS_IgnoredSize = 30,          // a 30 x 30 (or 0 x 0) size is the host's, not the user's
+  // The text-mode sizes, dialog units: 6 a character of DraftTextSettings.String1 within the
+  // mode's bounds, the mode's height.
+  TOOLSHOOKS_TextCharWidth = 6,
+  TOOLSHOOKS_TextMinimumWidth = 150,
+  TOOLSHOOKS_MultilineMaximumWidth = 450,
+  TOOLSHOOKS_SingleLineMaximumWidth = 300,
+  TOOLSHOOKS_MultilineHeight = 84,
+  TOOLSHOOKS_SingleLineHeight = 30,
 };
 
 extern "C" {
 
 // 41282: the tools dialog's hook.
 QV_EXPORT void toolsHooks_toolsDialog(DialogMessage* dmP);
+// 41283: the text-mode item (42104) of the tools dialog. On a change: in multi-line mode the
+// multi-line text shows ChooseText.cTextA, otherwise String1 becomes cTextA; the dialog sized for
+// the mode (String1's length sets the width) and, when its size changed, synchronised.
+QV_EXPORT void toolsHooks_toolsTextMode(DialogItemMessage* dimP);
+// The size in dialog units the text mode gives the tools dialog for a text of length characters.
+QV_EXPORT void toolsHooks_textModeSize(int mode, size_t length, int* width, int* height);
 
 }  // extern "C"

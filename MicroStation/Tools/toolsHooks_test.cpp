@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "host/dialogmgr/DialogRender.h"
 
@@ -71,6 +74,56 @@ TEST_F(ToolsDialogHook, SizingKeepsTheWindowWideEnoughAndWholeRowsHigh) {
     EXPECT_EQ(remembered().LastWindowWidthInPixels, c.storedWidth) << c.width << "x" << c.height;
     EXPECT_EQ(remembered().LastWindowHeightInPixels, c.storedHeight) << c.width << "x" << c.height;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolsTextMode, TheWidthFollowsTheTextWithinTheModesBounds) {
+  struct Case {
+    int mode;
+    size_t length;
+    int width, height;
+  } const cases[] = {
+      {0, 80, 300, 30}, {0, 10, 150, 30}, {0, 30, 180, 30},
+      {1, 80, 450, 84}, {1, 10, 150, 84}, {1, 60, 360, 84},
+  };
+  for (Case const& c : cases) {
+    int width = 0, height = 0;
+    toolsHooks_textModeSize(c.mode, c.length, &width, &height);
+    EXPECT_EQ(width, c.width) << c.mode << " " << c.length;
+    EXPECT_EQ(height, c.height) << c.mode << " " << c.length;
+  }
+}
+
+TEST_F(ToolsDialogHook, AChangeOfTheTextModeSizesTheDialogAndCarriesTheText) {
+  db = mdlDialog_open(nullptr, TOOLSDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  DialogItem* mode = mdlDialog_itemGetByTypeAndId(db, RTYPE_GroupBox, TOOLSDIALOG_GroupBoxId, 0);
+  ASSERT_NE(mode, nullptr);
+  std::snprintf(remembered().String1, sizeof remembered().String1, "%s", std::string(80, 'x').c_str());
+  DialogItemMessage changed{};
+  changed.db = db;
+  changed.dialogItemP = mode;
+  changed.itemIndex = mode->itemIndex;
+  changed.messageType = DITEM_MESSAGE_STATECHANGED;
+  *toolsDialog_textEntryMode() = 0;
+  toolsHooks_toolsTextMode(&changed);
+  EXPECT_EQ(window(), std::make_pair(mdlDialog_toPixels(db, 300), mdlDialog_toPixels(db, 30)));
+  EXPECT_STREQ(gSettings.dialog.chooseText.cTextA, remembered().String1) << "single line: String1 is the text";
+
+  std::snprintf(gSettings.dialog.chooseText.cTextA, sizeof gSettings.dialog.chooseText.cTextA, "two\nlines");
+  *toolsDialog_textEntryMode() = 1;
+  toolsHooks_toolsTextMode(&changed);
+  EXPECT_EQ(window(), std::make_pair(mdlDialog_toPixels(db, 450), mdlDialog_toPixels(db, 84)));
+  DialogItem* text = mdlDialog_itemGetByTypeAndId(db, RTYPE_MultilineText, TOOLSDIALOG_MultilineTextId, 0);
+  ASSERT_NE(text, nullptr);
+  ValueDescr shown{};
+  ASSERT_EQ(mdlDialog_itemGetValue(&shown, db, text->itemIndex), 0);
+  EXPECT_EQ(std::u16string(shown.value.wideString ? shown.value.wideString : u""), u"two\nlines");
+  mdlValueDescr_freeStringValue(&shown);
+  *toolsDialog_textEntryMode() = 0;
 }
 
 }  // namespace
