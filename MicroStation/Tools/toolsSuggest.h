@@ -23,6 +23,7 @@ inline constexpr char kUnknownLogin[] = "Unknown";
 inline constexpr char kUnknownUser[] = "Unknown User";
 inline constexpr char16_t kAccept[] = u"Accept";
 inline constexpr char16_t kReject[] = u"Reject";
+inline constexpr char16_t kSelectGroup[] = u"Select Group to Insert Into";
 inline constexpr char16_t kNoneToReview[] = u"There are no outstanding suggested features to review.";
 inline constexpr char16_t kFeatureMissing[] = u"WARNING: Couldn't find suggested feature:\n '%s'.";
 inline constexpr char16_t kTableMissing[] = u"WARNING: Couldn't open destination feature table '%s'.";

@@ -7,6 +7,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsDialogItems.h"
+#include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
@@ -102,6 +103,23 @@ void edited(MSDialogP db, int id) {
   rebuild(db, selectedRow(db));
 }
 
+// The group button: the destination picked among the loaded tables' groups (one group; tear-offs
+// and empty groups shown) becomes the selected entry's destination.
+void pickGroup(MSDialogP db) {
+  SuggestionEntry* entry = selectedEntry(db);
+  QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
+  if (!entry || !tree) return;
+  if (toolsFeature_selectFeature(tree, T::kSelectGroup, false, true, true, TOOLSSUGGEST_PickerHideOption, nullptr,
+                                 nullptr, nullptr, nullptr, true, true, false, nullptr) != 0)
+    return;
+  QVLIB_SYMBOLOGYFEATURE* group = toolsFeature_getNextSelected(nullptr, tree);
+  char path[sizeof entry->destination] = {};
+  if (!group || feature_buildFullPathNameAN(path, group, true, false, sizeof path) != 0) return;
+  copyCut(entry->destination, path, sizeof entry->destination);
+  rebuild(db, selectedRow(db));
+  show(db);
+}
+
 bool mayEditFeatureTables() { return (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) != 0; }
 
 }  // namespace
@@ -160,6 +178,7 @@ QV_EXPORT void toolsSuggestFeatureHooks_generic(DialogItemMessage* message) {
         if (id == TOOLSSUGGEST_AcceptId) decide(db, SUGGESTION_Accept);
         else if (id == TOOLSSUGGEST_RejectId) decide(db, SUGGESTION_Reject);
         else if (id == TOOLSSUGGEST_UndecidedId) decide(db, SUGGESTION_Undecided);
+        else if (id == TOOLSSUGGEST_GroupId) pickGroup(db);
         break;
       case DITEM_MESSAGE_STATECHANGED: edited(db, id); break;
       default: message->msgUnderstood = false;

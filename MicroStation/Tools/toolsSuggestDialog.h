@@ -1,6 +1,6 @@
 // toolsSuggestDialog: the review of suggested features (dialog 80, modal): the review list of
-// every suggestion, the selected one's name, description and destination to edit, and the
-// accept / reject / undecided buttons; on OK the decisions are applied (toolsSuggest.h) and the
+// every suggestion, the selected one's name, description and destination to edit (the group
+// button picks the destination), and the accept / reject / undecided buttons; on OK the decisions are applied (toolsSuggest.h) and the
 // loaded tables written back.
 #pragma once
 
@@ -17,6 +17,8 @@ enum {
   TOOLSSUGGEST_AcceptId = 34156,
   TOOLSSUGGEST_RejectId = 34157,
   TOOLSSUGGEST_UndecidedId = 34158,
+  TOOLSSUGGEST_GroupId = 34155,  // picks the destination group in the feature picker...
+  TOOLSSUGGEST_PickerHideOption = 3,  // ...with this hide option
 };
 
 namespace toolsSuggestTexts {

@@ -380,6 +380,23 @@ TEST_F(Review, DecisionsTakenInTheDialogAreAppliedOnOkAndTheTablesWritten) {
   EXPECT_TRUE(gDeleted.empty());
 }
 
+TEST_F(Review, TheGroupButtonPicksTheDestination) {
+  featureTable_destroyList(&model->loadedTree);
+  model->loadedTree = featureTest::build("Roads\n  Kerbs/\n    kerb\n  Verges/\n");
+  script("dialog 80\n"
+         "select lBox 36933 0\n"
+         "press pBtn 34155\n"
+         "dialog 64\n"
+         "select lBox 36927 2\n"
+         "ok\n"
+         "press pBtn 34156\n"
+         "ok\n");
+  toolsSuggestFeature_openReview(u"");
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  const std::string tree = featureTest::text(model->loadedTree);
+  EXPECT_NE(tree.find("  Verges/\n    new kerb\n"), std::string::npos) << tree;
+}
+
 TEST_F(Review, CancelChangesNothingAndTheGatesSpeak) {
   script("dialog 80\nselect lBox 36933 0\npress pBtn 34157\ncancel\n");
   EXPECT_EQ(toolsSuggestFeature_showDialog(), 32768);
