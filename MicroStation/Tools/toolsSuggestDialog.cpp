@@ -5,6 +5,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsFilter.h"
@@ -28,6 +29,9 @@ namespace T = toolsSuggestTexts;
 using qv::kError;
 using toolsText::copyCut;
 using toolsText::wide;
+
+ToolsSymbologyEditor gSymbologyEditor = nullptr;
+bool gNameTyped = false;  // the user typed the selected entry's name
 
 QVLIB_LINKEDLISTNODE*& reviewList() {
   static QVLIB_LINKEDLISTNODE* list = nullptr;
@@ -120,6 +124,24 @@ void pickGroup(MSDialogP db) {
   show(db);
 }
 
+// The symbology button: the suggested feature's symbology edited; on OK the entry's symbology
+// text rebuilt and shown and, unless the user typed a name, the default name taken.
+void editSymbology(MSDialogP db) {
+  SuggestionEntry* entry = selectedEntry(db);
+  if (!entry || !entry->feature || !gSymbologyEditor) return;
+  if (gSymbologyEditor(&entry->feature->options, T::kConfirmSymbology, T::kConfirmSymbologyDetail) != 0) return;
+  copyCut(entry->symbologyText, toolsSuggest::symbologyText(entry->feature, u";"), sizeof entry->symbologyText);
+  if (!gNameTyped) {
+    char name[FEATUREDEFAULTS_NAME_WORK + 1] = {};
+    if (featureDefaults_getNameA(entry->feature, name, false) == 0) {
+      copyCut(entry->feature->options.name, name, sizeof entry->feature->options.name);
+      copyCut(entry->name, name, sizeof entry->name);
+    }
+  }
+  rebuild(db, selectedRow(db));
+  show(db);
+}
+
 bool mayEditFeatureTables() { return (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) != 0; }
 
 }  // namespace
@@ -127,6 +149,8 @@ bool mayEditFeatureTables() { return (gSettings.currentUser.ulPrivileges & USERP
 extern "C" {
 
 QV_EXPORT QVLIB_LINKEDLISTNODE* toolsSuggestDialog_getList(void) { return reviewList(); }
+QV_EXPORT void toolsSuggest_setSymbologyEditor(ToolsSymbologyEditor editor) { gSymbologyEditor = editor; }
+QV_EXPORT ToolsSymbologyEditor toolsSuggest_symbologyEditor(void) { return gSymbologyEditor; }
 
 QV_EXPORT int toolsSuggestFeature_showDialog(void) {
   return rt::guarded<int>(kError, [&] {
@@ -179,8 +203,15 @@ QV_EXPORT void toolsSuggestFeatureHooks_generic(DialogItemMessage* message) {
         else if (id == TOOLSSUGGEST_RejectId) decide(db, SUGGESTION_Reject);
         else if (id == TOOLSSUGGEST_UndecidedId) decide(db, SUGGESTION_Undecided);
         else if (id == TOOLSSUGGEST_GroupId) pickGroup(db);
+        else if (id == TOOLSSUGGEST_SymbologyButtonId) editSymbology(db);
         break;
-      case DITEM_MESSAGE_STATECHANGED: edited(db, id); break;
+      case DITEM_MESSAGE_INIT:
+        if (id == TOOLSSUGGEST_NameId) gNameTyped = false;
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+        if (id == TOOLSSUGGEST_NameId) gNameTyped = true;
+        edited(db, id);
+        break;
       default: message->msgUnderstood = false;
     }
   });

@@ -397,6 +397,46 @@ TEST_F(Review, TheGroupButtonPicksTheDestination) {
   EXPECT_NE(tree.find("  Verges/\n    new kerb\n"), std::string::npos) << tree;
 }
 
+// The symbology editor's stand-in: the feature becomes a colour-7 line and the titles are kept.
+std::u16string gEditorTitle;
+std::string gEditorDetail;
+int editToLine(QVLIB_SYMBOLOGYDIALOG* options, WCharCP title, const char* explanation) {
+  gEditorTitle = title ? title : u"";
+  gEditorDetail = explanation ? explanation : "";
+  options->symbology.elementType = 3;
+  options->symbology.colour = 7;
+  return 0;
+}
+
+TEST_F(Review, TheSymbologyButtonEditsTheFeatureAndNamesItUnlessANameWasTyped) {
+  ToolsSymbologyEditor const saved = toolsSuggest_symbologyEditor();
+  toolsSuggest_setSymbologyEditor(&editToLine);
+  struct Case {
+    const char* typing;
+    bool defaultName;
+  } const cases[] = {{"", true}, {"type dTxt 36659 \"kerb, dropped\"\n", false}};
+  for (Case const& c : cases) {
+    gEditorTitle.clear();
+    script((std::string("dialog 80\nselect lBox 36933 0\n") + c.typing + "press pBtn 34159\npress pBtn 34156\nok\n").c_str());
+    toolsSuggestFeature_openReview(u"");
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    EXPECT_EQ(gEditorTitle, u"Confirm the new feature symbology");
+    EXPECT_EQ(gEditorDetail, "Confirm the symbology of the new feature to be suggested as an addition to the CAD standard.");
+    QVLIB_SYMBOLOGYFEATURE* kerbs = featureTest::find(model->loadedTree, "Kerbs");
+    ASSERT_NE(kerbs, nullptr);
+    QVLIB_SYMBOLOGYFEATURE* accepted = kerbs->firstChild ? kerbs->firstChild->next : nullptr;
+    ASSERT_NE(accepted, nullptr) << featureTest::text(model->loadedTree);
+    EXPECT_EQ(accepted->options.symbology.colour, 7);
+    if (c.defaultName)
+      EXPECT_STRNE(accepted->options.name, "new kerb") << "the default name of the edited feature";
+    else
+      EXPECT_STREQ(accepted->options.name, "kerb, dropped");
+    featureTable_destroyList(&model->loadedTree);
+    model->loadedTree = featureTest::build("Roads\n  Kerbs/\n    kerb\n");
+  }
+  toolsSuggest_setSymbologyEditor(saved);
+}
+
 TEST_F(Review, CancelChangesNothingAndTheGatesSpeak) {
   script("dialog 80\nselect lBox 36933 0\npress pBtn 34157\ncancel\n");
   EXPECT_EQ(toolsSuggestFeature_showDialog(), 32768);
