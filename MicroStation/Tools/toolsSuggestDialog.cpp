@@ -5,19 +5,24 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Features/featureApply.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
 #include "host/listmodel/ListModel.h"
 #include "host/system/ValueDescr.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvList/qvList.h"
 #include "qvStatus/qvStatus.h"
+#include "qvView/qvView.h"
 
 // The log-in lives above the tools.
 extern "C" __attribute__((weak)) bool loginDialog_loggedIn(void);
@@ -75,9 +80,10 @@ void rebuild(MSDialogP db, int select) {
   selectRow(db, select);
 }
 
-// The selected entry into the fields.
+// The selected entry into the fields, its preview redrawn.
 void show(MSDialogP db) {
   SuggestionEntry const* entry = selectedEntry(db);
+  if (DialogItem* preview = item(db, RTYPE_Generic, TOOLSSUGGEST_PreviewId)) mdlDialog_itemDraw(db, preview->itemIndex);
   setText(db, RTYPE_Text, TOOLSSUGGEST_NameId, entry ? entry->name : "");
   setText(db, RTYPE_Text, TOOLSSUGGEST_DescriptionId, entry ? entry->description : "");
   setText(db, RTYPE_Text, TOOLSSUGGEST_DestinationId, entry ? entry->destination : "");
@@ -214,6 +220,29 @@ QV_EXPORT void toolsSuggestFeatureHooks_generic(DialogItemMessage* message) {
         break;
       default: message->msgUnderstood = false;
     }
+  });
+}
+
+QV_EXPORT void toolsSuggestFeatureHooks_preview(DialogItemMessage* message) {
+  if (!message || !message->dialogItemP) return;
+  message->msgUnderstood = true;
+  if (message->messageType != DITEM_MESSAGE_DRAW) {
+    message->msgUnderstood = false;
+    return;
+  }
+  rt::guarded([&] {
+    MSDialogP db = message->db;
+    BSIRect rect{};
+    if (dialogMgr_itemRectPixels(&rect, message->dialogItemP) != 0) return;
+    mdlWindow_rectFill(db, &rect, mdlWindow_backgroundColorGet(db));
+    SuggestionEntry const* entry = selectedEntry(db);
+    DgnModelRefP model = mdlModelRef_getActive();
+    if (!entry || !entry->feature || !model) return;
+    MSElementDescrP element =
+        feature_getPreviewElmDSP(entry->feature, wide(entry->designFile).c_str(), wide(entry->name).c_str());
+    if (!element) return;
+    qvElm_drawToWindow(element, model, db, &rect, false, false, 0);
+    mdlElmdscr_freeAll(&element);
   });
 }
 

@@ -21,6 +21,7 @@ enum {
   TOOLSSUGGEST_GroupId = 34155,  // picks the destination group in the feature picker...
   TOOLSSUGGEST_PickerHideOption = 3,  // ...with this hide option
   TOOLSSUGGEST_SymbologyButtonId = 34159,  // edits the suggested feature's symbology
+  TOOLSSUGGEST_PreviewId = 40673,          // the selected suggestion's preview (hook 41208)
 };
 
 namespace toolsSuggestTexts {
@@ -37,6 +38,9 @@ extern "C" {
 typedef int (*ToolsSymbologyEditor)(QVLIB_SYMBOLOGYDIALOG* options, WCharCP title, const char* explanation);
 QV_EXPORT void toolsSuggest_setSymbologyEditor(ToolsSymbologyEditor editor);
 QV_EXPORT ToolsSymbologyEditor toolsSuggest_symbologyEditor(void);
+// 41208: the preview item draws the selected suggestion's preview element on the view
+// background.
+QV_EXPORT void toolsSuggestFeatureHooks_preview(DialogItemMessage* message);
 }  // extern "C"
 
 extern "C" {

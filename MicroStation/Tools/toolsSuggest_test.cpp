@@ -28,6 +28,9 @@
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_wholefile.h"
@@ -400,7 +403,14 @@ TEST_F(Review, TheGroupButtonPicksTheDestination) {
 // The symbology editor's stand-in: the feature becomes a colour-7 line and the titles are kept.
 std::u16string gEditorTitle;
 std::string gEditorDetail;
+int gPreviewFills = 0, gPreviewElements = 0;
 int editToLine(QVLIB_SYMBOLOGYDIALOG* options, WCharCP title, const char* explanation) {
+  // What the review's preview drew for the selected suggestion before the button was pressed.
+  gPreviewFills = gPreviewElements = 0;
+  MSDialogP review = mdlDialog_find(80, nullptr);
+  DialogMgrDrawOp op{};
+  for (int i = 0; review && dialogMgr_getDrawOp(review, i, &op); ++i)
+    if (op.itemId == 40673) (op.kind == DIALOGMGR_DRAW_ELEMENT ? gPreviewElements : gPreviewFills)++;
   gEditorTitle = title ? title : u"";
   gEditorDetail = explanation ? explanation : "";
   options->symbology.elementType = 3;
@@ -411,6 +421,9 @@ int editToLine(QVLIB_SYMBOLOGYDIALOG* options, WCharCP title, const char* explan
 TEST_F(Review, TheSymbologyButtonEditsTheFeatureAndNamesItUnlessANameWasTyped) {
   ToolsSymbologyEditor const saved = toolsSuggest_symbologyEditor();
   toolsSuggest_setSymbologyEditor(&editToLine);
+  dgnTest::FileBuilder design(u"review.dgn");
+  design.Model();
+  design.Activate();
   struct Case {
     const char* typing;
     bool defaultName;
@@ -421,6 +434,8 @@ TEST_F(Review, TheSymbologyButtonEditsTheFeatureAndNamesItUnlessANameWasTyped) {
     toolsSuggestFeature_openReview(u"");
     EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
     EXPECT_EQ(gEditorTitle, u"Confirm the new feature symbology");
+    EXPECT_GT(gPreviewFills, 0) << "the preview's background";
+    EXPECT_GT(gPreviewElements, 0) << "the suggestion's preview element";
     EXPECT_EQ(gEditorDetail, "Confirm the symbology of the new feature to be suggested as an addition to the CAD standard.");
     QVLIB_SYMBOLOGYFEATURE* kerbs = featureTest::find(model->loadedTree, "Kerbs");
     ASSERT_NE(kerbs, nullptr);
@@ -435,6 +450,7 @@ TEST_F(Review, TheSymbologyButtonEditsTheFeatureAndNamesItUnlessANameWasTyped) {
     model->loadedTree = featureTest::build("Roads\n  Kerbs/\n    kerb\n");
   }
   toolsSuggest_setSymbologyEditor(saved);
+  dgnHost_resetSession();
 }
 
 TEST_F(Review, CancelChangesNothingAndTheGatesSpeak) {
