@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "host/dgn/DgnFile.h"
+#include "host/dgn/ElementEntries.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
@@ -17,11 +17,7 @@
 
 namespace {
 
-struct Entry {
-  DgnFile const* file;
-  DgnModel* model;
-  UInt32 filePos;
-};
+using Entry = ElementEntry;
 
 void dropGone(DgnFile const* file, DgnModel const* model);
 
@@ -33,18 +29,12 @@ std::array<std::vector<Entry>, MAX_VIEWS>& sets() {
 }
 
 void dropGone(DgnFile const* file, DgnModel const* model) {
-  for (auto& s : sets())
-    s.erase(std::remove_if(s.begin(), s.end(),
-                           [&](Entry const& e) { return e.file == file && (!model || e.model == model); }),
-            s.end());
+  for (auto& s : sets()) elementEntries_dropGone(s, file, model);
 }
 
 bool validView(int view) { return view >= 0 && view < MAX_VIEWS; }
 
-DgnModel* modelOf(DgnModelRefP ref) {
-  if (!ref) ref = mdlModelRef_getActive();
-  return ref ? ref->GetDgnModelP() : nullptr;
-}
+DgnModel* modelOf(DgnModelRefP ref) { return elementEntries_modelOf(ref); }
 
 bool inSet(int view, DgnModel const* model, UInt32 filePos) {
   auto const& s = sets()[size_t(view)];
