@@ -22,10 +22,12 @@
 #include "host/dialog/MessageBox.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/dgn/mdlSelect.h"
 #include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
 #include "host/resource/ResourceFile.h"
+#include "host/ui/DisplaySet.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_trim.h"
 
@@ -211,6 +213,10 @@ struct ToolDispatch : ToolKeyins {
   }
   void TearDown() override {
     mdlState_startDefaultCommand();
+    // The display commands leave views showing their display sets and a selection.
+    for (int v = 0; v < MAX_VIEWS; ++v) mdlView_clearDisplaySet(v);
+    dgnHost_resetViews();
+    mdlSelect_freeAll();
     inputHost_reset();
     keyinHost_reset();
     mdlResource_closeFile(file);
