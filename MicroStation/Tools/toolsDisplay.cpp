@@ -232,12 +232,16 @@ void searchFlagged(QVLIB_SYMBOLOGYFEATURE* chain, DgnModelRefP model, ToolsSelec
 
 }  // namespace
 
+extern "C" QV_EXPORT bool toolsDisplay_takeFenceClip(void) {
+  // The searches clip by the global fence clip, built here in the configured fence mode.
+  return gSettings.dialog.conform.iClipFence && mdlFence_isDefined() &&
+         tools_getGlobalFenceClip(gSettings.dialog.feature.iFenceMode) == 0;
+}
+
 extern "C" QV_EXPORT int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context) {
   if (!context || !context->tree) return kError;
   return rt::guarded<int>(kError, [&] {
-    // The search clips by the global fence clip, built here in the configured fence mode.
-    const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined() &&
-                       tools_getGlobalFenceClip(gSettings.dialog.feature.iFenceMode) == 0;
+    const bool fence = toolsDisplay_takeFenceClip();
     searchFlagged(context->tree, model, context, fence);
     if (fence) tools_freeGlobalFenceClip();
     return 0;

@@ -42,6 +42,9 @@ extern "C" {
 // option that allows ranges and, when the Conform clip-fence option is on and a fence exists,
 // inside the fence in the configured fence mode. 0; 32768 without a tree.
 int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context);
+// With the Conform clip-fence option on and a fence defined, the global fence clip built in the
+// configured fence mode for a search (true; tools_freeGlobalFenceClip after it), else false.
+bool toolsDisplay_takeFenceClip(void);
 // The per-element step (the search's callback; the context follows in args): a complex
 // component is counted, the element added to or removed from the selection set. 0.
 int toolsDisplay_selectElmFunc(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,

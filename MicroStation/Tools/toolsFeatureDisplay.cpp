@@ -21,7 +21,6 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/ui/DisplaySet.h"
-#include "host/ui/Fence.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialog.h"
 #include "qvStatus/qvStatus.h"
@@ -175,14 +174,12 @@ QV_EXPORT int toolsHide_showMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, Dg
   if (!feature || !model || !search->processMatchingFeatures) return 0;
   return rt::guarded<int>(0, [&] {
     auto const& conform = gSettings.dialog.conform;
-    auto const& config = gSettings.config;
-    const bool fence = conform.iClipFence && mdlFence_isDefined();
+    const bool fence = toolsDisplay_takeFenceClip();
     ToolsSelectContext context{nullptr, true, 0};
     search->processMatchingFeatures(feature, model, tools_getErrorScale(model), fence,
                                     gSettings.dialog.report.iClipReference != 0, false, allowRanges, false, false, 0,
-                                    &toolsDisplay_selectElmFunc, nullptr,
-                                    config.bBordersheetsIgnoreOutside || config.bBordersheetsDisallowOutside,
-                                    &context);
+                                    &toolsDisplay_selectElmFunc, nullptr, false, &context);
+    if (fence) tools_freeGlobalFenceClip();
     reportComponents(context.componentCount);
     mdlView_addSelectionToDisplaySet(view);
     if (!conform.bSelect) mdlSelect_freeAll();
