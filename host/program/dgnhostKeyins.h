@@ -3,6 +3,7 @@
 //   dialog text [ID]       prints an open dialog (ID, or the one opened last) as plain text
 //   dialog list            prints the open dialogs
 //   view text [N]          prints the elements view N (the current view) shows of the active model
+//   view png [N] FILE      writes the picture of view N (the current view) as PNG
 //   help [WORD...]         prints the key-ins one word below the words given, with their tasks
 #pragma once
 
@@ -21,6 +22,10 @@ inline constexpr char kDialogListWords[] = "DIALOG LIST";
 inline constexpr char kNoDialogsOpen[] = "no dialog is open\n";
 inline constexpr char kViewTextWords[] = "VIEW TEXT";
 inline constexpr char kViewTextUsage[] = "usage: view text [N]";
+inline constexpr char kViewPngWords[] = "VIEW PNG";
+inline constexpr char kViewPngUsage[] = "usage: view png [N] FILE";
+inline constexpr int kViewPngWidth = 640;
+inline constexpr int kViewPngHeight = 480;
 inline constexpr char kHelpWords[] = "HELP";
 
 // Adds the key-ins above (and the loader's, appHost_installKeyins) for the host's task; the

@@ -4,8 +4,9 @@
 // were added). A view whose display-set flag is on (VIEWFLAGS1_DisplaySetOnly in the second word
 // of its display flags) shows only the elements of its set, the components of a complex element
 // in the set with it; with the flag off it shows every live graphic element. What a view shows
-// is what its text picture lists (viewHost_textOfView, the console's "view text") and what a pick
-// in the current view may take (stateHost_pickElement). Entries of a model or file that goes away
+// is what its text picture lists (viewHost_textOfView, the console's "view text"), what its PNG
+// picture draws (viewHost_writePng, "view png") and what a pick in the current view may take
+// (stateHost_pickElement). Entries of a model or file that goes away
 // are dropped.
 #pragma once
 
@@ -37,6 +38,13 @@ int mdlView_getDisplaySetElement(UInt32* filePos, DgnModelRefP* model, int view,
 // Whether the view shows the element: a live graphic element, and with the flag on one of the
 // set or a component of one.
 BoolInt mdlView_showsElement(int view, UInt32 filePos, DgnModelRefP model);
+
+// The view's picture as a PNG file of width x height pixels: the view's background, and every
+// element it shows of the active model (the components of complex elements each) stroked in its
+// colour, the top view of what is shown fitted in with a 10-pixel margin. The file is replaced
+// whole or not at all. 0; DGN_ERROR for a bad view or size (16 to 4096 pixels a side), the
+// image library's error when the file cannot be written.
+int viewHost_writePng(int view, WCharCP path, int width, int height);
 
 }  // extern "C"
 

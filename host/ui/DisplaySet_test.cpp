@@ -9,8 +9,12 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/geom/mdlView.h"
+#include "host/image/mdlImage.h"
 #include "host/input/ModifyCommand.h"
 #include "host/testing/DgnFixture.h"
+#include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
 
 namespace {
 
@@ -60,6 +64,39 @@ TEST_F(DisplaySetTest, AViewWithItsFlagShowsOnlyItsSetAndAComplexElementWithItsC
   EXPECT_FALSE(mdlView_showsElement(2, a, model)) << "an empty set with the flag on shows nothing";
   ASSERT_EQ(mdlView_setDisplaySetOnly(2, false), DGN_SUCCESS);
   EXPECT_TRUE(mdlView_showsElement(2, a, model));
+}
+
+// The rows of a view's picture that hold a pixel other than the background; -1 when it was not
+// written.
+int litRows(int view, std::string const& path) {
+  if (viewHost_writePng(view, rt::fromUtf8(path).c_str(), 64, 48) != 0) return -1;
+  UInt8* rgb = nullptr;
+  Point2d size{};
+  if (mdlImage_readFileToRGB(&rgb, &size, rt::fromUtf8(path).c_str(), IMAGEFILE_PNG, nullptr) != 0 || !rgb) return -1;
+  int rows = 0;
+  for (int y = 0; y < size.y; ++y) {
+    bool lit = false;
+    for (int x = 0; x < size.x && !lit; ++x)
+      for (int c = 0; c < 3; ++c) lit = lit || rgb[(size_t(y) * size_t(size.x) + size_t(x)) * 3 + size_t(c)] != 0;
+    rows += lit;
+  }
+  dlmSystem_mdlFree(rgb);
+  return rows;
+}
+
+TEST_F(DisplaySetTest, TheViewsPictureDrawsWhatItShows) {
+  rt::testing::TempDir dir;
+  const std::string file = dir.path() + "/view.png";
+  const int everything = litRows(0, file);
+  EXPECT_GT(everything, 2) << "two lines and a cell on the black background";
+  mdlView_addToDisplaySet(2, a, model);
+  mdlView_setDisplaySetOnly(2, true);
+  EXPECT_EQ(litRows(2, file), 1) << "the one horizontal line";
+  mdlView_clearDisplaySet(2);
+  EXPECT_EQ(litRows(2, file), 0) << "an empty display set shows nothing";
+  EXPECT_EQ(viewHost_writePng(MAX_VIEWS, rt::fromUtf8(file).c_str(), 64, 48), DGN_ERROR);
+  EXPECT_EQ(viewHost_writePng(0, rt::fromUtf8(file).c_str(), 8, 48), DGN_ERROR) << "too small";
+  EXPECT_NE(viewHost_writePng(0, rt::fromUtf8(dir.path() + "/missing/view.png").c_str(), 64, 48), 0);
 }
 
 TEST_F(DisplaySetTest, ThePicksOfTheCurrentViewTakeOnlyWhatItShows) {
