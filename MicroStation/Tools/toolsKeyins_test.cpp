@@ -24,6 +24,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/input/CommandState.h"
+#include "host/input/ModifyCommand.h"
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
 #include "host/resource/ResourceFile.h"
@@ -64,6 +65,22 @@ TEST_F(ToolKeyins, ReorderingBringsDialogsForwardInTheirOrderAndLeavesDockableOn
   EXPECT_EQ(order(), (std::vector<int>{31, 81, 82}));
   tools_reorderWindows(u"");
   EXPECT_EQ(order(), (std::vector<int>{31, 81, 82})) << "the order of the others is kept";
+}
+
+TEST_F(ToolKeyins, TheIdleToolHoldsTheCursorThroughResetsUntilAnotherCommand) {
+  dgnTest::FileBuilder design(u"idle.dgn");
+  const UInt32 line = design.Model().Line({0, 0, 0}, {10, 0, 0});
+  design.Activate();
+  const UInt32 eof = mdlModelRef_getEof(mdlModelRef_getActive());
+  tools_startIdleTool(u"");
+  ASSERT_TRUE(stateHost_isModifyActive());
+  EXPECT_EQ(stateHost_pickElement(line, mdlModelRef_getActive()), 0);
+  EXPECT_EQ(mdlModelRef_getEof(mdlModelRef_getActive()), eof) << "a pick changes nothing";
+  stateHost_reset();
+  EXPECT_TRUE(stateHost_isModifyActive()) << "the reset starts it again";
+  mdlState_startDefaultCommand();
+  EXPECT_FALSE(stateHost_isModifyActive());
+  dgnHost_resetSession();
 }
 
 TEST_F(ToolKeyins, TheRegexTestWithoutADialogClearsTheResult) {
