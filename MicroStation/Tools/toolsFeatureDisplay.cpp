@@ -161,7 +161,7 @@ QV_EXPORT void toolsDisplay_endFeatureDisplay(WCharCP unparsed) {
 
 QV_EXPORT void toolsHooks_featureDisplayDialog(DialogMessage* message) {
   if (!message) return;
-  message->msgUnderstood = true;
+  message->msgUnderstood = message->messageType == DIALOG_MESSAGE_DESTROY;
   // Closed by the user: the tool ends without closing the dialog again. The end command closing
   // it has made the tool inactive first, so nothing is queued then.
   if (message->messageType == DIALOG_MESSAGE_DESTROY && gDisplayActive)
