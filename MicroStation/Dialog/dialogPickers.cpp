@@ -146,15 +146,29 @@ void addToHistory(std::u16string const& text) {
   }
 }
 
+// The range string of the settings the picker's list keeps its selection in (the list's hook,
+// MicroStation/Tools/toolsHooks.h).
+char (&rangeSetting(int dialogId))[512] {
+  auto& t = gSettings.tools;
+  return dialogId == DIALOGID_ColourRanges ? t.Colours.ColourRange
+         : dialogId == DIALOGID_StyleRanges ? t.Styles.StylesRange
+                                            : t.Weights.WeightsRange;
+}
+
+// The caller's range is the text and the list's selection; after OK a typed text is taken, else
+// the rows chosen in the list.
 int rangePicker(int dialogId, char* rangeText, int* value, int size) {
   if (!rangeText || size <= 0) return kError;
   return rt::guarded<int>(kError, [&] {
     PickerState& s = state();
     s.bound.rangeText[0] = 0;
     if (rangeText[0]) copyText(s.bound.rangeText, rangeText);
+    const std::string initial = s.bound.rangeText;
+    char (&listed)[512] = rangeSetting(dialogId);
+    copyText(listed, rangeText);
     s.rangeValue = value;
     if (!runModal(dialogId)) return kError;
-    std::snprintf(rangeText, size_t(size), "%s", s.bound.rangeText);
+    std::snprintf(rangeText, size_t(size), "%s", initial != s.bound.rangeText ? s.bound.rangeText : listed);
     return 0;
   });
 }

@@ -379,6 +379,36 @@ TEST_F(SharedDialogs, TheLevelNamesPickerShowsLevelIdsAsNames) {
   EXPECT_EQ(dialog_getLevelNames(nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr), kError);
 }
 
+// The rows chosen in a range picker's list come back as ranges; a typed text is taken as typed.
+TEST_F(SharedDialogs, RangePickersGiveTheChosenRowsAsRanges) {
+  dgnTest::FileBuilder fb(u"ranges.dgn");
+  fb.Model();
+  fb.Activate();
+  struct Case {
+    const char* steps;
+    const char* before;
+    const char* after;
+  } const cases[] = {
+      {"dialog 72\nselect lBox 36929 1,2,3,7\nok\n", "", "1-3,7"},
+      {"dialog 72\nok\n", "4-6", "4-6"},
+      {"dialog 74\nselect lBox 36930 0,31\nok\n", "5", "0,31"},
+      {"dialog 73\nselect lBox 36931 2,3,4\ntype dTxt 73001 \"1\"\nok\n", "", "1"},
+  };
+  for (Case const& c : cases) {
+    char range[64] = {};
+    std::snprintf(range, sizeof range, "%s", c.before);
+    script(c.steps);
+    const bool weights = std::strstr(c.steps, "dialog 74"), styles = std::strstr(c.steps, "dialog 73");
+    ASSERT_EQ(weights  ? dialog_getWeightRanges(range, nullptr, nullptr, sizeof range)
+              : styles ? dialog_getStyleRanges(range, nullptr, nullptr, sizeof range)
+                       : dialog_getColourRanges(range, nullptr, nullptr, sizeof range),
+              0)
+        << c.steps;
+    EXPECT_STREQ(range, c.after) << c.steps;
+  }
+  dgnHost_resetSession();
+}
+
 TEST_F(SharedDialogs, RangePickersCopyBackOnlyOnOK) {
   char range[64] = "1-3";
   script("dialog 72\ntype dTxt 72001 \"4,5\"\nok\ndialog 74\ntype dTxt 74001 \"9\"\ncancel\n");

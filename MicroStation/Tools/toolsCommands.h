@@ -80,9 +80,9 @@
   HOOK(41062, toolsEnterTextHooks_comboBox) \
   HOOK(41069, toolsEnterTextHooks_dialog) \
   HOOK(41074, hook_41074) \
-  HOOK(41075, hook_41075) \
-  HOOK(41076, hook_41076) \
-  HOOK(41077, hook_41077) \
+  HOOK(41075, toolsHooks_colourList) \
+  HOOK(41076, toolsHooks_weightList) \
+  HOOK(41077, toolsHooks_styleList) \
   HOOK(41103, toolsEnterTextHooks_generic) \
   HOOK(41200, toolsDrawingScaleHooks_item) \
   HOOK(41201, hook_41201) \

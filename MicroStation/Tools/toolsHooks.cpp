@@ -4,12 +4,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsDisplay.h"
+#include "host/color/mdlLevelList.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "qvListObject/qvListModel.h"
+#include "qvString/qvStringDynamic.h"
+#include "qvString/qvStringFixed.h"
 
 namespace {
 
@@ -20,9 +27,66 @@ void layOut(MSDialogP db, int width, int height) {
   toolsDialog_resize(db, mdlDialog_toDCoord(db, width), mdlDialog_toDCoord(db, height));
 }
 
+// One range picker: its list of values, the setting it keeps its range string in, the highest
+// value of a range.
+struct RangeList {
+  ListModelP (*create)(DgnModelRefP model, LevelId level, UInt32 options, int columns);
+  char* (*setting)();
+  int highest;
+};
+
+void rangeListHook(DialogItemMessage* dimP, RangeList const& kind) {
+  if (!dimP || !dimP->dialogItemP) return;
+  dimP->msgUnderstood = true;
+  rt::guarded([&] {
+    RawItemHdr* raw = dimP->dialogItemP->rawItemP;
+    char* setting = kind.setting();
+    switch (dimP->messageType) {
+      case DITEM_MESSAGE_INIT: {
+        DgnModelRefP model = mdlModelRef_getActive();
+        ListModelP list = model ? kind.create(model, 0, 0, 1) : nullptr;
+        if (!list) break;
+        dialogMgr_listBoxAdoptListModelP(raw, list, 1);
+        mdlDialog_listBoxNRowsChanged(raw);
+        if (setting[0])
+          qvListObject_setListBoxSelectionFromDynamicList(raw, rt::fromLocale(setting).c_str(), false, true, 0, 0);
+        break;
+      }
+      case DITEM_MESSAGE_DESTROY: {
+        if (!mdlDialog_listBoxGetListModelP(raw)) break;
+        WCharP text = nullptr;
+        if (qvListObject_getListBoxSelectionAsDynamicList(&text, raw, false, false, 0, true) != 0) break;
+        std::u16string range = text ? text : u"";
+        qvStringDynamic_free(&text);
+        std::vector<WChar> formatted(range.begin(), range.end());
+        formatted.resize(TOOLSHOOKS_RangeTextSize, 0);
+        qvStringFixed_listFormatAlphaNumericRange(formatted.data(), 0, kind.highest, true, false,
+                                                  TOOLSHOOKS_RangeTextSize - 1);
+        const std::string out = rt::toLocale(formatted.data());
+        const size_t n = std::min(out.size(), size_t(TOOLSHOOKS_RangeTextSize - 1));
+        std::memcpy(setting, out.data(), n);
+        setting[n] = 0;
+        break;
+      }
+      default: dimP->msgUnderstood = false; break;
+    }
+  });
+}
+
+const RangeList kColours{&mdlLevelList_createColorListModel, [] { return gSettings.tools.Colours.ColourRange; },
+                         TOOLSHOOKS_HighestColour};
+const RangeList kStyles{&mdlLevelList_createStyleListModel, [] { return gSettings.tools.Styles.StylesRange; },
+                        TOOLSHOOKS_HighestStyle};
+const RangeList kWeights{&mdlLevelList_createWeightListModel, [] { return gSettings.tools.Weights.WeightsRange; },
+                         TOOLSHOOKS_HighestWeight};
+
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT void toolsHooks_colourList(DialogItemMessage* dimP) { rangeListHook(dimP, kColours); }
+QV_EXPORT void toolsHooks_styleList(DialogItemMessage* dimP) { rangeListHook(dimP, kStyles); }
+QV_EXPORT void toolsHooks_weightList(DialogItemMessage* dimP) { rangeListHook(dimP, kWeights); }
 
 QV_EXPORT void toolsHooks_toolsDialog(DialogMessage* dmP) {
   if (!dmP) return;

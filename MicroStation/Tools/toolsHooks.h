@@ -24,6 +24,11 @@ enum : int {
   TOOLSHOOKS_SingleLineMaximumWidth = 300,
   TOOLSHOOKS_MultilineHeight = 84,
   TOOLSHOOKS_SingleLineHeight = 30,
+  // The range pickers' highest values: colours, line styles, weights.
+  TOOLSHOOKS_HighestColour = 256,
+  TOOLSHOOKS_HighestStyle = 7,
+  TOOLSHOOKS_HighestWeight = 31,
+  TOOLSHOOKS_RangeTextSize = 512,  // the settings' range strings, with the terminator
 };
 
 extern "C" {
@@ -34,6 +39,14 @@ QV_EXPORT void toolsHooks_toolsDialog(DialogMessage* dmP);
 // multi-line text shows ChooseText.cTextA, otherwise String1 becomes cTextA; the dialog sized for
 // the mode (String1's length sets the width) and, when its size changed, synchronised.
 QV_EXPORT void toolsHooks_toolsTextMode(DialogItemMessage* dimP);
+// The list boxes of the colour (41075), line-style (41077) and weight (41076) range pickers.
+// Initialisation: the active model's colours, styles or weights as the list's rows, those the
+// range string of the settings (Colours.ColourRange, Styles.StylesRange, Weights.WeightsRange)
+// names selected. Destruction: the selected rows become that range string again, consecutive
+// values joined into ranges ("1-3,7"), at most 511 bytes.
+QV_EXPORT void toolsHooks_colourList(DialogItemMessage* dimP);
+QV_EXPORT void toolsHooks_styleList(DialogItemMessage* dimP);
+QV_EXPORT void toolsHooks_weightList(DialogItemMessage* dimP);
 // The size in dialog units the text mode gives the tools dialog for a text of length characters.
 QV_EXPORT void toolsHooks_textModeSize(int mode, size_t length, int* width, int* height);
 
