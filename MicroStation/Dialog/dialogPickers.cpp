@@ -18,6 +18,7 @@
 #include "MicroStation/Dialog/dialogTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsEnterText.h"
+#include "MicroStation/Tools/toolsHooks.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
@@ -253,9 +254,13 @@ QV_EXPORT int dialog_getLevelNames(WCharP* levelList, DgnModelRefP model, int mo
       }
     }
     copyWide(s.bound.levelList, list.c_str());
+    // The list's hook selects these levels and gives back the rows chosen; a typed text wins.
+    const std::u16string initial = s.bound.levelList;
+    toolsHooks::levelNames() = initial;
     bool ok = runModal(DIALOGID_LevelNames);
-    std::u16string result = s.bound.levelList;
+    std::u16string result = s.bound.levelList == initial ? toolsHooks::levelNames() : s.bound.levelList;
     s.bound.levelList[0] = 0;
+    toolsHooks::levelNames().clear();
     if (!ok) return kError;
     WCharP copy = heapCopy(result);
     if (!copy) return kError;

@@ -372,9 +372,14 @@ TEST_F(SharedDialogs, TheLevelNamesPickerShowsLevelIdsAsNames) {
   ASSERT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), 0);
   EXPECT_EQ(std::u16string(list), u"Road,Wall");
   EXPECT_EQ(count, 2);
+  // Rows chosen in the list: the levels are listed by name ("Default", "Road", "Wall").
+  script("dialog 71\nselect lBox 36928 0,2\nok\n");
+  ASSERT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), 0);
+  EXPECT_EQ(std::u16string(list), u"Default,Wall");
+  EXPECT_EQ(count, 2);
   script("dialog 71\ntype dTxt 71001 \"Other\"\ncancel\n");
   EXPECT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), kError);
-  EXPECT_EQ(std::u16string(list), u"Road,Wall");
+  EXPECT_EQ(std::u16string(list), u"Default,Wall") << "cancelled: the list as it was";
   dlmSystem_mdlFree(list);
   EXPECT_EQ(dialog_getLevelNames(nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr), kError);
 }

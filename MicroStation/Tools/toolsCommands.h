@@ -79,7 +79,7 @@
   HOOK(41058, hook_41058) \
   HOOK(41062, toolsEnterTextHooks_comboBox) \
   HOOK(41069, toolsEnterTextHooks_dialog) \
-  HOOK(41074, hook_41074) \
+  HOOK(41074, toolsHooks_levelList) \
   HOOK(41075, toolsHooks_colourList) \
   HOOK(41076, toolsHooks_weightList) \
   HOOK(41077, toolsHooks_styleList) \

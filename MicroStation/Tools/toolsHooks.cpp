@@ -14,6 +14,7 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "qvLevel/qvLevel.h"
 #include "qvListObject/qvListModel.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringFixed.h"
@@ -73,6 +74,18 @@ void rangeListHook(DialogItemMessage* dimP, RangeList const& kind) {
   });
 }
 
+// A list the list box helpers joined with ", " joined with "," (quoted names kept whole).
+std::u16string commaJoined(std::u16string const& text) {
+  std::u16string out;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'"') quoted = !quoted;
+    out += text[i];
+    if (!quoted && text[i] == u',' && i + 1 < text.size() && text[i + 1] == u' ') ++i;
+  }
+  return out;
+}
+
 const RangeList kColours{&mdlLevelList_createColorListModel, [] { return gSettings.tools.Colours.ColourRange; },
                          TOOLSHOOKS_HighestColour};
 const RangeList kStyles{&mdlLevelList_createStyleListModel, [] { return gSettings.tools.Styles.StylesRange; },
@@ -85,6 +98,45 @@ const RangeList kWeights{&mdlLevelList_createWeightListModel, [] { return gSetti
 extern "C" {
 
 QV_EXPORT void toolsHooks_colourList(DialogItemMessage* dimP) { rangeListHook(dimP, kColours); }
+
+QV_EXPORT void toolsHooks_levelList(DialogItemMessage* dimP) {
+  if (!dimP || !dimP->dialogItemP) return;
+  dimP->msgUnderstood = true;
+  rt::guarded([&] {
+    RawItemHdr* raw = dimP->dialogItemP->rawItemP;
+    std::u16string& names = toolsHooks::levelNames();
+    auto const& options = gSettings.tools.Levels;
+    switch (dimP->messageType) {
+      case DITEM_MESSAGE_INIT: {
+        DgnModelRefP model = mdlModelRef_getActive();
+        ListModelP list = model ? qvLevel_createLevelList(model, 4, options.ShowDGNLIBLevels != 0,
+                                                          options.ShowRefLevels != 0, options.BoldActive != 0, nullptr)
+                                : nullptr;
+        if (!list) break;
+        dialogMgr_listBoxAdoptListModelP(raw, list, 4);
+        mdlDialog_listBoxNRowsChanged(raw);
+        if (!names.empty()) {
+          qvListObject_setListBoxSelectionFromDynamicList(raw, names.c_str(), false, false, 0, 0);
+          BoolInt found = false;
+          int row = -1, column = -1;
+          if (mdlDialog_listBoxGetNextSelection(&found, &row, &column, raw) == 0 && found)
+            mdlDialog_listBoxSetTopRow(raw, row);
+        }
+        names.clear();
+        break;
+      }
+      case DITEM_MESSAGE_DESTROY: {
+        if (!mdlDialog_listBoxGetListModelP(raw)) break;
+        WCharP text = nullptr;
+        if (qvListObject_getListBoxSelectionAsDynamicList(&text, raw, false, false, 0, true) == 0)
+          names = commaJoined(text ? text : u"");
+        qvStringDynamic_free(&text);
+        break;
+      }
+      default: dimP->msgUnderstood = false; break;
+    }
+  });
+}
 QV_EXPORT void toolsHooks_styleList(DialogItemMessage* dimP) { rangeListHook(dimP, kStyles); }
 QV_EXPORT void toolsHooks_weightList(DialogItemMessage* dimP) { rangeListHook(dimP, kWeights); }
 
@@ -164,3 +216,8 @@ QV_EXPORT void toolsHooks_toolsTextMode(DialogItemMessage* dimP) {
 }
 
 }  // extern "C"
+
+std::u16string& toolsHooks::levelNames() {
+  static std::u16string names;
+  return names;
+}

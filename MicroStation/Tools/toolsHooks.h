@@ -4,6 +4,8 @@
 // text of the mode.
 #pragma once
 
+#include <string>
+
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 
@@ -47,7 +49,17 @@ QV_EXPORT void toolsHooks_toolsTextMode(DialogItemMessage* dimP);
 QV_EXPORT void toolsHooks_colourList(DialogItemMessage* dimP);
 QV_EXPORT void toolsHooks_styleList(DialogItemMessage* dimP);
 QV_EXPORT void toolsHooks_weightList(DialogItemMessage* dimP);
+// The level picker's list box (41074). Initialisation: the active model's levels (four columns;
+// design-library and reference levels and the bold active level as the Levels settings say), the
+// levels of the level-name list selected and the list scrolled to the first of them, the list
+// emptied. Destruction: the selected rows' names become the level-name list (comma-separated).
+QV_EXPORT void toolsHooks_levelList(DialogItemMessage* dimP);
 // The size in dialog units the text mode gives the tools dialog for a text of length characters.
 QV_EXPORT void toolsHooks_textModeSize(int mode, size_t length, int* width, int* height);
 
 }  // extern "C"
+
+namespace toolsHooks {
+// The level picker's level-name list: what its caller hands in, what the user chose.
+std::u16string& levelNames();
+}  // namespace toolsHooks
