@@ -36,12 +36,10 @@ int gDisplayMode = TOOLSDISPLAY_ShowOnly;
 bool gDisplayActive = false;
 ToolsShowLocated gShowLocated = nullptr;
 
-// The variable dialog 46 binds, published once.
+// The variable dialog 46 binds, published before each opening (a session reset forgets it).
 void publishDisplayMode() {
-  static bool published = false;
-  if (published) return;
-  published = mdlDialog_publishBasicVariable(mdlCExpression_initializeSet(0, 0, false), CEXPR_TYPE_INT,
-                                             T::kDisplayModeVariable, &gDisplayMode) == 0;
+  mdlDialog_publishBasicVariable(mdlCExpression_initializeSet(0, 0, false), CEXPR_TYPE_INT, T::kDisplayModeVariable,
+                                 &gDisplayMode);
 }
 
 void warnIfMarrowtype() {

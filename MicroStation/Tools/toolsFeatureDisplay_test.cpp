@@ -18,6 +18,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/geom/mdlView.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/testing/DgnFixture.h"
@@ -170,6 +171,9 @@ TEST_F(FeatureDisplay, ItsDialogOpensOnceAndClosingItEndsTheToolWithoutClosingIt
   int open = 0;
   for (int i = 0; MSDialogP db = dialogMgr_openDialogAt(i); ++i) open += mdlDialog_getId(db) == 46;
   EXPECT_EQ(open, 1);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(mdlDialog_find(46, nullptr), "set oBtn 37278 2\n", &error), 0) << (error ? error : "");
+  EXPECT_EQ(*toolsDisplay_featureDisplayMode(), TOOLSDISPLAY_HideThem) << "the mode is the dialog's option";
 
   // The user closes it: the end is queued with "1" and, run, leaves the closed dialog alone.
   mdlSelect_addElement(line, model, false);
