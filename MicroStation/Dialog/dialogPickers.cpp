@@ -315,7 +315,7 @@ QV_EXPORT int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_
   });
 }
 
-QV_EXPORT int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, void*, WCharCP) {
+QV_EXPORT int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, void*, WCharCP discipline) {
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
     if (mode == 0) {
@@ -328,8 +328,19 @@ QV_EXPORT int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, in
     }
     DialogPickers& b = state().bound;
     copyWide(b.tableList, *list);
+    // The list's hook shows the stored tables with these selected; a typed text wins over rows
+    // chosen in the list.
+    const std::u16string initial = b.tableList;
+    toolsHooks::TablePicker& picker = toolsHooks::tablePicker();
+    picker = toolsHooks::TablePicker{};
+    picker.selected = initial;
+    picker.dictionaryFiles = mode == 1;
+    picker.orderBy = gSettings.config.bTableOrderbyDescription ? 1 : 0;
+    if (mode == 1) picker.disciplinesFolder = dataSource ? dataSource : u"";
+    picker.discipline = discipline ? discipline : u"";
     bool ok = runModal(DIALOGID_FeatureTablePicker);
-    std::u16string chosen = b.tableList;
+    std::u16string chosen = b.tableList != initial || !picker.changed ? std::u16string(b.tableList) : picker.selected;
+    picker = toolsHooks::TablePicker{};
     b.tableList[0] = 0;
     if (!ok) return kError;
     WCharP copy = heapCopy(chosen);

@@ -20,6 +20,8 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Tools/toolsEnterText.h"
+#include "MicroStation/Tools/toolsHooks.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
@@ -412,6 +414,55 @@ TEST_F(SharedDialogs, RangePickersGiveTheChosenRowsAsRanges) {
     EXPECT_STREQ(range, c.after) << c.steps;
   }
   dgnHost_resetSession();
+}
+
+// The stored tables of the table picker's stand-in store.
+int fourTables(StringListP list, WCharCP, int, WCharCP, WCharCP) {
+  for (WCharCP name : {u"Drainage", u"Rail", u"Roads", u"Signs"}) {
+    int index = 0;
+    if (mdlStringList_insertMember(&index, list, -1, 1) != 0 || mdlStringList_setMember(list, index, name, nullptr) != 0)
+      return 32768;
+  }
+  return 0;
+}
+
+// The table picker's list: the stored tables, only the allowed ones for a user who may not edit
+// feature tables, a typed text or an untouched list giving back what was typed or handed in.
+TEST_F(SharedDialogs, TheTablePickerListsTheStoredTablesAndLimitsThoseAUserMayPick) {
+  ToolsTableLister dictionaries = nullptr, database = nullptr;
+  toolsHooks_getTableListers(&dictionaries, &database);
+  toolsHooks_setTableListers(&fourTables, &fourTables);
+  auto& config = gSettings.config;
+  char allowed[] = "Roads, rail";
+  char* const savedAllowed = config.cAllowedTableNamesP;
+  const uint32_t savedPrivileges = gSettings.currentUser.ulPrivileges;
+  config.cAllowedTableNamesP = allowed;
+  struct Case {
+    uint32_t privileges;
+    const char* steps;
+    const char16_t* before;
+    const char16_t* after;
+  } const cases[] = {
+      {0, "dialog 78\nselect lBox 36920 0,1,2,3\nok\n", u"", u"Rail,Roads"},
+      {USERPRIV_EditFeatureTables, "dialog 78\nselect lBox 36920 0,3\nok\n", u"", u"Drainage,Signs"},
+      {0, "dialog 78\nselect lBox 36920 2 double\n", u"Signs", u"Roads"},
+      {0, "dialog 78\nok\n", u"Gone,Roads", u"Gone,Roads"},
+      {0, "dialog 78\nselect lBox 36920 1\ntype dTxt 78001 \"Typed\"\nok\n", u"", u"Typed"},
+  };
+  for (Case const& c : cases) {
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    const std::u16string start = c.before;
+    WCharP tables = static_cast<WCharP>(dlmSystem_mdlMalloc((start.size() + 1) * sizeof(WChar)));
+    ASSERT_NE(tables, nullptr);
+    std::memcpy(tables, start.c_str(), (start.size() + 1) * sizeof(WChar));
+    script(c.steps);
+    ASSERT_EQ(dialog_browseForFeatureTables(&tables, nullptr, 1, nullptr, nullptr), 0) << c.steps;
+    EXPECT_EQ(std::u16string(tables), c.after) << c.steps;
+    dlmSystem_mdlFree(tables);
+  }
+  config.cAllowedTableNamesP = savedAllowed;
+  gSettings.currentUser.ulPrivileges = savedPrivileges;
+  toolsHooks_setTableListers(dictionaries, database);
 }
 
 TEST_F(SharedDialogs, RangePickersCopyBackOnlyOnOK) {

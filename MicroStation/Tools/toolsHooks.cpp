@@ -4,16 +4,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "host/color/mdlLevelList.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/listmodel/ListModel.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvLevel/qvLevel.h"
 #include "qvListObject/qvListModel.h"
 #include "qvString/qvStringDynamic.h"
@@ -86,6 +91,82 @@ std::u16string commaJoined(std::u16string const& text) {
   return out;
 }
 
+ToolsTableLister gDictionaryLister = nullptr, gDatabaseLister = nullptr;
+
+// Whether the name is one of the list's (',' or ';', blanks around, case ignored).
+bool listed(std::u16string const& list, std::u16string const& name) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find_first_of(u",;", start), list.size());
+    std::u16string entry(rt::trimmed(std::u16string_view(list).substr(start, end - start)));
+    if (!entry.empty() && entry.size() == name.size() &&
+        std::equal(entry.begin(), entry.end(), name.begin(),
+                   [](char16_t a, char16_t b) { return std::towlower(a) == std::towlower(b); }))
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::u16string cellText(ListModelP model, int row) {
+  WCharCP text = nullptr;
+  mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, row, 0), &text);
+  return text ? text : u"";
+}
+
+bool rowEnabled(ListModelP model, int row) {
+  return !(mdlListCell_getStatus(mdlListModel_getCellAtIndexes(model, row, 0)) & LISTSTATUS_Disabled);
+}
+
+std::vector<int> selectedRows(RawItemHdr* raw) {
+  std::vector<int> rows;
+  BoolInt found = false;
+  int row = -1, column = -1;
+  while (mdlDialog_listBoxGetNextSelection(&found, &row, &column, raw) == 0 && found)
+    if (rows.empty() || rows.back() != row) rows.push_back(row);
+  return rows;
+}
+
+void fillTableList(RawItemHdr* raw) {
+  toolsHooks::TablePicker& picker = toolsHooks::tablePicker();
+  ToolsTableLister lister = picker.dictionaryFiles ? gDictionaryLister : gDatabaseLister;
+  auto const& config = gSettings.config;
+  const std::u16string leaveOut = rt::fromLocale(config.cDisallowedTableNamesP);
+  StringListP names = mdlStringList_create(0, 1);
+  if (!names) return;
+  if (lister) lister(names, leaveOut.c_str(), picker.orderBy, picker.disciplinesFolder.c_str(), picker.discipline.c_str());
+  ListModelP model = mdlListModel_create(1);
+  for (int i = 0, n = model ? mdlStringList_size(names) : 0; i < n; ++i) {
+    WCharCP name = nullptr;
+    if (mdlStringList_getMember(&name, nullptr, names, i) != 0 || !name) continue;
+    ListRowP row = mdlListRow_create(model);
+    if (!row) break;
+    if (mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), name, false) != 0 ||
+        mdlListModel_addRow(model, row) != 0) {
+      mdlListRow_destroy(row);
+      break;
+    }
+  }
+  mdlStringList_destroy(names);
+  if (!model) return;
+  dialogMgr_listBoxAdoptListModelP(raw, model, 1);
+  mdlDialog_listBoxNRowsChanged(raw);
+  const int rows = mdlListModel_getRowCount(model);
+  const std::u16string allowed = rt::fromLocale(config.cAllowedTableNamesP);
+  if (!(gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) && !allowed.empty() && rows > 0) {
+    mdlDialog_listBoxEnableCells(raw, 0, rows - 1, 0, 0, false, false);
+    for (int r = 0; r < rows; ++r)
+      if (listed(allowed, cellText(model, r))) mdlDialog_listBoxEnableCells(raw, r, r, 0, 0, true, false);
+  }
+  int first = -1;
+  for (int r = 0; r < rows; ++r)
+    if (listed(picker.selected, cellText(model, r))) {
+      mdlDialog_listBoxSelectCells(raw, r, r, 0, -1, true, false);
+      if (first < 0) first = r;
+    }
+  if (first > 0) mdlDialog_listBoxSetTopRow(raw, first);
+}
+
 const RangeList kColours{&mdlLevelList_createColorListModel, [] { return gSettings.tools.Colours.ColourRange; },
                          TOOLSHOOKS_HighestColour};
 const RangeList kStyles{&mdlLevelList_createStyleListModel, [] { return gSettings.tools.Styles.StylesRange; },
@@ -98,6 +179,53 @@ const RangeList kWeights{&mdlLevelList_createWeightListModel, [] { return gSetti
 extern "C" {
 
 QV_EXPORT void toolsHooks_colourList(DialogItemMessage* dimP) { rangeListHook(dimP, kColours); }
+
+QV_EXPORT void toolsHooks_setTableListers(ToolsTableLister dictionaries, ToolsTableLister database) {
+  gDictionaryLister = dictionaries;
+  gDatabaseLister = database;
+}
+
+QV_EXPORT void toolsHooks_getTableListers(ToolsTableLister* dictionaries, ToolsTableLister* database) {
+  if (dictionaries) *dictionaries = gDictionaryLister;
+  if (database) *database = gDatabaseLister;
+}
+
+QV_EXPORT void toolsHooks_FeatureTableSelector_listBox(DialogItemMessage* dimP) {
+  if (!dimP || !dimP->dialogItemP) return;
+  dimP->msgUnderstood = true;
+  rt::guarded([&] {
+    RawItemHdr* raw = dimP->dialogItemP->rawItemP;
+    toolsHooks::TablePicker& picker = toolsHooks::tablePicker();
+    ListModelP model = mdlDialog_listBoxGetListModelP(raw);
+    switch (dimP->messageType) {
+      case DITEM_MESSAGE_INIT: fillTableList(raw); break;
+      case DITEM_MESSAGE_STATECHANGED:
+        // Rows of tables the user may not pick do not stay selected.
+        for (int r : selectedRows(raw))
+          if (!rowEnabled(model, r)) mdlDialog_listBoxSelectCells(raw, r, r, 0, -1, false, true);
+        picker.changed = true;
+        break;
+      case DITEM_MESSAGE_DESTROY: {
+        if (!model || !picker.changed) break;
+        std::u16string chosen;
+        for (int r : selectedRows(raw)) {
+          if (!rowEnabled(model, r)) continue;
+          if (!chosen.empty()) chosen += u',';
+          chosen += cellText(model, r);
+        }
+        picker.selected = chosen;
+        break;
+      }
+      case DITEM_MESSAGE_BUTTON:
+        if (dimP->u.button.clickCount == 2 && dimP->u.button.buttonTrans == BUTTONTRANS_UP) {
+          mdlDialog_lastActionTypeSet(dimP->db, ACTIONBUTTON_OK);
+          mdlDialog_closeCommandQueue(dimP->db);
+        }
+        break;
+      default: dimP->msgUnderstood = false; break;
+    }
+  });
+}
 
 QV_EXPORT void toolsHooks_levelList(DialogItemMessage* dimP) {
   if (!dimP || !dimP->dialogItemP) return;
@@ -216,6 +344,11 @@ QV_EXPORT void toolsHooks_toolsTextMode(DialogItemMessage* dimP) {
 }
 
 }  // extern "C"
+
+toolsHooks::TablePicker& toolsHooks::tablePicker() {
+  static TablePicker picker;
+  return picker;
+}
 
 std::u16string& toolsHooks::levelNames() {
   static std::u16string names;

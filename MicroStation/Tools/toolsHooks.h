@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
 
 enum : int {
@@ -54,6 +55,22 @@ QV_EXPORT void toolsHooks_weightList(DialogItemMessage* dimP);
 // levels of the level-name list selected and the list scrolled to the first of them, the list
 // emptied. Destruction: the selected rows' names become the level-name list (comma-separated).
 QV_EXPORT void toolsHooks_levelList(DialogItemMessage* dimP);
+
+// The stored feature tables into list, less the names of leaveOut (';' or ','), ordered by
+// orderBy (1: description): the dictionary files of the discipline (folder and discipline), or
+// the tables of the attached database. 0.
+typedef int (*ToolsTableLister)(StringListP list, WCharCP leaveOut, int orderBy, WCharCP disciplinesFolder,
+                                WCharCP discipline);
+// Handed over by the dictionary files and the standards server (null: no tables listed).
+QV_EXPORT void toolsHooks_setTableListers(ToolsTableLister dictionaries, ToolsTableLister database);
+QV_EXPORT void toolsHooks_getTableListers(ToolsTableLister* dictionaries, ToolsTableLister* database);
+// The feature-table picker's list box (41205, item 36920 of dialog 78). Initialisation: the stored
+// tables less _QUORVEX_DISALLOWED_TABLE_NAMES; for a user without the Edit Feature Table
+// privilege and a non-empty _QUORVEX_ALLOWED_TABLE_NAMES only those rows enabled; the tables of
+// the selected-tables list selected and scrolled to. A change keeps disabled rows unselected and
+// marks the choice changed; destruction gives the selected rows as the selected-tables list
+// (comma-separated) once the choice changed; a double click presses OK.
+QV_EXPORT void toolsHooks_FeatureTableSelector_listBox(DialogItemMessage* dimP);
 // The size in dialog units the text mode gives the tools dialog for a text of length characters.
 QV_EXPORT void toolsHooks_textModeSize(int mode, size_t length, int* width, int* height);
 
@@ -62,4 +79,13 @@ QV_EXPORT void toolsHooks_textModeSize(int mode, size_t length, int* width, int*
 namespace toolsHooks {
 // The level picker's level-name list: what its caller hands in, what the user chose.
 std::u16string& levelNames();
+// The feature-table picker's state, filled by the toolkit's dialog_browseForFeatureTables.
+struct TablePicker {
+  std::u16string selected;           // the selected tables (comma list)
+  bool dictionaryFiles = false;      // native dictionary files, else the database's tables
+  int orderBy = 0;
+  std::u16string disciplinesFolder, discipline;
+  bool changed = false;              // the user changed the list's selection
+};
+TablePicker& tablePicker();
 }  // namespace toolsHooks
