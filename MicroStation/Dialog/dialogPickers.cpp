@@ -221,8 +221,16 @@ QV_EXPORT int dialog_getLevelMap(WCharP levelText, void*, int mode) {
     PickerState& s = state();
     copyWide(s.bound.levelText, levelText);
     s.bound.levelMode = mode;
-    if (!runModal(DIALOGID_LevelList)) return kError;
-    rt_wcsncpy(levelText, s.bound.levelText, 511);
+    // The list's hook shows these levels selected; a typed text wins over a changed selection.
+    const std::u16string initial = s.bound.levelText;
+    toolsHooks::LevelMask& mask = toolsHooks::levelMask();
+    mask = toolsHooks::LevelMask{initial, false};
+    const bool ok = runModal(DIALOGID_LevelList);
+    const std::u16string chosen = s.bound.levelText != initial || !mask.changed ? std::u16string(s.bound.levelText)
+                                                                               : mask.names;
+    mask = toolsHooks::LevelMask{};
+    if (!ok) return kError;
+    rt_wcsncpy(levelText, chosen.c_str(), 511);
     levelText[511] = 0;
     return 0;
   });

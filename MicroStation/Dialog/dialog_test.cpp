@@ -33,6 +33,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_string.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvListObject/qvListBox.h"
@@ -412,6 +413,34 @@ TEST_F(SharedDialogs, RangePickersGiveTheChosenRowsAsRanges) {
               0)
         << c.steps;
     EXPECT_STREQ(range, c.after) << c.steps;
+  }
+  dgnHost_resetSession();
+}
+
+// The level dialog's list: the handed-in levels (or the view's) selected, the chosen rows given
+// back as names when they changed.
+TEST_F(SharedDialogs, TheLevelDialogsListGivesTheChosenLevels) {
+  dgnTest::FileBuilder fb(u"levelmask.dgn");
+  fb.Level(u"Road");
+  fb.Level(u"Wall");
+  fb.Model();
+  fb.Activate();
+  struct Case {
+    const char16_t* before;
+    const char* steps;
+    const char16_t* after;
+  } const cases[] = {
+      {u"", "dialog 33\nselect lBox 42220 1,2\nok\n", u"Road,Wall"},
+      {u"Road", "dialog 33\nselect lBox 42220 0\nok\n", u"Default"},
+      {u"Wall", "dialog 33\nok\n", u"Wall"},
+      {u"Wall", "dialog 33\nselect lBox 42220 0\ntype dTxt 33001 \"7\"\nok\n", u"7"},
+  };
+  for (Case const& c : cases) {
+    WChar levels[512] = {};
+    rt_wcsncpy(levels, c.before, 511);
+    script(c.steps);
+    ASSERT_EQ(dialog_getLevelMap(levels, nullptr, 0), 0) << c.steps;
+    EXPECT_EQ(std::u16string(levels), c.after) << c.steps;
   }
   dgnHost_resetSession();
 }

@@ -72,7 +72,7 @@
 
 
 #define QV_TOOLS_HOOKS(HOOK) \
-  HOOK(41033, hook_41033) \
+  HOOK(41033, toolsHooks_levelMask) \
   HOOK(41055, batchHooks_tabPage) \
   HOOK(41056, batchHooks_generic) \
   HOOK(41057, hook_41057) \

@@ -12,7 +12,10 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "host/color/mdlLevelList.h"
+#include "host/dgn/mdlBitMask.h"
+#include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/geom/mdlView.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/listmodel/ListModel.h"
@@ -167,6 +170,22 @@ void fillTableList(RawItemHdr* raw) {
   if (first > 0) mdlDialog_listBoxSetTopRow(raw, first);
 }
 
+// The names of the mask's levels (unmapped ones as numbers when asked).
+std::u16string maskNames(BitMaskP mask, DgnModelRefP model, bool numbersForUnknown) {
+  WCharP text = nullptr;
+  qvLevel_buildNamesFromIDMask(&text, mask, model, numbersForUnknown);
+  std::u16string out = text ? text : u"";
+  qvStringDynamic_free(&text);
+  return out;
+}
+
+// A fresh mask of the model's levels holding the levels the text names.
+BitMaskP maskOfNames(std::u16string const& names, DgnModelRefP model, QVSTRING_WILDCARD_Level level) {
+  BitMaskP mask = qvLevel_createLevelIDMask(model, false, false, false);
+  if (mask && !names.empty()) qvLevel_buildIDMaskFromNames(names.c_str(), mask, model, level);
+  return mask;
+}
+
 const RangeList kColours{&mdlLevelList_createColorListModel, [] { return gSettings.tools.Colours.ColourRange; },
                          TOOLSHOOKS_HighestColour};
 const RangeList kStyles{&mdlLevelList_createStyleListModel, [] { return gSettings.tools.Styles.StylesRange; },
@@ -179,6 +198,53 @@ const RangeList kWeights{&mdlLevelList_createWeightListModel, [] { return gSetti
 extern "C" {
 
 QV_EXPORT void toolsHooks_colourList(DialogItemMessage* dimP) { rangeListHook(dimP, kColours); }
+
+QV_EXPORT void toolsHooks_levelMask(DialogItemMessage* dimP) {
+  if (!dimP || !dimP->dialogItemP) return;
+  dimP->msgUnderstood = true;
+  rt::guarded([&] {
+    RawItemHdr* raw = dimP->dialogItemP->rawItemP;
+    toolsHooks::LevelMask& state = toolsHooks::levelMask();
+    DgnModelRefP model = mdlModelRef_getActive();
+    const bool numbers = gSettings.tools.Levels.KeepUnmappedLevelCodes != 0;
+    switch (dimP->messageType) {
+      case DITEM_MESSAGE_INIT: {
+        if (!model) break;
+        BitMaskP mask = nullptr;
+        if (!state.names.empty()) {
+          mask = maskOfNames(state.names, model, QVSTRING_WILDCARD_Level(3));
+        } else if ((mask = qvLevel_createLevelIDMask(model, false, false, false))) {
+          const int view = mdlView_getCurrent();
+          for (LevelId id = 1; id <= LevelId(mdlBitMask_getNumValidBits(mask)); ++id)
+            if (mdlView_getLevelDisplay(model, view, id, 0)) mdlBitMask_setBit(mask, id - 1, true);
+        }
+        if (!mask) break;
+        state.names = maskNames(mask, model, numbers);
+        qvLevel_destroyLevelMask(&mask);
+        ListModelP list = qvLevel_createLevelList(model, 1, false, false, false, nullptr);
+        if (!list) break;
+        dialogMgr_listBoxAdoptListModelP(raw, list, 1);
+        mdlDialog_listBoxNRowsChanged(raw);
+        if (!state.names.empty())
+          qvListObject_setListBoxSelectionFromDynamicList(raw, state.names.c_str(), false, false, 0, 0);
+        break;
+      }
+      case DITEM_MESSAGE_DESTROY: {
+        if (!model || !mdlDialog_listBoxGetListModelP(raw)) break;
+        WCharP text = nullptr;
+        qvListObject_getListBoxSelectionAsDynamicList(&text, raw, false, false, 0, true);
+        BitMaskP mask = maskOfNames(commaJoined(text ? text : u""), model, QVSTRING_WILDCARD_Level(0));
+        qvStringDynamic_free(&text);
+        if (!mask) break;
+        const std::u16string chosen = maskNames(mask, model, numbers);
+        qvLevel_destroyLevelMask(&mask);
+        if (chosen != state.names) state.names = chosen, state.changed = true;
+        break;
+      }
+      default: dimP->msgUnderstood = false; break;
+    }
+  });
+}
 
 QV_EXPORT void toolsHooks_setTableListers(ToolsTableLister dictionaries, ToolsTableLister database) {
   gDictionaryLister = dictionaries;
@@ -348,6 +414,11 @@ QV_EXPORT void toolsHooks_toolsTextMode(DialogItemMessage* dimP) {
 toolsHooks::TablePicker& toolsHooks::tablePicker() {
   static TablePicker picker;
   return picker;
+}
+
+toolsHooks::LevelMask& toolsHooks::levelMask() {
+  static LevelMask mask;
+  return mask;
 }
 
 std::u16string& toolsHooks::levelNames() {

@@ -55,6 +55,12 @@ QV_EXPORT void toolsHooks_weightList(DialogItemMessage* dimP);
 // levels of the level-name list selected and the list scrolled to the first of them, the list
 // emptied. Destruction: the selected rows' names become the level-name list (comma-separated).
 QV_EXPORT void toolsHooks_levelList(DialogItemMessage* dimP);
+// The level dialog's level-mask item (41033, list box 42220 of dialog 33). Initialisation: the
+// working mask is the current view's level display of the active model, or, with a level-name
+// list given, the levels it names (wildcard level 3); the list of levels shows it as the selected
+// rows. Destruction: the selected rows' mask as the level-name list (unmapped levels as numbers
+// when KeepUnmappedLevelCodes is on), marked changed when it differs from the start.
+QV_EXPORT void toolsHooks_levelMask(DialogItemMessage* dimP);
 
 // The stored feature tables into list, less the names of leaveOut (';' or ','), ordered by
 // orderBy (1: description): the dictionary files of the discipline (folder and discipline), or
@@ -88,4 +94,10 @@ struct TablePicker {
   bool changed = false;              // the user changed the list's selection
 };
 TablePicker& tablePicker();
+// The level dialog's level-name list and whether its list changed it.
+struct LevelMask {
+  std::u16string names;
+  bool changed = false;
+};
+LevelMask& levelMask();
 }  // namespace toolsHooks
