@@ -85,7 +85,7 @@
   HOOK(41077, toolsHooks_styleList) \
   HOOK(41103, toolsEnterTextHooks_generic) \
   HOOK(41200, toolsDrawingScaleHooks_item) \
-  HOOK(41201, hook_41201) \
+  HOOK(41201, toolsHooks_regexTester) \
   HOOK(41202, toolsHooks_featureDisplayDialog) \
   HOOK(41203, toolsHooks_featurePickerList) \
   HOOK(41204, toolsHooks_featurePickerText) \

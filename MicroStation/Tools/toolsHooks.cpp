@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <string>
@@ -11,6 +12,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Tools/toolsDisplay.h"
+#include "MicroStation/Tools/toolsSmall.h"
 #include "host/color/mdlLevelList.h"
 #include "host/dgn/mdlBitMask.h"
 #include "host/dgn/mdlLevel.h"
@@ -26,6 +28,7 @@
 #include "qvListObject/qvListModel.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringFixed.h"
+#include "qvString/qvStringMatch.h"
 
 namespace {
 
@@ -186,6 +189,22 @@ BitMaskP maskOfNames(std::u16string const& names, DgnModelRefP model, QVSTRING_W
   return mask;
 }
 
+// The cell being edited in the pattern list of dialog 59007, or null.
+ListCellP editedPatternCell() {
+  MSDialogP db = mdlDialog_find(TOOLSHOOKS_PatternListDialogId, nullptr);
+  DialogItem* list = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, TOOLSHOOKS_PatternListId, 0) : nullptr;
+  return list ? mdlDialog_listBoxGetEditCell(list->rawItemP) : nullptr;
+}
+
+void showWildcardHints(MSDialogP db, int level) {
+  DialogItem* hints = mdlDialog_itemGetByTypeAndId(db, RTYPE_MultilineText, TOOLSHOOKS_TesterHintsId, 0);
+  if (!hints) return;
+  WCharP text = nullptr;
+  qvStringMatch_buildWildcardHints(&text, QVSTRING_WILDCARD_Level(level));
+  mdlDialog_itemSetStringValue(db, hints->itemIndex, text ? text : u"");
+  qvStringDynamic_free(&text);
+}
+
 const RangeList kColours{&mdlLevelList_createColorListModel, [] { return gSettings.tools.Colours.ColourRange; },
                          TOOLSHOOKS_HighestColour};
 const RangeList kStyles{&mdlLevelList_createStyleListModel, [] { return gSettings.tools.Styles.StylesRange; },
@@ -241,6 +260,48 @@ QV_EXPORT void toolsHooks_levelMask(DialogItemMessage* dimP) {
         if (chosen != state.names) state.names = chosen, state.changed = true;
         break;
       }
+      default: dimP->msgUnderstood = false; break;
+    }
+  });
+}
+
+QV_EXPORT void toolsHooks_regexTester(DialogItemMessage* dimP) {
+  if (!dimP || !dimP->dialogItemP) return;
+  dimP->msgUnderstood = true;
+  rt::guarded([&] {
+    auto& regex = gSettings.tools.Regex;
+    const int id = dimP->dialogItemP->id;
+    if (id == TOOLSHOOKS_TesterTestButtonId) {
+      if (dimP->messageType == DITEM_MESSAGE_BUTTON && dimP->u.button.buttonTrans == BUTTONTRANS_UP) {
+        regex.Result[0] = 0;
+        tools_matchRegex(dimP->db);
+      } else {
+        dimP->msgUnderstood = false;
+      }
+      return;
+    }
+    if (id != TOOLSHOOKS_TesterLevelId) {
+      dimP->msgUnderstood = false;
+      return;
+    }
+    switch (dimP->messageType) {
+      case DITEM_MESSAGE_CREATE:
+        if (ListCellP cell = editedPatternCell()) {
+          WCharCP text = nullptr;
+          if (mdlListCell_getStringValue(cell, &text) == 0 && text) regex.WildcardMode = std::atoi(rt::toUtf8(text).c_str());
+        }
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+        if (!dimP->u.stateChanged.reallyChanged) break;
+        showWildcardHints(dimP->db, regex.WildcardMode);
+        if (ListCellP cell = editedPatternCell()) {
+          mdlListCell_setLongValue(cell, regex.WildcardMode);
+          mdlListCell_setStringValue(cell, rt::fromUtf8(std::to_string(regex.WildcardMode)).c_str(), true);
+        }
+        regex.Result[0] = 0;
+        mdlDialog_itemsSynch(dimP->db);
+        break;
+      case DITEM_MESSAGE_SYNCHRONIZE: showWildcardHints(dimP->db, regex.WildcardMode); break;
       default: dimP->msgUnderstood = false; break;
     }
   });

@@ -32,6 +32,12 @@ enum : int {
   TOOLSHOOKS_HighestStyle = 7,
   TOOLSHOOKS_HighestWeight = 31,
   TOOLSHOOKS_RangeTextSize = 512,  // the settings' range strings, with the terminator
+  // The regular-expression tester's items, and the list whose edited cell may open it.
+  TOOLSHOOKS_TesterLevelId = 37277,
+  TOOLSHOOKS_TesterTestButtonId = 34173,
+  TOOLSHOOKS_TesterHintsId = 40423,
+  TOOLSHOOKS_PatternListDialogId = 59007,
+  TOOLSHOOKS_PatternListId = 59800,
 };
 
 extern "C" {
@@ -61,6 +67,12 @@ QV_EXPORT void toolsHooks_levelList(DialogItemMessage* dimP);
 // rows. Destruction: the selected rows' mask as the level-name list (unmapped levels as numbers
 // when KeepUnmappedLevelCodes is on), marked changed when it differs from the start.
 QV_EXPORT void toolsHooks_levelMask(DialogItemMessage* dimP);
+// The regular-expression tester's wildcard level (37277) and test button (34173), hook 41201.
+// The level's creation takes the level of the cell being edited in list 59800 of dialog 59007
+// when the tester was opened from there; the button clears Regex.Result and runs the test; a
+// real change of the level shows its wildcard hints in 40423, writes the level back into that
+// edited cell ("%d"), clears Result and synchronises; its synchronisation shows the hints.
+QV_EXPORT void toolsHooks_regexTester(DialogItemMessage* dimP);
 
 // The stored feature tables into list, less the names of leaveOut (';' or ','), ordered by
 // orderBy (1: description): the dictionary files of the discipline (folder and discipline), or

@@ -127,3 +127,48 @@ TEST_F(ToolsDialogHook, AChangeOfTheTextModeSizesTheDialogAndCarriesTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tester dialog of the items the hook serves: the pattern, the text, the level, the test button
+// and the hints.
+constexpr char kTester[] = R"({"title": "Tester", "extent": [0, 0, 300, 200], "items": [
+  {"type": "mTxt", "id": 40421, "extent": [6, 6, 200, 24]},
+  {"type": "mTxt", "id": 40422, "extent": [6, 34, 200, 24]},
+  {"type": "oBtn", "id": 37277, "label": "Level:", "extent": [6, 64, 120, 12], "hook": 41201,
+   "access": "gSettings.tools.Regex.WildcardMode", "options": ["0", "1", "2", "3", "4", "5"]},
+  {"type": "pBtn", "id": 34173, "label": "Test", "extent": [140, 64, 50, 14], "hook": 41201},
+  {"type": "mTxt", "id": 40423, "extent": [6, 84, 280, 100]}]})";
+
+TEST_F(ToolsDialogHook, TheRegexTesterRunsTheTestAndShowsTheLevelsHints) {
+  ASSERT_EQ(dialogMgr_registerDefinition(59021, kTester, nullptr), 0);
+  auto& regex = gSettings.tools.Regex;
+  regex.WildcardMode = 3;
+  db = mdlDialog_open(nullptr, 59021);
+  ASSERT_NE(db, nullptr);
+  auto run = [&](const char* steps) {
+    Utf8CP error = nullptr;
+    EXPECT_EQ(dialogMgr_runScript(db, steps, &error), 0) << (error ? error : "");
+  };
+  auto hints = [&] {
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_MultilineText, 40423, 0);
+    ValueDescr value{};
+    if (!item || mdlDialog_itemGetValue(&value, db, item->itemIndex) != 0) return std::u16string();
+    std::u16string out = value.value.wideString ? value.value.wideString : u"";
+    mdlValueDescr_freeStringValue(&value);
+    return out;
+  };
+  run("type mTxt 40421 \"^a.c$\"\ntype mTxt 40422 \"abc\"\npress pBtn 34173\n");
+  EXPECT_STREQ(regex.Result, "Fail") << "a wildcard pattern at level 3";
+  run("set oBtn 37277 4\n");
+  EXPECT_EQ(regex.WildcardMode, 4);
+  EXPECT_STREQ(regex.Result, "") << "a new level clears the result";
+  const std::u16string regexHints = hints();
+  EXPECT_FALSE(regexHints.empty());
+  run("press pBtn 34173\n");
+  EXPECT_STREQ(regex.Result, "Pass");
+  run("set oBtn 37277 0\n");
+  EXPECT_NE(hints(), regexHints) << "each level its own hints";
+}
+
+}  // namespace
