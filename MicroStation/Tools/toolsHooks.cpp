@@ -39,6 +39,24 @@ void layOut(MSDialogP db, int width, int height) {
   toolsDialog_resize(db, mdlDialog_toDCoord(db, width), mdlDialog_toDCoord(db, height));
 }
 
+// The list model as the list box's rows (the list box owns it).
+void showRows(RawItemHdr* raw, ListModelP list, int columns) {
+  dialogMgr_listBoxAdoptListModelP(raw, list, columns);
+  mdlDialog_listBoxNRowsChanged(raw);
+}
+
+// The first column's texts of the selected rows, joined with ", " (quoted where they hold a
+// comma); empty when nothing is selected or the list box has no rows.
+std::u16string selectedTexts(RawItemHdr* raw) {
+  WCharP text = nullptr;
+  if (!mdlDialog_listBoxGetListModelP(raw) ||
+      qvListObject_getListBoxSelectionAsDynamicList(&text, raw, false, false, 0, true) != 0)
+    return {};
+  std::u16string out = text ? text : u"";
+  qvStringDynamic_free(&text);
+  return out;
+}
+
 // One range picker: its list of values, the setting it keeps its range string in, the highest
 // value of a range.
 struct RangeList {
@@ -58,18 +76,14 @@ void rangeListHook(DialogItemMessage* dimP, RangeList const& kind) {
         DgnModelRefP model = mdlModelRef_getActive();
         ListModelP list = model ? kind.create(model, 0, 0, 1) : nullptr;
         if (!list) break;
-        dialogMgr_listBoxAdoptListModelP(raw, list, 1);
-        mdlDialog_listBoxNRowsChanged(raw);
+        showRows(raw, list, 1);
         if (setting[0])
           qvListObject_setListBoxSelectionFromDynamicList(raw, rt::fromLocale(setting).c_str(), false, true, 0, 0);
         break;
       }
       case DITEM_MESSAGE_DESTROY: {
         if (!mdlDialog_listBoxGetListModelP(raw)) break;
-        WCharP text = nullptr;
-        if (qvListObject_getListBoxSelectionAsDynamicList(&text, raw, false, false, 0, true) != 0) break;
-        std::u16string range = text ? text : u"";
-        qvStringDynamic_free(&text);
+        const std::u16string range = selectedTexts(raw);
         std::vector<WChar> formatted(range.begin(), range.end());
         formatted.resize(TOOLSHOOKS_RangeTextSize, 0);
         qvStringFixed_listFormatAlphaNumericRange(formatted.data(), 0, kind.highest, true, false,
@@ -155,8 +169,7 @@ void fillTableList(RawItemHdr* raw) {
   }
   mdlStringList_destroy(names);
   if (!model) return;
-  dialogMgr_listBoxAdoptListModelP(raw, model, 1);
-  mdlDialog_listBoxNRowsChanged(raw);
+  showRows(raw, model, 1);
   const int rows = mdlListModel_getRowCount(model);
   const std::u16string allowed = rt::fromLocale(config.cAllowedTableNamesP);
   if (!(gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) && !allowed.empty() && rows > 0) {
@@ -242,18 +255,14 @@ QV_EXPORT void toolsHooks_levelMask(DialogItemMessage* dimP) {
         qvLevel_destroyLevelMask(&mask);
         ListModelP list = qvLevel_createLevelList(model, 1, false, false, false, nullptr);
         if (!list) break;
-        dialogMgr_listBoxAdoptListModelP(raw, list, 1);
-        mdlDialog_listBoxNRowsChanged(raw);
+        showRows(raw, list, 1);
         if (!state.names.empty())
           qvListObject_setListBoxSelectionFromDynamicList(raw, state.names.c_str(), false, false, 0, 0);
         break;
       }
       case DITEM_MESSAGE_DESTROY: {
         if (!model || !mdlDialog_listBoxGetListModelP(raw)) break;
-        WCharP text = nullptr;
-        qvListObject_getListBoxSelectionAsDynamicList(&text, raw, false, false, 0, true);
-        BitMaskP mask = maskOfNames(commaJoined(text ? text : u""), model, QVSTRING_WILDCARD_Level(0));
-        qvStringDynamic_free(&text);
+        BitMaskP mask = maskOfNames(commaJoined(selectedTexts(raw)), model, QVSTRING_WILDCARD_Level(0));
         if (!mask) break;
         const std::u16string chosen = maskNames(mask, model, numbers);
         qvLevel_destroyLevelMask(&mask);
@@ -368,8 +377,7 @@ QV_EXPORT void toolsHooks_levelList(DialogItemMessage* dimP) {
                                                           options.ShowRefLevels != 0, options.BoldActive != 0, nullptr)
                                 : nullptr;
         if (!list) break;
-        dialogMgr_listBoxAdoptListModelP(raw, list, 4);
-        mdlDialog_listBoxNRowsChanged(raw);
+        showRows(raw, list, 4);
         if (!names.empty()) {
           qvListObject_setListBoxSelectionFromDynamicList(raw, names.c_str(), false, false, 0, 0);
           BoolInt found = false;
@@ -381,11 +389,7 @@ QV_EXPORT void toolsHooks_levelList(DialogItemMessage* dimP) {
         break;
       }
       case DITEM_MESSAGE_DESTROY: {
-        if (!mdlDialog_listBoxGetListModelP(raw)) break;
-        WCharP text = nullptr;
-        if (qvListObject_getListBoxSelectionAsDynamicList(&text, raw, false, false, 0, true) == 0)
-          names = commaJoined(text ? text : u"");
-        qvStringDynamic_free(&text);
+        if (mdlDialog_listBoxGetListModelP(raw)) names = commaJoined(selectedTexts(raw));
         break;
       }
       default: dimP->msgUnderstood = false; break;
