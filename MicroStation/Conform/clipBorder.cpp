@@ -14,11 +14,13 @@
 #include <string>
 
 #include "MicroStation/Conform/conform.h"
+#include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainFlags.h"
+#include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsFind.h"
 #include "MicroStation/Tools/toolsHide.h"
 #include "com/comLog.h"
@@ -327,7 +329,24 @@ void toolsShowBorder(ToolsBorder const* border) {
                         TOOLSFIND_DialogId);
 }
 
-const ToolsFindServices kToolsFindServices = {&toolsFindBorders, &toolsShowBorder};
+// The find tool's search: the features selected in the feature table or the report viewer's
+// row, from the beginning or after the element found last.
+int toolsSearch(bool fromStart) {
+  return rt::guarded<int>(qv::kError, [&] {
+    auto& c = gSettings.conform;
+    auto const& d = gSettings.dialog.conform;
+    DgnModelRefP model = mdlModelRef_getActive();
+    QVLIB_SYMBOLOGYFEATURE* feature = nullptr;
+    return conformFind_bySelection(fromStart ? 0 : c.scanFilePos, 0, fromStart ? 0 : c.skipElementId,
+                                   fromStart ? 0 : c.resumeComponentOffset, d.scanType.iAllowRanges != 0,
+                                   d.iClipFence != 0, gSettings.dialog.report.iClipReference != 0, false, false, 0,
+                                   false, true, true, true, nullptr, true, nullptr, &feature,
+                                   gSettings.config.dMaxErrorUors, model ? tools_getErrorScale(model) : 1.0, true,
+                                   false);
+  });
+}
+
+const ToolsFindServices kToolsFindServices = {&toolsFindBorders, &toolsShowBorder, &toolsSearch};
 [[maybe_unused]] const bool kToolsFindHandedOver = (toolsFind_setServices(&kToolsFindServices), true);
 
 }  // namespace
@@ -336,4 +355,15 @@ const ToolsFindServices kToolsFindServices = {&toolsFindBorders, &toolsShowBorde
 // elements (MicroStation/Tools/toolsHide.h).
 namespace {
 [[maybe_unused]] const bool kToolsHideSearchHandedOver = (toolsHide_setSearch(&conformFind_anyByFeature), true);
+
+// The hide toggle's display of the element the Conform tool holds, without zooming.
+void toolsShowLocated() {
+  auto& run = gSettings.conform;
+  auto& d = gSettings.dialog.conform;
+  DgnModelRefP model = run.locatedModel ? run.locatedModel : mdlModelRef_getActive();
+  conform_showUnmatched(run.locatedElementId, model, &run.conformSymbology, false, d.dZoomFactor, d.dMinimumRange,
+                        d.iWindow, d.bSelect, d.bHighlight, -1, &d.iTimerHandle, run.locatedHeaderFilePos,
+                        CONFORMDIALOG_Id);
+}
+[[maybe_unused]] const bool kToolsShowLocatedHandedOver = (toolsHide_setShowLocated(&toolsShowLocated), true);
 }  // namespace

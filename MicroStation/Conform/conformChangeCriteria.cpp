@@ -11,6 +11,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureKeyin.h"
+#include "MicroStation/Tools/toolsSuggestDialog.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
@@ -121,3 +122,9 @@ QV_EXPORT void conformChangeCriteriaHooks_tabPageList(DialogItemMessage* dimP) {
 }
 
 }  // extern "C"
+
+// The review of suggested features edits a suggestion's symbology in this dialog.
+namespace {
+[[maybe_unused]] const bool kToolsSymbologyEditor =
+    (toolsSuggest_setSymbologyEditor(&conformChangeCriteria_getSymbology), true);
+}  // namespace

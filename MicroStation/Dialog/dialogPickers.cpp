@@ -18,6 +18,7 @@
 #include "MicroStation/Dialog/dialogTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsEnterText.h"
+#include "MicroStation/Tools/toolsHooks.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostAlloc.h"
@@ -146,15 +147,29 @@ void addToHistory(std::u16string const& text) {
   }
 }
 
+// The range string of the settings the picker's list keeps its selection in (the list's hook,
+// MicroStation/Tools/toolsHooks.h).
+char (&rangeSetting(int dialogId))[512] {
+  auto& t = gSettings.tools;
+  return dialogId == DIALOGID_ColourRanges ? t.Colours.ColourRange
+         : dialogId == DIALOGID_StyleRanges ? t.Styles.StylesRange
+                                            : t.Weights.WeightsRange;
+}
+
+// The caller's range is the text and the list's selection; after OK a typed text is taken, else
+// the rows chosen in the list.
 int rangePicker(int dialogId, char* rangeText, int* value, int size) {
   if (!rangeText || size <= 0) return kError;
   return rt::guarded<int>(kError, [&] {
     PickerState& s = state();
     s.bound.rangeText[0] = 0;
     if (rangeText[0]) copyText(s.bound.rangeText, rangeText);
+    const std::string initial = s.bound.rangeText;
+    char (&listed)[512] = rangeSetting(dialogId);
+    copyText(listed, rangeText);
     s.rangeValue = value;
     if (!runModal(dialogId)) return kError;
-    std::snprintf(rangeText, size_t(size), "%s", s.bound.rangeText);
+    std::snprintf(rangeText, size_t(size), "%s", initial != s.bound.rangeText ? s.bound.rangeText : listed);
     return 0;
   });
 }
@@ -206,8 +221,16 @@ QV_EXPORT int dialog_getLevelMap(WCharP levelText, void*, int mode) {
     PickerState& s = state();
     copyWide(s.bound.levelText, levelText);
     s.bound.levelMode = mode;
-    if (!runModal(DIALOGID_LevelList)) return kError;
-    rt_wcsncpy(levelText, s.bound.levelText, 511);
+    // The list's hook shows these levels selected; a typed text wins over a changed selection.
+    const std::u16string initial = s.bound.levelText;
+    toolsHooks::LevelMask& mask = toolsHooks::levelMask();
+    mask = toolsHooks::LevelMask{initial, false};
+    const bool ok = runModal(DIALOGID_LevelList);
+    const std::u16string chosen = s.bound.levelText != initial || !mask.changed ? std::u16string(s.bound.levelText)
+                                                                               : mask.names;
+    mask = toolsHooks::LevelMask{};
+    if (!ok) return kError;
+    rt_wcsncpy(levelText, chosen.c_str(), 511);
     levelText[511] = 0;
     return 0;
   });
@@ -239,9 +262,13 @@ QV_EXPORT int dialog_getLevelNames(WCharP* levelList, DgnModelRefP model, int mo
       }
     }
     copyWide(s.bound.levelList, list.c_str());
+    // The list's hook selects these levels and gives back the rows chosen; a typed text wins.
+    const std::u16string initial = s.bound.levelList;
+    toolsHooks::levelNames() = initial;
     bool ok = runModal(DIALOGID_LevelNames);
-    std::u16string result = s.bound.levelList;
+    std::u16string result = s.bound.levelList == initial ? toolsHooks::levelNames() : s.bound.levelList;
     s.bound.levelList[0] = 0;
+    toolsHooks::levelNames().clear();
     if (!ok) return kError;
     WCharP copy = heapCopy(result);
     if (!copy) return kError;
@@ -296,7 +323,7 @@ QV_EXPORT int dialog_getCellFromSelector(char* cellOut, char* libraryOut, uint8_
   });
 }
 
-QV_EXPORT int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, void*, WCharCP) {
+QV_EXPORT int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, int mode, void*, WCharCP discipline) {
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
     if (mode == 0) {
@@ -309,8 +336,19 @@ QV_EXPORT int dialog_browseForFeatureTables(WCharP* list, WCharCP dataSource, in
     }
     DialogPickers& b = state().bound;
     copyWide(b.tableList, *list);
+    // The list's hook shows the stored tables with these selected; a typed text wins over rows
+    // chosen in the list.
+    const std::u16string initial = b.tableList;
+    toolsHooks::TablePicker& picker = toolsHooks::tablePicker();
+    picker = toolsHooks::TablePicker{};
+    picker.selected = initial;
+    picker.dictionaryFiles = mode == 1;
+    picker.orderBy = gSettings.config.bTableOrderbyDescription ? 1 : 0;
+    if (mode == 1) picker.disciplinesFolder = dataSource ? dataSource : u"";
+    picker.discipline = discipline ? discipline : u"";
     bool ok = runModal(DIALOGID_FeatureTablePicker);
-    std::u16string chosen = b.tableList;
+    std::u16string chosen = b.tableList != initial || !picker.changed ? std::u16string(b.tableList) : picker.selected;
+    picker = toolsHooks::TablePicker{};
     b.tableList[0] = 0;
     if (!ok) return kError;
     WCharP copy = heapCopy(chosen);

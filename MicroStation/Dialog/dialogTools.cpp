@@ -1,6 +1,6 @@
 // dialogTools: what the element tools (MicroStation/Tools) ask of the shared dialogs, handed over
-// when the plug-in loads: whether the feature table editor or a feature list box is open, and
-// refreshing every feature list box.
+// when the plug-in loads: whether the feature table editor or a feature list box is open,
+// refreshing every feature list box, and flagging the features selected in the open one.
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Tools/toolsServices.h"
@@ -21,8 +21,17 @@ int selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* featu
   return featureListBox_selectRowByFeature(tree, feature, false, true, true, true);
 }
 
+bool markListBoxSelections(QVLIB_SYMBOLOGYFEATURE* tree) {
+  int kind = DIALOG_LISTKIND_None;
+  RawItemHdr* listBox = dialog_getFTEorDraftListBox(&kind);
+  if (!listBox) return false;
+  featureListBox_getSelections(tree, listBox, true, false);
+  return true;
+}
+
 const ToolsDialogServices kToolsDialogs{&featureListBoxOpen, &dialog_refreshAllFeatureListBoxes, &editorOpen,
-                                        &selectFeatureRow, &dialog_displayFocusMLText, &dialog_noListBoxRow};
+                                        &selectFeatureRow, &dialog_displayFocusMLText, &dialog_noListBoxRow,
+                                        &markListBoxSelections};
 [[maybe_unused]] const bool kHandedOver = (toolsServices_setDialogs(&kToolsDialogs), true);
 
 }  // namespace

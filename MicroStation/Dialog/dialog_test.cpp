@@ -20,6 +20,8 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Tools/toolsEnterText.h"
+#include "MicroStation/Tools/toolsHooks.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
@@ -31,6 +33,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_string.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvListObject/qvListBox.h"
@@ -372,11 +375,123 @@ TEST_F(SharedDialogs, TheLevelNamesPickerShowsLevelIdsAsNames) {
   ASSERT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), 0);
   EXPECT_EQ(std::u16string(list), u"Road,Wall");
   EXPECT_EQ(count, 2);
+  // Rows chosen in the list: the levels are listed by name ("Default", "Road", "Wall").
+  script("dialog 71\nselect lBox 36928 0,2\nok\n");
+  ASSERT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), 0);
+  EXPECT_EQ(std::u16string(list), u"Default,Wall");
+  EXPECT_EQ(count, 2);
   script("dialog 71\ntype dTxt 71001 \"Other\"\ncancel\n");
   EXPECT_EQ(dialog_getLevelNames(&list, mdlModelRef_getActive(), 0, 0, 0, 0, &count, &total), kError);
-  EXPECT_EQ(std::u16string(list), u"Road,Wall");
+  EXPECT_EQ(std::u16string(list), u"Default,Wall") << "cancelled: the list as it was";
   dlmSystem_mdlFree(list);
   EXPECT_EQ(dialog_getLevelNames(nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr), kError);
+}
+
+// The rows chosen in a range picker's list come back as ranges; a typed text is taken as typed.
+TEST_F(SharedDialogs, RangePickersGiveTheChosenRowsAsRanges) {
+  dgnTest::FileBuilder fb(u"ranges.dgn");
+  fb.Model();
+  fb.Activate();
+  struct Case {
+    const char* steps;
+    const char* before;
+    const char* after;
+  } const cases[] = {
+      {"dialog 72\nselect lBox 36929 1,2,3,7\nok\n", "", "1-3,7"},
+      {"dialog 72\nok\n", "4-6", "4-6"},
+      {"dialog 74\nselect lBox 36930 0,31\nok\n", "5", "0,31"},
+      {"dialog 73\nselect lBox 36931 2,3,4\ntype dTxt 73001 \"1\"\nok\n", "", "1"},
+  };
+  for (Case const& c : cases) {
+    char range[64] = {};
+    std::snprintf(range, sizeof range, "%s", c.before);
+    script(c.steps);
+    const bool weights = std::strstr(c.steps, "dialog 74"), styles = std::strstr(c.steps, "dialog 73");
+    ASSERT_EQ(weights  ? dialog_getWeightRanges(range, nullptr, nullptr, sizeof range)
+              : styles ? dialog_getStyleRanges(range, nullptr, nullptr, sizeof range)
+                       : dialog_getColourRanges(range, nullptr, nullptr, sizeof range),
+              0)
+        << c.steps;
+    EXPECT_STREQ(range, c.after) << c.steps;
+  }
+  dgnHost_resetSession();
+}
+
+// The level dialog's list: the handed-in levels (or the view's) selected, the chosen rows given
+// back as names when they changed.
+TEST_F(SharedDialogs, TheLevelDialogsListGivesTheChosenLevels) {
+  dgnTest::FileBuilder fb(u"levelmask.dgn");
+  fb.Level(u"Road");
+  fb.Level(u"Wall");
+  fb.Model();
+  fb.Activate();
+  struct Case {
+    const char16_t* before;
+    const char* steps;
+    const char16_t* after;
+  } const cases[] = {
+      {u"", "dialog 33\nselect lBox 42220 1,2\nok\n", u"Road,Wall"},
+      {u"Road", "dialog 33\nselect lBox 42220 0\nok\n", u"Default"},
+      {u"Wall", "dialog 33\nok\n", u"Wall"},
+      {u"Wall", "dialog 33\nselect lBox 42220 0\ntype dTxt 33001 \"7\"\nok\n", u"7"},
+  };
+  for (Case const& c : cases) {
+    WChar levels[512] = {};
+    rt_wcsncpy(levels, c.before, 511);
+    script(c.steps);
+    ASSERT_EQ(dialog_getLevelMap(levels, nullptr, 0), 0) << c.steps;
+    EXPECT_EQ(std::u16string(levels), c.after) << c.steps;
+  }
+  dgnHost_resetSession();
+}
+
+// The stored tables of the table picker's stand-in store.
+int fourTables(StringListP list, WCharCP, int, WCharCP, WCharCP) {
+  for (WCharCP name : {u"Drainage", u"Rail", u"Roads", u"Signs"}) {
+    int index = 0;
+    if (mdlStringList_insertMember(&index, list, -1, 1) != 0 || mdlStringList_setMember(list, index, name, nullptr) != 0)
+      return 32768;
+  }
+  return 0;
+}
+
+// The table picker's list: the stored tables, only the allowed ones for a user who may not edit
+// feature tables, a typed text or an untouched list giving back what was typed or handed in.
+TEST_F(SharedDialogs, TheTablePickerListsTheStoredTablesAndLimitsThoseAUserMayPick) {
+  ToolsTableLister dictionaries = nullptr, database = nullptr;
+  toolsHooks_getTableListers(&dictionaries, &database);
+  toolsHooks_setTableListers(&fourTables, &fourTables);
+  auto& config = gSettings.config;
+  char allowed[] = "Roads, rail";
+  char* const savedAllowed = config.cAllowedTableNamesP;
+  const uint32_t savedPrivileges = gSettings.currentUser.ulPrivileges;
+  config.cAllowedTableNamesP = allowed;
+  struct Case {
+    uint32_t privileges;
+    const char* steps;
+    const char16_t* before;
+    const char16_t* after;
+  } const cases[] = {
+      {0, "dialog 78\nselect lBox 36920 0,1,2,3\nok\n", u"", u"Rail,Roads"},
+      {USERPRIV_EditFeatureTables, "dialog 78\nselect lBox 36920 0,3\nok\n", u"", u"Drainage,Signs"},
+      {0, "dialog 78\nselect lBox 36920 2 double\n", u"Signs", u"Roads"},
+      {0, "dialog 78\nok\n", u"Gone,Roads", u"Gone,Roads"},
+      {0, "dialog 78\nselect lBox 36920 1\ntype dTxt 78001 \"Typed\"\nok\n", u"", u"Typed"},
+  };
+  for (Case const& c : cases) {
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    const std::u16string start = c.before;
+    WCharP tables = static_cast<WCharP>(dlmSystem_mdlMalloc((start.size() + 1) * sizeof(WChar)));
+    ASSERT_NE(tables, nullptr);
+    std::memcpy(tables, start.c_str(), (start.size() + 1) * sizeof(WChar));
+    script(c.steps);
+    ASSERT_EQ(dialog_browseForFeatureTables(&tables, nullptr, 1, nullptr, nullptr), 0) << c.steps;
+    EXPECT_EQ(std::u16string(tables), c.after) << c.steps;
+    dlmSystem_mdlFree(tables);
+  }
+  config.cAllowedTableNamesP = savedAllowed;
+  gSettings.currentUser.ulPrivileges = savedPrivileges;
+  toolsHooks_setTableListers(dictionaries, database);
 }
 
 TEST_F(SharedDialogs, RangePickersCopyBackOnlyOnOK) {

@@ -24,6 +24,7 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Tools/toolsHooks.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
@@ -275,4 +276,17 @@ namespace {
 const FeatureTableServer kServer{&server_importFeatureTable, &server_getSingleTableInfoA, &loginDialog_loggedIn,
                                  &server_findFeatureTable, &server_exportTable};
 [[maybe_unused]] const bool kServerHandedOver = (featureTableLoad_setServer(&kServer), true);
+}  // namespace
+
+// The feature-table picker's list (MicroStation/Tools/toolsHooks.h) lists the dictionary files
+// of a discipline or the tables of the attached database.
+namespace {
+int listDictionaryFiles(StringListP list, WCharCP leaveOut, int orderBy, WCharCP folder, WCharCP discipline) {
+  return fDict_copyFilesToSLP(list, nullptr, nullptr, leaveOut, orderBy, folder, discipline);
+}
+int listDatabaseTables(StringListP list, WCharCP leaveOut, int orderBy, WCharCP, WCharCP) {
+  return server_copyTablesToSLP(list, nullptr, nullptr, leaveOut, orderBy);
+}
+[[maybe_unused]] const bool kTableListersHandedOver =
+    (toolsHooks_setTableListers(&listDictionaryFiles, &listDatabaseTables), true);
 }  // namespace

@@ -12,12 +12,12 @@
 
 #define QV_TOOLS_COMMANDS(ROW, AGAIN) \
   ROW(0x0311010000000000ull, toolsLocate_locate) \
-  ROW(0x0311020000000000ull, cmd_0x03110200) \
-  ROW(0x0311030000000000ull, cmd_0x03110300) \
-  ROW(0x0311040000000000ull, cmd_0x03110400) \
-  ROW(0x0311050000000000ull, cmd_0x03110500) \
-  ROW(0x0311060000000000ull, cmd_0x03110600) \
-  ROW(0x0311070000000000ull, cmd_0x03110700) \
+  ROW(0x0311020000000000ull, toolsDisplay_showSelectedFeatures) \
+  ROW(0x0311030000000000ull, toolsDisplay_startFeatureDisplay) \
+  ROW(0x0311040000000000ull, toolsDisplay_endFeatureDisplay) \
+  ROW(0x0311050000000000ull, toolsFind_initialise) \
+  ROW(0x0311060000000000ull, toolsFind_first) \
+  ROW(0x0311070000000000ull, toolsFind_next) \
   ROW(0x0311080000000000ull, toolsSet_startTool) \
   ROW(0x0311090000000000ull, toolsSet_modeActiveFromFeature) \
   ROW(0x03110a0000000000ull, toolsSet_modeFeaturesFromActive) \
@@ -55,7 +55,7 @@
   ROW(0x03111e0400000000ull, toolsFind_lastBorder) \
   ROW(0x03111f0000000000ull, tools_startIdleTool) \
   ROW(0x03111f0100000000ull, tools_testRegex) \
-  ROW(0x0318100000000000ull, cmd_0x03181000) \
+  ROW(0x0318100000000000ull, toolsHide_toggle) \
   ROW(0x0319030000000000ull, cmd_quorvex_settings_drawingscale) \
   ROW(0x031a030000000000ull, toolsDialog_open) \
   ROW(0x031a080000000000ull, toolsMessagesDialog_openIfLoggedIn) \
@@ -72,20 +72,20 @@
 
 
 #define QV_TOOLS_HOOKS(HOOK) \
-  HOOK(41033, hook_41033) \
+  HOOK(41033, toolsHooks_levelMask) \
   HOOK(41055, batchHooks_tabPage) \
   HOOK(41056, batchHooks_generic) \
   HOOK(41057, hook_41057) \
   HOOK(41058, hook_41058) \
   HOOK(41062, toolsEnterTextHooks_comboBox) \
   HOOK(41069, toolsEnterTextHooks_dialog) \
-  HOOK(41074, hook_41074) \
-  HOOK(41075, hook_41075) \
-  HOOK(41076, hook_41076) \
-  HOOK(41077, hook_41077) \
+  HOOK(41074, toolsHooks_levelList) \
+  HOOK(41075, toolsHooks_colourList) \
+  HOOK(41076, toolsHooks_weightList) \
+  HOOK(41077, toolsHooks_styleList) \
   HOOK(41103, toolsEnterTextHooks_generic) \
   HOOK(41200, toolsDrawingScaleHooks_item) \
-  HOOK(41201, hook_41201) \
+  HOOK(41201, toolsHooks_regexTester) \
   HOOK(41202, toolsHooks_featureDisplayDialog) \
   HOOK(41203, toolsHooks_featurePickerList) \
   HOOK(41204, toolsHooks_featurePickerText) \
@@ -99,6 +99,6 @@
   HOOK(41240, hook_41240) \
   HOOK(41256, toolsEnterTextHooks_mlineText) \
   HOOK(41282, toolsHooks_toolsDialog) \
-  HOOK(41283, hook_41283) \
+  HOOK(41283, toolsHooks_toolsTextMode) \
   HOOK(41293, toolsFilterHooks_generic) \
 

@@ -18,6 +18,7 @@
 #include "host/geom/mdlView.h"
 #include "host/output/MessageCenter.h"
 #include "host/ui/Fence.h"
+#include "host/ui/DisplaySet.h"
 #include "host/ui/LocateHilite.h"
 #include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
@@ -29,6 +30,10 @@ using qv::kError;
 extern "C" QV_EXPORT int toolsDisplay_resetViewDisplaySet(int view, bool freeSelection, bool redraw) {
   if (view < 0 || view > 7) return qv::kError;
   if (freeSelection) mdlSelect_freeAll();
+  if (mdlModelRef_getActive()) {
+    mdlView_clearDisplaySet(view);
+    mdlView_setDisplaySetOnly(view, false);
+  }
   if (redraw) mdlView_updateSingle(view);
   return 0;
 }
@@ -39,12 +44,16 @@ ToolsConformRefresh gConformRefresh = nullptr;
 
 extern "C" QV_EXPORT void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh) { gConformRefresh = refresh; }
 
+extern "C" QV_EXPORT void toolsDisplay_refreshConform(void) {
+  if (!gSettings.conform.bSuppressDialogRefresh && gConformRefresh) gConformRefresh();
+}
+
 extern "C" QV_EXPORT void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw) {
   rt::guarded([&] {
     auto& c = gSettings.dialog.conform;
     c.iHideMode = 0;
     toolsDisplay_resetViewDisplaySet(c.iWindow, freeSelection, redraw);
-    if (!gSettings.conform.bSuppressDialogRefresh && gConformRefresh) gConformRefresh();
+    toolsDisplay_refreshConform();
     return 0;
   });
 }
@@ -223,12 +232,16 @@ void searchFlagged(QVLIB_SYMBOLOGYFEATURE* chain, DgnModelRefP model, ToolsSelec
 
 }  // namespace
 
+extern "C" QV_EXPORT bool toolsDisplay_takeFenceClip(void) {
+  // The searches clip by the global fence clip, built here in the configured fence mode.
+  return gSettings.dialog.conform.iClipFence && mdlFence_isDefined() &&
+         tools_getGlobalFenceClip(gSettings.dialog.feature.iFenceMode) == 0;
+}
+
 extern "C" QV_EXPORT int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context) {
   if (!context || !context->tree) return kError;
   return rt::guarded<int>(kError, [&] {
-    // The search clips by the global fence clip, built here in the configured fence mode.
-    const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined() &&
-                       tools_getGlobalFenceClip(gSettings.dialog.feature.iFenceMode) == 0;
+    const bool fence = toolsDisplay_takeFenceClip();
     searchFlagged(context->tree, model, context, fence);
     if (fence) tools_freeGlobalFenceClip();
     return 0;

@@ -1,6 +1,6 @@
-// toolsDisplay: resetting what a view shows for the element tools: the view's display set (the
-// host keeps none apart from the selection set, so clearing it frees the selection when asked and
-// redraws the view) and the Conform view's reset with its dialog refresh.
+// toolsDisplay: resetting what a view shows for the element tools: the view's display set (cleared
+// with the view's display-set flag, the selection freed and the view redrawn when asked) and the
+// Conform view's reset with its dialog refresh.
 //
 // Relies on the host's selection set and view redraw, and on the Conform dialog's refresh, which
 // the Conform dialog hands over when the plug-in loads (toolsDisplay_setConformRefresh; nothing
@@ -42,6 +42,9 @@ extern "C" {
 // option that allows ranges and, when the Conform clip-fence option is on and a fence exists,
 // inside the fence in the configured fence mode. 0; 32768 without a tree.
 int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context);
+// With the Conform clip-fence option on and a fence defined, the global fence clip built in the
+// configured fence mode for a search (true; tools_freeGlobalFenceClip after it), else false.
+bool toolsDisplay_takeFenceClip(void);
 // The per-element step (the search's callback; the context follows in args): a complex
 // component is counted, the element added to or removed from the selection set. 0.
 int toolsDisplay_selectElmFunc(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,
@@ -87,5 +90,7 @@ void toolsDisplay_resetAndUpdateConform(bool freeSelection, bool redraw);
 // The Conform dialog's refresh the reset calls.
 typedef void (*ToolsConformRefresh)(void);
 void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh);
+// The Conform dialog refreshed, unless the dialog-refresh suppression flag is set.
+void toolsDisplay_refreshConform(void);
 
 }  // extern "C"

@@ -7,6 +7,9 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/featureDesc.h"
+#include "MicroStation/Reports/reportViewer.h"
+#include "MicroStation/Tools/toolsLocate.h"
+#include "MicroStation/Tools/toolsServices.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/MSElement.h"
@@ -15,6 +18,7 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlReference.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/input/CommandState.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -29,6 +33,15 @@ using toolsText::copyCut;
 using toolsText::wide;
 
 auto& find() { return gSettings.dialog.feature.find; }
+
+void stopConformClearing() {
+  if (ToolsConformServices const* conform = toolsServices_conform(); conform && conform->stop) conform->stop(true);
+}
+
+bool reportViewerOpen() {
+  MSDialogP dialog = nullptr;
+  return viewRep_getDialogItems(&dialog, nullptr, nullptr) == 0 && dialog;
+}
 
 ToolsFindServices& services() {
   static ToolsFindServices s{};
@@ -160,6 +173,42 @@ QV_EXPORT std::u16string describe(std::u16string const& model, uint64_t id, bool
 extern "C" {
 
 QV_EXPORT void toolsFind_setServices(ToolsFindServices const* s) { services() = s ? *s : ToolsFindServices{}; }
+
+QV_EXPORT void toolsFind_reset(void) {
+  rt::guarded([] {
+    stopConformClearing();
+    mdlState_startDefaultCommand();
+  });
+}
+
+QV_EXPORT void toolsFind_initialise(WCharCP) {
+  rt::guarded([] {
+    toolsLocate_showSingleClickHelp();
+    if (toolsServices_featureListBoxOpen() || reportViewerOpen()) {
+      mdlState_startPrimitive(&toolsFind_reset, nullptr, 0, 0);
+    } else {
+      stopConformClearing();
+      mdlState_startDefaultCommand();
+    }
+  });
+}
+
+QV_EXPORT void toolsFind_first(WCharCP) {
+  rt::guarded([] {
+    gSettings.conform.scanFilePos = 0;
+    gSettings.conform.skipElementId = 0;
+    gSettings.conform.resumeComponentOffset = 0;
+    if (!gSettings.dialog.prompts.disabled.iDisplayConformingElms) gSettings.dialog.viewReport.biDontShowConformingElms = 1;
+    stopConformClearing();
+    if (services().search) services().search(true);
+  });
+}
+
+QV_EXPORT void toolsFind_next(WCharCP) {
+  rt::guarded([] {
+    if (services().search) services().search(false);
+  });
+}
 
 QV_EXPORT int toolsFind_showBorder(ToolsBorder const* borders, int count, int index) {
   MSDialogP db = borderDialog();

@@ -2,8 +2,11 @@
 // border sheets in dialog 82 (first, previous, next, last), each shown with its feature, its
 // place "n of count" and the element's description; the dialog expanded or collapsed.
 //
-// The border search and the display of one border are the Conform tool's, handed over through
-// toolsFind_setServices; without them no border is found.
+// The find tool (03 11 05..07 00) steps through the elements of the features selected in a
+// feature list box or the report viewer.
+//
+// The border search, the display of one border and the element search are the Conform tool's,
+// handed over through toolsFind_setServices; without them nothing is found.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +54,23 @@ typedef struct ToolsFindServices {
   int (*findBorders)(ToolsBorder** borders, int* count);
   // Shows the border element with the Conform display settings.
   void (*showBorder)(ToolsBorder const* border);
+  // The Conform search for the elements of the features selected in a feature list box or the
+  // report viewer, from the beginning or after the element found last, with the find settings.
+  // 0 when an element was found.
+  int (*search)(bool fromStart);
 } ToolsFindServices;
 QV_EXPORT void toolsFind_setServices(ToolsFindServices const* services);
+
+// 03 11 05 00: the find tool: the single-click help once; with a feature list box or the report
+// viewer open a primitive command whose reset stops the Conform display and starts the default
+// command, otherwise the display stopped and the default command at once.
+QV_EXPORT void toolsFind_initialise(WCharCP unparsed);
+// 03 11 06 00: the search from the beginning (the report viewer's conforming elements hidden
+// unless that prompt is disabled); 03 11 07 00: after the element found last.
+QV_EXPORT void toolsFind_first(WCharCP unparsed);
+QV_EXPORT void toolsFind_next(WCharCP unparsed);
+// The find tool's reset step.
+QV_EXPORT void toolsFind_reset(void);
 
 // Key-ins 03 11 1e 01..04 and 03 11 16 00 / 03 11 17 00.
 QV_EXPORT void toolsFind_firstBorder(WCharCP unparsed);

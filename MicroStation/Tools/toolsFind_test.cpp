@@ -46,7 +46,7 @@ struct BorderFinder : ::testing::Test {
     std::strcpy(gTree->firstChild->firstChild->options.description, "The north sheet");
     gShown = 0;
     gBorders = 3;
-    ToolsFindServices s{&threeBorders, &shown};
+    ToolsFindServices s{&threeBorders, &shown, nullptr};
     toolsFind_setServices(&s);
     db = mdlDialog_open(nullptr, TOOLSFIND_DialogId);
     ASSERT_NE(db, nullptr);

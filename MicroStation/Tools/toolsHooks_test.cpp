@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "host/dialogmgr/DialogRender.h"
 
@@ -71,6 +74,101 @@ TEST_F(ToolsDialogHook, SizingKeepsTheWindowWideEnoughAndWholeRowsHigh) {
     EXPECT_EQ(remembered().LastWindowWidthInPixels, c.storedWidth) << c.width << "x" << c.height;
     EXPECT_EQ(remembered().LastWindowHeightInPixels, c.storedHeight) << c.width << "x" << c.height;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolsTextMode, TheWidthFollowsTheTextWithinTheModesBounds) {
+  struct Case {
+    int mode;
+    size_t length;
+    int width, height;
+  } const cases[] = {
+      {0, 80, 300, 30}, {0, 10, 150, 30}, {0, 30, 180, 30},
+      {1, 80, 450, 84}, {1, 10, 150, 84}, {1, 60, 360, 84},
+  };
+  for (Case const& c : cases) {
+    int width = 0, height = 0;
+    toolsHooks_textModeSize(c.mode, c.length, &width, &height);
+    EXPECT_EQ(width, c.width) << c.mode << " " << c.length;
+    EXPECT_EQ(height, c.height) << c.mode << " " << c.length;
+  }
+}
+
+TEST_F(ToolsDialogHook, AChangeOfTheTextModeSizesTheDialogAndCarriesTheText) {
+  db = mdlDialog_open(nullptr, TOOLSDIALOG_Id);
+  ASSERT_NE(db, nullptr);
+  DialogItem* mode = mdlDialog_itemGetByTypeAndId(db, RTYPE_GroupBox, TOOLSDIALOG_GroupBoxId, 0);
+  ASSERT_NE(mode, nullptr);
+  std::snprintf(remembered().String1, sizeof remembered().String1, "%s", std::string(80, 'x').c_str());
+  DialogItemMessage changed{};
+  changed.db = db;
+  changed.dialogItemP = mode;
+  changed.itemIndex = mode->itemIndex;
+  changed.messageType = DITEM_MESSAGE_STATECHANGED;
+  *toolsDialog_textEntryMode() = 0;
+  toolsHooks_toolsTextMode(&changed);
+  EXPECT_EQ(window(), std::make_pair(mdlDialog_toPixels(db, 300), mdlDialog_toPixels(db, 30)));
+  EXPECT_STREQ(gSettings.dialog.chooseText.cTextA, remembered().String1) << "single line: String1 is the text";
+
+  std::snprintf(gSettings.dialog.chooseText.cTextA, sizeof gSettings.dialog.chooseText.cTextA, "two\nlines");
+  *toolsDialog_textEntryMode() = 1;
+  toolsHooks_toolsTextMode(&changed);
+  EXPECT_EQ(window(), std::make_pair(mdlDialog_toPixels(db, 450), mdlDialog_toPixels(db, 84)));
+  DialogItem* text = mdlDialog_itemGetByTypeAndId(db, RTYPE_MultilineText, TOOLSDIALOG_MultilineTextId, 0);
+  ASSERT_NE(text, nullptr);
+  ValueDescr shown{};
+  ASSERT_EQ(mdlDialog_itemGetValue(&shown, db, text->itemIndex), 0);
+  EXPECT_EQ(std::u16string(shown.value.wideString ? shown.value.wideString : u""), u"two\nlines");
+  mdlValueDescr_freeStringValue(&shown);
+  *toolsDialog_textEntryMode() = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A tester dialog of the items the hook serves: the pattern, the text, the level, the test button
+// and the hints.
+constexpr char kTester[] = R"({"title": "Tester", "extent": [0, 0, 300, 200], "items": [
+  {"type": "mTxt", "id": 40421, "extent": [6, 6, 200, 24]},
+  {"type": "mTxt", "id": 40422, "extent": [6, 34, 200, 24]},
+  {"type": "oBtn", "id": 37277, "label": "Level:", "extent": [6, 64, 120, 12], "hook": 41201,
+   "access": "gSettings.tools.Regex.WildcardMode", "options": ["0", "1", "2", "3", "4", "5"]},
+  {"type": "pBtn", "id": 34173, "label": "Test", "extent": [140, 64, 50, 14], "hook": 41201},
+  {"type": "mTxt", "id": 40423, "extent": [6, 84, 280, 100]}]})";
+
+TEST_F(ToolsDialogHook, TheRegexTesterRunsTheTestAndShowsTheLevelsHints) {
+  ASSERT_EQ(dialogMgr_registerDefinition(59021, kTester, nullptr), 0);
+  auto& regex = gSettings.tools.Regex;
+  regex.WildcardMode = 3;
+  db = mdlDialog_open(nullptr, 59021);
+  ASSERT_NE(db, nullptr);
+  auto run = [&](const char* steps) {
+    Utf8CP error = nullptr;
+    EXPECT_EQ(dialogMgr_runScript(db, steps, &error), 0) << (error ? error : "");
+  };
+  auto hints = [&] {
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_MultilineText, 40423, 0);
+    ValueDescr value{};
+    if (!item || mdlDialog_itemGetValue(&value, db, item->itemIndex) != 0) return std::u16string();
+    std::u16string out = value.value.wideString ? value.value.wideString : u"";
+    mdlValueDescr_freeStringValue(&value);
+    return out;
+  };
+  run("type mTxt 40421 \"^a.c$\"\ntype mTxt 40422 \"abc\"\npress pBtn 34173\n");
+  EXPECT_STREQ(regex.Result, "Fail") << "a wildcard pattern at level 3";
+  run("set oBtn 37277 4\n");
+  EXPECT_EQ(regex.WildcardMode, 4);
+  EXPECT_STREQ(regex.Result, "") << "a new level clears the result";
+  const std::u16string regexHints = hints();
+  EXPECT_FALSE(regexHints.empty());
+  run("press pBtn 34173\n");
+  EXPECT_STREQ(regex.Result, "Pass");
+  run("set oBtn 37277 0\n");
+  EXPECT_NE(hints(), regexHints) << "each level its own hints";
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ extern "C" {
 // the processing of a selection set.
 typedef bool (*ToolsLocateFunc)(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single);
 void toolsLocate_setLocateFuncP(ToolsLocateFunc function);
+// With single-click drafting on, tells once how to select features for the find and filter tools
+// (clearing biShowSingleClickHelp).
+void toolsLocate_showSingleClickHelp(void);
 ToolsLocateFunc toolsLocate_getLocateFuncP(void);
 
 // Locates the host element types whose bits are set in typeMask (wordCount 16-bit words, bit t

@@ -186,15 +186,19 @@ QV_EXPORT void toolsLocate_add(WCharCP) {
   queue(kLocateCommand);
 }
 
+QV_EXPORT void toolsLocate_showSingleClickHelp(void) {
+  auto& draft = gSettings.dialog.draft;
+  if (draft.biSingleClickActivate && draft.biShowSingleClickHelp) {
+    qvDialog_openMessageBox(DIALOGID_MsgBox, T::kSingleClickHelp, MessageBoxIconType_Information);
+    draft.biShowSingleClickHelp = 0;
+  }
+}
+
 QV_EXPORT void toolsLocate_find(WCharCP) {
   rt::guarded([] {
     mode() = TOOLSLOCATE_Find;
     toolsServices_stopConform();
-    auto& draft = gSettings.dialog.draft;
-    if (draft.biSingleClickActivate && draft.biShowSingleClickHelp) {
-      qvDialog_openMessageBox(DIALOGID_MsgBox, T::kSingleClickHelp, MessageBoxIconType_Information);
-      draft.biShowSingleClickHelp = 0;
-    }
+    toolsLocate_showSingleClickHelp();
     queue(kLocateCommand);
     return 0;
   });

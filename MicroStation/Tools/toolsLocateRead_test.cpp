@@ -56,7 +56,7 @@ struct LocateByFeature : ::testing::Test {
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     mdlOutput_clearMessageCenter();
     inputHost_reset();
-    ToolsDialogServices s{&listOpen, nullptr, nullptr, &selectRow, nullptr, nullptr};
+    ToolsDialogServices s{&listOpen, nullptr, nullptr, &selectRow, nullptr, nullptr, nullptr};
     toolsServices_setDialogs(&s);
     gListOpen = true;
     gRowsSelected = 0;

@@ -30,6 +30,9 @@ QV_EXPORT void toolsServices_refreshFeatureListBoxes(void) {
   if (gDialogs.refreshAllFeatureListBoxes) gDialogs.refreshAllFeatureListBoxes();
 }
 QV_EXPORT bool toolsServices_editorOpen(void) { return gDialogs.editorOpen && gDialogs.editorOpen(); }
+QV_EXPORT bool toolsServices_markListBoxSelections(QVLIB_SYMBOLOGYFEATURE* tree) {
+  return gDialogs.markListBoxSelections && gDialogs.markListBoxSelections(tree);
+}
 
 }  // extern "C"
 

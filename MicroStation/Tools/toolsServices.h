@@ -34,6 +34,9 @@ typedef struct ToolsDialogServices {
   int (*displayFocusHelp)(MSDialogP dialog, WCharCP text);
   // Tells the user that no list-box row was chosen (text: what for); null: nothing shown.
   int (*noListBoxRow)(WCharCP text);
+  // Flags (FEATURE_FLAG_Selected) the tree's features whose rows are selected in the open feature
+  // list box (the editor's, else the first drafting dialog's): false when none is open; null: none.
+  bool (*markListBoxSelections)(QVLIB_SYMBOLOGYFEATURE* tree);
 } ToolsDialogServices;
 
 // The feature table editor's commit of its edited options into the selected feature (the
@@ -55,5 +58,6 @@ bool toolsServices_editorOpen(void);
 void toolsServices_noListBoxRow(WCharCP text);
 int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);
 void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree);
+bool toolsServices_markListBoxSelections(QVLIB_SYMBOLOGYFEATURE* tree);
 
 }  // extern "C"

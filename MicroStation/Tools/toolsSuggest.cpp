@@ -59,20 +59,6 @@ bool sameLogin(std::string const& a, std::string const& b) {
   return true;
 }
 
-// The symbology text: the description's lines, cut at the last line break within 511 bytes.
-std::string symbologyText(QVLIB_SYMBOLOGYFEATURE const* feature) {
-  WCharP text = nullptr;
-  if (featureText_getFullDescription(&text, &feature->options, u"\n", 0, false, false, 0, false, false, false) != 0 ||
-      !text)
-    return {};
-  std::string out = rt::toLocale(text);
-  qvStringDynamic_free(&text);
-  if (out.size() > 511) {
-    const size_t cut = out.rfind('\n', 511);
-    out.resize(cut == std::string::npos ? 511 : cut);
-  }
-  return out;
-}
 
 std::string tableOf(const char* destination) {
   std::string d = destination;
@@ -135,6 +121,22 @@ void collect(QVLIB_SYMBOLOGYFEATURE* first, std::vector<QVLIB_SYMBOLOGYFEATURE*>
 
 }  // namespace
 
+std::string toolsSuggest::symbologyText(QVLIB_SYMBOLOGYFEATURE const* feature, char16_t const* separator) {
+  WCharP text = nullptr;
+  if (!feature ||
+      featureText_getFullDescription(&text, &feature->options, separator, 0, false, false, 0, false, false, false) != 0 ||
+      !text)
+    return {};
+  std::string out = rt::toLocale(text);
+  qvStringDynamic_free(&text);
+  const std::string sep = rt::toLocale(separator);
+  if (out.size() > TOOLSSUGGEST_SymbologyTextMax) {
+    const size_t cut = sep.empty() ? std::string::npos : out.rfind(sep, TOOLSSUGGEST_SymbologyTextMax);
+    out.resize(cut == std::string::npos ? size_t(TOOLSSUGGEST_SymbologyTextMax) : cut);
+  }
+  return out;
+}
+
 extern "C" {
 
 QV_EXPORT void toolsSuggest_setStore(ToolsSuggestStore const* s) { store() = s ? *s : ToolsSuggestStore{}; }
@@ -161,7 +163,7 @@ QV_EXPORT int toolsSuggestFeature_addToList(SuggestionEntry* entry, QVLIB_SYMBOL
     if (user && !isRoot(user)) splitDisplayName(user->options.name, login, fullName);
     copyCut(entry->login, login.empty() ? T::kUnknownLogin : login, 256);
     copyCut(entry->fullName, fullName.empty() ? T::kUnknownUser : fullName, 256);
-    copyCut(entry->symbologyText, symbologyText(feature), sizeof entry->symbologyText);
+    copyCut(entry->symbologyText, toolsSuggest::symbologyText(feature, u"\n"), sizeof entry->symbologyText);
     entry->feature = feature;
     entry->decision = SUGGESTION_Undecided;
     return 0;

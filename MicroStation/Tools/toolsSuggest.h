@@ -9,6 +9,8 @@
 // are handed over by the feature-table manager (toolsSuggest_setStore).
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "MicroStation/Features/feature.h"
@@ -23,6 +25,7 @@ inline constexpr char kUnknownLogin[] = "Unknown";
 inline constexpr char kUnknownUser[] = "Unknown User";
 inline constexpr char16_t kAccept[] = u"Accept";
 inline constexpr char16_t kReject[] = u"Reject";
+inline constexpr char16_t kSelectGroup[] = u"Select Group to Insert Into";
 inline constexpr char16_t kNoneToReview[] = u"There are no outstanding suggested features to review.";
 inline constexpr char16_t kFeatureMissing[] = u"WARNING: Couldn't find suggested feature:\n '%s'.";
 inline constexpr char16_t kTableMissing[] = u"WARNING: Couldn't open destination feature table '%s'.";
@@ -42,6 +45,7 @@ inline constexpr char kRejected[] =
 
 // The root flag of the suggestion table.
 enum : uint32_t { TOOLSSUGGEST_RootFlag = 8192 };
+enum : size_t { TOOLSSUGGEST_SymbologyTextMax = 511 };
 
 // SuggestionDecision.
 enum {
@@ -122,3 +126,9 @@ QV_EXPORT int toolsSuggestFeature_exportSuggestions(QVLIB_SYMBOLOGYFEATURE* tree
 QV_EXPORT int toolsSuggestFeature_checkDestination(SuggestionEntry const* entry, QVLIB_SYMBOLOGYFEATURE* tree);
 
 }  // extern "C"
+
+namespace toolsSuggest {
+// The full description of the feature's symbology, its parts joined by separator and cut at the
+// last separator within TOOLSSUGGEST_SymbologyTextMax bytes (8-bit text).
+std::string symbologyText(QVLIB_SYMBOLOGYFEATURE const* feature, char16_t const* separator);
+}  // namespace toolsSuggest

@@ -5,17 +5,24 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Features/featureApply.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsDialogItems.h"
+#include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
 #include "host/listmodel/ListModel.h"
 #include "host/system/ValueDescr.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvList/qvList.h"
 #include "qvStatus/qvStatus.h"
+#include "qvView/qvView.h"
 
 // The log-in lives above the tools.
 extern "C" __attribute__((weak)) bool loginDialog_loggedIn(void);
@@ -27,6 +34,9 @@ namespace T = toolsSuggestTexts;
 using qv::kError;
 using toolsText::copyCut;
 using toolsText::wide;
+
+ToolsSymbologyEditor gSymbologyEditor = nullptr;
+bool gNameTyped = false;  // the user typed the selected entry's name
 
 QVLIB_LINKEDLISTNODE*& reviewList() {
   static QVLIB_LINKEDLISTNODE* list = nullptr;
@@ -70,9 +80,10 @@ void rebuild(MSDialogP db, int select) {
   selectRow(db, select);
 }
 
-// The selected entry into the fields.
+// The selected entry into the fields, its preview redrawn.
 void show(MSDialogP db) {
   SuggestionEntry const* entry = selectedEntry(db);
+  if (DialogItem* preview = item(db, RTYPE_Generic, TOOLSSUGGEST_PreviewId)) mdlDialog_itemDraw(db, preview->itemIndex);
   setText(db, RTYPE_Text, TOOLSSUGGEST_NameId, entry ? entry->name : "");
   setText(db, RTYPE_Text, TOOLSSUGGEST_DescriptionId, entry ? entry->description : "");
   setText(db, RTYPE_Text, TOOLSSUGGEST_DestinationId, entry ? entry->destination : "");
@@ -102,6 +113,41 @@ void edited(MSDialogP db, int id) {
   rebuild(db, selectedRow(db));
 }
 
+// The group button: the destination picked among the loaded tables' groups (one group; tear-offs
+// and empty groups shown) becomes the selected entry's destination.
+void pickGroup(MSDialogP db) {
+  SuggestionEntry* entry = selectedEntry(db);
+  QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
+  if (!entry || !tree) return;
+  if (toolsFeature_selectFeature(tree, T::kSelectGroup, false, true, true, TOOLSSUGGEST_PickerHideOption, nullptr,
+                                 nullptr, nullptr, nullptr, true, true, false, nullptr) != 0)
+    return;
+  QVLIB_SYMBOLOGYFEATURE* group = toolsFeature_getNextSelected(nullptr, tree);
+  char path[sizeof entry->destination] = {};
+  if (!group || feature_buildFullPathNameAN(path, group, true, false, sizeof path) != 0) return;
+  copyCut(entry->destination, path, sizeof entry->destination);
+  rebuild(db, selectedRow(db));
+  show(db);
+}
+
+// The symbology button: the suggested feature's symbology edited; on OK the entry's symbology
+// text rebuilt and shown and, unless the user typed a name, the default name taken.
+void editSymbology(MSDialogP db) {
+  SuggestionEntry* entry = selectedEntry(db);
+  if (!entry || !entry->feature || !gSymbologyEditor) return;
+  if (gSymbologyEditor(&entry->feature->options, T::kConfirmSymbology, T::kConfirmSymbologyDetail) != 0) return;
+  copyCut(entry->symbologyText, toolsSuggest::symbologyText(entry->feature, u";"), sizeof entry->symbologyText);
+  if (!gNameTyped) {
+    char name[FEATUREDEFAULTS_NAME_WORK + 1] = {};
+    if (featureDefaults_getNameA(entry->feature, name, false) == 0) {
+      copyCut(entry->feature->options.name, name, sizeof entry->feature->options.name);
+      copyCut(entry->name, name, sizeof entry->name);
+    }
+  }
+  rebuild(db, selectedRow(db));
+  show(db);
+}
+
 bool mayEditFeatureTables() { return (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) != 0; }
 
 }  // namespace
@@ -109,6 +155,8 @@ bool mayEditFeatureTables() { return (gSettings.currentUser.ulPrivileges & USERP
 extern "C" {
 
 QV_EXPORT QVLIB_LINKEDLISTNODE* toolsSuggestDialog_getList(void) { return reviewList(); }
+QV_EXPORT void toolsSuggest_setSymbologyEditor(ToolsSymbologyEditor editor) { gSymbologyEditor = editor; }
+QV_EXPORT ToolsSymbologyEditor toolsSuggest_symbologyEditor(void) { return gSymbologyEditor; }
 
 QV_EXPORT int toolsSuggestFeature_showDialog(void) {
   return rt::guarded<int>(kError, [&] {
@@ -160,10 +208,41 @@ QV_EXPORT void toolsSuggestFeatureHooks_generic(DialogItemMessage* message) {
         if (id == TOOLSSUGGEST_AcceptId) decide(db, SUGGESTION_Accept);
         else if (id == TOOLSSUGGEST_RejectId) decide(db, SUGGESTION_Reject);
         else if (id == TOOLSSUGGEST_UndecidedId) decide(db, SUGGESTION_Undecided);
+        else if (id == TOOLSSUGGEST_GroupId) pickGroup(db);
+        else if (id == TOOLSSUGGEST_SymbologyButtonId) editSymbology(db);
         break;
-      case DITEM_MESSAGE_STATECHANGED: edited(db, id); break;
+      case DITEM_MESSAGE_INIT:
+        if (id == TOOLSSUGGEST_NameId) gNameTyped = false;
+        break;
+      case DITEM_MESSAGE_STATECHANGED:
+        if (id == TOOLSSUGGEST_NameId) gNameTyped = true;
+        edited(db, id);
+        break;
       default: message->msgUnderstood = false;
     }
+  });
+}
+
+QV_EXPORT void toolsSuggestFeatureHooks_preview(DialogItemMessage* message) {
+  if (!message || !message->dialogItemP) return;
+  message->msgUnderstood = true;
+  if (message->messageType != DITEM_MESSAGE_DRAW) {
+    message->msgUnderstood = false;
+    return;
+  }
+  rt::guarded([&] {
+    MSDialogP db = message->db;
+    BSIRect rect{};
+    if (dialogMgr_itemRectPixels(&rect, message->dialogItemP) != 0) return;
+    mdlWindow_rectFill(db, &rect, mdlWindow_backgroundColorGet(db));
+    SuggestionEntry const* entry = selectedEntry(db);
+    DgnModelRefP model = mdlModelRef_getActive();
+    if (!entry || !entry->feature || !model) return;
+    MSElementDescrP element =
+        feature_getPreviewElmDSP(entry->feature, wide(entry->designFile).c_str(), wide(entry->name).c_str());
+    if (!element) return;
+    qvElm_drawToWindow(element, model, db, &rect, false, false, 0);
+    mdlElmdscr_freeAll(&element);
   });
 }
 

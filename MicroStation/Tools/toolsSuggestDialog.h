@@ -1,5 +1,6 @@
 // toolsSuggestDialog: the review of suggested features (dialog 80, modal): the review list of
-// every suggestion, the selected one's name, description and destination to edit, and the
+// every suggestion, the selected one's name, description and destination to edit (the group
+// button picks the destination, the symbology button edits the feature's symbology), and the
 // accept / reject / undecided buttons; on OK the decisions are applied (toolsSuggest.h) and the
 // loaded tables written back.
 #pragma once
@@ -17,11 +18,30 @@ enum {
   TOOLSSUGGEST_AcceptId = 34156,
   TOOLSSUGGEST_RejectId = 34157,
   TOOLSSUGGEST_UndecidedId = 34158,
+  TOOLSSUGGEST_GroupId = 34155,  // picks the destination group in the feature picker...
+  TOOLSSUGGEST_PickerHideOption = 3,  // ...with this hide option
+  TOOLSSUGGEST_SymbologyButtonId = 34159,  // edits the suggested feature's symbology
+  TOOLSSUGGEST_PreviewId = 40673,          // the selected suggestion's preview (hook 41208)
 };
 
 namespace toolsSuggestTexts {
 inline constexpr char16_t kEditFeatureTable[] = u"Edit Feature Table";
+inline constexpr char16_t kConfirmSymbology[] = u"Confirm the new feature symbology";
+inline constexpr char kConfirmSymbologyDetail[] =
+    "Confirm the symbology of the new feature to be suggested as an addition to the CAD standard.";
 }  // namespace toolsSuggestTexts
+
+extern "C" {
+// The editor of a feature's symbology (the Conform tool's change-criteria dialog), handed over
+// by the Conform tool: 0 after OK with the options replaced; null: the symbology button does
+// nothing.
+typedef int (*ToolsSymbologyEditor)(QVLIB_SYMBOLOGYDIALOG* options, WCharCP title, const char* explanation);
+QV_EXPORT void toolsSuggest_setSymbologyEditor(ToolsSymbologyEditor editor);
+QV_EXPORT ToolsSymbologyEditor toolsSuggest_symbologyEditor(void);
+// 41208: the preview item draws the selected suggestion's preview element on the view
+// background.
+QV_EXPORT void toolsSuggestFeatureHooks_preview(DialogItemMessage* message);
+}  // extern "C"
 
 extern "C" {
 

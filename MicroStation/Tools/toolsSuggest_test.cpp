@@ -28,6 +28,9 @@
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/testing/DgnFixture.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_wholefile.h"
@@ -378,6 +381,76 @@ TEST_F(Review, DecisionsTakenInTheDialogAreAppliedOnOkAndTheTablesWritten) {
   EXPECT_NE(bob[1].find("rejected"), std::string::npos) << bob[1];
   EXPECT_EQ(gExports, 1);
   EXPECT_TRUE(gDeleted.empty());
+}
+
+TEST_F(Review, TheGroupButtonPicksTheDestination) {
+  featureTable_destroyList(&model->loadedTree);
+  model->loadedTree = featureTest::build("Roads\n  Kerbs/\n    kerb\n  Verges/\n");
+  script("dialog 80\n"
+         "select lBox 36933 0\n"
+         "press pBtn 34155\n"
+         "dialog 64\n"
+         "select lBox 36927 2\n"
+         "ok\n"
+         "press pBtn 34156\n"
+         "ok\n");
+  toolsSuggestFeature_openReview(u"");
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  const std::string tree = featureTest::text(model->loadedTree);
+  EXPECT_NE(tree.find("  Verges/\n    new kerb\n"), std::string::npos) << tree;
+}
+
+// The symbology editor's stand-in: the feature becomes a colour-7 line and the titles are kept.
+std::u16string gEditorTitle;
+std::string gEditorDetail;
+int gPreviewFills = 0, gPreviewElements = 0;
+int editToLine(QVLIB_SYMBOLOGYDIALOG* options, WCharCP title, const char* explanation) {
+  // What the review's preview drew for the selected suggestion before the button was pressed.
+  gPreviewFills = gPreviewElements = 0;
+  MSDialogP review = mdlDialog_find(80, nullptr);
+  DialogMgrDrawOp op{};
+  for (int i = 0; review && dialogMgr_getDrawOp(review, i, &op); ++i)
+    if (op.itemId == 40673) (op.kind == DIALOGMGR_DRAW_ELEMENT ? gPreviewElements : gPreviewFills)++;
+  gEditorTitle = title ? title : u"";
+  gEditorDetail = explanation ? explanation : "";
+  options->symbology.elementType = 3;
+  options->symbology.colour = 7;
+  return 0;
+}
+
+TEST_F(Review, TheSymbologyButtonEditsTheFeatureAndNamesItUnlessANameWasTyped) {
+  ToolsSymbologyEditor const saved = toolsSuggest_symbologyEditor();
+  toolsSuggest_setSymbologyEditor(&editToLine);
+  dgnTest::FileBuilder design(u"review.dgn");
+  design.Model();
+  design.Activate();
+  struct Case {
+    const char* typing;
+    bool defaultName;
+  } const cases[] = {{"", true}, {"type dTxt 36659 \"kerb, dropped\"\n", false}};
+  for (Case const& c : cases) {
+    gEditorTitle.clear();
+    script((std::string("dialog 80\nselect lBox 36933 0\n") + c.typing + "press pBtn 34159\npress pBtn 34156\nok\n").c_str());
+    toolsSuggestFeature_openReview(u"");
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    EXPECT_EQ(gEditorTitle, u"Confirm the new feature symbology");
+    EXPECT_GT(gPreviewFills, 0) << "the preview's background";
+    EXPECT_GT(gPreviewElements, 0) << "the suggestion's preview element";
+    EXPECT_EQ(gEditorDetail, "Confirm the symbology of the new feature to be suggested as an addition to the CAD standard.");
+    QVLIB_SYMBOLOGYFEATURE* kerbs = featureTest::find(model->loadedTree, "Kerbs");
+    ASSERT_NE(kerbs, nullptr);
+    QVLIB_SYMBOLOGYFEATURE* accepted = kerbs->firstChild ? kerbs->firstChild->next : nullptr;
+    ASSERT_NE(accepted, nullptr) << featureTest::text(model->loadedTree);
+    EXPECT_EQ(accepted->options.symbology.colour, 7);
+    if (c.defaultName)
+      EXPECT_STRNE(accepted->options.name, "new kerb") << "the default name of the edited feature";
+    else
+      EXPECT_STREQ(accepted->options.name, "kerb, dropped");
+    featureTable_destroyList(&model->loadedTree);
+    model->loadedTree = featureTest::build("Roads\n  Kerbs/\n    kerb\n");
+  }
+  toolsSuggest_setSymbologyEditor(saved);
+  dgnHost_resetSession();
 }
 
 TEST_F(Review, CancelChangesNothingAndTheGatesSpeak) {

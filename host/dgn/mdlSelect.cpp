@@ -8,16 +8,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/dgn/DgnFile.h"
-#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/ElementEntries.h"
 
 namespace {
 
-struct Entry {
-  DgnFile const* file;
-  DgnModel* model;
-  UInt32 filePos;
-};
+using Entry = ElementEntry;
 
 void dropGone(DgnFile const* file, DgnModel const* model);
 
@@ -28,17 +23,9 @@ std::vector<Entry>& selection() {
   return s;
 }
 
-void dropGone(DgnFile const* file, DgnModel const* model) {
-  auto& s = selection();
-  s.erase(std::remove_if(s.begin(), s.end(),
-                         [&](Entry const& e) { return e.file == file && (!model || e.model == model); }),
-          s.end());
-}
+void dropGone(DgnFile const* file, DgnModel const* model) { elementEntries_dropGone(selection(), file, model); }
 
-DgnModel* modelOf(DgnModelRefP ref) {
-  if (!ref) ref = mdlModelRef_getActive();
-  return ref ? ref->GetDgnModelP() : nullptr;
-}
+DgnModel* modelOf(DgnModelRefP ref) { return elementEntries_modelOf(ref); }
 
 std::vector<Entry>::iterator find(DgnModel* model, UInt32 filePos) {
   auto& s = selection();

@@ -7,6 +7,8 @@
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/geom/mdlView.h"
+#include "host/ui/DisplaySet.h"
 
 namespace {
 
@@ -83,7 +85,10 @@ int stateHost_pickElement(UInt32 filePos, DgnModelRefP model) {
   const int type = d->el.ehdr.type;
   BoolInt locked = false;
   mdlElement_getProperties(nullptr, nullptr, nullptr, &locked, nullptr, nullptr, nullptr, nullptr, &d->el);
+  // A view that shows only its display set offers nothing else to pick.
+  const int view = mdlView_getCurrent();
   const bool refused = !stateHost_typeIsLocatable(type) || (locked && !s.allowLocked) ||
+                       (mdlView_isDisplaySetOnly(view) && !mdlView_showsElement(view, filePos, model)) ||
                        (s.filter && s.filter(&d->el, filePos, model) != 0);
   mdlElmdscr_freeAll(&d);
   if (refused) return DGN_ERROR;

@@ -48,7 +48,8 @@ bool stateHost_typeIsLocatable(int type);
 // The user picks the element at the file position of the model for the active modify command:
 // its element routine runs with the element current. 0 when it ran; 32768 without a modify
 // command, for an element that does not exist, whose type the locate mask refuses, that is
-// locked while locked elements are not allowed, or that the pre-locate filter refuses.
+// locked while locked elements are not allowed, that the current view does not show while it shows
+// only its display set (host/ui/DisplaySet.h), or that the pre-locate filter refuses.
 int stateHost_pickElement(UInt32 filePos, DgnModelRefP model);
 
 }  // extern "C"

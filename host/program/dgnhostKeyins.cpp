@@ -12,10 +12,12 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogText.h"
+#include "host/geom/mdlView.h"
 #include "host/input/Keyins.h"
 #include "host/input/KeyinTexts.h"
 #include "host/system/HostTasks.h"
 #include "host/text/TextFill.h"
+#include "host/ui/DisplaySet.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_trim.h"
 
@@ -43,18 +45,25 @@ bool isId(std::u16string const& text) {
   return true;
 }
 
-// "dialog png [ID] FILE": a first word that is an integer is the dialog id; the rest, unquoted,
-// the file.
-int dialogPng(WCharCP unparsed, CharCP* message) {
+// "<words> [ID] FILE": a first word that is an integer is the id; the rest, unquoted, the file.
+// False without a file.
+bool idAndFile(WCharCP unparsed, int* id, std::u16string* file) {
   std::u16string rest = trim(unparsed ? unparsed : u"");
-  int id = 0;
   const std::u16string first = rest.substr(0, rest.find_first_of(u" \t"));
   if (isId(first) && first.size() < rest.size()) {
-    id = std::stoi(std::string(first.begin(), first.end()));
+    *id = std::stoi(std::string(first.begin(), first.end()));
     rest = trim(rest.substr(first.size()));
   }
   if (rest.size() >= 2 && rest.front() == u'"' && rest.back() == u'"') rest = rest.substr(1, rest.size() - 2);
-  if (rest.empty()) {
+  *file = rest;
+  return !rest.empty();
+}
+
+// "dialog png [ID] FILE".
+int dialogPng(WCharCP unparsed, CharCP* message) {
+  int id = 0;
+  std::u16string rest;
+  if (!idAndFile(unparsed, &id, &rest)) {
     *message = kDialogPngUsage;
     return KEYIN_Failed;
   }
@@ -63,6 +72,21 @@ int dialogPng(WCharCP unparsed, CharCP* message) {
     return KEYIN_Failed;
   }
   if (dialogMgr_writePngOfOpenDialog(id, rest.c_str()) != 0) {
+    *message = kPngNotWritten;
+    return KEYIN_Failed;
+  }
+  return KEYIN_Done;
+}
+
+// "view png [N] FILE": the picture of a view, the current view without a number.
+int viewPng(WCharCP unparsed, CharCP* message) {
+  int view = mdlView_getCurrent();
+  std::u16string file;
+  if (!idAndFile(unparsed, &view, &file) || view < 0 || view >= MAX_VIEWS) {
+    *message = kViewPngUsage;
+    return KEYIN_Failed;
+  }
+  if (viewHost_writePng(view, file.c_str(), kViewPngWidth, kViewPngHeight) != 0) {
     *message = kPngNotWritten;
     return KEYIN_Failed;
   }
@@ -93,6 +117,19 @@ int dialogList(WCharCP, CharCP*) {
   return KEYIN_Done;
 }
 
+// "view text [N]": what a view shows, the current view without a number.
+int viewText(WCharCP unparsed, CharCP* message) {
+  const std::u16string rest = trim(unparsed ? unparsed : u"");
+  const int view = rest.empty() ? mdlView_getCurrent() : isId(rest) ? std::stoi(rt::toUtf8(rest)) : -1;
+  const std::string text = viewHost_textOfView(view);
+  if (text.empty()) {
+    *message = kViewTextUsage;
+    return KEYIN_Failed;
+  }
+  print(text);
+  return KEYIN_Done;
+}
+
 // "help [WORD...]": the key-ins below the words, each with the task that owns it.
 int help(WCharCP unparsed, CharCP* message) {
   const std::u16string typed = trim(unparsed ? unparsed : u"");
@@ -119,6 +156,8 @@ void installSessionKeyins() {
   keyinHost_addHostKeyin(kDialogPngWords, &dialogPng);
   keyinHost_addHostKeyin(kDialogTextWords, &dialogText);
   keyinHost_addHostKeyin(kDialogListWords, &dialogList);
+  keyinHost_addHostKeyin(kViewTextWords, &viewText);
+  keyinHost_addHostKeyin(kViewPngWords, &viewPng);
   keyinHost_addHostKeyin(kHelpWords, &help);
 }
 

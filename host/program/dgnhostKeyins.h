@@ -2,6 +2,8 @@
 //   dialog png [ID] FILE   writes the picture of an open dialog (ID, or the one opened last) as PNG
 //   dialog text [ID]       prints an open dialog (ID, or the one opened last) as plain text
 //   dialog list            prints the open dialogs
+//   view text [N]          prints the elements view N (the current view) shows of the active model
+//   view png [N] FILE      writes the picture of view N (the current view) as PNG
 //   help [WORD...]         prints the key-ins one word below the words given, with their tasks
 #pragma once
 
@@ -18,6 +20,12 @@ inline constexpr char kDialogTextWords[] = "DIALOG TEXT";
 inline constexpr char kDialogTextUsage[] = "usage: dialog text [ID]";
 inline constexpr char kDialogListWords[] = "DIALOG LIST";
 inline constexpr char kNoDialogsOpen[] = "no dialog is open\n";
+inline constexpr char kViewTextWords[] = "VIEW TEXT";
+inline constexpr char kViewTextUsage[] = "usage: view text [N]";
+inline constexpr char kViewPngWords[] = "VIEW PNG";
+inline constexpr char kViewPngUsage[] = "usage: view png [N] FILE";
+inline constexpr int kViewPngWidth = 640;
+inline constexpr int kViewPngHeight = 480;
 inline constexpr char kHelpWords[] = "HELP";
 
 // Adds the key-ins above (and the loader's, appHost_installKeyins) for the host's task; the

@@ -64,9 +64,10 @@ TEST_F(SessionTest, TheConsoleRunsTypedKeyinsUntilExit) {
 }
 
 // The session's own key-ins print to its output: help lists the key-ins below the words typed
-// with their task, dialog list and dialog text the open dialogs.
+// with their task, dialog list and dialog text the open dialogs, view text what a view shows
+// (view png draws it).
 TEST_F(SessionTest, TheConsoleListsKeyinsAndOpenDialogs) {
-  std::istringstream in("help dialog\ndialog list\ndialog text\nhelp frobnicate\nexit\n");
+  std::istringstream in("help dialog\ndialog list\ndialog text\nhelp frobnicate\nview text\nview text 9\nview png\nexit\n");
   dgnhostCli::setConsoleInput(&in);
   Result r = run({"console"});
   EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN) << "help of unknown words and text of no dialog fail";
@@ -75,6 +76,9 @@ TEST_F(SessionTest, TheConsoleListsKeyinsAndOpenDialogs) {
   EXPECT_NE(r.out.find("no dialog is open\n"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("dialog text: no dialog is open"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("help frobnicate: no key-in begins with \"frobnicate\""), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("view 0\n"), std::string::npos) << "the current view, no design open: " << r.out;
+  EXPECT_NE(r.err.find("view text 9: usage: view text [N]"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("view png: usage: view png [N] FILE"), std::string::npos) << r.err;
 }
 
 TEST_F(SessionTest, BatchRunsTheScriptOnEachDrawingAndSavesIt) {
