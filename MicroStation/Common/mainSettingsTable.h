@@ -636,6 +636,7 @@
 
 #define QV_SETTINGS_DIALOG_DRAFT_CHOOSECELL(X, T) \
   X(T, TEXT, cCellNameA, 255, "", QVX("cCellNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, TEXT, cSelectedCellNameA, 255, "", QVX("cSelectedCellNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cCellLibraryA, 256, "", QVX("cCellLibraryA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cCellDescrA, 255, "", QVX("cCellDescrA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, SUB, stringFilter, QVS_DIALOG_DRAFT_CHOOSECELL_STRINGFILTER, 0, QVS_NOXML, nullptr, QVS_KEEP) \
@@ -662,6 +663,10 @@
   X(T, INT, iShowCellLib, 1, 1, QVX("iShowCellLib", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iViewNum, 1, 0, QVX("iViewNum", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iCellNameLocationMode, 1, 2, QVX("iCellNameLocationMode", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, INT, iShowCellName, 1, 1, QVX("iShowCellName", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, BYTE, biCellNameInside, 1, 0, QVX("biCellNameInside", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, INT, iScrollBarMax, 1, 0, QVX(nullptr, QVS_IO_NONE|QVS_IO_RESET, 0), nullptr, QVS_KEEP) \
+  X(T, INT, iScrollBarPage, 1, 0, QVX(nullptr, QVS_IO_NONE|QVS_IO_RESET, 0), nullptr, QVS_KEEP) \
   X(T, SUB, presets, QVS_DIALOG_DRAFT_CHOOSECELL_PRESETS, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 #define QV_SETTINGS_DIALOG_DRAFT_DOCKING(X, T) \

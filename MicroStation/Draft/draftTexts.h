@@ -163,4 +163,21 @@ inline constexpr WChar kFmtNoMatchAtScales[] =
     u"The entered text %s '%s' does not match the required %s of '%s' at any of the allowed scales:\n %s";
 inline constexpr WChar kFmtNoMatch[] = u"The entered text %s '%s' does not match the required %s of '%s'.";
 
+// --- the cell selector -------------------------------------------------------------------------------
+inline constexpr char kChooseCellCacheName[] = "QuorvexDraftCellSelector";
+inline constexpr WChar kCreatingImageCache[] = u"Creating Initial Image Cache...";
+inline constexpr WChar kFmtSelectCellTitle[] = u"Select Cell from '%s'";
+inline constexpr WChar kCellLibraryLabel[] = u"Cell Library:";
+inline constexpr WChar kBalloonCellName[] = u"Cell Name:";
+inline constexpr WChar kBalloonDescription[] = u"Description:";
+inline constexpr WChar kFmtCellNotAllowed[] = u"Cell name not allowed for feature: '%s'";
+inline constexpr WChar kFmtCellPatternMismatch[] = u"The cell name '%s' does not match the required pattern '%s'.";
+inline constexpr WChar kChooseCellDocked[] =
+    u"The cell library, string filter and display settings are hidden when the Quorvex Cell Selector window is "
+    u"docked. To access these settings again, right-click on the cell preview button and use the pop-up menu.";
+inline constexpr WChar kCellLibraryFilter[] = u"*.cel,MicroStation Cell Libraries [*.cel]";
+inline constexpr WChar kCellLibraryDefaultFilter[] = u"*.cel";
+inline constexpr WChar kFindCellLibraryTitle[] = u"Find Cell Library";
+inline constexpr WChar kPreviewExtension[] = u".png";
+
 }  // namespace draftText

@@ -61,3 +61,19 @@ extern "C" int mdlImage_mapToRGB(UInt8** rgb, UInt8 const* image, Point2d const*
   *rgb = out;
   return DGN_SUCCESS;
 }
+
+extern "C" int mdlImage_resizeRGB(UInt8** out, Point2d const* outSize, UInt8 const* rgb, Point2d const* size) {
+  if (out) *out = nullptr;
+  if (!out || !rgb || !validSize(size) || !validSize(outSize)) return DGN_ERROR;
+  const size_t w = size_t(size->x), h = size_t(size->y), ow = size_t(outSize->x), oh = size_t(outSize->y);
+  auto* data = static_cast<UInt8*>(dlmSystem_mdlMalloc(ow * oh * 3));
+  if (!data) return DGN_OUT_OF_MEMORY;
+  for (size_t r = 0; r < oh; r++) {
+    UInt8 const* from = rgb + (r * h / oh) * w * 3;
+    UInt8* to = data + r * ow * 3;
+    for (size_t k = 0; k < 3; k++)
+      for (size_t c = 0; c < ow; c++) to[k * ow + c] = from[k * w + c * w / ow];
+  }
+  *out = data;
+  return 0;
+}

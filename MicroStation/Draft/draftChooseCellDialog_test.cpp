@@ -1,0 +1,415 @@
+// The cell selector dialog through the headless dialog manager: opening with and without a cell
+// feature, the list and its filter, the selection by pattern, placement with the feature's
+// scale, the preview grid (items, pictures cached as PNG and reused while fresher than the
+// library, the scroll bar and the wheel), the shown items by width, the balloon of a cell the
+// feature does not allow, clearing the filter; a picture of the grid for the README.
+#include "MicroStation/Draft/draftChooseCell.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "host/cell/mdlCell.h"
+#include "MicroStation/Features/comSymbCellCache.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/file/mdlFile.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/image/mdlImage.h"
+#include "host/input/InputQueue.h"
+#include "host/params/ActiveParams.h"
+#include "host/testing/DgnFixture.h"
+#include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvDialog/qvDialogTestResources.h"
+
+extern "C" void cmd_0x031d0a02(WCharCP);
+extern "C" void cmd_0x031d0a05(WCharCP);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CellSelector : ::testing::Test {
+  rt::testing::TempDir dir;
+  std::unique_ptr<qvtest::DialogResources> resources;
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  std::string library;
+  void SetUp() override {
+    dialogMgr_reset();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    mdlSystem_resetCfgVars();
+    featureModel_resetSettings();
+    mainSettings_setTableDefaults(&gSettings);
+    inputHost_reset();
+    ActiveParams::Reset();
+    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(mainSettings_publish(), 0);
+    mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", rt::fromUtf8(dir.file("cache")).c_str(),
+                           ConfigurationVariableLevel::User);
+    gSettings.config.bCellCaching = 1;
+    dgnTest::FileBuilder active(u"drawing.dgn");
+    active.Activate();
+    library = writeLibrary("road.cel", {{u"MH", u"Manhole"}, {u"GULLY", u"Road gully"}, {u"DOOR", u"Entry"},
+                                        {u"LAMP", u"Street light"}, {u"SIGN", u"Road sign"}});
+    tree = featureTest::build("T\n  Furniture/\n    Door\n");
+    featureModel_getSettings()->loadedTree = tree;
+  }
+  void TearDown() override {
+    if (MSDialogP db = draftChooseCellHooks_getDialog(nullptr)) mdlDialog_closeDialog(db);
+    draftChooseCell_freeAllImages();
+    featureModel_getSettings()->loadedTree = nullptr;
+    featureTable_destroyList(&tree);
+    featureModel_resetSettings();
+    mainSettings_freeHeapTexts(&gSettings);
+    mdlSystem_resetCfgVars();
+    dialogMgr_reset();
+    dlgHost_reset();
+    inputHost_reset();
+  }
+  struct Cell {
+    WCharCP name, description;
+  };
+  // A library of cells, each a filled square in its own colour (so pictures differ).
+  std::string writeLibrary(const char* name, std::initializer_list<Cell> cells) {
+    dgnTest::FileBuilder lib(u"cells.cel", false);
+    UInt32 colour = 1;
+    for (Cell const& c : cells) {
+      auto m = lib.AddCellModel(c.name, c.description, false);
+      m.Colour(colour++).Shape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}, true);
+      m.Line({0, 0, 0}, {4, 4, 0});
+    }
+    const std::string path = dir.file(name);
+    EXPECT_EQ(lib.Write(path), 0);
+    return path;
+  }
+  void attach() {
+    WChar full[MAXFILELENGTH] = {};
+    ASSERT_EQ(mdlCell_attachLibrary(full, rt::fromUtf8(library).c_str(), nullptr, 1), 0);
+  }
+  QVLIB_SYMBOLOGYFEATURE* door() { return featureTest::find(tree, "Door"); }
+  void makeCellFeature(const char* pattern, int level) {
+    QVLIB_SYMBOLOGYDIALOG& o = door()->options;
+    o.featureType = FEATURE_TYPE_Cell;
+    o.switches.cellNameOn = 1;
+    std::snprintf(o.symbology.cellName, sizeof o.symbology.cellName, "%s", pattern);
+    o.selectCellRegex = level;
+    o.switches.cellLibraryOn = 1;
+    std::snprintf(o.symbology.cellLibrary, sizeof o.symbology.cellLibrary, "%s", library.c_str());
+  }
+  std::vector<std::string> names(StringListP list) {
+    std::vector<std::string> out;
+    for (int i = 0; list && i < mdlStringList_size(list); i += 2) {
+      WCharCP t = nullptr;
+      mdlStringList_getMember(&t, nullptr, list, i);
+      out.push_back(rt::toUtf8(t));
+    }
+    return out;
+  }
+  std::vector<std::u16string> sent() {
+    std::vector<std::u16string> out;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_getSent(i, &e); ++i)
+      if (e.keyin && e.keyin[0]) out.push_back(e.keyin);
+    return out;
+  }
+  RawItemHdr* raw(MSDialogP db, UInt32 type, int id) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, 0);
+    return it ? it->rawItemP : nullptr;
+  }
+  int selectedRow(MSDialogP db) {
+    BoolInt found = false;
+    int row = -1, col = -1;
+    mdlDialog_listBoxGetNextSelection(&found, &row, &col, raw(db, RTYPE_ListBox, CHOOSECELL_List));
+    return found ? row : -1;
+  }
+  std::vector<int> previewRows(MSDialogP db) {
+    std::vector<int> rows;
+    for (int k = 0; DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, k); ++k) {
+      ValueDescr v{};
+      mdlDialog_rItemValueGet(it->rawItemP, &v);
+      rows.push_back(int(v.value.sLong));
+    }
+    return rows;
+  }
+  std::string previewFolder() {
+    WChar cachePath[1024] = {};
+    EXPECT_EQ(comSymbMatch_findCellInLibraryCached(rt::fromUtf8(library).c_str(), u"MH", 0, cachePath, nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr, nullptr, nullptr, false, false, true, false),
+              0);
+    std::u16string folder;
+    EXPECT_TRUE(draftChooseCell_previewFolder(cachePath, &folder));
+    return rt::toUtf8(folder);
+  }
+};
+
+TEST_F(CellSelector, TheFilterKeepsRowsByNameOrDescriptionWithoutCase) {
+  StringListP list = mdlStringList_create(0, 0);
+  const std::u16string lib = rt::fromUtf8(library);
+  struct Case {
+    WCharCP filter;
+    int mode;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {u"", 3, {"DOOR", "GULLY", "LAMP", "MH", "SIGN"}},
+      {u"road", 2, {"GULLY", "SIGN"}},       // descriptions "Road gully", "Road sign"
+      {u"road", 1, {}},                      // no name holds it
+      {u"g", 1, {"GULLY", "SIGN"}},          // names, without case
+      {u"g", 3, {"GULLY", "LAMP", "SIGN"}},  // or "Street light"
+      {u"zzz", 0, {"DOOR", "GULLY", "LAMP", "MH", "SIGN"}},   // neither bit: every row
+  };
+  for (Case const& c : cases) {
+    ASSERT_EQ(draftChooseCellHooks_buildCells(list, lib.c_str(), c.filter, c.mode), 0);
+    EXPECT_EQ(names(list), c.rows) << rt::toUtf8(c.filter) << " " << c.mode;
+  }
+  // A missing or empty library leaves the list as it was.
+  EXPECT_NE(draftChooseCellHooks_buildCells(list, rt::fromUtf8(dir.file("none.cel")).c_str(), u"", 3), 0);
+  EXPECT_NE(draftChooseCellHooks_buildCells(list, u"", u"", 3), 0);
+  EXPECT_NE(draftChooseCellHooks_buildCells(nullptr, lib.c_str(), u"", 3), 0);
+  EXPECT_EQ(names(list).size(), 5u);
+  mdlStringList_destroy(list);
+}
+
+TEST_F(CellSelector, WithoutAFeatureAnyCellOfTheActiveLibraryIsOffered) {
+  attach();
+  gSettings.dialog.draft.chooseCell.iCellSelectorMode = 0;
+  cmd_0x031d0a02(u"");
+  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  ASSERT_TRUE(db);
+  auto const& c = gSettings.dialog.draft.chooseCell;
+  EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, -1);
+  EXPECT_EQ(c.presets.iAllowAnyLib, 1);
+  EXPECT_EQ(c.presets.iAllowAnyCell, 1);
+  EXPECT_EQ(c.presets.iDrawingScaleMode, 2);
+  EXPECT_EQ(fs::path(rt::osPath(rt::fromUtf8(c.cCellLibraryA))), fs::path(library));
+  StringListP list = nullptr;
+  draftChooseCellHooks_getDialog(&list);
+  EXPECT_EQ(names(list), (std::vector<std::string>{"DOOR", "GULLY", "LAMP", "MH", "SIGN"}));
+  // The first row is taken; the title names the library.
+  EXPECT_STREQ(c.cSelectedCellNameA, "DOOR");
+  EXPECT_EQ(selectedRow(db), 0);
+  WChar title[128] = {};
+  mdlWindow_titleGet(title, 128, db);
+  EXPECT_EQ(std::u16string(title), u"Select Cell from 'road'");
+  // List mode shows the list and the single preview and no grid.
+  EXPECT_TRUE(dialogMgr_rItemIsVisible(raw(db, RTYPE_ListBox, CHOOSECELL_List)));
+  EXPECT_TRUE(dialogMgr_rItemIsVisible(raw(db, RTYPE_Generic, CHOOSECELL_Preview)));
+  EXPECT_EQ(draftChooseCell_previewCount(), 0);
+  EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_Scale)));
+
+  // Typing a filter refilters the list; the clear icon and its command empty it again.
+  const int filter = mdlDialog_itemIndexGet(db, RTYPE_Text, CHOOSECELL_Filter, 0);
+  ASSERT_EQ(mdlDialog_itemSetStringValue(db, filter, u"road"), 0);
+  ASSERT_EQ(mdlDialog_itemSetState(nullptr, db, filter), 0);
+  draftChooseCellHooks_getDialog(&list);
+  EXPECT_EQ(names(list), (std::vector<std::string>{"GULLY", "SIGN"}));
+  ASSERT_EQ(mdlDialog_pushButtonActivate(raw(db, RTYPE_PushButton, CHOOSECELL_ClearFilter)), 0);
+  EXPECT_EQ(c.iLastFilterDialogId, DRAFTCHOOSECELL_DIALOG_ID);
+  cmd_0x031d0a05(u"");
+  EXPECT_STREQ(c.stringFilter.cStringFilterA, "");
+  draftChooseCellHooks_getDialog(&list);
+  EXPECT_EQ(names(list).size(), 5u);
+}
+
+TEST_F(CellSelector, ACellFeatureNamesTheLibraryAndPatternAndPlacesWithItsScale) {
+  makeCellFeature("GU*", 1);
+  QVLIB_SYMBOLOGYDIALOG& o = door()->options;
+  // Only the y scale is switched on: the active scale still takes all three components.
+  o.switches.scaleYOn = 1;
+  o.symbology.scale = {2, 3, 4};
+  o.symbology.cellScaleMode = 0;   // the drawing scale always applies
+  gSettings.tools.ToolsDrawingScale.UseScale = 1;
+  gSettings.tools.ToolsDrawingScale.ActiveScale = 10;
+  const std::u16string arg = rt::fromUtf8(std::to_string(door()->id));
+  cmd_0x031d0a02(arg.c_str());
+  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  ASSERT_TRUE(db);
+  auto const& c = gSettings.dialog.draft.chooseCell;
+  EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, door()->id);
+  EXPECT_EQ(c.presets.iAllowAnyLib, 0);
+  EXPECT_EQ(c.presets.iAllowAnyCell, 0);
+  EXPECT_EQ(c.presets.iWildcardLevel, 1);
+  EXPECT_EQ(c.iApplyDrawingScale, 1);
+  EXPECT_STREQ(c.cCellNameA, "GU*");
+  EXPECT_STREQ(c.cSelectedCellNameA, "GULLY");
+  EXPECT_EQ(selectedRow(db), 1);
+  EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_PushButton, CHOOSECELL_Browse)));
+  DPoint3d scale{};
+  ASSERT_EQ(ActiveParams::GetValue(scale, ACTIVEPARAM_SCALE), 0);
+  EXPECT_DOUBLE_EQ(scale.x, 20);
+  EXPECT_DOUBLE_EQ(scale.y, 30);
+  EXPECT_DOUBLE_EQ(scale.z, 40);
+  const std::vector<std::u16string> keyins = sent();
+  ASSERT_GE(keyins.size(), 2u);
+  EXPECT_EQ(keyins[keyins.size() - 2], u"ac=GULLY");
+  EXPECT_EQ(keyins.back(), u"place cell icon");
+  // A cell the pattern does not allow says why in its balloon.
+  std::u16string balloon;
+  ASSERT_EQ(draftChooseCell_cellBalloonText(&balloon, u"MH", u"Manhole", true), 0);
+  EXPECT_EQ(balloon, u"Cell Name: MH\nDescription: Manhole\nCell name not allowed for feature: 'T.Furniture.Door'\n"
+                     u"The cell name 'MH' does not match the required pattern 'GU*'.");
+  ASSERT_EQ(draftChooseCell_cellBalloonText(&balloon, u"GULLY", u"Road gully", true), 0);
+  EXPECT_EQ(balloon, u"Cell Name: GULLY\nDescription: Road gully");
+}
+
+TEST_F(CellSelector, TheGridLoadsOnePreviewPerVisibleCellAndCachesItsPicturesAsPng) {
+  attach();
+  auto& c = gSettings.dialog.draft.chooseCell;
+  c.iCellSelectorMode = 1;
+  c.iUserCellSize = 64;
+  cmd_0x031d0a02(u"");
+  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  ASSERT_TRUE(db);
+  EXPECT_FALSE(dialogMgr_rItemIsVisible(raw(db, RTYPE_ListBox, CHOOSECELL_List)));
+  EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_Scale)));
+  EXPECT_EQ(previewRows(db), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(mdlDialog_itemGetByTypeAndId(db, RTYPE_ScrollBar, CHOOSECELL_ScrollBar, 0), nullptr);
+  // Every picture is written as a 128 x 128 PNG beside the library's cell cache.
+  const std::string folder = previewFolder();
+  for (const char* cell : {"DOOR", "GULLY", "LAMP", "MH", "SIGN"}) {
+    UInt8* rgb = nullptr;
+    Point2d size{};
+    const std::u16string png = rt::fromUtf8(folder + "/" + cell + ".png");
+    ASSERT_EQ(mdlImage_readFileToRGB(&rgb, &size, png.c_str(), IMAGEFILE_PNG, nullptr), 0) << cell << " in " << folder;
+    EXPECT_EQ(size.x, 128);
+    EXPECT_EQ(size.y, 128);
+    dlmSystem_mdlFree(rgb);
+  }
+  ASSERT_TRUE(draftChooseCell_rowPicture(0));
+  // A cached picture newer than the library is read back, not rendered: mark MH's file with a
+  // colour of its own. With the library's own time it is rendered and written again.
+  const fs::path mh = folder + "/MH.png";
+  std::vector<UInt8> white(3 * 128 * 128, 255);
+  const Point2d side{128, 128};
+  ASSERT_EQ(mdlImage_writePngFromRGB(rt::fromUtf8(mh.string()).c_str(), white.data(), &side), 0);
+  fs::last_write_time(mh, fs::last_write_time(library) + std::chrono::seconds(30));
+  draftChooseCell_freeAllImages();
+  ASSERT_EQ(draftChooseCellHooks_resize(db, 700, 400), 0);
+  BSIRect area{};
+  dialogMgr_itemRectPixels(&area, mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, CHOOSECELL_List, 0));
+  ASSERT_EQ(draftChooseCell_drawMultipleCells(db, &area), 0);
+  ASSERT_TRUE(draftChooseCell_rowPicture(3));
+  EXPECT_EQ(draftChooseCell_rowPicture(3)[0], 255);
+  fs::last_write_time(mh, fs::last_write_time(library));
+  draftChooseCell_freeAllImages();
+  ASSERT_EQ(draftChooseCell_drawMultipleCells(db, &area), 0);
+  ASSERT_TRUE(draftChooseCell_rowPicture(3));
+  EXPECT_NE(draftChooseCell_rowPicture(3)[0], 255);
+  EXPECT_GT(fs::last_write_time(mh), fs::last_write_time(library));
+}
+
+TEST_F(CellSelector, AGridTallerThanTheWindowScrollsWithinItsRows) {
+  std::vector<std::u16string> many;
+  for (int k = 0; k < 30; ++k) many.push_back(u"C" + rt::fromUtf8(std::to_string(100 + k)));
+  dgnTest::FileBuilder lib(u"many.cel", false);
+  for (auto const& n : many) lib.AddCellModel(n.c_str(), u"", false).Line({0, 0, 0}, {1, 1, 0});
+  library = dir.file("many.cel");
+  ASSERT_EQ(lib.Write(library), 0);
+  attach();
+  auto& c = gSettings.dialog.draft.chooseCell;
+  c.iCellSelectorMode = 1;
+  c.iUserCellSize = 80;
+  c.iShowCellName = 0;
+  cmd_0x031d0a02(u"");
+  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  ASSERT_TRUE(db);
+  // The default 420 x 240 window: the list area holds 6 columns of 81 pixels and 2 rows.
+  const std::vector<int> first = previewRows(db);
+  ASSERT_FALSE(first.empty());
+  const int columns = int(first.size()) / 2;
+  EXPECT_EQ(first.size() % 2, 0u);
+  const int rows = (30 + columns - 1) / columns;
+  DialogItem* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_ScrollBar, CHOOSECELL_ScrollBar, 0);
+  ASSERT_TRUE(bar);
+  int lo = -1, hi = -1, page = -1;
+  ASSERT_EQ(dialogMgr_scrollBarGetInfo(bar->rawItemP, &lo, &hi, &page), 0);
+  EXPECT_EQ(hi, rows - 2);
+  EXPECT_EQ(page, 2);
+  EXPECT_EQ(c.iScrollBarMax, rows - 2);
+  // The wheel moves a row a notch, never above the first row nor past the last position.
+  ASSERT_EQ(dialogMgr_mouseWheel(db, 120, 1), 0);
+  EXPECT_EQ(c.iScrollBarYPos, 0);
+  ASSERT_EQ(dialogMgr_mouseWheel(db, -120, 1), 0);
+  EXPECT_EQ(c.iScrollBarYPos, 1);
+  EXPECT_EQ(previewRows(db).front(), columns);
+  ASSERT_EQ(dialogMgr_mouseWheel(db, -120 * 50, 1), 0);
+  EXPECT_EQ(c.iScrollBarYPos, rows - 2);
+  EXPECT_EQ(previewRows(db).back(), 29);
+  // Moving the scroll bar redraws from its row.
+  ValueDescr v{};
+  v.formatType = VALUEFORMAT_Long;
+  v.value.sLong = 0;
+  bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_ScrollBar, CHOOSECELL_ScrollBar, 0);
+  ASSERT_TRUE(bar);
+  ASSERT_EQ(mdlDialog_itemSetValue(db, bar->itemIndex, &v), 0);
+  ASSERT_EQ(mdlDialog_itemSetState(nullptr, db, bar->itemIndex), 0);
+  EXPECT_EQ(previewRows(db), first);
+}
+
+TEST_F(CellSelector, ItemsShownFollowTheWindowWidthAndMovingSizesAreIgnored) {
+  attach();
+  auto& c = gSettings.dialog.draft.chooseCell;
+  c.iCellSelectorMode = 1;
+  cmd_0x031d0a02(u"");
+  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  ASSERT_TRUE(db);
+  struct Case {
+    int units;
+    bool label, browse, clear;
+  } cases[] = {{300, true, true, true}, {209, false, true, true}, {161, false, false, false}};
+  for (Case const& k : cases) {
+    ASSERT_EQ(dialogMgr_resize(db, 0, mdlDialog_toPixels(db, k.units), mdlDialog_toPixels(db, 240)), 0);
+    const int combo = mdlDialog_itemIndexGet(db, RTYPE_ComboBox, CHOOSECELL_Library, 0);
+    EXPECT_EQ(std::u16string(mdlDialog_itemGetLabel(db, combo)) == u"Cell Library:", k.label) << k.units;
+    EXPECT_EQ(dialogMgr_rItemIsVisible(raw(db, RTYPE_PushButton, CHOOSECELL_Browse)), k.browse) << k.units;
+    EXPECT_EQ(dialogMgr_rItemIsVisible(raw(db, RTYPE_PushButton, CHOOSECELL_ClearFilter)), k.clear) << k.units;
+  }
+  // A 30 x 30 size while the window moves changes nothing.
+  const int width = c.iLastWinWidth, height = c.iLastWinHeight;
+  ASSERT_EQ(dialogMgr_resize(db, 0, 30, 30), 0);
+  EXPECT_EQ(c.iLastWinWidth, width);
+  EXPECT_EQ(c.iLastWinHeight, height);
+  // The grid keeps room for one picture (36 units and a cell); under 72 units in a direction
+  // the filter and library rows go.
+  c.iUserCellSize = 32;
+  ASSERT_EQ(dialogMgr_resize(db, 0, mdlDialog_toPixels(db, 300), mdlDialog_toPixels(db, 40)), 0);
+  EXPECT_EQ(c.iShowFilter, 0);
+  EXPECT_EQ(c.iShowCellLib, 0);
+  EXPECT_FALSE(dialogMgr_rItemIsVisible(raw(db, RTYPE_ComboBox, CHOOSECELL_Library)));
+  EXPECT_EQ(c.iLastWinHeight, mdlDialog_toPixels(db, 36) + 32);
+}
+
+// The README's picture of the grid over the demo's kind of library.
+TEST_F(CellSelector, PictureOfTheGrid) {
+  library = writeLibrary("DemoCells.cel", {{u"BOLLARD", u"Bollard"}, {u"GULLY", u"Road gully"},
+                                           {u"HEADWALL", u"Headwall"}, {u"LAMP", u"Street light"},
+                                           {u"MH", u"Manhole"}, {u"SIGN", u"Road sign"}, {u"TREE", u"Tree"}});
+  attach();
+  auto& c = gSettings.dialog.draft.chooseCell;
+  c.iCellSelectorMode = 1;
+  c.iUserCellSize = 64;
+  cmd_0x031d0a02(u"");
+  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  ASSERT_TRUE(db);
+  ASSERT_EQ(draftChooseCell_previewCount(), 7);
+  const char* out = std::getenv("QV_PNG_DIR");
+  const std::string path = (out && *out ? std::string(out) : dir.path()) + "/cell-selector.png";
+  ASSERT_EQ(dialogMgr_writePng(db, rt::fromUtf8(path).c_str()), 0);
+  EXPECT_TRUE(fs::exists(path));
+}
+
+}  // namespace
