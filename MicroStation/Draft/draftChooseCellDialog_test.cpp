@@ -393,11 +393,12 @@ TEST_F(CellSelector, ItemsShownFollowTheWindowWidthAndMovingSizesAreIgnored) {
   EXPECT_EQ(c.iLastWinHeight, mdlDialog_toPixels(db, 36) + 32);
 }
 
-// The README's picture of the grid over the demo's kind of library.
-TEST_F(CellSelector, PictureOfTheGrid) {
-  library = writeLibrary("DemoCells.cel", {{u"BOLLARD", u"Bollard"}, {u"GULLY", u"Road gully"},
-                                           {u"HEADWALL", u"Headwall"}, {u"LAMP", u"Street light"},
-                                           {u"MH", u"Manhole"}, {u"SIGN", u"Road sign"}, {u"TREE", u"Tree"}});
+// The README's picture: the grid over the demo's cell library (built as the samples build it).
+TEST_F(CellSelector, PictureOfTheGridOverTheDemoCells) {
+  library = dir.file("DemoCells.cel");
+  const std::string command =
+      std::string("'") + QV_DGNHOST_PROGRAM + "' import '" + QV_DEMO_CELLS + "' -o '" + library + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
   attach();
   auto& c = gSettings.dialog.draft.chooseCell;
   c.iCellSelectorMode = 1;
@@ -405,7 +406,10 @@ TEST_F(CellSelector, PictureOfTheGrid) {
   cmd_0x031d0a02(u"");
   MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
   ASSERT_TRUE(db);
-  ASSERT_EQ(draftChooseCell_previewCount(), 7);
+  StringListP list = nullptr;
+  draftChooseCellHooks_getDialog(&list);
+  ASSERT_GT(mdlStringList_size(list), 0);
+  EXPECT_EQ(draftChooseCell_previewCount(), mdlStringList_size(list) / 2);   // all fit: one preview a cell
   const char* out = std::getenv("QV_PNG_DIR");
   const std::string path = (out && *out ? std::string(out) : dir.path()) + "/cell-selector.png";
   ASSERT_EQ(dialogMgr_writePng(db, rt::fromUtf8(path).c_str()), 0);

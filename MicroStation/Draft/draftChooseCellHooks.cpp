@@ -275,7 +275,8 @@ UInt8* renderCell(WCharCP name, CompletionBarP* bar) {
   const int side = DRAFTCHOOSECELL_PREVIEW_SIDE;
   mdlWindow_extentSet(drawing, side, side);
   const BSIRect square{0, 0, side - 1, side - 1};
-  mdlWindow_rectFill(drawing, &square, 0);
+  // The window's background: elements of colour 0 draw black here and stay visible.
+  mdlWindow_rectFill(drawing, &square, mdlWindow_backgroundColorGet(drawing));
   qvElm_drawCellToWindow(nullptr, drawing, &square, name, nullptr, nullptr, nullptr, false, false, rec().iViewNum);
   UInt8* rgb = nullptr;
   dialogMgr_captureRgb(drawing, &square, &rgb);

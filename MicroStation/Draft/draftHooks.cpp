@@ -5,6 +5,7 @@
 
 #include "MicroStation/Draft/draftDropdown.h"
 #include "MicroStation/Draft/draftMenu.h"
+#include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsServices.h"
@@ -68,9 +69,12 @@ DRAFT_DIALOG_SETTINGS* recordOf(MSDialogP db) {
   return s ? s : &gSettings.dialog.draft.dialog[0];
 }
 
-std::u16string historyPath(MSDialogP db) {
+// The drafting dialogs share one history file of their own name in the cache folder.
+std::u16string historyPath(MSDialogP) {
   WChar path[1024] = {};
-  return toolsFilter_getHistoryPath(path, db) == 0 ? std::u16string(path) : std::u16string();
+  return toolsFilter_getCacheFile(path, draftText::kFilterHistoryName, draftText::kFilterHistoryExtension) == 0
+             ? std::u16string(path)
+             : std::u16string();
 }
 
 ListModelP historyOf(MSDialogP db) {
@@ -93,6 +97,68 @@ void setFilter(MSDialogP db, std::u16string const& text) {
   std::snprintf(s->stringFilter.cStringFilterA, sizeof s->stringFilter.cStringFilterA, "%s", narrow.c_str());
   draftDialog_refreshListBox(db, draftDialog_getIndex(db), 0);
   draftDialog_updateListBoxItems(db);
+}
+
+// ---- the tree (57001) ----
+// Each node carries its feature's id as its value; its first cell keeps the collapsed and
+// expanded icons in info fields 0 and 1, and field 2 marks children not filled yet.
+enum { kInfoCollapsedIcon = 0, kInfoExpandedIcon = 1, kInfoPending = 2 };
+enum : int {
+  kIconTablesCollapsed = 39356,
+  kIconTablesExpanded = 39355,
+  kIconDropdownCollapsed = 39381,
+  kIconDropdownExpanded = 39380,
+  kIconGroupCollapsed = -6801,
+  kIconGroupExpanded = -6802,
+};
+
+bool inTree(QVLIB_SYMBOLOGYFEATURE const* f, DRAFT_DIALOG_SETTINGS const& s) {
+  if ((f->flags & FEATURE_FLAG_Flagged) || draftDialog_isFeatureHidden(f, draftDialog_usesAlternateMenuType()))
+    return false;
+  if (f->flags & FEATURE_FLAG_Group) return true;
+  const int mask = s.stringFilter.iFeatureTypes, type = f->options.featureType;
+  return !mask || type < 0 || type > 30 || (mask & (1 << type));
+}
+
+void setIcons(TreeNodeP node, int collapsed, int expanded) {
+  TreeCellP cell = mdlTreeNode_getCellAtIndex(node, 0);
+  mdlTreeCell_setInfoField(cell, kInfoCollapsedIcon, collapsed);
+  mdlTreeCell_setInfoField(cell, kInfoExpandedIcon, expanded);
+}
+
+// Adds a node per shown feature of the chain; groups get their children when first expanded.
+void fillTree(TreeNodeP parent, QVLIB_SYMBOLOGYFEATURE* chain, DRAFT_DIALOG_SETTINGS const& s) {
+  for (QVLIB_SYMBOLOGYFEATURE* f = chain; f; f = f->next) {
+    if (!inTree(f, s)) continue;
+    TreeNodeP node = mdlTreeNode_addChild(parent);
+    if (!node) return;
+    const bool separator = f->options.featureType == FEATURE_TYPE_Separator;
+    const std::u16string name = separator ? std::u16string(draftText::kSeparatorLabel) : rt::fromUtf8(f->options.name);
+    mdlTreeCell_setDisplayText(mdlTreeNode_getCellAtIndex(node, 0), name.c_str());
+    ValueDescr v{};
+    v.formatType = VALUEFORMAT_Long;
+    v.value.sLong = f->id;
+    mdlTreeNode_setValue(node, &v, false);
+    if (f->flags & FEATURE_FLAG_Group) {
+      if (f->flags & FEATURE_FLAG_Dropdown) setIcons(node, kIconDropdownCollapsed, kIconDropdownExpanded);
+      else setIcons(node, kIconGroupCollapsed, kIconGroupExpanded);
+      mdlTreeCell_setInfoField(mdlTreeNode_getCellAtIndex(node, 0), kInfoPending, f->firstChild ? 1 : 0);
+    } else {
+      const int icon = DRAFTMENU_TYPE_ICON_BASE + f->options.featureType;
+      setIcons(node, icon, icon);
+    }
+  }
+}
+
+void fillPending(TreeNodeP node, DRAFT_DIALOG_SETTINGS const& s) {
+  TreeCellP cell = node ? mdlTreeNode_getCellAtIndex(node, 0) : nullptr;
+  Int64 pending = 0;
+  if (!cell || mdlTreeCell_getInfoField(cell, kInfoPending, &pending) != 0 || !pending) return;
+  mdlTreeCell_setInfoField(cell, kInfoPending, 0);
+  ValueDescr v{};
+  mdlTreeNode_getValue(node, &v);
+  QVLIB_SYMBOLOGYFEATURE* f = v.value.sLong >= 0 ? feature_getById(loadedTree(), int(v.value.sLong)) : nullptr;
+  if (f) fillTree(node, f->firstChild, s);
 }
 
 }  // namespace
@@ -189,6 +255,44 @@ QV_EXPORT void draftHooks_textHook(DialogItemMessage* m) {
       }
       break;
     }
+    default:
+      m->msgUnderstood = false;
+  }
+}
+
+QV_EXPORT void draftHooks_tree(DialogItemMessage* m) {
+  m->msgUnderstood = true;
+  RawItemHdr* item = m->dialogItemP ? m->dialogItemP->rawItemP : nullptr;
+  DRAFT_DIALOG_SETTINGS const& s = *recordOf(m->db);
+  switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE: {
+      if (!s.iUseTree) break;
+      TreeModelP model = mdlTreeModel_create(1);
+      TreeNodeP tables = model ? mdlTreeNode_addChild(mdlTreeModel_getRootNode(model)) : nullptr;
+      if (!tables) break;
+      mdlTreeCell_setDisplayText(mdlTreeNode_getCellAtIndex(tables, 0), draftText::kLoadedTables);
+      setIcons(tables, kIconTablesCollapsed, kIconTablesExpanded);
+      ValueDescr none{};
+      none.formatType = VALUEFORMAT_Long;
+      none.value.sLong = -1;
+      mdlTreeNode_setValue(tables, &none, false);
+      const int index = draftDialog_getIndex(m->db);
+      QVLIB_SYMBOLOGYFEATURE* list = index >= 0 ? draftDialog_getFeatureList(index) : nullptr;
+      fillTree(tables, list ? list : loadedTree(), s);
+      mdlDialog_treeSetTreeModelP(item, model);
+      mdlDialog_treeExpandNode(item, tables);
+      break;
+    }
+    case DITEM_MESSAGE_DESTROY:
+      if (TreeModelP model = mdlDialog_treeGetTreeModelP(item)) {
+        mdlDialog_treeSetTreeModelP(item, nullptr);
+        mdlTreeModel_destroy(model);
+      }
+      break;
+    case DITEM_MESSAGE_BEFORECHANGE:
+      if (m->u.beforeChange.kind == BEFORECHANGE_TREE_EXPANDING)
+        fillPending(mdlDialog_treeGetDisplayRowNode(item, m->u.beforeChange.rowIndex), s);
+      break;
     default:
       m->msgUnderstood = false;
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@
 extern "C" void draftHooks_listBox(DialogItemMessage* m);
 extern "C" void cmd_0x03040000(WCharCP);
 extern "C" void draftHooks_textHook(DialogItemMessage* m);
+
+extern "C" {
+void cmd_0x031b1a02(WCharCP);
+void cmd_0x031b1a04(WCharCP);
+void cmd_0x031b1a09(WCharCP);
+}
 
 namespace {
 
@@ -327,6 +334,91 @@ struct DraftDialogItems : DraftMenus {
   }
 };
 
+TEST_F(DraftDialogItems, TheTreeShowsTheLoadedTablesAndFillsAGroupWhenFirstExpanded) {
+  use("T\n  Roads/\n    Edge\n    Kerb\n    Hidden\n  Drops/\n    Gully\n  Fence\n");
+  byName("Hidden")->flags |= FEATURE_FLAG_Hidden;
+  byName("Drops")->flags |= FEATURE_FLAG_Dropdown;
+  gSettings.dialog.draft.dialog[0].iUseTree = 1;
+  open();
+  RawItemHdr* treeItem = mdlDialog_itemGetByTypeAndId(d, RTYPE_Tree, DRAFTDIALOG_TREE_ID, 0)->rawItemP;
+  auto rows = [&] {
+    std::vector<std::string> out;
+    for (int r = 0; r < mdlDialog_treeGetDisplayRowCount(treeItem); ++r) {
+      WCharCP text = nullptr;
+      mdlTreeCell_getDisplayText(mdlTreeNode_getCellAtIndex(mdlDialog_treeGetDisplayRowNode(treeItem, r), 0), &text);
+      out.push_back(rt::toUtf8(text ? text : u""));
+    }
+    return out;
+  };
+  auto icon = [&](int row, int field) {
+    Int64 v = 0;
+    mdlTreeCell_getInfoField(mdlTreeNode_getCellAtIndex(mdlDialog_treeGetDisplayRowNode(treeItem, row), 0), field, &v);
+    return int(v);
+  };
+  // The root stands for the loaded tables and is open; groups are not filled yet.
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Loaded Tables", "T"}));
+  EXPECT_EQ(icon(0, 0), 39356);
+  EXPECT_EQ(icon(0, 1), 39355);
+  ASSERT_EQ(mdlDialog_treeExpandNode(treeItem, mdlDialog_treeGetDisplayRowNode(treeItem, 1)), 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Loaded Tables", "T", "Roads", "Drops", "Fence"}));
+  EXPECT_EQ(icon(2, 0), -6801);
+  EXPECT_EQ(icon(3, 0), 39381);
+  EXPECT_EQ(icon(4, 0), DRAFTMENU_TYPE_ICON_BASE + byName("Fence")->options.featureType);
+  // A hidden feature stays out when its group is filled; the node carries the feature's id.
+  ASSERT_EQ(mdlDialog_treeExpandNode(treeItem, mdlDialog_treeGetDisplayRowNode(treeItem, 2)), 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Loaded Tables", "T", "Roads", "Edge", "Kerb", "Drops", "Fence"}));
+  ValueDescr v{};
+  ASSERT_EQ(mdlTreeNode_getValue(mdlDialog_treeGetDisplayRowNode(treeItem, 4), &v), 0);
+  EXPECT_EQ(v.value.sLong, byName("Kerb")->id);
+  draftDialog_close(nullptr, false);
+}
+
+TEST_F(DraftDialogItems, TheToolsMenuMarksFollowTheRecordAfterEachOption) {
+  use("T\n  Roads/\n    Edge\n  Fence\n");
+  open();
+  DialogItem* menuBar = mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0);
+  auto entry = [&](int menu, int id) {
+    PulldownMenuP m = nullptr;
+    int index = -1;
+    DialogMgrMenuEntry e{};
+    EXPECT_EQ(mdlDialog_menuBarFindItem(&m, &index, menuBar, RTYPE_PulldownMenu, menu, id), 0) << id;
+    if (m) dialogMgr_pdmEntry(m, index, &e);
+    return e;
+  };
+  // The sub-menus hang from the Tools menu; their entries queue the option key-ins.
+  EXPECT_EQ(entry(30543, 30558).subMenuId, 30558);
+  EXPECT_TRUE(entry(30558, 32662).marked);    // menu bar on
+  EXPECT_TRUE(entry(30559, 32753).marked);    // feature-type tools on by default
+  EXPECT_FALSE(entry(30560, 32770).marked);
+  EXPECT_FALSE(entry(30558, 32760).marked);   // no type mask: nothing hidden
+  struct Case {
+    void (*keyin)(WCharCP);
+    int menu, id;
+    bool marked;
+  } cases[] = {
+      {cmd_0x031b1a04, 30559, 32753, false},   // feature-type tools off
+      {cmd_0x031b1a02, 30559, 32751, true},    // menu size tools on
+      {cmd_0x031b1a09, 30558, 32761, false},   // Linear in the type mask: shown
+  };
+  for (Case const& c : cases) {
+    c.keyin(u"");
+    d = mdlDialog_find(400, nullptr);
+    ASSERT_TRUE(d);
+    menuBar = mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0);
+    EXPECT_EQ(entry(c.menu, c.id).marked, c.marked) << c.id;
+  }
+  EXPECT_TRUE(entry(30558, 32760).marked);    // Cell, out of the mask, is hidden
+  // Floating: the dock items are enabled, undocking is not; .NET docking disables them.
+  EXPECT_TRUE(entry(30537, 32664).enabled);
+  EXPECT_FALSE(entry(30537, 32666).enabled);
+  gSettings.dialog.draft.dialog[0].iNETDockable = 1;
+  ASSERT_EQ(draftDialog_update(d), 0);
+  EXPECT_FALSE(entry(30537, 32664).enabled);
+  EXPECT_TRUE(entry(30537, 32671).marked);
+  EXPECT_TRUE(mdlWindow_isDockable(d));
+  draftDialog_close(nullptr, false);
+}
+
 TEST_F(DraftDialogItems, ListActivationDraftsFeaturesAndOpensGroups) {
   use("T\n  Roads/\n    Edge\n  Fence\n");
   std::strcpy(byName("Fence")->options.keyinScript, "place fence");
@@ -422,6 +514,8 @@ TEST_F(DraftDialogItems, TheFilterTextFiltersAndItsHistoryKeepsEachTextOnce) {
   ASSERT_TRUE(history);
   EXPECT_EQ(mdlListModel_getRowCount(history), 3);   // "Fen", "-", "Clear History"
   draftDialog_close(nullptr, false);
+  // The drafting dialogs' own history file.
+  EXPECT_TRUE(std::filesystem::exists(dir.file("Draft_StringFilter_History.txt")));
   // The next dialog reads it back.
   open();
   combo = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38302, 0);
