@@ -102,6 +102,16 @@ struct CellSelector : ::testing::Test {
     ASSERT_EQ(mdlCell_attachLibrary(full, rt::fromUtf8(library).c_str(), nullptr, 1), 0);
   }
   QVLIB_SYMBOLOGYFEATURE* door() { return featureTest::find(tree, "Door"); }
+  // The library attached and the selector opened without a feature, in grid mode.
+  MSDialogP openGrid(int cellSize, bool names = true) {
+    attach();
+    auto& c = gSettings.dialog.draft.chooseCell;
+    c.iCellSelectorMode = 1;
+    c.iUserCellSize = cellSize;
+    c.iShowCellName = names;
+    cmd_0x031d0a02(u"");
+    return draftChooseCellHooks_getDialog(nullptr);
+  }
   void makeCellFeature(const char* pattern, int level) {
     QVLIB_SYMBOLOGYDIALOG& o = door()->options;
     o.featureType = FEATURE_TYPE_Cell;
@@ -267,12 +277,7 @@ TEST_F(CellSelector, ACellFeatureNamesTheLibraryAndPatternAndPlacesWithItsScale)
 }
 
 TEST_F(CellSelector, TheGridLoadsOnePreviewPerVisibleCellAndCachesItsPicturesAsPng) {
-  attach();
-  auto& c = gSettings.dialog.draft.chooseCell;
-  c.iCellSelectorMode = 1;
-  c.iUserCellSize = 64;
-  cmd_0x031d0a02(u"");
-  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  MSDialogP db = openGrid(64);
   ASSERT_TRUE(db);
   EXPECT_FALSE(dialogMgr_rItemIsVisible(raw(db, RTYPE_ListBox, CHOOSECELL_List)));
   EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_Scale)));
@@ -319,14 +324,9 @@ TEST_F(CellSelector, AGridTallerThanTheWindowScrollsWithinItsRows) {
   for (auto const& n : many) lib.AddCellModel(n.c_str(), u"", false).Line({0, 0, 0}, {1, 1, 0});
   library = dir.file("many.cel");
   ASSERT_EQ(lib.Write(library), 0);
-  attach();
-  auto& c = gSettings.dialog.draft.chooseCell;
-  c.iCellSelectorMode = 1;
-  c.iUserCellSize = 80;
-  c.iShowCellName = 0;
-  cmd_0x031d0a02(u"");
-  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  MSDialogP db = openGrid(80, false);
   ASSERT_TRUE(db);
+  auto& c = gSettings.dialog.draft.chooseCell;
   // The default 420 x 240 window: the list area holds 6 columns of 81 pixels and 2 rows.
   const std::vector<int> first = previewRows(db);
   ASSERT_FALSE(first.empty());
@@ -361,12 +361,9 @@ TEST_F(CellSelector, AGridTallerThanTheWindowScrollsWithinItsRows) {
 }
 
 TEST_F(CellSelector, ItemsShownFollowTheWindowWidthAndMovingSizesAreIgnored) {
-  attach();
-  auto& c = gSettings.dialog.draft.chooseCell;
-  c.iCellSelectorMode = 1;
-  cmd_0x031d0a02(u"");
-  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  MSDialogP db = openGrid(80);
   ASSERT_TRUE(db);
+  auto& c = gSettings.dialog.draft.chooseCell;
   struct Case {
     int units;
     bool label, browse, clear;
@@ -399,12 +396,7 @@ TEST_F(CellSelector, PictureOfTheGridOverTheDemoCells) {
   const std::string command =
       std::string("'") + QV_DGNHOST_PROGRAM + "' import '" + QV_DEMO_CELLS + "' -o '" + library + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  attach();
-  auto& c = gSettings.dialog.draft.chooseCell;
-  c.iCellSelectorMode = 1;
-  c.iUserCellSize = 64;
-  cmd_0x031d0a02(u"");
-  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  MSDialogP db = openGrid(64);
   ASSERT_TRUE(db);
   StringListP list = nullptr;
   draftChooseCellHooks_getDialog(&list);

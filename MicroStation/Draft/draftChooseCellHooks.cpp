@@ -35,6 +35,7 @@
 #include "platform/rt_string.h"
 #include "host/text/HostStrings.h"
 #include "qvCell/qvCell.h"
+#include "qvDialog/qvDialogItem.h"
 #include "qvParams/qvParams.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
@@ -144,12 +145,8 @@ void setWidth(MSDialogP db, UInt32 type, int id, int x, int y, int width, int he
   if (height >= 0) e.height = Int16(height);
   mdlDialog_rItemExtentSet(r, &e, true);
 }
-void show(MSDialogP db, UInt32 type, int id, bool on) {
-  if (RawItemHdr* r = rawOf(db, type, id)) mdlDialog_rItemShow(r, on);
-}
-void enable(MSDialogP db, UInt32 type, int id, bool on) {
-  if (RawItemHdr* r = rawOf(db, type, id)) mdlDialog_rItemSetEnabledState(r, on, true);
-}
+void show(MSDialogP db, UInt32 type, int id, bool on) { qvDialog_itemVisible(db, id, type, on); }
+void enable(MSDialogP db, UInt32 type, int id, bool on) { qvDialog_itemEnable(db, id, type, on); }
 
 // The window size in dialog units.
 void unitsOf(MSDialogP db, int* w, int* h) {
