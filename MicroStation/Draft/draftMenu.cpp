@@ -413,6 +413,19 @@ QV_EXPORT int draftDialog_addToolsMenu(MSDialogP d) {
   return 0;
 }
 
+QV_EXPORT int draftDialog_redockWindows(int firstId, int count) {
+  // The host keeps no docking priority of its own (800, the standard one): docking again at the
+  // same place asks each dialog for its docked extent once more.
+  for (int id = firstId; id < firstId + count; ++id) {
+    MSDialogP d = mdlDialog_find(id, nullptr);
+    if (!d || mdlWindow_dockStateGet(d) == WINDOW_DOCKSTATE_FLOATING) continue;
+    int w = 0, h = 0;
+    mdlWindow_extentGet(&w, &h, d);
+    mdlWindow_dock(d, mdlWindow_dockPositionGet(d), w, h);
+  }
+  return 0;
+}
+
 QV_EXPORT int draftDialog_update(MSDialogP d) {
   const int index = draftDialog_getIndex(d);
   if (index < 0) return kError;
@@ -490,6 +503,16 @@ void handleDialog(DialogMessage* m) {
         gSettings.dialog.draft.iActiveArrayIndex = index;
       }
       break;
+    case DIALOG_MESSAGE_DOCKEDEXTENT: {
+      // Docked at the top or bottom the record's docked height is kept; .NET docking its state.
+      if (index < 0) break;
+      DRAFT_DIALOG_SETTINGS const& s = gSettings.dialog.draft.dialog[index];
+      const int position = m->u.dockedExtent.dockPosition;
+      if ((position == 3 || position == 4) && s.iDockHeight > 0)
+        m->u.dockedExtent.height = mdlDialog_toPixels(m->db, s.iDockHeight);
+      if (s.iNETDockable) mdlWindow_dockableSet(m->db, true);
+      break;
+    }
     case DIALOG_MESSAGE_RESIZE: {
       if (index < 0 || m->u.resize.whichCorners == RESIZE_MOVE_ONLY) break;
       auto& r = m->u.resize;

@@ -52,6 +52,9 @@ QV_EXPORT int draftDialog_draftFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATURE*
 QV_EXPORT int draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* record, bool asked);
 // The group shown by a drafting dialog (null: all loaded tables).
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getFeatureList(int index);
+// Docks each open drafting dialog of ids firstId.. (count of them) that is docked again where it
+// is, so its record's docked height applies.
+QV_EXPORT int draftDialog_redockWindows(int firstId, int count);
 // Adds the Tools menu (30543) and its sub-menus to a drafting dialog's menu bar.
 QV_EXPORT int draftDialog_addToolsMenu(MSDialogP dialog);
 // Brings the dialog in line with its record: the .NET dockable state, the marks of the Tools

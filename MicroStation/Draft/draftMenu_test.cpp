@@ -419,6 +419,27 @@ TEST_F(DraftDialogItems, TheToolsMenuMarksFollowTheRecordAfterEachOption) {
   draftDialog_close(nullptr, false);
 }
 
+TEST_F(DraftDialogItems, DockedAtTheTopOrBottomTheRecordsDockedHeightApplies) {
+  use("T\n  Fence\n");
+  open();
+  DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[0];
+  s.iDockHeight = 40;
+  ASSERT_EQ(mdlWindow_dockableSet(d, true), 0);
+  ASSERT_EQ(mdlWindow_dock(d, 3, 300, 100), 0);
+  int w = 0, h = 0;
+  mdlWindow_extentGet(&w, &h, d);
+  EXPECT_EQ(h, mdlDialog_toPixels(d, 40));
+  // Redocking applies a changed height; a dialog docked at the side keeps the host's extent.
+  s.iDockHeight = 31;
+  ASSERT_EQ(draftDialog_redockWindows(400, 30), 0);
+  mdlWindow_extentGet(&w, &h, d);
+  EXPECT_EQ(h, mdlDialog_toPixels(d, 31));
+  ASSERT_EQ(mdlWindow_dock(d, 1, 300, 100), 0);
+  mdlWindow_extentGet(&w, &h, d);
+  EXPECT_EQ(h, 100);
+  draftDialog_close(nullptr, false);
+}
+
 TEST_F(DraftDialogItems, ListActivationDraftsFeaturesAndOpensGroups) {
   use("T\n  Roads/\n    Edge\n  Fence\n");
   std::strcpy(byName("Fence")->options.keyinScript, "place fence");
