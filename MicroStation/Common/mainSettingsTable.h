@@ -685,6 +685,8 @@
   X(T, SUB, lastChoices, QVS_DIALOG_DRAFT_DROPDOWN_LASTCHOICES, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 #define QV_SETTINGS_DIALOG_DRAFT_BYRANGES(X, T) \
+  X(T, TEXT, cLevelNameA, 512, "", QVX("cLevelNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, TEXT, cDisplayLevelNameA, 512, "", QVX("cDisplayLevelNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iColour, 1, 0, QVX("iColour", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iWeight, 1, 0, QVX("iWeight", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cLineStyleNameA, 256, "", QVX("cLineStyleNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \

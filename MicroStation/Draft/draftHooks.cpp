@@ -10,6 +10,7 @@
 #include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/listmodel/ListModel.h"
+#include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 
 namespace {
@@ -188,6 +189,11 @@ QV_EXPORT void draftHooks_listBox(DialogItemMessage* m) {
     case DITEM_MESSAGE_STATECHANGED: {
       QVLIB_SYMBOLOGYFEATURE* f = draftDialog_getListBoxRowFeature(box, firstSelectedRow(box));
       if (f) draft.iActiveFeatureID = f->id;
+      int selected = 0;
+      Point2d* cells = nullptr;
+      mdlDialog_listBoxGetSelections(&selected, &cells, box);
+      dlmSystem_mdlFree(cells);
+      draftDialog_updateByFeature(m->db, f, draft.iActiveMenuType, selected);
       break;
     }
     case DITEM_MESSAGE_HOVER: {

@@ -17,6 +17,7 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "host/resource/ResourceFile.h"
+#include "host/text/HostAlloc.h"
 #include "com/comLog.h"
 #include "qvDebug/qvDebugText.h"
 #include "qvDialog/qvDialogMsgBox.h"
@@ -391,6 +392,27 @@ constexpr ToolsEntry kToolsEntries[] = {
     {kInterfaceMenu, 32673, draftText::kToolsTree, 0x031b1700, &Settings::iUseTree, -1, 0},
 };
 
+// The Tools menu's entries for the selected feature, after its sub-menus.
+enum : int { kTearOffEntry = 31006, kHideEntry = 31007, kDropdownEntry = 31033 };
+struct FeatureEntry {
+  int id;
+  WCharCP label;
+  uint32_t command;
+};
+constexpr FeatureEntry kFeatureEntries[] = {{kTearOffEntry, draftText::kToolsTearOffGroup, 0x031b1000},
+                                            {kHideEntry, draftText::kToolsHideFeature, 0x031b0e00},
+                                            {kDropdownEntry, draftText::kToolsToDropdown, 0x031b1c03}};
+
+// The tool bar's icon pairs: shown when on, and when off.
+struct IconPair {
+  int on, off, type;
+};
+constexpr IconPair kTypeIcons[] = {{39150, 39160, FEATURE_TYPE_Cell},
+                                   {39151, 39161, FEATURE_TYPE_Linear},
+                                   {39154, 39164, FEATURE_TYPE_Text},
+                                   {39153, 39163, FEATURE_TYPE_Dimension}};
+enum : int { kTearOffIcon = 39116, kTornOffIcon = 39129, kHideIcon = 39117, kHiddenIcon = 39130, kClearFilter = 39167 };
+
 DialogItem* menuBarOf(MSDialogP d) { return d ? mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, DRAFTDIALOG_MENUBAR_ID, 0) : nullptr; }
 
 }  // namespace
@@ -410,6 +432,64 @@ QV_EXPORT int draftDialog_addToolsMenu(MSDialogP d) {
         mdlDialog_textPDMItemSetCommand(menu, dialogMgr_pdmEntryCount(menu) - 1, mainCommandNumber(e.command), nullptr);
     }
   }
+  mdlDialog_textPDMItemInsert(tools, -1, nullptr, 0, 0);
+  for (FeatureEntry const& e : kFeatureEntries) {
+    mdlDialog_textPDMItemInsert(tools, -1, e.label, e.id, 0);
+    mdlDialog_textPDMItemSetCommand(tools, dialogMgr_pdmEntryCount(tools) - 1, mainCommandNumber(e.command), nullptr);
+  }
+  return 0;
+}
+
+QV_EXPORT int draftDialog_updateByFeature(MSDialogP d, QVLIB_SYMBOLOGYFEATURE const* f, int menuType, int selected) {
+  const int index = draftDialog_getIndex(d);
+  if (index < 0) return kError;
+  auto& draft = gSettings.dialog.draft;
+  Settings const& s = draft.dialog[index];
+  draft.iActiveFeatureHide = draft.iActiveFeatureSeparateMenu = 0;
+  if (f && selected == 1) {
+    draft.iActiveFeatureHide = (f->flags & FEATURE_FLAG_HiddenAlt) ? 1 : 0;
+    draft.iActiveFeatureSeparateMenu = (f->flags & FEATURE_FLAG_TornOff) ? 1 : 0;
+  }
+  const bool group = f && (f->flags & FEATURE_FLAG_Group);
+  if (DialogItem* bar = menuBarOf(d)) {
+    auto entry = [&](int id, auto apply) {
+      PulldownMenuP menu = nullptr;
+      int k = -1;
+      if (mdlDialog_menuBarFindItem(&menu, &k, bar, RTYPE_PulldownMenu, DRAFTMENU_TOOLS_MENU_ID, id) == 0 && menu)
+        apply(menu, k);
+    };
+    entry(kTearOffEntry, [&](PulldownMenuP m, int k) { mdlDialog_textPDMItemSetEnabled(m, k, group); });
+    entry(kHideEntry, [&](PulldownMenuP m, int k) {
+      const bool hidden = draft.iActiveFeatureHide != 0;
+      mdlDialog_textPDMItemSetLabel(m, k, hidden ? (group ? draftText::kToolsShowGroup : draftText::kToolsShowFeature)
+                                                 : (group ? draftText::kToolsHideGroup : draftText::kToolsHideFeature));
+      mdlDialog_textPDMItemSetEnabled(m, k, f && menuType == 1);
+    });
+    entry(kDropdownEntry, [&](PulldownMenuP m, int k) { mdlDialog_textPDMItemSetEnabled(m, k, group || selected > 1); });
+  }
+  // The tool bar: not there, or short with only the locate tools.
+  if (!s.iToolBox || (s.iShortToolBar && s.iLocateFilterTools)) return 0;
+  auto show = [&](int id, bool on) {
+    if (DialogItem* it = mdlDialog_itemGetByTypeAndId(d, RTYPE_PushButton, id, 0)) mdlDialog_rItemShow(it->rawItemP, on);
+  };
+  auto enable = [&](int id, bool on) {
+    if (DialogItem* it = mdlDialog_itemGetByTypeAndId(d, RTYPE_PushButton, id, 0))
+      mdlDialog_rItemSetEnabledState(it->rawItemP, on, true);
+  };
+  const int mask = s.stringFilter.iFeatureTypes;
+  for (IconPair const& p : kTypeIcons) {
+    const bool shown = !mask || (mask & (1 << p.type));
+    show(p.on, shown);
+    show(p.off, !shown);
+  }
+  const bool torn = draft.iActiveFeatureSeparateMenu != 0, hidden = draft.iActiveFeatureHide != 0;
+  show(kTearOffIcon, !torn);
+  show(kTornOffIcon, torn);
+  enable(kTearOffIcon, group);
+  enable(kTornOffIcon, group);
+  show(kHideIcon, !hidden);
+  show(kHiddenIcon, hidden);
+  enable(kClearFilter, s.stringFilter.cStringFilterA[0] != 0);
   return 0;
 }
 
@@ -448,6 +528,15 @@ QV_EXPORT int draftDialog_update(MSDialogP d) {
     if (e.dockPosition) mdlDialog_textPDMItemSetEnabled(menu, entry, !s.iNETDockable);
     if (e.id == kUndockItem) mdlDialog_textPDMItemSetEnabled(menu, entry, docked && !s.iNETDockable);
   }
+  // The items for the selected rows.
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0);
+  int selected = 0;
+  Point2d* cells = nullptr;
+  if (list) mdlDialog_listBoxGetSelections(&selected, &cells, list->rawItemP);
+  const int firstRow = selected > 0 && cells ? cells[0].y : -1;
+  dlmSystem_mdlFree(cells);
+  QVLIB_SYMBOLOGYFEATURE const* f = firstRow >= 0 ? draftDialog_getListBoxRowFeature(list->rawItemP, firstRow) : nullptr;
+  draftDialog_updateByFeature(d, f, gSettings.dialog.draft.iActiveMenuType, selected);
   return 0;
 }
 

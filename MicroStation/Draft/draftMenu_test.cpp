@@ -440,6 +440,55 @@ TEST_F(DraftDialogItems, DockedAtTheTopOrBottomTheRecordsDockedHeightApplies) {
   draftDialog_close(nullptr, false);
 }
 
+TEST_F(DraftDialogItems, TheSelectedRowSetsTheGroupEntriesAndTheToolBarIcons) {
+  use("T\n  Roads/\n    Edge\n  Fence\n");
+  byName("T")->flags |= FEATURE_FLAG_Open;
+  byName("Roads")->flags |= FEATURE_FLAG_HiddenAlt;   // hidden through its group, still listed
+  gSettings.dialog.draft.iActiveMenuType = 1;
+  open();
+  DialogItem* menuBar = mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0);
+  auto tools = [&](int id) {
+    PulldownMenuP m = nullptr;
+    int index = -1;
+    DialogMgrMenuEntry e{};
+    EXPECT_EQ(mdlDialog_menuBarFindItem(&m, &index, menuBar, RTYPE_PulldownMenu, 30543, id), 0) << id;
+    if (m) dialogMgr_pdmEntry(m, index, &e);
+    return e;
+  };
+  auto shown = [&](int id) { return dialogMgr_rItemIsVisible(mdlDialog_itemGetByTypeAndId(d, RTYPE_PushButton, id, 0)->rawItemP); };
+  auto on = [&](int id) { return dialogMgr_rItemIsEnabled(mdlDialog_itemGetByTypeAndId(d, RTYPE_PushButton, id, 0)->rawItemP); };
+  struct Case {
+    const char* row;
+    bool group;
+    const char* hideLabel;
+  } cases[] = {{"Roads", true, "Show Group"}, {"Fence", false, "Hide Feature"}};
+  for (Case const& c : cases) {
+    const int row = rowOf(c.row);
+    ASSERT_GE(row, 0) << c.row;
+    mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, false);
+    mdlDialog_listBoxSelectCells(box, row, row, 0, 0, true, false);
+    const int index = mdlDialog_itemIndexGet(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0);
+    ASSERT_EQ(mdlDialog_itemSetState(nullptr, d, index), 0);
+    EXPECT_EQ(tools(31006).enabled, c.group) << c.row;
+    EXPECT_EQ(rt::toUtf8(tools(31007).label), c.hideLabel) << c.row;
+    EXPECT_EQ(tools(31033).enabled, c.group) << c.row;
+    EXPECT_EQ(on(39116), c.group) << c.row;
+    EXPECT_EQ(shown(39130), c.group) << c.row;   // the hidden group shows the show icon
+    EXPECT_EQ(shown(39117), !c.group) << c.row;
+  }
+  // The type icons follow the mask; the clear button wants a filter text.
+  EXPECT_TRUE(shown(39150));
+  EXPECT_FALSE(on(39167));
+  gSettings.dialog.draft.dialog[0].stringFilter.iFeatureTypes = 1 << FEATURE_TYPE_Linear;
+  std::strcpy(gSettings.dialog.draft.dialog[0].stringFilter.cStringFilterA, "Fe");
+  ASSERT_EQ(draftDialog_update(d), 0);
+  EXPECT_FALSE(shown(39150));
+  EXPECT_TRUE(shown(39160));
+  EXPECT_TRUE(shown(39151));
+  EXPECT_TRUE(on(39167));
+  draftDialog_close(nullptr, false);
+}
+
 TEST_F(DraftDialogItems, ListActivationDraftsFeaturesAndOpensGroups) {
   use("T\n  Roads/\n    Edge\n  Fence\n");
   std::strcpy(byName("Fence")->options.keyinScript, "place fence");

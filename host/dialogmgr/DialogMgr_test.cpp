@@ -382,6 +382,11 @@ TEST_F(DialogMgrTest, MenusBuiltAtRunTimeCarrySubMenusIconsAndKeyins) {
   ASSERT_TRUE(dialogMgr_pdmEntry(top, 1, &e));
   EXPECT_EQ(1001, e.subMenuId);
   EXPECT_EQ(std::u16string(u""), e.commandText);
+  // A new label marks its mnemonic as an inserted one does.
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetLabel(top, 1, u"~Show Kerbs"));
+  ASSERT_TRUE(dialogMgr_pdmEntry(top, 1, &e));
+  EXPECT_EQ(std::u16string(u"Show Kerbs"), e.label);
+  EXPECT_EQ(int(u'S'), e.mnemonic);
   // Choosing the entry calls the menu's hook with its value and queues its command.
   ASSERT_EQ(0, dialogMgr_pdmChoose(top, 0));
   EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_textPDMItemSetIcon(top, 5, 1));
