@@ -3,6 +3,7 @@
 // picture cache, cell placement, the selector's key-ins 0x031d0a01..09 and its hooks (41071
 // dialog, 41050 items, 41051 previews and scroll bar, 41072 filter-clear icon, 41250 sash).
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -156,15 +157,26 @@ void unitsOf(MSDialogP db, int* w, int* h) {
   *h = mdlDialog_toDCoord(db, ph);
 }
 
+// Whether the item at a dialog index is the loaded one of that type and id; a dialog the host
+// closed without its messages leaves indexes that name other items.
+bool loadedAt(MSDialogP db, int index, UInt32 type, int id) {
+  DialogItem* it = index >= 0 ? mdlDialog_itemGetByIndex(db, index) : nullptr;
+  return it && it->type == type && it->id == id;
+}
+
 void freeScrollBar(MSDialogP db) {
   State& s = state();
-  if (s.scrollBar >= 0) dialogMgr_itemsFree(db, s.scrollBar);
+  if (loadedAt(db, s.scrollBar, RTYPE_ScrollBar, CHOOSECELL_ScrollBar)) dialogMgr_itemsFree(db, s.scrollBar);
   s.scrollBar = -1;
 }
 // Frees the grid previews from ordinal k on (and the scroll bar, loaded after them).
 void freePreviews(MSDialogP db, int k) {
   State& s = state();
-  if (s.firstPreview < 0) return;
+  if (!loadedAt(db, s.firstPreview, RTYPE_Generic, CHOOSECELL_GridPreview)) {
+    s.firstPreview = -1;
+    s.previewCount = 0;
+    return;
+  }
   dialogMgr_itemsFree(db, s.firstPreview + k);
   s.scrollBar = -1;
   s.previewCount = std::min(s.previewCount, k);
@@ -539,6 +551,7 @@ QV_EXPORT int draftChooseCell_drawMultipleCells(MSDialogP db, BSIRect const* lis
     s.images.assign(size_t(r.iNumCells), nullptr);
   }
   freeScrollBar(db);
+  if (!loadedAt(db, s.firstPreview, RTYPE_Generic, CHOOSECELL_GridPreview)) s.firstPreview = -1, s.previewCount = 0;
   const int side = std::max(r.iUserCellSize, 1), gap = std::max(r.iUserGapSize, 0);
   const bool names = r.iShowCellName != 0;
   const int nameSpace = names && !r.biCellNameInside && r.iCellNameLocationMode != 1 ? nameHeight() : 0;
