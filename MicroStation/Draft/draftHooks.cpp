@@ -2,8 +2,10 @@
 // text and history combo box (41083).
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "MicroStation/Draft/draftDropdown.h"
+#include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Draft/draftMenu.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
@@ -299,6 +301,51 @@ QV_EXPORT void draftHooks_tree(DialogItemMessage* m) {
       if (m->u.beforeChange.kind == BEFORECHANGE_TREE_EXPANDING)
         fillPending(mdlDialog_treeGetDisplayRowNode(item, m->u.beforeChange.rowIndex), s);
       break;
+    default:
+      m->msgUnderstood = false;
+  }
+}
+
+// The two text strings of the text placement's Tool Settings: their labels are the languages'
+// names, focus moving in or out keeps both texts in the tool's record, and an unfixed point
+// (items 35313 and 37211 switched off) starts the points again.
+QV_EXPORT void draftHooks_enterTextCombo(DialogItemMessage* m) {
+  enum : int { kText1 = 40409, kText2 = 40410, kFirstPointFixed = 35313, kSecondPointFixed = 37211 };
+  m->msgUnderstood = true;
+  const int id = m->dialogItemP ? m->dialogItemP->id : 0;
+  const bool text = id == kText1 || id == kText2;
+  auto& s = gSettings.tools.DraftTextSettings;
+  switch (m->messageType) {
+    case DITEM_MESSAGE_INIT:
+      if (text) {
+        const std::u16string name =
+            rt::fromUtf8(id == kText1 ? gSettings.config.cBilingualTextLanguage1A : gSettings.config.cBilingualTextLanguage2A);
+        if (!name.empty()) mdlDialog_itemSetLabel(m->db, m->itemIndex, name.c_str());
+      }
+      break;
+    case DITEM_MESSAGE_FOCUSIN:
+    case DITEM_MESSAGE_FOCUSOUT: {
+      if (!text) break;
+      for (auto [itemId, field] : {std::pair{int(kText1), s.String1}, std::pair{int(kText2), s.String2}}) {
+        const int index = mdlDialog_itemIndexGet(m->db, RTYPE_MultilineText, itemId, 0);
+        ValueDescr v{};
+        if (index < 0 || mdlDialog_itemGetValue(&v, m->db, index) != 0 || v.formatType != VALUEFORMAT_WideString) continue;
+        const std::string bytes = rt::toUtf8(v.value.wideString ? v.value.wideString : u"");
+        draftEngine::copyBounded(field, sizeof s.String1, bytes.c_str(), sizeof s.String1 - 1);
+        mdlValueDescr_freeStringValue(&v);
+      }
+      break;
+    }
+    case DITEM_MESSAGE_STATECHANGED: {
+      if (id != kFirstPointFixed && id != kSecondPointFixed) {
+        m->msgUnderstood = false;
+        break;
+      }
+      ValueDescr v{};
+      if (mdlDialog_itemGetValue(&v, m->db, m->itemIndex) == 0 && v.formatType == VALUEFORMAT_Long && !v.value.sLong)
+        s.NumPoints = 0;
+      break;
+    }
     default:
       m->msgUnderstood = false;
   }

@@ -489,6 +489,42 @@ TEST_F(DraftDialogItems, TheSelectedRowSetsTheGroupEntriesAndTheToolBarIcons) {
   draftDialog_close(nullptr, false);
 }
 
+TEST_F(DraftMenus, TheToolSettingsTextsTakeTheLanguageNamesAndKeepBothTextsInTheRecord) {
+  std::strcpy(gSettings.config.cBilingualTextLanguage1A, "English");
+  std::strcpy(gSettings.config.cBilingualTextLanguage2A, "Cymraeg");
+  ASSERT_EQ(dialogMgr_registerDefinition(DIALOGID_ToolSettings, R"({"title": "Tool Settings", "extent": [0, 0, 240, 120],
+    "items": [
+      {"type": "mTxt", "id": 40409, "label": "", "extent": [6, 6, 200, 24], "hook": 41068},
+      {"type": "mTxt", "id": 40410, "label": "", "extent": [6, 36, 200, 24], "hook": 41068},
+      {"type": "tBtn", "id": 35313, "label": "Fix", "extent": [6, 66, 60, 12], "hook": 41068}]})", nullptr), 0);
+  MSDialogP t = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
+  ASSERT_TRUE(t);
+  const int first = mdlDialog_itemIndexGet(t, RTYPE_MultilineText, 40409, 0);
+  const int second = mdlDialog_itemIndexGet(t, RTYPE_MultilineText, 40410, 0);
+  EXPECT_EQ(std::u16string(mdlDialog_itemGetLabel(t, first)), u"English");
+  EXPECT_EQ(std::u16string(mdlDialog_itemGetLabel(t, second)), u"Cymraeg");
+  // Moving the focus keeps both texts, as typed, in the tool's record.
+  ASSERT_EQ(mdlDialog_itemSetStringValue(t, first, u"Exit\nStairs"), 0);
+  ASSERT_EQ(mdlDialog_itemSetStringValue(t, second, u"Allanfa"), 0);
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(t, first, true), 0);
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(t, second, true), 0);
+  auto& s = gSettings.tools.DraftTextSettings;
+  EXPECT_STREQ(s.String1, "Exit\nStairs");
+  EXPECT_STREQ(s.String2, "Allanfa");
+  // Unfixing a point starts the points again; fixing it keeps them.
+  const int fix = mdlDialog_itemIndexGet(t, RTYPE_ToggleButton, 35313, 0);
+  for (int value : {1, 0}) {
+    s.NumPoints = 2;
+    ValueDescr v{};
+    v.formatType = VALUEFORMAT_Long;
+    v.value.sLong = value;
+    ASSERT_EQ(mdlDialog_itemSetValue(t, fix, &v), 0);
+    ASSERT_EQ(mdlDialog_itemSetState(nullptr, t, fix), 0);
+    EXPECT_EQ(s.NumPoints, value ? 2 : 0) << value;
+  }
+  mdlDialog_closeDialog(t);
+}
+
 TEST_F(DraftDialogItems, ListActivationDraftsFeaturesAndOpensGroups) {
   use("T\n  Roads/\n    Edge\n  Fence\n");
   std::strcpy(byName("Fence")->options.keyinScript, "place fence");
