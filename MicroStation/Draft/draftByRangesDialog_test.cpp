@@ -12,6 +12,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Draft/draft.h"
+#include "MicroStation/Draft/draftDialogTest.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/dgn/mdlModelRef.h"
@@ -23,38 +24,19 @@
 
 namespace {
 
-struct ByRangesDialog : ::testing::Test {
-  std::unique_ptr<qvtest::DialogResources> resources;
-  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+struct ByRangesDialog : draftTest::DialogTest {
   void SetUp() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    featureModel_resetSettings();
-    mainSettings_setTableDefaults(&gSettings);
-    inputHost_reset();
+    DialogTest::SetUp();
     dgnTest::FileBuilder fb(u"ranges.dgn");
     fb.Activate();
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
-    tree = featureTest::build("T\n  Label\n  Door\n  Plain\n");
-    featureModel_getSettings()->loadedTree = tree;
+    use("T\n  Label\n  Door\n  Plain\n");
     gSettings.config.bDraftByRanges = 1;
   }
   void TearDown() override {
     draftByRangesHooks_close();
-    featureModel_getSettings()->loadedTree = nullptr;
-    featureTable_destroyList(&tree);
-    featureModel_resetSettings();
-    mainSettings_freeHeapTexts(&gSettings);
-    dialogMgr_reset();
-    dlgHost_reset();
-    inputHost_reset();
+    DialogTest::TearDown();
     dgnHost_resetSession();
   }
-  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) { return featureTest::find(tree, name); }
   MSDialogP draft(QVLIB_SYMBOLOGYFEATURE* f) {
     gSettings.dialog.draft.iActiveFeatureID = f->id;
     draft_callByFeature(nullptr, tree, f, u"", u"place line", f->id);

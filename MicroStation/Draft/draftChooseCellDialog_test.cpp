@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Draft/draftDialogTest.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
@@ -41,24 +42,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CellSelector : ::testing::Test {
+struct CellSelector : draftTest::DialogTest {
   rt::testing::TempDir dir;
-  std::unique_ptr<qvtest::DialogResources> resources;
-  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
   std::string library;
   void SetUp() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     mdlSystem_resetCfgVars();
-    featureModel_resetSettings();
-    mainSettings_setTableDefaults(&gSettings);
-    inputHost_reset();
     ActiveParams::Reset();
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
+    DialogTest::SetUp();
     mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", rt::fromUtf8(dir.file("cache")).c_str(),
                            ConfigurationVariableLevel::User);
     gSettings.config.bCellCaching = 1;
@@ -66,20 +56,13 @@ struct CellSelector : ::testing::Test {
     active.Activate();
     library = writeLibrary("road.cel", {{u"MH", u"Manhole"}, {u"GULLY", u"Road gully"}, {u"DOOR", u"Entry"},
                                         {u"LAMP", u"Street light"}, {u"SIGN", u"Road sign"}});
-    tree = featureTest::build("T\n  Furniture/\n    Door\n");
-    featureModel_getSettings()->loadedTree = tree;
+    use("T\n  Furniture/\n    Door\n");
   }
   void TearDown() override {
     if (MSDialogP db = draftChooseCellHooks_getDialog(nullptr)) mdlDialog_closeDialog(db);
     draftChooseCell_freeAllImages();
-    featureModel_getSettings()->loadedTree = nullptr;
-    featureTable_destroyList(&tree);
-    featureModel_resetSettings();
-    mainSettings_freeHeapTexts(&gSettings);
+    DialogTest::TearDown();
     mdlSystem_resetCfgVars();
-    dialogMgr_reset();
-    dlgHost_reset();
-    inputHost_reset();
   }
   struct Cell {
     WCharCP name, description;
@@ -101,7 +84,7 @@ struct CellSelector : ::testing::Test {
     WChar full[MAXFILELENGTH] = {};
     ASSERT_EQ(mdlCell_attachLibrary(full, rt::fromUtf8(library).c_str(), nullptr, 1), 0);
   }
-  QVLIB_SYMBOLOGYFEATURE* door() { return featureTest::find(tree, "Door"); }
+  QVLIB_SYMBOLOGYFEATURE* door() { return byName("Door"); }
   // The library attached and the selector opened without a feature, in grid mode.
   MSDialogP openGrid(int cellSize, bool names = true) {
     attach();
