@@ -24,6 +24,7 @@
 #include "MicroStation/Features/comSymbCellCache.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/file/mdlFile.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/image/mdlImage.h"
@@ -216,6 +217,22 @@ TEST_F(CellSelector, WithoutAFeatureAnyCellOfTheActiveLibraryIsOffered) {
   EXPECT_STREQ(c.stringFilter.cStringFilterA, "");
   draftChooseCellHooks_getDialog(&list);
   EXPECT_EQ(names(list).size(), 5u);
+}
+
+TEST_F(CellSelector, WithoutALibraryTheSelectorAsksForOneFirst) {
+  // No library attached and none remembered: the library is browsed for before the dialog opens.
+  dlgHost_pushFileAnswer(rt::fromUtf8(library).c_str());
+  cmd_0x031d0a02(u"");
+  ASSERT_EQ(dlgHost_fileRequestCount(), 1);
+  DlgHostFileRequest request{};
+  ASSERT_TRUE(dlgHost_getFileRequest(0, &request));
+  EXPECT_EQ(std::u16string(request.title), u"Find Cell Library");
+  EXPECT_EQ(std::u16string(request.filterString), u"*.cel,MicroStation Cell Libraries [*.cel]");
+  EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
+  StringListP list = nullptr;
+  ASSERT_TRUE(draftChooseCellHooks_getDialog(&list));
+  EXPECT_EQ(names(list).size(), 5u);
+  EXPECT_EQ(fs::path(rt::osPath(rt::fromUtf8(gSettings.dialog.draft.chooseCell.cCellLibraryA))), fs::path(library));
 }
 
 TEST_F(CellSelector, ACellFeatureNamesTheLibraryAndPatternAndPlacesWithItsScale) {
