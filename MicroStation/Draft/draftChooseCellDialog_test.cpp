@@ -49,6 +49,7 @@ struct CellSelector : draftTest::DialogTest {
   void SetUp() override {
     mdlSystem_resetCfgVars();
     ActiveParams::Reset();
+    mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0);   // no library attached until a test attaches one
     DialogTest::SetUp();
     mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", rt::fromUtf8(dir.file("cache")).c_str(),
                            ConfigurationVariableLevel::User);

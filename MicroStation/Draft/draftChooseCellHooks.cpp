@@ -74,7 +74,8 @@ auto& rec() { return gSettings.dialog.draft.chooseCell; }
 struct State {
   std::u16string previousLibrary;
   bool drawing = false;                  // the grid drawing guards itself against re-entry
-  std::vector<UInt8*> images;            // one picture per list row (host heap), cellPixSizeS
+  std::vector<UInt8*> images;            // one picture per list row (host heap), imageSide square
+  int imageSide = 0;
   int firstPreview = -1, previewCount = 0;   // dialog indexes of the loaded grid previews
   int scrollBar = -1;                    // dialog index of the loaded scroll bar
   RawItemHdr* selectedPreview = nullptr;
@@ -546,9 +547,11 @@ QV_EXPORT int draftChooseCell_drawMultipleCells(MSDialogP db, BSIRect const* lis
   s.selectedPreview = nullptr;
   StringListP list = listOf(db);
   r.iNumCells = rowsOf(list);
-  if (s.images.size() != size_t(r.iNumCells)) {
+  const int pictureSide = std::max(r.iUserCellSize, 1);
+  if (s.images.size() != size_t(r.iNumCells) || s.imageSide != pictureSide) {
     for (UInt8*& p : s.images) dlmSystem_mdlFree(p);
     s.images.assign(size_t(r.iNumCells), nullptr);
+    s.imageSide = pictureSide;
   }
   freeScrollBar(db);
   if (!loadedAt(db, s.firstPreview, RTYPE_Generic, CHOOSECELL_GridPreview)) s.firstPreview = -1, s.previewCount = 0;
@@ -640,7 +643,8 @@ QV_EXPORT int draftChooseCell_redrawSingleCellIcon(MSDialogP db, RawItemHdr* pre
   dialogMgr_itemRectPixels(&item, &di);
   StringListP list = listOf(db);
   WCharCP name = member(list, 2 * row);
-  UInt8 const* picture = draftChooseCell_rowPicture(row);
+  // A picture of another size than the one drawn now is not drawn.
+  UInt8 const* picture = state().imageSide == r.cellPixSizeS.x ? draftChooseCell_rowPicture(row) : nullptr;
   const bool names = r.iShowCellName != 0, inside = r.biCellNameInside != 0;
   const int mode = r.iCellNameLocationMode, nh = nameHeight(), side = r.cellPixSizeS.x;
   if (!(inside && mode == 1)) mdlWindow_rectFill(db, &item, mdlWindow_backgroundColorGet(db));
