@@ -391,6 +391,42 @@ TEST_F(CellSelector, ItemsShownFollowTheWindowWidthAndMovingSizesAreIgnored) {
   EXPECT_EQ(c.iLastWinHeight, mdlDialog_toPixels(db, 36) + 32);
 }
 
+TEST_F(CellSelector, TheSashStaysWithinItsLimitsAndTheListFollowsIt) {
+  attach();
+  gSettings.dialog.draft.chooseCell.iCellSelectorMode = 0;
+  cmd_0x031d0a02(u"");
+  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  ASSERT_TRUE(db);
+  DialogItem* sash = mdlDialog_itemGetByTypeAndId(db, RTYPE_Sash, CHOOSECELL_Sash, 0);
+  ASSERT_TRUE(sash);
+  int w = 0, h = 0;
+  mdlWindow_extentGet(&w, &h, db);
+  const int width = mdlDialog_toDCoord(db, w);
+  auto drag = [&](int units) {
+    for (int trans : {BUTTONTRANS_DOWN, BUTTONTRANS_UP}) {
+      DialogItemMessage m{};
+      m.db = db;
+      m.dialogItemP = sash;
+      m.itemIndex = sash->itemIndex;
+      m.messageType = DITEM_MESSAGE_BUTTON;
+      m.u.button.buttonTrans = trans;
+      m.u.button.x = mdlDialog_toPixels(db, units);
+      draftChooseCellHooks_sash(&m);
+    }
+    return gSettings.dialog.draft.chooseCell.iSashLastX;
+  };
+  struct Case {
+    int to, expected;
+  } cases[] = {{200, 200}, {10, 60}, {width, width - 96}};   // the layout keeps 96 units right of it
+  for (Case const& c : cases) {
+    EXPECT_EQ(drag(c.to), c.expected) << c.to;
+    // The list stands left of the sash: its width is the sash's place less 30.
+    EXPECT_EQ(mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, CHOOSECELL_List, 0)->rawItemP->itemRect.width,
+              c.expected - 30)
+        << c.to;
+  }
+}
+
 // The README's picture: the grid over the demo's cell library (built as the samples build it).
 TEST_F(CellSelector, PictureOfTheGridOverTheDemoCells) {
   library = dir.file("DemoCells.cel");
