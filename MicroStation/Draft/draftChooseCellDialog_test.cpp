@@ -318,6 +318,34 @@ TEST_F(CellSelector, TheGridLoadsOnePreviewPerVisibleCellAndCachesItsPicturesAsP
   EXPECT_GT(fs::last_write_time(mh), fs::last_write_time(library));
 }
 
+TEST_F(CellSelector, AGridPreviewNamesItsCellInABalloonOnlyWhileNamesAreNotDrawn) {
+  MSDialogP db = openGrid(64, true);
+  ASSERT_TRUE(db);
+  auto balloons = [] {
+    std::vector<std::string> out;
+    DlgHostEvent e{};
+    for (int i = 0; dlgHost_getEvent(i, &e); ++i)
+      if (e.kind == DLGHOST_EVENT_BALLOON) out.push_back(rt::toUtf8(e.text));
+    return out;
+  };
+  auto hover = [&](MSDialogP d) {
+    DialogItem* preview = mdlDialog_itemGetByTypeAndId(d, RTYPE_Generic, CHOOSECELL_GridPreview, 1);   // GULLY
+    ASSERT_TRUE(preview);
+    DialogItemMessage m{};
+    m.db = d;
+    m.dialogItemP = preview;
+    m.itemIndex = preview->itemIndex;
+    m.messageType = DITEM_MESSAGE_HOVER;
+    m.u.hover = {4, 5};
+    draftChooseCellHooks_generic(&m);
+  };
+  hover(db);
+  EXPECT_TRUE(balloons().empty());
+  gSettings.dialog.draft.chooseCell.iShowCellName = 0;
+  hover(db);
+  EXPECT_EQ(balloons(), std::vector<std::string>{"Cell Name: GULLY\nDescription: Road gully @4,5"});
+}
+
 TEST_F(CellSelector, AGridTallerThanTheWindowScrollsWithinItsRows) {
   std::vector<std::u16string> many;
   for (int k = 0; k < 30; ++k) many.push_back(u"C" + rt::fromUtf8(std::to_string(100 + k)));

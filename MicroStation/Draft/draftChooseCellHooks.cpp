@@ -1123,6 +1123,21 @@ QV_EXPORT void draftChooseCellHooks_generic(DialogItemMessage* dimP) {
       draftChooseCellHooks_startCellPlacement(gSettings.dialog.draft.iActiveFeatureID);
       break;
     }
+    case DITEM_MESSAGE_HOVER: {
+      // Names drawn with the pictures say enough; otherwise the balloon names the cell.
+      if (r.iShowCellName) break;
+      if (dimP->dialogItemP->id == CHOOSECELL_Preview) {
+        StringListP list = listOf(db);
+        const int row = rowMatching(list, wide(r.cCellNameA), anyCell(), r.presets.iWildcardLevel);
+        if (row < 0) break;
+        std::u16string balloon;
+        draftChooseCell_cellBalloonText(&balloon, member(list, 2 * row), member(list, 2 * row + 1), true);
+        mdlDialog_rItemBalloonTextSet(raw, balloon.c_str(), true);
+      }
+      if (gridPreview || dimP->dialogItemP->id == CHOOSECELL_Preview)
+        mdlDialog_balloonShow(raw, dimP->u.hover.x, dimP->u.hover.y);
+      break;
+    }
     case DITEM_MESSAGE_STATECHANGED:
       if (dimP->dialogItemP->type == RTYPE_ScrollBar) {
         ValueDescr v{};
