@@ -152,6 +152,12 @@ QV_EXPORT int draftChooseCell_cellBalloonText(std::u16string* out, WCharCP name,
 QV_EXPORT int draftChooseCell_previewCount(void);
 QV_EXPORT UInt8 const* draftChooseCell_rowPicture(int row);
 
+// Draws the named cell into a window rectangle (pixels): fitted 2 pixels in, or with fourViews
+// the top, isometric, front and right views in the four quadrants, each edged; fillBackground
+// clears the rectangle first. The first drawing status that failed, else 0.
+QV_EXPORT int draftChooseCell_drawCellDetail(MSDialogP window, BSIRect const* rect, WCharCP cellName, bool fourViews,
+                                             bool fillBackground);
+
 QV_EXPORT void draftChooseCellHooks_dialog(DialogMessage* dmP);
 QV_EXPORT void draftChooseCellHooks_comboBox(DialogItemMessage* dimP);
 QV_EXPORT void draftChooseCellHooks_generic(DialogItemMessage* dimP);

@@ -455,6 +455,36 @@ TEST_F(CellSelector, TheSashStaysWithinItsLimitsAndTheListFollowsIt) {
   }
 }
 
+TEST_F(CellSelector, ACellInDetailFillsOneRectangleOrItsFourQuadrants) {
+  attach();
+  gSettings.dialog.draft.chooseCell.iCellSelectorMode = 0;
+  cmd_0x031d0a02(u"");
+  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  ASSERT_TRUE(db);
+  // What the calls below draw: the element strokes, by quadrant of a 200 x 200 rectangle.
+  auto strokes = [&](int from) {
+    std::vector<int> quadrants(4, 0);
+    DialogMgrDrawOp op{};
+    for (int i = from; dialogMgr_getDrawOp(db, i, &op); ++i) {
+      if (op.kind != DIALOGMGR_DRAW_ELEMENT) continue;
+      EXPECT_GE(op.bounds.originX, 2);
+      EXPECT_LE(op.bounds.cornerX, 198);
+      const int column = op.bounds.originX >= 100 ? 1 : 0, row = op.bounds.originY >= 100 ? 1 : 0;
+      ++quadrants[size_t(2 * row + column)];
+    }
+    return quadrants;
+  };
+  const BSIRect rect{0, 0, 199, 199};
+  int from = dialogMgr_drawOpCount(db);
+  ASSERT_EQ(draftChooseCell_drawCellDetail(db, &rect, u"GULLY", false, true), 0);
+  const std::vector<int> one = strokes(from);
+  EXPECT_GT(one[0] + one[1] + one[2] + one[3], 0);
+  from = dialogMgr_drawOpCount(db);
+  ASSERT_EQ(draftChooseCell_drawCellDetail(db, &rect, u"GULLY", true, false), 0);
+  for (int n : strokes(from)) EXPECT_GT(n, 0);
+  EXPECT_NE(draftChooseCell_drawCellDetail(db, &rect, u"NONE", false, false), 0);
+}
+
 // The README's picture: the grid over the demo's cell library (built as the samples build it).
 TEST_F(CellSelector, PictureOfTheGridOverTheDemoCells) {
   library = dir.file("DemoCells.cel");

@@ -3,6 +3,7 @@
 // picture cache, cell placement, the selector's key-ins 0x031d0a01..09 and its hooks (41071
 // dialog, 41050 items, 41051 previews and scroll bar, 41072 filter-clear icon, 41250 sash).
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -832,6 +833,38 @@ QV_EXPORT int draftChooseCell_openDialog(QVLIB_SYMBOLOGYFEATURE* feature) {
   setPreviewItemsEnabled(db);
   redrawGrid(db);
   return 0;
+}
+
+QV_EXPORT int draftChooseCell_drawCellDetail(MSDialogP window, BSIRect const* rect, WCharCP cellName, bool fourViews,
+                                             bool fillBackground) {
+  if (!window || !rect || !cellName || !cellName[0]) return kError;
+  if (fillBackground) mdlWindow_rectFill(window, rect, mdlWindow_backgroundColorGet(window));
+  auto inset = [](BSIRect r) { return BSIRect{r.originX + 2, r.originY + 2, r.cornerX - 2, r.cornerY - 2}; };
+  if (!fourViews) {
+    const BSIRect r = inset(*rect);
+    return qvElm_drawCellToWindow(nullptr, window, &r, cellName, nullptr, nullptr, nullptr, false, false, 0);
+  }
+  // Top, isometric, front and right views in the four quadrants, each edged.
+  // Rows: the view's x, y and z axes in the cell's coordinates.
+  const double s = std::sqrt(0.5), t = std::sqrt(1.0 / 3.0), v = std::sqrt(1.0 / 6.0);
+  const RotMatrix views[4] = {
+      {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},               // top
+      {{{s, s, 0}, {-v, v, 2 * v}, {t, -t, t}}},          // isometric, seen from (1, -1, 1)
+      {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},              // front
+      {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},               // right
+  };
+  const int midX = (rect->originX + rect->cornerX) / 2, midY = (rect->originY + rect->cornerY) / 2;
+  const BSIRect quadrants[4] = {{rect->originX, rect->originY, midX, midY},
+                                {midX + 1, rect->originY, rect->cornerX, midY},
+                                {rect->originX, midY + 1, midX, rect->cornerY},
+                                {midX + 1, midY + 1, rect->cornerX, rect->cornerY}};
+  int status = 0;
+  for (int k = 0; k < 4; ++k) {
+    const BSIRect r = inset(quadrants[k]);
+    const int drawn = qvElm_drawCellToWindow(nullptr, window, &r, cellName, nullptr, &views[k], nullptr, true, true, 0);
+    if (drawn != 0 && status == 0) status = drawn;
+  }
+  return status;
 }
 
 // ---- key-ins ----
