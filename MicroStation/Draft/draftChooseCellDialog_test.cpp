@@ -485,6 +485,34 @@ TEST_F(CellSelector, ACellInDetailFillsOneRectangleOrItsFourQuadrants) {
   EXPECT_NE(draftChooseCell_drawCellDetail(db, &rect, u"NONE", false, false), 0);
 }
 
+TEST_F(CellSelector, EachLibraryKeepsItsOwnSettingsAcrossALibraryChange) {
+  const std::string other = writeLibrary("kerbs.cel", {{u"KERB", u"Kerb"}, {u"DROP", u"Dropped kerb"}});
+  MSDialogP db = openGrid(48);
+  ASSERT_TRUE(db);
+  auto& c = gSettings.dialog.draft.chooseCell;
+  auto change = [&](std::string const& to) {
+    std::snprintf(c.cCellLibraryA, sizeof c.cCellLibraryA, "%s", to.c_str());
+    ASSERT_EQ(draftChooseCell_libraryChanged(db), 0);
+  };
+  // Leaving the library writes its settings; the new library has none yet and keeps the values.
+  change(other);
+  std::u16string file;
+  ASSERT_EQ(draftChooseCell_getSettingsFileName(rt::fromUtf8(library).c_str(), u"MH", 0, &file), 0);
+  EXPECT_TRUE(fs::exists(rt::osPath(file)));
+  StringListP list = nullptr;
+  draftChooseCellHooks_getDialog(&list);
+  EXPECT_EQ(names(list), (std::vector<std::string>{"DROP", "KERB"}));
+  WChar title[128] = {};
+  mdlWindow_titleGet(title, 128, db);
+  EXPECT_EQ(std::u16string(title), u"Select Cell from 'kerbs'");
+  // Coming back reads the first library's own values again.
+  c.iUserCellSize = 96;
+  change(library);
+  EXPECT_EQ(c.iUserCellSize, 48);
+  change(other);
+  EXPECT_EQ(c.iUserCellSize, 96);
+}
+
 // The README's picture: the grid over the demo's cell library (built as the samples build it).
 TEST_F(CellSelector, PictureOfTheGridOverTheDemoCells) {
   library = dir.file("DemoCells.cel");
