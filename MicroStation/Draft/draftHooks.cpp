@@ -301,6 +301,15 @@ QV_EXPORT void draftHooks_tree(DialogItemMessage* m) {
       if (m->u.beforeChange.kind == BEFORECHANGE_TREE_EXPANDING)
         fillPending(mdlDialog_treeGetDisplayRowNode(item, m->u.beforeChange.rowIndex), s);
       break;
+    case DITEM_MESSAGE_HOVER: {
+      // The row under the pointer, one line each: its feature's description is the balloon.
+      TreeNodeP node = mdlDialog_treeGetDisplayRowNode(item, m->u.hover.y / 12);
+      ValueDescr v{};
+      if (!node || mdlTreeNode_getValue(node, &v) != 0 || v.value.sLong < 0) break;
+      if (QVLIB_SYMBOLOGYFEATURE* f = feature_getById(loadedTree(), int(v.value.sLong)))
+        mdlDialog_rItemBalloonTextSet(item, rt::fromUtf8(f->options.description).c_str(), false);
+      break;
+    }
     default:
       m->msgUnderstood = false;
   }

@@ -32,6 +32,7 @@
 extern "C" void draftHooks_listBox(DialogItemMessage* m);
 extern "C" void cmd_0x03040000(WCharCP);
 extern "C" void draftHooks_textHook(DialogItemMessage* m);
+extern "C" void draftHooks_tree(DialogItemMessage* m);
 
 extern "C" {
 void cmd_0x031b1a02(WCharCP);
@@ -370,6 +371,17 @@ TEST_F(DraftDialogItems, TheTreeShowsTheLoadedTablesAndFillsAGroupWhenFirstExpan
   ValueDescr v{};
   ASSERT_EQ(mdlTreeNode_getValue(mdlDialog_treeGetDisplayRowNode(treeItem, 4), &v), 0);
   EXPECT_EQ(v.value.sLong, byName("Kerb")->id);
+  // Over a row, the balloon is its feature's description.
+  std::strcpy(byName("Kerb")->options.description, "Kerb line");
+  DialogItem* treeDi = mdlDialog_itemGetByTypeAndId(d, RTYPE_Tree, DRAFTDIALOG_TREE_ID, 0);
+  DialogItemMessage m{};
+  m.db = d;
+  m.dialogItemP = treeDi;
+  m.itemIndex = treeDi->itemIndex;
+  m.messageType = DITEM_MESSAGE_HOVER;
+  m.u.hover = {10, 4 * 12 + 3};
+  draftHooks_tree(&m);
+  EXPECT_EQ(std::u16string(dialogMgr_itemBalloonText(treeItem)), u"Kerb line");
   draftDialog_close(nullptr, false);
 }
 
