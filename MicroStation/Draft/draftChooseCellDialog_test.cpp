@@ -87,13 +87,17 @@ struct CellSelector : draftTest::DialogTest {
     ASSERT_EQ(mdlCell_attachLibrary(full, rt::fromUtf8(library).c_str(), nullptr, 1), 0);
   }
   QVLIB_SYMBOLOGYFEATURE* door() { return byName("Door"); }
-  // The library attached and the selector opened without a feature, in grid mode.
+  // The library attached and the selector opened without a feature, in grid or list mode.
   MSDialogP openGrid(int cellSize, bool names = true) {
-    attach();
     auto& c = gSettings.dialog.draft.chooseCell;
-    c.iCellSelectorMode = 1;
     c.iUserCellSize = cellSize;
     c.iShowCellName = names;
+    return openInMode(1);
+  }
+  MSDialogP openList() { return openInMode(0); }
+  MSDialogP openInMode(int mode) {
+    attach();
+    gSettings.dialog.draft.chooseCell.iCellSelectorMode = mode;
     cmd_0x031d0a02(u"");
     return draftChooseCellHooks_getDialog(nullptr);
   }
@@ -180,10 +184,7 @@ TEST_F(CellSelector, TheFilterKeepsRowsByNameOrDescriptionWithoutCase) {
 }
 
 TEST_F(CellSelector, WithoutAFeatureAnyCellOfTheActiveLibraryIsOffered) {
-  attach();
-  gSettings.dialog.draft.chooseCell.iCellSelectorMode = 0;
-  cmd_0x031d0a02(u"");
-  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  MSDialogP db = openList();
   ASSERT_TRUE(db);
   auto const& c = gSettings.dialog.draft.chooseCell;
   EXPECT_EQ(gSettings.dialog.draft.iActiveFeatureID, -1);
@@ -420,10 +421,7 @@ TEST_F(CellSelector, ItemsShownFollowTheWindowWidthAndMovingSizesAreIgnored) {
 }
 
 TEST_F(CellSelector, TheSashStaysWithinItsLimitsAndTheListFollowsIt) {
-  attach();
-  gSettings.dialog.draft.chooseCell.iCellSelectorMode = 0;
-  cmd_0x031d0a02(u"");
-  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  MSDialogP db = openList();
   ASSERT_TRUE(db);
   DialogItem* sash = mdlDialog_itemGetByTypeAndId(db, RTYPE_Sash, CHOOSECELL_Sash, 0);
   ASSERT_TRUE(sash);
@@ -456,10 +454,7 @@ TEST_F(CellSelector, TheSashStaysWithinItsLimitsAndTheListFollowsIt) {
 }
 
 TEST_F(CellSelector, ACellInDetailFillsOneRectangleOrItsFourQuadrants) {
-  attach();
-  gSettings.dialog.draft.chooseCell.iCellSelectorMode = 0;
-  cmd_0x031d0a02(u"");
-  MSDialogP db = draftChooseCellHooks_getDialog(nullptr);
+  MSDialogP db = openList();
   ASSERT_TRUE(db);
   // What the calls below draw: the element strokes, by quadrant of a 200 x 200 rectangle.
   auto strokes = [&](int from) {

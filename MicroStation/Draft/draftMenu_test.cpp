@@ -15,6 +15,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftDialogTest.h"
 #include "MicroStation/Draft/draftDropdown.h"
 #include "MicroStation/Draft/draftOptions.h"
 #include "MicroStation/Draft/draftTexts.h"
@@ -49,38 +50,13 @@ struct Menu {
   std::vector<std::u16string> labels;   // "" for a separator
 };
 
-struct DraftMenus : ::testing::Test {
-  std::unique_ptr<qvtest::DialogResources> resources;
-  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
-  void SetUp() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    featureModel_resetSettings();
-    mainSettings_setTableDefaults(&gSettings);
-    inputHost_reset();
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
-  }
-  void use(const char* text) {
-    tree = featureTest::build(text);
-    featureModel_getSettings()->loadedTree = tree;
-  }
+struct DraftMenus : draftTest::DialogTest {
   void TearDown() override {
     draftDialog_close(nullptr, false);
     draftDropdown_closeDialog();
     draftDialog_setCurrentIndex(-1);
-    featureModel_getSettings()->loadedTree = nullptr;
-    featureTable_destroyList(&tree);
-    featureModel_resetSettings();
-    mainSettings_freeHeapTexts(&gSettings);
-    dialogMgr_reset();
-    dlgHost_reset();
-    inputHost_reset();
+    DialogTest::TearDown();
   }
-  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) { return featureTest::find(tree, name); }
   static DialogItem* bar(MSDialogP d) { return mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0); }
   static std::vector<Menu> menus(MSDialogP d) {
     std::vector<Menu> out;
