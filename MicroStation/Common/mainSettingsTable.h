@@ -636,6 +636,7 @@
 
 #define QV_SETTINGS_DIALOG_DRAFT_CHOOSECELL(X, T) \
   X(T, TEXT, cCellNameA, 255, "", QVX("cCellNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, TEXT, cSelectedCellNameA, 255, "", QVX(nullptr, QVS_IO_NONE, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cCellLibraryA, 256, "", QVX("cCellLibraryA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cCellDescrA, 255, "", QVX("cCellDescrA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, SUB, stringFilter, QVS_DIALOG_DRAFT_CHOOSECELL_STRINGFILTER, 0, QVS_NOXML, nullptr, QVS_KEEP) \
@@ -662,6 +663,10 @@
   X(T, INT, iShowCellLib, 1, 1, QVX("iShowCellLib", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iViewNum, 1, 0, QVX("iViewNum", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iCellNameLocationMode, 1, 2, QVX("iCellNameLocationMode", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, INT, iShowCellName, 1, 1, QVX(nullptr, QVS_IO_NONE, 0), nullptr, QVS_KEEP) \
+  X(T, BYTE, biCellNameInside, 1, 0, QVX(nullptr, QVS_IO_NONE, 0), nullptr, QVS_KEEP) \
+  X(T, INT, iScrollBarMax, 1, 0, QVX(nullptr, QVS_IO_NONE|QVS_IO_RESET, 0), nullptr, QVS_KEEP) \
+  X(T, INT, iScrollBarPage, 1, 0, QVX(nullptr, QVS_IO_NONE|QVS_IO_RESET, 0), nullptr, QVS_KEEP) \
   X(T, SUB, presets, QVS_DIALOG_DRAFT_CHOOSECELL_PRESETS, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 #define QV_SETTINGS_DIALOG_DRAFT_DOCKING(X, T) \
@@ -680,6 +685,8 @@
   X(T, SUB, lastChoices, QVS_DIALOG_DRAFT_DROPDOWN_LASTCHOICES, 0, QVS_NOXML, nullptr, QVS_KEEP)
 
 #define QV_SETTINGS_DIALOG_DRAFT_BYRANGES(X, T) \
+  X(T, TEXT, cLevelNameA, 512, "", QVX(nullptr, QVS_IO_NONE, 0), nullptr, QVS_KEEP) \
+  X(T, TEXT, cDisplayLevelNameA, 512, "", QVX(nullptr, QVS_IO_NONE, 0), nullptr, QVS_KEEP) \
   X(T, INT, iColour, 1, 0, QVX("iColour", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iWeight, 1, 0, QVX("iWeight", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cLineStyleNameA, 256, "", QVX("cLineStyleNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \

@@ -16,6 +16,7 @@
 
 #include "MicroStation/Dialog/dialogInternal.h"
 #include "MicroStation/Dialog/dialogTexts.h"
+#include "MicroStation/Draft/draftChooseCell.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Dialog/featureListBox.h"
@@ -309,7 +310,7 @@ QV_EXPORT int dialog_closeAllWindows(bool closeMain, bool closeDrafting) {
       if (MSDialogP db = openDialog(id)) mdlDialog_closeDialog(db);
     if (closeDrafting) {
       draftDialog_close(nullptr, true);
-      if (MSDialogP cells = draftChooseCellHooks_getDialog()) mdlDialog_closeDialog(cells);
+      if (MSDialogP cells = draftChooseCellHooks_getDialog(nullptr)) mdlDialog_closeDialog(cells);
     }
     return 0;
   });

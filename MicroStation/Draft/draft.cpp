@@ -14,6 +14,7 @@
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Draft/draftSettings.h"
@@ -453,6 +454,7 @@ QV_EXPORT int draft_callByFeature(MSDialogP window, QVLIB_SYMBOLOGYFEATURE* list
       }
     }
     if (title) setTitle(window, title, displayName);
+    draftByRanges_followActiveFeature();
     return result;
   });
 }

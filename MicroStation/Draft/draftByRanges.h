@@ -1,12 +1,14 @@
 // draftByRanges: what the by-ranges dialogs share of the drafting tool's own by-ranges dialog:
 // restricting a symbology picker to the values a by-ranges feature allows.
 //
-// Least form until the drafting by-ranges dialog is built: the function is weak, so the drafting
-// module's own definition replaces it at link time.
+// The picker filter is weak: a by-ranges module with its own pickers by level may replace it at
+// link time. The drafting dialog 101 itself is draftByRangesDialog.
 #pragma once
 
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
+
+enum : int { DRAFTBYRANGES_DIALOG_ID = 101 };
 
 // The picker types of draftByRangesHooks_filterV8SymbologyPickers.
 enum : int {
@@ -28,5 +30,17 @@ extern "C" {
 // line-style rows through it, this least form does not read it. 0; 32768 for another picker type, a missing dialog, combo box, list or feature.
 int draftByRangesHooks_filterV8SymbologyPickers(MSDialogP dialog, int comboId, int pickerType,
                                                 QVLIB_SYMBOLOGYDIALOG const* feature, WCharCP levelName);
+
+// ---- the drafting by-ranges dialog 101 (draftByRangesDialog) ----
+// _QUORVEX_DRAFT_BY_RANGES on and the active feature drafted by ranges.
+QV_EXPORT bool draftByRangesHooks_isFeatureDraftByRanges(void);
+// Fills the open dialog from the active feature: values, sizes at the display scale, hints, the
+// items shown and enabled by feature type, the dialog's size. 0, or 32768 without either.
+QV_EXPORT int draftByRangesHooks_initialiseFeature(void);
+QV_EXPORT int draftByRangesHooks_close(void);
+QV_EXPORT int draftByRangesHooks_resize(MSDialogP dialog, QVLIB_SYMBOLOGYDIALOG const* feature);
+// Closes the dialog and, when drafting by ranges applies, opens it again for the active feature.
+QV_EXPORT void draftByRanges_followActiveFeature(void);
+QV_EXPORT void draftByRangesHooks_dialog(DialogMessage* m);
 
 }  // extern "C"

@@ -25,9 +25,8 @@ constexpr WChar kCellName[] = u"CellName";
 constexpr WChar kLastWindowWidth[] = u"LastWindowWidth";
 constexpr WChar kLastWindowHeight[] = u"LastWindowHeight";
 
-int gShowCellName = 1;
-
-fs::path pathOf(WCharCP text) { return fs::path(rt::toUtf8(text)); }
+// Host paths may use either separator.
+fs::path pathOf(WCharCP text) { return fs::path(rt::osPath(text ? text : u"")); }
 
 auto& record() { return gSettings.dialog.draft.chooseCell; }
 
@@ -47,7 +46,7 @@ int* cellSize() { return &record().iUserCellSize; }
 int* gapSize() { return &record().iUserGapSize; }
 int* showFilter() { return &record().iShowFilter; }
 int* showCellLib() { return &record().iShowCellLib; }
-int* showCellName() { return &gShowCellName; }
+int* showCellName() { return &record().iShowCellName; }
 
 constexpr IntAttribute kIntAttributes[] = {
     {u"ApplyDrawingScale", applyDrawingScale}, {kLastWindowWidth, lastWinWidth},
@@ -175,7 +174,7 @@ QV_EXPORT int draftChooseCell_writeSettingsFile(WCharCP settingsFile, WCharCP se
   XmlNodeRef root = nullptr;
   int status = mdlXMLDom_createElement(&root, dom, kRoot);
   if (status == 0) {
-    const std::u16string library = rt::fromUtf8(record().cCellLibraryA);
+    const std::u16string library = rt::fromUtf8(rt::osPath(rt::fromUtf8(record().cCellLibraryA)));
     mdlXMLDomElement_addAttribute(root, kCellLibrary, XMLVALUE_WideString, library.c_str());
     mdlXMLDomElement_addAttribute(root, kCellName, XMLVALUE_WideString, selectedCell ? selectedCell : u"");
     for (IntAttribute const& a : kIntAttributes) {
@@ -236,16 +235,14 @@ QV_EXPORT int draftChooseCell_clearPictureCache(WCharCP cacheFile) {
 // selector without a library, or a library without a cache, clears nothing.
 QV_EXPORT void cmd_0x031d0a0a(WCharCP) {
   if (!record().cCellLibraryA[0]) return;
-  const std::u16string library = rt::fromUtf8(record().cCellLibraryA);
+  const std::u16string library = rt::fromUtf8(rt::osPath(rt::fromUtf8(record().cCellLibraryA)));
   WChar cachePath[1024] = {};
   if (comSymbMatch_findCellInLibraryCached(library.c_str(), u"*", 0, cachePath, nullptr, nullptr, nullptr, nullptr,
                                            nullptr, nullptr, nullptr, false, false, false, false) != 0 ||
       !cachePath[0])
     return;
   draftChooseCell_clearPictureCache(cachePath);
+  draftChooseCell_libraryChanged(draftChooseCellHooks_getDialog(nullptr));
 }
-
-QV_EXPORT bool draftChooseCell_showCellName(void) { return gShowCellName != 0; }
-QV_EXPORT void draftChooseCell_setShowCellName(bool show) { gShowCellName = show; }
 
 }  // extern "C"

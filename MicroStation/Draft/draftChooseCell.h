@@ -6,7 +6,48 @@
 #include <string>
 
 #include "host/dgn/DgnTypes.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
+
+struct QVLIB_SYMBOLOGYFEATURE;
+
+// The cell selector (dialog 100) and its items.
+enum : int {
+  DRAFTCHOOSECELL_DIALOG_ID = 100,
+  DRAFTCHOOSECELL_DRAWING_DIALOG_ID = 95,   // hidden: previews are drawn and captured there
+  DRAFTCHOOSECELL_CONFORM_DIALOG_ID = 49,   // Conform's cell scale check shares the filter clearing
+  CHOOSECELL_List = 36925,
+  CHOOSECELL_Library = 38043,
+  CHOOSECELL_Browse = 34402,
+  CHOOSECELL_LibraryPopup = 55002,
+  CHOOSECELL_FilterPopup = 55001,
+  CHOOSECELL_ApplyScale = 59000,
+  CHOOSECELL_ClearFilter = 39145,
+  CHOOSECELL_Filter = 36383,
+  CHOOSECELL_CellName = 36384,
+  CHOOSECELL_CellDescr = 36385,
+  CHOOSECELL_Sash = 54101,
+  CHOOSECELL_GroupBox = 40340,
+  CHOOSECELL_Preview = 40664,
+  CHOOSECELL_GridPreview = 40672,
+  CHOOSECELL_ScrollBar = 58000,
+  CHOOSECELL_Scale = 40552,
+  CHOOSECELL_History = 38056,
+  CHOOSECELL_ClearCache = 34403,
+  CHOOSECELL_ShowFilter = 35801,
+  CHOOSECELL_ShowLibrary = 35802,
+  CHOOSECELL_PlaceOptions = 30542,
+  CHOOSECELL_PreviewItemList = 56001,
+  CHOOSECELL_ScrollBarItemList = 56002,
+  CHOOSECELL_HOOK_Items = 41050,     // list box, library combo box, filter text, option toggles
+  CHOOSECELL_HOOK_Previews = 41051,  // grid previews, single preview, scroll bar
+  CHOOSECELL_HOOK_Dialog = 41071,
+  CHOOSECELL_HOOK_ClearIcon = 41072,
+  CHOOSECELL_HOOK_Sash = 41250,
+  CHOOSECELL_DEFAULT_WIDTH = 420,    // dialog units, when no size is known
+  CHOOSECELL_DEFAULT_HEIGHT = 240,
+};
 
 // The items the selector shows at a window width (dialog units).
 typedef struct DRAFT_CHOOSECELL_LAYOUT {
@@ -60,16 +101,67 @@ QV_EXPORT int draftChooseCell_readSettingsFile(WCharCP settingsFile, bool docked
 // Deletes this library's picture cache: its cell cache file and its preview folder, nothing
 // else. 32768 for an empty path.
 QV_EXPORT int draftChooseCell_clearPictureCache(WCharCP cacheFile);
-// Whether the selector draws cell names with the previews (kept with the per-library settings).
 // Grid geometry for a rectangle of rectWidth x rectHeight pixels, nameHeight 0 when no space is
 // reserved for names, wanted the scroll position asked for.
 QV_EXPORT DRAFT_CHOOSECELL_GRID draftChooseCell_gridGeometry(int rectWidth, int rectHeight, int numCells, int cellSide,
                                                              int gap, int nameHeight, int wanted);
 // The scroll position after a mouse wheel turn, kept within [0, max].
 QV_EXPORT int draftChooseCell_wheel(int position, int wheelDelta, int increment, int max);
+// The selector's layout in dialog units for a window of W x H with the sash at sashX (list mode).
 QV_EXPORT DRAFT_CHOOSECELL_PLACES draftChooseCell_places(int width, int height, int sashX, bool gridMode, bool showCellLib,
                                                          bool showFilter);
-QV_EXPORT bool draftChooseCell_showCellName(void);
-QV_EXPORT void draftChooseCell_setShowCellName(bool show);
+
+
+// ---- the dialog ----
+// Opens the selector for a cell feature (or any cell of any library without one), or refreshes
+// it when open; selects the matching row, starts placement and draws the grid.
+QV_EXPORT int draftChooseCell_openDialog(QVLIB_SYMBOLOGYFEATURE* feature);
+// The open selector (or null) and, when asked, its list box's string list.
+QV_EXPORT MSDialogP draftChooseCellHooks_getDialog(StringListP* list);
+// Refills the two-column (name, description) list with the library's cells sorted by name,
+// keeping the rows whose name (mode bit 1) or description (bit 2) holds the filter text without
+// regard to case (every row with neither bit). 32768, the list untouched, for a missing list or
+// an empty or missing library.
+QV_EXPORT int draftChooseCellHooks_buildCells(StringListP list, WCharCP library, WCharCP filterText, int filterMode);
+// Takes the first cell of the library matching pattern at the level as the selected name and,
+// unless any cell is allowed and a row is selected already, selects and scrolls to the first row
+// that matches, taking its description.
+QV_EXPORT int draftChooseCellHooks_getSelection(MSDialogP db, WCharCP pattern, char* selectedName, int wildcardLevel,
+                                                char* description, bool anyCellAllowed);
+QV_EXPORT int draftChooseCellHooks_updateCellLib(MSDialogP db, WCharCP library);
+QV_EXPORT int draftChooseCellHooks_updateListBox(MSDialogP db);
+QV_EXPORT int draftChooseCellHooks_updateDialog(MSDialogP db);
+// Lays the items out for a window of width x height pixels.
+QV_EXPORT int draftChooseCellHooks_resize(MSDialogP db, int widthPixels, int heightPixels);
+QV_EXPORT int draftChooseCell_setDisplayedItems(MSDialogP db);
+// Sets the active scale from the feature, sends the active-cell and place-cell key-ins for the
+// selected cell and queues the list's focus. Always 32768.
+QV_EXPORT int draftChooseCellHooks_startCellPlacement(int featureId);
+QV_EXPORT int draftChooseCell_libraryChanged(MSDialogP db);
+// Draws the preview grid over the list area (content pixels).
+QV_EXPORT int draftChooseCell_drawMultipleCells(MSDialogP db, BSIRect const* listBoxRect);
+QV_EXPORT int draftChooseCell_redrawSingleCellIcon(MSDialogP db, RawItemHdr* previewItem);
+QV_EXPORT void draftChooseCell_freeAllImages(void);
+// The per-library settings file, found through the library's cell cache entry of the cell.
+QV_EXPORT int draftChooseCell_getSettingsFileName(WCharCP library, WCharCP cell, int wildcardLevel, std::u16string* file);
+QV_EXPORT int draftChooseCell_loadSettings(WCharCP library, WCharCP selectedCell, int wildcardLevel);
+QV_EXPORT int draftChooseCell_saveSettings(WCharCP library, WCharCP selectedCell, int wildcardLevel);
+// The balloon of a preview: name, description and, for a cell the feature does not allow, why.
+QV_EXPORT int draftChooseCell_cellBalloonText(std::u16string* out, WCharCP name, WCharCP description, bool enabled);
+// The grid's previews now: how many are loaded, and the picture of a row (null when none).
+QV_EXPORT int draftChooseCell_previewCount(void);
+QV_EXPORT UInt8 const* draftChooseCell_rowPicture(int row);
+
+// Draws the named cell into a window rectangle (pixels): fitted 2 pixels in, or with fourViews
+// the top, isometric, front and right views in the four quadrants, each edged; fillBackground
+// clears the rectangle first. The first drawing status that failed, else 0.
+QV_EXPORT int draftChooseCell_drawCellDetail(MSDialogP window, BSIRect const* rect, WCharCP cellName, bool fourViews,
+                                             bool fillBackground);
+
+QV_EXPORT void draftChooseCellHooks_dialog(DialogMessage* dmP);
+QV_EXPORT void draftChooseCellHooks_comboBox(DialogItemMessage* dimP);
+QV_EXPORT void draftChooseCellHooks_generic(DialogItemMessage* dimP);
+QV_EXPORT void draftChooseCellHooks_icon(DialogItemMessage* dimP);
+QV_EXPORT void draftChooseCellHooks_sash(DialogItemMessage* dimP);
 
 }  // extern "C"

@@ -27,10 +27,7 @@ namespace fs = std::filesystem;
 struct ChooseCell : ::testing::Test {
   rt::testing::TempDir dir;
   void SetUp() override { mainSettings_setTableDefaults(&gSettings); }
-  void TearDown() override {
-    mainSettings_freeHeapTexts(&gSettings);
-    draftChooseCell_setShowCellName(true);
-  }
+  void TearDown() override { mainSettings_freeHeapTexts(&gSettings); }
   std::u16string at(const char* name) { return rt::fromUtf8((fs::path(dir.path()) / name).string()); }
   void touch(const char* name) { std::ofstream(fs::path(dir.path()) / name) << "x"; }
 };
@@ -65,7 +62,7 @@ TEST_F(ChooseCell, SettingsFileRoundTripsInItsOrderAndFollowsTheLoadRules) {
   c.iUserGapSize = 2;
   c.iShowFilter = 0;
   c.iShowCellLib = 0;
-  draftChooseCell_setShowCellName(false);
+  c.iShowCellName = 0;
   const std::u16string file = at("settings.xml");
   ASSERT_EQ(draftChooseCell_writeSettingsFile(file.c_str(), u"KERB"), 0);
   std::ifstream in(rt::toUtf8(file));
@@ -84,7 +81,6 @@ TEST_F(ChooseCell, SettingsFileRoundTripsInItsOrderAndFollowsTheLoadRules) {
 
   // Back to defaults, then read: library and cell stay unless any is allowed; docked keeps the size.
   mainSettings_setTableDefaults(&gSettings);
-  draftChooseCell_setShowCellName(true);
   WChar cell[256] = u"OLD";
   ASSERT_EQ(draftChooseCell_readSettingsFile(file.c_str(), true, cell), 0);
   EXPECT_STREQ(c.cCellLibraryA, "");
@@ -94,7 +90,7 @@ TEST_F(ChooseCell, SettingsFileRoundTripsInItsOrderAndFollowsTheLoadRules) {
   EXPECT_EQ(c.iSashLastX, 120);
   EXPECT_EQ(c.iUserCellSize, 64);
   EXPECT_EQ(c.iCellSelectorMode, 0);
-  EXPECT_FALSE(draftChooseCell_showCellName());
+  EXPECT_EQ(c.iShowCellName, 0);
   c.presets.iAllowAnyLib = c.presets.iAllowAnyCell = 1;
   ASSERT_EQ(draftChooseCell_readSettingsFile(file.c_str(), false, cell), 0);
   EXPECT_STREQ(c.cCellLibraryA, "/libs/road.cel");

@@ -294,6 +294,7 @@ void openMenu() {
     return;
   }
   if (gMenu.redock) gMenu.redock();
+  else draftDialog_redockWindows(DRAFTMENU_FIRST_ID, DRAFTDIALOG_COUNT);
   auto& ds = gSettings.tools.ToolsDrawingScale;
   double scale = ds.ActiveScale;
   if (toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive()) == 0)

@@ -178,5 +178,5 @@
   HOOK(41250, draftChooseCellHooks_sash) \
   HOOK(41261, draftDropdownHook_item) \
   HOOK(41270, draftDropdownHook_dialog) \
-  HOOK(41284, hook_41284) \
+  HOOK(41284, draftHooks_tree) \
 

@@ -114,8 +114,6 @@ QV_EXPORT __attribute__((weak)) bool draftDialog_isFeatureHidden(const QVLIB_SYM
 
 QV_EXPORT __attribute__((weak)) bool draftDialog_usesAlternateMenuType(void) { return false; }
 
-QV_EXPORT __attribute__((weak)) MSDialogP draftChooseCellHooks_getDialog(void) { return nullptr; }
-
 QV_EXPORT __attribute__((weak)) int draftDialog_getCurrentIndex(void) { return gCurrent; }
 
 QV_EXPORT __attribute__((weak)) void draftDialog_setCurrentIndex(int index) { gCurrent = index; }

@@ -55,8 +55,6 @@ int draftDialog_updateListBoxItems(MSDialogP dialog);
 // True for 0x200 or 0x2000, and for 0x40 under the alternate menu type.
 bool draftDialog_isFeatureHidden(const QVLIB_SYMBOLOGYFEATURE* record, bool alternate);
 bool draftDialog_usesAlternateMenuType(void);
-// The drafting cell selector, or null.
-MSDialogP draftChooseCellHooks_getDialog(void);
 // The current drafting dialog index (the last used one), -1 when none.
 int draftDialog_getCurrentIndex(void);
 void draftDialog_setCurrentIndex(int index);

@@ -13,6 +13,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftDialogTest.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/dialog/MessageBox.h"
@@ -24,23 +25,10 @@ extern "C" void cmd_0x031b1c07(WCharCP);
 
 namespace {
 
-struct Dropdown : ::testing::Test {
-  std::unique_ptr<qvtest::DialogResources> resources;
-  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+struct Dropdown : draftTest::DialogTest {
   void SetUp() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    featureModel_resetSettings();
-    mainSettings_setTableDefaults(&gSettings);
-    inputHost_reset();
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
-    tree = featureTest::build(
-        "T\n  G/\n    A/\n      a1\n      a2\n    B\n    Hidden\n    -\n    Plain\n  Empty/\n");
-    featureModel_getSettings()->loadedTree = tree;
+    DialogTest::SetUp();
+    use("T\n  G/\n    A/\n      a1\n      a2\n    B\n    Hidden\n    -\n    Plain\n  Empty/\n");
     for (const char* n : {"G", "A", "a1", "a2", "B", "Hidden", "Empty"}) byName(n)->flags |= FEATURE_FLAG_Dropdown;
     byName("Hidden")->flags |= FEATURE_FLAG_Hidden;
     for (QVLIB_SYMBOLOGYFEATURE* c = byName("G")->firstChild; c; c = c->next)
@@ -49,15 +37,8 @@ struct Dropdown : ::testing::Test {
   }
   void TearDown() override {
     draftDropdown_closeDialog();
-    featureModel_getSettings()->loadedTree = nullptr;
-    featureTable_destroyList(&tree);
-    featureModel_resetSettings();
-    mainSettings_freeHeapTexts(&gSettings);
-    dialogMgr_reset();
-    dlgHost_reset();
-    inputHost_reset();
+    DialogTest::TearDown();
   }
-  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) { return featureTest::find(tree, name); }
   int* options() { return gSettings.dialog.draft.dropDown.iOptionsA; }
   RawItemHdr* level(MSDialogP d, int k) {
     return mdlDialog_itemGetByTypeAndId(d, RTYPE_OptionButton, DRAFTDROPDOWN_FIRST_LEVEL_ID + k, 0)->rawItemP;

@@ -2,6 +2,7 @@
 #include "MicroStation/Draft/draftMenu.h"
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 
 #include "MicroStation/Common/mainCommandNumber.h"
@@ -16,6 +17,9 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "host/resource/ResourceFile.h"
+#include "host/text/HostAlloc.h"
+#include "com/comLog.h"
+#include "qvDebug/qvDebugText.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "platform/rt_convert.h"
 #include "qvStatus/qvStatus.h"
@@ -272,8 +276,7 @@ QV_EXPORT int draftDialog_buildMenus(int* nextId, int* nextIndex, QVLIB_SYMBOLOG
     mdlDialog_closeDialog(d);
     return status;
   }
-  if (c->menuBar && s.iToolsMenu)
-    mdlDialog_menuBarInsertMenu(c->menuBar, DRAFTMENU_TOOLS_MENU_ID, draftText::kToolsMenu, 0, false);
+  if (c->menuBar && s.iToolsMenu) draftDialog_addToolsMenu(d);
   int screenW = DIALOGMGR_SCREEN_WIDTH;
   mdlWindow_screenSizeGet(&screenW, nullptr, 0);
   const int screen = mdlDialog_toDCoord(d, screenW);
@@ -293,6 +296,7 @@ QV_EXPORT int draftDialog_buildMenus(int* nextId, int* nextIndex, QVLIB_SYMBOLOG
     mdlDialog_openMessageBox(DIALOGID_MsgBox, text.c_str(), kIconError);
   }
   draftDialog_resize(d, s.iWinWidth, s.iWinHeight, true);
+  draftDialog_update(d);
   mdlDialog_itemsSynch(d);
   return status;
 }
@@ -336,7 +340,246 @@ QV_EXPORT void draft_initialise(void) {
 
 // --- hooks -------------------------------------------------------------------------------------
 
+namespace {
+
+// The Tools menu: its sub-menus, and per entry the sub-menu, the entry's id, label, the option
+// key-in it queues and whether the record marks it.
+using Settings = DRAFT_DIALOG_SETTINGS;
+enum : int { kShowMenu = 30558, kToolBarMenu = 30559, kMenusMenu = 30560, kInterfaceMenu = 30537 };
+enum : int { kUndockItem = 32666, kDockTopItem = 32664, kDockBottomItem = 32665, kUndockAllItem = 31004 };
+struct ToolsSubMenu {
+  int id;
+  WCharCP label;
+};
+constexpr ToolsSubMenu kToolsSubMenus[] = {{kShowMenu, draftText::kToolsShow},
+                                           {kToolBarMenu, draftText::kToolsToolBar},
+                                           {kMenusMenu, draftText::kToolsMenus},
+                                           {kInterfaceMenu, draftText::kToolsInterface}};
+// A mark: on when the member is 1, or for a type, when the mask is set and the type's bit clear;
+// docked marks by dock position.
+struct ToolsEntry {
+  int menu, id;
+  WCharCP label;
+  uint32_t command;
+  int Settings::*member;
+  int hiddenType;    // -1: none
+  int dockPosition;  // 0: none
+};
+constexpr ToolsEntry kToolsEntries[] = {
+    {kShowMenu, 32662, draftText::kToolsMenuBar, 0x031b0200, &Settings::iMenuBar, -1, 0},
+    {kShowMenu, 32661, draftText::kToolsToolBox, 0x031b0500, &Settings::iToolBox, -1, 0},
+    {kShowMenu, 32663, draftText::kToolsSymbology, 0x031b0600, &Settings::iSymbology, -1, 0},
+    {kShowMenu, 32660, draftText::kToolsListBox, 0x031b1803, &Settings::iListBox, -1, 0},
+    {kShowMenu, 32670, draftText::kToolsToolsMenu, 0x031b1905, &Settings::iToolsMenu, -1, 0},
+    {kShowMenu, 32754, draftText::kToolsEmptyGroups, 0x031b1a05, &Settings::iShowEmptyGroups, -1, 0},
+    {kShowMenu, 32760, draftText::kToolsHideCells, 0x031b1a08, nullptr, FEATURE_TYPE_Cell, 0},
+    {kShowMenu, 32761, draftText::kToolsHideLinears, 0x031b1a09, nullptr, FEATURE_TYPE_Linear, 0},
+    {kShowMenu, 32763, draftText::kToolsHideTexts, 0x031b1a0c, nullptr, FEATURE_TYPE_Text, 0},
+    {kShowMenu, 32764, draftText::kToolsHideDimensions, 0x031b1a0b, nullptr, FEATURE_TYPE_Dimension, 0},
+    {kToolBarMenu, 32753, draftText::kToolsTypeTools, 0x031b1a04, &Settings::iFeatureTypeFilterTools, -1, 0},
+    {kToolBarMenu, 32750, draftText::kToolsLocateTools, 0x031b1a01, &Settings::iLocateFilterTools, -1, 0},
+    {kToolBarMenu, 32751, draftText::kToolsSizeTools, 0x031b1a02, &Settings::iMenuSizeTools, -1, 0},
+    {kToolBarMenu, 32752, draftText::kToolsTearOffTools, 0x031b1a03, &Settings::iTearOffHideTools, -1, 0},
+    {kToolBarMenu, 32755, draftText::kToolsInterfaceTools, 0x031b1a06, &Settings::iInterfaceTools, -1, 0},
+    {kToolBarMenu, 32756, draftText::kToolsFilterTools, 0x031b1a07, &Settings::iStringFilterTools, -1, 0},
+    {kMenusMenu, 32770, draftText::kToolsAppendFeature, 0x031b1b01, &Settings::iMenuAppendToFeature, -1, 0},
+    {kMenusMenu, 32771, draftText::kToolsAppendGroup, 0x031b1b02, &Settings::iMenuAppendToGroup, -1, 0},
+    {kInterfaceMenu, kDockTopItem, draftText::kToolsDockTop, 0x031b1901, nullptr, -1, 3},
+    {kInterfaceMenu, kDockBottomItem, draftText::kToolsDockBottom, 0x031b1902, nullptr, -1, 4},
+    {kInterfaceMenu, kUndockItem, draftText::kToolsUndock, 0x031b1500, nullptr, -1, 0},
+    {kInterfaceMenu, 32671, draftText::kToolsNetDockable, 0, &Settings::iNETDockable, -1, 0},
+    {kInterfaceMenu, 32672, draftText::kToolsTabs, 0x031b1600, &Settings::iUseTabs, -1, 0},
+    {kInterfaceMenu, 32673, draftText::kToolsTree, 0x031b1700, &Settings::iUseTree, -1, 0},
+};
+
+// The Tools menu's entries for the selected feature, after its sub-menus.
+enum : int { kTearOffEntry = 31006, kHideEntry = 31007, kDropdownEntry = 31033 };
+struct FeatureEntry {
+  int id;
+  WCharCP label;
+  uint32_t command;
+};
+constexpr FeatureEntry kFeatureEntries[] = {{kTearOffEntry, draftText::kToolsTearOffGroup, 0x031b1000},
+                                            {kHideEntry, draftText::kToolsHideFeature, 0x031b0e00},
+                                            {kDropdownEntry, draftText::kToolsToDropdown, 0x031b1c03}};
+
+// The tool bar's icon pairs: shown when on, and when off.
+struct IconPair {
+  int on, off, type;
+};
+constexpr IconPair kTypeIcons[] = {{39150, 39160, FEATURE_TYPE_Cell},
+                                   {39151, 39161, FEATURE_TYPE_Linear},
+                                   {39154, 39164, FEATURE_TYPE_Text},
+                                   {39153, 39163, FEATURE_TYPE_Dimension}};
+enum : int { kTearOffIcon = 39116, kTornOffIcon = 39129, kHideIcon = 39117, kHiddenIcon = 39130, kClearFilter = 39167 };
+
+DialogItem* menuBarOf(MSDialogP d) { return d ? mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, DRAFTDIALOG_MENUBAR_ID, 0) : nullptr; }
+
+}  // namespace
+
+QV_EXPORT int draftDialog_addToolsMenu(MSDialogP d) {
+  DialogItem* bar = menuBarOf(d);
+  if (!bar) return kError;
+  PulldownMenuP tools = mdlDialog_menuBarInsertMenu(bar, DRAFTMENU_TOOLS_MENU_ID, draftText::kToolsMenu, 0, false);
+  if (!tools) return kError;
+  for (ToolsSubMenu const& sub : kToolsSubMenus) {
+    mdlDialog_textPDMItemInsert(tools, -1, sub.label, sub.id, sub.id);
+    PulldownMenuP menu = mdlDialog_menuBarInsertMenu(bar, sub.id, sub.label, 0, true);
+    for (ToolsEntry const& e : kToolsEntries) {
+      if (!menu || e.menu != sub.id) continue;
+      mdlDialog_textPDMItemInsert(menu, -1, e.label, e.id, 0);
+      if (e.command)
+        mdlDialog_textPDMItemSetCommand(menu, dialogMgr_pdmEntryCount(menu) - 1, mainCommandNumber(e.command), nullptr);
+    }
+  }
+  mdlDialog_textPDMItemInsert(tools, -1, nullptr, 0, 0);
+  for (FeatureEntry const& e : kFeatureEntries) {
+    mdlDialog_textPDMItemInsert(tools, -1, e.label, e.id, 0);
+    mdlDialog_textPDMItemSetCommand(tools, dialogMgr_pdmEntryCount(tools) - 1, mainCommandNumber(e.command), nullptr);
+  }
+  return 0;
+}
+
+QV_EXPORT int draftDialog_updateByFeature(MSDialogP d, QVLIB_SYMBOLOGYFEATURE const* f, int menuType, int selected) {
+  const int index = draftDialog_getIndex(d);
+  if (index < 0) return kError;
+  auto& draft = gSettings.dialog.draft;
+  Settings const& s = draft.dialog[index];
+  draft.iActiveFeatureHide = draft.iActiveFeatureSeparateMenu = 0;
+  if (f && selected == 1) {
+    draft.iActiveFeatureHide = (f->flags & FEATURE_FLAG_HiddenAlt) ? 1 : 0;
+    draft.iActiveFeatureSeparateMenu = (f->flags & FEATURE_FLAG_TornOff) ? 1 : 0;
+  }
+  const bool group = f && (f->flags & FEATURE_FLAG_Group);
+  if (DialogItem* bar = menuBarOf(d)) {
+    auto entry = [&](int id, auto apply) {
+      PulldownMenuP menu = nullptr;
+      int k = -1;
+      if (mdlDialog_menuBarFindItem(&menu, &k, bar, RTYPE_PulldownMenu, DRAFTMENU_TOOLS_MENU_ID, id) == 0 && menu)
+        apply(menu, k);
+    };
+    entry(kTearOffEntry, [&](PulldownMenuP m, int k) { mdlDialog_textPDMItemSetEnabled(m, k, group); });
+    entry(kHideEntry, [&](PulldownMenuP m, int k) {
+      const bool hidden = draft.iActiveFeatureHide != 0;
+      mdlDialog_textPDMItemSetLabel(m, k, hidden ? (group ? draftText::kToolsShowGroup : draftText::kToolsShowFeature)
+                                                 : (group ? draftText::kToolsHideGroup : draftText::kToolsHideFeature));
+      mdlDialog_textPDMItemSetEnabled(m, k, f && menuType == 1);
+    });
+    entry(kDropdownEntry, [&](PulldownMenuP m, int k) { mdlDialog_textPDMItemSetEnabled(m, k, group || selected > 1); });
+  }
+  // The tool bar: not there, or short with only the locate tools.
+  if (!s.iToolBox || (s.iShortToolBar && s.iLocateFilterTools)) return 0;
+  auto show = [&](int id, bool on) {
+    if (DialogItem* it = mdlDialog_itemGetByTypeAndId(d, RTYPE_PushButton, id, 0)) mdlDialog_rItemShow(it->rawItemP, on);
+  };
+  auto enable = [&](int id, bool on) {
+    if (DialogItem* it = mdlDialog_itemGetByTypeAndId(d, RTYPE_PushButton, id, 0))
+      mdlDialog_rItemSetEnabledState(it->rawItemP, on, true);
+  };
+  const int mask = s.stringFilter.iFeatureTypes;
+  for (IconPair const& p : kTypeIcons) {
+    const bool shown = !mask || (mask & (1 << p.type));
+    show(p.on, shown);
+    show(p.off, !shown);
+  }
+  const bool torn = draft.iActiveFeatureSeparateMenu != 0, hidden = draft.iActiveFeatureHide != 0;
+  show(kTearOffIcon, !torn);
+  show(kTornOffIcon, torn);
+  enable(kTearOffIcon, group);
+  enable(kTornOffIcon, group);
+  show(kHideIcon, !hidden);
+  show(kHiddenIcon, hidden);
+  enable(kClearFilter, s.stringFilter.cStringFilterA[0] != 0);
+  return 0;
+}
+
+QV_EXPORT int draftDialog_redockWindows(int firstId, int count) {
+  // The host keeps no docking priority of its own (800, the standard one): docking again at the
+  // same place asks each dialog for its docked extent once more.
+  for (int id = firstId; id < firstId + count; ++id) {
+    MSDialogP d = mdlDialog_find(id, nullptr);
+    if (!d || mdlWindow_dockStateGet(d) == WINDOW_DOCKSTATE_FLOATING) continue;
+    int w = 0, h = 0;
+    mdlWindow_extentGet(&w, &h, d);
+    mdlWindow_dock(d, mdlWindow_dockPositionGet(d), w, h);
+  }
+  return 0;
+}
+
+QV_EXPORT int draftDialog_update(MSDialogP d) {
+  const int index = draftDialog_getIndex(d);
+  if (index < 0) return kError;
+  Settings const& s = gSettings.dialog.draft.dialog[index];
+  // .NET docking makes the window dockable; the legacy docking key-ins manage it otherwise.
+  if (s.iNETDockable) mdlWindow_dockableSet(d, true);
+  DialogItem* bar = menuBarOf(d);
+  if (!bar) return 0;
+  const bool docked = mdlWindow_dockStateGet(d) == WINDOW_DOCKSTATE_DOCKED;
+  const int position = docked ? mdlWindow_dockPositionGet(d) : 0;
+  for (ToolsEntry const& e : kToolsEntries) {
+    PulldownMenuP menu = nullptr;
+    int entry = -1;
+    if (mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, e.menu, e.id) != 0 || !menu) continue;
+    bool marked = false;
+    if (e.member) marked = s.*e.member == 1;
+    else if (e.hiddenType >= 0) marked = s.stringFilter.iFeatureTypes != 0 && !(s.stringFilter.iFeatureTypes & (1 << e.hiddenType));
+    else if (e.dockPosition) marked = position == e.dockPosition;
+    if (e.id != kUndockItem) mdlDialog_textPDMItemSetMark(menu, entry, marked ? 2 : 1);
+    if (e.dockPosition) mdlDialog_textPDMItemSetEnabled(menu, entry, !s.iNETDockable);
+    if (e.id == kUndockItem) mdlDialog_textPDMItemSetEnabled(menu, entry, docked && !s.iNETDockable);
+  }
+  // The items for the selected rows.
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0);
+  int selected = 0;
+  Point2d* cells = nullptr;
+  if (list) mdlDialog_listBoxGetSelections(&selected, &cells, list->rawItemP);
+  const int firstRow = selected > 0 && cells ? cells[0].y : -1;
+  dlmSystem_mdlFree(cells);
+  QVLIB_SYMBOLOGYFEATURE const* f = firstRow >= 0 ? draftDialog_getListBoxRowFeature(list->rawItemP, firstRow) : nullptr;
+  draftDialog_updateByFeature(d, f, gSettings.dialog.draft.iActiveMenuType, selected);
+  return 0;
+}
+
+namespace {
+
+// The drafting dialogs' message log, opened once (at level 2) and kept open.
+rt_FILE* dialogLog() {
+  static bool opened = false;
+  static rt_FILE* log = nullptr;
+  if (!opened) {
+    opened = true;
+    log = comLog_openNamedLog(2, draftText::kDialogLogName);
+  }
+  return log;
+}
+
+std::u16string clockTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char text[16] = {};
+  std::strftime(text, sizeof text, "%H:%M:%S", &t);
+  return rt::fromUtf8(text);
+}
+
+void handleDialog(DialogMessage* m);
+
+}  // namespace
+
+// Each message is described in the dialog log before and after it is handled.
 QV_EXPORT void draftHooks_dialog(DialogMessage* m) {
+  rt_FILE* log = dialogLog();
+  if (!log) return handleDialog(m);
+  WChar text[1024] = {};
+  qvDebug_buildDialogHookMessage(text, 1024, m);
+  comLog_printToFileAlways(log, draftText::kFmtDialogLogBefore, clockTime().c_str(), text);
+  handleDialog(m);
+  comLog_printToFileAlways(log, draftText::kFmtDialogLogAfter, clockTime().c_str());
+}
+
+namespace {
+
+void handleDialog(DialogMessage* m) {
   m->msgUnderstood = true;
   const int index = draftDialog_getIndex(m->db);
   switch (m->messageType) {
@@ -349,6 +592,16 @@ QV_EXPORT void draftHooks_dialog(DialogMessage* m) {
         gSettings.dialog.draft.iActiveArrayIndex = index;
       }
       break;
+    case DIALOG_MESSAGE_DOCKEDEXTENT: {
+      // Docked at the top or bottom the record's docked height is kept; .NET docking its state.
+      if (index < 0) break;
+      DRAFT_DIALOG_SETTINGS const& s = gSettings.dialog.draft.dialog[index];
+      const int position = m->u.dockedExtent.dockPosition;
+      if ((position == 3 || position == 4) && s.iDockHeight > 0)
+        m->u.dockedExtent.height = mdlDialog_toPixels(m->db, s.iDockHeight);
+      if (s.iNETDockable) mdlWindow_dockableSet(m->db, true);
+      break;
+    }
     case DIALOG_MESSAGE_RESIZE: {
       if (index < 0 || m->u.resize.whichCorners == RESIZE_MOVE_ONLY) break;
       auto& r = m->u.resize;
@@ -381,6 +634,8 @@ QV_EXPORT void draftHooks_dialog(DialogMessage* m) {
       m->msgUnderstood = false;
   }
 }
+
+}  // namespace
 
 QV_EXPORT void draftHooks_pulldownButton(DialogItemMessage* m) {
   m->msgUnderstood = true;

@@ -52,5 +52,19 @@ QV_EXPORT int draftDialog_draftFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATURE*
 QV_EXPORT int draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* record, bool asked);
 // The group shown by a drafting dialog (null: all loaded tables).
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getFeatureList(int index);
+// Docks each open drafting dialog of ids firstId.. (count of them) that is docked again where it
+// is, so its record's docked height applies.
+QV_EXPORT int draftDialog_redockWindows(int firstId, int count);
+// The dialog's items for the selected feature (null: none) and the number of selected rows: the
+// hide and tear-off settings, the Tools menu's group entries and their labels, and on the full
+// tool bar the type icons by the type mask, the tear-off and hide icons and the clear-filter
+// button.
+QV_EXPORT int draftDialog_updateByFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATURE const* feature, int menuType,
+                                          int selected);
+// Adds the Tools menu (30543) and its sub-menus to a drafting dialog's menu bar.
+QV_EXPORT int draftDialog_addToolsMenu(MSDialogP dialog);
+// Brings the dialog in line with its record: the .NET dockable state, the marks of the Tools
+// menu and the docking items' enabled states.
+QV_EXPORT int draftDialog_update(MSDialogP dialog);
 
 }  // extern "C"

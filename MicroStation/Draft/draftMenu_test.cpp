@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftDialogTest.h"
 #include "MicroStation/Draft/draftDropdown.h"
 #include "MicroStation/Draft/draftOptions.h"
 #include "MicroStation/Draft/draftTexts.h"
@@ -31,6 +33,13 @@
 extern "C" void draftHooks_listBox(DialogItemMessage* m);
 extern "C" void cmd_0x03040000(WCharCP);
 extern "C" void draftHooks_textHook(DialogItemMessage* m);
+extern "C" void draftHooks_tree(DialogItemMessage* m);
+
+extern "C" {
+void cmd_0x031b1a02(WCharCP);
+void cmd_0x031b1a04(WCharCP);
+void cmd_0x031b1a09(WCharCP);
+}
 
 namespace {
 
@@ -41,38 +50,13 @@ struct Menu {
   std::vector<std::u16string> labels;   // "" for a separator
 };
 
-struct DraftMenus : ::testing::Test {
-  std::unique_ptr<qvtest::DialogResources> resources;
-  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
-  void SetUp() override {
-    dialogMgr_reset();
-    dlgHost_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    featureModel_resetSettings();
-    mainSettings_setTableDefaults(&gSettings);
-    inputHost_reset();
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
-  }
-  void use(const char* text) {
-    tree = featureTest::build(text);
-    featureModel_getSettings()->loadedTree = tree;
-  }
+struct DraftMenus : draftTest::DialogTest {
   void TearDown() override {
     draftDialog_close(nullptr, false);
     draftDropdown_closeDialog();
     draftDialog_setCurrentIndex(-1);
-    featureModel_getSettings()->loadedTree = nullptr;
-    featureTable_destroyList(&tree);
-    featureModel_resetSettings();
-    mainSettings_freeHeapTexts(&gSettings);
-    dialogMgr_reset();
-    dlgHost_reset();
-    inputHost_reset();
+    DialogTest::TearDown();
   }
-  QVLIB_SYMBOLOGYFEATURE* byName(const char* name) { return featureTest::find(tree, name); }
   static DialogItem* bar(MSDialogP d) { return mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0); }
   static std::vector<Menu> menus(MSDialogP d) {
     std::vector<Menu> out;
@@ -327,6 +311,208 @@ struct DraftDialogItems : DraftMenus {
   }
 };
 
+TEST_F(DraftDialogItems, TheTreeShowsTheLoadedTablesAndFillsAGroupWhenFirstExpanded) {
+  use("T\n  Roads/\n    Edge\n    Kerb\n    Hidden\n  Drops/\n    Gully\n  Fence\n");
+  byName("Hidden")->flags |= FEATURE_FLAG_Hidden;
+  byName("Drops")->flags |= FEATURE_FLAG_Dropdown;
+  gSettings.dialog.draft.dialog[0].iUseTree = 1;
+  open();
+  RawItemHdr* treeItem = mdlDialog_itemGetByTypeAndId(d, RTYPE_Tree, DRAFTDIALOG_TREE_ID, 0)->rawItemP;
+  auto rows = [&] {
+    std::vector<std::string> out;
+    for (int r = 0; r < mdlDialog_treeGetDisplayRowCount(treeItem); ++r) {
+      WCharCP text = nullptr;
+      mdlTreeCell_getDisplayText(mdlTreeNode_getCellAtIndex(mdlDialog_treeGetDisplayRowNode(treeItem, r), 0), &text);
+      out.push_back(rt::toUtf8(text ? text : u""));
+    }
+    return out;
+  };
+  auto icon = [&](int row, int field) {
+    Int64 v = 0;
+    mdlTreeCell_getInfoField(mdlTreeNode_getCellAtIndex(mdlDialog_treeGetDisplayRowNode(treeItem, row), 0), field, &v);
+    return int(v);
+  };
+  // The root stands for the loaded tables and is open; groups are not filled yet.
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Loaded Tables", "T"}));
+  EXPECT_EQ(icon(0, 0), 39356);
+  EXPECT_EQ(icon(0, 1), 39355);
+  ASSERT_EQ(mdlDialog_treeExpandNode(treeItem, mdlDialog_treeGetDisplayRowNode(treeItem, 1)), 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Loaded Tables", "T", "Roads", "Drops", "Fence"}));
+  EXPECT_EQ(icon(2, 0), -6801);
+  EXPECT_EQ(icon(3, 0), 39381);
+  EXPECT_EQ(icon(4, 0), DRAFTMENU_TYPE_ICON_BASE + byName("Fence")->options.featureType);
+  // A hidden feature stays out when its group is filled; the node carries the feature's id.
+  ASSERT_EQ(mdlDialog_treeExpandNode(treeItem, mdlDialog_treeGetDisplayRowNode(treeItem, 2)), 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Loaded Tables", "T", "Roads", "Edge", "Kerb", "Drops", "Fence"}));
+  ValueDescr v{};
+  ASSERT_EQ(mdlTreeNode_getValue(mdlDialog_treeGetDisplayRowNode(treeItem, 4), &v), 0);
+  EXPECT_EQ(v.value.sLong, byName("Kerb")->id);
+  // Over a row, the balloon is its feature's description.
+  std::strcpy(byName("Kerb")->options.description, "Kerb line");
+  DialogItem* treeDi = mdlDialog_itemGetByTypeAndId(d, RTYPE_Tree, DRAFTDIALOG_TREE_ID, 0);
+  DialogItemMessage m{};
+  m.db = d;
+  m.dialogItemP = treeDi;
+  m.itemIndex = treeDi->itemIndex;
+  m.messageType = DITEM_MESSAGE_HOVER;
+  m.u.hover = {10, 4 * 12 + 3};
+  draftHooks_tree(&m);
+  EXPECT_EQ(std::u16string(dialogMgr_itemBalloonText(treeItem)), u"Kerb line");
+  draftDialog_close(nullptr, false);
+}
+
+TEST_F(DraftDialogItems, TheToolsMenuMarksFollowTheRecordAfterEachOption) {
+  use("T\n  Roads/\n    Edge\n  Fence\n");
+  open();
+  DialogItem* menuBar = mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0);
+  auto entry = [&](int menu, int id) {
+    PulldownMenuP m = nullptr;
+    int index = -1;
+    DialogMgrMenuEntry e{};
+    EXPECT_EQ(mdlDialog_menuBarFindItem(&m, &index, menuBar, RTYPE_PulldownMenu, menu, id), 0) << id;
+    if (m) dialogMgr_pdmEntry(m, index, &e);
+    return e;
+  };
+  // The sub-menus hang from the Tools menu; their entries queue the option key-ins.
+  EXPECT_EQ(entry(30543, 30558).subMenuId, 30558);
+  EXPECT_TRUE(entry(30558, 32662).marked);    // menu bar on
+  EXPECT_TRUE(entry(30559, 32753).marked);    // feature-type tools on by default
+  EXPECT_FALSE(entry(30560, 32770).marked);
+  EXPECT_FALSE(entry(30558, 32760).marked);   // no type mask: nothing hidden
+  struct Case {
+    void (*keyin)(WCharCP);
+    int menu, id;
+    bool marked;
+  } cases[] = {
+      {cmd_0x031b1a04, 30559, 32753, false},   // feature-type tools off
+      {cmd_0x031b1a02, 30559, 32751, true},    // menu size tools on
+      {cmd_0x031b1a09, 30558, 32761, false},   // Linear in the type mask: shown
+  };
+  for (Case const& c : cases) {
+    c.keyin(u"");
+    d = mdlDialog_find(400, nullptr);
+    ASSERT_TRUE(d);
+    menuBar = mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0);
+    EXPECT_EQ(entry(c.menu, c.id).marked, c.marked) << c.id;
+  }
+  EXPECT_TRUE(entry(30558, 32760).marked);    // Cell, out of the mask, is hidden
+  // Floating: the dock items are enabled, undocking is not; .NET docking disables them.
+  EXPECT_TRUE(entry(30537, 32664).enabled);
+  EXPECT_FALSE(entry(30537, 32666).enabled);
+  gSettings.dialog.draft.dialog[0].iNETDockable = 1;
+  ASSERT_EQ(draftDialog_update(d), 0);
+  EXPECT_FALSE(entry(30537, 32664).enabled);
+  EXPECT_TRUE(entry(30537, 32671).marked);
+  EXPECT_TRUE(mdlWindow_isDockable(d));
+  draftDialog_close(nullptr, false);
+}
+
+TEST_F(DraftDialogItems, DockedAtTheTopOrBottomTheRecordsDockedHeightApplies) {
+  use("T\n  Fence\n");
+  open();
+  DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[0];
+  s.iDockHeight = 40;
+  ASSERT_EQ(mdlWindow_dockableSet(d, true), 0);
+  ASSERT_EQ(mdlWindow_dock(d, 3, 300, 100), 0);
+  int w = 0, h = 0;
+  mdlWindow_extentGet(&w, &h, d);
+  EXPECT_EQ(h, mdlDialog_toPixels(d, 40));
+  // Redocking applies a changed height; a dialog docked at the side keeps the host's extent.
+  s.iDockHeight = 31;
+  ASSERT_EQ(draftDialog_redockWindows(400, 30), 0);
+  mdlWindow_extentGet(&w, &h, d);
+  EXPECT_EQ(h, mdlDialog_toPixels(d, 31));
+  ASSERT_EQ(mdlWindow_dock(d, 1, 300, 100), 0);
+  mdlWindow_extentGet(&w, &h, d);
+  EXPECT_EQ(h, 100);
+  draftDialog_close(nullptr, false);
+}
+
+TEST_F(DraftDialogItems, TheSelectedRowSetsTheGroupEntriesAndTheToolBarIcons) {
+  use("T\n  Roads/\n    Edge\n  Fence\n");
+  byName("T")->flags |= FEATURE_FLAG_Open;
+  byName("Roads")->flags |= FEATURE_FLAG_HiddenAlt;   // hidden through its group, still listed
+  gSettings.dialog.draft.iActiveMenuType = 1;
+  open();
+  DialogItem* menuBar = mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0);
+  auto tools = [&](int id) {
+    PulldownMenuP m = nullptr;
+    int index = -1;
+    DialogMgrMenuEntry e{};
+    EXPECT_EQ(mdlDialog_menuBarFindItem(&m, &index, menuBar, RTYPE_PulldownMenu, 30543, id), 0) << id;
+    if (m) dialogMgr_pdmEntry(m, index, &e);
+    return e;
+  };
+  auto shown = [&](int id) { return dialogMgr_rItemIsVisible(mdlDialog_itemGetByTypeAndId(d, RTYPE_PushButton, id, 0)->rawItemP); };
+  auto on = [&](int id) { return dialogMgr_rItemIsEnabled(mdlDialog_itemGetByTypeAndId(d, RTYPE_PushButton, id, 0)->rawItemP); };
+  struct Case {
+    const char* row;
+    bool group;
+    const char* hideLabel;
+  } cases[] = {{"Roads", true, "Show Group"}, {"Fence", false, "Hide Feature"}};
+  for (Case const& c : cases) {
+    const int row = rowOf(c.row);
+    ASSERT_GE(row, 0) << c.row;
+    mdlDialog_listBoxSelectCells(box, 0, -1, 0, -1, false, false);
+    mdlDialog_listBoxSelectCells(box, row, row, 0, 0, true, false);
+    const int index = mdlDialog_itemIndexGet(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0);
+    ASSERT_EQ(mdlDialog_itemSetState(nullptr, d, index), 0);
+    EXPECT_EQ(tools(31006).enabled, c.group) << c.row;
+    EXPECT_EQ(rt::toUtf8(tools(31007).label), c.hideLabel) << c.row;
+    EXPECT_EQ(tools(31033).enabled, c.group) << c.row;
+    EXPECT_EQ(on(39116), c.group) << c.row;
+    EXPECT_EQ(shown(39130), c.group) << c.row;   // the hidden group shows the show icon
+    EXPECT_EQ(shown(39117), !c.group) << c.row;
+  }
+  // The type icons follow the mask; the clear button wants a filter text.
+  EXPECT_TRUE(shown(39150));
+  EXPECT_FALSE(on(39167));
+  gSettings.dialog.draft.dialog[0].stringFilter.iFeatureTypes = 1 << FEATURE_TYPE_Linear;
+  std::strcpy(gSettings.dialog.draft.dialog[0].stringFilter.cStringFilterA, "Fe");
+  ASSERT_EQ(draftDialog_update(d), 0);
+  EXPECT_FALSE(shown(39150));
+  EXPECT_TRUE(shown(39160));
+  EXPECT_TRUE(shown(39151));
+  EXPECT_TRUE(on(39167));
+  draftDialog_close(nullptr, false);
+}
+
+TEST_F(DraftMenus, TheToolSettingsTextsTakeTheLanguageNamesAndKeepBothTextsInTheRecord) {
+  std::strcpy(gSettings.config.cBilingualTextLanguage1A, "English");
+  std::strcpy(gSettings.config.cBilingualTextLanguage2A, "Cymraeg");
+  ASSERT_EQ(dialogMgr_registerDefinition(DIALOGID_ToolSettings, R"({"title": "Tool Settings", "extent": [0, 0, 240, 120],
+    "items": [
+      {"type": "mTxt", "id": 40409, "label": "", "extent": [6, 6, 200, 24], "hook": 41068},
+      {"type": "mTxt", "id": 40410, "label": "", "extent": [6, 36, 200, 24], "hook": 41068},
+      {"type": "tBtn", "id": 35313, "label": "Fix", "extent": [6, 66, 60, 12], "hook": 41068}]})", nullptr), 0);
+  MSDialogP t = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
+  ASSERT_TRUE(t);
+  const int first = mdlDialog_itemIndexGet(t, RTYPE_MultilineText, 40409, 0);
+  const int second = mdlDialog_itemIndexGet(t, RTYPE_MultilineText, 40410, 0);
+  EXPECT_EQ(std::u16string(mdlDialog_itemGetLabel(t, first)), u"English");
+  EXPECT_EQ(std::u16string(mdlDialog_itemGetLabel(t, second)), u"Cymraeg");
+  // Moving the focus keeps both texts, as typed, in the tool's record.
+  ASSERT_EQ(mdlDialog_itemSetStringValue(t, first, u"Exit\nStairs"), 0);
+  ASSERT_EQ(mdlDialog_itemSetStringValue(t, second, u"Allanfa"), 0);
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(t, first, true), 0);
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(t, second, true), 0);
+  auto& s = gSettings.tools.DraftTextSettings;
+  EXPECT_STREQ(s.String1, "Exit\nStairs");
+  EXPECT_STREQ(s.String2, "Allanfa");
+  // Unfixing a point starts the points again; fixing it keeps them.
+  const int fix = mdlDialog_itemIndexGet(t, RTYPE_ToggleButton, 35313, 0);
+  for (int value : {1, 0}) {
+    s.NumPoints = 2;
+    ValueDescr v{};
+    v.formatType = VALUEFORMAT_Long;
+    v.value.sLong = value;
+    ASSERT_EQ(mdlDialog_itemSetValue(t, fix, &v), 0);
+    ASSERT_EQ(mdlDialog_itemSetState(nullptr, t, fix), 0);
+    EXPECT_EQ(s.NumPoints, value ? 2 : 0) << value;
+  }
+  mdlDialog_closeDialog(t);
+}
+
 TEST_F(DraftDialogItems, ListActivationDraftsFeaturesAndOpensGroups) {
   use("T\n  Roads/\n    Edge\n  Fence\n");
   std::strcpy(byName("Fence")->options.keyinScript, "place fence");
@@ -422,6 +608,8 @@ TEST_F(DraftDialogItems, TheFilterTextFiltersAndItsHistoryKeepsEachTextOnce) {
   ASSERT_TRUE(history);
   EXPECT_EQ(mdlListModel_getRowCount(history), 3);   // "Fen", "-", "Clear History"
   draftDialog_close(nullptr, false);
+  // The drafting dialogs' own history file.
+  EXPECT_TRUE(std::filesystem::exists(dir.file("Draft_StringFilter_History.txt")));
   // The next dialog reads it back.
   open();
   combo = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38302, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Draft/draftMenu.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsServices.h"
@@ -290,7 +291,10 @@ void toggle(Current const& c, int Settings::*member, Follow follow) {
 
 void run(Handler handler) {
   Current c;
-  if (current(c)) handler(c);
+  if (!current(c)) return;
+  handler(c);
+  // The Tools menu's marks follow the record (a rebuild has closed the dialog by now).
+  if (draftDialog_getIndex(c.dialog) >= 0) draftDialog_update(c.dialog);
 }
 
 }  // namespace

@@ -129,6 +129,41 @@ inline constexpr WChar kTooWideAcrossOff[] =
 inline constexpr WChar kTooWideArrows[] = u"\n\nUse the arrow keys to navigate menus that are not displayed.";
 inline constexpr WChar kLoadedTables[] = u"Loaded Tables";
 inline constexpr WChar kToolsMenu[] = u"Tools";
+// The Tools menu's sub-menus and entries (draftMenu's table of marks).
+inline constexpr WChar kToolsShow[] = u"~Show";
+inline constexpr WChar kToolsToolBar[] = u"Tool ~Bar";
+inline constexpr WChar kToolsMenus[] = u"~Menus";
+inline constexpr WChar kToolsInterface[] = u"~Interface";
+inline constexpr WChar kToolsMenuBar[] = u"~Menu Bar";
+inline constexpr WChar kToolsToolBox[] = u"~Tool Bar";
+inline constexpr WChar kToolsSymbology[] = u"S~ymbology";
+inline constexpr WChar kToolsListBox[] = u"~List Box";
+inline constexpr WChar kToolsToolsMenu[] = u"Tools M~enu";
+inline constexpr WChar kToolsEmptyGroups[] = u"Show ~Empty Groups";
+inline constexpr WChar kToolsHideCells[] = u"Hide ~Cells";
+inline constexpr WChar kToolsHideLinears[] = u"Hide L~inears";
+inline constexpr WChar kToolsHideTexts[] = u"Hide Te~xts";
+inline constexpr WChar kToolsHideDimensions[] = u"Hide ~Dimensions";
+inline constexpr WChar kToolsTypeTools[] = u"~Feature Type Tools";
+inline constexpr WChar kToolsLocateTools[] = u"~Locate Tools";
+inline constexpr WChar kToolsSizeTools[] = u"Menu ~Size Tools";
+inline constexpr WChar kToolsTearOffTools[] = u"~Tear Off Tools";
+inline constexpr WChar kToolsInterfaceTools[] = u"~Interface Tools";
+inline constexpr WChar kToolsFilterTools[] = u"String ~Filter Tools";
+inline constexpr WChar kToolsAppendFeature[] = u"Append Description to ~Features";
+inline constexpr WChar kToolsAppendGroup[] = u"Append Description to ~Groups";
+inline constexpr WChar kToolsDockTop[] = u"Dock at ~Top";
+inline constexpr WChar kToolsDockBottom[] = u"Dock at ~Bottom";
+inline constexpr WChar kToolsUndock[] = u"~Undock";
+inline constexpr WChar kToolsNetDockable[] = u".NET ~Dockable";
+inline constexpr WChar kToolsTabs[] = u"T~abs";
+inline constexpr WChar kToolsTree[] = u"T~ree";
+inline constexpr WChar kToolsTearOffGroup[] = u"Tear ~Off Group";
+inline constexpr WChar kToolsShowGroup[] = u"~Show Group";
+inline constexpr WChar kToolsShowFeature[] = u"~Show Feature";
+inline constexpr WChar kToolsHideGroup[] = u"~Hide Group";
+inline constexpr WChar kToolsHideFeature[] = u"~Hide Feature";
+inline constexpr WChar kToolsToDropdown[] = u"Convert to ~Dropdown";
 inline constexpr WChar kAppendDescription[] = u" | %s";
 inline constexpr WChar kSeparatorLabel[] = u"-";
 inline constexpr WChar kDockingTitle[] = u"Quorvex Draft .NET Docking";
@@ -140,6 +175,11 @@ inline constexpr WChar kDockingText[] =
 inline constexpr WChar kDockingLegacy[] = u"Show the Drafting menu-bar only at the top/bottom (legacy docking)";
 inline constexpr WChar kDockingNet[] = u"Show the Drafting list-box and toolbox on the left/right (.NET docking)";
 inline constexpr WChar kDockingShowAgain[] = u"Show this message again in the future.";
+inline constexpr WChar kFilterHistoryName[] = u"Draft_StringFilter_History";
+inline constexpr WChar kFilterHistoryExtension[] = u"txt";
+inline constexpr WChar kDialogLogName[] = u"Draft Dialog.log";
+inline constexpr WChar kFmtDialogLogBefore[] = u"%s> %s";
+inline constexpr WChar kFmtDialogLogAfter[] = u" <%s\n";
 
 // --- drafting by scale ranges ----------------------------------------------------------------------
 inline constexpr WChar kFmtHint[] = u"(%s)";
@@ -162,5 +202,22 @@ inline constexpr WChar kFmtAtAllowedScales[] = u"\nat allowed scales of: %s";
 inline constexpr WChar kFmtNoMatchAtScales[] =
     u"The entered text %s '%s' does not match the required %s of '%s' at any of the allowed scales:\n %s";
 inline constexpr WChar kFmtNoMatch[] = u"The entered text %s '%s' does not match the required %s of '%s'.";
+
+// --- the cell selector -------------------------------------------------------------------------------
+inline constexpr char kChooseCellCacheName[] = "QuorvexDraftCellSelector";
+inline constexpr WChar kCreatingImageCache[] = u"Creating Initial Image Cache...";
+inline constexpr WChar kFmtSelectCellTitle[] = u"Select Cell from '%s'";
+inline constexpr WChar kCellLibraryLabel[] = u"Cell Library:";
+inline constexpr WChar kBalloonCellName[] = u"Cell Name:";
+inline constexpr WChar kBalloonDescription[] = u"Description:";
+inline constexpr WChar kFmtCellNotAllowed[] = u"Cell name not allowed for feature: '%s'";
+inline constexpr WChar kFmtCellPatternMismatch[] = u"The cell name '%s' does not match the required pattern '%s'.";
+inline constexpr WChar kChooseCellDocked[] =
+    u"The cell library, string filter and display settings are hidden when the Quorvex Cell Selector window is "
+    u"docked. To access these settings again, right-click on the cell preview button and use the pop-up menu.";
+inline constexpr WChar kCellLibraryFilter[] = u"*.cel,MicroStation Cell Libraries [*.cel]";
+inline constexpr WChar kCellLibraryDefaultFilter[] = u"*.cel";
+inline constexpr WChar kFindCellLibraryTitle[] = u"Find Cell Library";
+inline constexpr WChar kPreviewExtension[] = u".png";
 
 }  // namespace draftText

@@ -121,12 +121,17 @@ QV_EXPORT WCharCP toolsFilter_getKind(int dialogId) {
   return kKindUnknown;
 }
 
-QV_EXPORT int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
-  if (!path || dialogId <= 0 || !cacheFolder()) return kError;
+QV_EXPORT int toolsFilter_getCacheFile(WCharP path, WCharCP name, WCharCP extension) {
+  if (!path || !name || !extension || !cacheFolder()) return kError;
   path[0] = 0;
-  const std::u16string name = std::u16string(toolsFilter_getKind(dialogId)) + toolsFilterTexts::kHistorySuffix;
-  cacheFolder()(path, name.c_str(), toolsFilterTexts::kHistoryExtension);
+  cacheFolder()(path, name, extension);
   return path[0] ? 0 : kError;
+}
+
+QV_EXPORT int toolsFilter_getHistoryPathById(WCharP path, int dialogId) {
+  if (!path || dialogId <= 0) return kError;
+  const std::u16string name = std::u16string(toolsFilter_getKind(dialogId)) + toolsFilterTexts::kHistorySuffix;
+  return toolsFilter_getCacheFile(path, name.c_str(), toolsFilterTexts::kHistoryExtension);
 }
 
 QV_EXPORT int toolsFilter_getHistoryPath(WCharP path, MSDialogP db) {

@@ -86,6 +86,9 @@ TOOLSFEATURE_PICKER* toolsFeature_getPicker(void);
 // The cache file path of a name and extension for the login (the dictionary files' function).
 typedef int (*ToolsCacheFolder)(WCharP path, WCharCP name, WCharCP extension);
 void toolsFilter_setCacheFolder(ToolsCacheFolder folder);
+// The cache file path of that name and extension (1024 characters) through the folder handed
+// over; 32768 without one or for null arguments.
+int toolsFilter_getCacheFile(WCharP path, WCharCP name, WCharCP extension);
 
 // The dialog kind of a dialog id.
 WCharCP toolsFilter_getKind(int dialogId);

@@ -23,6 +23,7 @@ namespace {
 
 struct Registry {
   std::map<int, std::string> texts;
+  std::map<int, std::string> itemLists;
   DialogDefinitionProvider provider = nullptr;
   void* providerData = nullptr;
   std::string error;
@@ -382,15 +383,20 @@ constexpr std::pair<int, const char*> kBuiltIn[] = {
 // A dialog from the resource files: the 'dlog' resource of the id in the open resource files of
 // the current task, then of the host's (task 0), the most recently opened first in each. When the
 // dialog lists no items, the 'ditm' item list of the same id in the same file gives them.
-bool resourceDefinition(int dialogId, std::string& out) {
+std::vector<uint8_t> const* findResource(UInt32 type, int id, RscFileHandle* file) {
   const int current = hostTask_getCurrent();
   std::vector<uint8_t> const* found = nullptr;
-  RscFileHandle file = nullptr;
   for (int task : {current, static_cast<int>(HOSTTASK_Host)}) {
     for (RscFileHandle f : rscHost::openFiles())
-      if (!found && rscHost::taskOf(f) == task && (found = rscHost::find(f, RTYPE_Dialog, dialogId))) file = f;
+      if (!found && rscHost::taskOf(f) == task && (found = rscHost::find(f, type, id))) *file = f;
     if (found || current == HOSTTASK_Host) break;
   }
+  return found;
+}
+
+bool resourceDefinition(int dialogId, std::string& out) {
+  RscFileHandle file = nullptr;
+  std::vector<uint8_t> const* found = findResource(RTYPE_Dialog, dialogId, &file);
   if (!found) return false;
   out.assign(found->begin(), found->end());
   std::vector<uint8_t> const* items = rscHost::find(file, RTYPE_DialogItems, dialogId);
@@ -425,6 +431,34 @@ bool definitionText(int dialogId, std::string& out) {
   return true;
 }
 
+bool readItemList(Dialog& d, int listId, std::vector<std::unique_ptr<Item>>& out, std::string& error) {
+  std::string text;
+  auto it = registry().itemLists.find(listId);
+  if (it != registry().itemLists.end()) {
+    text = it->second;
+  } else {
+    RscFileHandle file = nullptr;
+    std::vector<uint8_t> const* found = findResource(RTYPE_DialogItems, listId, &file);
+    if (!found) {
+      error = "item list " + std::to_string(listId) + ": not found";
+      return false;
+    }
+    text.assign(found->begin(), found->end());
+  }
+  try {
+    json list = json::parse(text);
+    const std::string where = "item list " + std::to_string(listId) + ".items";
+    readItems(d, nullptr, out, list.is_object() && list.contains("items") ? list["items"] : list, where);
+    return true;
+  } catch (const BadMember& b) {
+    error = b.where + ": " + b.what;
+  } catch (const json::exception& e) {
+    error = "item list " + std::to_string(listId) + ": " + e.what();
+  }
+  out.clear();
+  return false;
+}
+
 void setLastError(std::string message) { registry().error = std::move(message); }
 
 void resetDefinitions() { registry() = Registry(); }
@@ -446,6 +480,26 @@ int dialogMgr_registerDefinition(int dialogId, Utf8CP text, Utf8CP* error) {
     }
     for (auto& item : probe.items) (void)item;
     registry().texts[dialogId] = text;
+    return 0;
+  } catch (...) {
+    return DIALOGMGR_ERROR;
+  }
+}
+
+int dialogMgr_registerItemList(int listId, Utf8CP text) {
+  using namespace dlgmgr;
+  if (!text) return DIALOGMGR_ERROR;
+  try {
+    Dialog probe;
+    std::vector<std::unique_ptr<Item>> items;
+    std::string message;
+    registry().itemLists.erase(listId);
+    registry().itemLists[listId] = text;
+    if (!readItemList(probe, listId, items, message)) {
+      registry().itemLists.erase(listId);
+      setLastError(message);
+      return DIALOGMGR_ERROR;
+    }
     return 0;
   } catch (...) {
     return DIALOGMGR_ERROR;

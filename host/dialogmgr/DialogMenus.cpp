@@ -63,6 +63,18 @@ MenuEntry* entryOf(PulldownMenuP menu, int index) {
   if (!m || index < 0 || static_cast<size_t>(index) >= m->entries.size()) return nullptr;
   return &m->entries[static_cast<size_t>(index)];
 }
+// A label's text and the mnemonic its "~" marks (0 when none).
+void readLabel(WCharCP label, std::u16string& text, int& mnemonic) {
+  text.clear();
+  mnemonic = 0;
+  for (WCharCP c = label; *c; ++c) {
+    if (*c == u'~' && c[1]) {
+      mnemonic = c[1];
+      continue;
+    }
+    text += *c;
+  }
+}
 }  // namespace
 
 int mdlDialog_textPDMItemSetEnabled(PulldownMenuP menu, int entryIndex, BoolInt enabled) {
@@ -75,7 +87,7 @@ int mdlDialog_textPDMItemSetEnabled(PulldownMenuP menu, int entryIndex, BoolInt 
 int mdlDialog_textPDMItemSetLabel(PulldownMenuP menu, int entryIndex, WCharCP label) {
   MenuEntry* e = entryOf(menu, entryIndex);
   if (!e || !label) return DIALOGMGR_ERROR;
-  return guarded([&] { e->label = label; return 0; }, DIALOGMGR_ERROR);
+  return guarded([&] { readLabel(label, e->label, e->mnemonic); return 0; }, DIALOGMGR_ERROR);
 }
 
 int mdlDialog_textPDMItemSetMark(PulldownMenuP menu, int entryIndex, int markState) {
@@ -93,13 +105,7 @@ int mdlDialog_textPDMItemInsert(PulldownMenuP menu, int entryIndex, WCharCP labe
     if (!label) {
       e.separator = true;
     } else {
-      for (WCharCP c = label; *c; ++c) {
-        if (*c == u'~' && c[1]) {
-          e.mnemonic = c[1];
-          continue;
-        }
-        e.label += *c;
-      }
+      readLabel(label, e.label, e.mnemonic);
     }
     e.value = searchValue;
     e.subMenu = subMenuId;

@@ -697,6 +697,84 @@ int mdlDialog_hookDialogSendUserMsg(MSDialogP db, int type, void* data) {
   }, DIALOGMGR_ERROR);
 }
 
+int mdlDialog_itemsLoad(MSDialogP db, int listId, int x, int y, int* firstIndex) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    std::vector<std::unique_ptr<Item>> loaded;
+    std::string error;
+    if (!readItemList(*d, listId, loaded, error)) {
+      setLastError(error);
+      return int(DIALOGMGR_ERROR);
+    }
+    const size_t first = d->items.size();
+    std::vector<Item*> added;
+    for (auto& it : loaded) {
+      it->di.itemIndex = static_cast<Int32>(d->items.size());
+      it->raw.itemRect.x = static_cast<Int16>(it->raw.itemRect.x + x);
+      it->raw.itemRect.y = static_cast<Int16>(it->raw.itemRect.y + y);
+      added.push_back(it.get());
+      d->items.push_back(std::move(it));
+    }
+    if (firstIndex) *firstIndex = static_cast<int>(first);
+    for (Item* it : added) sendItem(*it, DITEM_MESSAGE_CREATE);
+    for (Item* it : added) synchItem(*it);
+    for (Item* it : added) sendItem(*it, DITEM_MESSAGE_INIT);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_itemsFree(MSDialogP db, int fromIndex) {
+  Dialog* d = dialogOf(db);
+  if (!d || fromIndex < 0 || size_t(fromIndex) > d->items.size()) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    while (d->items.size() > size_t(fromIndex) && dialogOf(db)) {
+      Item& last = *d->items.back();
+      sendItem(last, DITEM_MESSAGE_DESTROY);
+      if (d->items.empty() || d->items.back().get() != &last) continue;   // a hook freed it
+      if (d->focus == &last) d->focus = nullptr;
+      clearItemDrawing(*d, last);
+      last.raw.ownerDialogP = nullptr;
+      d->freed.push_back(std::move(d->items.back()));
+      d->items.pop_back();
+    }
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int mdlDialog_scrollBarSetInfo(RawItemHdr* raw, int minimum, int maximum, int page) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ScrollBar || maximum < minimum || page < 1) return DIALOGMGR_ERROR;
+  it->scrollMin = minimum;
+  it->scrollMax = maximum;
+  it->scrollPage = page;
+  const Int64 v = std::clamp<Int64>(it->value.asLong(), minimum, maximum);
+  it->value = Val::ofLong(v);
+  return 0;
+}
+
+int dialogMgr_scrollBarGetInfo(RawItemHdr* raw, int* minimum, int* maximum, int* page) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ScrollBar) return DIALOGMGR_ERROR;
+  if (minimum) *minimum = it->scrollMin;
+  if (maximum) *maximum = it->scrollMax;
+  if (page) *page = it->scrollPage;
+  return 0;
+}
+
+int dialogMgr_mouseWheel(MSDialogP db, int wheelDelta, int scrollIncrement) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  int in[2] = {wheelDelta, scrollIncrement};
+  return guarded([&] {
+    sendDialog(*d, DIALOG_MESSAGE_MOUSEWHEEL, [](DialogMessage& m, void* p) {
+      m.u.mouseWheel.wheelDelta = static_cast<int*>(p)[0];
+      m.u.mouseWheel.scrollIncrement = static_cast<int*>(p)[1];
+    }, in);
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
 int dialogMgr_resize(MSDialogP db, int kind, int width, int height) {
   Dialog* d = dialogOf(db);
   if (!d || width < 0 || height < 0) return DIALOGMGR_ERROR;

@@ -80,6 +80,7 @@ enum : int {
   DIALOG_MESSAGE_USER = 16,
   DIALOG_MESSAGE_DOCKEDEXTENT = 26,
   DIALOG_MESSAGE_RESIZE = 28,
+  DIALOG_MESSAGE_MOUSEWHEEL = 34,
 };
 // Item messages (DialogItemMessage.messageType).
 enum : int {
@@ -298,6 +299,24 @@ int mdlWindow_screenSizeGet(int* width, int* height, int screen);
 MSDialogP dialogMgr_openDialogAt(int index);
 
 // ---- items --------------------------------------------------------------------------------------
+// Items loaded at run time: the items of the 'ditm' item list listId (the open resource files of
+// the current task, then the host's; a registered list first) are appended to the open dialog,
+// moved by (x, y) dialog coordinates, and sent create (50), synch and init (73). *firstIndex (may
+// be null) receives the index of the first. 32768 (nothing added) when the dialog is not open or
+// the list is missing or does not read.
+int mdlDialog_itemsLoad(MSDialogP db, int listId, int x, int y, int* firstIndex);
+// Registers the JSON of an item list ({"items": [...]} or the array), replacing one of that id.
+int dialogMgr_registerItemList(int listId, Utf8CP json);
+// Frees the items from fromIndex to the last: destroy (51) to each, then they are gone (their
+// handles refused). 32768 for a closed dialog or an index out of range.
+int dialogMgr_itemsFree(MSDialogP db, int fromIndex);
+// Scroll bars: the range and the page (the value is the item's value, a long).
+int mdlDialog_scrollBarSetInfo(RawItemHdr* item, int minimum, int maximum, int page);
+int dialogMgr_scrollBarGetInfo(RawItemHdr* item, int* minimum, int* maximum, int* page);
+// Turns the mouse wheel over the dialog: message 34 with the delta (120 a notch) and the
+// scroll increment. 32768 for a closed dialog.
+int dialogMgr_mouseWheel(MSDialogP db, int wheelDelta, int scrollIncrement);
+
 // The occurrence-th (0 the first) item of that type and id, in dialog order, or null.
 DialogItem* mdlDialog_itemGetByTypeAndId(MSDialogP db, UInt32 type, int id, int occurrence);
 DialogItem* mdlDialog_itemGetByIndex(MSDialogP db, int index);

@@ -117,6 +117,8 @@ struct Item {
   bool menuEnabled = true;
   bool subMenu = false;                          // a menu of the bar opened from an entry only
   std::u16string balloon, disabledBalloon;
+  // scroll bars
+  int scrollMin = 0, scrollMax = 0, scrollPage = 1;
 
   Item() = default;
   Item(const Item&) = delete;
@@ -140,6 +142,7 @@ struct Dialog {
   int task = 0;   // the task current when it opened: it closes when that task is removed
   void* userData = nullptr;
   std::vector<std::unique_ptr<Item>> items;   // top level, in dialog order
+  std::vector<std::unique_ptr<Item>> freed;   // items freed while open: hooks may still refer to them
   Item* focus = nullptr;
   std::vector<DrawOp> drawing;
   Item* drawingItem = nullptr;   // the item whose draw message is being handled
@@ -173,6 +176,8 @@ int itemRectPixels(const Item& it, BSIRect* out);
 std::u16string itemDisplayText(const Item& it);
 
 bool readDefinition(Dialog& d, std::string_view text, std::string& error);
+// Reads the items of item list listId (registered, else from the resource files) for dialog d.
+bool readItemList(Dialog& d, int listId, std::vector<std::unique_ptr<Item>>& out, std::string& error);
 bool definitionText(int dialogId, std::string& out);
 void setLastError(std::string message);
 void resetDefinitions();

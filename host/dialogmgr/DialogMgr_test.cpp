@@ -382,6 +382,11 @@ TEST_F(DialogMgrTest, MenusBuiltAtRunTimeCarrySubMenusIconsAndKeyins) {
   ASSERT_TRUE(dialogMgr_pdmEntry(top, 1, &e));
   EXPECT_EQ(1001, e.subMenuId);
   EXPECT_EQ(std::u16string(u""), e.commandText);
+  // A new label marks its mnemonic as an inserted one does.
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetLabel(top, 1, u"~Show Kerbs"));
+  ASSERT_TRUE(dialogMgr_pdmEntry(top, 1, &e));
+  EXPECT_EQ(std::u16string(u"Show Kerbs"), e.label);
+  EXPECT_EQ(int(u'S'), e.mnemonic);
   // Choosing the entry calls the menu's hook with its value and queues its command.
   ASSERT_EQ(0, dialogMgr_pdmChoose(top, 0));
   EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_textPDMItemSetIcon(top, 5, 1));
@@ -454,6 +459,80 @@ TEST_F(DialogMgrTest, MessagesArriveInTheOrderHooksRelyOn) {
   EXPECT_LT(indexOf("tbPL20:50"), indexOf("tBtn22:50"));
   // Values stay as the user left them; Cancel rolls nothing back (callers copy before and after).
   EXPECT_EQ(0, gSettings.dialog.draft.dialog[2].iUseTree);
+}
+
+TEST_F(DialogMgrTest, ItemListsLoadAtRunTimeAndFreedItemsAreRefused) {
+  ASSERT_EQ(0, dialogMgr_registerItemList(56001, R"({"items": [
+    {"type": "gnrc", "id": 40672, "extent": [0, 0, 20, 20], "hook": 200},
+    {"type": "sBar", "id": 58000, "extent": [30, 0, 10, 60], "hook": 200}]})"));
+  EXPECT_NE(0, dialogMgr_registerItemList(56009, R"([{"type": "gnrc", "idd": 1}])"));
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_TRUE(db);
+  const int before = mdlDialog_itemCount(db);
+  gMessages.clear();
+  int first = -1;
+  ASSERT_EQ(0, mdlDialog_itemsLoad(db, 56001, 100, 50, &first));
+  EXPECT_EQ(before, first);
+  EXPECT_EQ(before + 2, mdlDialog_itemCount(db));
+  EXPECT_EQ((std::vector<std::string>{"gnrc40672:50", "sBar58000:50", "gnrc40672:69", "gnrc40672:66",
+                                      "gnrc40672:56", "sBar58000:69", "sBar58000:66", "sBar58000:56",
+                                      "gnrc40672:73", "sBar58000:73"}),
+            gMessages);
+  DialogItem* preview = mdlDialog_itemGetByIndex(db, first);
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(100, preview->rawItemP->itemRect.x);
+  EXPECT_EQ(50, preview->rawItemP->itemRect.y);
+  EXPECT_EQ(first, preview->itemIndex);
+  // A missing list adds nothing.
+  EXPECT_NE(0, mdlDialog_itemsLoad(db, 56077, 0, 0, nullptr));
+  EXPECT_EQ(before + 2, mdlDialog_itemCount(db));
+
+  // Scroll bars keep their range and page; the value is kept within the range.
+  RawItemHdr* bar = mdlDialog_itemGetByTypeAndId(db, RTYPE_ScrollBar, 58000, 0)->rawItemP;
+  ValueDescr v{};
+  v.formatType = VALUEFORMAT_Long;
+  v.value.sLong = 9;
+  ASSERT_EQ(0, mdlDialog_rItemValueSet(bar, &v, false));
+  ASSERT_EQ(0, mdlDialog_scrollBarSetInfo(bar, 0, 4, 2));
+  int lo = -1, hi = -1, page = -1;
+  ASSERT_EQ(0, dialogMgr_scrollBarGetInfo(bar, &lo, &hi, &page));
+  EXPECT_EQ((std::vector<int>{0, 4, 2}), (std::vector<int>{lo, hi, page}));
+  ValueDescr got{};
+  ASSERT_EQ(0, mdlDialog_rItemValueGet(bar, &got));
+  EXPECT_EQ(4, got.value.sLong);
+  EXPECT_NE(0, mdlDialog_scrollBarSetInfo(bar, 3, 1, 1));
+  EXPECT_NE(0, mdlDialog_scrollBarSetInfo(preview->rawItemP, 0, 1, 1));
+
+  // The wheel reaches the dialog hook.
+  gMessages.clear();
+  ASSERT_EQ(0, dialogMgr_mouseWheel(db, -240, 1));
+  EXPECT_EQ(std::vector<std::string>{"D34"}, gMessages);
+
+  // A capture reads back what was drawn: a red square over the background, row-planar.
+  BSIRect square{10, 10, 13, 13};
+  ASSERT_EQ(0, mdlWindow_rectFill(db, &square, DIALOGMGR_COLOR_RED));
+  UInt8* rgb = nullptr;
+  BSIRect area{8, 10, 13, 10};   // one row: two background pixels, then four red ones
+  ASSERT_EQ(0, dialogMgr_captureRgb(db, &area, &rgb));
+  ASSERT_TRUE(rgb);
+  const UInt32 red = dialogMgr_paletteRgb(DIALOGMGR_COLOR_RED);
+  EXPECT_EQ(UInt8(red >> 16), rgb[2]);
+  EXPECT_EQ(UInt8(red >> 8), rgb[6 + 2]);
+  EXPECT_EQ(UInt8(red), rgb[12 + 5]);
+  EXPECT_NE(rgb[0], rgb[2]);
+  dlmSystem_mdlFree(rgb);
+  BSIRect empty{0, 0, -5000, 3};
+  EXPECT_NE(0, dialogMgr_captureRgb(db, &empty, &rgb));
+
+  // Freed items get their destroy message, last first, and their handles are refused after.
+  gMessages.clear();
+  ASSERT_EQ(0, dialogMgr_itemsFree(db, first));
+  EXPECT_EQ((std::vector<std::string>{"sBar58000:51", "gnrc40672:51"}), gMessages);
+  EXPECT_EQ(before, mdlDialog_itemCount(db));
+  EXPECT_NE(0, mdlDialog_rItemShow(preview->rawItemP, true));
+  EXPECT_NE(0, dialogMgr_itemsFree(db, before + 1));
+  ASSERT_EQ(0, mdlDialog_closeDialog(db));
+  EXPECT_NE(0, mdlDialog_itemsLoad(db, 56001, 0, 0, nullptr));
 }
 
 TEST_F(DialogMgrTest, AHookRefusingOKKeepsTheDialogUntilCancel) {

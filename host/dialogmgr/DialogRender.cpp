@@ -708,6 +708,48 @@ int dialogMgr_drawnBounds(MSDialogP db, int itemId, BSIRect* out) {
   return 0;
 }
 
+int dialogMgr_captureRgb(MSDialogP db, BSIRect const* rect, UInt8** rgb) {
+  Dialog* d = dialogOf(db);
+  if (rgb) *rgb = nullptr;
+  if (!d || !rect || !rgb) return DIALOGMGR_ERROR;
+  const BSIRect r = normal(*rect);
+  const int w = r.cornerX - r.originX + 1, h = r.cornerY - r.originY + 1;
+  if (w < 1 || h < 1 || w > 4096 || h > 4096) return DIALOGMGR_ERROR;
+  try {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    fillRect(cr, 0, 0, w - 1, h - 1, kBackground);
+    cairo_translate(cr, -r.originX, -r.originY);
+    for (const DrawOp& op : d->drawing) replay(cr, op);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    int status = DIALOGMGR_ERROR;
+    auto* out = static_cast<UInt8*>(dlmSystem_mdlMalloc(size_t(3) * w * h));
+    if (out && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+      const unsigned char* data = cairo_image_surface_get_data(s);
+      const int stride = cairo_image_surface_get_stride(s);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          UInt32 px;
+          std::memcpy(&px, data + y * stride + 4 * x, 4);
+          UInt8* row = out + size_t(3) * w * y;
+          row[x] = UInt8(px >> 16);
+          row[w + x] = UInt8(px >> 8);
+          row[2 * w + x] = UInt8(px);
+        }
+      *rgb = out;
+      status = 0;
+    } else {
+      dlmSystem_mdlFree(out);
+    }
+    cairo_surface_destroy(s);
+    return status;
+  } catch (...) {
+    return DIALOGMGR_ERROR;
+  }
+}
+
 int dialogMgr_writePng(MSDialogP db, WCharCP path) {
   Dialog* d = dialogOf(db);
   if (!d || !path || !*path) return DIALOGMGR_ERROR;

@@ -111,6 +111,10 @@ BoolInt dialogMgr_getDrawOp(MSDialogP db, int index, DialogMgrDrawOp* out);
 int dialogMgr_drawnBounds(MSDialogP db, int itemId, BSIRect* out);
 
 // ---- pictures ----
+// The pixels of the rectangle (content pixels, at most 4096 a side) as the dialog's drawing
+// record shows them over the window background: row-planar RGB (mdlImage.h) on the host heap in
+// *rgb. 32768 (and *rgb null) for a closed dialog or an empty rectangle.
+int dialogMgr_captureRgb(MSDialogP db, BSIRect const* rect, UInt8** rgb);
 // Writes the picture of the open dialog: title band, items at their extents with labels,
 // values and list rows, tab pages, and the drawing record. Written to a temporary name and
 // renamed, so a failure leaves no half-written file. 32768 for a closed dialog or a file that

@@ -66,4 +66,7 @@ int mdlImage_applyGammaToPalette(UInt8* red, UInt8* green, UInt8* blue, int n, d
 int mdlImage_mapToRGB(UInt8** rgb, UInt8 const* image, Point2d const* size, UInt8 const* red, UInt8 const* green,
                       UInt8 const* blue);
 
+// Row-planar RGB data of size resized to outSize into new host-heap data (*out): each pixel the
+// mean of the source pixels it covers, the nearest one when growing. 0; DGN_ERROR for null arguments or a size outside the limits, DGN_OUT_OF_MEMORY.
+int mdlImage_resizeRGB(UInt8** out, Point2d const* outSize, UInt8 const* rgb, Point2d const* size);
 }  // extern "C"

@@ -1,5 +1,6 @@
 // mdlImage: images in memory: sizes by format, grey conversion, palette gamma and palette
 // images mapped back to RGB (see mdlImage.h).
+#include <algorithm>
 #include <cmath>
 
 #include "host/image/mdlImage.h"
@@ -60,4 +61,29 @@ extern "C" int mdlImage_mapToRGB(UInt8** rgb, UInt8 const* image, Point2d const*
   }
   *rgb = out;
   return DGN_SUCCESS;
+}
+
+extern "C" int mdlImage_resizeRGB(UInt8** out, Point2d const* outSize, UInt8 const* rgb, Point2d const* size) {
+  if (out) *out = nullptr;
+  if (!out || !rgb || !validSize(size) || !validSize(outSize)) return DGN_ERROR;
+  const size_t w = size_t(size->x), h = size_t(size->y), ow = size_t(outSize->x), oh = size_t(outSize->y);
+  auto* data = static_cast<UInt8*>(dlmSystem_mdlMalloc(ow * oh * 3));
+  if (!data) return DGN_OUT_OF_MEMORY;
+  // Each target pixel is the mean of the source pixels it covers (at least the nearest one), so
+  // thin lines survive shrinking.
+  for (size_t r = 0; r < oh; r++) {
+    const size_t r0 = r * h / oh, r1 = std::max(r0 + 1, (r + 1) * h / oh);
+    UInt8* to = data + r * ow * 3;
+    for (size_t c = 0; c < ow; c++) {
+      const size_t c0 = c * w / ow, c1 = std::max(c0 + 1, (c + 1) * w / ow);
+      for (size_t k = 0; k < 3; k++) {
+        size_t sum = 0;
+        for (size_t y = r0; y < r1; y++)
+          for (size_t x = c0; x < c1; x++) sum += rgb[(y * 3 + k) * w + x];
+        to[k * ow + c] = UInt8((sum + (r1 - r0) * (c1 - c0) / 2) / ((r1 - r0) * (c1 - c0)));
+      }
+    }
+  }
+  *out = data;
+  return 0;
 }

@@ -209,6 +209,27 @@ TEST(HostImageOps, GreyValuesGammaAndPaletteMapping) {
 
 }  // namespace
 
+TEST(HostImageOps, ResizeAveragesWhenShrinkingAndRepeatsWhenGrowing) {
+  // 2 x 2, row-planar: row 0 red 10 20, green 30 40, blue 50 60; row 1 red 70 80 ...
+  const UInt8 rgb[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+  const Point2d size{2, 2}, doubled{4, 4}, one{1, 1};
+  UInt8* big = nullptr;
+  ASSERT_EQ(mdlImage_resizeRGB(&big, &doubled, rgb, &size), 0);
+  // Row 3 of the doubled picture is row 1 of the source: red 70 70 80 80, then green, then blue.
+  const std::vector<UInt8> row3(big + 3 * 12, big + 4 * 12);
+  EXPECT_EQ(row3, (std::vector<UInt8>{70, 70, 80, 80, 90, 90, 100, 100, 110, 110, 120, 120}));
+  dlmSystem_mdlFree(big);
+  UInt8* small = nullptr;
+  ASSERT_EQ(mdlImage_resizeRGB(&small, &one, rgb, &size), 0);
+  // Shrunk to one pixel: each plane's mean, (10 + 20 + 70 + 80) / 4 and so on.
+  EXPECT_EQ((std::vector<UInt8>(small, small + 3)), (std::vector<UInt8>{45, 65, 85}));
+  dlmSystem_mdlFree(small);
+  const Point2d none{0, 4};
+  UInt8* bad = reinterpret_cast<UInt8*>(1);
+  EXPECT_NE(mdlImage_resizeRGB(&bad, &none, rgb, &size), 0);
+  EXPECT_EQ(bad, nullptr);
+}
+
 TEST(MdlImageType, FromExtension) {
   struct Case {
     const char16_t* name;

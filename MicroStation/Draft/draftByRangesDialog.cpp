@@ -1,0 +1,206 @@
+// draftByRangesDialog: the by-ranges dialog 101 (draftByRanges.rsrc) beside the drafting menu:
+// whether it applies to the active feature, opening and closing it, and filling it from the
+// feature (the values, the sizes at the display scale, the hints, which items show and which are
+// enabled, its size); dialog hook 41085.
+#include <algorithm>
+#include <cstring>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Draft/draftByRanges.h"
+#include "MicroStation/Draft/draftByRangesSizes.h"
+#include "MicroStation/Draft/draftEngine.h"
+#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureTable.h"
+#include "host/dgn/mdlModelRef.h"
+#include "qvDialog/qvDialogItem.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+
+namespace {
+
+enum : int {
+  kLevel = 38101,
+  kColour = 38103,
+  kStyle = 38104,
+  kWeight = 38105,
+  kDimStyle = 38107,
+  kTextStyle = 38108,
+  kFont = 38109,
+  kScaleList = 38110,
+  kHeight = 36612,
+  kWidth = 36613,
+  kHeightHint = 36615,
+  kWidthHint = 36614,
+  kCellX = 36616,
+  kCellY = 36617,
+  kCellZ = 36618,
+  kCellXHint = 36620,
+  kCellYHint = 36621,
+  kCellZHint = 36622,
+  kShowActualSize = 35591,
+  kApplyDrawingScale = 59002,
+  kAnnotationLock = -13601,
+  kBesideSizes = 40660,
+};
+
+QVLIB_SYMBOLOGYFEATURE* activeFeature() {
+  QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
+  const int id = gSettings.dialog.draft.iActiveFeatureID;
+  return tree && id >= 0 ? feature_getById(tree, id) : nullptr;
+}
+
+bool textLike(int type) {
+  return type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note;
+}
+
+// Width and height given together by one "tx=" value.
+bool singleSize(QVLIB_SYMBOLOGYDIALOG const& o) {
+  return o.switches.textWidthOn && o.switches.textHeightOn && o.symbology.textWidth == o.symbology.textHeight;
+}
+
+void show(MSDialogP db, int id, UInt32 type, bool on) { qvDialog_itemVisible(db, id, type, on); }
+void enable(MSDialogP db, int id, UInt32 type, bool on) { qvDialog_itemEnable(db, id, type, on); }
+
+template <size_t N>
+void copy(char (&to)[N], const char* from) {
+  draftEngine::copyBounded(to, N, from, N - 1);
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT bool draftByRangesHooks_isFeatureDraftByRanges(void) {
+  QVLIB_SYMBOLOGYFEATURE* f = gSettings.config.bDraftByRanges ? activeFeature() : nullptr;
+  return f && f->options.switches.draftByRangesOn;
+}
+
+QV_EXPORT int draftByRangesHooks_close(void) {
+  MSDialogP db = mdlDialog_find(DRAFTBYRANGES_DIALOG_ID, nullptr);
+  return db ? mdlDialog_closeDialog(db) : 0;
+}
+
+QV_EXPORT int draftByRangesHooks_resize(MSDialogP db, QVLIB_SYMBOLOGYDIALOG const* feature) {
+  if (!db) return kError;
+  int w = 0, h = 0;
+  draftByRanges_dialogSize(feature, &w, &h);
+  return mdlWindow_extentSet(db, mdlDialog_toPixels(db, w), mdlDialog_toPixels(db, h));
+}
+
+QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
+  MSDialogP db = mdlDialog_find(DRAFTBYRANGES_DIALOG_ID, nullptr);
+  QVLIB_SYMBOLOGYFEATURE* feature = activeFeature();
+  if (!db || !feature) {
+    if (db) mdlDialog_itemsSynch(db);
+    return kError;
+  }
+  QVLIB_SYMBOLOGYDIALOG const& o = feature->options;
+  auto const& sw = o.switches;
+  auto const& sy = o.symbology;
+  auto& r = gSettings.dialog.draft.byRanges;
+  auto& apply = gSettings.dialog.draft.chooseCell.iApplyDrawingScale;
+  const int type = o.featureType;
+  const bool cell = type == FEATURE_TYPE_Cell, text = textLike(type);
+  // The drawing-scale mode of cells: never, the user's choice, always.
+  bool showList = text, showActual = cell, actualEnabled = true;
+  if (cell || type == FEATURE_TYPE_Unknown) {
+    const int mode = sy.cellDraftScaleMode;
+    if (mode == 1) {
+      apply = 0;
+      r.iShowActualSize = 0;
+      showActual = false;
+    } else if (mode == 2) {
+      if (!apply) r.iShowActualSize = 0, actualEnabled = false;
+      showList = apply != 0;
+    } else {
+      apply = 1;
+      showList = true;
+    }
+    if (!cell) showList = text;
+  }
+  const double scale = r.iShowActualSize && r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;
+
+  copy(r.cLevelNameA, sy.levelName);
+  copy(r.cDisplayLevelNameA, sy.levelName);
+  r.iColour = sy.colour;
+  r.iWeight = sy.weight;
+  copy(r.cLineStyleNameA, sy.lineStyle);
+  copy(r.cDimStyleNameA, sy.dimStyleName);
+  copy(r.cTextStyleNameA, sy.textStyleName);
+  copy(r.cTextFontNameA, sy.fontName);
+  const bool dimension = type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note;
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  const double uors = perMaster > 0 ? perMaster : 1.0;   // the size fields hold UORs
+  r.dTextHeight = uors * (dimension ? sy.dimTextHeight : sy.textHeight) * scale;
+  r.dTextWidth = uors * (dimension ? sy.dimTextWidth : sy.textWidth) * scale;
+  r.cellScalePtS = {sy.scale.x * scale, sy.scale.y * scale, sy.scale.z * scale};
+  draftByRanges_updateHintsByScale(&o, scale);
+
+  // What shows and what is enabled.
+  enable(db, kLevel, RTYPE_ComboBox, sw.levelOn);
+  enable(db, kColour, RTYPE_ComboBox, sw.colourOn);
+  enable(db, kStyle, RTYPE_ComboBox, sw.styleOn);
+  enable(db, kWeight, RTYPE_ComboBox, sw.weightOn);
+  show(db, kDimStyle, RTYPE_ComboBox, dimension);
+  enable(db, kDimStyle, RTYPE_ComboBox, sw.dimStyleOn);
+  show(db, kTextStyle, RTYPE_ComboBox, text);
+  enable(db, kTextStyle, RTYPE_ComboBox, sw.textStyleOn);
+  show(db, kFont, RTYPE_ComboBox, type == FEATURE_TYPE_Text || (type != FEATURE_TYPE_Dimension && (sw.fontOn || sw.dimFontOn)));
+  enable(db, kFont, RTYPE_ComboBox, sw.fontOn || sw.dimFontOn);
+  show(db, kScaleList, RTYPE_ComboBox, showList);
+  const bool single = singleSize(o);
+  for (int id : {kHeight, kWidth}) show(db, id, RTYPE_Text, text);
+  enable(db, kHeight, RTYPE_Text, sw.textHeightRangeOn || single);
+  enable(db, kWidth, RTYPE_Text, sw.textWidthRangeOn || single);
+  show(db, kHeightHint, RTYPE_Text, text && sw.textHeightRangeOn);
+  show(db, kWidthHint, RTYPE_Text, text && sw.textWidthRangeOn);
+  struct Axis {
+    int field, hint;
+    int32_t on, ranged;
+  } const axes[] = {{kCellX, kCellXHint, sw.scaleXOn, sw.scaleXRangeOn},
+                    {kCellY, kCellYHint, sw.scaleYOn, sw.scaleYRangeOn},
+                    {kCellZ, kCellZHint, sw.scaleZOn, sw.scaleZRangeOn}};
+  for (Axis const& a : axes) {
+    show(db, a.field, RTYPE_Text, cell);
+    enable(db, a.field, RTYPE_Text, a.ranged || single);
+    show(db, a.hint, RTYPE_Text, cell && a.on);
+  }
+  show(db, kShowActualSize, RTYPE_ToggleButton, showActual);
+  enable(db, kShowActualSize, RTYPE_ToggleButton, actualEnabled);
+  show(db, kApplyDrawingScale, RTYPE_ToggleButton, cell && sy.cellDraftScaleMode == 2);
+  show(db, kAnnotationLock, RTYPE_ToggleButton, cell || text);
+  enable(db, kAnnotationLock, RTYPE_ToggleButton, !sw.annotationScaleLockOn);
+  show(db, kBesideSizes, RTYPE_Generic, cell || text);
+  enable(db, kBesideSizes, RTYPE_Generic, !single);
+  if (cell) {
+    // The cell rows stand higher: the toggles and the scale list below the three scales.
+    const int toggleY = 150, iconsY = 174, listY = 177, besideY = 99;
+    qvDialog_itemMove(db, kShowActualSize, RTYPE_ToggleButton, nullptr, &toggleY);
+    qvDialog_itemMove(db, kApplyDrawingScale, RTYPE_ToggleButton, nullptr, &iconsY);
+    qvDialog_itemMove(db, kAnnotationLock, RTYPE_ToggleButton, nullptr, &iconsY);
+    qvDialog_itemMove(db, kScaleList, RTYPE_ComboBox, nullptr, &listY);
+    qvDialog_itemMove(db, kBesideSizes, RTYPE_Generic, nullptr, &besideY);
+  }
+  draftByRangesHooks_resize(db, &o);
+  mdlDialog_itemsSynch(db);
+  return 0;
+}
+
+QV_EXPORT void draftByRangesHooks_dialog(DialogMessage* m) {
+  m->msgUnderstood = true;
+  if (m->messageType == DIALOG_MESSAGE_CREATE) {
+    if (QVLIB_SYMBOLOGYFEATURE* f = activeFeature()) draftByRangesHooks_resize(m->db, &f->options);
+  } else {
+    m->msgUnderstood = false;
+  }
+}
+
+// Drafting by ranges follows the feature being drafted: opened again for it, or closed.
+QV_EXPORT void draftByRanges_followActiveFeature(void) {
+  draftByRangesHooks_close();
+  if (!draftByRangesHooks_isFeatureDraftByRanges()) return;
+  if (mdlDialog_open(nullptr, DRAFTBYRANGES_DIALOG_ID)) draftByRangesHooks_initialiseFeature();
+}
+
+}  // extern "C"

@@ -1,0 +1,138 @@
+// The by-ranges dialog 101: drafting a by-ranges feature opens it beside the drafting menu and a
+// plain one closes it; the items shown and enabled follow the feature's type and switches, the
+// sizes come in at the display scale, and the dialog takes its size by type.
+#include "MicroStation/Draft/draftByRanges.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Draft/draft.h"
+#include "MicroStation/Draft/draftDialogTest.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTestTree.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/input/InputQueue.h"
+#include "host/testing/DgnFixture.h"
+#include "qvDialog/qvDialogTestResources.h"
+
+namespace {
+
+struct ByRangesDialog : draftTest::DialogTest {
+  void SetUp() override {
+    DialogTest::SetUp();
+    dgnTest::FileBuilder fb(u"ranges.dgn");
+    fb.Activate();
+    use("T\n  Label\n  Door\n  Plain\n");
+    gSettings.config.bDraftByRanges = 1;
+  }
+  void TearDown() override {
+    draftByRangesHooks_close();
+    DialogTest::TearDown();
+    dgnHost_resetSession();
+  }
+  MSDialogP draft(QVLIB_SYMBOLOGYFEATURE* f) {
+    gSettings.dialog.draft.iActiveFeatureID = f->id;
+    draft_callByFeature(nullptr, tree, f, u"", u"place line", f->id);
+    return mdlDialog_find(DRAFTBYRANGES_DIALOG_ID, nullptr);
+  }
+  bool visible(MSDialogP d, UInt32 type, int id) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(d, type, id, 0);
+    return it && dialogMgr_rItemIsVisible(it->rawItemP);
+  }
+  bool enabled(MSDialogP d, UInt32 type, int id) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(d, type, id, 0);
+    return it && dialogMgr_rItemIsEnabled(it->rawItemP);
+  }
+  // An item shown or not and, when shown, enabled or not.
+  struct Item {
+    UInt32 type;
+    int id;
+    bool shown, on;
+  };
+  void expectItems(MSDialogP d, std::initializer_list<Item> items) {
+    for (Item const& i : items) {
+      EXPECT_EQ(visible(d, i.type, i.id), i.shown) << i.id;
+      if (i.shown) {
+        EXPECT_EQ(enabled(d, i.type, i.id), i.on) << i.id;
+      }
+    }
+  }
+};
+
+TEST_F(ByRangesDialog, DraftingAByRangesFeatureOpensItAndAPlainOneClosesIt) {
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  label->options.featureType = FEATURE_TYPE_Text;
+  label->options.switches.draftByRangesOn = 1;
+  EXPECT_TRUE(draft(label));
+  EXPECT_FALSE(draft(byName("Plain")));
+  // Switched off by the configuration, it does not open.
+  gSettings.config.bDraftByRanges = 0;
+  EXPECT_FALSE(draft(label));
+}
+
+TEST_F(ByRangesDialog, ItemsFollowTheFeaturesTypeAndSwitches) {
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  QVLIB_SYMBOLOGYDIALOG& t = label->options;
+  t.featureType = FEATURE_TYPE_Text;
+  t.switches.draftByRangesOn = 1;
+  t.switches.levelOn = 1;
+  t.switches.textHeightOn = 1;
+  t.switches.textHeightRangeOn = 1;
+  std::strcpy(t.textHeightRange, "2-4");
+  t.symbology.textHeight = 2.5;
+  QVLIB_SYMBOLOGYFEATURE* door = byName("Door");
+  QVLIB_SYMBOLOGYDIALOG& c = door->options;
+  c.featureType = FEATURE_TYPE_Cell;
+  c.switches.draftByRangesOn = 1;
+  c.switches.scaleXOn = c.switches.scaleXRangeOn = 1;
+  std::strcpy(c.scaleXRange, "1-2");
+  c.symbology.cellDraftScaleMode = 1;   // never at the drawing scale
+  c.symbology.scale = {1.5, 1, 1};
+
+  MSDialogP d = draft(label);
+  ASSERT_TRUE(d);
+  expectItems(d, {
+      {RTYPE_ComboBox, 38101, true, true},     // level set
+      {RTYPE_ComboBox, 38103, true, false},    // colour not set
+      {RTYPE_ComboBox, 38107, false, false},   // dimension style: dimensions and notes only
+      {RTYPE_ComboBox, 38108, true, false},    // text style shown for texts
+      {RTYPE_ComboBox, 38109, true, false},    // font shown for texts
+      {RTYPE_Text, 36612, true, true},         // height: has a range
+      {RTYPE_Text, 36613, true, false},        // width: none
+      {RTYPE_Text, 36615, true, false},        // height hint (read only)
+      {RTYPE_Text, 36614, false, false},
+      {RTYPE_Text, 36616, false, false},       // cell scales: cells only
+  });
+  auto const& r = gSettings.dialog.draft.byRanges;
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  EXPECT_DOUBLE_EQ(r.dTextHeight, 2.5 * (perMaster > 0 ? perMaster : 1.0));
+  EXPECT_EQ(r.cTextHeightHintA[0], '(');
+  int w = 0, h = 0;
+  mdlWindow_extentGet(&w, &h, d);
+  EXPECT_EQ(h, mdlDialog_toPixels(d, 240));
+
+  d = draft(door);
+  ASSERT_TRUE(d);
+  expectItems(d, {
+      {RTYPE_Text, 36612, false, false},
+      {RTYPE_Text, 36616, true, true},       // x scale: has a range
+      {RTYPE_Text, 36617, true, false},
+      {RTYPE_Text, 36620, true, false},      // x hint: the x scale option is on
+      {RTYPE_Text, 36621, false, false},
+      {RTYPE_ToggleButton, 35591, false, false},   // never at the drawing scale: no actual size
+      {RTYPE_ComboBox, 38110, false, false},       // ... and no scale list
+  });
+  EXPECT_DOUBLE_EQ(r.cellScalePtS.x, 1.5);
+  EXPECT_EQ(gSettings.dialog.draft.chooseCell.iApplyDrawingScale, 0);
+  mdlWindow_extentGet(&w, &h, d);
+  EXPECT_EQ(h, mdlDialog_toPixels(d, 156));
+}
+
+}  // namespace
