@@ -667,3 +667,8 @@ QV_EXPORT int batch_runCertifyOrReport(WCharCP jobContext) {
 }
 
 }  // extern "C"
+
+// The report key-in runs the batch run over the listed design files.
+namespace {
+const bool gGeneratorHandedDown = (reportKeyins_setGenerator(&batch_report_generate), true);
+}  // namespace

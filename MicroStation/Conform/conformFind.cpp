@@ -368,7 +368,7 @@ QV_EXPORT bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnMode
 QV_EXPORT int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double, bool fenceFlag,
                                  bool referenceClipFlag, bool, bool allowRanges, bool selectionOnly,
                                  bool outsideSelection, int, ScanMatchingFunc callback,
-                                 QVLIB_SYMBOLOGYFEATURE* otherTree, bool skipOthers, ...) {
+                                 QVLIB_SYMBOLOGYFEATURE* otherTree, int skipOthers, ...) {
   mdlSystem_pumpMessages();
   if (!feature || !model) return kError;
   va_list args;

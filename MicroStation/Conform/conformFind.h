@@ -41,11 +41,12 @@ uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYM
 // Whether any element of the model matches the feature (the feature-table checks).
 bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model);
 // Every element of the model that matches the feature, each handed to callback (only counted
-// without one). 0, the first non-zero callback result, or 32768 without a feature.
+// without one). 0, the first non-zero callback result, or 32768 without a feature. skipOthers is
+// an int: the parameter before the variable arguments must be of a type that is not promoted.
 int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double reserved1,
                                  bool fenceFlag, bool referenceClipFlag, bool reserved2, bool allowRanges,
                                  bool selectionOnly, bool outsideSelection, int reserved3, ScanMatchingFunc callback,
-                                 QVLIB_SYMBOLOGYFEATURE* otherTree, bool skipOthers, ...);
+                                 QVLIB_SYMBOLOGYFEATURE* otherTree, int skipOthers, ...);
 // The cells of a name (and library) in the model, each handed to callback with the arguments
 // callbackFlag, callbackData, callbackCount.
 int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool sharedCells, int callbackFlag,

@@ -340,6 +340,8 @@ QV_EXPORT void draft_initialise(void) {
 
 // --- hooks -------------------------------------------------------------------------------------
 
+}  // extern "C"
+
 namespace {
 
 // The Tools menu: its sub-menus, and per entry the sub-menu, the entry's id, label, the option
@@ -416,6 +418,8 @@ enum : int { kTearOffIcon = 39116, kTornOffIcon = 39129, kHideIcon = 39117, kHid
 DialogItem* menuBarOf(MSDialogP d) { return d ? mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, DRAFTDIALOG_MENUBAR_ID, 0) : nullptr; }
 
 }  // namespace
+
+extern "C" {
 
 QV_EXPORT int draftDialog_addToolsMenu(MSDialogP d) {
   DialogItem* bar = menuBarOf(d);
@@ -540,6 +544,8 @@ QV_EXPORT int draftDialog_update(MSDialogP d) {
   return 0;
 }
 
+}  // extern "C"
+
 namespace {
 
 // The drafting dialogs' message log, opened once (at level 2) and kept open.
@@ -566,6 +572,8 @@ void handleDialog(DialogMessage* m);
 
 }  // namespace
 
+extern "C" {
+
 // Each message is described in the dialog log before and after it is handled.
 QV_EXPORT void draftHooks_dialog(DialogMessage* m) {
   rt_FILE* log = dialogLog();
@@ -576,6 +584,8 @@ QV_EXPORT void draftHooks_dialog(DialogMessage* m) {
   handleDialog(m);
   comLog_printToFileAlways(log, draftText::kFmtDialogLogAfter, clockTime().c_str());
 }
+
+}  // extern "C"
 
 namespace {
 
@@ -636,6 +646,8 @@ void handleDialog(DialogMessage* m) {
 }
 
 }  // namespace
+
+extern "C" {
 
 QV_EXPORT void draftHooks_pulldownButton(DialogItemMessage* m) {
   m->msgUnderstood = true;

@@ -42,7 +42,7 @@ typedef struct FeatureSearchServices {
   int (*processMatchingFeatures)(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double reserved1,
                                  bool fenceFlag, bool referenceClipFlag, bool reserved2, bool allowRanges,
                                  bool selectionOnly, bool outsideSelection, int reserved3, ScanMatchingFunc callback,
-                                 QVLIB_SYMBOLOGYFEATURE* otherTree, bool skipOthers, ...);
+                                 QVLIB_SYMBOLOGYFEATURE* otherTree, int skipOthers, ...);
 } FeatureSearchServices;
 // The by-ranges question: 0 when the user confirmed the options, else 32768.
 typedef int (*FeatureByRangesQuestion)(QVLIB_SYMBOLOGYDIALOG* options);

@@ -80,6 +80,7 @@ namespace {
 namespace T = reportTexts;
 
 ReportKeyinLink gLink{};
+ReportGenerateFunc gGenerate = nullptr;
 constexpr uint64_t kShellCommand = 0x030f070000000000ull;
 bool gMenuOption = false;
 
@@ -192,7 +193,10 @@ QV_EXPORT ReportPromptMark const* reportKeyins_promptMarks(void) {
   return marks;
 }
 
-QV_EXPORT int report_generate(bool) {
+QV_EXPORT void reportKeyins_setGenerator(ReportGenerateFunc generate) { gGenerate = generate; }
+
+QV_EXPORT int report_generate(bool silent) {
+  if (gGenerate) return gGenerate(silent);
   return rt::guarded<int>(kError, [&] {
     reportOpts_setWatermarkSettings(nullptr);
     if (reportRun_prepare() != 0) return kError;

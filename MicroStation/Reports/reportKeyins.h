@@ -37,10 +37,13 @@ typedef struct ReportKeyinLink {
 void reportKeyins_setLink(ReportKeyinLink const* link);
 ReportKeyinLink const* reportKeyins_link(void);
 
-// Applies the watermark options and runs the report over the design-file list of the report
-// dialog (the least form of the batch run). 0; 32768 when the run could not be prepared or a
-// file of the list could not be opened.
+// Runs the report over the design-file list of the report dialog: through the batch run a higher
+// area hands down at load (reportKeyins_setGenerator), else the least form here (applies the
+// watermark options and runs the list). 0; 32768 when the run could not be prepared or a file of
+// the list could not be opened.
 int report_generate(bool silent);
+typedef int (*ReportGenerateFunc)(bool silent);
+void reportKeyins_setGenerator(ReportGenerateFunc generate);
 // Prepares a certification of the listed files and queues the report run. The least form
 // (weak, replaced by the watermark area) logs that certification is not available: 32768.
 int certify_cmd(bool silent);
