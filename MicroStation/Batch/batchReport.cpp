@@ -88,33 +88,6 @@ int buildKind(WCharCP table, int kind, int (*build)(WCharP*, WCharCP), WCharP* s
   return build(sql, table);
 }
 
-// The owner of an existing report: User_Name (or the older User) of its row number 1.
-bool ownerOf(std::u16string const& infoTable, std::u16string* owner) {
-  std::u16string sql = u"SELECT * FROM ";
-  if (!reportDb::appendName(sql, infoTable)) return false;
-  sql += u" WHERE ";
-  reportDb::appendName(sql, T::kReportNumber);
-  sql += u" = 1";
-  uint16_t cursor = 0;
-  if (const int status = qvDB_openCursorWithID(&cursor, sql.c_str())) {
-    errorMsg_logDBError(format(T::kQueryFailed, sql).c_str(), status);
-    return false;
-  }
-  MS_sqlda row{};
-  if (qvDB_fetchRowByID(&row, cursor) == 0) {
-    WCharP value = qvDBUtils_getSqlColumnDataP(&row, T::kUserName);
-    if (!value) value = qvDBUtils_getSqlColumnDataP(&row, T::kUser);
-    if (value) {
-      std::vector<WChar> plain(rt_wcslen(value) + 1);
-      qvDBUtils_unconvertString(plain.data(), value);
-      *owner = plain.data();
-    }
-  }
-  qvDB_freeSQLDADescriptor(&row);
-  qvDB_closeCursorByID(cursor);
-  return true;
-}
-
 // The information row, with the older layouts as fall-backs. Every value is bound.
 int insertInfoRow(std::u16string const& table, int number, std::u16string const& user, std::u16string const& date,
                   WCharCP action, std::u16string const& scanType) {
@@ -224,7 +197,7 @@ int createDatabaseReport(WCharCP reportName, int kinds, bool silent, std::u16str
   WCharCP action = T::kActionCreated;
   if (exists) {
     std::u16string owner;
-    if (!ownerOf(info, &owner)) return qv::kError;
+    if (!reportDb::ownerFromInfoTable(info, &owner)) return qv::kError;
     const bool builtInJobUser = reportJob_userKind() >= 0;
     if (!has(USERPRIV_Administrator) && !builtInJobUser && !owner.empty() &&
         rt_wcsicmp(owner.c_str(), user.c_str()) != 0) {

@@ -43,28 +43,16 @@ class ReportDialog : public reporttest::ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    dialogMgr_reset();
-    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    inputHost_reset();
-    resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
-    ASSERT_TRUE(resources->ok());
-    ASSERT_EQ(mainHooks_publishHooks(), 0);
-    ASSERT_EQ(mainSettings_publish(), 0);
+    dialogs.SetUp();
     gSettings.dialog.report.iLastDialogWidth = gSettings.dialog.report.iLastDialogHeight = 0;
     gSettings.dialog.report.iAddAllModels = 7;  // the default model of each file
   }
   void TearDown() override {
-    if (db) mdlDialog_closeDialog(db);
-    dialogMgr_reset();
-    inputHost_reset();
-    resources.reset();
+    dialogs.TearDown();
     reportKeyins_resetForTests();
     ReportTest::TearDown();
   }
-  void Open() {
-    db = mdlDialog_open(nullptr, REPORTDIALOG_Id);
-    ASSERT_NE(db, nullptr);
-  }
+  void Open() { ASSERT_NE(dialogs.Open(REPORTDIALOG_Id), nullptr); }
   std::pair<int, int> SizeInUnits() {
     int w = 0, h = 0;
     mdlWindow_extentGet(&w, &h, db);
@@ -84,8 +72,8 @@ class ReportDialog : public reporttest::ReportTest {
     std::ofstream(p, std::ios::binary) << "  0\r\nSECTION\r\n";
     return p;
   }
-  std::unique_ptr<qvtest::DialogResources> resources;
-  MSDialogP db = nullptr;
+  reporttest::PluginDialogs dialogs;
+  MSDialogP& db = dialogs.db;  // the dialog open now, closed at the end
 };
 
 TEST_F(ReportDialog, TheSizeIsClampedAndStored) {

@@ -116,7 +116,31 @@ struct Table {
 
 bool sameName(std::u16string const& a, WCharCP b) { return b && rt_wcsicmp(a.c_str(), b) == 0; }
 
-// The owner from the information table; false when the query failed (after its message).
+// The owner the report index names for the report (empty when it names none).
+std::u16string ownerFromIndex(std::u16string const& reportName) {
+  ListModelP list = nullptr;
+  std::u16string owner;
+  if (reportsTable_getReportsTable(&list, rt::fromLocale(report().cDatabaseNameA).c_str()) == 0 && list) {
+    WCharP user = nullptr, date = nullptr;
+    int64_t number = 0;
+    if (reportNames_getEntryByName(list, reportName.c_str(), &user, &date, &number) == 0 && user) owner = user;
+    dlmSystem_mdlFree(user);
+    dlmSystem_mdlFree(date);
+  }
+  if (list) mdlListModel_destroy(list, true);
+  return owner;
+}
+
+bool isOwner(std::u16string const& owner) {
+  if (owner.empty()) return false;
+  return sameName(owner, rt::fromLocale(gSettings.currentUser.cFullNameA).c_str()) ||
+         sameName(owner, rt::fromLocale(gSettings.currentUser.cLoginNameA).c_str());
+}
+
+}  // namespace
+
+namespace reportDb {
+
 bool ownerFromInfoTable(std::u16string const& infoTable, std::u16string* owner) {
   std::u16string sql = u"SELECT * FROM ";
   if (!reportDb::appendName(sql, infoTable)) return false;
@@ -144,29 +168,7 @@ bool ownerFromInfoTable(std::u16string const& infoTable, std::u16string* owner) 
   return true;
 }
 
-// The owner the report index names for the report (empty when it names none).
-std::u16string ownerFromIndex(std::u16string const& reportName) {
-  ListModelP list = nullptr;
-  std::u16string owner;
-  if (reportsTable_getReportsTable(&list, rt::fromLocale(report().cDatabaseNameA).c_str()) == 0 && list) {
-    WCharP user = nullptr, date = nullptr;
-    int64_t number = 0;
-    if (reportNames_getEntryByName(list, reportName.c_str(), &user, &date, &number) == 0 && user) owner = user;
-    dlmSystem_mdlFree(user);
-    dlmSystem_mdlFree(date);
-  }
-  if (list) mdlListModel_destroy(list, true);
-  return owner;
-}
-
-bool isOwner(std::u16string const& owner) {
-  if (owner.empty()) return false;
-  return sameName(owner, rt::fromLocale(gSettings.currentUser.cFullNameA).c_str()) ||
-         sameName(owner, rt::fromLocale(gSettings.currentUser.cLoginNameA).c_str());
-}
-
-
-}  // namespace
+}  // namespace reportDb
 
 extern "C" {
 
@@ -241,7 +243,7 @@ QV_EXPORT int reportKeyins_deleteReport(void) {
     // The owner first: from the information table, else from the index row.
     std::u16string owner;
     if (tables[0].present) {
-      if (!ownerFromInfoTable(tables[0].name, &owner)) return kError;
+      if (!reportDb::ownerFromInfoTable(tables[0].name, &owner)) return kError;
     } else {
       errorMsg_logInfo(format(T::kReportNotFound, reportName).c_str());
     }

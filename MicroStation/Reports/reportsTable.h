@@ -56,5 +56,9 @@ namespace reportDb {
 int attachReportDatabase(WCharCP reportDatabase, bool useReportFolders);
 // The name quoted as the connected database needs it; false for a name it refuses.
 bool appendName(std::u16string& sql, std::u16string_view name);
+// The owner of an existing report: User_Name (or the older User) of row number 1 of its
+// information table; *owner stays as it was when the row names none. False when the table
+// cannot be read (after a message).
+bool ownerFromInfoTable(std::u16string const& infoTable, std::u16string* owner);
 
 }  // namespace reportDb
