@@ -204,6 +204,10 @@ inline constexpr char16_t kOff[] = u"OFF";
 // --- placement and rejection ---------------------------------------------------------------------
 inline constexpr char16_t kUnsupportedDateFormat[] = u"ERROR: Unsupported date format.";
 
+// --- the certification scan ----------------------------------------------------------------------
+inline constexpr char16_t kAbortValidation[] = u"Abort WaterMark validation ?";
+inline constexpr char16_t kReprojectedSlot[] = u"Slot %d: %s";
+
 // --- marker and watermark searches, the valid-watermark table -------------------------------------
 inline constexpr char16_t kAbortMarkerSearch[] = u"Abort Marker cell verification ?";
 inline constexpr char16_t kTooManyWatermarks[] = u"Warning: More than %d watermarks in the current model.";

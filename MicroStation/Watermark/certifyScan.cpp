@@ -1,0 +1,279 @@
+// certifyScan: the model scan of a certification run (see certifyScan.h).
+#include "MicroStation/Watermark/certifyScan.h"
+
+#include <string>
+
+#include "MicroStation/Common/mainFlags.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "MicroStation/Watermark/watermarkRead.h"
+#include "MicroStation/Watermark/watermarkTexts.h"
+#include "host/dgn/mdlElementGeometry.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlReference.h"
+#include "host/dgn/mdlScanCriteria.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/rt_guard.h"
+#include "platform/rt_string.h"
+#include "qvCell/qvCell.h"
+#include "qvConfig/qvConfig.h"
+#include "qvElm/qvElm.h"
+#include "qvLevel/qvLevel.h"
+#include "qvScan/qvScan.h"
+#include "qvStatus/qvStatus.h"
+#include "qvString/qvStringAsList.h"
+#include "qvString/qvStringMatch.h"
+
+using qv::kError;
+
+namespace {
+
+QVSTRING_WILDCARD_Level wildcard() { return static_cast<QVSTRING_WILDCARD_Level>(gSettings.config.iWildcardType); }
+
+// An exclusion cell list: members separated by "," or ";", wildcard level 3.
+bool inList(std::u16string const& list, WCharCP name) {
+  if (list.empty() || !name || !*name) return false;
+  bool matched = false;
+  WCharCP member = nullptr;
+  qvStringAsList_matchWithWildcards(&matched, &member, list.c_str(), name, QVSTRING_WILDCARD_Level(3), u" \t", u" \t",
+                                    nullptr, u",;", u"\"", true);
+  return matched;
+}
+
+bool configOn(WCharCP name, bool fallback) {
+  WChar value[16] = u"";
+  if (qvConfig_getString(name, value, 16) != 0) return fallback;
+  return value[0] && value[0] != u'0';
+}
+
+// The state of one model's pass.
+struct ModelPass {
+  CertifyScan& s;
+  DgnModelRefP model;
+  bool active;           // the active model (index 0), else a reference
+  bool displayed;        // a reference that is displayed
+  bool countReferences;  // reference elements count at all
+  QVLIB_CHECKSUMOPTIONS options;
+  CertifyModelTotals& t;
+  std::u16string newestVersion;  // of the newest valid watermark, empty without one
+};
+
+void addChecksums(ModelPass& p, MSElementDescrP d, bool watermarkList, bool currentList) {
+  if (watermarkList) qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.watermarkListChecksum, &p.options, 0, nullptr);
+  if (currentList && p.s.currentListChecksum)
+    qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.currentListChecksum, &p.options, 0, nullptr);
+  if (!p.s.masterChecksums) return;
+  MSElementDescrP master = nullptr;
+  if (mdlElmdscr_readToMaster(&master, d->h.filePos, p.model, false, nullptr) <= 0 || !master) return;
+  if (watermarkList) qvMath_addCheckSumForElmDescr(master, p.model, true, &p.t.watermarkListMasterChecksum, &p.options, 0, nullptr);
+  if (currentList && p.s.currentListChecksum)
+    qvMath_addCheckSumForElmDescr(master, p.model, true, &p.t.currentListMasterChecksum, &p.options, 0, nullptr);
+  mdlElmdscr_freeAll(&master);
+}
+
+bool onExcludedLevel(ModelPass& p, MSElementCP el) {
+  if (p.s.levelExclusions.empty()) return false;
+  WChar name[512] = u"";
+  if (qvLevel_getNameFromId(name, el->ehdr.level, p.model, true, false) != 0) return false;
+  return comSymb_matchLevelInRangeString(rt::toUtf8(p.s.levelExclusions).c_str(), rt::toUtf8(name).c_str(), p.model);
+}
+
+// Steps 4 to 6: the level exclusions, the modified list, the counts and the checksums.
+void countElement(ModelPass& p, MSElementDescrP d) {
+  if (onExcludedLevel(p, &d->el)) return;
+  if (p.s.listModified && p.s.modifiedSince && d->el.ehdr.lastModified / 1000.0 > double(p.s.modifiedSince))
+    p.s.modified.emplace_back(d->h.filePos, p.model);
+  if (d->el.GetType() == MSELM_TYPE_CellHeader && qvElm_isOrphanCell(&d->el)) {
+    int components = 0;
+    for (MSElementDescrP c = d->h.firstElem; c; c = mdlElmdscr_next(c, true)) {
+      if (c == d) break;
+      ++components;
+    }
+    p.t.countByComponents += components;
+  } else {
+    ++p.t.countByComponents;
+  }
+  ++p.t.countAsOne;
+  addChecksums(p, d, true, true);
+}
+
+// The exclusion list and level lists a non-cell element is judged by.
+bool certifiable(ModelPass& p, MSElementDescrP d) {
+  const CertifyScan& s = p.s;
+  std::u16string exclusions = s.placing ? (s.hasCombined ? s.combinedExclusions : s.currentExclusions) : s.watermarkExclusions;
+  std::u16string levels = s.levelExclusions, ignored = s.ignoredLevels;
+  if (!s.placing && !p.newestVersion.empty()) {
+    WatermarkInfo newest{};
+    rt_wcsncpy(newest.programVersion, p.newestVersion.c_str(), 31);
+    if (watermark_isVersionEqualOrLower(&newest, u"7.0.21")) exclusions.clear(), levels.clear();
+    else if (watermark_isVersionEqualOrLower(&newest, u"7.1.22")) ignored.clear();
+  }
+  auto orNull = [](std::u16string const& t) -> WCharCP { return t.empty() ? nullptr : t.c_str(); };
+  return watermarkRead_elmIsCertifiable(&d->el, d->h.filePos, p.model, s.metadata, s.checkReferences, s.rasterFrames,
+                                        s.rasterAttachments, orNull(s.markerCell), orNull(s.watermarkCell),
+                                        orNull(exclusions), orNull(levels), orNull(ignored));
+}
+
+// A named cell: a watermark, a marker or a cell of an exclusion list. True when the cell is
+// settled here; false when it goes on as an ordinary element.
+bool namedCell(ModelPass& p, MSElementDescrP d, WCharCP name) {
+  CertifyScan& s = p.s;
+  const UInt32 pos = d->h.filePos;
+  auto readFull = [&](WatermarkInfo& info, WatermarkMarkerEntry* marker, int* markerStatus) {
+    return watermarkUserData_readLinkages(pos, &info, marker, markerStatus, p.model, nullptr);
+  };
+  if (p.active && !s.watermarkCell.empty() && rt_wcsicmp(name, s.watermarkCell.c_str()) == 0) {
+    WatermarkInfo info;
+    if (readFull(info, nullptr, nullptr) == 0) s.watermarks.push_back(info);
+    else watermarkUserData_free(&info);
+    return true;
+  }
+  bool markerName = false;
+  if (!s.markerCell.empty()) qvStringMatch_withWildcards(&markerName, s.markerCell.c_str(), name, wildcard(), false);
+  WatermarkInfo info;
+  WatermarkMarkerEntry marker{};
+  int markerStatus = kError;
+  const int full = readFull(info, &marker, &markerStatus);
+  if (full == 0) {
+    // Full watermark records: a watermark (a transient one when it has the marker's name).
+    if (p.active || markerName) s.watermarks.push_back(info);
+    else watermarkUserData_free(&info);
+    return true;
+  }
+  watermarkUserData_free(&info);
+  if (markerName && markerStatus != 0 && gSettings.config.bWatermarksAllowInvalidMarkers) {
+    DPoint3d origin{}, scale{1, 1, 1};
+    qvCell_extract(&origin, nullptr, nullptr, &scale, nullptr, 0, &d->el);
+    watermarkInfo_markerSetAsRead(&marker, name, pos, p.model, &origin, &scale);
+    markerStatus = 0;
+  }
+  if (markerStatus == 0) {
+    s.markers.push_back(marker);
+    return s.markerSwitch;  // checksummed as an ordinary cell when the switch is off
+  }
+  if (markerName) return false;  // an invalid marker: an ordinary cell
+  if (!p.active && !s.checkReferences) return true;
+  const bool excluded = inList(s.watermarkExclusions, name);
+  const bool current = s.hasCombined ? excluded : excluded || inList(s.currentExclusions, name);
+  if (!excluded && !current) return false;
+  ++p.t.exclusionMatches;
+  if (excluded) ++p.t.excluded;
+  if (current) ++p.t.currentMatches;
+  if (!excluded) ++s.extraInCurrent;
+  if (!current) ++s.missingFromCurrent;
+  addChecksums(p, d, !excluded, !current);
+  return true;
+}
+
+int visit(MSElementDescrP d, void* arg, ScanCriteriaP) {
+  auto& p = *static_cast<ModelPass*>(arg);
+  if (mainUtility_handleUserAbort(wmText::kAbortValidation, true)) {
+    p.s.aborted = true;
+    return 1;
+  }
+  if (!d) return 0;
+  if (!p.active && !(p.displayed && p.countReferences)) return 0;
+  const int type = d->el.GetType();
+  if (type == MSELM_TYPE_CellHeader) {
+    WChar name[512] = u"";
+    if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) == 0 && name[0] && namedCell(p, d, name))
+      return 0;
+    if (!p.active && !p.s.checkReferences) return 0;
+    countElement(p, d);
+    return 0;
+  }
+  if (!p.active && !p.s.checkReferences) return 0;
+  if (!certifiable(p, d)) return 0;
+  countElement(p, d);
+  return 0;
+}
+
+// Reference selection: false when the reference is skipped; the options copy may change.
+bool selectReference(CertifyScan& s, DgnModelRefP model, QVLIB_CHECKSUMOPTIONS& options) {
+  const int depth = mdlModelRef_getNestDepth(model);
+  if (s.nestingDepth >= 0 && depth > s.nestingDepth) return false;
+  Int32 method = 0;
+  if (mdlRefFile_getIntegerParameters(&method, REFERENCE_ATTACHMETHOD, model) == 0 && method == 31) {
+    Int32 slot = 0;
+    mdlRefFile_getIntegerParameters(&slot, REFERENCE_ATTACHMENTID, model);
+    WChar display[512] = u"";
+    mdlModelRef_getDisplayName(model, display, 512, u", ");
+    WChar item[600];
+    rt_snwprintf(item, 600, wmText::kReprojectedSlot, int(slot), display);
+    if (!s.reprojected.empty()) s.reprojected += u", ";
+    s.reprojected += item;
+    options.flags &= ~(QVCHECKSUM_biMatchUnique | QVCHECKSUM_biMatchModifyDate);
+    options.flags |= QVCHECKSUM_biClearCoords;
+    if (s.ignoreGeoreferenced) return false;
+  }
+  if (s.secondary && !configOn(u"_QUORVEX_WATERMARKS_RECURSIVEREFS", false)) return false;
+  return true;
+}
+
+}  // namespace
+
+CertifyScan::~CertifyScan() {
+  for (WatermarkInfo& w : watermarks) watermarkUserData_free(&w);
+}
+
+bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
+  if (!scan || !model) return false;
+  CertifyScan& s = *scan;
+  if (s.modelIndex >= CERTIFY_MAX_MODELS) {
+    s.exceededModels = true;
+    return true;
+  }
+  return rt::guarded(false, [&]() -> bool {
+    const bool active = model == mdlModelRef_getActive();
+    QVLIB_CHECKSUMOPTIONS options = s.options;
+    BoolInt displayed = true;
+    if (!active) {
+      if (!selectReference(s, model, options)) return false;
+      mdlRefFile_getBooleanParameters(&displayed, REFERENCE_DISPLAY, model);
+    }
+    // The newest valid watermark of the active model completes the lists the run lacks.
+    WatermarkValidTable* valid = watermarkRead_validTable();
+    watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, true, s.checkReferences);
+    std::u16string newest;
+    if (valid->count > 0) {
+      WatermarkInfo const* last = &valid->infos[0];
+      for (int i = 1; i < valid->count; ++i)
+        if (valid->infos[i].timePlaced > last->timePlaced) last = &valid->infos[i];
+      newest = last->programVersion;
+      if (s.watermarkExclusions.empty()) s.watermarkExclusions = last->excludedCells;
+      if (s.levelExclusions.empty()) s.levelExclusions = last->levelExclusions;
+      if (s.ignoredLevels.empty()) s.ignoredLevels = last->ignoredLevels;
+    }
+    CertifyModelTotals& t = s.totals[s.modelIndex];
+    t = CertifyModelTotals{};
+    t.hasCurrentList = s.currentListChecksum;
+    t.hasWatermarkListMaster = t.hasCurrentListMaster = s.masterChecksums;
+    ModelPass pass{s, model, active, displayed != 0,
+                   s.checkReferences || configOn(u"_QUORVEX_CERTIFY_CHECK_REFERENCE_MARKERCELLS", true), options, t, newest};
+    const std::u16string ignored = gSettings.config.cCheckIgnoredLevelsP ? rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP)
+                                                                         : std::u16string();
+    ScanCriteriaP criteria = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, ignored.c_str(), nullptr, 0,
+                                                             nullptr, wildcard(), true, visit, &pass);
+    if (!criteria) return false;
+    int words = 0;
+    UInt32 next = 0;
+    mdlScanCriteria_scan(criteria, nullptr, &words, &next);
+    qvScan_destroyScanItem(&criteria);
+    ++s.modelIndex;
+    return s.aborted;
+  });
+}
+
+void certify_scanModels(CertifyScan* scan) {
+  if (!scan) return;
+  ModelRefIteratorP it = nullptr;
+  if (mdlModelRefIterator_create(&it, mdlModelRef_getActive(), MODELREF_ITERATE_Root | MODELREF_ITERATE_References |
+                                                                   MODELREF_ITERATE_NonDisplayed,
+                                 MODELREF_ITERATE_AllDepths) != 0)
+    return;
+  for (DgnModelRefP m = mdlModelRefIterator_getFirst(it); m; m = mdlModelRefIterator_getNext(it))
+    if (certify_processModel(m, scan)) break;
+  mdlModelRefIterator_free(&it);
+}
