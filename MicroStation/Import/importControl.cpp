@@ -4,6 +4,8 @@
 // open and close folders, "-" lines are separators, "+START_" ... "+END_" blocks hold rules that
 // are not imported. A value with "*" or "+" is a wildcard and leaves its test off; "u=" marks the
 // value inside a longer text.
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -51,7 +53,8 @@ bool numberField(std::string_view t, double& value) {
   std::string_view v = userValue(t, marked);
   if (!marked && wildcard(t)) return false;
   value = importReader::toDouble(v);
-  return true;
+  // The fields are integers or sizes held as such; a number past their range is no value.
+  return std::isfinite(value) && std::fabs(value) <= double(INT32_MAX);
 }
 
 struct Rule {

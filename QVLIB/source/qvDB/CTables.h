@@ -18,7 +18,7 @@ class QV_EXPORT CTables : public CRecordset {
   // driver is still executing) and moves to the first row. Only the open type is used. FALSE
   // when no statement handle can be had; a failing call closes the recordset and throws its
   // CDBException on to the caller.
-  BOOL Open(UINT nOpenType = snapshot, LPCTSTR lpszSQL = nullptr, DWORD dwOptions = readOnly);
+  BOOL Open(UINT nOpenType = snapshot, LPCTSTR lpszSQL = nullptr, DWORD dwOptions = readOnly) override;
 
   CString GetDefaultConnect() override;
   // "!": the marker of a catalog call instead of a statement.
