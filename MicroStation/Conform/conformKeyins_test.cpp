@@ -190,8 +190,8 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   locatedDrawing();
   script(
       "dialog 79\n"
-      "type dTxt 36811 \"Kerb line\"\n"
-      "type dTxt 36813 \"Roads\"\n"
+      "type dTxt 36659 \"Kerb line\"\n"
+      "type dTxt 36661 \"Roads\"\n"
       "ok\n");
   cmd_quorvex_conform_add(u"");
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
@@ -222,7 +222,7 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   // symbology.
   cmd_quorvex_conform_next(u"");
   ASSERT_NE(gSettings.conform.locatedFilePos, 0u);
-  script("dialog 79\ntype dTxt 36811 \"Kerb edge\"\ntype dTxt 36813 \"T.Roads\"\nok\n");
+  script("dialog 79\ntype dTxt 36659 \"Kerb edge\"\ntype dTxt 36661 \"T.Roads\"\nok\n");
   cmd_quorvex_conform_add(u"");
   EXPECT_EQ(user->next, nullptr);
   EXPECT_EQ(user->firstChild->next, nullptr) << "one group for the model";
