@@ -25,6 +25,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Tools/toolsSuggest.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "host/color/mdlColor.h"
@@ -199,7 +200,7 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   ASSERT_NE(table, nullptr);
   QVLIB_SYMBOLOGYFEATURE* user = table->firstChild;
   ASSERT_NE(user, nullptr);
-  EXPECT_STREQ(user->options.name, "Ann Lee (ann)");
+  EXPECT_STREQ(user->options.name, "ann (Ann Lee)");
   ASSERT_NE(user->firstChild, nullptr);
   EXPECT_EQ(std::string(user->firstChild->options.name).find("keyins.dgn"), 0u) << "the model's display name";
   QVLIB_SYMBOLOGYFEATURE* group = user->firstChild->firstChild;
@@ -208,6 +209,12 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   ASSERT_NE(group->firstChild, nullptr);
   EXPECT_STREQ(group->firstChild->options.name, "Kerb line");
   EXPECT_NE(group->firstChild->options.description[0], 0) << "the full description of the symbology";
+  // The review reads the suggester and the destination back from the groups.
+  SuggestionEntry read{};
+  ASSERT_EQ(toolsSuggestFeature_addToList(&read, group->firstChild), 0);
+  EXPECT_STREQ(read.login, "ann") << "the approval goes to the suggester's login";
+  EXPECT_STREQ(read.fullName, "Ann Lee");
+  EXPECT_STREQ(read.destination, "Roads");
   EXPECT_EQ(gScanStats.added, 1);
   EXPECT_TRUE(conformDialog_state()->featureAdded);
   EXPECT_EQ(std::u16string(conform_getLastMessageText()),
