@@ -1049,13 +1049,13 @@ TEST_F(ConformDialog, SuggestedFeatureIsFiledUnderUserModelAndGroup) {
   QVLIB_SYMBOLOGYFEATURE const* walls = feature("Walls");
   ASSERT_EQ(conformAdd_fileSuggestedFeature(&record, nullptr, nullptr, tree, walls), 0);
   QVLIB_SYMBOLOGYFEATURE* filed =
-      feature_getByFullName(tree, u"Suggested_Features.Ann Lee (ann).Default.Roads.Kerb line", true, false);
+      feature_getByFullName(tree, u"Suggested_Features.ann (Ann Lee).Default.Roads.Kerb line", true, false);
   ASSERT_NE(filed, nullptr);
   EXPECT_STREQ(filed->options.description, "New kerb");
   // A second suggestion reuses the groups.
   std::strcpy(record.featureName, "Kerb edge");
   ASSERT_EQ(conformAdd_fileSuggestedFeature(&record, nullptr, nullptr, tree, walls), 0);
-  QVLIB_SYMBOLOGYFEATURE* roads = feature_getByFullName(tree, u"Suggested_Features.Ann Lee (ann).Default.Roads", true, false);
+  QVLIB_SYMBOLOGYFEATURE* roads = feature_getByFullName(tree, u"Suggested_Features.ann (Ann Lee).Default.Roads", true, false);
   ASSERT_NE(roads, nullptr);
   int children = 0;
   for (QVLIB_SYMBOLOGYFEATURE* c = roads->firstChild; c; c = c->next) ++children;

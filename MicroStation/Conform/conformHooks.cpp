@@ -168,18 +168,13 @@ QV_EXPORT int conformAdd_fileSuggestedFeature(CONFORM_ADDFEATURE const* record, 
                                     QVLIB_SYMBOLOGYFEATURE const* feature) {
   if (!record || !tree || !feature) return qv::kError;
   return rt::guarded(int(qv::kError), [&] {
-    QVLIB_SYMBOLOGYFEATURE* table = featureTable_getSuggestionTable(tree);
-    if (!table) {
-      // A new suggestions table joins the end of the chain of loaded tables.
-      table = featureTable_createList(featureText::kSuggestionTable);
-      if (!table) return int(qv::kError);
-      QVLIB_SYMBOLOGYFEATURE* last = tree;
-      while (last->next) last = last->next;
-      last->next = table;
-      table->prev = last;
-    }
+    // The loaded suggestion table, else the stored one, else a new one after the loaded tables.
+    QVLIB_SYMBOLOGYFEATURE* slot = tree;
+    QVLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_getOrCreateSuggestionTable(&slot);
+    if (!table) return int(qv::kError);
     char16_t user[361] = {};
-    users_buildDisplayName(user, rt::fromUtf8(record->fullName).c_str(), rt::fromUtf8(record->login).c_str(), 361);
+    // The user's group is "login (Full Name)", the form the review splits to find whom to tell.
+    users_buildDisplayName(user, rt::fromUtf8(record->login).c_str(), rt::fromUtf8(record->fullName).c_str(), 361);
     QVLIB_SYMBOLOGYFEATURE* parent = table;
     for (std::u16string const& name :
          {std::u16string(user), rt::fromUtf8(record->modelName), rt::fromUtf8(record->targetGroup)}) {

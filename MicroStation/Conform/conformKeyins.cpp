@@ -33,6 +33,8 @@
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDisplay.h"
+#include "MicroStation/Tools/toolsSuggestDialog.h"
+#include "MicroStation/Tools/toolsText.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Watermark/newHisto.h"
@@ -125,21 +127,6 @@ UInt32 startPosition(WCharCP unparsed) {
   return end && end != text.c_str() + first ? UInt32(value) : 0;
 }
 
-int publishAddRecord() {
-  static const CExprMember members[] = {
-      {"featureName", offsetof(CONFORM_ADDFEATURE, featureName), CEXPR_TYPE_CHAR, 256, nullptr},
-      {"featureDescription", offsetof(CONFORM_ADDFEATURE, featureDescription), CEXPR_TYPE_CHAR, 256, nullptr},
-      {"targetGroup", offsetof(CONFORM_ADDFEATURE, targetGroup), CEXPR_TYPE_CHAR, 768, nullptr},
-      {"modelName", offsetof(CONFORM_ADDFEATURE, modelName), CEXPR_TYPE_CHAR, 256, nullptr},
-      {"fullName", offsetof(CONFORM_ADDFEATURE, fullName), CEXPR_TYPE_CHAR, 256, nullptr},
-      {"login", offsetof(CONFORM_ADDFEATURE, login), CEXPR_TYPE_CHAR, 256, nullptr},
-  };
-  mdlCExpression_publishStructType("CONFORM_ADDFEATURE", sizeof(CONFORM_ADDFEATURE), members,
-                                   int(std::size(members)));
-  return mdlDialog_publishComplexVariable(mdlCExpression_initializeSet(0, 0, false), "CONFORM_ADDFEATURE",
-                                          "conformAddFeature", &gAddRecord);
-}
-
 // The record of a new suggestion: the feature's default name and full description, the model,
 // the user, and the first loaded table as the target group until one is chosen.
 void fillAddRecord(QVLIB_SYMBOLOGYFEATURE const* feature, QVLIB_SYMBOLOGYFEATURE const* tree) {
@@ -166,6 +153,27 @@ void fillAddRecord(QVLIB_SYMBOLOGYFEATURE const* feature, QVLIB_SYMBOLOGYFEATURE
   std::memset(r.fullName, 0, sizeof r.fullName);
   std::strncpy(r.fullName, user.cFullNameA, sizeof r.fullName - 1);
   if (!r.targetGroup[0] && tree) std::strncpy(r.targetGroup, tree->options.name, sizeof r.targetGroup - 1);
+}
+
+// The suggestion dialog of the tools over the record: what the user confirmed is taken back.
+int confirmSuggestion(QVLIB_SYMBOLOGYFEATURE* feature) {
+  CONFORM_ADDFEATURE& r = gAddRecord;
+  SuggestionEntry& e = *toolsSuggestFeature_record();
+  e = SuggestionEntry{};
+  toolsText::copyCut(e.name, r.featureName, sizeof e.name);
+  toolsText::copyCut(e.description, r.featureDescription, sizeof e.description);
+  toolsText::copyCut(e.destination, r.targetGroup, sizeof e.destination);
+  toolsText::copyCut(e.designFile, r.modelName, sizeof e.designFile);
+  toolsText::copyCut(e.login, r.login, sizeof e.login);
+  toolsText::copyCut(e.fullName, r.fullName, sizeof e.fullName);
+  e.feature = feature;
+  const int status = toolsSuggestFeature_runSuggestDialog();
+  e.feature = nullptr;  // the feature is the caller's
+  if (status != 0) return status;
+  toolsText::copyCut(r.featureName, e.name, sizeof r.featureName);
+  toolsText::copyCut(r.featureDescription, e.description, sizeof r.featureDescription);
+  toolsText::copyCut(r.targetGroup, e.destination, sizeof r.targetGroup);
+  return 0;
 }
 
 }  // namespace
@@ -232,9 +240,7 @@ QV_EXPORT void cmd_quorvex_conform_add(WCharCP) {
     auto const& ds = gSettings.tools.ToolsDrawingScale;
     if (ds.UseScale) qvSymb_applyDrawingScale(&feature->options.symbology, ds.ActiveScale, false, false, false);
     fillAddRecord(feature.get(), tree);
-    publishAddRecord();
-    int action = 0;
-    if (mdlDialog_openModal(&action, nullptr, CONFORMADD_DialogId) != 0 || action != ACTIONBUTTON_OK) return 0;
+    if (confirmSuggestion(feature.get()) != 0) return 0;
     if (conformAdd_fileSuggestedFeature(&gAddRecord, nullptr, nullptr, tree, feature.get()) != 0) return 0;
     featureTable_addListIds(tree);
     flatList_replaceCandidates(flatList_createList(tree, -1));

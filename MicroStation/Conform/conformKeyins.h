@@ -14,7 +14,6 @@
 #include "host/text/HostTypes.h"
 
 enum : int {
-  CONFORMADD_DialogId = 79,
   CONFORMBORDER_DialogId = 82,
 };
 
@@ -37,8 +36,8 @@ void cmd_quorvex_tools_selectoutsideperiod(WCharCP unparsed);
 // match list (conformMatch_selectMatchingFeature).
 void conformMatch_locateCallback(void);
 
-// The add-feature record dialog 79 edits (published as "conformAddFeature"); its target group
-// stays from one Add to the next.
+// The add-feature record: Add proposes it in the tools' suggestion dialog (79) and keeps what
+// was confirmed there; its target group stays from one Add to the next.
 CONFORM_ADDFEATURE* conformAdd_record(void);
 
 // Rebuilds gSettings.dialog.conform.cLevelDescrA from the active model's levels by

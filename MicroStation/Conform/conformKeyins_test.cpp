@@ -25,6 +25,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Tools/toolsSuggest.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "host/color/mdlColor.h"
@@ -190,8 +191,8 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   locatedDrawing();
   script(
       "dialog 79\n"
-      "type dTxt 36811 \"Kerb line\"\n"
-      "type dTxt 36813 \"Roads\"\n"
+      "type dTxt 36659 \"Kerb line\"\n"
+      "type dTxt 36661 \"Roads\"\n"
       "ok\n");
   cmd_quorvex_conform_add(u"");
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
@@ -199,7 +200,7 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   ASSERT_NE(table, nullptr);
   QVLIB_SYMBOLOGYFEATURE* user = table->firstChild;
   ASSERT_NE(user, nullptr);
-  EXPECT_STREQ(user->options.name, "Ann Lee (ann)");
+  EXPECT_STREQ(user->options.name, "ann (Ann Lee)");
   ASSERT_NE(user->firstChild, nullptr);
   EXPECT_EQ(std::string(user->firstChild->options.name).find("keyins.dgn"), 0u) << "the model's display name";
   QVLIB_SYMBOLOGYFEATURE* group = user->firstChild->firstChild;
@@ -208,6 +209,12 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   ASSERT_NE(group->firstChild, nullptr);
   EXPECT_STREQ(group->firstChild->options.name, "Kerb line");
   EXPECT_NE(group->firstChild->options.description[0], 0) << "the full description of the symbology";
+  // The review reads the suggester and the destination back from the groups.
+  SuggestionEntry read{};
+  ASSERT_EQ(toolsSuggestFeature_addToList(&read, group->firstChild), 0);
+  EXPECT_STREQ(read.login, "ann") << "the approval goes to the suggester's login";
+  EXPECT_STREQ(read.fullName, "Ann Lee");
+  EXPECT_STREQ(read.destination, "Roads");
   EXPECT_EQ(gScanStats.added, 1);
   EXPECT_TRUE(conformDialog_state()->featureAdded);
   EXPECT_EQ(std::u16string(conform_getLastMessageText()),
@@ -222,7 +229,7 @@ TEST_F(ConformKeyins, AddFilesTheSuggestionUnderUserModelAndGroupAndCountsIt) {
   // symbology.
   cmd_quorvex_conform_next(u"");
   ASSERT_NE(gSettings.conform.locatedFilePos, 0u);
-  script("dialog 79\ntype dTxt 36811 \"Kerb edge\"\ntype dTxt 36813 \"T.Roads\"\nok\n");
+  script("dialog 79\ntype dTxt 36659 \"Kerb edge\"\ntype dTxt 36661 \"T.Roads\"\nok\n");
   cmd_quorvex_conform_add(u"");
   EXPECT_EQ(user->next, nullptr);
   EXPECT_EQ(user->firstChild->next, nullptr) << "one group for the model";

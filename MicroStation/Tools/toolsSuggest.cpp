@@ -248,6 +248,29 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_reloadIfRequired(QVLIB_SYM
   });
 }
 
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_getOrCreateSuggestionTable(QVLIB_SYMBOLOGYFEATURE** tree) {
+  if (!tree) return nullptr;
+  return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
+    QVLIB_SYMBOLOGYFEATURE* table = featureTable_findByTableName(*tree, T::kTableName, false);
+    if (!table && store().findTable && store().loadTable && store().findTable(T::kTableName))
+      table = store().loadTable(tree, T::kTableName);  // appended by the store
+    if (!table) {
+      table = featureTable_createList(T::kTableName);
+      if (!table) return nullptr;
+      if (!*tree) {
+        *tree = table;
+      } else {
+        QVLIB_SYMBOLOGYFEATURE* last = *tree;
+        while (last->next) last = last->next;
+        last->next = table;
+        table->prev = last;
+      }
+    }
+    table->flags |= TOOLSSUGGEST_RootFlag;
+    return table;
+  });
+}
+
 QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry const* entry,
                                                              QVLIB_SYMBOLOGYFEATURE** tree) {
   if (!entry || !entry->feature || !tree || !store().loadTable) return 0;

@@ -112,6 +112,11 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_reloadIfRequired(QVLIB_SYM
 // when it was not loaded.
 QV_EXPORT int toolsSuggestFeature_unload(QVLIB_SYMBOLOGYFEATURE** tree);
 
+// The suggestion table of the tree: the loaded one, else the stored one loaded, else a new empty
+// table; a table loaded or made here is appended after the last top-level table (it is the tree
+// when the tree is empty). Root flag 8192. Null without a tree slot or when none can be made.
+QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_getOrCreateSuggestionTable(QVLIB_SYMBOLOGYFEATURE** tree);
+
 // Loads the entry's destination table into the tree unless it is there. 0.
 QV_EXPORT int toolsSuggestFeature_loadTableForLinkedListNode(SuggestionEntry const* entry,
                                                              QVLIB_SYMBOLOGYFEATURE** tree);

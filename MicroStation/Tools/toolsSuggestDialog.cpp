@@ -48,7 +48,16 @@ RawItemHdr* listBox(MSDialogP db) { return toolsDialogItems::listBox(db, TOOLSSU
 int selectedRow(MSDialogP db) { return toolsDialogItems::selectedRow(listBox(db)); }
 void selectRow(MSDialogP db, int row) { toolsDialogItems::selectRow(listBox(db), row); }
 
+SuggestionEntry& suggestionRecord() {
+  static SuggestionEntry record{};
+  return record;
+}
+
+bool isSuggestDialog(MSDialogP db) { return db && mdlDialog_getId(db) == TOOLSSUGGEST_SuggestDialogId; }
+
+// The entry the fields edit: the shared record in dialog 79, the selected row's in the review.
 SuggestionEntry* selectedEntry(MSDialogP db) {
+  if (isSuggestDialog(db)) return &suggestionRecord();
   const int row = selectedRow(db);
   return row >= 0 && reviewList() ? static_cast<SuggestionEntry*>(qvList_getMemberByIndex(reviewList(), row + 1))
                                   : nullptr;
@@ -88,6 +97,8 @@ void show(MSDialogP db) {
   setText(db, RTYPE_Text, TOOLSSUGGEST_DescriptionId, entry ? entry->description : "");
   setText(db, RTYPE_Text, TOOLSSUGGEST_DestinationId, entry ? entry->destination : "");
   setText(db, RTYPE_MultilineText, TOOLSSUGGEST_SymbologyId, entry ? entry->symbologyText : "");
+  setText(db, RTYPE_Text, TOOLSSUGGEST_DesignFileId, entry ? entry->designFile : "");
+  setText(db, RTYPE_Text, TOOLSSUGGEST_SuggestedById, entry ? entry->fullName : "");
 }
 
 void decide(MSDialogP db, int decision) {
@@ -185,6 +196,20 @@ QV_EXPORT int toolsSuggestFeature_showDialog(void) {
   });
 }
 
+QV_EXPORT SuggestionEntry* toolsSuggestFeature_record(void) { return &suggestionRecord(); }
+
+QV_EXPORT int toolsSuggestFeature_runSuggestDialog(void) {
+  return rt::guarded<int>(kError, [&] {
+    SuggestionEntry& record = suggestionRecord();
+    if (record.feature)
+      copyCut(record.symbologyText, toolsSuggest::symbologyText(record.feature, u"\n"), sizeof record.symbologyText);
+    int action = 0;
+    return mdlDialog_openModal(&action, nullptr, TOOLSSUGGEST_SuggestDialogId) == 0 && action == ACTIONBUTTON_OK
+               ? 0
+               : int(kError);
+  });
+}
+
 QV_EXPORT void toolsSuggestFeature_openReview(WCharCP) {
   rt::guarded([&] {
     const bool loggedIn = loginDialog_loggedIn ? loginDialog_loggedIn() : gSettings.login.User[0] != '\0';
@@ -213,6 +238,7 @@ QV_EXPORT void toolsSuggestFeatureHooks_generic(DialogItemMessage* message) {
         break;
       case DITEM_MESSAGE_INIT:
         if (id == TOOLSSUGGEST_NameId) gNameTyped = false;
+        if (isSuggestDialog(db)) show(db);  // the record into the items created so far
         break;
       case DITEM_MESSAGE_STATECHANGED:
         if (id == TOOLSSUGGEST_NameId) gNameTyped = true;

@@ -9,6 +9,9 @@
 #include "host/dialogmgr/DialogMgr.h"
 
 enum {
+  TOOLSSUGGEST_SuggestDialogId = 79,  // a new suggestion over the shared record
+  TOOLSSUGGEST_DesignFileId = 36814,  // dialog 79: the design file and the user, read only
+  TOOLSSUGGEST_SuggestedById = 36815,
   TOOLSSUGGEST_ReviewDialogId = 80,
   TOOLSSUGGEST_ListBoxId = 36933,
   TOOLSSUGGEST_NameId = 36659,
@@ -51,6 +54,12 @@ QV_EXPORT void toolsSuggestFeature_openReview(WCharCP unparsed);
 // The review over the loaded tree: 32768 when there is nothing to review or the dialog was
 // cancelled or stopped.
 QV_EXPORT int toolsSuggestFeature_showDialog(void);
+// The shared record of a new suggestion, which dialog 79 edits.
+QV_EXPORT SuggestionEntry* toolsSuggestFeature_record(void);
+// A new suggestion: the record's symbology text made from its feature (when it has one), dialog
+// 79 run modally over the record (the group button picks the location, the symbology button
+// edits the feature through the handed-over editor). 0 after OK, else 32768.
+QV_EXPORT int toolsSuggestFeature_runSuggestDialog(void);
 // The review list the open dialog shows (null when none).
 QV_EXPORT QVLIB_LINKEDLISTNODE* toolsSuggestDialog_getList(void);
 

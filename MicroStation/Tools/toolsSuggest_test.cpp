@@ -5,6 +5,7 @@
 #include "MicroStation/Tools/toolsSuggest.h"
 #include "MicroStation/Tools/toolsTestDialogs.h"
 #include "MicroStation/Tools/toolsSuggestDialog.h"
+#include "MicroStation/Tools/toolsDialogItems.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Server/serverTables.h"
@@ -471,6 +473,110 @@ TEST_F(Review, CancelChangesNothingAndTheGatesSpeak) {
   toolsSuggestFeature_openReview(u"");
   EXPECT_EQ(dlgHost_shownCount(), shown + 1);
   EXPECT_NE(lastBox().find(u"Edit Feature Table"), std::u16string::npos) << rt::toUtf8(lastBox());
+}
+
+// --- a new suggestion: the table it goes into and dialog 79 --------------------------------------
+
+TEST_F(Review, TheSuggestionTableIsTheLoadedOneElseTheStoredOneElseANewOne) {
+  struct Case {
+    const char* name;
+    const char* tree;  // null: an empty tree
+    bool stored;
+    std::string expected;  // the whole tree afterwards
+  } const cases[] = {
+      {"the loaded table", "Roads\nSuggested_Features\n  ann (Ann Lee)/\n", true,
+       "Roads\nSuggested_Features\n  ann (Ann Lee)/\n"},
+      {"the stored table after the loaded ones", "Roads\n  Kerbs/\n", true,
+       std::string("Roads\n  Kerbs/\n") + kSuggestions},
+      {"a new table after the loaded ones", "Roads\n  Kerbs/\n", false, "Roads\n  Kerbs/\nSuggested_Features\n"},
+      {"a new table as the whole tree", nullptr, false, "Suggested_Features\n"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    featureTable_destroyList(&model->loadedTree);
+    model->loadedTree = c.tree ? featureTest::build(c.tree) : nullptr;
+    QVLIB_SYMBOLOGYFEATURE* loaded = featureTable_getSuggestionTable(model->loadedTree);
+    gStored = c.stored;
+    QVLIB_SYMBOLOGYFEATURE* table = toolsSuggestFeature_getOrCreateSuggestionTable(&model->loadedTree);
+    ASSERT_NE(table, nullptr);
+    if (loaded) {
+      EXPECT_EQ(table, loaded);
+    }
+    EXPECT_EQ(table, featureTable_getSuggestionTable(model->loadedTree));
+    EXPECT_NE(table->flags & TOOLSSUGGEST_RootFlag, 0u);
+    EXPECT_EQ(featureTest::text(model->loadedTree), c.expected);
+    EXPECT_EQ(toolsSuggestFeature_getOrCreateSuggestionTable(&model->loadedTree), table) << "found again";
+  }
+  EXPECT_EQ(toolsSuggestFeature_getOrCreateSuggestionTable(nullptr), nullptr);
+}
+
+// What dialog 79 showed when its symbology button was pressed.
+std::u16string gShownDesign, gShownSymbology, gShownName;
+int editInSuggestDialog(QVLIB_SYMBOLOGYDIALOG* options, WCharCP title, const char* explanation) {
+  MSDialogP db = mdlDialog_find(TOOLSSUGGEST_SuggestDialogId, nullptr);
+  gShownDesign = db ? toolsDialogItems::text(db, RTYPE_Text, TOOLSSUGGEST_DesignFileId) : u"";
+  gShownSymbology = db ? toolsDialogItems::text(db, RTYPE_MultilineText, TOOLSSUGGEST_SymbologyId) : u"";
+  gShownName = db ? toolsDialogItems::text(db, RTYPE_Text, TOOLSSUGGEST_NameId) : u"";
+  return editToLine(options, title, explanation);
+}
+
+TEST_F(Review, TheSuggestDialogEditsTheSharedRecord) {
+  ToolsSymbologyEditor const saved = toolsSuggest_symbologyEditor();
+  toolsSuggest_setSymbologyEditor(&editInSuggestDialog);
+  dgnTest::FileBuilder design(u"suggest.dgn");
+  design.Model();
+  design.Activate();
+  featureTable_destroyList(&model->loadedTree);
+  model->loadedTree = featureTest::build("Roads\n  Kerbs/\n    kerb\n  Verges/\n");
+  // The feature of a located line, as the Conform tool's Add makes it.
+  auto element = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  element->elementType = 3, element->colour = 2, element->weight = 1;
+  std::strcpy(element->levelName, "Road");
+  std::strcpy(element->lineStyle, "0");
+  QVLIB_SYMBOLOGYFEATURE feature{};
+  ASSERT_EQ(featureDefine_featureFromSymbology(&feature, element.get()), 0);
+  struct Case {
+    const char* name;
+    const char* steps;
+    int status;
+    const char* destination;
+    bool defaultName;  // the edited feature's default name replaced "kerb"
+  } const cases[] = {
+      {"group picked, symbology edited", "press pBtn 34155\ndialog 64\nselect lBox 36927 2\nok\npress pBtn 34159\nok\n",
+       0, "Roads.Verges", true},
+      {"a typed name and location are kept",
+       "type dTxt 36659 \"kerb, raised\"\ntype dTxt 36661 \"Roads.Kerbs\"\npress pBtn 34159\nok\n", 0, "Roads.Kerbs",
+       false},
+      {"cancel", "cancel\n", 32768, "Roads", false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    SuggestionEntry& record = *toolsSuggestFeature_record();
+    record = SuggestionEntry{};
+    std::strcpy(record.name, "kerb");
+    std::strcpy(record.destination, "Roads");
+    std::strcpy(record.designFile, "plan.dgn, Default");
+    std::strcpy(record.fullName, "Ann Lee");
+    record.feature = &feature;
+    gShownDesign.clear();
+    script((std::string("dialog 79\n") + c.steps).c_str());
+    EXPECT_EQ(toolsSuggestFeature_runSuggestDialog(), c.status);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    EXPECT_STREQ(record.destination, c.destination);
+    if (c.status != 0) continue;
+    EXPECT_EQ(gShownDesign, u"plan.dgn, Default");
+    EXPECT_FALSE(gShownSymbology.empty()) << "the feature's symbology: " << record.symbologyText;
+    EXPECT_EQ(gShownName, c.defaultName ? u"kerb" : u"kerb, raised") << "the record's name, or what was typed";
+    EXPECT_EQ(feature.options.symbology.colour, 7) << "the feature edited in place";
+    EXPECT_STRNE(record.name, "kerb") << "a default name or what was typed";
+    if (c.defaultName)
+      EXPECT_STREQ(record.name, feature.options.name) << "the edited feature's default name";
+    else
+      EXPECT_STREQ(record.name, "kerb, raised");
+  }
+  toolsSuggestFeature_record()->feature = nullptr;
+  toolsSuggest_setSymbologyEditor(saved);
+  dgnHost_resetSession();
 }
 
 // --- two sessions on one PostgreSQL standards database: suggest, review, accept, reply ---------

@@ -11,6 +11,7 @@
 #include "host/app/AppLoader.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/dialogmgr/DialogText.h"
 #include "host/geom/mdlView.h"
 #include "host/input/Keyins.h"
@@ -110,6 +111,27 @@ int dialogText(WCharCP unparsed, CharCP* message) {
   return KEYIN_Done;
 }
 
+// "dialog do ID STEP": one script step applied to an open dialog.
+int dialogDo(WCharCP unparsed, CharCP* message) {
+  const std::u16string rest = trim(unparsed ? unparsed : u"");
+  const size_t blank = rest.find_first_of(u" \t");
+  const std::u16string first = rest.substr(0, blank);
+  if (blank == std::u16string::npos || !isId(first)) {
+    *message = kDialogDoUsage;
+    return KEYIN_Failed;
+  }
+  MSDialogP db = mdlDialog_find(std::stoi(rt::toUtf8(first)), nullptr);
+  if (!db) {
+    *message = kNoSuchDialog;
+    return KEYIN_Failed;
+  }
+  if (dialogMgr_runScript(db, rt::toUtf8(trim(rest.substr(blank))).c_str(), nullptr) != 0) {
+    *message = kStepRefused;
+    return KEYIN_Failed;
+  }
+  return KEYIN_Done;
+}
+
 // "dialog list": the open dialogs.
 int dialogList(WCharCP, CharCP*) {
   const std::string text = dialogMgr_listOfOpenDialogs();
@@ -156,6 +178,7 @@ void installSessionKeyins() {
   keyinHost_addHostKeyin(kDialogPngWords, &dialogPng);
   keyinHost_addHostKeyin(kDialogTextWords, &dialogText);
   keyinHost_addHostKeyin(kDialogListWords, &dialogList);
+  keyinHost_addHostKeyin(kDialogDoWords, &dialogDo);
   keyinHost_addHostKeyin(kViewTextWords, &viewText);
   keyinHost_addHostKeyin(kViewPngWords, &viewPng);
   keyinHost_addHostKeyin(kHelpWords, &help);

@@ -2,6 +2,8 @@
 //   dialog png [ID] FILE   writes the picture of an open dialog (ID, or the one opened last) as PNG
 //   dialog text [ID]       prints an open dialog (ID, or the one opened last) as plain text
 //   dialog list            prints the open dialogs
+//   dialog do ID STEP      applies one step of a dialog script (DialogScript.h) to the open
+//                          dialog ID, as a user would: drives modeless dialogs from the console
 //   view text [N]          prints the elements view N (the current view) shows of the active model
 //   view png [N] FILE      writes the picture of view N (the current view) as PNG
 //   help [WORD...]         prints the key-ins one word below the words given, with their tasks
@@ -20,6 +22,9 @@ inline constexpr char kDialogTextWords[] = "DIALOG TEXT";
 inline constexpr char kDialogTextUsage[] = "usage: dialog text [ID]";
 inline constexpr char kDialogListWords[] = "DIALOG LIST";
 inline constexpr char kNoDialogsOpen[] = "no dialog is open\n";
+inline constexpr char kDialogDoWords[] = "DIALOG DO";
+inline constexpr char kDialogDoUsage[] = "usage: dialog do ID STEP";
+inline constexpr char kStepRefused[] = "the step cannot be applied to the dialog";
 inline constexpr char kViewTextWords[] = "VIEW TEXT";
 inline constexpr char kViewTextUsage[] = "usage: view text [N]";
 inline constexpr char kViewPngWords[] = "VIEW PNG";

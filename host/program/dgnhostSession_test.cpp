@@ -11,6 +11,7 @@
 
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/input/Keyins.h"
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
@@ -101,6 +102,25 @@ TEST_F(SessionTest, BatchRunsTheScriptOnEachDrawingAndSavesIt) {
   EXPECT_EQ(run({"batch", "-s", script, dgnTest::tempPath("missing.dgn")}).code, dgnhostCli::EXIT_INPUT);
   EXPECT_EQ(run({"batch", a}).code, dgnhostCli::EXIT_USAGE) << "no script";
   EXPECT_EQ(run({"batch", "-k", "ac=Y"}).code, dgnhostCli::EXIT_OK) << "key-ins without a drawing";
+}
+
+// dialog do drives an open (modeless) dialog by one script step; a missing dialog, a missing
+// step and a step a dialog cannot take fail with their reasons.
+TEST_F(SessionTest, DialogDoAppliesAScriptStepToAnOpenDialog) {
+  ASSERT_EQ(dialogMgr_registerDefinition(9001, R"({"title": "Note", "extent": [0, 0, 200, 60], "items": [
+      {"type": "dTxt", "id": 1, "label": "Text:", "extent": [60, 8, 120, 12]}]})", nullptr), 0);
+  ASSERT_NE(mdlDialog_open(nullptr, 9001), nullptr);
+  std::istringstream in("dialog do 9001 type dTxt 1 \"hello there\"\ndialog text 9001\ndialog do 9002 ok\n"
+                        "dialog do 9001\ndialog do x ok\ndialog do 9001 dialog 5\ndialog do 9001 press pBtn 77\nexit\n");
+  dgnhostCli::setConsoleInput(&in);
+  Result r = run({"console"});
+  EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN);
+  EXPECT_NE(r.out.find("dTxt 1 \"Text:\" = \"hello there\""), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("dialog do 9002 ok: no dialog of that id is open"), std::string::npos) << r.err;
+  for (const char* line : {"dialog do 9001: usage: dialog do ID STEP", "dialog do x ok: usage: dialog do ID STEP",
+                           "dialog do 9001 dialog 5: the step cannot be applied to the dialog",
+                           "dialog do 9001 press pBtn 77: the step cannot be applied to the dialog"})
+    EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 
 int gHookRuns = 0;
