@@ -16,6 +16,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
@@ -590,6 +591,35 @@ TEST_F(ImportFormats, SteelTable) {
   EXPECT_STREQ(child(tree(), 1)->options.symbology.cellName, "HP14X73");
   EXPECT_TRUE(modified());
   EXPECT_EQ(gSettings.dialog.importDialog.iColWidthsA[0], 15);
+}
+
+// A steel table without preview while the editor is open: the sections come up selected in the
+// editor's set-symbology operation; what is confirmed there is written, Cancel writes nothing,
+// and the selection marks are cleared either way.
+TEST_F(ImportFormats, SteelTableSetsTheSymbologyInTheOpenEditor) {
+  useDialogs();
+  ASSERT_EQ(fteDialog_publish(), 0);
+  ASSERT_NE(mdlDialog_open(nullptr, FTEDIALOG_ID), nullptr);
+  Utf8CP error = nullptr;
+  for (bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm);
+    while (children(tree())) feature_deleteById(tree(), child(tree(), 0)->id);
+    ASSERT_EQ(dialogMgr_loadScript(confirm ? "dialog 55\ntoggle tBtn 35013\nset cmbo 38007 \"STEEL\"\nok\n"
+                                           : "dialog 55\ntoggle tBtn 35013\ncancel\n",
+                                   &error),
+              0);
+    dlgHost_pushAnswer(ACTIONBUTTON_NO);
+    fileSteel_importKeyin(path(fixture("sections.tbl")).c_str());
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "the set-symbology dialog was not asked";
+    ASSERT_EQ(children(tree()), 2) << shape(tree());
+    for (int i = 0; i < 2; ++i) {
+      QVLIB_SYMBOLOGYFEATURE* f = child(tree(), i);
+      EXPECT_EQ(f->flags & FEATURE_FLAG_Selected, 0u);
+      EXPECT_EQ(f->options.switches.levelOn, confirm ? 1 : 0);
+      EXPECT_STREQ(f->options.symbology.levelName, confirm ? "STEEL" : "");
+    }
+  }
+  mdlDialog_closeDialog(mdlDialog_find(FTEDIALOG_ID, nullptr));
 }
 
 // A DGN library's levels in a folder of its own; a level a feature already tests adds nothing.
