@@ -440,6 +440,35 @@ TEST_F(ImportFormats, DesignFileSymbologies) {
   ASSERT_EQ(fDesign_readDesignFile(&gSettings, file.c_str()), 0);
   EXPECT_EQ(children(tree()), 2) << "every symbology matches the second time";
 
+  // With drawing scales on, a text drawn at 1:50 becomes a feature of the unscaled height, which
+  // the drawing's texts then match.
+  const std::string scaled = dir / "scaled.dgn";
+  {
+    dgnTest::FileBuilder fb(u"scaled.dgn");
+    LevelId notes = fb.Level(u"Notes", 6);
+    auto m = fb.Model();
+    m.OnLevel(notes).Colour(1);
+    m.Text(u"North", {0, 0, 0}, 125.0);
+    ASSERT_EQ(fb.Write(scaled), 0);
+  }
+  auto& drawingScale = gSettings.tools.ToolsDrawingScale;
+  const auto savedScale = drawingScale;
+  drawingScale.UseScale = 0;
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, path(scaled).c_str()), 0);
+  ASSERT_EQ(children(tree()), 3) << shape(tree());
+  const double drawn = child(tree(), 2)->options.symbology.textHeight;
+  EXPECT_GT(drawn, 0);
+  feature_deleteById(tree(), child(tree(), 2)->id);
+  drawingScale.UseScale = 1;
+  drawingScale.ActiveScale = 50;
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, path(scaled).c_str()), 0);
+  ASSERT_EQ(children(tree()), 3) << shape(tree());
+  EXPECT_NEAR(child(tree(), 2)->options.symbology.textHeight, drawn / 50, drawn * 1e-9);
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, path(scaled).c_str()), 0);
+  EXPECT_EQ(children(tree()), 3) << "the scaled text matches its feature";
+  drawingScale = savedScale;
+  feature_deleteById(tree(), child(tree(), 2)->id);
+
   struct Case {
     const char* name;
     std::string header;

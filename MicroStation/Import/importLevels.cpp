@@ -162,6 +162,7 @@ QV_EXPORT int fDesign_readDgnlibLevels(WCharCP path, DICTIONARY_SETTINGS* settin
       if (d.biByLevelStyle) o.switches.styleOn = 1, put(o.symbology.lineStyle, T::kByLevel);
       if (d.biByLevelWeight) o.switches.weightOn = 1, o.symbology.weight = -1;
       if (tested(tree, o.symbology.levelName, o.featureType)) continue;
+      importReader::scaleBackByDrawingScale(&o.symbology);
       scratch->flags = flags;
       feature_setDefaultOptions(scratch.get(), false, d.iDefaultFeatureName == 0, false, true, false, true);
       QVLIB_SYMBOLOGYFEATURE* f = feature_addNew(tree, &o, added->id, flags);

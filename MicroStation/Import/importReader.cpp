@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Features/featureTexts.h"
+#include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Import/importTexts.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
 #include "host/stringlist/StringList.h"
@@ -218,6 +221,12 @@ QV_EXPORT void clearSelected(QVLIB_SYMBOLOGYFEATURE* r) {
     r->flags &= ~uint32_t(FEATURE_FLAG_Selected);
     clearSelected(r->firstChild);
   }
+}
+
+QV_EXPORT void scaleBackByDrawingScale(QVLIB_ELEMENTSYMBOLOGY* symbology) {
+  if (!symbology || !gSettings.tools.ToolsDrawingScale.UseScale) return;
+  qvSymb_applyDrawingScale(symbology, toolsDrawingScale_getEffective(), false,
+                           gSettings.dialog.conform.chooseCell.iApplyDrawingScale != 0, false);
 }
 
 QV_EXPORT std::vector<std::u16string> variableEntries(WCharCP name) {
