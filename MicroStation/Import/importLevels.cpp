@@ -23,6 +23,7 @@
 #include "MicroStation/Import/importTexts.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dialog/FileDialog.h"
+#include "host/font/NameListRows.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
@@ -66,17 +67,7 @@ std::vector<std::u16string> selectActive(std::vector<std::u16string> const& acti
   std::vector<std::u16string> out;
   ListModelP model = mdlListModel_create(1);
   if (!model) return out;
-  for (std::u16string const& entry : active) {
-    ListRowP row = mdlListRow_create(model);
-    ListCellP cell = row ? mdlListRow_getCellAtIndex(row, 0) : nullptr;
-    if (!cell) {
-      if (row) mdlListRow_destroy(row);
-      continue;
-    }
-    mdlListCell_setStringValue(cell, entry.c_str(), false);
-    mdlListCell_setDisplayText(cell, entry.c_str());
-    if (mdlListModel_addRow(model, row) != 0) mdlListRow_destroy(row);
-  }
+  for (std::u16string const& entry : active) dgnNameList::addRow(model, entry.c_str(), 0);
   WCharP selection = nullptr;
   const int answer = qvDialogMsgBox_listBoxSelectOKCancel(
       &selection, kSelectionSeparator, kSelectionQuote, &model, nullptr, T::kDgnlibActivePrompt, T::kDgnlibActiveTitle,
