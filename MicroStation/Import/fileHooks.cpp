@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
@@ -122,6 +124,46 @@ void enableFormatFile(MSDialogP db) {
   if (RawItemHdr* text = rawItem(db, RTYPE_Text, FILEHOOKS_FormatFileId)) mdlDialog_rItemSetEnabledState(text, on, true);
   if (RawItemHdr* browse = rawItem(db, RTYPE_PushButton, FILEHOOKS_FormatBrowseId))
     mdlDialog_rItemSetEnabledState(browse, on, true);
+}
+
+void setEnabled(MSDialogP db, UInt32 type, int id, bool on) {
+  if (RawItemHdr* item = rawItem(db, type, id)) mdlDialog_rItemSetEnabledState(item, on, true);
+}
+
+using ImportRecord = std::remove_reference_t<decltype(gSettings.dialog.importDialog)>;
+static_assert(std::is_trivially_copyable_v<ImportRecord>);
+
+// Dialog 116: per kind of element, its switch, its name patterns and their list button.
+struct ImportItemRow {
+  uint8_t QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::*on;
+  int patternsId, namesId;
+};
+constexpr ImportItemRow kImportItemRows[] = {
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biCell, FILEHOOKS_ImportItemsPatternsId, FILEHOOKS_ImportItemsNamesId},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biLinear, FILEHOOKS_ImportItemsPatternsId + 1,
+     FILEHOOKS_ImportItemsNamesId + 1},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biText, FILEHOOKS_ImportItemsPatternsId + 2,
+     FILEHOOKS_ImportItemsNamesId + 2},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biDim, FILEHOOKS_ImportItemsPatternsId + 3,
+     FILEHOOKS_ImportItemsNamesId + 3},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biHatch, FILEHOOKS_ImportItemsPatternsId + 4,
+     FILEHOOKS_ImportItemsNamesId + 4},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biNote, 36776, 34518},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::bi3DObject, 36777, 34519},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biAnyType, 36778, 34520},
+};
+
+// Dialog 115: the items that follow "Import levels".
+constexpr std::pair<UInt32, int> kDgnlibLevelItems[] = {
+    {RTYPE_ComboBox, FILEHOOKS_DgnlibFeatureTypeId},        {RTYPE_ComboBox, FILEHOOKS_DgnlibFeatureNameId},
+    {RTYPE_ToggleButton, FILEHOOKS_DgnlibByLevelStyleId},   {RTYPE_ToggleButton, FILEHOOKS_DgnlibByLevelColourId},
+    {RTYPE_ToggleButton, FILEHOOKS_DgnlibByLevelWeightId},
+};
+
+void enableDialogItems(MSDialogP db) {
+  const int dialog = dialogId(db);
+  if (dialog == FILEHOOKS_DgnlibDialogId) fDesign_enableDgnlibOptionItems(db);
+  if (dialog == FILEHOOKS_ImportItemsDialogId) fDesign_enableImportItemsItems(db);
 }
 
 void freeComboList(RawItemHdr* combo) {
@@ -328,18 +370,55 @@ QV_EXPORT void fileHooks_importODBCItems(DialogItemMessage* m) {
   });
 }
 
+QV_EXPORT int fDesign_openImportItemsDialog(DICTIONARY_SETTINGS* settings) {
+  if (!settings) return kError;
+  ImportRecord& dialogRecord = importSettings();
+  ImportRecord& given = settings->dialog.importDialog;
+  const ImportRecord givenBefore = given, dialogBefore = dialogRecord;
+  if (&given != &dialogRecord) dialogRecord = given;
+  int action = ACTIONBUTTON_CANCEL_CODE;
+  if (mdlDialog_openModal(&action, nullptr, FILEHOOKS_ImportItemsDialogId) != 0 || action != ACTIONBUTTON_OK_CODE) {
+    dialogRecord = dialogBefore;
+    given = givenBefore;
+    return kError;
+  }
+  if (&given != &dialogRecord) given = dialogRecord;
+  return 0;
+}
+
+QV_EXPORT int fDesign_enableDgnlibOptionItems(MSDialogP db) {
+  if (!db) return kError;
+  auto const& s = importSettings();
+  const bool levels = s.dgnlib.biImportLevels != 0;
+  for (auto const& [type, id] : kDgnlibLevelItems) setEnabled(db, type, id, levels);
+  setEnabled(db, RTYPE_PushButton, FILEHOOKS_ImportItemsButtonId, levels && s.biGuessFeatureType != 0);
+  return 0;
+}
+
+QV_EXPORT int fDesign_enableImportItemsItems(MSDialogP db) {
+  if (!db) return kError;
+  auto const& guess = importSettings().guessFeatureType;
+  for (auto const& row : kImportItemRows) {
+    const bool on = guess.*row.on != 0;
+    setEnabled(db, RTYPE_Text, row.patternsId, on);
+    setEnabled(db, RTYPE_PushButton, row.namesId, on);
+  }
+  return 0;
+}
+
 QV_EXPORT void fileHooks_importItems(DialogItemMessage* m) {
   itemHook(m, [&](MSDialogP db, int dialog, int id, RawItemHdr*) {
     switch (m->messageType) {
+      case DITEM_MESSAGE_INIT: enableDialogItems(db); break;
       case DITEM_MESSAGE_BUTTON:
         if (dialog == FILEHOOKS_DgnlibDialogId && id == FILEHOOKS_ImportItemsButtonId &&
-            m->u.button.buttonTrans == BUTTONTRANS_UP) {
-          int action = 0;
-          mdlDialog_openModal(&action, nullptr, FILEHOOKS_ImportItemsDialogId);
-        }
+            m->u.button.buttonTrans == BUTTONTRANS_UP)
+          fDesign_openImportItemsDialog(&gSettings);
         break;
       case DITEM_MESSAGE_STATECHANGED:
-        if (m->u.stateChanged.reallyChanged) synchronise(db);
+        if (!m->u.stateChanged.reallyChanged) break;
+        synchronise(db);
+        enableDialogItems(db);
         break;
       case DITEM_MESSAGE_DESTROY: break;
       default: return false;

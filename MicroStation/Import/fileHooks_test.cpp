@@ -279,4 +279,90 @@ TEST_F(ImportDialogs, TheFormatFileItemsFollowTheSwitch) {
   EXPECT_TRUE(enabled(RTYPE_PushButton, FILEHOOKS_FormatBrowseId));
 }
 
+// Dialog 115: the level items follow "Import levels"; the import-items button needs it and
+// "Guess feature types" both.
+TEST_F(ImportDialogs, TheDgnlibOptionsFollowTheirSwitches) {
+  struct Case {
+    int levels, guess;
+  };
+  const int levelItems[][2] = {{RTYPE_ComboBox, FILEHOOKS_DgnlibFeatureTypeId},
+                               {RTYPE_ComboBox, FILEHOOKS_DgnlibFeatureNameId},
+                               {RTYPE_ToggleButton, FILEHOOKS_DgnlibByLevelColourId},
+                               {RTYPE_ToggleButton, FILEHOOKS_DgnlibByLevelStyleId},
+                               {RTYPE_ToggleButton, FILEHOOKS_DgnlibByLevelWeightId}};
+  for (Case c : {Case{1, 1}, Case{1, 0}, Case{0, 1}, Case{0, 0}}) {
+    SCOPED_TRACE(testing::Message() << "levels " << c.levels << " guess " << c.guess);
+    settings().dgnlib.biImportLevels = uint8_t(c.levels);
+    settings().biGuessFeatureType = uint8_t(c.guess);
+    db = mdlDialog_open(nullptr, FILEHOOKS_DgnlibDialogId);
+    ASSERT_NE(db, nullptr);
+    for (auto const& item : levelItems) EXPECT_EQ(enabled(UInt32(item[0]), item[1]), c.levels != 0) << item[1];
+    EXPECT_EQ(enabled(RTYPE_PushButton, FILEHOOKS_ImportItemsButtonId), c.levels && c.guess);
+    EXPECT_TRUE(enabled(RTYPE_ToggleButton, FILEHOOKS_DgnlibTextStylesId));
+    // Flipping the switch in the dialog turns the dependent items over at once.
+    run("toggle tBtn 35685\n");
+    EXPECT_EQ(enabled(RTYPE_ComboBox, FILEHOOKS_DgnlibFeatureTypeId), c.levels == 0);
+    EXPECT_EQ(enabled(RTYPE_PushButton, FILEHOOKS_ImportItemsButtonId), !c.levels && c.guess);
+    closeAll();
+  }
+}
+
+// Dialog 116: every kind's name patterns and list button follow that kind's switch alone.
+TEST_F(ImportDialogs, TheImportItemsFollowTheirKindsSwitch) {
+  const struct {
+    int toggle, patterns, names;
+  } kinds[] = {{35700, 36770, 34512}, {35701, 36771, 34513}, {35702, 36772, 34514}, {35703, 36773, 34515},
+               {35704, 36774, 34516}, {35705, 36776, 34518}, {35706, 36777, 34519}, {35707, 36778, 34520}};
+  auto& g = settings().guessFeatureType;
+  g.biCell = g.biLinear = g.biText = g.biDim = g.biHatch = g.biNote = g.bi3DObject = g.biAnyType = 0;
+  db = mdlDialog_open(nullptr, FILEHOOKS_ImportItemsDialogId);
+  ASSERT_NE(db, nullptr);
+  for (size_t k = 0; k < std::size(kinds); ++k) {
+    SCOPED_TRACE(kinds[k].toggle);
+    run("toggle tBtn " + std::to_string(kinds[k].toggle) + "\n");
+    for (size_t other = 0; other < std::size(kinds); ++other) {
+      EXPECT_EQ(enabled(RTYPE_Text, kinds[other].patterns), other == k) << kinds[other].patterns;
+      EXPECT_EQ(enabled(RTYPE_PushButton, kinds[other].names), other == k) << kinds[other].names;
+    }
+    run("toggle tBtn " + std::to_string(kinds[k].toggle) + "\n");
+  }
+}
+
+// The import-items dialog on another settings record: OK copies the dialog's choices back into
+// it, Cancel leaves it and the dialog's record as they were. The DGN-library options' button
+// opens it on the global record.
+TEST_F(ImportDialogs, TheImportItemsDialogCopiesBackOnlyOnOk) {
+  auto other = std::make_unique<DICTIONARY_SETTINGS>();
+  mainSettings_setTableDefaults(other.get());
+  other->dialog.importDialog.guessFeatureType.biCell = 0;
+  settings().guessFeatureType.biCell = 1;
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 116\ntoggle tBtn 35700\ntype dTxt 36770 \"Block\"\ncancel\n", &error), 0);
+  EXPECT_EQ(fDesign_openImportItemsDialog(other.get()), 32768);
+  EXPECT_EQ(other->dialog.importDialog.guessFeatureType.biCell, 0);
+  EXPECT_STREQ(other->dialog.importDialog.guessFeatureType.strings.cCellA, "Cell,Symbol");
+  EXPECT_EQ(settings().guessFeatureType.biCell, 1);
+
+  ASSERT_EQ(dialogMgr_loadScript("dialog 116\ntoggle tBtn 35700\ntype dTxt 36770 \"Block\"\nok\n", &error), 0);
+  EXPECT_EQ(fDesign_openImportItemsDialog(other.get()), 0);
+  EXPECT_EQ(other->dialog.importDialog.guessFeatureType.biCell, 1);
+  EXPECT_STREQ(other->dialog.importDialog.guessFeatureType.strings.cCellA, "Block");
+
+  ASSERT_EQ(dialogMgr_loadScript("dialog 116\ntoggle tBtn 35701\ncancel\n", &error), 0);
+  const uint8_t linear = settings().guessFeatureType.biLinear;
+  EXPECT_EQ(fDesign_openImportItemsDialog(&gSettings), 32768);
+  EXPECT_EQ(settings().guessFeatureType.biLinear, linear);
+
+  settings().dgnlib.biImportLevels = 1;
+  settings().biGuessFeatureType = 1;
+  db = mdlDialog_open(nullptr, FILEHOOKS_DgnlibDialogId);
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(dialogMgr_loadScript("dialog 116\ntoggle tBtn 35701\nok\n", &error), 0);
+  run("press pBtn 34511\n");
+  EXPECT_EQ(settings().guessFeatureType.biLinear, linear ? 0 : 1);
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  EXPECT_EQ(dlgHost_unansweredCount(), 0);
+  mainSettings_freeHeapTexts(other.get());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbRules.h"
@@ -16,6 +17,7 @@
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/importFormats.h"
+#include "MicroStation/Import/importReader.h"
 #include "MicroStation/Import/importTexts.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/DgnFile.h"
@@ -123,8 +125,10 @@ QV_EXPORT int fDesign_addCellLibraryFeature(WCharCP path, int parentId, bool nam
         rt_swprintf(message, 2048, T::kCellLibraryNotOnPath, path);
         choice = 0;
         if (qvDialogMsgBox_radioOKCancel(&choice, nullptr, T::kCellLibraryImportTitle, message, T::kCellLibraryShortName,
-                                         T::kCellLibraryFullPath, nullptr, nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+                                         T::kCellLibraryFullPath, nullptr, nullptr, nullptr, 0) != ACTIONBUTTON_OK) {
+          if (pathChoice) *pathChoice = kPathQuestionCancelled;
           return kError;
+        }
         if (pathChoice) *pathChoice = choice;
       }
       if (choice == 0) name = fileName;
@@ -162,10 +166,13 @@ QV_EXPORT int fDesign_addCellLibraryFeature(WCharCP path, int parentId, bool nam
 
 namespace {
 
-// The library picked, the method and naming questions; a feature per cell or per library.
-int pickAndRead(int parent) {
-  WChar chosen[MAXFILELENGTH] = {};
-  if (qvDialog_requestSingleFile(chosen, nullptr, T::kCellFilter, T::kCellImportTitle, true, 0) != 0) return kError;
+// The libraries chosen in the file-list editor, the method and naming questions; a feature per
+// cell or per library of each. 0 when some library added features; 32768 when nothing was
+// chosen, a question was cancelled (which ends the import) or no library was read.
+int chooseAndRead(int parent) {
+  const std::vector<std::u16string> libraries = importReader::chooseFiles(
+      importReader::firstFolderOf(T::kCellVariable).c_str(), T::kCellListFilter, T::kCellImportTitle, T::kCellListTitle);
+  if (libraries.empty()) return kError;
   int method = 1, matchLibrary = 1;
   if (qvDialogMsgBox_radioOKCancel(&method, &matchLibrary, T::kCellOptionsTitle, T::kCellOptionsQuestion,
                                    T::kCellPerCell, T::kCellPerLibrary, nullptr, nullptr, T::kCellMatchLibrary,
@@ -179,13 +186,18 @@ int pickAndRead(int parent) {
                                    perLibrary ? nullptr : T::kCellNamingBoth, nullptr, T::kCellMatchDefinition,
                                    0) != ACTIONBUTTON_OK)
     return kError;
-  fileCSV_setLastImportedFile(chosen);
-  if (perLibrary) {
-    int pathChoice = -1;
-    return fDesign_addCellLibraryFeature(chosen, parent, naming == 1, matchLibrary != 0, matchDefinition != 0,
-                                         &pathChoice);
+  int status = kError;
+  int pathChoice = -1;  // asked once an import
+  for (std::u16string const& library : libraries) {
+    fileCSV_setLastImportedFile(library.c_str());
+    const int read = perLibrary ? fDesign_addCellLibraryFeature(library.c_str(), parent, naming == 1, matchLibrary != 0,
+                                                                matchDefinition != 0, &pathChoice)
+                                : fDesign_readCellLibrary(&gSettings, library.c_str(), parent, 0, matchLibrary != 0,
+                                                          naming, matchDefinition != 0);
+    if (read == 0) status = 0;
+    if (pathChoice == kPathQuestionCancelled) break;  // ends the whole import
   }
-  return fDesign_readCellLibrary(&gSettings, chosen, parent, 0, matchLibrary != 0, naming, matchDefinition != 0);
+  return status;
 }
 
 }  // namespace
@@ -201,7 +213,7 @@ QV_EXPORT void fDesign_importCellLibraryKeyin(WCharCP unparsed) {
     int status = kError;
     if (!argument.empty() && qvFile_find(found, argument.c_str(), nullptr, nullptr) == 0)
       status = fDesign_readCellLibrary(&gSettings, found, parent, 0, false, 0, false);
-    if (status != 0) status = pickAndRead(parent);
+    if (status != 0) status = chooseAndRead(parent);
     if (status == 0) importReader::markModified(parent);
     ftm_runConformInitialise(nullptr);
     dialog_refreshAllFeatureListBoxes();

@@ -70,10 +70,13 @@ QV_EXPORT int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, WCharCP path
           *symbology = QVLIB_ELEMENTSYMBOLOGY{};
           qvSymb_readFromElement(d, &d->el, pos, model, symbology.get());
           if (!qvSymb_findMatchingFeatureExt(tree, symbology.get(), ranges, scale.UseScale != 0, scale.ActiveScale, 0,
-                                             1, scale.MultiScale != 0, multi.c_str(), model) &&
-              featureDefine_featureFromSymbology(scratch.get(), symbology.get()) == 0) {
-            feature_addNew(tree, &scratch->options, target, scratch->flags & FEATURE_FLAG_AutoName);
-            featureTable_addListIds(tree);
+                                             1, scale.MultiScale != 0, multi.c_str(), model)) {
+            // The feature holds the unscaled sizes the drawing scale multiplies when matching.
+            importReader::scaleBackByDrawingScale(symbology.get());
+            if (featureDefine_featureFromSymbology(scratch.get(), symbology.get()) == 0) {
+              feature_addNew(tree, &scratch->options, target, scratch->flags & FEATURE_FLAG_AutoName);
+              featureTable_addListIds(tree);
+            }
           }
         }
         mdlElmdscr_freeAll(&d);

@@ -33,8 +33,17 @@ enum {
   FILEHOOKS_FormatFileId = 36313,
   FILEHOOKS_FormatBrowseId = 34080,
   FILEHOOKS_DgnlibLevelsId = 35685,
-  FILEHOOKS_DgnlibTextStylesId = 35686,
+  FILEHOOKS_DgnlibFeatureTypeId = 38140,   // dialog 115: the level features' type
+  FILEHOOKS_DgnlibFeatureNameId = 38141,   // and naming rule
+  FILEHOOKS_DgnlibByLevelColourId = 35680,
+  FILEHOOKS_DgnlibByLevelWeightId = 35682,
+  FILEHOOKS_DgnlibByLevelStyleId = 35686,
+  FILEHOOKS_DgnlibTextStylesId = 35683,
+  FILEHOOKS_DgnlibDimensionStylesId = 35687,
+  FILEHOOKS_GuessFeatureTypeId = 35691,
   FILEHOOKS_ImportItemsButtonId = 34511,
+  FILEHOOKS_ImportItemsPatternsId = 36770, // dialog 116: the first kind's name patterns
+  FILEHOOKS_ImportItemsNamesId = 34512,    // and its list button
 
   FILEHOOKS_ItemsHookId = 41026,
   FILEHOOKS_OdbcHookId = 41043,
@@ -68,6 +77,16 @@ QV_EXPORT void fileHooks_importCSVListBox(DialogItemMessage* message);
 QV_EXPORT void fileHooks_importODBCItems(DialogItemMessage* message);
 QV_EXPORT void fileHooks_importItems(DialogItemMessage* message);
 QV_EXPORT void fileHooks_importCSVDialog(DialogMessage* message);
+
+// Opens dialog 116 on these import settings (copied into gSettings' record when they are another
+// one): OK copies the dialog's record back and returns 0; Cancel returns 32768 and leaves both
+// records as they were before the dialog opened.
+QV_EXPORT int fDesign_openImportItemsDialog(DICTIONARY_SETTINGS* settings);
+// Dialog 115: the level items follow "Import levels", the import-items button it and "Guess
+// feature types" together.
+QV_EXPORT int fDesign_enableDgnlibOptionItems(MSDialogP db);
+// Dialog 116: each kind's name patterns and list button follow its switch.
+QV_EXPORT int fDesign_enableImportItemsItems(MSDialogP db);
 
 // Opens the preview dialog on the file (guessing its format first when asked) and fills the
 // preview. Always 32768: the import itself is the dialog's Import button.

@@ -86,7 +86,9 @@ QV_EXPORT int fDesign_readCellLibrary(DICTIONARY_SETTINGS* settings, WCharCP pat
                                       bool matchLibrary, int naming, bool matchDefinition);
 // One Cell feature for a whole library (named by the library file or by default); a library off
 // the cell search path is stored by its short name or full path as pathChoice says (0, 1; -1
-// asks and stores the answer). 0, or 32768 when cancelled.
+// asks and stores the answer, kPathQuestionCancelled when the question is cancelled). 0, or
+// 32768 when cancelled or the library has no attach name (skipped).
+enum { kPathQuestionCancelled = -2 };
 QV_EXPORT int fDesign_addCellLibraryFeature(WCharCP path, int parentId, bool nameByLibrary, bool matchLibrary,
                                             bool matchDefinition, int* pathChoice);
 QV_EXPORT void fDesign_importCellLibraryKeyin(WCharCP unparsed);

@@ -16,6 +16,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
@@ -26,7 +27,9 @@
 #include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importFormats.h"
 #include "MicroStation/Import/importTexts.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/DgnFile.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dgn/mdlElementTemplate.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogMgr.h"
@@ -437,6 +440,35 @@ TEST_F(ImportFormats, DesignFileSymbologies) {
   ASSERT_EQ(fDesign_readDesignFile(&gSettings, file.c_str()), 0);
   EXPECT_EQ(children(tree()), 2) << "every symbology matches the second time";
 
+  // With drawing scales on, a text drawn at 1:50 becomes a feature of the unscaled height, which
+  // the drawing's texts then match.
+  const std::string scaled = dir / "scaled.dgn";
+  {
+    dgnTest::FileBuilder fb(u"scaled.dgn");
+    LevelId notes = fb.Level(u"Notes", 6);
+    auto m = fb.Model();
+    m.OnLevel(notes).Colour(1);
+    m.Text(u"North", {0, 0, 0}, 125.0);
+    ASSERT_EQ(fb.Write(scaled), 0);
+  }
+  auto& drawingScale = gSettings.tools.ToolsDrawingScale;
+  const auto savedScale = drawingScale;
+  drawingScale.UseScale = 0;
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, path(scaled).c_str()), 0);
+  ASSERT_EQ(children(tree()), 3) << shape(tree());
+  const double drawn = child(tree(), 2)->options.symbology.textHeight;
+  EXPECT_GT(drawn, 0);
+  feature_deleteById(tree(), child(tree(), 2)->id);
+  drawingScale.UseScale = 1;
+  drawingScale.ActiveScale = 50;
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, path(scaled).c_str()), 0);
+  ASSERT_EQ(children(tree()), 3) << shape(tree());
+  EXPECT_NEAR(child(tree(), 2)->options.symbology.textHeight, drawn / 50, drawn * 1e-9);
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, path(scaled).c_str()), 0);
+  EXPECT_EQ(children(tree()), 3) << "the scaled text matches its feature";
+  drawingScale = savedScale;
+  feature_deleteById(tree(), child(tree(), 2)->id);
+
   struct Case {
     const char* name;
     std::string header;
@@ -590,6 +622,35 @@ TEST_F(ImportFormats, SteelTable) {
   EXPECT_EQ(gSettings.dialog.importDialog.iColWidthsA[0], 15);
 }
 
+// A steel table without preview while the editor is open: the sections come up selected in the
+// editor's set-symbology operation; what is confirmed there is written, Cancel writes nothing,
+// and the selection marks are cleared either way.
+TEST_F(ImportFormats, SteelTableSetsTheSymbologyInTheOpenEditor) {
+  useDialogs();
+  ASSERT_EQ(fteDialog_publish(), 0);
+  ASSERT_NE(mdlDialog_open(nullptr, FTEDIALOG_ID), nullptr);
+  Utf8CP error = nullptr;
+  for (bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm);
+    while (children(tree())) feature_deleteById(tree(), child(tree(), 0)->id);
+    ASSERT_EQ(dialogMgr_loadScript(confirm ? "dialog 55\ntoggle tBtn 35013\nset cmbo 38007 \"STEEL\"\nok\n"
+                                           : "dialog 55\ntoggle tBtn 35013\ncancel\n",
+                                   &error),
+              0);
+    dlgHost_pushAnswer(ACTIONBUTTON_NO);
+    fileSteel_importKeyin(path(fixture("sections.tbl")).c_str());
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "the set-symbology dialog was not asked";
+    ASSERT_EQ(children(tree()), 2) << shape(tree());
+    for (int i = 0; i < 2; ++i) {
+      QVLIB_SYMBOLOGYFEATURE* f = child(tree(), i);
+      EXPECT_EQ(f->flags & FEATURE_FLAG_Selected, 0u);
+      EXPECT_EQ(f->options.switches.levelOn, confirm ? 1 : 0);
+      EXPECT_STREQ(f->options.symbology.levelName, confirm ? "STEEL" : "");
+    }
+  }
+  mdlDialog_closeDialog(mdlDialog_find(FTEDIALOG_ID, nullptr));
+}
+
 // A DGN library's levels in a folder of its own; a level a feature already tests adds nothing.
 TEST_F(ImportFormats, DgnLibraryLevels) {
   const std::string library = dir / "site.dgnlib";
@@ -676,6 +737,111 @@ TEST_F(ImportFormats, CellLibraryCells) {
   EXPECT_EQ(fDesign_readCellLibrary(&gSettings, path(dir / "none.cel").c_str(), 0, 0, false, 0, false), 32768);
   EXPECT_TRUE(shown(u"This file is not a valid MicroStation cell library:"));
   EXPECT_EQ(children(tree()), 2);
+}
+
+// The cell-library key-in: a library named on the key-in that is not found falls back to the
+// file-list editor; the chosen library imported as one feature, asked once how it is stored.
+// Cancelling the list or a question adds nothing.
+TEST_F(ImportFormats, CellLibraryKeyinChoosesFromTheFileList) {
+  const std::string library = dir / "doors.cel";
+  {
+    dgnTest::FileBuilder fb(u"doors.cel");
+    fb.AddCellModel(u"DOOR", u"Single door", false).Line({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(fb.Write(library), 0);
+  }
+  useDialogs();
+  Utf8CP error = nullptr;
+  struct Case {
+    const char* script;
+    bool answerList;
+    int added;
+  } cases[] = {
+      {"", false, 0},                                                       // the list cancelled
+      {"dialog 59001\ncancel\n", true, 0},                                  // the method question
+      {"dialog 59001\npress pBtn 60000\ndialog 59001\ncancel\n", true, 0},  // the naming question
+      // One feature per library, named by it; the short name kept.
+      {"dialog 59001\npress pBtn 60000\ndialog 59001\nset rBtn 59401 1\npress pBtn 60000\n"
+       "dialog 59001\npress pBtn 60000\n",
+       true, 1},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.script);
+    ASSERT_EQ(dialogMgr_loadScript(c.script, &error), 0);
+    dlgHost_pushFileAnswer(c.answerList ? path(library).c_str() : nullptr);
+    fDesign_importCellLibraryKeyin(u" none.cel ");
+    EXPECT_EQ(children(tree()), c.added) << shape(tree());
+    EXPECT_EQ(modified(), c.added > 0);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  }
+  DlgHostFileRequest request{};
+  ASSERT_TRUE(dlgHost_getFileRequest(dlgHost_fileRequestCount() - 1, &request));
+  EXPECT_EQ(request.kind, DLGHOST_FILE_LIST);
+  EXPECT_EQ(std::u16string(request.title), T::kCellImportTitle);
+  EXPECT_EQ(std::u16string(request.defaultFilter), T::kCellListTitle);
+  EXPECT_EQ(std::u16string(request.filterString), T::kCellListFilter);
+  QVLIB_SYMBOLOGYDIALOG const& byLibrary = child(tree(), 0)->options;
+  EXPECT_STREQ(byLibrary.name, "doors");
+  EXPECT_STREQ(byLibrary.symbology.cellLibrary, "doors.cel");
+  EXPECT_TRUE(byLibrary.switches.cellLibraryOn);
+  EXPECT_EQ(std::u16string(fileCSV_getLastImportedFile()), path(library));
+}
+
+// The DGN-library key-in without a file: one picked, several from the file-list editor, or some
+// of the active libraries (MS_DGNLIBLIST); each in a folder of its own once dialog 115 is
+// confirmed, the selection marks then cleared. Cancelling the choice or the dialog adds nothing.
+TEST_F(ImportFormats, DgnLibraryKeyinChoosesTheLibraries) {
+  std::vector<std::string> libraries;
+  // Each library has the host's default level too; the second one's is tested by the first's.
+  for (const char16_t* name : {u"site.dgnlib", u"roads.dgnlib"}) {
+    dgnTest::FileBuilder fb(name);
+    fb.Level(name[0] == u's' ? u"Walls" : u"Lanes", 3);
+    fb.Model();
+    libraries.push_back(dir / rt::toUtf8(name));
+    ASSERT_EQ(fb.Write(libraries.back()), 0);
+  }
+  ASSERT_EQ(mdlSystem_defineCfgVar(T::kDgnlibListVariable, path(libraries[0] + ";" + libraries[1]).c_str(),
+                                   ConfigurationVariableLevel::User),
+            0);
+  useDialogs();
+  auto& d = gSettings.dialog.importDialog.dgnlib;
+  d.iDefaultFeatureName = 1;
+  Utf8CP error = nullptr;
+  struct Case {
+    const char* script;
+    const char* file;  // the file request's answer, when one is made
+    const char* shape;
+  } cases[] = {
+      {"dialog 59001\ncancel\n", nullptr, ""},
+      {"dialog 59001\npress pBtn 60000\ndialog 115\ncancel\n", "site.dgnlib", ""},
+      {"dialog 59001\npress pBtn 60000\ndialog 115\nok\n", "site.dgnlib", "[site]/\n  [Default]:10\n  [Walls]:10\n"},
+      {"dialog 59001\nset rBtn 59401 1\npress pBtn 60000\ndialog 115\nok\n", "roads.dgnlib",
+       "[roads]/\n  [Default]:10\n  [Lanes]:10\n"},
+      {"dialog 59001\nset rBtn 59402 1\npress pBtn 60000\ndialog 59003\nselect lBox 59800 0,1\npress pBtn 60000\n"
+       "dialog 115\nok\n",
+       nullptr, "[site]/\n  [Default]:10\n  [Walls]:10\n[roads]/\n  [Lanes]:10\n"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.script);
+    while (children(tree())) feature_deleteById(tree(), child(tree(), 0)->id);
+    featureTable_setModifiedByFeature(featureModel_getSettings()->loadedTables, tree(), false);
+    ASSERT_EQ(dialogMgr_loadScript(c.script, &error), 0);
+    if (c.file) dlgHost_pushFileAnswer(path(dir / c.file).c_str());
+    d.iDefaultFeatureType = FEATURE_TYPE_Any;
+    fDesign_importDgnlibLevelsKeyin(u"");
+    EXPECT_EQ(shape(tree()), c.shape);
+    EXPECT_EQ(modified(), c.shape[0] != 0);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    EXPECT_EQ(dlgHost_pendingFileAnswerCount(), 0);
+    for (QVLIB_SYMBOLOGYFEATURE* f = tree()->firstChild; f; f = f->next)
+      EXPECT_EQ(f->firstChild->flags & FEATURE_FLAG_Selected, 0u);
+  }
+  DlgHostFileRequest request{};
+  ASSERT_TRUE(dlgHost_getFileRequest(dlgHost_fileRequestCount() - 1, &request));
+  EXPECT_EQ(request.kind, DLGHOST_FILE_LIST);
+  EXPECT_EQ(std::u16string(request.title), T::kDgnlibListTitle);
+  EXPECT_EQ(std::u16string(request.defaultFilter), T::kDgnlibListLabel);
+  EXPECT_EQ(path(rt::toUtf8(request.folder)), path(dir.path() + "/"));
+  mdlSystem_deleteCfgVar(T::kDgnlibListVariable);
 }
 
 // Element templates: template groups nest as groups, entries after the first become ranges, and

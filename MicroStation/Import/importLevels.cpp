@@ -2,6 +2,7 @@
 // file, in it a feature per level with the level test on (and ByLevel colour, style and weight
 // when asked). A level that a feature of the loaded tree already tests (same level name, same
 // feature type) adds nothing; the library's folder is added all the same.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,16 +14,27 @@
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/fileImport.h"
 #include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importFormats.h"
+#include "MicroStation/Import/importReader.h"
 #include "MicroStation/Import/importTexts.h"
 #include "host/dgn/mdlLevel.h"
+#include "host/dialog/FileDialog.h"
+#include "host/font/NameListRows.h"
+#include "host/listmodel/ListModel.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "qvDgnFile/qvWorkDgn.h"
+#include "qvDialog/qvDialog.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvFile/qvFile.h"
+#include "qvString/qvStringAsList.h"
+#include "qvString/qvStringDynamic.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -30,6 +42,9 @@ namespace T = importText;
 using importReader::put;
 
 namespace {
+
+constexpr WChar kSelectionSeparator[] = u";";
+constexpr WChar kSelectionQuote[] = u"\"";
 
 bool sameNoCase(const char* a, const char* b) {
   const std::string_view x(a), y(b);
@@ -47,13 +62,58 @@ bool tested(QVLIB_SYMBOLOGYFEATURE* r, const char* level, int type) {
   return false;
 }
 
-int readLevels(WCharCP path, int target, void*) {
-  const int status = fDesign_readDgnlibLevels(path, &gSettings, target);
-  if (status == 0) {
-    importReader::clearSelected(importReader::loadedTree());
-    featureTable_initialise();
+// The active DGN libraries (the entries of MS_DGNLIBLIST) the user selects.
+std::vector<std::u16string> selectActive(std::vector<std::u16string> const& active) {
+  std::vector<std::u16string> out;
+  ListModelP model = mdlListModel_create(1);
+  if (!model) return out;
+  for (std::u16string const& entry : active) dgnNameList::addRow(model, entry.c_str(), 0);
+  WCharP selection = nullptr;
+  const int answer = qvDialogMsgBox_listBoxSelectOKCancel(
+      &selection, kSelectionSeparator, kSelectionQuote, &model, nullptr, T::kDgnlibActivePrompt, T::kDgnlibActiveTitle,
+      nullptr, T::kDgnlibActiveColumn, nullptr, LISTATTR_MULTISELECT, false, nullptr, -1, 0);
+  if (answer == ACTIONBUTTON_OK && selection) {
+    const int count = qvStringAsList_countMembers(selection, kSelectionSeparator, kSelectionQuote, nullptr, nullptr);
+    std::u16string member(std::char_traits<char16_t>::length(selection) + 1, u'\0');
+    for (int i = 0; i < count; ++i) {
+      std::fill(member.begin(), member.end(), u'\0');
+      if (qvStringAsList_getEntryToken(member.data(), selection, kSelectionSeparator, kSelectionQuote, i) != 0) continue;
+      const std::u16string path(member.c_str());
+      if (!path.empty()) out.push_back(path);
+    }
   }
-  return status;
+  qvStringDynamic_free(&selection);
+  mdlListModel_destroy(model, true);
+  return out;
+}
+
+// The libraries to import: the one the key-in names, else as the user chooses (one picked,
+// several from the file-list editor, or some of the active ones). None when cancelled.
+std::vector<std::u16string> chooseLibraries(WCharCP unparsed) {
+  const std::u16string argument = fileCSV::trimmedArgument(unparsed);
+  WChar found[MAXFILELENGTH] = {};
+  if (!argument.empty() && qvFile_find(found, argument.c_str(), nullptr, nullptr) == 0) return {found};
+  int how = 0;
+  if (qvDialogMsgBox_radioOKCancel(&how, nullptr, T::kDgnlibOptionsTitle, T::kDgnlibOptionsQuestion,
+                                   T::kDgnlibBrowseOne, T::kDgnlibSelectSeveral, T::kDgnlibSelectActive, nullptr,
+                                   nullptr, 0) != ACTIONBUTTON_OK)
+    return {};
+  const std::vector<std::u16string> active = importReader::variableEntries(T::kDgnlibListVariable);
+  const std::u16string folder = importReader::firstFolderOf(T::kDgnlibListVariable);
+  if (how == 1) return importReader::chooseFiles(folder.c_str(), T::kDgnlibListFilter, T::kDgnlibListTitle,
+                                                 T::kDgnlibListLabel);
+  if (how == 2) return selectActive(active);
+  FileOpenParams params{};
+  params.openMode = FILEOPEN_MODE_Open;
+  const std::u16string_view filters(T::kDgnlibFilter);
+  rt::copyWhole(filters.substr(0, filters.find(u',')), params.defaultFilter, MAXFILELENGTH);
+  rt::copyWhole(filters, params.filterString, FILEOPEN_FILTER_LENGTH);
+  rt::copyWhole(std::u16string_view(T::kDgnlibTitle), params.title, MAXFILELENGTH);
+  rt::copyWhole(std::u16string_view(folder).substr(0, MAXFILELENGTH - 1), params.defaultDir, MAXFILELENGTH);
+  params.userPrefId = T::kDgnlibHistory;
+  WChar chosen[MAXFILELENGTH] = {};
+  if (qvDialog_requestSingleFileExt(chosen, &params) != 0 || !chosen[0]) return {};
+  return {chosen};
 }
 
 }  // namespace
@@ -93,6 +153,7 @@ QV_EXPORT int fDesign_readDgnlibLevels(WCharCP path, DICTIONARY_SETTINGS* settin
       if (d.biByLevelStyle) o.switches.styleOn = 1, put(o.symbology.lineStyle, T::kByLevel);
       if (d.biByLevelWeight) o.switches.weightOn = 1, o.symbology.weight = -1;
       if (tested(tree, o.symbology.levelName, o.featureType)) continue;
+      importReader::scaleBackByDrawingScale(&o.symbology);
       scratch->flags = flags;
       feature_setDefaultOptions(scratch.get(), false, d.iDefaultFeatureName == 0, false, true, false, true);
       QVLIB_SYMBOLOGYFEATURE* f = feature_addNew(tree, &o, added->id, flags);
@@ -112,16 +173,26 @@ QV_EXPORT int fDesign_readDgnlibLevels(WCharCP path, DICTIONARY_SETTINGS* settin
 QV_EXPORT void fDesign_importDgnlibLevelsKeyin(WCharCP unparsed) {
   rt::guarded<int>(kError, [&] {
     if (!fileCSV::mayEditFeatures() || dialog_checkIfReadOnly()) return kError;
-    const FileImporterKeyin importer{T::kDgnlibFilter, T::kDgnlibTitle, T::kDgnlibHistory, nullptr,
-                                     [](WCharCP path, int target, void*) {
-                                       int action = 0;
-                                       if (mdlDialog_openModal(&action, nullptr, FILEHOOKS_DgnlibDialogId) != 0 ||
-                                           action != ACTIONBUTTON_OK_CODE)
-                                         return kError;
-                                       return readLevels(path, target, nullptr);
-                                     },
-                                     nullptr};
-    return file_runImporterKeyin(unparsed, &importer);
+    const std::vector<std::u16string> libraries = chooseLibraries(unparsed);
+    int status = kError;
+    int action = ACTIONBUTTON_CANCEL_CODE;
+    if (!libraries.empty() && mdlDialog_openModal(&action, nullptr, FILEHOOKS_DgnlibDialogId) == 0 &&
+        action == ACTIONBUTTON_OK_CODE) {
+      const int parent = importReader::selectedId();
+      status = 0;
+      for (std::u16string const& library : libraries) {
+        fileCSV_setLastImportedFile(library.c_str());
+        if (fDesign_readDgnlibLevels(library.c_str(), &gSettings, parent) != 0) status = kError;
+      }
+      if (status == 0) {
+        importReader::clearSelected(importReader::loadedTree());
+        importReader::markModified(parent);
+      }
+      featureTable_initialise();
+    }
+    ftm_runConformInitialise(nullptr);
+    dialog_refreshAllFeatureListBoxes();
+    return status;
   });
 }
 

@@ -4,14 +4,23 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Features/featureTexts.h"
+#include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Import/importTexts.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/FileDialog.h"
+#include "host/stringlist/StringList.h"
 #include "host/text/HostAlloc.h"
+#include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_wholefile.h"
@@ -212,6 +221,51 @@ QV_EXPORT void clearSelected(QVLIB_SYMBOLOGYFEATURE* r) {
     r->flags &= ~uint32_t(FEATURE_FLAG_Selected);
     clearSelected(r->firstChild);
   }
+}
+
+QV_EXPORT void scaleBackByDrawingScale(QVLIB_ELEMENTSYMBOLOGY* symbology) {
+  if (!symbology || !gSettings.tools.ToolsDrawingScale.UseScale) return;
+  qvSymb_applyDrawingScale(symbology, toolsDrawingScale_getEffective(), false,
+                           gSettings.dialog.conform.chooseCell.iApplyDrawingScale != 0, false);
+}
+
+QV_EXPORT std::vector<std::u16string> variableEntries(WCharCP name) {
+  std::vector<std::u16string> out;
+  WString value;
+  if (!name || mdlSystem_getCfgVar(&value, name) != 0) return out;
+  const std::u16string text(value.c_str());
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find(u';', start);
+    if (end == std::u16string::npos) end = text.size();
+    std::u16string entry = text.substr(start, end - start);
+    const size_t first = entry.find_first_not_of(u" \t");
+    if (first != std::u16string::npos) out.push_back(entry.substr(first, entry.find_last_not_of(u" \t") - first + 1));
+    start = end + 1;
+  }
+  return out;
+}
+
+QV_EXPORT std::u16string firstFolderOf(WCharCP name) {
+  const std::vector<std::u16string> entries = variableEntries(name);
+  if (entries.empty()) return {};
+  const std::u16string& entry = entries.front();
+  std::error_code error;
+  if (std::filesystem::is_directory(std::filesystem::path(rt::toUtf8(entry)), error)) return entry;
+  const size_t slash = entry.find_last_of(u"/\\");
+  return slash == std::u16string::npos ? std::u16string() : entry.substr(0, slash + 1);
+}
+
+QV_EXPORT std::vector<std::u16string> chooseFiles(WCharCP folder, WCharCP filter, WCharCP title, WCharCP listTitle) {
+  std::vector<std::u16string> out;
+  int action = FILELIST_ACTION_CANCEL;
+  StringListP files = mdlFileList_edit(&action, folder, filter, title, listTitle, 0);
+  if (!files) return out;
+  for (int i = 0; action == FILELIST_ACTION_OK && i < mdlStringList_size(files); ++i) {
+    WCharCP member = nullptr;
+    if (mdlStringList_getMember(&member, nullptr, files, i) == 0 && member && member[0]) out.emplace_back(member);
+  }
+  mdlStringList_destroy(files);
+  return out;
 }
 
 QV_EXPORT void markModified(int id) {

@@ -92,4 +92,17 @@ QV_EXPORT void clearSelected(QVLIB_SYMBOLOGYFEATURE* first);
 // Marks the table of the feature with the id (or the loaded root) modified.
 QV_EXPORT void markModified(int id);
 
+// Scales the symbology read from an element back by the drawing scale in force when drawing
+// scales are on, so that a feature built from it holds the unscaled sizes.
+QV_EXPORT void scaleBackByDrawingScale(QVLIB_ELEMENTSYMBOLOGY* symbology);
+
+// The entries of a configuration variable's value (";" separated, blanks trimmed, empty ones
+// dropped); none when it is not defined.
+QV_EXPORT std::vector<std::u16string> variableEntries(WCharCP name);
+// The folder a variable's first entry names: the entry itself when it is a folder, else the
+// folder it lies in; empty when the variable has no entry.
+QV_EXPORT std::u16string firstFolderOf(WCharCP name);
+// The file-list editor's choice: the paths chosen, none when cancelled.
+QV_EXPORT std::vector<std::u16string> chooseFiles(WCharCP folder, WCharCP filter, WCharCP title, WCharCP listTitle);
+
 }  // namespace importReader

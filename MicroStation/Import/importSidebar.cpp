@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyin.h"
@@ -134,6 +137,20 @@ namespace {
 
 int readSidebar(WCharCP path, int, void*) { return fileSidebar_readFile(&gSettings, path); }
 
+// The sections just read carry the selected mark: the editor shows them selected and asks their
+// level and hidden state through its set-symbology operation (nothing without an open editor).
+void setSymbologyOfImported() {
+  QVLIB_SYMBOLOGYFEATURE* tree = importReader::loadedTree();
+  featureTable_initialise();
+  RawItemHdr* list = fteDialog_getListBoxP();
+  if (!tree || !list || featureListBox_setSelections(tree, list, true) != 0) return;
+  FTE_SET_REQUEST request{};
+  request.flags[FTESET_ShowLevel] = 1;
+  request.flags[FTESET_ShowHiddenMode - 1] = 1;  // the hidden toggle
+  request.flags[FTESET_ShowHiddenMode] = 1;
+  fteSet_multiSetSymbology(tree, &request);
+}
+
 int readSteel(WCharCP path, int, void*) {
   auto& s = gSettings.dialog.importDialog;
   rt::setText(s.cSeparatorA, T::kFixedWidthLabel);
@@ -158,6 +175,7 @@ int readSteel(WCharCP path, int, void*) {
                                                s.cTextQualifierA, s.cSkipCharsA, s.cCommentSymbolsA, s.dSkipLines,
                                                s.iFieldTypesA, s.iColWidthsA, T::kSteelFlags, s.wildcardLevel,
                                                s.cCharEncodingA);
+  if (status == 0) setSymbologyOfImported();
   importReader::clearSelected(importReader::loadedTree());
   return status;
 }

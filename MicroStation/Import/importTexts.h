@@ -380,3 +380,28 @@ inline constexpr WChar kCellLibraryShortName[] = u"Import the shortened cell lib
 inline constexpr WChar kCellLibraryFullPath[] = u"Import the cell library with the full path";
 
 }  // namespace importText
+
+namespace importText {
+
+// Several cell libraries from the file-list editor.
+inline constexpr WChar kCellListFilter[] = u"*.cel";
+inline constexpr WChar kCellListTitle[] = u"Cell Libraries";
+inline constexpr WChar kCellVariable[] = u"MS_CELL";
+
+// How the DGN libraries of the level import are chosen.
+inline constexpr WChar kDgnlibOptionsTitle[] = u"Import DGNLIB File Options";
+inline constexpr WChar kDgnlibOptionsQuestion[] = u"Select how you wish to define the DGNLIB files to import";
+inline constexpr WChar kDgnlibBrowseOne[] = u"Browse for one DGNLIB file";
+inline constexpr WChar kDgnlibSelectSeveral[] = u"Select multiple DGNLIB files";
+inline constexpr WChar kDgnlibSelectActive[] = u"Select one or more of the active DGNLIB files";
+inline constexpr WChar kDgnlibListTitle[] = u"Import DGNLIB Files";
+inline constexpr WChar kDgnlibListLabel[] = u"DGNLIB Files";
+inline constexpr WChar kDgnlibListFilter[] =
+    u"*.dgnlib,MicroStation DGN Library File [*.dgnlib],*.dgn,MicroStation Design File [*.dgn],";
+inline constexpr WChar kDgnlibActiveTitle[] = u"Select DGNLIB Files";
+inline constexpr WChar kDgnlibActiveColumn[] = u"Full Path";
+inline constexpr WChar kDgnlibActivePrompt[] =
+    u"Select the DGNLIB files you wish to import\n\nNote: multiple items can be selected by holding <SHIFT> or "
+    u"<CTRL>.";
+
+}  // namespace importText
