@@ -12,6 +12,7 @@
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostAlloc.h"
@@ -76,16 +77,6 @@ std::u16string cellText(ListModelP model, int row, int column) {
   WCharCP text = nullptr;
   mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, row, column), &text);
   return text ? text : u"";
-}
-
-// The column of the list box under x (list-box coordinates); -1 right of the last.
-int columnAt(RawItemHdr* listBox, int x) {
-  int right = 0;
-  for (int c = 0; c < mdlDialog_listBoxGetNColumns(listBox); ++c) {
-    right += mdlDialog_listBoxGetColWidth(listBox, c);
-    if (x < right) return c;
-  }
-  return -1;
 }
 
 // The storage type of the discipline row of that name: 1 native files, 0 database; -1 when
@@ -517,8 +508,9 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
     switch (dim->messageType) {
       case DITEM_MESSAGE_CREATE:
         if (id == REPORTDIALOG_List) {
-          StringListP list = report_needFileList();
-          mdlDialog_listBoxSetStrListP(raw, list, 2);
+          // The list of the active model; without one the list box still gets an (empty) list.
+          if (reportHooks_initModelStringList(dim->db, raw, mdlModelRef_getActive()) != 0)
+            mdlDialog_listBoxSetStrListP(raw, report_needFileList(), 2);
         } else if (id == REPORTDIALOG_Discipline) {
           mdlDialog_comboBoxSetListModelP(raw, reportDialog_buildDisciplineRows(disciplinesWithAFirstFolder()));
         }
@@ -538,7 +530,8 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
         break;
       case DITEM_MESSAGE_BUTTON:
         if (id == REPORTDIALOG_List && dim->u.button.clickCount == 2) {
-          const int column = columnAt(raw, dim->u.button.x);
+          int row = -1, column = -1;
+          dialogMgr_listBoxGetCellAtPoint(&row, &column, raw, dim->u.button.x, dim->u.button.y);
           mdlDialog_cmdNumberQueue(0, column == 1 ? kSetLevels : kSelectFiles, nullptr, 1);
         } else {
           dim->msgUnderstood = false;
