@@ -581,6 +581,78 @@ RawItemHdr* pageItem(MSDialogP db, int pageId, int id) {
   return nullptr;
 }
 
+// The report dialog of an installation that reports into file DSNs: the database combo 38005 in
+// place of the folder combo.
+constexpr char kDsnDialog[] = R"({
+  "title": "Design Files: Report", "extent": [0, 0, 336, 360], "attributes": 0, "hook": 41015,
+  "items": [
+    {"type": "lBox", "id": 36914, "extent": [12, 36, 312, 126], "hook": 41013,
+     "columns": [{"heading": "Design File", "width": 200}, {"heading": "Levels", "width": 100}]},
+    {"type": "tbPL", "id": 42321, "extent": [6, 168, 324, 86], "access": "gSettings.dialog.batchProcess.iLastTabPage", "pages": [
+      {"id": 42454, "label": "Search and Replace", "items": [
+        {"type": "labl", "id": 36394, "label": "", "extent": [196, 238, 120, 12]}]}]},
+    {"type": "cmbo", "id": 38004, "label": "Report Name:", "extent": [90, 276, 230, 12], "hook": 41013,
+     "access": "gSettings.dialog.report.cUserReportNameA",
+     "columns": [{"heading": "Report", "width": 120}, {"heading": "User", "width": 60}, {"heading": "Date", "width": 80}]},
+    {"type": "cmbo", "id": 38005, "label": "Report Database:", "extent": [90, 300, 230, 12], "hook": 41013,
+     "access": "gSettings.dialog.report.cDatabaseNameA"}]})";
+
+TEST_F(ReportDialog, TheDatabaseComboListsTheReportDsnsAndKeepsOnlyAListedChoice) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_registerDefinition(REPORTDIALOG_Id, kDsnDialog, &error), 0) << error;
+  const std::string dsnFolder = env.dir / "dsn";
+  std::filesystem::create_directories(dsnFolder);
+  for (const char* name : {"Audit", "Roads"})
+    std::ofstream(dsnFolder + "/" + name + ".dsn") << "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" << dsnFolder << "/" << name << ".db\r\n";
+  std::ofstream(dsnFolder + "/notes.txt") << "not a data source\n";
+  // A pattern and a folder that does not exist.
+  std::string folders = dsnFolder + "/*.dsn;" + std::string(env.dir / "missing");
+  gSettings.config.cReportFiledsnDirP = folders.data();
+  std::strcpy(gSettings.dialog.batchProcess.commands.substitutions.cSummaryA, "3 substitutions defined");
+  struct Case {
+    const char* what;
+    uint32_t privileges;
+    const char* stored;
+    const char* chosen;
+    bool enabled;
+  } cases[] = {
+      {"a listed choice stays", USERPRIV_Reporting, "Roads", "Roads", true},
+      {"a listed choice in another letter case", USERPRIV_Reporting, "roads", "roads", true},
+      {"a choice no longer listed gives way to the first DSN", USERPRIV_Reporting, "Gone", "Audit", true},
+      {"no choice: the first DSN", USERPRIV_Reporting, "", "Audit", true},
+      {"a locked reporting database", USERPRIV_Reporting | USERPRIV_LockReportingDatabase, "Audit", "Roads", false},
+  };
+  std::strcpy(gSettings.currentUser.cReportingDatabaseA, "Roads");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    std::strcpy(gSettings.dialog.report.cDatabaseNameA, c.stored);
+    gSettings.dialog.report.iType = 1;
+    Open();
+    DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, REPORTDIALOG_Database, 0);
+    ASSERT_NE(combo, nullptr);
+    StringListP dsns = mdlDialog_comboBoxGetStrListP(combo->rawItemP);
+    ASSERT_NE(dsns, nullptr);
+    std::u16string names;
+    for (int i = 0; i < mdlStringList_size(dsns); ++i) {
+      WCharCP member = nullptr;
+      mdlStringList_getMember(&member, nullptr, dsns, i);
+      names += std::u16string(member ? member : u"") + u";";
+    }
+    EXPECT_EQ(names, u"Audit;Roads;");
+    EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, c.chosen);
+    EXPECT_EQ(gSettings.dialog.report.iType, 0) << "a file DSN is database storage";
+    EXPECT_EQ(mdlDialog_itemIsEnabled(db, combo->itemIndex) != 0, c.enabled);
+    // The search-and-replace page counts the plug-in's substitutions (none here).
+    RawItemHdr* count = pageItem(db, REPORTDIALOG_PageSearch, REPORTDIALOG_SubstitutionCount);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(std::u16string(dialogMgr_rItemGetLabel(count)), u"0 substitutions defined");
+    mdlDialog_closeDialog(db);
+    db = nullptr;
+  }
+  gSettings.config.cReportFiledsnDirP = nullptr;
+}
+
 TEST_F(ReportDialog, TheBatchPagesShowWhatTheirSettingsNeed) {
   Open();
   auto& c = gSettings.dialog.batchProcess.commands;
