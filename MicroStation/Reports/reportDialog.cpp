@@ -202,6 +202,7 @@ void enable(MSDialogP db, int pageId, std::initializer_list<int> ids, bool on) {
 }
 
 ReportSummaryFunc gSubstitutionSummary = nullptr;
+ReportSymbologyEditor gSymbologyEditor = nullptr;
 
 // The substitution count on the search-and-replace page, as the batch area last counted it.
 void showSubstitutionSummary(MSDialogP db) {
@@ -333,6 +334,13 @@ QV_EXPORT ListModelP reportDialog_buildDisciplineRows(ListModelP disciplines) {
 }
 
 QV_EXPORT void reportDialog_setSubstitutionSummary(ReportSummaryFunc summary) { gSubstitutionSummary = summary; }
+
+QV_EXPORT void reportDialog_setSymbologyEditor(ReportSymbologyEditor editor) { gSymbologyEditor = editor; }
+
+QV_EXPORT int reportDialog_setSymbology(QVLIB_SYMBOLOGYDIALOG* options) {
+  if (!options || !gSymbologyEditor) return kError;
+  return rt::guarded<int>(kError, [&] { return gSymbologyEditor(options); });
+}
 
 QV_EXPORT int reportDialog_getItems(MSDialogP* dialog, DialogItem** listItem, StringListP* list) {
   if (dialog) *dialog = nullptr;

@@ -94,6 +94,14 @@ int reportFile_createNewDiscipline(WCharP name, WCharCP disciplinesFolder, bool 
 typedef void (*ReportSummaryFunc)(void);
 void reportDialog_setSubstitutionSummary(ReportSummaryFunc summary);
 
+// Edits the search or replace symbology of the batch search-and-replace page (level, colour,
+// weight and style) in the feature-table editor's modal symbology dialog, which the editor's
+// area hands down at load. 0 after OK with the options replaced; 32768 for null options, without
+// the dialog or when cancelled (the options untouched).
+typedef int (*ReportSymbologyEditor)(struct QVLIB_SYMBOLOGYDIALOG* options);
+void reportDialog_setSymbologyEditor(ReportSymbologyEditor editor);
+int reportDialog_setSymbology(struct QVLIB_SYMBOLOGYDIALOG* options);
+
 void reportHooks_dialog(DialogMessage* message);
 void reportHooks_listBox(DialogItemMessage* message);
 
