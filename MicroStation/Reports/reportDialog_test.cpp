@@ -42,6 +42,8 @@ namespace {
 class ReportDialog : public reporttest::ReportTest {
  protected:
   void SetUp() override {
+    // The list box lists the active model: no drawing an earlier test left open.
+    dgnHost_resetSession();
     ReportTest::SetUp();
     dialogs.SetUp();
     gSettings.dialog.report.iLastDialogWidth = gSettings.dialog.report.iLastDialogHeight = 0;
