@@ -108,6 +108,10 @@ bool listsDsn(StringListP dsns, std::u16string const& name) {
 // "[Edit...]").
 void syncFolderChoice(MSDialogP db) {
   auto& r = report();
+  // The choice settled here is the one "[New...]" and "[Edit...]" give back.
+  struct Remember {
+    ~Remember() { gPreviousDatabase = report().cDatabaseNameA; }
+  } remember;
   DialogItem* dsnCombo = find(db, RTYPE_ComboBox, REPORTDIALOG_Database);
   DialogItem* combo = find(db, RTYPE_ComboBox, REPORTDIALOG_Discipline);
   StringListP dsns = dsnCombo ? mdlDialog_comboBoxGetStrListP(dsnCombo->rawItemP) : nullptr;

@@ -540,6 +540,22 @@ TEST_F(ReportDialog, WithoutAnyReportFolderTheFirstIsMade) {
   EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
+TEST_F(ReportDialog, EditingTheFoldersKeepsTheChoiceTheDialogOpenedWith) {
+  ReportKeyinLink link{};
+  link.buildDisciplines = listFolders;
+  reportKeyins_setLink(&link);
+  gFolders = {u"Audit", u"Roads"};
+  gSettings.currentUser.ulPrivileges = USERPRIV_Reporting | USERPRIV_Administrator;
+  std::strcpy(gSettings.dialog.report.cDatabaseNameA, "Roads");
+  Open();
+  inputHost_reset();
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38006 \"[Edit...]\"", nullptr), 0);
+  EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, "Roads");
+  InputQueueEntry entry{};
+  ASSERT_TRUE(inputHost_peek(0, &entry));
+  EXPECT_EQ(entry.commandNumber, 0x0315010000000000ull) << "the discipline manager";
+}
+
 // An item of a batch page by id (the pages share ids).
 RawItemHdr* pageItem(MSDialogP db, int pageId, int id) {
   DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, REPORTDIALOG_Pages, 0);
