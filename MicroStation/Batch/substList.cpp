@@ -9,6 +9,7 @@
 #include "MicroStation/Batch/batchFormat.h"
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Reports/reportDialog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
@@ -92,6 +93,10 @@ std::vector<std::string> columns(std::string const& line) {
   finish();
   return out;
 }
+
+// The report dialog's search-and-replace page shows the count of the plug-in's substitutions.
+const bool gSummaryHandedDown =
+    (reportDialog_setSubstitutionSummary(+[] { substDialog_updateRowSummary(substList_get()); }), true);
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/ftePickersByLevel.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
+#include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTestTree.h"
@@ -821,6 +822,28 @@ TEST_F(Editor, SetSymbologyCancelledWritesNothing) {
   EXPECT_EQ(rec("edge")->options.symbology.colour, 1);
   EXPECT_EQ(rec("centre")->options.symbology.colour, 5);
   EXPECT_EQ(fteSet_getSymbology(nullptr, &request), 0x8000);
+}
+
+TEST_F(Editor, TheReportDialogsSymbologyIsEditedInTheSetSymbologyDialogAndTheEditorKeepsItsOwn) {
+  openEditor(kTree);
+  QVLIB_SYMBOLOGYDIALOG* buffer = fteDialog_getSymbologyDialog();
+  ASSERT_NE(buffer, nullptr);
+  buffer->symbology.weight = 9;
+  buffer->switches.weightOn = 0;
+  auto options = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  options->symbology.weight = 3;
+  // Cancelled: nothing changes.
+  ASSERT_EQ(dialogMgr_loadScript("dialog 55\ntoggle tBtn 35011\ncancel\n", nullptr), 0);
+  EXPECT_EQ(reportDialog_setSymbology(options.get()), 0x8000);
+  EXPECT_EQ(options->switches.weightOn, 0);
+  // OK: the weight switch the user turned on, with the options' own weight.
+  ASSERT_EQ(dialogMgr_loadScript("dialog 55\ntoggle tBtn 35011\nok\n", nullptr), 0);
+  EXPECT_EQ(reportDialog_setSymbology(options.get()), 0);
+  EXPECT_EQ(options->switches.weightOn, 1);
+  EXPECT_EQ(options->symbology.weight, 3);
+  EXPECT_EQ(buffer->symbology.weight, 9);
+  EXPECT_EQ(buffer->switches.weightOn, 0);
+  EXPECT_EQ(reportDialog_setSymbology(nullptr), 0x8000);
 }
 
 TEST_F(Editor, ThePickersFollowTheLevel) {

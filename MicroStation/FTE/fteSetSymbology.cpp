@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <map>
+#include <memory>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/featureListBox.h"
@@ -18,6 +19,7 @@
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Reports/reportDialog.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
@@ -114,6 +116,27 @@ QV_EXPORT int fteSet_getSymbology(QVLIB_SYMBOLOGYDIALOG* options, FTE_SET_REQUES
     return 0;
   });
 }
+
+namespace {
+
+// The report dialog's search or replace symbology, edited in dialog 55 with the level, colour,
+// weight and style shown; the editor's own buffer is kept as it was.
+int editReportSymbology(QVLIB_SYMBOLOGYDIALOG* options) {
+  QVLIB_SYMBOLOGYDIALOG* buffer = fteDialog_getSymbologyDialog();
+  if (!options || !buffer) return kError;
+  auto kept = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(*buffer);
+  auto edited = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(*options);
+  *buffer = *options;
+  FTE_SET_REQUEST request{};
+  for (int i = 0; i < 4; ++i) request.flags[FTESET_ShowLevel + i] = 1;
+  const int status = fteSet_getSymbology(edited.get(), &request);
+  *buffer = *kept;
+  if (status == 0) *options = *edited;
+  return status;
+}
+const bool gReportSymbologyHandedDown = (reportDialog_setSymbologyEditor(&editReportSymbology), true);
+
+}  // namespace
 
 QV_EXPORT int fteSet_multiSetSymbology(QVLIB_SYMBOLOGYFEATURE* tree, FTE_SET_REQUEST* request) {
   if (!request) return kError;

@@ -531,8 +531,13 @@ QV_EXPORT int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int* rowValue
     int at = rowValue ? *rowValue : -1, col = -1;
     BoolInt found = false;
     if (mdlDialog_listBoxGetNextSelection(&found, &at, &col, box) != 0 || !found) {
-      errorMsg_logMessage(T::kNoEntrySelected, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, true);
-      return kError;
+      // Nothing selected at all: the row under the clicked point, read once.
+      const int clicked = viewRep_clickedRow(box);
+      if (clicked < 0 || (rowValue && *rowValue >= clicked)) {
+        errorMsg_logMessage(T::kNoEntrySelected, DIALOGID_MsgBoxLarge, MessageBoxIconType_Warning, true);
+        return kError;
+      }
+      at = clicked;
     }
     if (rowValue) *rowValue = at;
     auto text = std::make_unique<WChar[]>(REPORTVIEWER_TEXT_CHARS);

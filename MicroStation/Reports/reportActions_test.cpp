@@ -186,6 +186,27 @@ TEST_F(ReportActions, NoSelectedRowSaysSo) {
   EXPECT_EQ(viewRep_getSelectedFromReport(nullptr, &index), kError);
 }
 
+TEST_F(ReportActions, WithoutASelectionTheRowUnderTheClickedPointIsReadOnce) {
+  Show(Table{{u"FilePos"}, {{u"1"}, {u"2"}}});
+  // Below the heading line, in the second row.
+  gSettings.dialog.viewReport.lastMousePtS = {5, 12 + 12 + 3};
+  REPORTVIEWER_ROW row{};
+  int index = -1;
+  viewRep_getSelectedFromReport(&row, &index);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(row.filePos, 2u);
+  EXPECT_EQ(shownTexts().find("No report entry selected."), std::string::npos) << shownTexts();
+  // The next read after it finds nothing more.
+  EXPECT_EQ(viewRep_getSelectedFromReport(&row, &index), kError);
+  EXPECT_NE(shownTexts().find("No report entry selected."), std::string::npos) << shownTexts();
+  // A selected row wins over the point.
+  Select(0, 0);
+  index = -1;
+  viewRep_getSelectedFromReport(&row, &index);
+  EXPECT_EQ(index, 0);
+  gSettings.dialog.viewReport.lastMousePtS = {};
+}
+
 TEST(ReportActionRanges, SizeChecksWidenIntoRangesOnce) {
   QVLIB_SYMBOLOGYFEATURE f{};
   f.options.featureType = FEATURE_TYPE_Text;

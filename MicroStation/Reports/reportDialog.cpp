@@ -12,6 +12,7 @@
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostAlloc.h"
@@ -23,6 +24,7 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
+#include "qvStringList/qvStringList.h"
 
 using qv::kError;
 
@@ -78,16 +80,6 @@ std::u16string cellText(ListModelP model, int row, int column) {
   return text ? text : u"";
 }
 
-// The column of the list box under x (list-box coordinates); -1 right of the last.
-int columnAt(RawItemHdr* listBox, int x) {
-  int right = 0;
-  for (int c = 0; c < mdlDialog_listBoxGetNColumns(listBox); ++c) {
-    right += mdlDialog_listBoxGetColWidth(listBox, c);
-    if (x < right) return c;
-  }
-  return -1;
-}
-
 // The storage type of the discipline row of that name: 1 native files, 0 database; -1 when
 // there is no such row or it names no storage.
 int storageOfRow(ListModelP model, std::u16string const& name) {
@@ -101,25 +93,50 @@ int storageOfRow(ListModelP model, std::u16string const& name) {
 
 void setChoice(WCharCP name, int storageType);
 
-// The report folder the dialog opens with: the user's reporting database when it is locked (the
-// combo then disabled), else the stored choice while the combo lists it, else the first folder
-// (after "[New...]" and "[Edit...]").
+bool listsDsn(StringListP dsns, std::u16string const& name) {
+  for (int i = 0; dsns && i < mdlStringList_size(dsns); ++i) {
+    WCharCP member = nullptr;
+    if (mdlStringList_getMember(&member, nullptr, dsns, i) == 0 && member && !rt_wcsicmp(member, name.c_str())) return true;
+  }
+  return false;
+}
+
+// The report database the dialog opens with. With the DSN combo (38005) it is a file DSN
+// (database storage); with the folder combo (38006) a report folder of the storage its row
+// names. The user's reporting database when it is locked (the combos then disabled), else the
+// stored choice while the combo lists it, else the first entry (a folder after "[New...]" and
+// "[Edit...]").
 void syncFolderChoice(MSDialogP db) {
   auto& r = report();
+  // The choice settled here is the one "[New...]" and "[Edit...]" give back.
+  struct Remember {
+    ~Remember() { gPreviousDatabase = report().cDatabaseNameA; }
+  } remember;
+  DialogItem* dsnCombo = find(db, RTYPE_ComboBox, REPORTDIALOG_Database);
   DialogItem* combo = find(db, RTYPE_ComboBox, REPORTDIALOG_Discipline);
+  StringListP dsns = dsnCombo ? mdlDialog_comboBoxGetStrListP(dsnCombo->rawItemP) : nullptr;
   ListModelP model = combo ? mdlDialog_comboBoxGetListModelP(combo->rawItemP) : nullptr;
-  if (!model) return;
+  if (!dsns && !model) return;
   if (has(USERPRIV_LockReportingDatabase)) {
     const std::u16string mine = rt::fromLocale(gSettings.currentUser.cReportingDatabaseA);
-    setChoice(mine.c_str(), std::max(0, storageOfRow(model, mine)));
+    setChoice(mine.c_str(), dsns ? 0 : std::max(0, storageOfRow(model, mine)));
     reportKeyins::resetReportName(db);
-    mdlDialog_itemSetEnabledState(db, combo->itemIndex, false, false);
+    for (DialogItem* it : {dsnCombo, combo})
+      if (it) mdlDialog_itemSetEnabledState(db, it->itemIndex, false, false);
   }
   const std::u16string chosen = rt::fromLocale(r.cDatabaseNameA);
-  const int storage = chosen.empty() ? -1 : storageOfRow(model, chosen);
-  // A choice the combo no longer lists gives way to the first folder.
+  const int storage = chosen.empty() ? -1 : dsns ? (listsDsn(dsns, chosen) ? 0 : -1) : storageOfRow(model, chosen);
+  // A choice the combo no longer lists gives way to the first entry.
   if (storage < 0) {
     r.cDatabaseNameA[0] = 0;
+    if (dsns) {
+      WCharCP first = nullptr;
+      if (mdlStringList_size(dsns) > 0 && mdlStringList_getMember(&first, nullptr, dsns, 0) == 0 && first && *first) {
+        setChoice(first, 0);
+        reportKeyins::resetReportName(db);
+      }
+      return;
+    }
     for (int i = 0; i < mdlListModel_getRowCount(model); ++i) {
       const std::u16string name = cellText(model, i, 0);
       if (name == T::kNewEntry || name == T::kEditEntry) continue;
@@ -137,6 +154,31 @@ void syncFolderChoice(MSDialogP db) {
   }
   if (DialogItem* names = find(db, RTYPE_ComboBox, REPORTDIALOG_ReportName))
     reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(names->rawItemP));
+}
+
+// The file DSNs of the report DSN folders (';'-separated folders or patterns), by name; with
+// none found the list holds the current choice.
+StringListP reportDsns() {
+  std::u16string patterns;
+  const std::u16string folders = rt::fromLocale(gSettings.config.cReportFiledsnDirP ? gSettings.config.cReportFiledsnDirP : "");
+  for (size_t at = 0; at <= folders.size();) {
+    const size_t end = std::min(folders.find(u';', at), folders.size());
+    std::u16string folder = folders.substr(at, end - at);
+    at = end + 1;
+    if (folder.empty()) continue;
+    if (folder.find_first_of(u"*?") == std::u16string::npos)
+      folder += std::u16string(folder.back() == u'\\' || folder.back() == u'/' ? u"" : u"\\") + u"*.dsn";
+    patterns += (patterns.empty() ? u"" : u";") + folder;
+  }
+  StringListP list = nullptr;
+  const std::u16string current = rt::fromLocale(report().cDatabaseNameA);
+  if (patterns.empty() || qvStringList_createFromPath(&list, patterns.c_str(), current.empty() ? nullptr : current.c_str(), true) != 0) {
+    if (list) mdlStringList_destroy(list);
+    list = mdlStringList_create(0, 1);
+    if (!current.empty()) mdlStringList_insertMember(nullptr, list, -1, 1);
+    if (!current.empty()) mdlStringList_setMember(list, 0, current.c_str(), nullptr);
+  }
+  return list;
 }
 
 // The items of the batch pages (each page holds some of them).
@@ -161,6 +203,16 @@ void show(MSDialogP db, int pageId, std::initializer_list<int> ids, bool on) {
 void enable(MSDialogP db, int pageId, std::initializer_list<int> ids, bool on) {
   for (int id : ids)
     if (RawItemHdr* it = pageItem(db, pageId, id)) mdlDialog_rItemSetEnabledState(it, on, false);
+}
+
+ReportSummaryFunc gSubstitutionSummary = nullptr;
+ReportSymbologyEditor gSymbologyEditor = nullptr;
+
+// The substitution count on the search-and-replace page, as the batch area last counted it.
+void showSubstitutionSummary(MSDialogP db) {
+  if (gSubstitutionSummary) gSubstitutionSummary();
+  if (RawItemHdr* text = pageItem(db, REPORTDIALOG_PageSearch, REPORTDIALOG_SubstitutionCount))
+    dialogMgr_rItemSetLabel(text, rt::fromUtf8(gSettings.dialog.batchProcess.commands.substitutions.cSummaryA).c_str());
 }
 
 // The batch pages by the batch settings: on the search-and-replace page what the search action
@@ -283,6 +335,15 @@ QV_EXPORT ListModelP reportDialog_buildDisciplineRows(ListModelP disciplines) {
     if (has(USERPRIV_Administrator)) addRow(model, 0, REPORTDIALOG_IconEdit, T::kEditEntry, u"");
   }
   return model;
+}
+
+QV_EXPORT void reportDialog_setSubstitutionSummary(ReportSummaryFunc summary) { gSubstitutionSummary = summary; }
+
+QV_EXPORT void reportDialog_setSymbologyEditor(ReportSymbologyEditor editor) { gSymbologyEditor = editor; }
+
+QV_EXPORT int reportDialog_setSymbology(QVLIB_SYMBOLOGYDIALOG* options) {
+  if (!options || !gSymbologyEditor) return kError;
+  return rt::guarded<int>(kError, [&] { return gSymbologyEditor(options); });
 }
 
 QV_EXPORT int reportDialog_getItems(MSDialogP* dialog, DialogItem** listItem, StringListP* list) {
@@ -517,15 +578,22 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
     switch (dim->messageType) {
       case DITEM_MESSAGE_CREATE:
         if (id == REPORTDIALOG_List) {
-          StringListP list = report_needFileList();
-          mdlDialog_listBoxSetStrListP(raw, list, 2);
+          // The list of the active model; without one the list box still gets an (empty) list.
+          if (reportHooks_initModelStringList(dim->db, raw, mdlModelRef_getActive()) != 0)
+            mdlDialog_listBoxSetStrListP(raw, report_needFileList(), 2);
+        } else if (id == REPORTDIALOG_Database) {
+          mdlDialog_comboBoxSetStrListP(raw, reportDsns(), 1);
         } else if (id == REPORTDIALOG_Discipline) {
           mdlDialog_comboBoxSetListModelP(raw, reportDialog_buildDisciplineRows(disciplinesWithAFirstFolder()));
         }
         break;
       case DITEM_MESSAGE_INIT:
-        if (id == REPORTDIALOG_Discipline) syncFolderChoice(dim->db);
-        else dim->msgUnderstood = false;
+        if (id == REPORTDIALOG_Discipline || id == REPORTDIALOG_Database) {
+          showSubstitutionSummary(dim->db);
+          syncFolderChoice(dim->db);
+        } else {
+          dim->msgUnderstood = false;
+        }
         break;
       case DITEM_MESSAGE_DESTROY:
         if (id == REPORTDIALOG_List) {
@@ -534,11 +602,14 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
           report_setFileList(nullptr);
         } else if (id == REPORTDIALOG_Discipline || id == REPORTDIALOG_ReportName) {
           dialogMgr_comboBoxDestroyListModel(raw);
+        } else if (id == REPORTDIALOG_Database) {
+          if (StringListP dsns = dialogMgr_comboBoxTakeStrListP(raw)) mdlStringList_destroy(dsns);
         }
         break;
       case DITEM_MESSAGE_BUTTON:
         if (id == REPORTDIALOG_List && dim->u.button.clickCount == 2) {
-          const int column = columnAt(raw, dim->u.button.x);
+          int row = -1, column = -1;
+          dialogMgr_listBoxGetCellAtPoint(&row, &column, raw, dim->u.button.x, dim->u.button.y);
           mdlDialog_cmdNumberQueue(0, column == 1 ? kSetLevels : kSelectFiles, nullptr, 1);
         } else {
           dim->msgUnderstood = false;
@@ -568,6 +639,9 @@ QV_EXPORT void reportHooks_listBox(DialogItemMessage* dim) {
             if (storage >= 0) r.iType = storage;
             reportKeyins::resetReportName(dim->db);
           }
+        } else if (id == REPORTDIALOG_Database) {
+          // Another report database: its default report name and its reports.
+          reportKeyins::resetReportName(dim->db);
         } else if (id == REPORTDIALOG_ReportName) {
           reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(raw));
         } else if (id == REPORTDIALOG_Pages || id == REPORTDIALOG_SearchAction || id == REPORTDIALOG_ReplaceAction ||

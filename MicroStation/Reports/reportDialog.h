@@ -1,5 +1,5 @@
 // reportDialog: the report dialog (32, reportDialog.rsrc): its design-file list box, the
-// report-name and report-discipline combo boxes, the prompt marks of its menu bar, the layout
+// report-name, report-database (file DSNs) and report-discipline combo boxes, the prompt marks of its menu bar, the layout
 // after a resize and its hooks (41015 the dialog, 41013 its items), the column-type table of the
 // report options and the new report folder.
 #pragma once
@@ -27,6 +27,7 @@ enum {
   REPORTDIALOG_PageCommand = 42451,
   REPORTDIALOG_PageConform = 42453,
   REPORTDIALOG_PageSearch = 42454,
+  REPORTDIALOG_SubstitutionCount = 36394,
   REPORTDIALOG_Run = 34118,
   REPORTDIALOG_RunSecond = 34119,
   REPORTDIALOG_PagesHeight = 86,
@@ -86,6 +87,20 @@ int reportHooks_fileDragAndDrop(ReportDropRecord* drop);
 // that is not a valid file name is refused with its reason and asked again after OK. 0 when the
 // folder was made; 32768 when cancelled or it could not be made.
 int reportFile_createNewDiscipline(WCharP name, WCharCP disciplinesFolder, bool noFolderText);
+
+// Counts the batch substitutions into the batch settings' summary text, which the search-and-
+// replace page shows whenever a report database combo synchronises; the batch area hands it
+// down at load (without it the page shows the summary as it stands).
+typedef void (*ReportSummaryFunc)(void);
+void reportDialog_setSubstitutionSummary(ReportSummaryFunc summary);
+
+// Edits the search or replace symbology of the batch search-and-replace page (level, colour,
+// weight and style) in the feature-table editor's modal symbology dialog, which the editor's
+// area hands down at load. 0 after OK with the options replaced; 32768 for null options, without
+// the dialog or when cancelled (the options untouched).
+typedef int (*ReportSymbologyEditor)(struct QVLIB_SYMBOLOGYDIALOG* options);
+void reportDialog_setSymbologyEditor(ReportSymbologyEditor editor);
+int reportDialog_setSymbology(struct QVLIB_SYMBOLOGYDIALOG* options);
 
 void reportHooks_dialog(DialogMessage* message);
 void reportHooks_listBox(DialogItemMessage* message);

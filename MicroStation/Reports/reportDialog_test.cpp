@@ -42,6 +42,8 @@ namespace {
 class ReportDialog : public reporttest::ReportTest {
  protected:
   void SetUp() override {
+    // The list box lists the active model: no drawing an earlier test left open.
+    dgnHost_resetSession();
     ReportTest::SetUp();
     dialogs.SetUp();
     gSettings.dialog.report.iLastDialogWidth = gSettings.dialog.report.iLastDialogHeight = 0;
@@ -538,41 +540,23 @@ TEST_F(ReportDialog, WithoutAnyReportFolderTheFirstIsMade) {
   EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
-TEST_F(ReportDialog, TheFolderChoiceIsOneTheComboListsOrTheLockedDatabase) {
+TEST_F(ReportDialog, EditingTheFoldersKeepsTheChoiceTheDialogOpenedWith) {
   ReportKeyinLink link{};
   link.buildDisciplines = listFolders;
   reportKeyins_setLink(&link);
   gFolders = {u"Audit", u"Roads"};
-  struct Case {
-    const char* what;
-    uint32_t privileges;
-    const char* stored;
-    const char* chosen;
-    bool enabled;
-  } cases[] = {
-      {"a listed choice stays", USERPRIV_Reporting, "Roads", "Roads", true},
-      {"a choice no longer listed gives way to the first folder", USERPRIV_Reporting, "Gone", "Audit", true},
-      {"no choice: the first folder", USERPRIV_Administrator, "", "Audit", true},
-      {"a locked reporting database", USERPRIV_Reporting | USERPRIV_LockReportingDatabase, "Audit", "Roads", false},
-  };
-  std::strcpy(gSettings.currentUser.cReportingDatabaseA, "Roads");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    gSettings.currentUser.ulPrivileges = c.privileges;
-    std::strcpy(gSettings.dialog.report.cDatabaseNameA, c.stored);
-    gSettings.dialog.report.iType = 0;
-    Open();
-    EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, c.chosen);
-    EXPECT_EQ(gSettings.dialog.report.iType, 1) << "the folders store native files";
-    DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, REPORTDIALOG_Discipline, 0);
-    EXPECT_EQ(mdlDialog_itemIsEnabled(db, combo->itemIndex) != 0, c.enabled);
-    mdlDialog_closeDialog(db);
-    db = nullptr;
-  }
+  gSettings.currentUser.ulPrivileges = USERPRIV_Reporting | USERPRIV_Administrator;
+  std::strcpy(gSettings.dialog.report.cDatabaseNameA, "Roads");
+  Open();
+  inputHost_reset();
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38006 \"[Edit...]\"", nullptr), 0);
+  EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, "Roads");
+  InputQueueEntry entry{};
+  ASSERT_TRUE(inputHost_peek(0, &entry));
+  EXPECT_EQ(entry.commandNumber, 0x0315010000000000ull) << "the discipline manager";
 }
 
-// The batch pages follow the batch settings: the search and replace actions on their page, the
-// command type on the batch-command page, and the run button by the active page.
+// An item of a batch page by id (the pages share ids).
 RawItemHdr* pageItem(MSDialogP db, int pageId, int id) {
   DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, REPORTDIALOG_Pages, 0);
   RawItemHdr* page = list ? mdlDialog_tabPageListGetPageById(list->rawItemP, pageId) : nullptr;
@@ -581,6 +565,98 @@ RawItemHdr* pageItem(MSDialogP db, int pageId, int id) {
   return nullptr;
 }
 
+// The report dialog of an installation that reports into file DSNs: the database combo 38005 in
+// place of the folder combo.
+constexpr char kDsnDialog[] = R"({
+  "title": "Design Files: Report", "extent": [0, 0, 336, 360], "attributes": 0, "hook": 41015,
+  "items": [
+    {"type": "lBox", "id": 36914, "extent": [12, 36, 312, 126], "hook": 41013,
+     "columns": [{"heading": "Design File", "width": 200}, {"heading": "Levels", "width": 100}]},
+    {"type": "tbPL", "id": 42321, "extent": [6, 168, 324, 86], "access": "gSettings.dialog.batchProcess.iLastTabPage", "pages": [
+      {"id": 42454, "label": "Search and Replace", "items": [
+        {"type": "labl", "id": 36394, "label": "", "extent": [196, 238, 120, 12]}]}]},
+    {"type": "cmbo", "id": 38004, "label": "Report Name:", "extent": [90, 276, 230, 12], "hook": 41013,
+     "access": "gSettings.dialog.report.cUserReportNameA",
+     "columns": [{"heading": "Report", "width": 120}, {"heading": "User", "width": 60}, {"heading": "Date", "width": 80}]},
+    {"type": "cmbo", "id": 38005, "label": "Report Database:", "extent": [90, 300, 230, 12], "hook": 41013,
+     "access": "gSettings.dialog.report.cDatabaseNameA"}]})";
+
+TEST_F(ReportDialog, TheReportDatabaseIsOneTheComboListsOrTheLockedDatabase) {
+  ReportKeyinLink link{};
+  link.buildDisciplines = listFolders;
+  reportKeyins_setLink(&link);
+  gFolders = {u"Audit", u"Roads"};
+  const std::string dsnFolder = env.dir / "dsn";
+  std::filesystem::create_directories(dsnFolder);
+  for (const char* name : {"Audit", "Roads"})
+    std::ofstream(dsnFolder + "/" + name + ".dsn") << "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" << dsnFolder << "/" << name << ".db\r\n";
+  std::ofstream(dsnFolder + "/notes.txt") << "not a data source\n";
+  // A pattern and a folder that does not exist.
+  std::string folders = dsnFolder + "/*.dsn;" + std::string(env.dir / "missing");
+  gSettings.config.cReportFiledsnDirP = folders.data();
+  struct Unset {
+    ~Unset() { gSettings.config.cReportFiledsnDirP = nullptr; }
+  } unset;  // the text is this test's
+  constexpr int F = REPORTDIALOG_Discipline, D = REPORTDIALOG_Database;
+  struct Case {
+    const char* what;
+    int combo;  // the folder combo of the plug-in's dialog, else the DSN combo
+    uint32_t privileges;
+    const char* stored;
+    const char* chosen;
+    bool enabled;
+  } cases[] = {
+      {"a listed folder stays", F, USERPRIV_Reporting, "Roads", "Roads", true},
+      {"a folder no longer listed gives way to the first folder", F, USERPRIV_Reporting, "Gone", "Audit", true},
+      {"no choice: the first folder", F, USERPRIV_Administrator, "", "Audit", true},
+      {"a locked reporting database among the folders", F, USERPRIV_Reporting | USERPRIV_LockReportingDatabase,
+       "Audit", "Roads", false},
+      {"a listed DSN stays", D, USERPRIV_Reporting, "Roads", "Roads", true},
+      {"a listed DSN in another letter case", D, USERPRIV_Reporting, "roads", "roads", true},
+      {"a DSN no longer listed gives way to the first DSN", D, USERPRIV_Reporting, "Gone", "Audit", true},
+      {"no choice: the first DSN", D, USERPRIV_Reporting, "", "Audit", true},
+      {"a locked reporting database among the DSNs", D, USERPRIV_Reporting | USERPRIV_LockReportingDatabase, "Audit",
+       "Roads", false},
+  };
+  std::strcpy(gSettings.currentUser.cReportingDatabaseA, "Roads");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.combo == D) {
+      Utf8CP error = nullptr;
+      ASSERT_EQ(dialogMgr_registerDefinition(REPORTDIALOG_Id, kDsnDialog, &error), 0) << error;
+    }
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    std::strcpy(gSettings.dialog.report.cDatabaseNameA, c.stored);
+    gSettings.dialog.report.iType = c.combo == F ? 0 : 1;
+    Open();
+    EXPECT_STREQ(gSettings.dialog.report.cDatabaseNameA, c.chosen);
+    EXPECT_EQ(gSettings.dialog.report.iType, c.combo == F ? 1 : 0) << "folders store native files, a DSN a database";
+    DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, c.combo, 0);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(mdlDialog_itemIsEnabled(db, combo->itemIndex) != 0, c.enabled);
+    mdlDialog_closeDialog(db);
+    db = nullptr;
+  }
+  // The DSN combo lists the data sources by name; the search-and-replace page counts the
+  // plug-in's substitutions (none here).
+  std::strcpy(gSettings.dialog.batchProcess.commands.substitutions.cSummaryA, "3 substitutions defined");
+  Open();
+  StringListP dsns = mdlDialog_comboBoxGetStrListP(mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, D, 0)->rawItemP);
+  ASSERT_NE(dsns, nullptr);
+  std::u16string names;
+  for (int i = 0; i < mdlStringList_size(dsns); ++i) {
+    WCharCP member = nullptr;
+    mdlStringList_getMember(&member, nullptr, dsns, i);
+    names += std::u16string(member ? member : u"") + u";";
+  }
+  EXPECT_EQ(names, u"Audit;Roads;");
+  RawItemHdr* count = pageItem(db, REPORTDIALOG_PageSearch, REPORTDIALOG_SubstitutionCount);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(std::u16string(dialogMgr_rItemGetLabel(count)), u"0 substitutions defined");
+}
+
+// The batch pages follow the batch settings: the search and replace actions on their page, the
+// command type on the batch-command page, and the run button by the active page.
 TEST_F(ReportDialog, TheBatchPagesShowWhatTheirSettingsNeed) {
   Open();
   auto& c = gSettings.dialog.batchProcess.commands;

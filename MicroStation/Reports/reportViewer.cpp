@@ -184,6 +184,16 @@ QV_EXPORT int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, Li
   return (dialog && !*dialog) || (listBox && !*listBox) || (listModel && !*listModel) || !db ? kError : 0;
 }
 
+QV_EXPORT int viewRep_clickedRow(RawItemHdr* box) {
+  if (!box) return -1;
+  BoolInt found = false;
+  int row = -1, col = -1;
+  if (mdlDialog_listBoxGetNextSelection(&found, &row, &col, box) == 0 && found) return -1;
+  const MainSettingsPair at = view().lastMousePtS;
+  if (at.x <= 0 || at.y <= 0) return -1;
+  return dialogMgr_listBoxGetCellAtPoint(&row, &col, box, at.x, at.y) == 0 ? row : -1;
+}
+
 QV_EXPORT void viewrep_updateDialog(MSDialogP db) {
   if (!db) return;
   rt::guarded([&] {
@@ -307,6 +317,26 @@ QV_EXPORT ListModelP viewRep_fillListModel(ViewRepFetch fetch, void* context, in
   });
 }
 
+QV_EXPORT int viewRep_compareRows(ListRowP a, ListRowP b, bool descending, int column) {
+  ListCellP ca = mdlListRow_getCellAtIndex(a, column), cb = mdlListRow_getCellAtIndex(b, column);
+  ValueDescr va{}, vb{};
+  mdlListCell_getValue(ca, &va);
+  mdlListCell_getValue(cb, &vb);
+  int order = 0;
+  auto number = [](ValueDescr const& v, double* out) {
+    if (v.formatType == VALUEFORMAT_Long) *out = v.value.sLong;
+    else if (v.formatType == VALUEFORMAT_Double) *out = v.value.doubleValue;
+    else return false;
+    return true;
+  };
+  double na = 0, nb = 0;
+  if (number(va, &na) && number(vb, &nb)) order = na < nb ? -1 : na > nb ? 1 : 0;
+  else order = shownText(ca).compare(shownText(cb));
+  for (ValueDescr* v : {&va, &vb})
+    if (v->formatType == VALUEFORMAT_WideString) dlmSystem_mdlFree(v->value.wideString);
+  return descending ? -order : order;
+}
+
 QV_EXPORT int viewRep_sortByColumn(ListModelP list, int column, bool ascending) {
   if (!list) return kError;
   struct Arg {
@@ -317,23 +347,7 @@ QV_EXPORT int viewRep_sortByColumn(ListModelP list, int column, bool ascending) 
       list,
       [](ListRowP a, ListRowP b, void* p) {
         auto* s = static_cast<Arg*>(p);
-        ListCellP ca = mdlListRow_getCellAtIndex(a, s->column), cb = mdlListRow_getCellAtIndex(b, s->column);
-        ValueDescr va{}, vb{};
-        mdlListCell_getValue(ca, &va);
-        mdlListCell_getValue(cb, &vb);
-        int order = 0;
-        auto number = [](ValueDescr const& v, double* out) {
-          if (v.formatType == VALUEFORMAT_Long) *out = v.value.sLong;
-          else if (v.formatType == VALUEFORMAT_Double) *out = v.value.doubleValue;
-          else return false;
-          return true;
-        };
-        double na = 0, nb = 0;
-        if (number(va, &na) && number(vb, &nb)) order = na < nb ? -1 : na > nb ? 1 : 0;
-        else order = shownText(ca).compare(shownText(cb));
-        for (ValueDescr* v : {&va, &vb})
-          if (v->formatType == VALUEFORMAT_WideString) dlmSystem_mdlFree(v->value.wideString);
-        return s->ascending ? order : -order;
+        return viewRep_compareRows(a, b, !s->ascending, s->column);
       },
       &arg);
 }
@@ -521,7 +535,21 @@ QV_EXPORT void viewRep_openDialog(WCharCP) {
   });
 }
 
-QV_EXPORT void viewRep_submitSortable(WCharCP) { viewRep_submit(); }
+// 03 17 03: the query submitted, every column sorted by the viewer's comparison when its heading
+// is clicked, the list shown from the row that was at the top.
+QV_EXPORT void viewRep_submitSortable(WCharCP) {
+  RawItemHdr* box = nullptr;
+  int top = 0;
+  if (viewRep_getDialogItems(nullptr, &box, nullptr) == 0) mdlDialog_listBoxGetDisplayRange(&top, nullptr, box);
+  viewRep_submit();
+  rt::guarded([&] {
+    box = nullptr;
+    if (viewRep_getDialogItems(nullptr, &box, nullptr) != 0 || !box) return 0;
+    for (int c = 0; c < mdlDialog_listBoxGetNColumns(box); ++c) dialogMgr_listBoxSetColSortFunc(box, c, viewRep_compareRows);
+    if (top > 0) mdlDialog_listBoxSetTopRow(box, top);
+    return 0;
+  });
+}
 
 QV_EXPORT void viewRep_exportAsTextFile(WCharCP path) {
   if (path && *path) {
@@ -585,6 +613,8 @@ QV_EXPORT int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* err
         col = 1 << 20;
       }
     }
+    if (rows.empty())
+      if (const int clicked = viewRep_clickedRow(box); clicked >= 0) rows.push_back(clicked);
     if (rows.empty()) {
       errorMsg_logInfo(T::kNoEntrySelected);
       return kError;
@@ -617,12 +647,19 @@ QV_EXPORT int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* err
       mdlDialog_listBoxNRowsChanged(box);
       return kError;
     }
+    int first = 0, last = 0;
+    mdlDialog_listBoxGetDisplayRange(&first, &last, box);
     if (mode == 0) {
       mdlDialog_listBoxSelectCells(box, 0, mdlListModel_getRowCount(model) - 1, 0,
                                    std::max(0, mdlListModel_getColumnCount(model) - 1), false, false);
       for (auto it = rows.rbegin(); it != rows.rend(); ++it) mdlListModel_removeRowAtIndex(model, *it, true);
+      // Rows gone from above the view: it moves up a page, and stays within the rows left.
+      const int left = mdlListModel_getRowCount(model);
+      if (left < first) first -= last - first + 1;
+      first = std::clamp(first, 0, std::max(0, left - 1));
     }
     mdlDialog_listBoxNRowsChanged(box);
+    mdlDialog_listBoxSetTopRow(box, std::max(0, first));
     return 0;
   });
 }

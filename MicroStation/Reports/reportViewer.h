@@ -70,6 +70,9 @@ int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int* rowValue);
 // The open report viewer (dialog 36), its list box and list model (each output may be null).
 // 0 when the viewer is open, 32768 otherwise.
 int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, ListModelP* listModel);
+// The row under the viewer's clicked point (the last double click on the list) while no cell is
+// selected; -1 when a cell is selected, the point is unset or no row lies under it.
+int viewRep_clickedRow(RawItemHdr* listBox);
 // Refreshes the viewer's items: the query field and "Submit" by iViewSQLQuery (database storage
 // only) and the option marks.
 void viewrep_updateDialog(MSDialogP dialog);
@@ -91,6 +94,9 @@ ListModelP viewRep_fillListModel(ViewRepFetch fetch, void* context, int* rows, R
 int viewrep_buildListBox(MS_sqlda const* descriptor, RawItemHdr* box);
 // Sorts the list by a column: numbers by value, other cells by text. 0; 32768 without a list.
 int viewRep_sortByColumn(ListModelP list, int column, bool ascending);
+// The viewer's order of two rows by a column (negative: a first): numbers by value, other cells
+// by their shown text; the heading-click comparison of every column after 03 17 03.
+int viewRep_compareRows(ListRowP a, ListRowP b, bool descending, int column);
 // Writes the list of the open viewer as CSV (a path ending in ".csv") or fixed-width text. 0;
 // 32768 without a viewer, list or path, or when the file cannot be written.
 int viewrep_saveReport(WCharCP path);

@@ -28,6 +28,8 @@
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvStatus/qvStatus.h"
 
+extern "C" void viewRep_submitSortable(WCharCP);
+
 using qv::kError;
 
 namespace {
@@ -204,6 +206,28 @@ TEST_P(ReportViewerDb, AtMost65535RowsAreShownWithOneNotice) {
   EXPECT_EQ(shown(Shown(), 65534, 1), u"user 65535");
 }
 
+TEST_P(ReportViewerDb, TheSortableSubmitSortsEveryColumnByValueFromTheSameTopRow) {
+  std::strcpy(gSettings.dialog.report.cSqlQueryA, "SELECT * FROM Report_Inf_7 ORDER BY 2");
+  Rows(12);  // by name: "user 1", "user 10", "user 11", "user 12", "user 2" ...
+  ASSERT_EQ(viewRep_submit(), 0);
+  RawItemHdr* box = nullptr;
+  ASSERT_EQ(viewRep_getDialogItems(nullptr, &box, nullptr), 0);
+  ASSERT_EQ(mdlDialog_listBoxSetTopRow(box, 3), 0);
+  viewRep_submitSortable(nullptr);
+  int top = -1;
+  ASSERT_EQ(mdlDialog_listBoxGetDisplayRange(&top, nullptr, box), 0);
+  EXPECT_EQ(top, 3);
+  ASSERT_EQ(mdlDialog_listBoxGetNColumns(box), 3);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(dialogMgr_listBoxGetColSortFunc(box, c), &viewRep_compareRows) << c;
+  // A click on the number heading: 1, 2 ... 12 (not 1, 10, 11, 12, 2 as text would).
+  ASSERT_EQ(dialogMgr_userSortColumn(box, 0, false), 0);
+  std::u16string order;
+  for (int r = 0; r < 12; ++r) order += shown(Shown(), r, 0) + u" ";
+  EXPECT_EQ(order, u"1 2 3 4 5 6 7 8 9 10 11 12 ");
+  ASSERT_EQ(dialogMgr_userSortColumn(box, 0, true), 0);
+  EXPECT_EQ(shown(Shown(), 0, 0), u"12");
+}
+
 TEST_P(ReportViewerDb, AnEmptyResultSaysSoAndTheListSavesAsTextAndCsv) {
   std::strcpy(gSettings.dialog.report.cSqlQueryA, "SELECT * FROM Report_Inf_7");
   ASSERT_EQ(viewRep_submit(), 0);
@@ -349,6 +373,64 @@ TEST_F(ReportViewerActions, ACancelledConfirmationChangesNothingAndRemovesNoRow)
   Script none{};
   ViewRepRunSteps steps{scriptFind, scriptConfirm, scriptApply, &none};
   EXPECT_EQ(viewRep_processSelectedRows(&steps, nullptr), kError) << "nothing selected";
+}
+
+TEST_F(ReportViewerActions, TheClickedRowServesWithoutASelectionAndTheViewStaysOnTheRowsLeft) {
+  struct Case {
+    const char* what;
+    int rows, modifiedRows, top, firstSelected, lastSelected;  // -1: none selected
+    MainSettingsPair clicked;
+    int result;
+    std::vector<int> run;  // rows the action ran over
+    int rowsLeft, topAfter;
+  } cases[] = {
+      {"the row under the double click, nothing selected", 4, 0, 0, -1, -1, {5, 30}, 0, {2}, 3, 0},
+      {"a selection wins over the clicked point", 4, 0, 0, 1, 1, {5, 30}, 0, {1}, 3, 0},
+      {"no clicked point and no selection", 4, 0, 0, -1, -1, {0, 0}, kError, {}, 4, 0},
+      {"a point below the last row", 4, 0, 0, -1, -1, {5, 60}, kError, {}, 4, 0},
+      {"rows gone from above the view move it up a page", 30, 0, 25, 0, 7, {0, 0}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 22, 20},
+      {"the page up stays within the rows left", 30, 0, 25, 12, 29, {0, 0}, 0, {}, 12, 11},
+      {"rows gone below the view leave it", 30, 0, 10, 20, 29, {0, 0}, 0, {}, 20, 10},
+      {"rows kept leave the view", 30, 1, 25, 0, 7, {0, 0}, 0, {0, 1, 2, 3, 4, 5, 6, 7}, 30, 25},
+  };
+  struct Run {
+    std::vector<int> rows;
+  };
+  auto find = [](int row, bool first, bool* single, void* p) {
+    if (first) static_cast<Run*>(p)->rows.push_back(row);
+    *single = true;
+    return first ? 0 : 1;
+  };
+  auto confirm = [](int, bool, bool, void*) { return 0; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListModelP model = mdlListModel_create(1);
+    for (int i = 0; i < c.rows; ++i) {
+      ListRowP row = mdlListRow_create(model);
+      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), rt::fromUtf8(std::to_string(i)).c_str(), false);
+      mdlListModel_addRow(model, row);
+    }
+    dialogMgr_listBoxAdoptListModelP(box, model, 1);
+    ASSERT_EQ(mdlDialog_listBoxSetVisibleRows(box, 5), 0);
+    ASSERT_EQ(mdlDialog_listBoxSetTopRow(box, c.top), 0);
+    if (c.firstSelected >= 0) mdlDialog_listBoxSelectCells(box, c.firstSelected, c.lastSelected, 0, 0, true, false);
+    gSettings.dialog.viewReport.lastMousePtS = c.clicked;
+    gSettings.dialog.viewReport.iModifiedRows = c.modifiedRows;
+    Run run;
+    ViewRepRunSteps steps{find, confirm, nullptr, &run};
+    EXPECT_EQ(viewRep_processSelectedRows(&steps, nullptr), c.result);
+    if (!c.run.empty()) {
+      EXPECT_EQ(run.rows, c.run);
+    }
+    if (c.result != 0) {
+      EXPECT_TRUE(run.rows.empty());
+    }
+    EXPECT_EQ(mdlListModel_getRowCount(Model()), c.rowsLeft);
+    int top = -1;
+    mdlDialog_listBoxGetDisplayRange(&top, nullptr, box);
+    EXPECT_EQ(top, c.topAfter);
+  }
+  gSettings.dialog.viewReport.lastMousePtS = {};
 }
 
 // The viewer's size rules and layout, the double click that locates a row's element, the icons

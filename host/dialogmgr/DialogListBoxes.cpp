@@ -227,6 +227,70 @@ int mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* ra
   return 0;
 }
 
+int dialogMgr_listBoxGetCellAtPoint(int* row, int* column, RawItemHdr* raw, int x, int y) {
+  Item* it = itemOf(raw);
+  if (row) *row = -1;
+  if (column) *column = -1;
+  if (!it || it->di.type != RTYPE_ListBox) return DIALOGMGR_ERROR;
+  constexpr int kLine = 12;
+  int c = -1;
+  for (int i = 0, right = 0; x >= 0 && i < std::max(1, it->nColumns) && static_cast<size_t>(i) < it->columns.size(); ++i) {
+    right += it->columns[static_cast<size_t>(i)].width;
+    if (x < right) {
+      c = i;
+      break;
+    }
+  }
+  bool headings = false;
+  for (const Column& col : it->columns) headings |= !col.heading.empty();
+  const int top = headings ? kLine : 0;
+  const int r = y < top ? -1 : it->topRow + (y - top) / kLine;
+  const int rows = listRows(it);
+  const int at = r >= 0 && r < rows && r < it->topRow + it->visibleRows ? r : -1;
+  if (row) *row = at;
+  if (column) *column = c;
+  return at >= 0 && c >= 0 ? 0 : DIALOGMGR_ERROR;
+}
+
+int dialogMgr_listBoxSetColSortFunc(RawItemHdr* raw, int column, DialogListBoxSortFunc sort) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ListBox || column < 0 || column >= std::max(1, it->nColumns)) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    if (it->columns.size() <= static_cast<size_t>(column)) it->columns.resize(static_cast<size_t>(column) + 1);
+    it->columns[static_cast<size_t>(column)].sort = sort;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+DialogListBoxSortFunc dialogMgr_listBoxGetColSortFunc(RawItemHdr* raw, int column) {
+  Item* it = itemOf(raw);
+  if (!it || column < 0 || static_cast<size_t>(column) >= it->columns.size()) return nullptr;
+  return it->columns[static_cast<size_t>(column)].sort;
+}
+
+int dialogMgr_userSortColumn(RawItemHdr* raw, int column, bool descending) {
+  DialogListBoxSortFunc sort = dialogMgr_listBoxGetColSortFunc(raw, column);
+  Item* it = itemOf(raw);
+  if (!sort || !it || !it->model) return DIALOGMGR_ERROR;
+  struct By {
+    DialogListBoxSortFunc sort;
+    bool descending;
+    int column;
+  } by{sort, descending, column};
+  return guarded([&] {
+    const int status = mdlListModel_sortRows(
+        it->model,
+        [](ListRowP a, ListRowP b, void* arg) {
+          auto* s = static_cast<By*>(arg);
+          return s->sort(a, b, s->descending, s->column);
+        },
+        &by);
+    it->selected.clear();
+    ++it->rowsChanged;
+    return status;
+  }, DIALOGMGR_ERROR);
+}
+
 ListCellP mdlDialog_listBoxGetEditCell(RawItemHdr* raw) {
   Item* it = itemOf(raw);
   return it ? it->editCell : nullptr;

@@ -460,6 +460,20 @@ int mdlDialog_listBoxGetNextSelection(BoolInt* found, int* row, int* col, RawIte
 int mdlDialog_listBoxGetSelections(int* count, Point2d** cells, RawItemHdr* item);
 int mdlDialog_listBoxSetTopRow(RawItemHdr* item, int row);
 int mdlDialog_listBoxGetDisplayRange(int* firstRow, int* lastRow, RawItemHdr* item);
+// The cell under a point of the list box, in dialog units from its top left corner: a heading
+// line first when any column has a heading, then rows of 12 units (a line of the dialog font) from the top row,
+// columns by their widths. *column is the column under x (-1 right of the last) and *row the row
+// under y (-1 on the heading or below the last row), each set whatever the other is; 0 when both
+// name a cell, else 32768.
+int dialogMgr_listBoxGetCellAtPoint(int* row, int* column, RawItemHdr* item, int x, int y);
+// A column's sort comparison of two rows (negative: a before b); null sorts nothing.
+typedef int (*DialogListBoxSortFunc)(ListRowP a, ListRowP b, bool descending, int column);
+int dialogMgr_listBoxSetColSortFunc(RawItemHdr* item, int column, DialogListBoxSortFunc sort);
+DialogListBoxSortFunc dialogMgr_listBoxGetColSortFunc(RawItemHdr* item, int column);
+// What a user's click on a column heading does: the rows of the list model sorted stably by the
+// column's comparison (descending when asked), the selection cleared. 32768 for a column without
+// a comparison or an item without a list model.
+int dialogMgr_userSortColumn(RawItemHdr* item, int column, bool descending);
 // What a user's drag from the source list box onto the target's row (-1: below its last row)
 // does: DRAG phase 0 to the source, DROP phase 0 to the target, DROP phase 4 when it accepted,
 // DRAG phase 5 to the source in every case after a start. 0 when dropped; 32768 for an item that

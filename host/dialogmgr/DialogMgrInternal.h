@@ -35,6 +35,7 @@ struct Column {
   std::u16string heading;
   int maxLength = 256;
   UInt32 flags = 0;
+  DialogListBoxSortFunc sort = nullptr;   // what a click on the heading sorts the rows by
 };
 
 struct MenuEntry {

@@ -903,6 +903,69 @@ TEST_F(DialogMgrTest, ItemsByTypeIdOccurrenceIndexAndPoint) {
   EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_titleSet(db, u"x"));
 }
 
+TEST_F(DialogMgrTest, ListBoxCellUnderAPointCountsTheHeadingTheTopRowAndTheColumnWidths) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  RawItemHdr* lb = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 18, 0)->rawItemP;
+  ASSERT_EQ(0, mdlDialog_listBoxSetVisibleRows(lb, 2));
+  // Columns 60 and 40 units wide under a heading line of 12 units; rows 12 units high.
+  struct Case {
+    int top, x, y, row, column;
+  } cases[] = {{0, 5, 13, 0, 0},  {0, 59, 23, 0, 0}, {0, 60, 24, 1, 1}, {0, 99, 30, 1, 1},
+               {0, 100, 13, 0, -1}, {0, 5, 11, -1, 0}, {0, 5, 36, -1, 0},  // past the visible rows
+               {1, 5, 13, 1, 0},  {1, 70, 25, 2, 1},  {2, 5, 25, -1, 0},   // below the last row
+               {0, -1, 13, 0, -1}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(0, mdlDialog_listBoxSetTopRow(lb, c.top));
+    int row = 7, column = 7;
+    const int status = dialogMgr_listBoxGetCellAtPoint(&row, &column, lb, c.x, c.y);
+    EXPECT_EQ(row, c.row) << c.top << " " << c.x << "," << c.y;
+    EXPECT_EQ(column, c.column) << c.top << " " << c.x << "," << c.y;
+    EXPECT_EQ(status, c.row >= 0 && c.column >= 0 ? 0 : DIALOGMGR_ERROR);
+  }
+  int row = 0, column = 0;
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_listBoxGetCellAtPoint(&row, &column, nullptr, 5, 13));
+  EXPECT_EQ(-1, row);
+  mdlDialog_closeDialog(db);
+}
+
+TEST_F(DialogMgrTest, AHeadingClickSortsByTheColumnsComparisonOnly) {
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  RawItemHdr* lb = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 18, 0)->rawItemP;
+  ListModelP model = mdlDialog_listBoxGetListModelP(lb);
+  auto names = [&] {
+    std::u16string all;
+    for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
+      WCharCP t = nullptr;
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &t);
+      all += std::u16string(t ? t : u"") + u" ";
+    }
+    return all;
+  };
+  // Without a comparison nothing moves.
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_userSortColumn(lb, 0, false));
+  EXPECT_EQ(u"Roads Rivers Rails ", names());
+  auto byText = [](ListRowP a, ListRowP b, bool descending, int column) {
+    WCharCP x = nullptr, y = nullptr;
+    mdlListCell_getStringValue(mdlListRow_getCellAtIndex(a, column), &x);
+    mdlListCell_getStringValue(mdlListRow_getCellAtIndex(b, column), &y);
+    const int order = std::u16string(x).compare(y);
+    return descending ? -order : order;
+  };
+  ASSERT_EQ(0, dialogMgr_listBoxSetColSortFunc(lb, 0, byText));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_listBoxSetColSortFunc(lb, 2, byText));
+  ASSERT_EQ(0, mdlDialog_listBoxSelectCells(lb, 0, 0, 0, -1, true, false));
+  ASSERT_EQ(0, dialogMgr_userSortColumn(lb, 0, false));
+  EXPECT_EQ(u"Rails Rivers Roads ", names());
+  BoolInt found = true;
+  int row = -1, col = -1;
+  ASSERT_EQ(0, mdlDialog_listBoxGetNextSelection(&found, &row, &col, lb));
+  EXPECT_FALSE(found);  // the selection named rows that moved
+  ASSERT_EQ(0, dialogMgr_userSortColumn(lb, 0, true));
+  EXPECT_EQ(u"Roads Rivers Rails ", names());
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_userSortColumn(lb, 1, false));
+  mdlDialog_closeDialog(db);
+}
+
 TEST_F(DialogMgrTest, ListBoxSelectionsTopRowAndRowsChanged) {
   MSDialogP db = mdlDialog_open(nullptr, 500);
   RawItemHdr* lb = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 18, 0)->rawItemP;
