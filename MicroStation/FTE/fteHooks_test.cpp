@@ -620,6 +620,131 @@ TEST_F(Hooks, AnglesAreBroughtIntoAWholeTurnAndSwitchesOverEmptySizesTakeTheActi
   mdlDialog_closeDialog(text);
 }
 
+// Options tied to another: the patterning command and the hatch kind name one choice, the
+// proportional switch makes the sizes or scales equal and locks them, the shared cell type brings
+// its definition type, the wait switches clear what they exclude and the Cell Selector file
+// takes the cell library; each is committed into the feature.
+TEST_F(Hooks, PairedOptionsFollowEachOtherAndAreCommitted) {
+  openEditor("Roads\n  label:3\n  tree:0\n  fill:8\n  dim:6\n");
+  using Options = QVLIB_SYMBOLOGYDIALOG;
+  struct Case {
+    const char* name;
+    const char* feature;
+    int dialog;
+    void (*before)(Options&);
+    const char* script;
+    bool (*after)(Options const&);
+  } const cases[] = {
+      {"command gives its kind", "fill", 10, [](Options& o) { o.hatchPlacement = 3; }, "set cmbo 38122 25\n",
+       [](Options const& o) { return o.hatchPlacement == 25 && o.symbology.hatchKind == 3; }},
+      {"command of the second group", "fill", 10, [](Options& o) { o.hatchPlacement = 1; }, "set cmbo 38122 12\n",
+       [](Options const& o) { return o.symbology.hatchKind == 1; }},
+      {"kind gives its first command", "fill", 10,
+       [](Options& o) {
+         o.hatchPlacement = 25;
+         o.symbology.hatchKind = 3;
+       },
+       "set oBtn 42103 1\n", [](Options const& o) { return o.hatchPlacement == 9 && o.symbology.hatchKind == 1; }},
+      {"kind without a command", "fill", 10,
+       [](Options& o) {
+         o.hatchPlacement = 0;
+         o.symbology.hatchKind = 0;
+       },
+       "set oBtn 42103 2\n", [](Options const& o) { return o.hatchPlacement == 0 && o.symbology.hatchKind == 2; }},
+      {"proportional text", "label", 3,
+       [](Options& o) {
+         o.switches.textWidthOn = o.switches.textHeightOn = 1;
+         o.symbology.textHeight = 2;
+         o.symbology.textWidth = 1;
+       },
+       "toggle tBtn 35670\n",
+       [](Options const& o) {
+         return o.switches.scaleLock == 1 && o.symbology.textWidth == 2 && gSettings.dialog.feature.iTextSizeLock == 1;
+       }},
+      {"proportional cell", "tree", 2,
+       [](Options& o) {
+         o.switches.scaleXOn = o.switches.scaleYOn = o.switches.scaleZOn = 1;
+         o.symbology.scale = DPoint3d{1, 2, 3};
+       },
+       "toggle tBtn 35670\n",
+       [](Options const& o) {
+         return o.symbology.scale.x == 2 && o.symbology.scale.z == 2 && gSettings.dialog.feature.iCellScaleLock == 1;
+       }},
+      {"proportional dimension text", "dim", 48,
+       [](Options& o) {
+         o.switches.dimTextWidthOn = o.switches.dimTextHeightOn = 1;
+         o.symbology.dimTextHeight = 3;
+         o.symbology.dimTextWidth = 1;
+       },
+       "toggle tBtn 35670\n",
+       [](Options const& o) { return o.symbology.dimTextWidth == 3 && gSettings.dialog.feature.iTextSizeLock == 1; }},
+      {"shared cell brings its definition", "tree", 2,
+       [](Options& o) { o.switches.allowedElementTypes[34] = o.switches.allowedElementTypes[35] = 0; },
+       "toggle tBtn 35024\n",
+       [](Options const& o) { return o.switches.allowedElementTypes[35] == 1 && o.switches.allowedElementTypes[34] == 1; }},
+      {"wait off clears wait on reset", "label", 3,
+       [](Options& o) { o.switches.postPlaceOn = o.switches.postPlaceOrReset = 1; }, "toggle tBtn 35663\n",
+       [](Options const& o) { return o.switches.postPlaceOn == 0 && o.switches.postPlaceOrReset == 0; }},
+      {"wait on reset clears the reset command", "label", 3,
+       [](Options& o) {
+         o.switches.postPlaceOn = o.switches.onResetOn = 1;
+         o.switches.postPlaceOrReset = 0;
+       },
+       "toggle tBtn 35671\n",
+       [](Options const& o) { return o.switches.postPlaceOrReset == 1 && o.switches.onResetOn == 0; }},
+      {"Cell Selector file takes the library", "tree", 2,
+       [](Options& o) {
+         o.cellChooser = 1;
+         o.cellChooserOpenFile = 0;
+         o.cellChooserFile[0] = 0;
+         std::strcpy(o.symbology.cellLibrary, "roads.cel");
+       },
+       "toggle tBtn 35318\n",
+       [](Options const& o) { return o.cellChooserOpenFile == 1 && std::strcmp(o.cellChooserFile, "roads.cel") == 0; }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    select({c.feature});
+    gSettings.dialog.feature.iTextSizeLock = gSettings.dialog.feature.iCellScaleLock = 0;
+    Options& o = *fteDialog_getSymbologyDialog();
+    c.before(o);
+    MSDialogP d = mdlDialog_open(nullptr, c.dialog);
+    ASSERT_NE(d, nullptr);
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(d, c.script, &error), 0) << (error ? error : "");
+    EXPECT_TRUE(c.after(o));
+    EXPECT_TRUE(c.after(rec(c.feature)->options)) << "committed";
+    mdlDialog_closeDialog(d);
+  }
+}
+
+// A graphic cell placed relative to its levels is warned about and keeps the mode; the other
+// modes pass without a box.
+TEST_F(Hooks, ARelativeCellLevelModeWarnsAndIsKept) {
+  openEditor("Roads\n  tree:0\n");
+  select({"tree"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  o.cellPlacement = 0;
+  MSDialogP d = mdlDialog_open(nullptr, 2);
+  ASSERT_NE(d, nullptr);
+  for (int mode : {1, 2, 0}) {
+    SCOPED_TRACE(mode);
+    const int before = dlgHost_shownCount();
+    const std::string step = "set oBtn 37115 " + std::to_string(mode) + "\n";
+    ASSERT_EQ(dialogMgr_runScript(d, step.c_str(), nullptr), 0);
+    EXPECT_EQ((o.symbology.cellFlags >> 4) & 3, uint32_t(mode));
+    if (mode == 2) {
+      ASSERT_EQ(dlgHost_shownCount(), before + 1);
+      DlgHostMessageBox box{};
+      ASSERT_TRUE(dlgHost_getShownBox(before, &box));
+      EXPECT_EQ(rt::toUtf8(box.text).rfind("WARNING: In MicroStation v8 and above it is not recommended", 0), 0u);
+    } else {
+      EXPECT_EQ(dlgHost_shownCount(), before);
+    }
+  }
+  mdlDialog_closeDialog(d);
+}
+
 TEST_F(Hooks, TheHatchColourPickerShowsAndTakesOnlyTheHatchColour) {
   openEditor("Roads\n  fill:8\n");
   select({"fill"});
