@@ -20,10 +20,13 @@
 #include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLocks.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
 #include "MicroStation/Features/featureDefaults.h"
+#include "MicroStation/Import/fileClose.h"
+#include "qvList/qvList.h"
 #include "host/params/ActiveParams.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/textstyle/TextStyle.h"
@@ -966,6 +969,96 @@ TEST_F(Hooks, AnItemGettingTheFocusShowsItsHelp) {
   const std::string shown = helpText(db);  // the option dialogs' help shows in the editor
   EXPECT_NE(shown.find("This text item specifies the required hatch angle in degrees."), std::string::npos) << shown;
   mdlDialog_closeDialog(d);
+}
+
+// The editor keeps at least its smallest size, lays itself out for the size asked and opens
+// again at the last one; a move changes nothing.
+TEST_F(Hooks, TheEditorKeepsItsSmallestSizeAndReopensAtItsLast) {
+  openEditor(kTree);
+  const int minWidth = mdlDialog_toPixels(db, 372), minHeight = mdlDialog_toPixels(db, 420);
+  struct Case {
+    int kind, width, height, expectWidth, expectHeight;
+  } const cases[] = {
+      {0, 100, 100, minWidth, minHeight},
+      {0, minWidth + 200, 100, minWidth + 200, minHeight},
+      {0, 900, 800, 900, 800},
+      {RESIZE_MOVE_ONLY, 10, 10, 900, 800},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.width);
+    ASSERT_EQ(dialogMgr_resize(db, c.kind, c.width, c.height), 0);
+    if (c.kind != RESIZE_MOVE_ONLY) {
+      int w = 0, h = 0;
+      mdlWindow_extentGet(&w, &h, db);
+      EXPECT_EQ(w, c.expectWidth);
+      EXPECT_EQ(h, c.expectHeight);
+    }
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, c.expectWidth);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, c.expectHeight);
+  }
+  mdlDialog_closeDialog(db);
+  db = mdlDialog_open(nullptr, FTEDIALOG_ID);
+  ASSERT_NE(db, nullptr);
+  int w = 0, h = 0;
+  mdlWindow_extentGet(&w, &h, db);
+  EXPECT_EQ(w, 900);
+  EXPECT_EQ(h, 800);
+}
+
+// A right click on the feature list offers the editor's pop-up menu to a user who may edit; other
+// items and a read-only editor offer none.
+TEST_F(Hooks, TheFeatureListsPopupMenuIsOfferedOnlyWhereEditsAreAllowed) {
+  openEditor(kTree);
+  RawItemHdr* list = fteDialog_getListBoxP();
+  DialogItem* filter = fteItem_find(db, 36434);
+  ASSERT_NE(filter, nullptr);
+  int menu = -1;
+  ASSERT_EQ(dialogMgr_popupMenuRequest(list, 5, 5, &menu), 0);
+  EXPECT_EQ(menu, FTEDIALOG_POPUP_ID);
+  ASSERT_EQ(dialogMgr_popupMenuRequest(filter->rawItemP, 5, 5, &menu), 0);
+  EXPECT_EQ(menu, 0);
+  uint8_t on = 1;
+  fteDialog_openedReadOnly(&on);
+  ASSERT_EQ(dialogMgr_popupMenuRequest(list, 5, 5, &menu), 0);
+  EXPECT_EQ(menu, 0);
+}
+
+// Closing the editor's window offers the changed tables for export first: Cancel keeps the
+// editor open with its changes, No closes it; without changes it closes at once.
+TEST_F(Hooks, ClosingTheEditorOffersTheChangesAndCancelKeepsItOpen) {
+  struct Case {
+    const char* what;
+    bool modified;
+    int answer;  // 0: no question
+    bool closed;
+  } const cases[] = {
+      {"unchanged", false, 0, true},
+      {"Cancel", true, ACTIONBUTTON_CANCEL, false},
+      {"No", true, ACTIONBUTTON_NO, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeAll();
+    openEditor(kTree);
+    FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
+    m->loadedTables = ftm_createTableList();
+    FeatureTableEntry e{};
+    std::strcpy(e.name, "Roads");
+    e.modifiedMark = c.modified ? 1 : 0;
+    e.root = m->loadedTree;
+    qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e);
+    const int before = dlgHost_shownCount();
+    if (c.answer) dlgHost_pushAnswer(c.answer);
+    EXPECT_EQ(dialogMgr_requestClose(db) == 0, c.closed);
+    EXPECT_EQ(fteDialog_getDBP() == nullptr, c.closed);
+    EXPECT_EQ(dlgHost_shownCount(), before + (c.answer ? 1 : 0));
+    if (!c.closed) {
+      EXPECT_TRUE(featureTable_areAnyModified(m->loadedTables));
+    }
+    if (fteDialog_getDBP()) mdlDialog_closeDialog(db);
+    file_setSavedTreeCopy(nullptr);
+    qvList_destroy(&m->loadedTables);
+  }
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {
