@@ -1061,6 +1061,88 @@ TEST_F(Hooks, ClosingTheEditorOffersTheChangesAndCancelKeepsItOpen) {
   }
 }
 
+// The locks of Conform's choose-cell and by-ranges dialogs and of the drafting by-ranges dialog
+// follow the feature those dialogs work on: a locked feature scale locks them for good, no
+// allowed preset axis leaves nothing to lock, and a press copies the focused value (else the
+// first) into the others.
+struct OtherToolFeature {
+  static inline bool exists = true;
+  static inline int32_t scaleLock = 0;
+  static int find(QVLIB_SYMBOLOGYFEATURE* f) {
+    if (!exists) return 32768;
+    *f = QVLIB_SYMBOLOGYFEATURE{};
+    f->options.switches.scaleLock = scaleLock;
+    return 0;
+  }
+};
+
+TEST_F(Hooks, TheLocksOfOtherToolsDialogsFollowTheirFeature) {
+  openEditor(kTree);
+  const FteConformFeatureFinder before = fteLocks_setConformFeature(&OtherToolFeature::find);
+  auto& presets = gSettings.dialog.conform.chooseCell.presets;
+  auto& scale = gSettings.dialog.conform.chooseCell.scaleS;
+  struct Case {
+    const char* what;
+    bool exists;
+    int32_t scaleLock;
+    bool x, y, z;
+    bool enabled;  // the preset lock after create
+    int lock;      // iCellScaleLock after a press
+    DPoint3d scale;
+  } const cases[] = {
+      {"two axes allowed", true, 0, true, true, false, true, 1, {2, 2, 4}},
+      {"no axis allowed", true, 0, false, false, false, false, 0, {2, 3, 4}},
+      {"locked feature scale", true, 1, true, true, true, false, 1, {2, 3, 4}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    OtherToolFeature::exists = c.exists;
+    OtherToolFeature::scaleLock = c.scaleLock;
+    presets.iAllowXScale = c.x;
+    presets.iAllowYScale = c.y;
+    presets.iAllowZScale = c.z;
+    gSettings.dialog.feature.iCellScaleLock = 0;
+    scale = DPoint3d{2, 3, 4};
+    MSDialogP cell = mdlDialog_open(nullptr, 49);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(enabled(cell, 40667), c.enabled);
+    press(cell, 40667);
+    EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, c.lock);
+    EXPECT_DOUBLE_EQ(scale.x, c.scale.x);
+    EXPECT_DOUBLE_EQ(scale.y, c.scale.y);
+    EXPECT_DOUBLE_EQ(scale.z, c.scale.z);
+    mdlDialog_closeDialog(cell);
+  }
+  // The by-ranges size lock: toggled only with a feature whose scale is free.
+  auto& ranges = gSettings.dialog.conform.byRanges;
+  struct RangeCase {
+    const char* what;
+    bool exists;
+    int32_t scaleLock;
+    int lock;
+    double width;
+  } const rangeCases[] = {
+      {"free feature", true, 0, 1, 5},
+      {"no feature", false, 0, 0, 1},
+      {"locked feature scale", true, 1, 1, 1},
+  };
+  for (RangeCase const& c : rangeCases) {
+    SCOPED_TRACE(c.what);
+    OtherToolFeature::exists = c.exists;
+    OtherToolFeature::scaleLock = c.scaleLock;
+    ranges.iScaleLock = 0;
+    ranges.dTextWidth = 1;
+    ranges.dTextHeight = 5;
+    MSDialogP d = mdlDialog_open(nullptr, 65);
+    ASSERT_NE(d, nullptr);
+    press(d, 40660);
+    EXPECT_EQ(ranges.iScaleLock, c.lock) << "a locked feature scale locks at create";
+    EXPECT_DOUBLE_EQ(ranges.dTextWidth, c.width);
+    mdlDialog_closeDialog(d);
+  }
+  fteLocks_setConformFeature(before);
+}
+
 TEST(ItemTypeProperties, TypeNamesAndIcons) {
   struct Case {
     int type;
