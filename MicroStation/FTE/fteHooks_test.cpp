@@ -721,6 +721,35 @@ TEST_F(Hooks, PairedOptionsFollowEachOtherAndAreCommitted) {
   }
 }
 
+// User data typed as text becomes the feature's bytes (shown again as hexadecimal), and the
+// length box sets the length within the bytes the feature holds.
+TEST_F(Hooks, TypedUserDataBecomesTheFeaturesBytes) {
+  openEditor("Roads\n  tree:0\n");
+  select({"tree"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  gSettings.dialog.fte.props.iUserDataEntryType = 0;
+  o.switches.attributeOn = o.switches.attributeDataOn = 1;
+  MSDialogP d = mdlDialog_open(nullptr, 2);
+  ASSERT_NE(d, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set mTxt 40429 \"abc\"\n", &error), 0) << (error ? error : "");
+  EXPECT_EQ(o.symbology.attributeLength, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(o.symbology.attributeData), 3), "abc");
+  EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "616263");
+  EXPECT_EQ(rec("tree")->options.symbology.attributeLength, 3) << "committed";
+  struct Case {
+    const char* typed;
+    int length;
+  } const cases[] = {{"2", 2}, {"9999", 256}, {"x", 256}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string step = std::string("set dTxt 38665 \"") + c.typed + "\"\n";
+    ASSERT_EQ(dialogMgr_runScript(d, step.c_str(), &error), 0) << (error ? error : "");
+    EXPECT_EQ(o.symbology.attributeLength, c.length);
+  }
+  mdlDialog_closeDialog(d);
+}
+
 // A graphic cell placed relative to its levels is warned about and keeps the mode; the other
 // modes pass without a box.
 TEST_F(Hooks, ARelativeCellLevelModeWarnsAndIsKept) {

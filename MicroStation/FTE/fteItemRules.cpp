@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -303,6 +304,40 @@ void cellLevelMode(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s) {
     qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, T::kRelativeCellLevels);
 }
 
+// The user data typed as text (entry mode 0): its bytes, at most 255, become the user data; the
+// refresh shows them again as hexadecimal and printable text.
+void userDataText(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s) {
+  constexpr size_t kMaxText = 255;
+  if (gSettings.dialog.fte.props.iUserDataEntryType != 0) return;
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, dim->db, dim->itemIndex) != 0) return;
+  std::string text;
+  if (value.formatType == VALUEFORMAT_WideString && value.value.wideString) text = rt::toLocale(value.value.wideString);
+  mdlValueDescr_freeStringValue(&value);
+  if (text.size() > kMaxText) text.resize(kMaxText);
+  std::fill(std::begin(s.attributeData), std::end(s.attributeData), uint8_t(0));
+  std::copy(text.begin(), text.end(), s.attributeData);
+  s.attributeLength = int32_t(text.size());
+}
+
+// The user data length spin box: the length, within the user data's bytes.
+void userDataLength(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s) {
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, dim->db, dim->itemIndex) != 0) return;
+  double length = -1;
+  if (value.formatType == VALUEFORMAT_Long) length = double(value.value.sLong);
+  else if (value.formatType == VALUEFORMAT_Double) length = value.value.doubleValue;
+  else if (value.formatType == VALUEFORMAT_WideString && value.value.wideString) {
+    const std::string text = rt::toLocale(value.value.wideString);
+    char* end = nullptr;
+    const double read = std::strtod(text.c_str(), &end);
+    if (end != text.c_str()) length = read;
+  }
+  mdlValueDescr_freeStringValue(&value);
+  if (length < 0) return;
+  s.attributeLength = int32_t(std::min(length, double(sizeof s.attributeData)));
+}
+
 // The Cell Selector switch turned on over an empty file name takes the cell library.
 void cellSelectorFile(QVLIB_SYMBOLOGYDIALOG& o) {
   if (!o.cellChooserOpenFile || o.cellChooserFile[0] || !o.symbology.cellLibrary[0]) return;
@@ -400,6 +435,8 @@ void fteItemRules_stateChanged(DialogItemMessage* dim) {
       break;
     case 35318: cellSelectorFile(o); break;
     case 37115: cellLevelMode(dim, s); break;
+    case 40429: userDataText(dim, s); break;
+    case 38665: userDataLength(dim, s); break;
     // The pickers.
     case 38012: takeTextStyle(s); break;
     case 38013: takeDimStyle(s); break;
