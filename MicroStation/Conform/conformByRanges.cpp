@@ -17,6 +17,7 @@
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/FTE/fteHooks.h"
+#include "MicroStation/FTE/fteLocks.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Features/comSymbMatch.h"
@@ -619,3 +620,8 @@ QV_EXPORT void conformByRangesHooks_comboBox(DialogItemMessage* dimP) {
 }
 
 }  // extern "C"
+
+// The editor's lock buttons in this tool's choose-cell and by-ranges dialogs follow the scale
+// lock of the feature they work on.
+[[maybe_unused]] const bool kByRangesFeatureHandedOver =
+    (fteLocks_setConformFeature(&conformByRangesHooks_getActiveFeature), true);

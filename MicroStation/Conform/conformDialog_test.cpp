@@ -1020,6 +1020,7 @@ TEST_F(ConformDialog, CellListFilterKeepsPatternOrDescriptionMatches) {
 TEST_F(ConformDialog, CellSelectorScalesWithLockAndRange) {
   auto& c = gSettings.dialog.conform.chooseCell;
   gSettings.dialog.feature.iCellScaleLock = 1;
+  c.presets.iAllowXScale = c.presets.iAllowYScale = c.presets.iAllowZScale = 1;  // the lock needs an axis
   std::strcpy(c.presets.cYScaleRangeA, "1-3");
   c.presets.defaultScaleS = {1, 1, 1};
   c.scaleS = {1, 1, 1};

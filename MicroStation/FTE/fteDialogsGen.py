@@ -25,6 +25,8 @@ ACCESS={
  35652:SW+'patternDeltaOn',35654:SW+'patternAngleOn',36710:SY+'hatchSpacing1',36711:SY+'hatchSpacing2',
  36712:SY+'hatchAngle1',36713:SY+'hatchAngle2',35238:SW+'dimTextHeightOn',35239:SW+'dimTextWidthOn',
  36296:SY+'dimTextHeight',36297:SY+'dimTextWidth',36700:SY+'xAngle',36701:SY+'yAngle',36702:SY+'zAngle',
+ 35670:SW+'scaleLock',35024:SW+'allowedElementTypes[35]',38122:S+'hatchPlacement',42103:SY+'hatchKind',
+ 35663:SW+'postPlaceOn',35671:SW+'postPlaceOrReset',35318:S+'cellChooserOpenFile',
 }
 LABEL={35013:'Level',35010:'Colour',35011:'Weight',35012:'Style',35107:'Hidden',35262:'Separate menu',
  35108:'Drop-down',36207:'Name:',36653:'Description:',38000:'Type:',36434:'Filter:',35122:'Level range',
@@ -64,6 +66,7 @@ LABEL.update({
  37212:'Justification:',37132:'Frame:',37133:'Note frame:',37124:'Location:',36381:'Margin:',36382:'V. margin:',
  38017:'Dim font:',36296:'Text height:',36297:'Text width:',38025:'Text colour:',38026:'Text weight:',
  38013:'Dim style:',37293:'Annotation:',36685:'Annotation scale:',35390:'Terminator scale',40660:'',40661:'',
+ 35670:'Proportional',35024:'Shared cell',38122:'Command:',42103:'Hatch kind:',35663:'Wait command',
 })
 for k in range(36670,36685):
   LABEL.setdefault(k, ['Symbol:','Font:','Cell:'][(k-36670)%3])
@@ -74,7 +77,7 @@ SPIN={38659,38660,38661,38662,38663,38665,38666}
 def typ(i):
   if i in (-3,-4): return 'pBtn'
   if i in ICONS: return "iPop"
-  if i==38000: return "oBtn"
+  if i in (38000,42103): return "oBtn"
   if i in GBOX: return "gBox"
   if i in GNRC: return 'gnrc'
   if i in MTXT: return 'mTxt'
@@ -97,6 +100,7 @@ def item(i,x,y,w=None,h=12,extra=None):
   if t in ('dTxt','cmbo','oBtn') and i not in ACCESS and t!='cmbo': pass
   if i in ACCESS: d['access']=ACCESS[i]
   if i==38000: d['options']=[{'label':n,'value':v} for v,n in enumerate(['Cell','Linear','Shape','Text','Unknown','Separator','Dimension','Note','Hatch','3D Object','Any Element'])]
+  elif i==42103: d['options']=[{'label':n,'value':v} for v,n in enumerate(['Hatch','Cross hatch','Area pattern','Linear pattern'])]
   elif t=='oBtn': d['options']=[{'label':'Off','value':0},{'label':'1','value':1},{'label':'2','value':2},{'label':'3','value':3},{'label':'4','value':4}]
   if extra: d.update(extra)
   return d
@@ -111,13 +115,13 @@ def grid(ids,x0,y0,cols,cw=176,rh=16):
 r=lambda a,b,s=1: list(range(a,b+1,s))
 COMMON=[35013,38007,35010,38008,35012,38010,35011,38009,36410,35122,35123,35124,35125]+r(36262,36265)+r(34060,34063)+\
  [35305,35258,36300,38111,36302,37151,37215,38661,38660,39149,36421,37213,38665,36423,37214,37316,40429,38666,37166]+r(36424,36431)+\
- [38662,38126,35671,38125,36718,34500,35672,38127,36719,38659,35343,37289,36703,34203,36704,34204,36705,39283,34207,35542,35545,37294,38663,36706,34205,36707,34206,34211,39284,36784,35765,34213,36785,34212]
-CELL=[36266,39144]+r(36267,36269)+[36412]+r(36700,36702)+[37114,36303,39105,37288,37290,37216,35341,35342,35318,36413]+r(35325,35327)+r(36609,36611)+r(51003,51005)+[40661,37115,37116,35271,51006,34200,34201,39205,40328,35025,37218,37219,37317]
-TEXT=[35014,36204,38001,35016,35015,36261,36205,37224,35103,36255,37107,35312,36411,35120,38014,37111,37112,36405,37220,34510,38012,35344,35345,35274,35275,36654,34151,36655,34153,36308,36309,35674,35675,37222,36780,36781,40660]+r(36700,36702)+[37221,34208]
+ [38662,35663,38126,35671,38125,36718,34500,35672,38127,36719,38659,35343,37289,36703,34203,36704,34204,36705,39283,34207,35542,35545,37294,38663,36706,34205,36707,34206,34211,39284,36784,35765,34213,36785,34212]
+CELL=[36266,39144]+r(36267,36269)+[36412]+r(36700,36702)+[37114,36303,39105,37288,37290,37216,35341,35342,35318,36413]+r(35325,35327)+r(36609,36611)+r(51003,51005)+[40661,37115,37116,35271,51006,34200,34201,39205,40328,35025,37218,37219,37317,35670,35024]
+TEXT=[35014,36204,38001,35016,35015,36261,36205,37224,35103,36255,37107,35312,36411,35120,38014,37111,37112,36405,37220,34510,38012,35344,35345,35274,35275,36654,34151,36655,34153,36308,36309,35674,35675,37222,36780,36781,40660,35670]+r(36700,36702)+[37221,34208]
 FILL=[38003,35045,38011]
 LINEAR=FILL+r(35017,35020)+[35022]
-HATCH=FILL+[35652,35654,35750,37315,35661,36710,36711,40675,36712,36713,40676,36714,39144,36715,36303,39105,35650,35651,35660,40355,38123]
-DIM=[35346,36656,34152,35344,36654,34151,35345,36655,35274,35275,36308,36309,36283,37280,36284,36285,38021,38019,38020,37127,37128]+r(36289,36291)+r(38022,38024)+r(37281,37285)+[37131,37212,37132,37133,37124,36381,36382,38017,36296,36297,38025,38026,38013,38012,37293,36685]+r(36670,36684)+[35390,35245,35246,35247]+r(35222,35224)+r(35249,35255)+[35302,35303]+r(35234,35236)+[35238,35239,35248,35230,35232,35233,40660]
+HATCH=FILL+[35652,35654,35750,37315,35661,36710,36711,40675,36712,36713,40676,36714,39144,36715,36303,39105,35650,35651,35660,40355,38123,38122,42103]
+DIM=[35346,36656,34152,35344,36654,34151,35345,36655,35274,35275,36308,36309,36283,37280,36284,36285,38021,38019,38020,37127,37128]+r(36289,36291)+r(38022,38024)+r(37281,37285)+[37131,37212,37132,37133,37124,36381,36382,38017,36296,36297,38025,38026,38013,38012,37293,36685]+r(36670,36684)+[35390,35245,35246,35247]+r(35222,35224)+r(35249,35255)+[35302,35303]+r(35234,35236)+[35238,35239,35248,35230,35232,35233,40660,35670]
 NOTE=[35014,36204,38001,35016,35015,36261,36205,35120,38014,37111,38012]+[x for x in DIM if x not in (35014,36204,38001,35016,35015,36261,36205,38012)]
 OPTIONS=[ (2,'Cell Options',42300,CELL),(3,'Text Options',42304,TEXT),(4,'Linear Options',42301,LINEAR),
  (5,'Shape Options',42303,FILL),(6,'Note Options',42306,NOTE),(7,'3D Object Options',42307,[]),
@@ -193,6 +197,8 @@ for m in re.finditer(r'"type": "(\w+)",\s*"id": (-?\d+)', open(HERE+'/fteDialogs
   t,i=m.group(1),int(m.group(2))
   if t in ('mBar',): continue
   allids[i]=t
+# Items of other tools' dialogs that the items hook serves: the choose-cell preset lock.
+allids[40667]='gnrc'
 CT={'dTxt':'RTYPE_Text','mTxt':'RTYPE_MultilineText','tBtn':'RTYPE_ToggleButton','pBtn':'RTYPE_PushButton','oBtn':'RTYPE_OptionButton','cmbo':'RTYPE_ComboBox','lBox':'RTYPE_ListBox','tbPL':'RTYPE_TabPageList','labl':'RTYPE_Label','gnrc':'RTYPE_Generic','iPop':'RTYPE_IconPopup','gBox':'RTYPE_GroupBox'}
 lines=['// Generated by fteDialogsGen.py with fteDialogs.rsrc: every item of the editor\'s dialogs, its',
  '// item type and its picker kind (0: not a picker). ITEM(id, type, pickerKind).']

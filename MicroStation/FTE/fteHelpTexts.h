@@ -464,7 +464,7 @@ inline constexpr FteHelpRow kFixed[] = {
   {FTEHELP_TabPage, 42594, u"This tab page allows the user to define Drafting options which do not effect the way the feature is checked for conformity"},
   {FTEHELP_TabPage, 42595, u"This tab page allows the user to define the item types and their property values that the current feature must match"},
   {FTEHELP_TabPage, 42597, u"This tab page allows the user to define the tag sets, tags and tag values that the current feature must carry"},
-  {FTEHELP_ButtonGroup, 42103, u"Defines the hatch kind of the current feature: hatch, cross hatch, area pattern or linear pattern. This affects both checking and drafting."},
+  {FTEHELP_OptionButton, 42103, u"Defines the hatch kind of the current feature: hatch, cross hatch, area pattern or linear pattern. This affects both checking and drafting."},
   {FTEHELP_Icon, 39144, u"This button opens the cell selector to choose a cell from the cell library."},
 };
 

@@ -1,6 +1,7 @@
 // fteHooks: the hooks of the editor's dialogs and the picker builder.
 #include "MicroStation/FTE/fteHooks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -23,6 +24,7 @@
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "errorMsg/errorMsg.h"
@@ -321,6 +323,20 @@ bool common(DialogItemMessage* dim) {
   return true;
 }
 
+// A size request of the editor: at least 372 by 420 dialog units, the items laid out for it and
+// the size remembered for the next opening. A move keeps the size.
+void editorSizeRequest(DialogMessage* dm) {
+  constexpr int kMinWidth = 372, kMinHeight = 420;
+  auto& size = dm->u.resize;
+  if (size.whichCorners == RESIZE_MOVE_ONLY) return;
+  MSDialogP db = dm->db;
+  size.newWidth = std::max(size.newWidth, mdlDialog_toPixels(db, kMinWidth));
+  size.newHeight = std::max(size.newHeight, mdlDialog_toPixels(db, kMinHeight));
+  fteDialog_resize(db, mdlDialog_toDCoord(db, size.newWidth), mdlDialog_toDCoord(db, size.newHeight));
+  gSettings.dialog.fte.iLastWinWidth = size.newWidth;
+  gSettings.dialog.fte.iLastWinHeight = size.newHeight;
+}
+
 }  // namespace
 
 extern "C" {
@@ -408,7 +424,10 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
                                 nullptr, 0, false, false, false, false);
           int w = 0, h = 0;
           mdlWindow_extentGet(&w, &h, db);
-          fteDialog_resize(db, mdlDialog_toDCoord(db, w), mdlDialog_toDCoord(db, h));
+          // The last size the user gave the editor, else the resource's.
+          auto const& fte = gSettings.dialog.fte;
+          if (fte.iLastWinWidth > 0 && fte.iLastWinHeight > 0) dialogMgr_resize(db, 0, fte.iLastWinWidth, fte.iLastWinHeight);
+          else fteDialog_resize(db, mdlDialog_toDCoord(db, w), mdlDialog_toDCoord(db, h));
           fteDialog_updateItems(db, true);
           if (gSettings.config.bSupportZurezu) fteHooks_addZUREZUMenu();
           // Another user's lock: Cancel keeps the editor closed.
@@ -420,8 +439,24 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
         }
         break;
       case DIALOG_MESSAGE_RESIZE:
-        if (editor)
-          fteDialog_resize(db, mdlDialog_toDCoord(db, dm->u.resize.newWidth), mdlDialog_toDCoord(db, dm->u.resize.newHeight));
+        if (editor) editorSizeRequest(dm);
+        break;
+      case DIALOG_MESSAGE_POPUPMENU: {
+        auto& click = dm->u.popupMenu;
+        if (editor && tools_allowFeatureEdit() && click.button == DIALOGMGR_POPUP_BUTTON &&
+            click.event == DIALOGMGR_POPUP_EVENT && click.item && click.item->id == FTEDIALOG_LISTBOX_ID)
+          click.menuId = FTEDIALOG_POPUP_ID;
+        break;
+      }
+      case DIALOG_MESSAGE_CLOSEREQUEST:
+        // Changed tables are offered for export first; a cancelled or failed export keeps the
+        // editor open. The lock files go with the close (each one that stays is named).
+        if (!editor) break;
+        if (!file_fileClose(false)) {
+          dm->u.closeRequest.refused = true;
+          break;
+        }
+        fteLock_releaseTables();
         break;
       case DIALOG_MESSAGE_DESTROY:
         if (editor) {

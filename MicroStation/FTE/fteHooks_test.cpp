@@ -20,10 +20,13 @@
 #include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLocks.h"
+#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
 #include "MicroStation/Features/featureDefaults.h"
+#include "MicroStation/Import/fileClose.h"
+#include "qvList/qvList.h"
 #include "host/params/ActiveParams.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/textstyle/TextStyle.h"
@@ -620,6 +623,160 @@ TEST_F(Hooks, AnglesAreBroughtIntoAWholeTurnAndSwitchesOverEmptySizesTakeTheActi
   mdlDialog_closeDialog(text);
 }
 
+// Options tied to another: the patterning command and the hatch kind name one choice, the
+// proportional switch makes the sizes or scales equal and locks them, the shared cell type brings
+// its definition type, the wait switches clear what they exclude and the Cell Selector file
+// takes the cell library; each is committed into the feature.
+TEST_F(Hooks, PairedOptionsFollowEachOtherAndAreCommitted) {
+  openEditor("Roads\n  label:3\n  tree:0\n  fill:8\n  dim:6\n");
+  using Options = QVLIB_SYMBOLOGYDIALOG;
+  struct Case {
+    const char* name;
+    const char* feature;
+    int dialog;
+    void (*before)(Options&);
+    const char* script;
+    bool (*after)(Options const&);
+  } const cases[] = {
+      {"command gives its kind", "fill", 10, [](Options& o) { o.hatchPlacement = 3; }, "set cmbo 38122 25\n",
+       [](Options const& o) { return o.hatchPlacement == 25 && o.symbology.hatchKind == 3; }},
+      {"command of the second group", "fill", 10, [](Options& o) { o.hatchPlacement = 1; }, "set cmbo 38122 12\n",
+       [](Options const& o) { return o.symbology.hatchKind == 1; }},
+      {"kind gives its first command", "fill", 10,
+       [](Options& o) {
+         o.hatchPlacement = 25;
+         o.symbology.hatchKind = 3;
+       },
+       "set oBtn 42103 1\n", [](Options const& o) { return o.hatchPlacement == 9 && o.symbology.hatchKind == 1; }},
+      {"kind without a command", "fill", 10,
+       [](Options& o) {
+         o.hatchPlacement = 0;
+         o.symbology.hatchKind = 0;
+       },
+       "set oBtn 42103 2\n", [](Options const& o) { return o.hatchPlacement == 0 && o.symbology.hatchKind == 2; }},
+      {"proportional text", "label", 3,
+       [](Options& o) {
+         o.switches.textWidthOn = o.switches.textHeightOn = 1;
+         o.symbology.textHeight = 2;
+         o.symbology.textWidth = 1;
+       },
+       "toggle tBtn 35670\n",
+       [](Options const& o) {
+         return o.switches.scaleLock == 1 && o.symbology.textWidth == 2 && gSettings.dialog.feature.iTextSizeLock == 1;
+       }},
+      {"proportional cell", "tree", 2,
+       [](Options& o) {
+         o.switches.scaleXOn = o.switches.scaleYOn = o.switches.scaleZOn = 1;
+         o.symbology.scale = DPoint3d{1, 2, 3};
+       },
+       "toggle tBtn 35670\n",
+       [](Options const& o) {
+         return o.symbology.scale.x == 2 && o.symbology.scale.z == 2 && gSettings.dialog.feature.iCellScaleLock == 1;
+       }},
+      {"proportional dimension text", "dim", 48,
+       [](Options& o) {
+         o.switches.dimTextWidthOn = o.switches.dimTextHeightOn = 1;
+         o.symbology.dimTextHeight = 3;
+         o.symbology.dimTextWidth = 1;
+       },
+       "toggle tBtn 35670\n",
+       [](Options const& o) { return o.symbology.dimTextWidth == 3 && gSettings.dialog.feature.iTextSizeLock == 1; }},
+      {"shared cell brings its definition", "tree", 2,
+       [](Options& o) { o.switches.allowedElementTypes[34] = o.switches.allowedElementTypes[35] = 0; },
+       "toggle tBtn 35024\n",
+       [](Options const& o) { return o.switches.allowedElementTypes[35] == 1 && o.switches.allowedElementTypes[34] == 1; }},
+      {"wait off clears wait on reset", "label", 3,
+       [](Options& o) { o.switches.postPlaceOn = o.switches.postPlaceOrReset = 1; }, "toggle tBtn 35663\n",
+       [](Options const& o) { return o.switches.postPlaceOn == 0 && o.switches.postPlaceOrReset == 0; }},
+      {"wait on reset clears the reset command", "label", 3,
+       [](Options& o) {
+         o.switches.postPlaceOn = o.switches.onResetOn = 1;
+         o.switches.postPlaceOrReset = 0;
+       },
+       "toggle tBtn 35671\n",
+       [](Options const& o) { return o.switches.postPlaceOrReset == 1 && o.switches.onResetOn == 0; }},
+      {"Cell Selector file takes the library", "tree", 2,
+       [](Options& o) {
+         o.cellChooser = 1;
+         o.cellChooserOpenFile = 0;
+         o.cellChooserFile[0] = 0;
+         std::strcpy(o.symbology.cellLibrary, "roads.cel");
+       },
+       "toggle tBtn 35318\n",
+       [](Options const& o) { return o.cellChooserOpenFile == 1 && std::strcmp(o.cellChooserFile, "roads.cel") == 0; }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    select({c.feature});
+    gSettings.dialog.feature.iTextSizeLock = gSettings.dialog.feature.iCellScaleLock = 0;
+    Options& o = *fteDialog_getSymbologyDialog();
+    c.before(o);
+    MSDialogP d = mdlDialog_open(nullptr, c.dialog);
+    ASSERT_NE(d, nullptr);
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(d, c.script, &error), 0) << (error ? error : "");
+    EXPECT_TRUE(c.after(o));
+    EXPECT_TRUE(c.after(rec(c.feature)->options)) << "committed";
+    mdlDialog_closeDialog(d);
+  }
+}
+
+// User data typed as text becomes the feature's bytes (shown again as hexadecimal), and the
+// length box sets the length within the bytes the feature holds.
+TEST_F(Hooks, TypedUserDataBecomesTheFeaturesBytes) {
+  openEditor("Roads\n  tree:0\n");
+  select({"tree"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  gSettings.dialog.fte.props.iUserDataEntryType = 0;
+  o.switches.attributeOn = o.switches.attributeDataOn = 1;
+  MSDialogP d = mdlDialog_open(nullptr, 2);
+  ASSERT_NE(d, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set mTxt 40429 \"abc\"\n", &error), 0) << (error ? error : "");
+  EXPECT_EQ(o.symbology.attributeLength, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(o.symbology.attributeData), 3), "abc");
+  EXPECT_STREQ(gSettings.dialog.fte.props.cUserDataHexA, "616263");
+  EXPECT_EQ(rec("tree")->options.symbology.attributeLength, 3) << "committed";
+  struct Case {
+    const char* typed;
+    int length;
+  } const cases[] = {{"2", 2}, {"9999", 256}, {"x", 256}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string step = std::string("set dTxt 38665 \"") + c.typed + "\"\n";
+    ASSERT_EQ(dialogMgr_runScript(d, step.c_str(), &error), 0) << (error ? error : "");
+    EXPECT_EQ(o.symbology.attributeLength, c.length);
+  }
+  mdlDialog_closeDialog(d);
+}
+
+// A graphic cell placed relative to its levels is warned about and keeps the mode; the other
+// modes pass without a box.
+TEST_F(Hooks, ARelativeCellLevelModeWarnsAndIsKept) {
+  openEditor("Roads\n  tree:0\n");
+  select({"tree"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  o.cellPlacement = 0;
+  MSDialogP d = mdlDialog_open(nullptr, 2);
+  ASSERT_NE(d, nullptr);
+  for (int mode : {1, 2, 0}) {
+    SCOPED_TRACE(mode);
+    const int before = dlgHost_shownCount();
+    const std::string step = "set oBtn 37115 " + std::to_string(mode) + "\n";
+    ASSERT_EQ(dialogMgr_runScript(d, step.c_str(), nullptr), 0);
+    EXPECT_EQ((o.symbology.cellFlags >> 4) & 3, uint32_t(mode));
+    if (mode == 2) {
+      ASSERT_EQ(dlgHost_shownCount(), before + 1);
+      DlgHostMessageBox box{};
+      ASSERT_TRUE(dlgHost_getShownBox(before, &box));
+      EXPECT_EQ(rt::toUtf8(box.text).rfind("WARNING: In MicroStation v8 and above it is not recommended", 0), 0u);
+    } else {
+      EXPECT_EQ(dlgHost_shownCount(), before);
+    }
+  }
+  mdlDialog_closeDialog(d);
+}
+
 TEST_F(Hooks, TheHatchColourPickerShowsAndTakesOnlyTheHatchColour) {
   openEditor("Roads\n  fill:8\n");
   select({"fill"});
@@ -841,6 +998,178 @@ TEST_F(Hooks, AnItemGettingTheFocusShowsItsHelp) {
   const std::string shown = helpText(db);  // the option dialogs' help shows in the editor
   EXPECT_NE(shown.find("This text item specifies the required hatch angle in degrees."), std::string::npos) << shown;
   mdlDialog_closeDialog(d);
+}
+
+// The editor keeps at least its smallest size, lays itself out for the size asked and opens
+// again at the last one; a move changes nothing.
+TEST_F(Hooks, TheEditorKeepsItsSmallestSizeAndReopensAtItsLast) {
+  openEditor(kTree);
+  const int minWidth = mdlDialog_toPixels(db, 372), minHeight = mdlDialog_toPixels(db, 420);
+  struct Case {
+    int kind, width, height, expectWidth, expectHeight;
+  } const cases[] = {
+      {0, 100, 100, minWidth, minHeight},
+      {0, minWidth + 200, 100, minWidth + 200, minHeight},
+      {0, 900, 800, 900, 800},
+      {RESIZE_MOVE_ONLY, 10, 10, 900, 800},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.width);
+    ASSERT_EQ(dialogMgr_resize(db, c.kind, c.width, c.height), 0);
+    if (c.kind != RESIZE_MOVE_ONLY) {
+      int w = 0, h = 0;
+      mdlWindow_extentGet(&w, &h, db);
+      EXPECT_EQ(w, c.expectWidth);
+      EXPECT_EQ(h, c.expectHeight);
+    }
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinWidth, c.expectWidth);
+    EXPECT_EQ(gSettings.dialog.fte.iLastWinHeight, c.expectHeight);
+  }
+  mdlDialog_closeDialog(db);
+  db = mdlDialog_open(nullptr, FTEDIALOG_ID);
+  ASSERT_NE(db, nullptr);
+  int w = 0, h = 0;
+  mdlWindow_extentGet(&w, &h, db);
+  EXPECT_EQ(w, 900);
+  EXPECT_EQ(h, 800);
+}
+
+// A right click on the feature list offers the editor's pop-up menu to a user who may edit; other
+// items and a read-only editor offer none.
+TEST_F(Hooks, TheFeatureListsPopupMenuIsOfferedOnlyWhereEditsAreAllowed) {
+  openEditor(kTree);
+  RawItemHdr* list = fteDialog_getListBoxP();
+  DialogItem* filter = fteItem_find(db, 36434);
+  ASSERT_NE(filter, nullptr);
+  int menu = -1;
+  ASSERT_EQ(dialogMgr_popupMenuRequest(list, 5, 5, &menu), 0);
+  EXPECT_EQ(menu, FTEDIALOG_POPUP_ID);
+  ASSERT_EQ(dialogMgr_popupMenuRequest(filter->rawItemP, 5, 5, &menu), 0);
+  EXPECT_EQ(menu, 0);
+  uint8_t on = 1;
+  fteDialog_openedReadOnly(&on);
+  ASSERT_EQ(dialogMgr_popupMenuRequest(list, 5, 5, &menu), 0);
+  EXPECT_EQ(menu, 0);
+}
+
+// Closing the editor's window offers the changed tables for export first: Cancel keeps the
+// editor open with its changes, No closes it; without changes it closes at once.
+TEST_F(Hooks, ClosingTheEditorOffersTheChangesAndCancelKeepsItOpen) {
+  struct Case {
+    const char* what;
+    bool modified;
+    int answer;  // 0: no question
+    bool closed;
+  } const cases[] = {
+      {"unchanged", false, 0, true},
+      {"Cancel", true, ACTIONBUTTON_CANCEL, false},
+      {"No", true, ACTIONBUTTON_NO, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeAll();
+    openEditor(kTree);
+    FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
+    m->loadedTables = ftm_createTableList();
+    FeatureTableEntry e{};
+    std::strcpy(e.name, "Roads");
+    e.modifiedMark = c.modified ? 1 : 0;
+    e.root = m->loadedTree;
+    qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e);
+    const int before = dlgHost_shownCount();
+    if (c.answer) dlgHost_pushAnswer(c.answer);
+    EXPECT_EQ(dialogMgr_requestClose(db) == 0, c.closed);
+    EXPECT_EQ(fteDialog_getDBP() == nullptr, c.closed);
+    EXPECT_EQ(dlgHost_shownCount(), before + (c.answer ? 1 : 0));
+    if (!c.closed) {
+      EXPECT_TRUE(featureTable_areAnyModified(m->loadedTables));
+    }
+    if (fteDialog_getDBP()) mdlDialog_closeDialog(db);
+    file_setSavedTreeCopy(nullptr);
+    qvList_destroy(&m->loadedTables);
+  }
+}
+
+// The locks of Conform's choose-cell and by-ranges dialogs and of the drafting by-ranges dialog
+// follow the feature those dialogs work on: a locked feature scale locks them for good, no
+// allowed preset axis leaves nothing to lock, and a press copies the focused value (else the
+// first) into the others.
+struct OtherToolFeature {
+  static inline bool exists = true;
+  static inline int32_t scaleLock = 0;
+  static int find(QVLIB_SYMBOLOGYFEATURE* f) {
+    if (!exists) return 32768;
+    *f = QVLIB_SYMBOLOGYFEATURE{};
+    f->options.switches.scaleLock = scaleLock;
+    return 0;
+  }
+};
+
+TEST_F(Hooks, TheLocksOfOtherToolsDialogsFollowTheirFeature) {
+  openEditor(kTree);
+  const FteConformFeatureFinder before = fteLocks_setConformFeature(&OtherToolFeature::find);
+  auto& presets = gSettings.dialog.conform.chooseCell.presets;
+  auto& scale = gSettings.dialog.conform.chooseCell.scaleS;
+  struct Case {
+    const char* what;
+    bool exists;
+    int32_t scaleLock;
+    bool x, y, z;
+    bool enabled;  // the preset lock after create
+    int lock;      // iCellScaleLock after a press
+    DPoint3d scale;
+  } const cases[] = {
+      {"two axes allowed", true, 0, true, true, false, true, 1, {2, 2, 4}},
+      {"no axis allowed", true, 0, false, false, false, false, 0, {2, 3, 4}},
+      {"locked feature scale", true, 1, true, true, true, false, 1, {2, 3, 4}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    OtherToolFeature::exists = c.exists;
+    OtherToolFeature::scaleLock = c.scaleLock;
+    presets.iAllowXScale = c.x;
+    presets.iAllowYScale = c.y;
+    presets.iAllowZScale = c.z;
+    gSettings.dialog.feature.iCellScaleLock = 0;
+    scale = DPoint3d{2, 3, 4};
+    MSDialogP cell = mdlDialog_open(nullptr, 49);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(enabled(cell, 40667), c.enabled);
+    press(cell, 40667);
+    EXPECT_EQ(gSettings.dialog.feature.iCellScaleLock, c.lock);
+    EXPECT_DOUBLE_EQ(scale.x, c.scale.x);
+    EXPECT_DOUBLE_EQ(scale.y, c.scale.y);
+    EXPECT_DOUBLE_EQ(scale.z, c.scale.z);
+    mdlDialog_closeDialog(cell);
+  }
+  // The by-ranges size lock: toggled only with a feature whose scale is free.
+  auto& ranges = gSettings.dialog.conform.byRanges;
+  struct RangeCase {
+    const char* what;
+    bool exists;
+    int32_t scaleLock;
+    int lock;
+    double width;
+  } const rangeCases[] = {
+      {"free feature", true, 0, 1, 5},
+      {"no feature", false, 0, 0, 1},
+      {"locked feature scale", true, 1, 1, 1},
+  };
+  for (RangeCase const& c : rangeCases) {
+    SCOPED_TRACE(c.what);
+    OtherToolFeature::exists = c.exists;
+    OtherToolFeature::scaleLock = c.scaleLock;
+    ranges.iScaleLock = 0;
+    ranges.dTextWidth = 1;
+    ranges.dTextHeight = 5;
+    MSDialogP d = mdlDialog_open(nullptr, 65);
+    ASSERT_NE(d, nullptr);
+    press(d, 40660);
+    EXPECT_EQ(ranges.iScaleLock, c.lock) << "a locked feature scale locks at create";
+    EXPECT_DOUBLE_EQ(ranges.dTextWidth, c.width);
+    mdlDialog_closeDialog(d);
+  }
+  fteLocks_setConformFeature(before);
 }
 
 TEST(ItemTypeProperties, TypeNamesAndIcons) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -259,6 +260,90 @@ void retype(MSDialogP db, QVLIB_SYMBOLOGYDIALOG& o) {
   o = f;
 }
 
+// The proportional switch: the feature's sizes or scales made equal and their lock switched on
+// (text: width to height; cell: X and Z to Y; dimension and note: the dimension text sizes).
+void proportional(MSDialogP db, QVLIB_SYMBOLOGYDIALOG& o) {
+  QVLIB_ELEMENTSYMBOLOGY& s = o.symbology;
+  auto& locks = gSettings.dialog.feature;
+  switch (o.featureType) {
+    case FEATURE_TYPE_Text:
+      s.textWidth = s.textHeight;
+      locks.iTextSizeLock = 1;
+      break;
+    case FEATURE_TYPE_Cell:
+      s.scale.x = s.scale.z = s.scale.y;
+      locks.iCellScaleLock = 1;
+      break;
+    case FEATURE_TYPE_Dimension:
+    case FEATURE_TYPE_Note:
+      s.dimTextWidth = s.dimTextHeight;
+      locks.iTextSizeLock = 1;
+      break;
+    default: break;
+  }
+  fteLocks_redraw(db, kTextSizeLock);
+}
+
+// The patterning command and the hatch kind name the same choice: commands 1-8 hatch, 9-16 cross
+// hatch, 17-24 area pattern, 25 and above linear pattern.
+constexpr uint8_t kFirstCommandOfKind[] = {1, 9, 17, 25};
+uint8_t hatchKindOfCommand(uint8_t command) {
+  return command <= 8 ? 0 : command <= 16 ? 1 : command <= 24 ? 2 : 3;
+}
+
+// The cell level mode (bits 4-5 of the cell flags) takes the option chosen; a graphic cell placed
+// relative to its level (mode 2) gets a warning and keeps the mode.
+void cellLevelMode(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s) {
+  constexpr uint32_t kRelative = 2, kShift = 4, kMask = 3u << kShift;
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, dim->db, dim->itemIndex) != 0) return;
+  if (value.formatType == VALUEFORMAT_Long)
+    s.cellFlags = (s.cellFlags & ~kMask) | ((uint32_t(value.value.sLong) << kShift) & kMask);
+  mdlValueDescr_freeStringValue(&value);
+  if (((s.cellFlags & kMask) >> kShift) == kRelative)
+    qvDialog_openMessageBoxV(DIALOGID_MsgBox, MessageBoxIconType_Warning, T::kRelativeCellLevels);
+}
+
+// The user data typed as text (entry mode 0): its bytes, at most 255, become the user data; the
+// refresh shows them again as hexadecimal and printable text.
+void userDataText(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s) {
+  constexpr size_t kMaxText = 255;
+  if (gSettings.dialog.fte.props.iUserDataEntryType != 0) return;
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, dim->db, dim->itemIndex) != 0) return;
+  std::string text;
+  if (value.formatType == VALUEFORMAT_WideString && value.value.wideString) text = rt::toLocale(value.value.wideString);
+  mdlValueDescr_freeStringValue(&value);
+  if (text.size() > kMaxText) text.resize(kMaxText);
+  std::fill(std::begin(s.attributeData), std::end(s.attributeData), uint8_t(0));
+  std::copy(text.begin(), text.end(), s.attributeData);
+  s.attributeLength = int32_t(text.size());
+}
+
+// The user data length spin box: the length, within the user data's bytes.
+void userDataLength(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s) {
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, dim->db, dim->itemIndex) != 0) return;
+  double length = -1;
+  if (value.formatType == VALUEFORMAT_Long) length = double(value.value.sLong);
+  else if (value.formatType == VALUEFORMAT_Double) length = value.value.doubleValue;
+  else if (value.formatType == VALUEFORMAT_WideString && value.value.wideString) {
+    const std::string text = rt::toLocale(value.value.wideString);
+    char* end = nullptr;
+    const double read = std::strtod(text.c_str(), &end);
+    if (end != text.c_str()) length = read;
+  }
+  mdlValueDescr_freeStringValue(&value);
+  if (length < 0) return;
+  s.attributeLength = int32_t(std::min(length, double(sizeof s.attributeData)));
+}
+
+// The Cell Selector switch turned on over an empty file name takes the cell library.
+void cellSelectorFile(QVLIB_SYMBOLOGYDIALOG& o) {
+  if (!o.cellChooserOpenFile || o.cellChooserFile[0] || !o.symbology.cellLibrary[0]) return;
+  ftePickers_store(o.cellChooserFile, sizeof o.cellChooserFile, o.symbology.cellLibrary);
+}
+
 }  // namespace
 
 void fteItemRules_stateChanged(DialogItemMessage* dim) {
@@ -333,6 +418,25 @@ void fteItemRules_stateChanged(DialogItemMessage* dim) {
     case 35262: editorFlags(db, dim->dialogItemP->id); break;
     case 38000: retype(db, o); break;
     case 35108: editorDropdown(dim); break;
+    // Pairs that follow each other.
+    case 35024: o.switches.allowedElementTypes[34] = o.switches.allowedElementTypes[35]; break;
+    case 35670: proportional(db, o); break;
+    case 38122:
+      if (o.hatchPlacement) s.hatchKind = hatchKindOfCommand(o.hatchPlacement);
+      break;
+    case 42103:
+      if (o.hatchPlacement) o.hatchPlacement = kFirstCommandOfKind[s.hatchKind & 3];
+      break;
+    case 35663:
+      if (!o.switches.postPlaceOn) o.switches.postPlaceOrReset = 0;
+      break;
+    case 35671:
+      if (o.switches.postPlaceOrReset) o.switches.onResetOn = 0;
+      break;
+    case 35318: cellSelectorFile(o); break;
+    case 37115: cellLevelMode(dim, s); break;
+    case 40429: userDataText(dim, s); break;
+    case 38665: userDataLength(dim, s); break;
     // The pickers.
     case 38012: takeTextStyle(s); break;
     case 38013: takeDimStyle(s); break;

@@ -74,6 +74,9 @@ QV_EXPORT int fteDialog_publish(void) {
       SW(tagsOn),          SW(tagValuesOn),       SW(dataFieldsOn),      SW(libraryDateOn),    SW(patternAngleOn),
       SW(patternDeltaOn),  SW(patternCellOn),     SW(patternScaleOn),    SW(hatchColourOn),    SW(hatchWeightOn),
       SW(hatchStyleOn),    SW(dimTextWidthOn),    SW(dimTextHeightOn),
+      SW(postPlaceOn),     SW(postPlaceOrReset),  SW(onResetOn),
+      CExprMember{"allowedElementTypes", offsetof(QVLIB_SYMBOLOGYSWITCHES, allowedElementTypes), CEXPR_TYPE_INT,
+                  QVSYMB_ALLOWED_TYPES, nullptr},
   };
 #undef SW
 #define SY(m, type, n) CExprMember{#m, offsetof(QVLIB_ELEMENTSYMBOLOGY, m), type, n, nullptr}
@@ -88,7 +91,7 @@ QV_EXPORT int fteDialog_publish(void) {
       SY(hatchSpacing1, CEXPR_TYPE_DOUBLE, 0), SY(hatchSpacing2, CEXPR_TYPE_DOUBLE, 0),
       SY(hatchAngle1, CEXPR_TYPE_DOUBLE, 0),   SY(hatchAngle2, CEXPR_TYPE_DOUBLE, 0),
       SY(xAngle, CEXPR_TYPE_DOUBLE, 0),        SY(yAngle, CEXPR_TYPE_DOUBLE, 0),
-      SY(zAngle, CEXPR_TYPE_DOUBLE, 0),
+      SY(zAngle, CEXPR_TYPE_DOUBLE, 0),       SY(hatchKind, CEXPR_TYPE_CHAR, 0),
   };
 #undef SY
 #define OP(m, type, n) CExprMember{#m, offsetof(QVLIB_SYMBOLOGYDIALOG, m), type, n, nullptr}
@@ -102,6 +105,7 @@ QV_EXPORT int fteDialog_publish(void) {
       OP(fontRange, CEXPR_TYPE_CHAR, 256),    OP(textWidthRange, CEXPR_TYPE_CHAR, 256),
       OP(textHeightRange, CEXPR_TYPE_CHAR, 256), OP(textStyleRange, CEXPR_TYPE_CHAR, 256),
       OP(dimStyleRange, CEXPR_TYPE_CHAR, 256),
+      OP(hatchPlacement, CEXPR_TYPE_CHAR, 0), OP(cellChooserOpenFile, CEXPR_TYPE_CHAR, 0),
       CExprMember{"switches", offsetof(QVLIB_SYMBOLOGYDIALOG, switches), CEXPR_TYPE_STRUCT, 0, "QVLIB_SYMBOLOGYSWITCHES"},
       CExprMember{"symbology", offsetof(QVLIB_SYMBOLOGYDIALOG, symbology), CEXPR_TYPE_STRUCT, 0, "QVLIB_ELEMENTSYMBOLOGY"},
   };

@@ -356,6 +356,11 @@ inline constexpr char16_t kCellScaleNotInRange[] =
     u"The current cell scale (%.3lf) is not contained in the scale range you have entered. It will now be "
     u"automatically added.";
 
+// A graphic cell placed relative to its level: the level mode is kept after the warning.
+inline constexpr char16_t kRelativeCellLevels[] =
+    u"WARNING: In MicroStation v8 and above it is not recommended that graphic cells are placed 'relative'; as some "
+    u"components may be placed on levels that don't exist.";
+
 // The feature list's balloon.
 inline constexpr char16_t kBalloonFullPath[] = u"Full Path";
 inline constexpr char16_t kBalloonDescription[] = u"Description";

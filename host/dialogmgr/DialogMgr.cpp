@@ -792,6 +792,34 @@ int dialogMgr_resize(MSDialogP db, int kind, int width, int height) {
   }, DIALOGMGR_ERROR);
 }
 
+int dialogMgr_requestClose(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  if (!d) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    DialogMessage m = sendDialog(*d, DIALOG_MESSAGE_CLOSEREQUEST);
+    if (m.u.closeRequest.refused) return DIALOGMGR_ERROR;
+    return dialogOf(db) ? closeDialog(*d) : 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_popupMenuRequest(RawItemHdr* raw, int x, int y, int* menuId) {
+  if (menuId) *menuId = 0;
+  Item* it = itemOf(raw);
+  if (!it || !it->dialog) return DIALOGMGR_ERROR;
+  struct Click {
+    DialogItem* item;
+    int x, y;
+  } click{&it->di, x, y};
+  return guarded([&] {
+    DialogMessage m = sendDialog(*it->dialog, DIALOG_MESSAGE_POPUPMENU, [](DialogMessage& msg, void* p) {
+      Click* c = static_cast<Click*>(p);
+      msg.u.popupMenu = {DIALOGMGR_POPUP_BUTTON, DIALOGMGR_POPUP_EVENT, c->item, c->x, c->y, 0};
+    }, &click);
+    if (menuId) *menuId = m.u.popupMenu.menuId;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
 int mdlWindow_titleSet(MSDialogP db, WCharCP title) {
   Dialog* d = dialogOf(db);
   if (!d || !title) return DIALOGMGR_ERROR;

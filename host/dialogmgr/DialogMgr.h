@@ -78,6 +78,8 @@ enum : int {
   DIALOG_MESSAGE_ACTIONBUTTON = 4,
   DIALOG_MESSAGE_ACTIVATE = 10,
   DIALOG_MESSAGE_USER = 16,
+  DIALOG_MESSAGE_CLOSEREQUEST = 24,  // the user closes the window; the hook may refuse
+  DIALOG_MESSAGE_POPUPMENU = 25,     // a right click on an item asks the hook for its pop-up menu
   DIALOG_MESSAGE_DOCKEDEXTENT = 26,
   DIALOG_MESSAGE_RESIZE = 28,
   DIALOG_MESSAGE_MOUSEWHEEL = 34,
@@ -175,6 +177,11 @@ typedef struct DialogMessage {
     struct { Int32 whichCorners; Int32 oldContent[4]; Int32 newContent[4]; UInt8 forceCompleteRedraw; } contentResize;
     struct { Int32 buttonNumber, buttonTrans, clickCount; UInt8 dragging; Int32 dragTime, qualifierMask; } preButton;
     struct { Int32 wheelDelta, scrollIncrement; } mouseWheel;
+    // CLOSEREQUEST: the hook sets refused to keep the window open.
+    struct { BoolInt refused; } closeRequest;
+    // POPUPMENU: the click (button DIALOGMGR_POPUP_BUTTON, event DIALOGMGR_POPUP_EVENT) on the item
+    // at x, y; the hook names the menu item to show in menuId (0: none).
+    struct { Int32 button, event; DialogItem* item; Int32 x, y; Int32 menuId; } popupMenu;
     struct { Int32 state; } dockingState;
     struct { Int32 state; } autoHideState;
   } u;
@@ -258,6 +265,14 @@ int mdlDialog_hookDialogSendUserMsg(MSDialogP db, int type, void* data);
 // Sends a resize message (kind RESIZE_MOVE_ONLY or 0) with the new size in pixels; the size the
 // hook leaves in the message becomes the window size.
 int dialogMgr_resize(MSDialogP db, int kind, int width, int height);
+// The user closes the dialog's window: the hook is asked first (DIALOG_MESSAGE_CLOSEREQUEST);
+// refused, the dialog stays open and the call returns DIALOGMGR_ERROR, else it is closed.
+int dialogMgr_requestClose(MSDialogP db);
+// A right click on an item at x, y (pixels within the item): the dialog hook is asked for its
+// pop-up menu; *menuId gets the menu item the hook names (0: none). DIALOGMGR_ERROR for an item
+// that is not in an open dialog.
+enum : int { DIALOGMGR_POPUP_BUTTON = 2, DIALOGMGR_POPUP_EVENT = 515 };
+int dialogMgr_popupMenuRequest(RawItemHdr* item, int x, int y, int* menuId);
 
 // Windows: a dialog is its own window. Titles, pixel sizes, close with a mode (2: by the
 // program), hide.

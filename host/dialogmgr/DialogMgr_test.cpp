@@ -609,6 +609,41 @@ TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
   mdlDialog_closeDialog(db);
 }
 
+// The window's close asks the hook, which may keep the dialog open; a right click on an item
+// asks the dialog hook for the pop-up menu of that item.
+TEST_F(DialogMgrTest, CloseAndPopupMenuRequestsAskTheDialogHook) {
+  static bool refuse = true;
+  static DialogItem* clicked = nullptr;
+  static const DialogHookInfo hook[] = {{100, reinterpret_cast<void*>(+[](DialogMessage* m) {
+                                           if (m->messageType == DIALOG_MESSAGE_CLOSEREQUEST)
+                                             m->u.closeRequest.refused = refuse;
+                                           if (m->messageType == DIALOG_MESSAGE_POPUPMENU &&
+                                               m->u.popupMenu.button == DIALOGMGR_POPUP_BUTTON &&
+                                               m->u.popupMenu.event == DIALOGMGR_POPUP_EVENT) {
+                                             clicked = m->u.popupMenu.item;
+                                             m->u.popupMenu.menuId = m->u.popupMenu.x == 5 ? 31051 : 0;
+                                           }
+                                         })}};
+  mdlDialog_hookPublish(1, hook);
+  MSDialogP db = mdlDialog_open(nullptr, 500);
+  ASSERT_NE(nullptr, db);
+  DialogItem* name = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 11, 0);
+  ASSERT_NE(nullptr, name);
+  int menu = -1;
+  ASSERT_EQ(0, dialogMgr_popupMenuRequest(name->rawItemP, 5, 3, &menu));
+  EXPECT_EQ(31051, menu);
+  EXPECT_EQ(name, clicked);
+  ASSERT_EQ(0, dialogMgr_popupMenuRequest(name->rawItemP, 7, 3, &menu));
+  EXPECT_EQ(0, menu);
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_requestClose(db));
+  EXPECT_NE(nullptr, mdlDialog_find(500, nullptr)) << "refused: still open";
+  refuse = false;
+  EXPECT_EQ(0, dialogMgr_requestClose(db));
+  EXPECT_EQ(nullptr, mdlDialog_find(500, nullptr));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_popupMenuRequest(name->rawItemP, 5, 3, &menu)) << "closed";
+  EXPECT_EQ(0, menu);
+}
+
 TEST_F(DialogMgrTest, TheHostsToolSettingsDialogIsBuiltIn) {
   MSDialogP db = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
   ASSERT_NE(nullptr, db);
