@@ -13,6 +13,7 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Tools/toolsDialogItems.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
@@ -44,7 +45,7 @@ constexpr int kDefaultSize = 480, kMinWidth = 300, kMinHeight = 396;
 auto& fields() { return gSettings.dialog.batchProcess.commands.substitutions; }
 auto& size() { return gSettings.dialog.report.substitutions; }
 
-DialogItem* item(MSDialogP db, UInt32 type, int id) { return db ? mdlDialog_itemGetByTypeAndId(db, type, id, 0) : nullptr; }
+using toolsDialogItems::item;
 
 // The rows with a selected cell, in order.
 std::set<int> selectedRows(RawItemHdr* raw) {
@@ -306,9 +307,15 @@ QV_EXPORT void substDialogHooks_listBox(DialogItemMessage* dim) {
           break;
         }
         const int column = columnAt(raw, dim->u.button.x);
+        if (column != SUBSTLIST_COL_Enabled && column != SUBSTLIST_COL_Case) break;
+        // The release may be on a row just selected: its own values are toggled, not the fields
+        // of the row before.
+        const std::set<int> rows = selectedRows(raw);
+        if (rows.size() != 1) break;
+        loadRow(mdlDialog_listBoxGetListModelP(raw), *rows.begin());
         if (column == SUBSTLIST_COL_Enabled) f.iEnabled = !f.iEnabled;
-        else if (column == SUBSTLIST_COL_Case) f.iTextCaseSensitive = !f.iTextCaseSensitive;
-        if (column == SUBSTLIST_COL_Enabled || column == SUBSTLIST_COL_Case) substDialog_update();
+        else f.iTextCaseSensitive = !f.iTextCaseSensitive;
+        substDialog_update();
         break;
       }
       case DITEM_MESSAGE_STATECHANGED: {

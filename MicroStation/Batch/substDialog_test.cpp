@@ -15,12 +15,18 @@
 #include "MicroStation/Batch/substList.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsTestDialogs.h"
+#include "errorMsg/errorMsg.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvString/qvStringDynamic.h"
+#include "qvString/qvStringMatch.h"
 
 namespace {
 
@@ -31,6 +37,10 @@ struct SubstDialog : ::testing::Test {
 
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(dialogs.start(QV_PLUGIN_RESOURCES));
+    // The closing check asks in a box, as in a session with graphics.
+    ERRORMSG_MODE mode{};
+    mode.graphicsActive = 1;
+    errorMsg_setMode(&mode);
     substList_destroy();
     inputHost_reset();
     cmd_quorvex_batch_definesubstitutions(u"");
@@ -38,7 +48,8 @@ struct SubstDialog : ::testing::Test {
     ASSERT_NE(db, nullptr);
   }
   void TearDown() override {
-    if (db) mdlDialog_closeDialog(db);
+    if (mdlDialog_find(SUBSTDIALOG_Id, nullptr)) mdlDialog_closeDialog(db);
+    errorMsg_setMode(nullptr);
     substList_destroy();
     inputHost_reset();
     dialogs.stop();
@@ -79,6 +90,27 @@ struct SubstDialog : ::testing::Test {
     f.iWildcards = wildcards;
     f.iTextCaseSensitive = caseSensitive;
     substDialog_update();
+  }
+  // A message to the list box's hook as the host sends it (x: pixels into the row).
+  void send(int type, int x = 0) {
+    DialogItemMessage m{};
+    m.db = db;
+    m.dialogItemP = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, SUBSTDIALOG_ListBox, 0);
+    m.messageType = type;
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = 1;
+    m.u.button.x = x;
+    substDialogHooks_listBox(&m);
+  }
+  // The user chooses one row: the selection, then the value change.
+  void choose(int row) {
+    mdlDialog_listBoxSelectCells(list(), 0, -1, 0, -1, false, false);
+    mdlDialog_listBoxSelectCells(list(), row, row, 0, -1, true, false);
+    send(DITEM_MESSAGE_STATECHANGED);
+  }
+  void run(const std::string& script) {
+    Utf8CP error = nullptr;
+    EXPECT_EQ(dialogMgr_runScript(db, script.c_str(), &error), 0) << (error ? error : "") << "\n" << script;
   }
   static std::string read(std::string const& path) {
     std::ifstream in(path, std::ios::binary);
@@ -186,6 +218,76 @@ TEST_F(SubstDialog, FilesAreSavedOpenedAddedAndEdited) {
     queued = queued || (e.commandNumber == mainCommandNumber(0x03060000) && e.argument &&
                         rt::toUtf8(e.argument) == "\"" + txt + "\"");
   EXPECT_TRUE(queued);
+}
+
+// What a user does in the dialog reaches the selected row through the hooks: choosing a row loads
+// it into the fields, typing and choosing write the fields back, a click on the enabled or case
+// column toggles that row's own flag, and the wildcard type shows its hints; OK runs the closing
+// check and a refusal keeps the dialog open.
+TEST_F(SubstDialog, TheHooksLoadAndWriteTheSelectedRowAndOkRunsTheClosingCheck) {
+  add("Rd", "Road", 1, false);
+  add("St", "Street", 0, true);
+  choose(1);
+  EXPECT_STREQ(fields().cSearchTextA, "Rd");
+  EXPECT_EQ(fields().iWildcards, 1);
+  EXPECT_FALSE(fields().iTextCaseSensitive);
+  run("type dTxt 36392 \"Road East\"\nset oBtn 37195 4");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"1|St|Street|0|1", "1|Rd|Road East|4|0"}));
+  WCharP hints = nullptr;
+  qvStringMatch_buildWildcardHints(&hints, static_cast<QVSTRING_WILDCARD_Level>(4));
+  EXPECT_EQ(toolsDialogItems::text(db, RTYPE_MultilineText, SUBSTDIALOG_Hints), std::u16string(hints ? hints : u""));
+  qvStringDynamic_free(&hints);
+
+  // A click on the case column of row 0 while row 1's fields are loaded toggles row 0's flag only.
+  mdlDialog_listBoxSelectCells(list(), 0, -1, 0, -1, false, false);
+  mdlDialog_listBoxSelectCells(list(), 0, 0, 0, -1, true, false);
+  int x = 1;
+  for (int c = 0; c < SUBSTLIST_COL_Case; ++c) x += mdlDialog_listBoxGetColWidth(list(), c);
+  send(DITEM_MESSAGE_BUTTON, x);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"1|St|Street|0|0", "1|Rd|Road East|4|0"}));
+  send(DITEM_MESSAGE_BUTTON, 1);
+  EXPECT_EQ(rows()[0], "0|St|Street|0|0");
+
+  // An enabled row without a search text: OK asks, and Cancel keeps the dialog open.
+  choose(1);
+  fields().cSearchTextA[0] = 0;
+  substDialog_update();
+  dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
+  EXPECT_NE(dialogMgr_runScript(db, "ok", nullptr), 0) << "the dialog refuses the action";
+  EXPECT_NE(mdlDialog_find(SUBSTDIALOG_Id, nullptr), nullptr);
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 1, &box));
+  EXPECT_EQ(rt::toUtf8(box.text), "WARNING: No text defined in column 1 of row 1.\n\nDo you wish to continue?");
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  run("ok");
+  EXPECT_EQ(mdlDialog_find(SUBSTDIALOG_Id, nullptr), nullptr) << "going on closes it";
+}
+
+// A resize keeps the least size, is stored for the next opening and lays the list out; the host's
+// own resize code 4 is left alone.
+TEST_F(SubstDialog, AResizeKeepsTheLeastSizeAndIsStored) {
+  auto& stored = gSettings.dialog.report.substitutions;
+  struct Case {
+    int corners, width, height, wantWidth, wantHeight;
+  } const cases[] = {
+      {0, 10, 10, mdlDialog_toPixels(db, 300), mdlDialog_toPixels(db, 396)},
+      {0, 2000, 1000, 2000, 1000},
+      {4, 10, 10, 2000, 1000},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.width);
+    DialogMessage m{};
+    m.db = db;
+    m.messageType = DIALOG_MESSAGE_RESIZE;
+    m.u.resize.whichCorners = c.corners;
+    m.u.resize.newWidth = c.width;
+    m.u.resize.newHeight = c.height;
+    substDialogHooks_dialog(&m);
+    EXPECT_EQ(stored.iLastDialogWidth, c.wantWidth);
+    EXPECT_EQ(stored.iLastDialogHeight, c.wantHeight);
+  }
+  EXPECT_EQ(mdlDialog_listBoxGetVisibleRows(list()), static_cast<int>((1000 - 300) / 13.8));
+  EXPECT_EQ(mdlDialog_listBoxGetColWidth(list(), SUBSTLIST_COL_Search), (2000 - 12 - 90) / 2);
 }
 
 TEST_F(SubstDialog, KeyinsWithoutTheDialogDoNothing) {
