@@ -24,6 +24,7 @@
 #include "host/dgn/mdlSelect.h"
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dgn/mdlParams.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
@@ -114,6 +115,9 @@ Design split(std::u16string const& display) {
   return d;
 }
 
+// The host lock the import runs under.
+constexpr int kRunLock = 509;
+
 // The file position of the first element of the graphic group in the model, 0 when none.
 UInt32 findGroup(DgnModelRefP model, UInt32 group) {
   if (!model || group == 0) return 0;
@@ -171,6 +175,9 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
     const std::vector<BatchBilingualRecord> records = batchBilingual_parse(all);
     if (records.empty()) return qv::kError;
 
+    // The host's lock 509 is on for the run (and off again after it when the run switched it on).
+    const bool lockSwitched = !mdlParams_getLock(kRunLock);
+    if (lockSwitched) mdlParams_setLock(kRunLock, true);
     WChar activeFile[QVDGNFILE_FILE_SIZE] = {}, activeModel[QVDGNFILE_NAME_SIZE] = {};
     if (mdlModelRef_getActive()) qvDgnFile_getFileNameAndModelName(activeFile, activeModel, mdlModelRef_getActive());
     const bool database = gSettings.dialog.report.iType == 0;
@@ -253,6 +260,7 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
     }
     if (mdlModelRef_getActive()) mdlSystem_saveDesignFile();
     if (activeFile[0]) qvDgnFile_openDesignAndModel(activeFile, activeModel[0] ? activeModel : nullptr);
+    if (lockSwitched) mdlParams_setLock(kRunLock, false);
     (void)fileDsnDir;
     (void)reportFileDsnDir;
     return result;

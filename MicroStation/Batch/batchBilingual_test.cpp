@@ -15,6 +15,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/testing/DgnFixture.h"
+#include "host/dgn/mdlParams.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -119,6 +120,20 @@ TEST_F(BatchBilingualImport, TheEditedTextsReplaceTheGroupAndWhatIsGoneIsSkipped
   DlgHostMessageBox box{};
   ASSERT_TRUE(dlgHost_getShownBox(0, &box));
   EXPECT_EQ(rt::toUtf8(box.text).rfind("BSIERROR: Couldn't open design file:\n\n '", 0), 0u) << rt::toUtf8(box.text);
+}
+
+// The run switches the host's lock 509 on and leaves it as it found it.
+TEST_F(BatchBilingualImport, TheRunLeavesTheHostLockAsItFoundIt) {
+  const std::string input = dir / "in.csv";
+  std::ofstream(input) << "\"" << plan << "\",\"Way out\",\"Sortie\",\"T.Exit\",\"S\"," << group << ", 0, 0, 0\n";
+  for (const bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    mdlParams_setLock(509, before);
+    ScanStats stats{};
+    ASSERT_EQ(batchBilingual_importFile(rt::fromUtf8(input).c_str(), u"", nullptr, nullptr, &stats), 0);
+    EXPECT_EQ(mdlParams_getLock(509), before);
+  }
+  mdlParams_setLock(509, false);
 }
 
 TEST_F(BatchBilingualImport, AMissingOrEmptyInputFileImportsNothing) {
