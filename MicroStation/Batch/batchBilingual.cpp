@@ -25,6 +25,8 @@
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dgn/mdlParams.h"
+#include "MicroStation/Conform/scanTypes.h"
+#include "qvScan/qvScan.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
@@ -118,20 +120,33 @@ Design split(std::u16string const& display) {
 // The host lock the import runs under.
 constexpr int kRunLock = 509;
 
-// The file position of the first element of the graphic group in the model, 0 when none.
+// The file position of the first bilingual element of the graphic group in the model, 0 when
+// none: a scan by the last saved element types that leaves out the ignored levels.
 UInt32 findGroup(DgnModelRefP model, UInt32 group) {
   if (!model || group == 0) return 0;
-  const UInt32 eof = mdlModelRef_getEof(model);
-  for (UInt32 pos = 0; pos < eof; ++pos) {
-    MSElementDescrP d = nullptr;
-    if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0 || !d) continue;
-    UInt32 g = 0;
-    mdlElement_getProperties(nullptr, &g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
-    const bool bilingual = draftText_isBilingualText(&d->el);
-    mdlElmdscr_freeAll(&d);
-    if (g == group && bilingual) return pos;
+  const std::u16string ignored = rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP ? gSettings.config.cCheckIgnoredLevelsP : "");
+  ScanCriteriaP scan = qvScan_createScanItem(model, nullptr, nullptr, ignored.c_str(), nullptr, 0,
+                                             &scan_setLastSavedElementTypes, false,
+                                             QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true);
+  if (!scan) return 0;
+  UInt32 found = 0;
+  UInt32 at = 0;
+  if (qvScan_addGraphicGroupTest(scan, model, group) == 0 && qvScan_initialiseAtFilePos(scan, model, &at) == 0) {
+    for (;;) {
+      UInt32 pos = 0;
+      int words = 2;
+      const int status = qvScan_scanByScanItem(scan, &pos, 0, &words, nullptr);
+      if (words <= 0) break;
+      MSElement el{};
+      if (mdlElement_read(&el, model, pos) == 0 && draftText_isBilingualText(&el)) {
+        found = pos;
+        break;
+      }
+      if (status != 11) break;
+    }
   }
-  return 0;
+  qvScan_destroyScanItem(&scan);
+  return found;
 }
 
 void setText(char* out, std::u16string const& text) {
