@@ -24,6 +24,9 @@
 #include "host/dgn/mdlSelect.h"
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dgn/mdlParams.h"
+#include "MicroStation/Conform/scanTypes.h"
+#include "qvScan/qvScan.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
@@ -114,20 +117,36 @@ Design split(std::u16string const& display) {
   return d;
 }
 
-// The file position of the first element of the graphic group in the model, 0 when none.
+// The host lock the import runs under.
+constexpr int kRunLock = 509;
+
+// The file position of the first bilingual element of the graphic group in the model, 0 when
+// none: a scan by the last saved element types that leaves out the ignored levels.
 UInt32 findGroup(DgnModelRefP model, UInt32 group) {
   if (!model || group == 0) return 0;
-  const UInt32 eof = mdlModelRef_getEof(model);
-  for (UInt32 pos = 0; pos < eof; ++pos) {
-    MSElementDescrP d = nullptr;
-    if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0 || !d) continue;
-    UInt32 g = 0;
-    mdlElement_getProperties(nullptr, &g, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
-    const bool bilingual = draftText_isBilingualText(&d->el);
-    mdlElmdscr_freeAll(&d);
-    if (g == group && bilingual) return pos;
+  const std::u16string ignored = rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP ? gSettings.config.cCheckIgnoredLevelsP : "");
+  ScanCriteriaP scan = qvScan_createScanItem(model, nullptr, nullptr, ignored.c_str(), nullptr, 0,
+                                             &scan_setLastSavedElementTypes, false,
+                                             QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true);
+  if (!scan) return 0;
+  UInt32 found = 0;
+  UInt32 at = 0;
+  if (qvScan_addGraphicGroupTest(scan, model, group) == 0 && qvScan_initialiseAtFilePos(scan, model, &at) == 0) {
+    for (;;) {
+      UInt32 pos = 0;
+      int words = 2;
+      const int status = qvScan_scanByScanItem(scan, &pos, 0, &words, nullptr);
+      if (words <= 0) break;
+      MSElement el{};
+      if (mdlElement_read(&el, model, pos) == 0 && draftText_isBilingualText(&el)) {
+        found = pos;
+        break;
+      }
+      if (status != 11) break;
+    }
   }
-  return 0;
+  qvScan_destroyScanItem(&scan);
+  return found;
 }
 
 void setText(char* out, std::u16string const& text) {
@@ -171,6 +190,9 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
     const std::vector<BatchBilingualRecord> records = batchBilingual_parse(all);
     if (records.empty()) return qv::kError;
 
+    // The host's lock 509 is on for the run (and off again after it when the run switched it on).
+    const bool lockSwitched = !mdlParams_getLock(kRunLock);
+    if (lockSwitched) mdlParams_setLock(kRunLock, true);
     WChar activeFile[QVDGNFILE_FILE_SIZE] = {}, activeModel[QVDGNFILE_NAME_SIZE] = {};
     if (mdlModelRef_getActive()) qvDgnFile_getFileNameAndModelName(activeFile, activeModel, mdlModelRef_getActive());
     const bool database = gSettings.dialog.report.iType == 0;
@@ -253,6 +275,7 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
     }
     if (mdlModelRef_getActive()) mdlSystem_saveDesignFile();
     if (activeFile[0]) qvDgnFile_openDesignAndModel(activeFile, activeModel[0] ? activeModel : nullptr);
+    if (lockSwitched) mdlParams_setLock(kRunLock, false);
     (void)fileDsnDir;
     (void)reportFileDsnDir;
     return result;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -15,6 +16,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/testing/DgnFixture.h"
+#include "host/dgn/mdlParams.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -119,6 +121,34 @@ TEST_F(BatchBilingualImport, TheEditedTextsReplaceTheGroupAndWhatIsGoneIsSkipped
   DlgHostMessageBox box{};
   ASSERT_TRUE(dlgHost_getShownBox(0, &box));
   EXPECT_EQ(rt::toUtf8(box.text).rfind("BSIERROR: Couldn't open design file:\n\n '", 0), 0u) << rt::toUtf8(box.text);
+}
+
+// The group is found by a scan that leaves out the ignored levels: a group on one stays as it is.
+TEST_F(BatchBilingualImport, AGroupOnAnIgnoredLevelIsNotReplaced) {
+  const std::string input = dir / "in.csv";
+  std::ofstream(input) << "\"" << plan << "\",\"Way out\",\"Sortie\",\"T.Exit\",\"S\"," << group << ", 0, 0, 0\n";
+  std::free(gSettings.config.cCheckIgnoredLevelsP);
+  gSettings.config.cCheckIgnoredLevelsP = static_cast<char*>(std::calloc(8, 1));
+  std::strcpy(gSettings.config.cCheckIgnoredLevelsP, "Default");
+  ScanStats stats{};
+  ASSERT_EQ(batchBilingual_importFile(rt::fromUtf8(input).c_str(), u"", nullptr, nullptr, &stats), 0);
+  EXPECT_EQ(stats.imported, 0);
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(plan).c_str(), nullptr), 0);
+  EXPECT_EQ(groupTexts(), (std::vector<std::string>{"Exit|Sortie"}));
+}
+
+// The run switches the host's lock 509 on and leaves it as it found it.
+TEST_F(BatchBilingualImport, TheRunLeavesTheHostLockAsItFoundIt) {
+  const std::string input = dir / "in.csv";
+  std::ofstream(input) << "\"" << plan << "\",\"Way out\",\"Sortie\",\"T.Exit\",\"S\"," << group << ", 0, 0, 0\n";
+  for (const bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    mdlParams_setLock(509, before);
+    ScanStats stats{};
+    ASSERT_EQ(batchBilingual_importFile(rt::fromUtf8(input).c_str(), u"", nullptr, nullptr, &stats), 0);
+    EXPECT_EQ(mdlParams_getLock(509), before);
+  }
+  mdlParams_setLock(509, false);
 }
 
 TEST_F(BatchBilingualImport, AMissingOrEmptyInputFileImportsNothing) {

@@ -109,14 +109,14 @@ TEST(MainTables, ABuiltHookReplacesItsStubAndAStubSaysWhatIsNotBuilt) {
   int count = 0;
   MdlCommandNumber const* rows = mainTables_commands(&count);
   for (int i = 0; i < count; ++i) {
-    if (std::strcmp(mainTables_commandName(i), "cmd_quorvex_batch_definesubstitutions") != 0) continue;
+    if (std::strcmp(mainTables_commandName(i), "cmd_quorvex_watermark_viewflags") != 0) continue;
     rows[i].cmdFunc(u"now");
     break;
   }
   EXPECT_EQ(mainTables_stubCalls(), before + 1);
   ASSERT_EQ(outputHost_postedCount(), 1);
   std::string brief = rt::toUtf8(outputHost_getPosted(0)->brief);
-  EXPECT_NE(brief.find("cmd_quorvex_batch_definesubstitutions"), std::string::npos) << brief;
+  EXPECT_NE(brief.find("cmd_quorvex_watermark_viewflags"), std::string::npos) << brief;
   EXPECT_NE(brief.find("not built yet"), std::string::npos) << brief;
 }
 
@@ -165,10 +165,10 @@ TEST_F(CommandTableResource, EveryCommandHasWordsAndNamedHandlersTheWordsOfTheir
 TEST_F(CommandTableResource, APublishedTableRunsTheHandlerOfATypedKeyinWithItsRest) {
   ASSERT_EQ(mainUtility_publishCommands(), 0);
   outputHost_reset();
-  EXPECT_EQ(keyinHost_run(u"quorvex batch definesubstitutions today"), KEYIN_Done);
+  EXPECT_EQ(keyinHost_run(u"quorvex watermark viewflags today"), KEYIN_Done);
   ASSERT_EQ(outputHost_postedCount(), 1);
   std::string detail = rt::toUtf8(outputHost_getPosted(0)->detail);
-  EXPECT_NE(detail.find("cmd_quorvex_batch_definesubstitutions"), std::string::npos) << detail;
+  EXPECT_NE(detail.find("cmd_quorvex_watermark_viewflags"), std::string::npos) << detail;
   EXPECT_NE(detail.find("'today'"), std::string::npos) << detail;
 }
 

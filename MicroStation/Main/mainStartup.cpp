@@ -11,6 +11,7 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "MicroStation/Conform/conformChangeCriteria.h"
 #include "MicroStation/DataQuality/dqmDraft.h"
@@ -85,6 +86,36 @@ char const* const kEditionTasks[] = {kEditions[0].task, kEditions[1].task, kEdit
 double gMarkerScale = 1.0;
 // The feature table editor's clipboard format (step 17).
 uint32_t gFteClipboardFormat = 0;
+
+// A batch start's report job makes its standard and feature source current for the run only:
+// the client settings keep the workstation's own, as they were before the job was read, so that
+// the next automatic log-in from the same client folder finds what it logged in with.
+struct ClientSource {
+  bool held = false;
+  char standard[sizeof gSettings.login.cStandardA] = {};
+  char discipline[sizeof gSettings.login.Discipline] = {};
+  char database[sizeof gSettings.login.cDatabaseNameA] = {};
+  decltype(gSettings.login.Type) type = 0;
+};
+ClientSource gClientSource;
+
+void holdClientSource() {
+  auto const& login = gSettings.login;
+  gClientSource.held = true;
+  std::memcpy(gClientSource.standard, login.cStandardA, sizeof gClientSource.standard);
+  std::memcpy(gClientSource.discipline, login.Discipline, sizeof gClientSource.discipline);
+  std::memcpy(gClientSource.database, login.cDatabaseNameA, sizeof gClientSource.database);
+  gClientSource.type = login.Type;
+}
+
+// Swaps the held source with the run's (twice: back as it was).
+void swapClientSource() {
+  auto& login = gSettings.login;
+  std::swap(gClientSource.standard, login.cStandardA);
+  std::swap(gClientSource.discipline, login.Discipline);
+  std::swap(gClientSource.database, login.cDatabaseNameA);
+  std::swap(gClientSource.type, login.Type);
+}
 
 void queueUnloadOf(char const* task) { mdlDialog_cmdNumberQueue(0, APPHOST_UnloadCommand, task, 0); }
 
@@ -216,6 +247,7 @@ void readStartupJob(unsigned* counter) {
   bool reportJob = dot != std::u16string::npos && job.substr(dot + 1) == u"repjob";
   if (reportJob) {
     main_logStep(counter, mainTexts::kReportJob, job.c_str());
+    if (!gSettings.runtime.bGraphicsActive) holdClientSource();
     reportJob_read(job.c_str());
   } else {
     main_logStep(counter, mainTexts::kJobFile, job.c_str());
@@ -343,7 +375,10 @@ QV_EXPORT int main_saveSettingsFile(void) {
       std::memset(gSettings.login.DummyPassword, 0, sizeof gSettings.login.DummyPassword);
     }
     if (users_isSaveSettingsBlocked()) return kError;
-    if (main_writeSettingsXml(path)) return 0;
+    if (gClientSource.held) swapClientSource();
+    const bool written = main_writeSettingsXml(path);
+    if (gClientSource.held) swapClientSource();
+    if (written) return 0;
     comLog_warnUnwritable(COMLOG_FOLDER_Settings, path);
     return kError;
   });
@@ -388,6 +423,7 @@ QV_EXPORT int main_readStartArguments(int argc, WCharCP argv[]) {
   return rt::guarded<int>(kError, [&] {
     gSettings.runtime.bGraphicsActive = 1;
     gSettings.runtime.cStartupJobA[0] = 0;
+    gClientSource = {};
     // A batch start is told by argument 1 also when no further argument follows (a start with two
     // arguments would otherwise run a non-graphical start as a graphical one).
     if (argv && argc > 1 && argv[1] && std::u16string_view(argv[1]) == u"MS_INITAPPS") gSettings.runtime.bGraphicsActive = 0;

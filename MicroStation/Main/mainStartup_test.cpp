@@ -16,6 +16,7 @@
 
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Users/users.h"
@@ -282,6 +283,42 @@ TEST_F(PluginStart, TheCallbacksAreRegisteredAndTheUnloadLogsItsReasonAndSavesTh
   EXPECT_EQ(appHost_loadedCount(), 0);
 }
 
+// A batch start's report job makes its standard and feature source current for the run only:
+// the settings saved at the unload keep the workstation's own, so that the next automatic log-in
+// from the same client folder presents what it logged in with.
+TEST_F(PluginStart, ABatchReportJobsSourceIsNotSavedIntoTheClientSettings) {
+  writeUsers();
+  std::filesystem::create_directories(dir.file("Standards/Roads"));
+  std::filesystem::create_directories(dir.file("Disciplines/North"));
+  std::filesystem::create_directories(dir.file("client/Settings Files"));
+  WChar settings[256] = {};
+  ASSERT_EQ(main_locateSettingsXmlFile(settings), 0);
+  std::strcpy(gSettings.login.User, "ann");
+  std::strcpy(gSettings.login.cStandardA, "Roads");
+  std::strcpy(gSettings.login.Discipline, "North");
+  gSettings.login.Type = LOGINTYPE_Native;
+  gSettings.login.AutoLogin = 1;
+  ASSERT_TRUE(main_writeSettingsXml(settings));
+  std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
+  std::ofstream(dir.file("job.repjob")) << "StandardName = Rail\nFeatureDatasource = JobDB\n";
+  ASSERT_EQ(load(true, {kPlugin, u"MS_INITAPPS", u"-ij" + path("job.repjob")}), 0);
+  // The run works with the job's standard and source.
+  EXPECT_STREQ(gSettings.login.cStandardA, "Rail");
+  EXPECT_STREQ(gSettings.login.cDatabaseNameA, "JobDB");
+  EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Database);
+  ASSERT_EQ(appHost_unload(app, SYSTEM_TERMINATED_COMMAND), 0);
+  EXPECT_STREQ(gSettings.login.cDatabaseNameA, "JobDB") << "the run's own values come back after the save";
+
+  mainSettings_freeHeapTexts(&gSettings);
+  std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
+  ASSERT_TRUE(main_readSettingsXml(settings));
+  EXPECT_STREQ(gSettings.login.User, "ann");
+  EXPECT_STREQ(gSettings.login.cStandardA, "Roads");
+  EXPECT_STREQ(gSettings.login.Discipline, "North");
+  EXPECT_STREQ(gSettings.login.cDatabaseNameA, "");
+  EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Native);
+}
+
 TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
   // The test application under the task name of another edition.
   std::filesystem::copy_file(QV_TEST_APP, dir.file("libQVSTANDARDS.so"));
@@ -297,7 +334,7 @@ TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
 }
 
 TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
-  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex batch definesubstitutions today\n";
+  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex watermark viewflags today\n";
   std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" + dir.file("server/") +
                     "' QUORVEX_CLIENT_BIN_PATH='" + dir.file("client/bin/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" + dir.file("appdata") +
                     "' _QUORVEX_LOG_FILE_DEBUGLEVEL=1 QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' ";
@@ -309,7 +346,7 @@ TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
   std::vector<std::string> lines = log();
   EXPECT_TRUE(hasLine(lines, "Completed load sequence for Quorvex v8.0.1.80"));
   EXPECT_TRUE(hasLine(lines, "System terminated. Exit: 2"));
-  EXPECT_TRUE(hasLine(lines, "'cmd_quorvex_batch_definesubstitutions' (command 0x031f020000000000) is not built yet"));
+  EXPECT_TRUE(hasLine(lines, "'cmd_quorvex_watermark_viewflags' (command 0x031e0e0000000000) is not built yet"));
 }
 
 TEST_F(PluginStart, ACriticalErrorReportsAndUnloadsThePluginButLeavesTheHostRunning) {

@@ -75,8 +75,8 @@
   HOOK(41033, toolsHooks_levelMask) \
   HOOK(41055, batchHooks_tabPage) \
   HOOK(41056, batchHooks_generic) \
-  HOOK(41057, hook_41057) \
-  HOOK(41058, hook_41058) \
+  HOOK(41057, substDialogHooks_listBox) \
+  HOOK(41058, substDialogHooks_wildcardType) \
   HOOK(41062, toolsEnterTextHooks_comboBox) \
   HOOK(41069, toolsEnterTextHooks_dialog) \
   HOOK(41074, toolsHooks_levelList) \
@@ -96,7 +96,7 @@
   HOOK(41220, toolsMessagesHooks_listBox) \
   HOOK(41221, toolsMessagesHooks_buttons) \
   HOOK(41222, toolsMessagesHooks_dialog) \
-  HOOK(41240, hook_41240) \
+  HOOK(41240, substDialogHooks_dialog) \
   HOOK(41256, toolsEnterTextHooks_mlineText) \
   HOOK(41282, toolsHooks_toolsDialog) \
   HOOK(41283, toolsHooks_toolsTextMode) \
