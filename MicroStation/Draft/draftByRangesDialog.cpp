@@ -11,7 +11,13 @@
 #include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/qvSymbText.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/params/ActiveParams.h"
+#include "platform/rt_convert.h"
+#include "qvColour/qvColourCombo.h"
+#include "qvLevel/qvLevel.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
 
@@ -65,6 +71,67 @@ void enable(MSDialogP db, int id, UInt32 type, bool on) { qvDialog_itemEnable(db
 template <size_t N>
 void copy(char (&to)[N], const char* from) {
   draftEngine::copyBounded(to, N, from, N - 1);
+}
+
+DraftPickerBuilder gBuildPicker = nullptr;
+
+// A picker of the dialog: its list kind, its filter, whether its entries follow the level.
+struct Picker {
+  int id, kind, filter;
+  bool byLevel;
+};
+constexpr Picker kPickers[] = {
+    {kLevel, QVCOMBO_KIND_Levels, DRAFTBYRANGES_PICKER_Level, false},
+    {kColour, QVCOMBO_KIND_Colours, DRAFTBYRANGES_PICKER_Colour, true},
+    {kStyle, QVCOMBO_KIND_LineStyles, DRAFTBYRANGES_PICKER_Style, true},
+    {kWeight, QVCOMBO_KIND_Weights, DRAFTBYRANGES_PICKER_Weight, true},
+    {kDimStyle, QVCOMBO_KIND_DimStyles, DRAFTBYRANGES_PICKER_DimStyle, false},
+    {kTextStyle, QVCOMBO_KIND_TextStyles, DRAFTBYRANGES_PICKER_TextStyle, false},
+    {kFont, QVCOMBO_KIND_Fonts, DRAFTBYRANGES_PICKER_Font, false},
+};
+
+Picker const* pickerOf(int id) {
+  for (Picker const& p : kPickers)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+// The chosen level's id in the model, 0 when it has none.
+LevelId chosenLevel(DgnModelRefP model) {
+  LevelId id = 0;
+  const std::u16string name = rt::fromUtf8(gSettings.dialog.draft.byRanges.cLevelNameA);
+  return !name.empty() && qvLevel_getIdFromName(&id, name.c_str(), model, true, false) == 0 ? id : 0;
+}
+
+// Builds one picker (its ByLevel entries through level when it follows the level) and filters it
+// to what the feature allows.
+int buildPicker(MSDialogP db, Picker const& p, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const& feature, LevelId level) {
+  if (!gBuildPicker) return kError;
+  const LevelId* through = p.byLevel && level ? &level : nullptr;
+  if (const int status = gBuildPicker(db, p.id, nullptr, model, p.kind, true, 1, through); status != 0) return status;
+  const std::u16string levelName = rt::fromUtf8(gSettings.dialog.draft.byRanges.cLevelNameA);
+  return draftByRangesHooks_filterV8SymbologyPickers(db, p.id, p.filter, &feature, levelName.c_str());
+}
+
+void releaseList(MSDialogP db, int id) {
+  DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, id, 0);
+  ListModelP old = item ? mdlDialog_comboBoxGetListModelP(item->rawItemP) : nullptr;
+  if (!old) return;
+  mdlDialog_comboBoxSetListModelP(item->rawItemP, nullptr);
+  mdlListModel_destroy(old, true);
+}
+
+// The scale list: the drawing's multi-scale list or the effective scale alone.
+void buildScaleList(MSDialogP db) {
+  DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, kScaleList, 0);
+  if (!item) return;
+  double effective = 1.0;
+  const char* multi = nullptr;
+  comSymb_getActiveScale(&effective, &multi);
+  ListModelP list = mdlListModel_create(1);
+  draftByRanges_fillScaleList(list, multi, effective);
+  releaseList(db, kScaleList);
+  mdlDialog_comboBoxSetListModelP(item->rawItemP, list);
 }
 
 }  // namespace
@@ -182,9 +249,71 @@ QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
     qvDialog_itemMove(db, kScaleList, RTYPE_ComboBox, nullptr, &listY);
     qvDialog_itemMove(db, kBesideSizes, RTYPE_Generic, nullptr, &besideY);
   }
+  draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), chosenLevel(mdlModelRef_getActive()), &o);
   draftByRangesHooks_resize(db, &o);
   mdlDialog_itemsSynch(db);
   return 0;
+}
+
+QV_EXPORT void draftByRanges_setPickerBuilder(DraftPickerBuilder builder) { gBuildPicker = builder; }
+
+QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, LevelId level,
+                                                           QVLIB_SYMBOLOGYDIALOG const* feature) {
+  MSDialogP db = mdlDialog_find(DRAFTBYRANGES_DIALOG_ID, nullptr);
+  if (!db || !feature || !gBuildPicker) return kError;
+  auto byLevel = [](bool valueByLevel, const char* allowed) {
+    return valueByLevel || (allowed && std::strstr(allowed, "ByLevel"));
+  };
+  auto const& r = gSettings.dialog.draft.byRanges;
+  const bool styleByLevel = comSymb_isByLevel(rt::fromUtf8(r.cLineStyleNameA).c_str());
+  for (Picker const& p : kPickers) {
+    const bool rebuild = p.id == kLevel || (p.id == kColour && byLevel(r.iColour == -1, feature->colourRange)) ||
+                         (p.id == kStyle && byLevel(styleByLevel, feature->styleRange)) ||
+                         (p.id == kWeight && byLevel(r.iWeight == -1, feature->weightRange));
+    if (!rebuild) continue;
+    buildPicker(db, p, model, *feature, level);
+    qvDialog_itemSync(db, p.id, RTYPE_ComboBox);
+  }
+  return 0;
+}
+
+QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  m->msgUnderstood = true;
+  const int id = m->dialogItemP->id;
+  DgnModelRefP model = mdlModelRef_getActive();
+  switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE:
+      if (id == kScaleList) {
+        buildScaleList(m->db);
+      } else if (Picker const* p = pickerOf(id)) {
+        if (QVLIB_SYMBOLOGYFEATURE* f = activeFeature()) buildPicker(m->db, *p, model, f->options, chosenLevel(model));
+      }
+      break;
+    case DITEM_MESSAGE_DESTROY:
+      if (id == kScaleList || pickerOf(id)) releaseList(m->db, id);
+      break;
+    case DITEM_MESSAGE_STATECHANGED: {
+      auto& r = gSettings.dialog.draft.byRanges;
+      QVLIB_SYMBOLOGYFEATURE* f = activeFeature();
+      if (id == kLevel) {
+        // The level from its display name becomes active; the pickers that follow it are rebuilt.
+        copy(r.cLevelNameA, r.cDisplayLevelNameA);
+        const LevelId level = chosenLevel(model);
+        if (level) ActiveParams::SetValue(UInt32(level), ACTIVEPARAM_LEVEL);
+        if (f) draftByRangesHooks_rebuildV8SymbologyByLevel(model, level, &f->options);
+      } else if (id == kColour || id == kWeight) {
+        // A chosen value becomes active; by level (-1) leaves the active one.
+        const int32_t value = id == kColour ? r.iColour : r.iWeight;
+        if (value >= 0) ActiveParams::SetValue(UInt32(value), id == kColour ? ACTIVEPARAM_COLOR : ACTIVEPARAM_LINEWEIGHT);
+      } else {
+        m->msgUnderstood = false;
+      }
+      break;
+    }
+    default:
+      m->msgUnderstood = false;
+  }
 }
 
 QV_EXPORT void draftByRangesHooks_dialog(DialogMessage* m) {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
@@ -19,6 +21,8 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
+#include "host/listmodel/ListModel.h"
+#include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
 #include "qvDialog/qvDialogTestResources.h"
 
@@ -133,6 +137,72 @@ TEST_F(ByRangesDialog, ItemsFollowTheFeaturesTypeAndSwitches) {
   EXPECT_EQ(gSettings.dialog.draft.chooseCell.iApplyDrawingScale, 0);
   mdlWindow_extentGet(&w, &h, d);
   EXPECT_EQ(h, mdlDialog_toPixels(d, 156));
+}
+
+// The pickers come from the editor's lists, kept to what the feature allows; choosing a level
+// makes it active and rebuilds the pickers that follow it.
+struct ByRangesPickers : ByRangesDialog {
+  LevelId edge = 0, kerb = 0, wall = 0;
+  void SetUp() override {
+    DialogTest::SetUp();
+    dgnTest::FileBuilder fb(u"pickers.dgn");
+    edge = fb.Level(u"Road-Edge");
+    kerb = fb.Level(u"Kerb");
+    wall = fb.Level(u"Wall");
+    fb.Activate();
+    use("T\n  Label\n");
+    gSettings.config.bDraftByRanges = 1;
+  }
+  std::vector<std::u16string> rows(MSDialogP d, int id) {
+    std::vector<std::u16string> out;
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, id, 0);
+    ListModelP list = it ? mdlDialog_comboBoxGetListModelP(it->rawItemP) : nullptr;
+    for (int r = 0; r < mdlListModel_getRowCount(list); ++r) {
+      WCharCP text = nullptr;
+      mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(list, r, 0), &text);
+      out.push_back(text ? text : u"");
+    }
+    return out;
+  }
+};
+
+TEST_F(ByRangesPickers, PickersKeepWhatTheFeatureAllowsAndALevelChosenBecomesActive) {
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  QVLIB_SYMBOLOGYDIALOG& t = label->options;
+  t.featureType = FEATURE_TYPE_Text;
+  t.switches.draftByRangesOn = t.switches.levelOn = t.switches.colourOn = 1;
+  std::strcpy(t.symbology.levelName, "Road-Edge");
+  std::strcpy(t.levelRange, "Kerb");
+  t.symbology.colour = 2;
+  std::strcpy(t.colourRange, "5-6");
+  MSDialogP d = draft(label);
+  ASSERT_TRUE(d);
+  std::vector<std::u16string> levels = rows(d, 38101);
+  std::sort(levels.begin(), levels.end());
+  EXPECT_EQ(levels, (std::vector<std::u16string>{u"Kerb", u"Road-Edge"})) << "Wall is neither the feature's nor allowed";
+  EXPECT_EQ(rows(d, 38103).size(), 3u) << "colour 2 and the allowed 5 and 6";
+  EXPECT_FALSE(rows(d, 38110).empty()) << "the scale list";
+
+  // Kerb chosen: the active level.
+  auto& r = gSettings.dialog.draft.byRanges;
+  std::strcpy(r.cDisplayLevelNameA, "Kerb");
+  DialogItem* level = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38101, 0);
+  ASSERT_TRUE(level);
+  ASSERT_EQ(mdlDialog_itemSynch(d, level->itemIndex), 0);
+  ASSERT_EQ(mdlDialog_itemSetState(nullptr, d, level->itemIndex), 0);
+  EXPECT_STREQ(r.cLevelNameA, "Kerb");
+  UInt32 active = 0;
+  ActiveParams::GetValue(active, ACTIVEPARAM_LEVEL);
+  EXPECT_EQ(active, UInt32(kerb));
+  EXPECT_EQ(rows(d, 38101).size(), 2u) << "rebuilt and filtered again";
+  // A colour chosen becomes active.
+  r.iColour = 5;
+  DialogItem* colour = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38103, 0);
+  ASSERT_TRUE(colour);
+  ASSERT_EQ(mdlDialog_itemSynch(d, colour->itemIndex), 0);
+  ASSERT_EQ(mdlDialog_itemSetState(nullptr, d, colour->itemIndex), 0);
+  ActiveParams::GetValue(active, ACTIVEPARAM_COLOR);
+  EXPECT_EQ(active, 5u);
 }
 
 }  // namespace
