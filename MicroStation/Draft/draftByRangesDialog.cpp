@@ -302,6 +302,22 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
         const LevelId level = chosenLevel(model);
         if (level) ActiveParams::SetValue(UInt32(level), ACTIVEPARAM_LEVEL);
         if (f) draftByRangesHooks_rebuildV8SymbologyByLevel(model, level, &f->options);
+      } else if (id == kStyle) {
+        // A standard style (0-7) by its number, a custom one by its name; by level leaves the active one.
+        const std::u16string style = rt::fromUtf8(r.cLineStyleNameA);
+        if (style.size() == 1 && style[0] >= u'0' && style[0] <= u'7')
+          ActiveParams::SetValue(Int32(style[0] - u'0'), ACTIVEPARAM_LINESTYLE);
+        else if (!style.empty() && !comSymb_isByLevel(style.c_str()))
+          ActiveParams::SetValue(style.c_str(), ACTIVEPARAM_LINESTYLENAME);
+      } else if (id == kShowActualSize) {
+        // The sizes shown at the chosen drawing scale, or back at 1, with their hints.
+        const double scale = r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;
+        const double by = r.iShowActualSize ? scale : 1.0 / scale;
+        r.dTextWidth *= by;
+        r.dTextHeight *= by;
+        r.cellScalePtS = {r.cellScalePtS.x * by, r.cellScalePtS.y * by, r.cellScalePtS.z * by};
+        if (f) draftByRanges_updateHintsByScale(&f->options, r.iShowActualSize ? scale : 1.0);
+        mdlDialog_itemsSynch(m->db);
       } else if (id == kColour || id == kWeight) {
         // A chosen value becomes active; by level (-1) leaves the active one.
         const int32_t value = id == kColour ? r.iColour : r.iWeight;

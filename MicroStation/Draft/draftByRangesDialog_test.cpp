@@ -205,4 +205,50 @@ TEST_F(ByRangesPickers, PickersKeepWhatTheFeatureAllowsAndALevelChosenBecomesAct
   EXPECT_EQ(active, 5u);
 }
 
+TEST_F(ByRangesPickers, ShowingTheActualSizeScalesTheSizesAndHintsAndAStyleChosenBecomesActive) {
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  QVLIB_SYMBOLOGYDIALOG& t = label->options;
+  t.featureType = FEATURE_TYPE_Text;
+  t.switches.draftByRangesOn = t.switches.styleOn = 1;
+  t.switches.textHeightOn = t.switches.textHeightRangeOn = 1;
+  std::strcpy(t.textHeightRange, "2-4");
+  t.symbology.textHeight = 3;
+  MSDialogP d = draft(label);
+  ASSERT_TRUE(d);
+  auto& r = gSettings.dialog.draft.byRanges;
+  auto setState = [&](UInt32 type, int id) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(d, type, id, 0);
+    ASSERT_TRUE(it) << id;
+    ASSERT_EQ(mdlDialog_itemSynch(d, it->itemIndex), 0);
+    ASSERT_EQ(mdlDialog_itemSetState(nullptr, d, it->itemIndex), 0);
+  };
+  const double height = r.dTextHeight;
+  r.dCurrentScale = 2;
+  r.iShowActualSize = 1;
+  setState(RTYPE_ToggleButton, 35591);
+  EXPECT_DOUBLE_EQ(r.dTextHeight, 2 * height);
+  const std::string atTwo = r.cTextHeightHintA;
+  r.iShowActualSize = 0;
+  setState(RTYPE_ToggleButton, 35591);
+  EXPECT_DOUBLE_EQ(r.dTextHeight, height);
+  EXPECT_NE(std::string(r.cTextHeightHintA), atTwo) << "the hint back at scale 1";
+
+  struct Case {
+    const char* chosen;
+    Int32 number;          // the active style number after the choice
+    const char16_t* name;  // the active style name after the choice
+  } const cases[] = {{"3", 3, u""}, {"Fence-Line", 3, u"Fence-Line"}, {"ByLevel", 3, u"Fence-Line"}};
+  ActiveParams::SetValue(u"", ACTIVEPARAM_LINESTYLENAME);
+  for (Case const& c : cases) {
+    std::strcpy(r.cLineStyleNameA, c.chosen);
+    setState(RTYPE_ComboBox, 38104);
+    Int32 number = -1;
+    ActiveParams::GetValue(number, ACTIVEPARAM_LINESTYLE);
+    EXPECT_EQ(number, c.number) << c.chosen;
+    WString name;
+    ActiveParams::GetValue(name, ACTIVEPARAM_LINESTYLENAME);
+    EXPECT_EQ(std::u16string(name.c_str()), c.name) << c.chosen;
+  }
+}
+
 }  // namespace
