@@ -50,11 +50,13 @@ QV_EXPORT int draftByRangesHooks_resize(MSDialogP dialog, QVLIB_SYMBOLOGYDIALOG 
 // Closes the dialog and, when drafting by ranges applies, opens it again for the active feature.
 QV_EXPORT void draftByRanges_followActiveFeature(void);
 QV_EXPORT void draftByRangesHooks_dialog(DialogMessage* m);
-// Rebuilds and filters the level picker (levels of model), then the colour, line-style and weight
-// pickers that follow the level (the feature's value by level, or "ByLevel" in its allowed list)
-// through level (0: none), and redraws each. 0; 32768 without the dialog, a feature or a builder.
-QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, LevelId level,
-                                                           QVLIB_SYMBOLOGYDIALOG const* feature);
+// Rebuilds and filters (for the drafted feature, the level name resolving ByLevel styles) the level
+// picker (levels of model), then the colour, line-style and weight pickers that follow the level
+// (the chosen value by level, or "ByLevel" in the feature's allowed list) for the level's model
+// (levelModel; model when null) through level (0: none), and redraws each. 0; 32768 without the
+// dialog, a drafted feature or a builder.
+QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, DgnModelRefP levelModel, LevelId level,
+                                                           WCharCP levelName);
 // Hook 41054 of the pickers and the scale list.
 QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m);
 

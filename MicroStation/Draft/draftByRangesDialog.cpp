@@ -105,13 +105,15 @@ LevelId chosenLevel(DgnModelRefP model) {
 
 // Builds one picker (its ByLevel entries through level when it follows the level) and filters it
 // to what the feature allows.
-int buildPicker(MSDialogP db, Picker const& p, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const& feature, LevelId level) {
+int buildPicker(MSDialogP db, Picker const& p, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const& feature, LevelId level,
+                WCharCP levelName) {
   if (!gBuildPicker) return kError;
   const LevelId* through = p.byLevel && level ? &level : nullptr;
   if (const int status = gBuildPicker(db, p.id, nullptr, model, p.kind, true, 1, through); status != 0) return status;
-  const std::u16string levelName = rt::fromUtf8(gSettings.dialog.draft.byRanges.cLevelNameA);
-  return draftByRangesHooks_filterV8SymbologyPickers(db, p.id, p.filter, &feature, levelName.c_str());
+  return draftByRangesHooks_filterV8SymbologyPickers(db, p.id, p.filter, &feature, levelName);
 }
+
+std::u16string chosenLevelName() { return rt::fromUtf8(gSettings.dialog.draft.byRanges.cLevelNameA); }
 
 void releaseList(MSDialogP db, int id) {
   DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, id, 0);
@@ -249,7 +251,8 @@ QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
     qvDialog_itemMove(db, kScaleList, RTYPE_ComboBox, nullptr, &listY);
     qvDialog_itemMove(db, kBesideSizes, RTYPE_Generic, nullptr, &besideY);
   }
-  draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), chosenLevel(mdlModelRef_getActive()), &o);
+  draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), nullptr, chosenLevel(mdlModelRef_getActive()),
+                                               chosenLevelName().c_str());
   draftByRangesHooks_resize(db, &o);
   mdlDialog_itemsSynch(db);
   return 0;
@@ -257,10 +260,12 @@ QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
 
 QV_EXPORT void draftByRanges_setPickerBuilder(DraftPickerBuilder builder) { gBuildPicker = builder; }
 
-QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, LevelId level,
-                                                           QVLIB_SYMBOLOGYDIALOG const* feature) {
+QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, DgnModelRefP levelModel, LevelId level,
+                                                           WCharCP levelName) {
   MSDialogP db = mdlDialog_find(DRAFTBYRANGES_DIALOG_ID, nullptr);
-  if (!db || !feature || !gBuildPicker) return kError;
+  QVLIB_SYMBOLOGYFEATURE* drafted = activeFeature();
+  if (!db || !drafted || !gBuildPicker) return kError;
+  QVLIB_SYMBOLOGYDIALOG const* feature = &drafted->options;
   auto byLevel = [](bool valueByLevel, const char* allowed) {
     return valueByLevel || (allowed && std::strstr(allowed, "ByLevel"));
   };
@@ -271,7 +276,7 @@ QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, L
                          (p.id == kStyle && byLevel(styleByLevel, feature->styleRange)) ||
                          (p.id == kWeight && byLevel(r.iWeight == -1, feature->weightRange));
     if (!rebuild) continue;
-    buildPicker(db, p, model, *feature, level);
+    buildPicker(db, p, p.id == kLevel || !levelModel ? model : levelModel, *feature, level, levelName);
     qvDialog_itemSync(db, p.id, RTYPE_ComboBox);
   }
   return 0;
@@ -287,7 +292,8 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
       if (id == kScaleList) {
         buildScaleList(m->db);
       } else if (Picker const* p = pickerOf(id)) {
-        if (QVLIB_SYMBOLOGYFEATURE* f = activeFeature()) buildPicker(m->db, *p, model, f->options, chosenLevel(model));
+        if (QVLIB_SYMBOLOGYFEATURE* f = activeFeature())
+          buildPicker(m->db, *p, model, f->options, chosenLevel(model), chosenLevelName().c_str());
       }
       break;
     case DITEM_MESSAGE_DESTROY:
@@ -301,7 +307,7 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
         copy(r.cLevelNameA, r.cDisplayLevelNameA);
         const LevelId level = chosenLevel(model);
         if (level) ActiveParams::SetValue(UInt32(level), ACTIVEPARAM_LEVEL);
-        if (f) draftByRangesHooks_rebuildV8SymbologyByLevel(model, level, &f->options);
+        draftByRangesHooks_rebuildV8SymbologyByLevel(model, nullptr, level, chosenLevelName().c_str());
       } else if (id == kStyle) {
         // A standard style (0-7) by its number, a custom one by its name; by level leaves the active one.
         const std::u16string style = rt::fromUtf8(r.cLineStyleNameA);
@@ -309,6 +315,11 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
           ActiveParams::SetValue(Int32(style[0] - u'0'), ACTIVEPARAM_LINESTYLE);
         else if (!style.empty() && !comSymb_isByLevel(style.c_str()))
           ActiveParams::SetValue(style.c_str(), ACTIVEPARAM_LINESTYLENAME);
+      } else if (id == kFont) {
+        UInt32 font = 0;
+        const std::u16string name = rt::fromUtf8(r.cTextFontNameA);
+        if (!name.empty() && comSymb_getFontFromString(&font, nullptr, name.c_str(), model) == 0)
+          ActiveParams::SetValue(font, ACTIVEPARAM_FONT);
       } else if (id == kShowActualSize) {
         // The sizes shown at the chosen drawing scale, or back at 1, with their hints.
         const double scale = r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;

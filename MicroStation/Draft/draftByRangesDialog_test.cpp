@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -205,7 +206,7 @@ TEST_F(ByRangesPickers, PickersKeepWhatTheFeatureAllowsAndALevelChosenBecomesAct
   EXPECT_EQ(active, 5u);
 }
 
-TEST_F(ByRangesPickers, ShowingTheActualSizeScalesTheSizesAndHintsAndAStyleChosenBecomesActive) {
+TEST_F(ByRangesPickers, ShowingTheActualSizeScalesTheSizesAndHintsAndAStyleOrFontChosenBecomesActive) {
   QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
   QVLIB_SYMBOLOGYDIALOG& t = label->options;
   t.featureType = FEATURE_TYPE_Text;
@@ -248,6 +249,14 @@ TEST_F(ByRangesPickers, ShowingTheActualSizeScalesTheSizesAndHintsAndAStyleChose
     WString name;
     ActiveParams::GetValue(name, ACTIVEPARAM_LINESTYLENAME);
     EXPECT_EQ(std::u16string(name.c_str()), c.name) << c.chosen;
+  }
+  // A font chosen becomes active; one the design file does not know leaves the active font.
+  for (auto [chosen, active] : {std::pair{"5", 5u}, std::pair{"No Such Font", 5u}}) {
+    std::strcpy(r.cTextFontNameA, chosen);
+    setState(RTYPE_ComboBox, 38109);
+    UInt32 font = 0;
+    ActiveParams::GetValue(font, ACTIVEPARAM_FONT);
+    EXPECT_EQ(font, active) << chosen;
   }
 }
 
