@@ -11,7 +11,9 @@
 #include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Draft/draft.h"
 #include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/params/ActiveParams.h"
@@ -74,6 +76,7 @@ void copy(char (&to)[N], const char* from) {
 }
 
 DraftPickerBuilder gBuildPicker = nullptr;
+double gShownScale = 1.0;  // the scale the sizes in the record are shown at
 
 // A picker of the dialog: its list kind, its filter, whether its entries follow the level.
 struct Picker {
@@ -136,6 +139,48 @@ void buildScaleList(MSDialogP db) {
   mdlDialog_comboBoxSetListModelP(item->rawItemP, list);
 }
 
+// A new drawing scale chosen in the list, or the cell's drawing scale switched: the shown sizes move
+// to the scale they are now shown at, the hints follow, and the sizes go to the host at the drawing
+// scale.
+void followChosenScale(MSDialogP db, QVLIB_SYMBOLOGYDIALOG const& o) {
+  auto& r = gSettings.dialog.draft.byRanges;
+  const int apply = gSettings.dialog.draft.chooseCell.iApplyDrawingScale;
+  const bool cell = o.featureType == FEATURE_TYPE_Cell;
+  const double chosen = r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;
+  if (cell && !apply) r.iShowActualSize = 0;
+  const double target = r.iShowActualSize ? chosen : 1.0;
+  const double by = target / (gShownScale > 0 ? gShownScale : 1.0);
+  r.dTextWidth *= by;
+  r.dTextHeight *= by;
+  r.cellScalePtS = {r.cellScalePtS.x * by, r.cellScalePtS.y * by, r.cellScalePtS.z * by};
+  gShownScale = target;
+  draftByRanges_updateHintsByScale(&o, target);
+  if (cell) {
+    enable(db, kShowActualSize, RTYPE_ToggleButton, apply != 0);
+    show(db, kScaleList, RTYPE_ComboBox, apply != 0);
+  }
+  // At the drawing scale: over the effective scale, from the chosen one while not shown at size.
+  double effective = 1.0;
+  comSymb_getActiveScale(&effective, nullptr);
+  if (effective == 0) effective = 1.0;
+  const int mode = o.symbology.cellDraftScaleMode;
+  const bool drawingScaled = !cell || mode == 0 || (mode == 2 && apply);
+  const double factor = !drawingScaled ? 1.0 : r.iShowActualSize ? 1.0 / effective : chosen / effective;
+  if (cell) {
+    WChar keyin[256] = {};
+    const double scales[3] = {r.cellScalePtS.x, r.cellScalePtS.y, r.cellScalePtS.z};
+    auto const& sw = o.switches;
+    featureKeyin_getActiveCellScaleKeyin(keyin, o.cellPlacement, scales, 5, sw.scaleXOn, sw.scaleYOn, sw.scaleZOn, factor);
+    if (keyin[0]) draft_callFeatureKeyin(keyin, gSettings.dialog.draft.iActiveFeatureID);
+  } else if (textLike(o.featureType)) {
+    const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+    const double uors = perMaster > 0 ? perMaster : 1.0;
+    draftByRanges_sendTextSizesCmd(r.dTextWidth / uors * factor, r.dTextHeight / uors * factor,
+                                   o.featureType == FEATURE_TYPE_Dimension);
+  }
+  mdlDialog_itemsSynch(db);
+}
+
 }  // namespace
 
 extern "C" {
@@ -189,6 +234,7 @@ QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
     if (!cell) showList = text;
   }
   const double scale = r.iShowActualSize && r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;
+  gShownScale = scale;
 
   copy(r.cLevelNameA, sy.levelName);
   copy(r.cDisplayLevelNameA, sy.levelName);
@@ -320,6 +366,8 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
         const std::u16string name = rt::fromUtf8(r.cTextFontNameA);
         if (!name.empty() && comSymb_getFontFromString(&font, nullptr, name.c_str(), model) == 0)
           ActiveParams::SetValue(font, ACTIVEPARAM_FONT);
+      } else if (id == kScaleList || id == kApplyDrawingScale) {
+        if (f) followChosenScale(m->db, f->options);
       } else if (id == kShowActualSize) {
         // The sizes shown at the chosen drawing scale, or back at 1, with their hints.
         const double scale = r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;
@@ -328,6 +376,7 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
         r.dTextHeight *= by;
         r.cellScalePtS = {r.cellScalePtS.x * by, r.cellScalePtS.y * by, r.cellScalePtS.z * by};
         if (f) draftByRanges_updateHintsByScale(&f->options, r.iShowActualSize ? scale : 1.0);
+        gShownScale = r.iShowActualSize ? scale : 1.0;
         mdlDialog_itemsSynch(m->db);
       } else if (id == kColour || id == kWeight) {
         // A chosen value becomes active; by level (-1) leaves the active one.

@@ -260,4 +260,48 @@ TEST_F(ByRangesPickers, ShowingTheActualSizeScalesTheSizesAndHintsAndAStyleOrFon
   }
 }
 
+TEST_F(ByRangesPickers, AChosenDrawingScaleMovesTheShownSizesAndSendsThemAtTheDrawingScale) {
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  QVLIB_SYMBOLOGYDIALOG& t = label->options;
+  t.featureType = FEATURE_TYPE_Text;
+  t.switches.draftByRangesOn = 1;
+  t.switches.textHeightOn = t.switches.textWidthOn = 1;
+  t.symbology.textHeight = 3;
+  t.symbology.textWidth = 2;
+  auto& r = gSettings.dialog.draft.byRanges;
+  r.iShowActualSize = 0;
+  MSDialogP d = draft(label);
+  ASSERT_TRUE(d);
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  const double uors = perMaster > 0 ? perMaster : 1.0;
+  auto choose = [&](double scale, int actualSize) {
+    r.dCurrentScale = scale;
+    r.iShowActualSize = actualSize;
+    inputHost_reset();
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38110, 0);
+    EXPECT_TRUE(it);
+    if (!it) return std::vector<std::u16string>{};
+    mdlDialog_itemSynch(d, it->itemIndex);
+    mdlDialog_itemSetState(nullptr, d, it->itemIndex);
+    std::vector<std::u16string> sent;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_getSent(i, &e); ++i)
+      if (e.keyin) sent.push_back(e.keyin);
+    return sent;
+  };
+  struct Case {
+    double scale;
+    int actualSize;
+    double shownHeight;                  // master units, in the record
+    std::vector<std::u16string> sent;    // the sizes at the drawing scale (1 here)
+  } const cases[] = {
+      {4, 1, 12, {u"tw=8.000000", u"th=12.000000"}},  // shown at size: four times, sent as shown
+      {2, 0, 3, {u"tw=4.000000", u"th=6.000000"}},    // shown at 1 again, sent at the chosen scale
+  };
+  for (Case const& c : cases) {
+    EXPECT_EQ(choose(c.scale, c.actualSize), c.sent) << c.scale;
+    EXPECT_DOUBLE_EQ(r.dTextHeight / uors, c.shownHeight) << c.scale;
+  }
+}
+
 }  // namespace
