@@ -16,6 +16,7 @@
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dimstyle/DimensionStyle.h"
 #include "host/params/ActiveParams.h"
 #include "platform/rt_convert.h"
 #include "qvColour/qvColourCombo.h"
@@ -361,6 +362,11 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
           ActiveParams::SetValue(Int32(style[0] - u'0'), ACTIVEPARAM_LINESTYLE);
         else if (!style.empty() && !comSymb_isByLevel(style.c_str()))
           ActiveParams::SetValue(style.c_str(), ACTIVEPARAM_LINESTYLENAME);
+      } else if (id == kDimStyle) {
+        // The dimension style of that name becomes the active one; an unknown name changes nothing.
+        const std::u16string name = rt::fromUtf8(r.cDimStyleNameA);
+        if (DimensionStylePtr style = name.empty() ? nullptr : DimensionStyle::GetByName(name.c_str(), DIMSTYLE_SEARCH_All))
+          DimensionStyle::SetActive(*style);
       } else if (id == kFont) {
         UInt32 font = 0;
         const std::u16string name = rt::fromUtf8(r.cTextFontNameA);

@@ -19,6 +19,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dimstyle/DimensionStyle.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
@@ -206,7 +207,7 @@ TEST_F(ByRangesPickers, PickersKeepWhatTheFeatureAllowsAndALevelChosenBecomesAct
   EXPECT_EQ(active, 5u);
 }
 
-TEST_F(ByRangesPickers, ShowingTheActualSizeScalesTheSizesAndHintsAndAStyleOrFontChosenBecomesActive) {
+TEST_F(ByRangesPickers, ShowingTheActualSizeScalesTheSizesAndHintsAndChosenStylesAndFontsBecomeActive) {
   QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
   QVLIB_SYMBOLOGYDIALOG& t = label->options;
   t.featureType = FEATURE_TYPE_Text;
@@ -249,6 +250,16 @@ TEST_F(ByRangesPickers, ShowingTheActualSizeScalesTheSizesAndHintsAndAStyleOrFon
     WString name;
     ActiveParams::GetValue(name, ACTIVEPARAM_LINESTYLENAME);
     EXPECT_EQ(std::u16string(name.c_str()), c.name) << c.chosen;
+  }
+  // A dimension style chosen becomes the active one; an unknown name leaves it.
+  DimensionStyle plan(u"Plan");
+  ASSERT_NE(plan.AddToFile(mdlModelRef_getDgnFile(mdlModelRef_getActive())), 0u);
+  for (auto [chosen, active] : {std::pair{"Plan", u"Plan"}, std::pair{"No Such Style", u"Plan"}}) {
+    std::strcpy(r.cDimStyleNameA, chosen);
+    setState(RTYPE_ComboBox, 38107);
+    DimensionStylePtr now = DimensionStyle::GetActive();
+    ASSERT_TRUE(now) << chosen;
+    EXPECT_EQ(std::u16string(now->GetName()), active) << chosen;
   }
   // A font chosen becomes active; one the design file does not know leaves the active font.
   for (auto [chosen, active] : {std::pair{"5", 5u}, std::pair{"No Such Font", 5u}}) {
