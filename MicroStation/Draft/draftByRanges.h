@@ -57,6 +57,9 @@ QV_EXPORT void draftByRangesHooks_dialog(DialogMessage* m);
 // dialog, a drafted feature or a builder.
 QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, DgnModelRefP levelModel, LevelId level,
                                                            WCharCP levelName);
+// Sends the chosen font and, unless the feature is of type 10, the shown text sizes again (at the
+// drawing scale while shown at the actual size): after a text style replaced them.
+QV_EXPORT void draftByRangesHooks_resetActive(QVLIB_SYMBOLOGYDIALOG const* feature);
 // Hook 41054 of the pickers and the scale list.
 QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m);
 

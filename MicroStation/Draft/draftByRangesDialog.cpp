@@ -20,7 +20,9 @@
 #include "host/params/ActiveParams.h"
 #include "platform/rt_convert.h"
 #include "qvColour/qvColourCombo.h"
+#include "qvDim/qvDim.h"
 #include "qvLevel/qvLevel.h"
+#include "qvText/qvTextStyle.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
 
@@ -77,6 +79,7 @@ void copy(char (&to)[N], const char* from) {
 }
 
 DraftPickerBuilder gBuildPicker = nullptr;
+constexpr char kTextStyleLine[] = "textstyle active ";
 double gShownScale = 1.0;  // the scale the sizes in the record are shown at
 
 // A picker of the dialog: its list kind, its filter, whether its entries follow the level.
@@ -182,9 +185,51 @@ void followChosenScale(MSDialogP db, QVLIB_SYMBOLOGYDIALOG const& o) {
   mdlDialog_itemsSynch(db);
 }
 
+// A text style chosen: the dimension style's for dimensions; otherwise the active text style, the
+// rest of the feature's script after its own text style line, then the font and sizes again.
+void chooseTextStyle(QVLIB_SYMBOLOGYDIALOG const& o) {
+  auto const& r = gSettings.dialog.draft.byRanges;
+  const std::u16string name = rt::fromUtf8(r.cTextStyleNameA);
+  if (o.featureType == FEATURE_TYPE_Dimension) {
+    qvDim_setActiveTextStyle(name.c_str());
+    return;
+  }
+  if (comSymb_textStyleIsNoneA(r.cTextStyleNameA)) qvTextStyle_setActiveNone();
+  else ActiveParams::SetValue(name.c_str(), ACTIVEPARAM_TEXTSTYLENAME);
+  const std::string script = o.keyinScript;
+  const size_t line = script.find(kTextStyleLine);
+  const size_t end = line == std::string::npos ? line : script.find(';', line);
+  if (end != std::string::npos) {
+    size_t rest = end + 1;
+    if (rest < script.size() && script[rest] == '\n') ++rest;
+    if (rest < script.size())
+      draft_callFeatureKeyin(rt::fromUtf8(script.substr(rest)).c_str(), gSettings.dialog.draft.iActiveFeatureID);
+  }
+  draftByRangesHooks_resetActive(&o);
+}
+
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT void draftByRangesHooks_resetActive(QVLIB_SYMBOLOGYDIALOG const* feature) {
+  if (!feature) return;
+  auto const& r = gSettings.dialog.draft.byRanges;
+  DgnModelRefP model = mdlModelRef_getActive();
+  UInt32 font = 0;
+  const std::u16string fontName = rt::fromUtf8(r.cTextFontNameA);
+  if (!fontName.empty() && comSymb_getFontFromString(&font, nullptr, fontName.c_str(), model) == 0)
+    ActiveParams::SetValue(font, ACTIVEPARAM_FONT);
+  if (feature->featureType == FEATURE_TYPE_Any) return;
+  double effective = 1.0;
+  comSymb_getActiveScale(&effective, nullptr);
+  const double over = r.iShowActualSize && effective != 0 ? effective : 1.0;
+  const double perMaster = mdlModelRef_getUorPerMaster(model);
+  const double uors = perMaster > 0 ? perMaster : 1.0;
+  const bool dimension = feature->featureType == FEATURE_TYPE_Dimension;
+  draftByRanges_sendTextHeightCmd(r.dTextHeight / uors / over, dimension);
+  draftByRanges_sendTextWidthCmd(r.dTextWidth / uors / over, dimension);
+}
 
 QV_EXPORT bool draftByRangesHooks_isFeatureDraftByRanges(void) {
   QVLIB_SYMBOLOGYFEATURE* f = gSettings.config.bDraftByRanges ? activeFeature() : nullptr;
@@ -219,7 +264,7 @@ QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
   const bool cell = type == FEATURE_TYPE_Cell, text = textLike(type);
   // The drawing-scale mode of cells: never, the user's choice, always.
   bool showList = text, showActual = cell, actualEnabled = true;
-  if (cell || type == FEATURE_TYPE_Unknown) {
+  if (cell || type == FEATURE_TYPE_Any) {
     const int mode = sy.cellDraftScaleMode;
     if (mode == 1) {
       apply = 0;
@@ -367,6 +412,8 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
         const std::u16string name = rt::fromUtf8(r.cDimStyleNameA);
         if (DimensionStylePtr style = name.empty() ? nullptr : DimensionStyle::GetByName(name.c_str(), DIMSTYLE_SEARCH_All))
           DimensionStyle::SetActive(*style);
+      } else if (id == kTextStyle) {
+        if (f && !gSettings.dialog.draft.iActiveCmdType) chooseTextStyle(f->options);
       } else if (id == kFont) {
         UInt32 font = 0;
         const std::u16string name = rt::fromUtf8(r.cTextFontNameA);

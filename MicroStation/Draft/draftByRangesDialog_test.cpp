@@ -25,6 +25,7 @@
 #include "host/input/InputQueue.h"
 #include "host/listmodel/ListModel.h"
 #include "host/params/ActiveParams.h"
+#include "host/textstyle/TextStyle.h"
 #include "host/testing/DgnFixture.h"
 #include "qvDialog/qvDialogTestResources.h"
 
@@ -154,6 +155,14 @@ struct ByRangesPickers : ByRangesDialog {
     fb.Activate();
     use("T\n  Label\n");
     gSettings.config.bDraftByRanges = 1;
+  }
+  // The key-ins sent since the input queue was reset.
+  static std::vector<std::u16string> sentKeyins() {
+    std::vector<std::u16string> sent;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_getSent(i, &e); ++i)
+      if (e.keyin) sent.push_back(e.keyin);
+    return sent;
   }
   std::vector<std::u16string> rows(MSDialogP d, int id) {
     std::vector<std::u16string> out;
@@ -294,11 +303,7 @@ TEST_F(ByRangesPickers, AChosenDrawingScaleMovesTheShownSizesAndSendsThemAtTheDr
     if (!it) return std::vector<std::u16string>{};
     mdlDialog_itemSynch(d, it->itemIndex);
     mdlDialog_itemSetState(nullptr, d, it->itemIndex);
-    std::vector<std::u16string> sent;
-    InputQueueEntry e{};
-    for (int i = 0; inputHost_getSent(i, &e); ++i)
-      if (e.keyin) sent.push_back(e.keyin);
-    return sent;
+    return sentKeyins();
   };
   struct Case {
     double scale;
@@ -313,6 +318,47 @@ TEST_F(ByRangesPickers, AChosenDrawingScaleMovesTheShownSizesAndSendsThemAtTheDr
     EXPECT_EQ(choose(c.scale, c.actualSize), c.sent) << c.scale;
     EXPECT_DOUBLE_EQ(r.dTextHeight / uors, c.shownHeight) << c.scale;
   }
+}
+
+TEST_F(ByRangesPickers, AChosenTextStyleBecomesActiveAndTheScriptAfterItsLineRunsWithTheSizesAgain) {
+  const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+  const double uors = perMaster > 0 ? perMaster : 1.0;
+  TextStyleProps props;
+  props.height = 3 * uors;
+  props.width = 2 * uors;
+  ASSERT_NE(DgnTextStyle(u"Notes", props).AddToFile(mdlModelRef_getDgnFile(mdlModelRef_getActive())), 0u);
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  QVLIB_SYMBOLOGYDIALOG& t = label->options;
+  t.featureType = FEATURE_TYPE_Text;
+  t.switches.draftByRangesOn = t.switches.textStyleOn = 1;
+  t.switches.textHeightOn = t.switches.textWidthOn = 1;
+  t.symbology.textHeight = 3;
+  t.symbology.textWidth = 2;
+  std::strcpy(t.keyinScript, "textstyle active Notes;\nactive weight 2");
+  auto& r = gSettings.dialog.draft.byRanges;
+  r.iShowActualSize = 0;
+  MSDialogP d = draft(label);
+  ASSERT_TRUE(d);
+  DialogItem* style = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, 38108, 0);
+  ASSERT_TRUE(style);
+  auto choose = [&](int commandType) {
+    gSettings.dialog.draft.iActiveCmdType = commandType;
+    ActiveParams::SetValue(u"", ACTIVEPARAM_TEXTSTYLENAME);
+    std::strcpy(r.cTextStyleNameA, "Notes");
+    inputHost_reset();
+    mdlDialog_itemSynch(d, style->itemIndex);
+    mdlDialog_itemSetState(nullptr, d, style->itemIndex);
+    return sentKeyins();
+  };
+  EXPECT_EQ(choose(0), (std::vector<std::u16string>{u"active weight 2", u"th=3.000000", u"tw=2.000000"}));
+  WString active;
+  ActiveParams::GetValue(active, ACTIVEPARAM_TEXTSTYLENAME);
+  EXPECT_EQ(std::u16string(active.c_str()), u"Notes");
+  // While a drafting command runs the choice waits.
+  EXPECT_TRUE(choose(1).empty());
+  ActiveParams::GetValue(active, ACTIVEPARAM_TEXTSTYLENAME);
+  EXPECT_EQ(std::u16string(active.c_str()), u"");
+  gSettings.dialog.draft.iActiveCmdType = 0;
 }
 
 }  // namespace
