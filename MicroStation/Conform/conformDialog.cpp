@@ -665,7 +665,8 @@ const ConformDialogLink kLoopLink{&conformDialog_get, &conformDialog_displayMLTe
                                   &conformDialog_updateDialog, &conform_stop};
 [[maybe_unused]] const bool kLoopLinkHandedOver = (conformDialogLink_set(&kLoopLink), true);
 // The drafting engine offers a feature as the Conform change through this (MicroStation/Draft/draft.h).
-const DraftConformLink kDraftLink{&conformDialog_get, &conformDialog_selectFeatureInMatches, &conform_stop};
+const DraftConformLink kDraftLink{&conformDialog_get, &conformDialog_selectFeatureInMatches, &conform_stop,
+                                  &conformKeyin_fillCellListBox};
 [[maybe_unused]] const bool kDraftLinkHandedOver = (draft_setConformLink(&kDraftLink), true);
 // The shared dialogs clear dialog 30's filter and run the cell selector through these
 // (MicroStation/Dialog/dialog.h).

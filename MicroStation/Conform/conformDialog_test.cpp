@@ -47,6 +47,8 @@
 
 using qv::kError;
 
+extern "C" void cmd_0x031d0a05(WCharCP);
+
 namespace T = conformDialogTexts;
 
 namespace {
@@ -1015,6 +1017,42 @@ TEST_F(ConformDialog, CellListFilterKeepsPatternOrDescriptionMatches) {
   EXPECT_EQ(names().size(), 3u);
   EXPECT_EQ(conformKeyin_filterCellList(nullptr, library.c_str(), nullptr, 0, nullptr, 1), kError);
   mdlStringList_destroy(list);
+}
+
+TEST_F(ConformDialog, TheFilterClearButtonEmptiesTheCellFilterAndRefillsTheList) {
+  dgnTest::FileBuilder lib(u"clear.cel");
+  lib.AddCellModel(u"DOOR", u"Entry", false);
+  lib.AddCellModel(u"WINDOW", u"Glass", false);
+  lib.AddCellModel(u"ROOF", u"Tiles", false);
+  const std::string path = dir / "clear.cel";
+  ASSERT_EQ(lib.Write(path), 0);
+  auto& c = gSettings.dialog.conform.chooseCell;
+  std::strcpy(c.cCellLibraryA, path.c_str());
+  c.presets.iAllowAnyCell = 1;
+  std::strcpy(c.stringFilter.cStringFilterA, "door");
+  std::strcpy(c.cCellNameA, "DOOR");
+  MSDialogP db = mdlDialog_open(nullptr, CELLSELECTOR_DialogId);
+  ASSERT_TRUE(db);
+  conformKeyin_fillCellListBox(db);
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, CELLSELECTOR_List, 0);
+  ASSERT_TRUE(list);
+  auto rows = [&] { return mdlStringList_size(mdlDialog_listBoxGetStrListP(list->rawItemP)) / 2; };
+  EXPECT_EQ(rows(), 1);
+  // The press names this dialog for the clear-filter key-in it queues.
+  DialogItem* clear = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, CELLSELECTOR_ClearFilter, 0);
+  ASSERT_TRUE(clear);
+  gSettings.dialog.draft.chooseCell.iLastFilterDialogId = 0;
+  ASSERT_EQ(mdlDialog_pushButtonActivate(clear->rawItemP), 0);
+  EXPECT_EQ(gSettings.dialog.draft.chooseCell.iLastFilterDialogId, CELLSELECTOR_DialogId);
+  cmd_0x031d0a05(u"");
+  EXPECT_STREQ(c.stringFilter.cStringFilterA, "");
+  EXPECT_EQ(rows(), 3) << "every cell again";
+  EXPECT_EQ(mdlDialog_focusItemIndexGet(db), list->itemIndex);
+  // An empty filter: the key-in leaves the list alone.
+  ASSERT_EQ(mdlDialog_listBoxSetStrListP(list->rawItemP, mdlStringList_create(0, 2), 2), 0);
+  cmd_0x031d0a05(u"");
+  EXPECT_EQ(rows(), 0);
+  mdlDialog_closeDialog(db);
 }
 
 TEST_F(ConformDialog, CellSelectorScalesWithLockAndRange) {

@@ -346,6 +346,7 @@ bool allowed(QVLIB_SYMBOLOGYFEATURE const* feature) {
 extern "C" {
 
 QV_EXPORT void draft_setConformLink(DraftConformLink const* link) { gConform = link ? *link : DraftConformLink{}; }
+QV_EXPORT DraftConformLink const* draft_getConformLink(void) { return &gConform; }
 
 QV_EXPORT int draft_callFeatureKeyin(WCharCP keyinScript, int featureId) {
   if (!keyinScript || !*keyinScript) return kError;

@@ -48,14 +48,18 @@ QVLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(QVLIB_SYMBOLOGYFEATURE* feature,
                                                 void* context);
 
 // What the engine needs of Conform, handed over by Conform when the plug-in loads (drafting sits
-// below it): whether its dialog is open and the choice of a feature in its match list.
+// below it): whether its dialog is open, the choice of a feature in its match list, and the refill
+// of its cell selector's (dialog 49) list after the filter-clear key-in emptied its filter.
 typedef struct DraftConformLink {
   MSDialogP (*dialog)(void);
   int (*selectFeatureInMatches)(struct QVLIB_LINKEDLISTNODE* candidates, QVLIB_SYMBOLOGYFEATURE const* feature,
                                 QVLIB_ELEMENTSYMBOLOGY const* picked, QVLIB_ELEMENTSYMBOLOGY const* located,
                                 bool shapesAsLinear);
   void (*stop)(bool clear);
+  int (*fillCellList)(MSDialogP cellSelector);
 } DraftConformLink;
 void draft_setConformLink(DraftConformLink const* link);
+// The link handed over (every member null until then).
+DraftConformLink const* draft_getConformLink(void);
 
 }  // extern "C"

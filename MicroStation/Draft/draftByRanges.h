@@ -31,6 +31,14 @@ extern "C" {
 int draftByRangesHooks_filterV8SymbologyPickers(MSDialogP dialog, int comboId, int pickerType,
                                                 QVLIB_SYMBOLOGYDIALOG const* feature, WCharCP levelName);
 
+// ---- the pickers' lists, handed over by the feature table editor at load ----
+// Rebuilds the picker's list (see fteHooks_buildV8SymbologyPickers): the combo box combo, or
+// itemId of dialog; the old list destroyed and, with build, one of the kind's entries attached.
+typedef int (*DraftPickerBuilder)(MSDialogP dialog, int itemId, RawItemHdr* combo, DgnModelRefP model, int kind,
+                                  bool build, int columns, LevelId const* level);
+// Until it is handed over the pickers of dialog 101 stay empty.
+QV_EXPORT void draftByRanges_setPickerBuilder(DraftPickerBuilder builder);
+
 // ---- the drafting by-ranges dialog 101 (draftByRangesDialog) ----
 // _QUORVEX_DRAFT_BY_RANGES on and the active feature drafted by ranges.
 QV_EXPORT bool draftByRangesHooks_isFeatureDraftByRanges(void);
@@ -42,5 +50,17 @@ QV_EXPORT int draftByRangesHooks_resize(MSDialogP dialog, QVLIB_SYMBOLOGYDIALOG 
 // Closes the dialog and, when drafting by ranges applies, opens it again for the active feature.
 QV_EXPORT void draftByRanges_followActiveFeature(void);
 QV_EXPORT void draftByRangesHooks_dialog(DialogMessage* m);
+// Rebuilds and filters (for the drafted feature, the level name resolving ByLevel styles) the level
+// picker (levels of model), then the colour, line-style and weight pickers that follow the level
+// (the chosen value by level, or "ByLevel" in the feature's allowed list) for the level's model
+// (levelModel; model when null) through level (0: none), and redraws each. 0; 32768 without the
+// dialog, a drafted feature or a builder.
+QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, DgnModelRefP levelModel, LevelId level,
+                                                           WCharCP levelName);
+// Sends the chosen font and, unless the feature is of type 10, the shown text sizes again (at the
+// drawing scale while shown at the actual size): after a text style replaced them.
+QV_EXPORT void draftByRangesHooks_resetActive(QVLIB_SYMBOLOGYDIALOG const* feature);
+// Hook 41054 of the pickers and the scale list.
+QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m);
 
 }  // extern "C"

@@ -11,7 +11,18 @@
 #include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Draft/draft.h"
+#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/featureKeyin.h"
+#include "MicroStation/Features/qvSymbText.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dimstyle/DimensionStyle.h"
+#include "host/params/ActiveParams.h"
+#include "platform/rt_convert.h"
+#include "qvColour/qvColourCombo.h"
+#include "qvDim/qvDim.h"
+#include "qvLevel/qvLevel.h"
+#include "qvText/qvTextStyle.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
 
@@ -67,9 +78,158 @@ void copy(char (&to)[N], const char* from) {
   draftEngine::copyBounded(to, N, from, N - 1);
 }
 
+DraftPickerBuilder gBuildPicker = nullptr;
+constexpr char kTextStyleLine[] = "textstyle active ";
+double gShownScale = 1.0;  // the scale the sizes in the record are shown at
+
+// A picker of the dialog: its list kind, its filter, whether its entries follow the level.
+struct Picker {
+  int id, kind, filter;
+  bool byLevel;
+};
+constexpr Picker kPickers[] = {
+    {kLevel, QVCOMBO_KIND_Levels, DRAFTBYRANGES_PICKER_Level, false},
+    {kColour, QVCOMBO_KIND_Colours, DRAFTBYRANGES_PICKER_Colour, true},
+    {kStyle, QVCOMBO_KIND_LineStyles, DRAFTBYRANGES_PICKER_Style, true},
+    {kWeight, QVCOMBO_KIND_Weights, DRAFTBYRANGES_PICKER_Weight, true},
+    {kDimStyle, QVCOMBO_KIND_DimStyles, DRAFTBYRANGES_PICKER_DimStyle, false},
+    {kTextStyle, QVCOMBO_KIND_TextStyles, DRAFTBYRANGES_PICKER_TextStyle, false},
+    {kFont, QVCOMBO_KIND_Fonts, DRAFTBYRANGES_PICKER_Font, false},
+};
+
+Picker const* pickerOf(int id) {
+  for (Picker const& p : kPickers)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+// The chosen level's id in the model, 0 when it has none.
+LevelId chosenLevel(DgnModelRefP model) {
+  LevelId id = 0;
+  const std::u16string name = rt::fromUtf8(gSettings.dialog.draft.byRanges.cLevelNameA);
+  return !name.empty() && qvLevel_getIdFromName(&id, name.c_str(), model, true, false) == 0 ? id : 0;
+}
+
+// Builds one picker (its ByLevel entries through level when it follows the level) and filters it
+// to what the feature allows.
+int buildPicker(MSDialogP db, Picker const& p, DgnModelRefP model, QVLIB_SYMBOLOGYDIALOG const& feature, LevelId level,
+                WCharCP levelName) {
+  if (!gBuildPicker) return kError;
+  const LevelId* through = p.byLevel && level ? &level : nullptr;
+  if (const int status = gBuildPicker(db, p.id, nullptr, model, p.kind, true, 1, through); status != 0) return status;
+  return draftByRangesHooks_filterV8SymbologyPickers(db, p.id, p.filter, &feature, levelName);
+}
+
+std::u16string chosenLevelName() { return rt::fromUtf8(gSettings.dialog.draft.byRanges.cLevelNameA); }
+
+void releaseList(MSDialogP db, int id) {
+  DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, id, 0);
+  ListModelP old = item ? mdlDialog_comboBoxGetListModelP(item->rawItemP) : nullptr;
+  if (!old) return;
+  mdlDialog_comboBoxSetListModelP(item->rawItemP, nullptr);
+  mdlListModel_destroy(old, true);
+}
+
+// The scale list: the drawing's multi-scale list or the effective scale alone.
+void buildScaleList(MSDialogP db) {
+  DialogItem* item = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, kScaleList, 0);
+  if (!item) return;
+  double effective = 1.0;
+  const char* multi = nullptr;
+  comSymb_getActiveScale(&effective, &multi);
+  ListModelP list = mdlListModel_create(1);
+  draftByRanges_fillScaleList(list, multi, effective);
+  releaseList(db, kScaleList);
+  mdlDialog_comboBoxSetListModelP(item->rawItemP, list);
+}
+
+// A new drawing scale chosen in the list, or the cell's drawing scale switched: the shown sizes move
+// to the scale they are now shown at, the hints follow, and the sizes go to the host at the drawing
+// scale.
+void followChosenScale(MSDialogP db, QVLIB_SYMBOLOGYDIALOG const& o) {
+  auto& r = gSettings.dialog.draft.byRanges;
+  const int apply = gSettings.dialog.draft.chooseCell.iApplyDrawingScale;
+  const bool cell = o.featureType == FEATURE_TYPE_Cell;
+  const double chosen = r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;
+  if (cell && !apply) r.iShowActualSize = 0;
+  const double target = r.iShowActualSize ? chosen : 1.0;
+  const double by = target / (gShownScale > 0 ? gShownScale : 1.0);
+  r.dTextWidth *= by;
+  r.dTextHeight *= by;
+  r.cellScalePtS = {r.cellScalePtS.x * by, r.cellScalePtS.y * by, r.cellScalePtS.z * by};
+  gShownScale = target;
+  draftByRanges_updateHintsByScale(&o, target);
+  if (cell) {
+    enable(db, kShowActualSize, RTYPE_ToggleButton, apply != 0);
+    show(db, kScaleList, RTYPE_ComboBox, apply != 0);
+  }
+  // At the drawing scale: over the effective scale, from the chosen one while not shown at size.
+  double effective = 1.0;
+  comSymb_getActiveScale(&effective, nullptr);
+  if (effective == 0) effective = 1.0;
+  const int mode = o.symbology.cellDraftScaleMode;
+  const bool drawingScaled = !cell || mode == 0 || (mode == 2 && apply);
+  const double factor = !drawingScaled ? 1.0 : r.iShowActualSize ? 1.0 / effective : chosen / effective;
+  if (cell) {
+    WChar keyin[256] = {};
+    const double scales[3] = {r.cellScalePtS.x, r.cellScalePtS.y, r.cellScalePtS.z};
+    auto const& sw = o.switches;
+    featureKeyin_getActiveCellScaleKeyin(keyin, o.cellPlacement, scales, 5, sw.scaleXOn, sw.scaleYOn, sw.scaleZOn, factor);
+    if (keyin[0]) draft_callFeatureKeyin(keyin, gSettings.dialog.draft.iActiveFeatureID);
+  } else if (textLike(o.featureType)) {
+    const double perMaster = mdlModelRef_getUorPerMaster(mdlModelRef_getActive());
+    const double uors = perMaster > 0 ? perMaster : 1.0;
+    draftByRanges_sendTextSizesCmd(r.dTextWidth / uors * factor, r.dTextHeight / uors * factor,
+                                   o.featureType == FEATURE_TYPE_Dimension);
+  }
+  mdlDialog_itemsSynch(db);
+}
+
+// A text style chosen: the dimension style's for dimensions; otherwise the active text style, the
+// rest of the feature's script after its own text style line, then the font and sizes again.
+void chooseTextStyle(QVLIB_SYMBOLOGYDIALOG const& o) {
+  auto const& r = gSettings.dialog.draft.byRanges;
+  const std::u16string name = rt::fromUtf8(r.cTextStyleNameA);
+  if (o.featureType == FEATURE_TYPE_Dimension) {
+    qvDim_setActiveTextStyle(name.c_str());
+    return;
+  }
+  if (comSymb_textStyleIsNoneA(r.cTextStyleNameA)) qvTextStyle_setActiveNone();
+  else ActiveParams::SetValue(name.c_str(), ACTIVEPARAM_TEXTSTYLENAME);
+  const std::string script = o.keyinScript;
+  const size_t line = script.find(kTextStyleLine);
+  const size_t end = line == std::string::npos ? line : script.find(';', line);
+  if (end != std::string::npos) {
+    size_t rest = end + 1;
+    if (rest < script.size() && script[rest] == '\n') ++rest;
+    if (rest < script.size())
+      draft_callFeatureKeyin(rt::fromUtf8(script.substr(rest)).c_str(), gSettings.dialog.draft.iActiveFeatureID);
+  }
+  draftByRangesHooks_resetActive(&o);
+}
+
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT void draftByRangesHooks_resetActive(QVLIB_SYMBOLOGYDIALOG const* feature) {
+  if (!feature) return;
+  auto const& r = gSettings.dialog.draft.byRanges;
+  DgnModelRefP model = mdlModelRef_getActive();
+  UInt32 font = 0;
+  const std::u16string fontName = rt::fromUtf8(r.cTextFontNameA);
+  if (!fontName.empty() && comSymb_getFontFromString(&font, nullptr, fontName.c_str(), model) == 0)
+    ActiveParams::SetValue(font, ACTIVEPARAM_FONT);
+  if (feature->featureType == FEATURE_TYPE_Any) return;
+  double effective = 1.0;
+  comSymb_getActiveScale(&effective, nullptr);
+  const double over = r.iShowActualSize && effective != 0 ? effective : 1.0;
+  const double perMaster = mdlModelRef_getUorPerMaster(model);
+  const double uors = perMaster > 0 ? perMaster : 1.0;
+  const bool dimension = feature->featureType == FEATURE_TYPE_Dimension;
+  draftByRanges_sendTextHeightCmd(r.dTextHeight / uors / over, dimension);
+  draftByRanges_sendTextWidthCmd(r.dTextWidth / uors / over, dimension);
+}
 
 QV_EXPORT bool draftByRangesHooks_isFeatureDraftByRanges(void) {
   QVLIB_SYMBOLOGYFEATURE* f = gSettings.config.bDraftByRanges ? activeFeature() : nullptr;
@@ -104,7 +264,7 @@ QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
   const bool cell = type == FEATURE_TYPE_Cell, text = textLike(type);
   // The drawing-scale mode of cells: never, the user's choice, always.
   bool showList = text, showActual = cell, actualEnabled = true;
-  if (cell || type == FEATURE_TYPE_Unknown) {
+  if (cell || type == FEATURE_TYPE_Any) {
     const int mode = sy.cellDraftScaleMode;
     if (mode == 1) {
       apply = 0;
@@ -120,6 +280,7 @@ QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
     if (!cell) showList = text;
   }
   const double scale = r.iShowActualSize && r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;
+  gShownScale = scale;
 
   copy(r.cLevelNameA, sy.levelName);
   copy(r.cDisplayLevelNameA, sy.levelName);
@@ -182,9 +343,106 @@ QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
     qvDialog_itemMove(db, kScaleList, RTYPE_ComboBox, nullptr, &listY);
     qvDialog_itemMove(db, kBesideSizes, RTYPE_Generic, nullptr, &besideY);
   }
+  draftByRangesHooks_rebuildV8SymbologyByLevel(mdlModelRef_getActive(), nullptr, chosenLevel(mdlModelRef_getActive()),
+                                               chosenLevelName().c_str());
   draftByRangesHooks_resize(db, &o);
   mdlDialog_itemsSynch(db);
   return 0;
+}
+
+QV_EXPORT void draftByRanges_setPickerBuilder(DraftPickerBuilder builder) { gBuildPicker = builder; }
+
+QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, DgnModelRefP levelModel, LevelId level,
+                                                           WCharCP levelName) {
+  MSDialogP db = mdlDialog_find(DRAFTBYRANGES_DIALOG_ID, nullptr);
+  QVLIB_SYMBOLOGYFEATURE* drafted = activeFeature();
+  if (!db || !drafted || !gBuildPicker) return kError;
+  QVLIB_SYMBOLOGYDIALOG const* feature = &drafted->options;
+  auto byLevel = [](bool valueByLevel, const char* allowed) {
+    return valueByLevel || (allowed && std::strstr(allowed, "ByLevel"));
+  };
+  auto const& r = gSettings.dialog.draft.byRanges;
+  const bool styleByLevel = comSymb_isByLevel(rt::fromUtf8(r.cLineStyleNameA).c_str());
+  for (Picker const& p : kPickers) {
+    const bool rebuild = p.id == kLevel || (p.id == kColour && byLevel(r.iColour == -1, feature->colourRange)) ||
+                         (p.id == kStyle && byLevel(styleByLevel, feature->styleRange)) ||
+                         (p.id == kWeight && byLevel(r.iWeight == -1, feature->weightRange));
+    if (!rebuild) continue;
+    buildPicker(db, p, p.id == kLevel || !levelModel ? model : levelModel, *feature, level, levelName);
+    qvDialog_itemSync(db, p.id, RTYPE_ComboBox);
+  }
+  return 0;
+}
+
+QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
+  if (!m || !m->dialogItemP) return;
+  m->msgUnderstood = true;
+  const int id = m->dialogItemP->id;
+  DgnModelRefP model = mdlModelRef_getActive();
+  switch (m->messageType) {
+    case DITEM_MESSAGE_CREATE:
+      if (id == kScaleList) {
+        buildScaleList(m->db);
+      } else if (Picker const* p = pickerOf(id)) {
+        if (QVLIB_SYMBOLOGYFEATURE* f = activeFeature())
+          buildPicker(m->db, *p, model, f->options, chosenLevel(model), chosenLevelName().c_str());
+      }
+      break;
+    case DITEM_MESSAGE_DESTROY:
+      if (id == kScaleList || pickerOf(id)) releaseList(m->db, id);
+      break;
+    case DITEM_MESSAGE_STATECHANGED: {
+      auto& r = gSettings.dialog.draft.byRanges;
+      QVLIB_SYMBOLOGYFEATURE* f = activeFeature();
+      if (id == kLevel) {
+        // The level from its display name becomes active; the pickers that follow it are rebuilt.
+        copy(r.cLevelNameA, r.cDisplayLevelNameA);
+        const LevelId level = chosenLevel(model);
+        if (level) ActiveParams::SetValue(UInt32(level), ACTIVEPARAM_LEVEL);
+        draftByRangesHooks_rebuildV8SymbologyByLevel(model, nullptr, level, chosenLevelName().c_str());
+      } else if (id == kStyle) {
+        // A standard style (0-7) by its number, a custom one by its name; by level leaves the active one.
+        const std::u16string style = rt::fromUtf8(r.cLineStyleNameA);
+        if (style.size() == 1 && style[0] >= u'0' && style[0] <= u'7')
+          ActiveParams::SetValue(Int32(style[0] - u'0'), ACTIVEPARAM_LINESTYLE);
+        else if (!style.empty() && !comSymb_isByLevel(style.c_str()))
+          ActiveParams::SetValue(style.c_str(), ACTIVEPARAM_LINESTYLENAME);
+      } else if (id == kDimStyle) {
+        // The dimension style of that name becomes the active one; an unknown name changes nothing.
+        const std::u16string name = rt::fromUtf8(r.cDimStyleNameA);
+        if (DimensionStylePtr style = name.empty() ? nullptr : DimensionStyle::GetByName(name.c_str(), DIMSTYLE_SEARCH_All))
+          DimensionStyle::SetActive(*style);
+      } else if (id == kTextStyle) {
+        if (f && !gSettings.dialog.draft.iActiveCmdType) chooseTextStyle(f->options);
+      } else if (id == kFont) {
+        UInt32 font = 0;
+        const std::u16string name = rt::fromUtf8(r.cTextFontNameA);
+        if (!name.empty() && comSymb_getFontFromString(&font, nullptr, name.c_str(), model) == 0)
+          ActiveParams::SetValue(font, ACTIVEPARAM_FONT);
+      } else if (id == kScaleList || id == kApplyDrawingScale) {
+        if (f) followChosenScale(m->db, f->options);
+      } else if (id == kShowActualSize) {
+        // The sizes shown at the chosen drawing scale, or back at 1, with their hints.
+        const double scale = r.dCurrentScale > 0 ? r.dCurrentScale : 1.0;
+        const double by = r.iShowActualSize ? scale : 1.0 / scale;
+        r.dTextWidth *= by;
+        r.dTextHeight *= by;
+        r.cellScalePtS = {r.cellScalePtS.x * by, r.cellScalePtS.y * by, r.cellScalePtS.z * by};
+        if (f) draftByRanges_updateHintsByScale(&f->options, r.iShowActualSize ? scale : 1.0);
+        gShownScale = r.iShowActualSize ? scale : 1.0;
+        mdlDialog_itemsSynch(m->db);
+      } else if (id == kColour || id == kWeight) {
+        // A chosen value becomes active; by level (-1) leaves the active one.
+        const int32_t value = id == kColour ? r.iColour : r.iWeight;
+        if (value >= 0) ActiveParams::SetValue(UInt32(value), id == kColour ? ACTIVEPARAM_COLOR : ACTIVEPARAM_LINEWEIGHT);
+      } else {
+        m->msgUnderstood = false;
+      }
+      break;
+    }
+    default:
+      m->msgUnderstood = false;
+  }
 }
 
 QV_EXPORT void draftByRangesHooks_dialog(DialogMessage* m) {

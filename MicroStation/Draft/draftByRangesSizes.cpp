@@ -143,6 +143,13 @@ QV_EXPORT int draftByRanges_sendTextWidthCmd(double width, bool isDimension) {
   return sendFormatted(isDimension ? draftText::kFmtDimTwByRanges : draftText::kFmtTwByRanges, width);
 }
 
+QV_EXPORT int draftByRanges_sendTextSizesCmd(double width, double height, bool isDimension) {
+  char buf[256] = {};
+  std::snprintf(buf, sizeof buf, rt::toUtf8(isDimension ? draftText::kFmtDimTwThByRanges : draftText::kFmtTwThByRanges).c_str(),
+                width, height);
+  return draft_callFeatureKeyin(rt::fromUtf8(buf).c_str(), gSettings.dialog.draft.iActiveFeatureID);
+}
+
 QV_EXPORT bool draftByRanges_checkTextSize(QVLIB_SYMBOLOGYDIALOG const* f, bool height, double entered,
                                            double compareScale, double resetScale, std::u16string* message,
                                            int* box, double* sendValue) {
@@ -230,11 +237,7 @@ void typedTextSize(MSDialogP db, QVLIB_SYMBOLOGYDIALOG const* f, bool height) {
   const double send = value * factor;
   if (r.iScaleLock) {
     (height ? r.dTextWidth : r.dTextHeight) = field;
-    char buf[256] = {};
-    std::snprintf(buf, sizeof buf,
-                  rt::toUtf8(dimension ? draftText::kFmtDimTwThByRanges : draftText::kFmtTwThByRanges).c_str(), send,
-                  send);
-    draft_callFeatureKeyin(rt::fromUtf8(buf).c_str(), gSettings.dialog.draft.iActiveFeatureID);
+    draftByRanges_sendTextSizesCmd(send, send, dimension);
   } else if (height) {
     draftByRanges_sendTextHeightCmd(send, dimension);
   } else {

@@ -28,6 +28,8 @@ QV_EXPORT void draftByRanges_dialogSize(QVLIB_SYMBOLOGYDIALOG const* feature, in
 // dimension forms.
 QV_EXPORT int draftByRanges_sendTextHeightCmd(double height, bool isDimension);
 QV_EXPORT int draftByRanges_sendTextWidthCmd(double width, bool isDimension);
+// Both at once: "tw=%lf;th=%lf", or the dimension form.
+QV_EXPORT int draftByRanges_sendTextSizesCmd(double width, double height, bool isDimension);
 // Checks a typed text height (or width) in master units at compareScale against the feature.
 // Accepted: true, *sendValue the entered value. Refused: false, *message the text to show (in
 // *box the message box: -119 with a range, -97 without) and *sendValue the feature's size at

@@ -14,6 +14,7 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftChooseCell.h"
+#include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Draft/draftTexts.h"
@@ -62,6 +63,9 @@ enum : uint32_t {
   kCmdFilterRowOn = 0x031d0a09,
   kCmdClearCache = 0x031d0a0a,
 };
+
+// Conform's cell selector, whose filter the filter-clear key-in also empties.
+constexpr int kConformCellSelector = 49, kConformCellList = 36919;
 
 constexpr UInt32 kCreateInterests = 0x478248;
 constexpr int kRowHeight = 14;           // dialog units of a list row
@@ -919,6 +923,19 @@ QV_EXPORT void cmd_0x031d0a04(WCharCP) { browse(); }
 
 QV_EXPORT void cmd_0x031d0a05(WCharCP) {
   auto& r = rec();
+  if (r.iLastFilterDialogId == kConformCellSelector) {
+    // Conform's cell selector: its filter emptied, its list refilled with every cell, the list focused.
+    char* filter = gSettings.dialog.conform.chooseCell.stringFilter.cStringFilterA;
+    if (!filter[0]) return;
+    filter[0] = 0;
+    MSDialogP db = mdlDialog_find(kConformCellSelector, nullptr);
+    if (!db) return;
+    mdlDialog_itemsSynch(db);
+    if (DraftConformLink const* link = draft_getConformLink(); link->fillCellList) link->fillCellList(db);
+    const int list = mdlDialog_itemIndexGet(db, RTYPE_ListBox, kConformCellList, 0);
+    if (list >= 0) mdlDialog_focusItemIndexSet(db, list, true);
+    return;
+  }
   if (r.iLastFilterDialogId != DRAFTCHOOSECELL_DIALOG_ID || !r.stringFilter.cStringFilterA[0]) return;
   r.stringFilter.cStringFilterA[0] = 0;
   draftChooseCell_freeAllImages();

@@ -208,23 +208,7 @@ void sendInitialKeyin() {
     draftEngine::send(keyin, false);
 }
 
-void bilingualDynamics(DPoint3d const* point, int view, int drawMode) {
-  rt::guarded([&] {
-    DraftTextRecord r{};
-    draftText_recordFromSettings(&r);
-    if (!r.filePos) {
-      double angle = 0;
-      ActiveParams::GetValue(angle, ACTIVEPARAM_ANGLE);
-      r.angle = angle * 180.0 / M_PI;
-    }
-    draftText_addPoint(&r, point);
-    ++r.numPoints;  // the cursor stands for the point not entered yet
-    MSElementDescrP chain = nullptr;
-    if (draftText_buildTextElmDSP(&chain, &r, view, !r.filePos) == 0)
-      for (MSElementDescrP d = chain; d; d = d->h.next) mdlElmdscr_display(d, mdlModelRef_getActive(), drawMode);
-    mdlElmdscr_freeAll(&chain);
-  });
-}
+bool gPlacingBilingual = false;  // a data point is placing a group
 
 void startBilingual() {
   auto& s = gSettings.tools.DraftTextSettings;
@@ -233,7 +217,7 @@ void startBilingual() {
   s.ulFilePos = 0;
   mdlState_startPrimitive(&draftText_bilingualReset, nullptr, kNameBilingual, kPromptPlace);
   mdlState_setDataPointFunction(&draftText_bilingualDataPoint);
-  mdlState_setDynamicsFunction(&bilingualDynamics);
+  mdlState_setDynamicsFunction(&draftText_showBilingual);
   mdlOutput_prompt(draftText::kStartPoint);
 }
 
@@ -489,8 +473,33 @@ QV_EXPORT int draftCmd_placeTextByFeature(QVLIB_SYMBOLOGYFEATURE const* feature)
   });
 }
 
+QV_EXPORT void draftText_showBilingual(DPoint3d const* point, int view, int drawMode) {
+  rt::guarded([&] {
+    if (!point) return;
+    DraftTextRecord r{};
+    draftText_recordFromSettings(&r);
+    if (!r.filePos) {
+      double angle = 0;
+      ActiveParams::GetValue(angle, ACTIVEPARAM_ANGLE);
+      r.angle = angle * 180.0 / M_PI;
+    }
+    draftText_addPoint(&r, point);
+    ++r.numPoints;  // the cursor stands for the point not entered yet; the record keeps its count
+    MSElementDescrP chain = nullptr;
+    if (draftText_buildTextElmDSP(&chain, &r, view, !r.filePos) == 0)
+      for (MSElementDescrP d = chain; d; d = d->h.next) mdlElmdscr_display(d, mdlModelRef_getActive(), drawMode);
+    mdlElmdscr_freeAll(&chain);
+  });
+}
+
+QV_EXPORT bool draftText_isPlacingBilingual(void) { return gPlacingBilingual; }
+
 QV_EXPORT void draftText_bilingualDataPoint(DPoint3d const* point, int view) {
   rt::guarded([&] {
+    struct Placing {
+      Placing() { gPlacingBilingual = true; }
+      ~Placing() { gPlacingBilingual = false; }
+    } placing;
     DraftTextRecord r{};
     draftText_recordFromSettings(&r);
     draftText_addPoint(&r, point);

@@ -25,12 +25,14 @@
 #include "host/input/Keyins.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
 #include "host/resource/ResourceFile.h"
 #include "host/testing/DgnFixture.h"
+#include "host/ui/LocateHilite.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvCell/qvCell.h"
@@ -252,6 +254,103 @@ TEST_F(DraftCommands, BilingualPlacementCompletesAfterThePointsItNeeds) {
   EXPECT_EQ(s.NumPoints, 0);
   draftTextCmd_swapLanguages(nullptr);
   EXPECT_STREQ(s.String1, "Sortie");
+}
+
+// The Tool Settings window of the bilingual tool, its items bound to the text hook.
+struct BilingualToolSettings : DraftCommands {
+  MSDialogP window = nullptr;
+  void SetUp() override {
+    DraftCommands::SetUp();
+    dialogMgr_reset();
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+    ASSERT_EQ(dialogMgr_registerDefinition(DIALOGID_ToolSettings, R"({"title": "Tool Settings", "extent": [0, 0, 240, 140],
+      "items": [
+        {"type": "mTxt", "id": 40409, "label": "", "extent": [6, 6, 200, 24], "hook": 41068},
+        {"type": "mTxt", "id": 40410, "label": "", "extent": [6, 36, 200, 24], "hook": 41068},
+        {"type": "tBtn", "id": 35313, "label": "Fix", "extent": [6, 66, 60, 12], "hook": 41068},
+        {"type": "tBtn", "id": 35314, "label": "Landing line", "extent": [6, 84, 60, 12]},
+        {"type": "pBtn", "id": 34127, "label": "Edit", "extent": [6, 102, 60, 12]}]})", nullptr), 0);
+  }
+  void TearDown() override {
+    if (window) mdlDialog_closeDialog(window);
+    dialogMgr_reset();
+    DraftCommands::TearDown();
+  }
+  int index(int type, int id) { return mdlDialog_itemIndexGet(window, type, id, 0); }
+  bool enabled(int type, int id) { return mdlDialog_itemIsEnabled(window, index(type, id)); }
+};
+
+TEST_F(BilingualToolSettings, MovingTheFocusShowsTheGroupAtTheCursorWhileItIsInAView) {
+  auto& s = gSettings.tools.DraftTextSettings;
+  window = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
+  ASSERT_TRUE(window);
+  const int first = index(RTYPE_MultilineText, 40409), second = index(RTYPE_MultilineText, 40410);
+  ASSERT_EQ(mdlDialog_itemSetStringValue(window, first, u"Exit"), 0);
+  ASSERT_EQ(mdlDialog_itemSetStringValue(window, second, u"Sortie"), 0);
+  // The cursor has not been in a view: the texts are kept, nothing is drawn.
+  uiHost_resetLocate();
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(window, first, true), 0);
+  EXPECT_STREQ(s.String1, "Exit");
+  EXPECT_EQ(uiHost_displayCount(), 0);
+  // In a view: focus in draws once over the views, focus out in dynamics, both texts each time,
+  // and the point the cursor stands for is not counted as entered.
+  const DPoint3d at{50, 20, 0};
+  stateHost_cursorAt(&at, 1);
+  s.NumPoints = 0;
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(window, second, true), 0);
+  const int n = uiHost_displayCount();
+  ASSERT_GE(n, 4) << "out of the first text, into the second: two texts each";
+  for (int i = 0; i < n; ++i) {
+    ElementDisplayRecord const* d = uiHost_getDisplay(i);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->type, MSELM_TYPE_Text) << i;
+    EXPECT_EQ(d->filePos, 0u) << "shown, not added";
+    EXPECT_TRUE(d->drawMode == DRAW_MODE_TempDraw || d->drawMode == DRAW_MODE_Flash) << d->drawMode;
+  }
+  EXPECT_EQ(uiHost_getDisplay(0)->drawMode, DRAW_MODE_TempDraw) << "focus out comes first";
+  EXPECT_EQ(uiHost_getDisplay(n - 1)->drawMode, DRAW_MODE_Flash);
+  EXPECT_EQ(s.NumPoints, 0);
+  // Back in the view's dynamics: nothing more is drawn from the window.
+  stateHost_cursorLeft();
+  uiHost_resetLocate();
+  ASSERT_EQ(mdlDialog_focusItemIndexSet(window, first, true), 0);
+  EXPECT_EQ(uiHost_displayCount(), 0);
+}
+
+TEST_F(BilingualToolSettings, TheLandingLineFollowsDimToggleAndTheEditButtonAnEditedGroup) {
+  auto& s = gSettings.tools.DraftTextSettings;
+  struct Case {
+    int dimToggle;
+    UInt32 filePos;
+    bool landingEnabled, editEnabled;
+  } const cases[] = {{0, 0, false, false}, {1, 0, true, false}, {0, 7, false, true}, {1, 7, true, true}};
+  for (Case const& c : cases) {
+    s.DimToggle = c.dimToggle;
+    s.LeaderToggle = 1;
+    s.ulFilePos = c.filePos;
+    window = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(enabled(RTYPE_ToggleButton, 35314), c.landingEnabled) << c.dimToggle << " " << c.filePos;
+    EXPECT_EQ(enabled(RTYPE_PushButton, 34127), c.editEnabled) << c.dimToggle << " " << c.filePos;
+    EXPECT_EQ(s.LeaderToggle, c.dimToggle) << "no leader without the dimension";
+    mdlDialog_closeDialog(window);
+    window = nullptr;
+  }
+  // A change of the fixed point updates the window too.
+  s.DimToggle = 1;
+  s.ulFilePos = 0;
+  window = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
+  ASSERT_TRUE(window);
+  s.DimToggle = 0;
+  s.NumPoints = 2;
+  const int fix = index(RTYPE_ToggleButton, 35313);
+  ValueDescr v{};
+  v.formatType = VALUEFORMAT_Long;
+  v.value.sLong = 0;
+  ASSERT_EQ(mdlDialog_itemSetValue(window, fix, &v), 0);
+  ASSERT_EQ(mdlDialog_itemSetState(nullptr, window, fix), 0);
+  EXPECT_EQ(s.NumPoints, 0);
+  EXPECT_FALSE(enabled(RTYPE_ToggleButton, 35314));
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include "MicroStation/Draft/draftDropdown.h"
 #include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Draft/draftMenu.h"
+#include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsServices.h"
+#include "host/input/CommandState.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostAlloc.h"
+#include "host/ui/LocateHilite.h"
 #include "platform/rt_convert.h"
 
 namespace {
@@ -318,6 +321,18 @@ QV_EXPORT void draftHooks_tree(DialogItemMessage* m) {
 // The two text strings of the text placement's Tool Settings: their labels are the languages'
 // names, focus moving in or out keeps both texts in the tool's record, and an unfixed point
 // (items 35313 and 37211 switched off) starts the points again.
+QV_EXPORT void draftText_updateBilingualTextDialog(MSDialogP window, bool editing) {
+  enum : int { kLandingLine = 35314, kEditGroup = 34127 };
+  auto& s = gSettings.tools.DraftTextSettings;
+  if (!s.DimToggle) s.LeaderToggle = 0;
+  if (!window) return;
+  if (const int i = mdlDialog_itemIndexGet(window, RTYPE_ToggleButton, kLandingLine, 0); i >= 0)
+    mdlDialog_itemSetEnabledState(window, i, s.DimToggle != 0, false);
+  if (const int i = mdlDialog_itemIndexGet(window, RTYPE_PushButton, kEditGroup, 0); i >= 0)
+    mdlDialog_itemSetEnabledState(window, i, editing, false);
+  mdlDialog_itemsSynch(window);
+}
+
 QV_EXPORT void draftHooks_enterTextCombo(DialogItemMessage* m) {
   enum : int { kText1 = 40409, kText2 = 40410, kFirstPointFixed = 35313, kSecondPointFixed = 37211 };
   m->msgUnderstood = true;
@@ -331,6 +346,7 @@ QV_EXPORT void draftHooks_enterTextCombo(DialogItemMessage* m) {
             rt::fromUtf8(id == kText1 ? gSettings.config.cBilingualTextLanguage1A : gSettings.config.cBilingualTextLanguage2A);
         if (!name.empty()) mdlDialog_itemSetLabel(m->db, m->itemIndex, name.c_str());
       }
+      draftText_updateBilingualTextDialog(m->db, s.ulFilePos != 0);
       break;
     case DITEM_MESSAGE_FOCUSIN:
     case DITEM_MESSAGE_FOCUSOUT: {
@@ -343,6 +359,11 @@ QV_EXPORT void draftHooks_enterTextCombo(DialogItemMessage* m) {
         draftEngine::copyBounded(field, sizeof s.String1, bytes.c_str(), sizeof s.String1 - 1);
         mdlValueDescr_freeStringValue(&v);
       }
+      // The group as it would stand at the cursor, with the texts as typed so far.
+      DPoint3d at{};
+      int view = 0;
+      if (!draftText_isPlacingBilingual() && mdlState_getCursor(&at, &view) == 0)
+        draftText_showBilingual(&at, view, m->messageType == DITEM_MESSAGE_FOCUSIN ? DRAW_MODE_Flash : DRAW_MODE_TempDraw);
       break;
     }
     case DITEM_MESSAGE_STATECHANGED: {
@@ -353,6 +374,7 @@ QV_EXPORT void draftHooks_enterTextCombo(DialogItemMessage* m) {
       ValueDescr v{};
       if (mdlDialog_itemGetValue(&v, m->db, m->itemIndex) == 0 && v.formatType == VALUEFORMAT_Long && !v.value.sLong)
         s.NumPoints = 0;
+      draftText_updateBilingualTextDialog(m->db, s.ulFilePos != 0);
       break;
     }
     default:

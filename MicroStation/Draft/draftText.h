@@ -103,5 +103,14 @@ int draftText_pointsNeeded(DraftTextRecord const* record);
 // The bilingual placement's data point (the command 0x08010000 starts it).
 void draftText_bilingualDataPoint(DPoint3d const* point, int view);
 void draftText_bilingualReset(void);
+// Shows the group the record would make with the point as its next one (the record's own count
+// unchanged), in the draw mode: the placement's dynamics and the Tool Settings texts' preview.
+void draftText_showBilingual(DPoint3d const* point, int view, int drawMode);
+// The Tool Settings window's bilingual items: LeaderToggle cleared without DimToggle, the landing
+// line toggle (35314) enabled with DimToggle, the edit button (34127) while a group is edited; the
+// window synchronised (window may be null: the record only).
+void draftText_updateBilingualTextDialog(struct DialogBox* window, bool editing);
+// Whether a data point is placing a group now (the preview stays out of its way).
+bool draftText_isPlacingBilingual(void);
 
 }  // extern "C"

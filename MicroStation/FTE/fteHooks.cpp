@@ -10,6 +10,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteEdit.h"
@@ -572,3 +573,9 @@ QV_EXPORT void fteHooks_text(DialogItemMessage* dim) {
 }
 
 }  // extern "C"
+
+// The drafting by-ranges dialog builds its pickers with the editor's lists.
+namespace {
+[[maybe_unused]] const bool kDraftPickersHandedOver =
+    (draftByRanges_setPickerBuilder(&fteHooks_buildV8SymbologyPickers), true);
+}  // namespace

@@ -521,6 +521,55 @@ TEST_F(Hooks, TheDimensionTextLockCopiesTheFocusedSize) {
   gSettings.dialog.feature.iTextSizeLock = 0;
 }
 
+// The drafting by-ranges dialog's size lock: it ties the typed width and height of the feature
+// being drafted, takes the focused one's value when switched on, and is the feature's own when the
+// feature locks its scale.
+TEST_F(Hooks, TheDraftingByRangesSizeLockTiesTheTypedSizesOfTheDraftedFeature) {
+  openEditor("Roads\n  label:3\n");
+  auto& r = gSettings.dialog.draft.byRanges;
+  struct Case {
+    int focus;             // the size field focused when the lock is pressed
+    bool featureLocks;     // the feature's own scale lock
+    int32_t lockAfter;
+    double width, height;  // after the press (typed 2 wide, 5 high)
+  } const cases[] = {
+      {36613, false, 1, 2, 2},  // width focused: the height takes it
+      {36612, false, 1, 5, 5},  // height focused: the width takes it
+      {36613, true, 1, 2, 5},   // locked by the feature from the start: the press changes nothing
+  };
+  for (Case const& c : cases) {
+    rec("label")->options.switches.scaleLock = c.featureLocks;
+    gSettings.dialog.draft.iActiveFeatureID = rec("label")->id;
+    r.iScaleLock = 0;
+    MSDialogP d = mdlDialog_open(nullptr, 101);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(r.iScaleLock, c.featureLocks ? 1 : 0) << "at create";
+    r.dTextWidth = 2;
+    r.dTextHeight = 5;
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(d, RTYPE_Text, c.focus, 0);
+    ASSERT_NE(it, nullptr);
+    mdlDialog_focusItemIndexSet(d, it->itemIndex, true);
+    press(d, 40660);
+    EXPECT_EQ(r.iScaleLock, c.lockAfter) << c.focus;
+    EXPECT_EQ(r.dTextWidth, c.width) << c.focus;
+    EXPECT_EQ(r.dTextHeight, c.height) << c.focus;
+    if (!c.featureLocks) {
+      press(d, 40660);
+      EXPECT_EQ(r.iScaleLock, 0) << "pressed again: unlocked";
+    }
+    mdlDialog_closeDialog(d);
+  }
+  // Nothing drafted: the press does nothing.
+  gSettings.dialog.draft.iActiveFeatureID = -1;
+  rec("label")->options.switches.scaleLock = 0;
+  r.iScaleLock = 0;
+  MSDialogP d = mdlDialog_open(nullptr, 101);
+  ASSERT_NE(d, nullptr);
+  press(d, 40660);
+  EXPECT_EQ(r.iScaleLock, 0);
+  mdlDialog_closeDialog(d);
+}
+
 // What the user types into an option item, through the host's binding and the item hook.
 TEST_F(Hooks, RangeListsAreCompressedAndNamesKept) {
   openEditor("Roads\n  label:3\n");

@@ -18,6 +18,9 @@ struct State {
   StateFunc_DataPoint dataPoint = nullptr;
   StateFunc_Dynamics dynamics = nullptr;
   std::vector<int> started;
+  bool cursorInView = false;
+  DPoint3d cursor{};
+  int cursorView = 0;
 };
 
 State& state() {
@@ -82,7 +85,13 @@ int stateHost_dataPoint(DPoint3d const* point, int view) {
 }
 
 int stateHost_cursorAt(DPoint3d const* point, int view) {
-  const StateFunc_Dynamics f = state().dynamics;
+  State& s = state();
+  if (point) {
+    s.cursorInView = true;
+    s.cursor = *point;
+    s.cursorView = view;
+  }
+  const StateFunc_Dynamics f = s.dynamics;
   if (!f || !point) return hostsys::kError;
   f(point, view, DRAW_MODE_TempDraw);
   return 0;
@@ -92,6 +101,16 @@ int stateHost_reset(void) {
   const StateFunc_Reset f = state().reset;
   if (!f) return hostsys::kError;
   f();
+  return 0;
+}
+
+void stateHost_cursorLeft(void) { state().cursorInView = false; }
+
+int mdlState_getCursor(DPoint3d* point, int* view) {
+  State const& s = state();
+  if (!s.cursorInView) return hostsys::kError;
+  if (point) *point = s.cursor;
+  if (view) *view = s.cursorView;
   return 0;
 }
 

@@ -42,6 +42,12 @@ void mdlState_setDynamicsFunction(StateFunc_Dynamics function);
 int stateHost_dataPoint(DPoint3d const* point, int view);
 int stateHost_cursorAt(DPoint3d const* point, int view);
 int stateHost_reset(void);
+// The cursor leaves the views (to a dialog, say); the next stateHost_cursorAt brings it back.
+void stateHost_cursorLeft(void);
+
+// Where the cursor is: 0 with its last point and view (either may be null) while it is in a view,
+// else 32768 (never moved into one, or left since).
+int mdlState_getCursor(DPoint3d* point, int* view);
 
 int dgnHost_activeCommandName(void);
 int dgnHost_primitiveStartCount(void);

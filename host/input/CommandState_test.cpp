@@ -79,3 +79,27 @@ TEST_F(CommandStateTest, DataPointsAndDynamicsReachTheActiveCommandUntilAnotherS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandStateTest, TheCursorIsInAViewFromItsFirstMoveUntilItLeaves) {
+  DPoint3d at{};
+  int view = -1;
+  EXPECT_EQ(mdlState_getCursor(&at, &view), kError) << "never moved into a view";
+  const DPoint3d p{4, 5, 6};
+  EXPECT_EQ(stateHost_cursorAt(&p, 2), kError);  // no command takes the dynamics, the cursor still moved
+  ASSERT_EQ(mdlState_getCursor(&at, &view), 0);
+  EXPECT_EQ(at.x, 4);
+  EXPECT_EQ(at.z, 6);
+  EXPECT_EQ(view, 2);
+  EXPECT_EQ(mdlState_getCursor(nullptr, nullptr), 0);
+  stateHost_cursorLeft();
+  EXPECT_EQ(mdlState_getCursor(&at, &view), kError);
+  EXPECT_EQ(stateHost_cursorAt(&p, 3), kError);
+  ASSERT_EQ(mdlState_getCursor(nullptr, &view), 0);
+  EXPECT_EQ(view, 3);
+  dgnHost_resetSession();
+  EXPECT_EQ(mdlState_getCursor(nullptr, nullptr), kError) << "a new session starts with the cursor outside";
+}
+
+}  // namespace

@@ -73,7 +73,7 @@ BoolInt uiHost_isHilited(ElementRefP ref) {
 
 int mdlElmdscr_display(MSElementDescrCP descr, DgnModelRefP modelRef, int drawMode) {
   return rt::guarded<int>(DGN_ERROR, [&]() -> int {
-    if (!descr || drawMode < DRAW_MODE_Normal || drawMode > DRAW_MODE_TempDraw) return DGN_ERROR;
+    if (!descr || drawMode < DRAW_MODE_Normal || drawMode > DRAW_MODE_Flash) return DGN_ERROR;
     state().displays.push_back({descr->h.filePos, descr->el.GetType(), drawMode, modelRef});
     return DGN_SUCCESS;
   });

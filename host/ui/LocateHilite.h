@@ -14,6 +14,7 @@ enum : int {
   DRAW_MODE_Erase = 1,
   DRAW_MODE_Hilite = 2,
   DRAW_MODE_TempDraw = 3,
+  DRAW_MODE_Flash = 4,  // drawn once over the views, gone at their next update
 };
 
 extern "C" {
