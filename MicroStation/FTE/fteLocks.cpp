@@ -105,8 +105,11 @@ bool shown(int dialog, int id) {
   }
 }
 
+// Whether the item has the focus: an item of the editor's table, or a text field of another tool's
+// dialog (the by-ranges dialogs' size fields).
 bool focused(MSDialogP db, int id) {
   DialogItem* it = fteItem_find(db, id);
+  if (!it && db) it = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, id, 0);
   return it && it->itemIndex == mdlDialog_focusItemIndexGet(db);
 }
 
