@@ -14,13 +14,16 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/fileCSVPreview.h"
 #include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importTexts.h"
+#include "MicroStation/Tools/toolsEnterText.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/output/MessageCenter.h"
+#include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
 #include "platform/rt_format.h"
@@ -134,24 +137,52 @@ using ImportRecord = std::remove_reference_t<decltype(gSettings.dialog.importDia
 static_assert(std::is_trivially_copyable_v<ImportRecord>);
 
 // Dialog 116: per kind of element, its switch, its name patterns and their list button.
+using PatternStrings = decltype(QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::strings);
+using PatternText = decltype(PatternStrings::cCellA);
 struct ImportItemRow {
   uint8_t QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::*on;
   int patternsId, namesId;
+  PatternText PatternStrings::*patterns;
 };
 constexpr ImportItemRow kImportItemRows[] = {
-    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biCell, FILEHOOKS_ImportItemsPatternsId, FILEHOOKS_ImportItemsNamesId},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biCell, FILEHOOKS_ImportItemsPatternsId, FILEHOOKS_ImportItemsNamesId,
+     &PatternStrings::cCellA},
     {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biLinear, FILEHOOKS_ImportItemsPatternsId + 1,
-     FILEHOOKS_ImportItemsNamesId + 1},
+     FILEHOOKS_ImportItemsNamesId + 1, &PatternStrings::cLinearA},
     {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biText, FILEHOOKS_ImportItemsPatternsId + 2,
-     FILEHOOKS_ImportItemsNamesId + 2},
+     FILEHOOKS_ImportItemsNamesId + 2, &PatternStrings::cTextA},
     {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biDim, FILEHOOKS_ImportItemsPatternsId + 3,
-     FILEHOOKS_ImportItemsNamesId + 3},
+     FILEHOOKS_ImportItemsNamesId + 3, &PatternStrings::cDimA},
     {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biHatch, FILEHOOKS_ImportItemsPatternsId + 4,
-     FILEHOOKS_ImportItemsNamesId + 4},
-    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biNote, 36776, 34518},
-    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::bi3DObject, 36777, 34519},
-    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biAnyType, 36778, 34520},
+     FILEHOOKS_ImportItemsNamesId + 4, &PatternStrings::cHatchA},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biNote, 36776, 34518, &PatternStrings::cNoteA},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::bi3DObject, 36777, 34519, &PatternStrings::c3DObjectA},
+    {&QVS_DIALOG_IMPORTDIALOG_GUESSFEATURETYPE::biAnyType, 36778, 34520, &PatternStrings::cAnyTypeA},
 };
+
+// A "Names..." button of dialog 116: its kind's patterns edited in the list editor (members
+// separated by "`"); on OK stored back (8-bit, cut to the field) and the editor's pending change
+// committed. True when the button is one of them.
+bool editPatterns(MSDialogP db, int id) {
+  for (auto const& row : kImportItemRows) {
+    if (row.namesId != id) continue;
+    PatternText& field = importSettings().guessFeatureType.strings.*row.patterns;
+    const std::u16string text = rt::fromLocale(field);
+    WCharP list = static_cast<WCharP>(dlmSystem_mdlCalloc(text.size() + 1, sizeof(WChar)));
+    if (!list) return true;
+    std::copy(text.begin(), text.end(), list);
+    if (toolsEnterText_editAllowedPatterns(&list, u"`", nullptr) == 0 && list) {
+      std::string edited = rt::toLocale(list);
+      if (edited.size() >= sizeof field) edited.resize(sizeof field - 1);
+      std::memcpy(field, edited.c_str(), edited.size() + 1);
+      featureTable_commitChange(featureModel_getSettings()->loadedTree);
+      mdlDialog_itemsSynch(db);
+    }
+    dlmSystem_mdlFree(list);
+    return true;
+  }
+  return false;
+}
 
 // Dialog 115: the items that follow "Import levels".
 constexpr std::pair<UInt32, int> kDgnlibLevelItems[] = {
@@ -411,9 +442,11 @@ QV_EXPORT void fileHooks_importItems(DialogItemMessage* m) {
     switch (m->messageType) {
       case DITEM_MESSAGE_INIT: enableDialogItems(db); break;
       case DITEM_MESSAGE_BUTTON:
-        if (dialog == FILEHOOKS_DgnlibDialogId && id == FILEHOOKS_ImportItemsButtonId &&
-            m->u.button.buttonTrans == BUTTONTRANS_UP)
+        if (m->u.button.buttonTrans != BUTTONTRANS_UP) break;
+        if (dialog == FILEHOOKS_DgnlibDialogId && id == FILEHOOKS_ImportItemsButtonId)
           fDesign_openImportItemsDialog(&gSettings);
+        else if (dialog == FILEHOOKS_ImportItemsDialogId)
+          editPatterns(db, id);
         break;
       case DITEM_MESSAGE_STATECHANGED:
         if (!m->u.stateChanged.reallyChanged) break;

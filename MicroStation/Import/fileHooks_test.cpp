@@ -328,6 +328,25 @@ TEST_F(ImportDialogs, TheImportItemsFollowTheirKindsSwitch) {
   }
 }
 
+// Dialog 116's "Names..." buttons edit their kind's patterns ("`"-separated) in the list editor:
+// OK stores the rows back into that kind's field alone, Cancel changes nothing.
+TEST_F(ImportDialogs, TheNamesButtonsEditTheirKindsPatternsInTheListEditor) {
+  auto& g = settings().guessFeatureType;
+  g.biCell = g.biText = 1;
+  std::strcpy(g.strings.cCellA, "Cell`Symbol");
+  std::strcpy(g.strings.cTextA, "Text`Label");
+  db = mdlDialog_open(nullptr, FILEHOOKS_ImportItemsDialogId);
+  ASSERT_NE(db, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59007\nedit lBox 59800 1 0 \"Block\"\npress pBtn 60000\n", &error), 0);
+  run("press pBtn 34512\n");
+  EXPECT_STREQ(g.strings.cCellA, "Cell`Block");
+  EXPECT_STREQ(g.strings.cTextA, "Text`Label");
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59007\nedit lBox 59800 0 0 \"Note\"\ncancel\n", &error), 0);
+  run("press pBtn 34514\n");
+  EXPECT_STREQ(g.strings.cTextA, "Text`Label");
+}
+
 // The import-items dialog on another settings record: OK copies the dialog's choices back into
 // it, Cancel leaves it and the dialog's record as they were. The DGN-library options' button
 // opens it on the global record.
