@@ -8,6 +8,7 @@
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkRead.h"
+#include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -23,29 +24,19 @@
 #include "qvLevel/qvLevel.h"
 #include "qvScan/qvScan.h"
 #include "qvStatus/qvStatus.h"
-#include "qvString/qvStringAsList.h"
 #include "qvString/qvStringMatch.h"
 
 using qv::kError;
 
 namespace {
 
-QVSTRING_WILDCARD_Level wildcard() { return static_cast<QVSTRING_WILDCARD_Level>(gSettings.config.iWildcardType); }
+using wmShared::wildcard;
 
-// An exclusion cell list: members separated by "," or ";", wildcard level 3.
-bool inList(std::u16string const& list, WCharCP name) {
-  if (list.empty() || !name || !*name) return false;
-  bool matched = false;
-  WCharCP member = nullptr;
-  qvStringAsList_matchWithWildcards(&matched, &member, list.c_str(), name, QVSTRING_WILDCARD_Level(3), u" \t", u" \t",
-                                    nullptr, u",;", u"\"", true);
-  return matched;
-}
-
+// A configuration switch by the plug-in's rule for booleans; fallback when it is not defined.
 bool configOn(WCharCP name, bool fallback) {
-  WChar value[16] = u"";
-  if (qvConfig_getString(name, value, 16) != 0) return fallback;
-  return value[0] && value[0] != u'0';
+  bool on = fallback;
+  qvConfig_getBoolean(name, &on);
+  return on;
 }
 
 // The state of one model's pass.
@@ -106,7 +97,7 @@ bool certifiable(ModelPass& p, MSElementDescrP d) {
   std::u16string levels = s.levelExclusions, ignored = s.ignoredLevels;
   if (!s.placing && !p.newestVersion.empty()) {
     WatermarkInfo newest{};
-    rt_wcsncpy(newest.programVersion, p.newestVersion.c_str(), 31);
+    wmShared::copyText(newest.programVersion, p.newestVersion.c_str());
     if (watermark_isVersionEqualOrLower(&newest, u"7.0.21")) exclusions.clear(), levels.clear();
     else if (watermark_isVersionEqualOrLower(&newest, u"7.1.22")) ignored.clear();
   }
@@ -155,8 +146,8 @@ bool namedCell(ModelPass& p, MSElementDescrP d, WCharCP name) {
   }
   if (markerName) return false;  // an invalid marker: an ordinary cell
   if (!p.active && !s.checkReferences) return true;
-  const bool excluded = inList(s.watermarkExclusions, name);
-  const bool current = s.hasCombined ? excluded : excluded || inList(s.currentExclusions, name);
+  const bool excluded = wmShared::inExclusionList(s.watermarkExclusions.c_str(), name);
+  const bool current = s.hasCombined ? excluded : excluded || wmShared::inExclusionList(s.currentExclusions.c_str(), name);
   if (!excluded && !current) return false;
   ++p.t.exclusionMatches;
   if (excluded) ++p.t.excluded;

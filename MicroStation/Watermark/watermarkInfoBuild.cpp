@@ -10,6 +10,7 @@
 
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Watermark/watermarkCodePage.h"
+#include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
 #include "com/comLog.h"
@@ -36,15 +37,7 @@ namespace {
 using qv::kError;
 WatermarkPeriodDescriber gDescriber = nullptr;
 
-// Copies at most room - 1 characters and terminates.
-template <size_t N>
-void copyText(WChar (&to)[N], WCharCP from, size_t room = N) {
-  room = std::min(room, N);
-  size_t n = 0;
-  if (from)
-    for (; n + 1 < room && from[n]; ++n) to[n] = from[n];
-  to[n] = 0;
-}
+using wmShared::copyText;
 
 std::u16string format(WCharCP fmt, ...) {
   char16_t buf[4096];

@@ -6,6 +6,7 @@
 
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlReference.h"
@@ -14,7 +15,6 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvCell/qvCell.h"
-#include "qvConfig/qvConfig.h"
 #include "qvScan/qvScan.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
@@ -31,12 +31,9 @@ int toggle(bool& flag, int mode) {
   return flag ? 1 : 0;
 }
 
-void copyText(WChar* out, size_t size, WCharCP text) {
-  out[0] = 0;
-  if (text) rt_wcsncpy(out, text, size - 1), out[size - 1] = 0;
-}
-
-QVSTRING_WILDCARD_Level wildcard() { return static_cast<QVSTRING_WILDCARD_Level>(gSettings.config.iWildcardType); }
+using wmShared::copyText;
+using wmShared::expanded;
+using wmShared::wildcard;
 
 // What one search looks for, and what it found.
 struct Search {
@@ -140,13 +137,6 @@ void walk(Search& s, DgnModelRefP filter, UInt32 startPos, bool refs, bool searc
   mdlModelRefIterator_free(&it);
 }
 
-std::u16string expanded(WCharCP name, size_t limit) {
-  if (!name || !*name) return {};
-  std::u16string out(limit + 1, u'\0');
-  if (qvConfig_expandN(out.data(), name, limit) != 0) return name;
-  out.resize(rt_wcslen(out.c_str()));
-  return out;
-}
 
 }  // namespace
 
@@ -156,10 +146,10 @@ QV_EXPORT void marker_buildInfo(MarkerCellRecord* record, WCharCP text1, WCharCP
                                 bool signature, bool transient, bool trueScale) {
   if (!record) return;
   *record = MarkerCellRecord{};
-  copyText(record->watermarkCell, 32, text1);
-  copyText(record->placedBy, 64, text2);
-  copyText(record->text2, 128, text3);
-  copyText(record->text3, 64, text4);
+  copyText(record->watermarkCell, text1);
+  copyText(record->placedBy, text2);
+  copyText(record->text2, text3);
+  copyText(record->text3, text4);
   record->flags = MARKER_FLAG_Always | (signature ? MARKER_FLAG_Signature : 0) |
                   (transient ? MARKER_FLAG_Transient : 0) | (trueScale ? MARKER_FLAG_TrueScale : 0);
 }

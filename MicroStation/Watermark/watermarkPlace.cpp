@@ -11,6 +11,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
 #include "errorMsg/errorMsg.h"
@@ -163,12 +164,7 @@ bool crossLine(MSElement& out, DPoint3d const (&points)[2], LevelId level) {
 }
 
 std::u16string expanded(char const* text, size_t limit) {
-  if (!text || !*text) return {};
-  const std::u16string raw = rt::fromUtf8(text);
-  std::u16string out(limit + 1, u'\0');
-  if (qvConfig_expandN(out.data(), raw.c_str(), limit) != 0) return raw;
-  out.resize(rt_wcslen(out.c_str()));
-  return out;
+  return text && *text ? wmShared::expanded(rt::fromUtf8(text).c_str(), limit) : std::u16string();
 }
 
 std::u16string configText(char const* text) { return text ? rt::fromUtf8(text) : std::u16string(); }
@@ -190,7 +186,7 @@ std::u16string replacementFor(WCharCP text, WatermarkInfo const* info) {
     }
     return rt::fromLocaleOrUtf8(out);
   }
-  if (!app.empty() && rt_wcsicmp(text, app.c_str()) == 0) return WATERMARK_PROGRAM_VERSION;
+  if (!app.empty() && rt_wcsicmp(text, app.c_str()) == 0) return wmText::kProgramVersion;
   if (!dict.empty() && rt_wcsicmp(text, dict.c_str()) == 0) {
     std::u16string user = configText(c.cReplacetextUserdefinedStringA);
     std::erase(user, u'"');
@@ -200,14 +196,11 @@ std::u16string replacementFor(WCharCP text, WatermarkInfo const* info) {
   return {};
 }
 
+// The configured line spacing of several-line replacements; 1.0 when it is missing, unreadable or 0.
 double lineSpacingFactor() {
-  WChar value[64] = u"";
   double spacing = 1.0;
-  if (qvConfig_getString(u"_QUORVEX_REPLACETEXT_LINESPACING", value, 64) == 0 && value[0]) {
-    double parsed = 0;
-    if (rt::parseDouble(std::u16string_view(value), parsed) && parsed != 0) spacing = parsed;
-  }
-  return spacing;
+  qvConfig_getDoubleWithDefault(u"_QUORVEX_REPLACETEXT_LINESPACING", &spacing, 1.0);
+  return spacing != 0 ? spacing : 1.0;
 }
 
 // The text element or node that takes the component's place with the replacement.
@@ -236,8 +229,7 @@ MSElementDescrP replacementElement(MSElementDescrCP text, std::u16string const& 
     return out;
   }
   bool scaled = false;
-  WChar flag[16] = u"";
-  if (qvConfig_getString(u"_QUORVEX_REPLACETEXT_LINESPACING_SCALED", flag, 16) == 0) scaled = flag[0] && flag[0] != u'0';
+  qvConfig_getBoolean(u"_QUORVEX_REPLACETEXT_LINESPACING_SCALED", &scaled);
   params.lineSpacing = lineSpacingFactor() * (scaled ? size.height : mdlModelRef_getUorPerMaster(model));
   StringListP list = mdlStringList_create(int(lines.size()), 0);
   if (!list) return nullptr;

@@ -15,9 +15,6 @@
 
 extern "C" {
 
-// The program version written into placed watermarks and shown by the version placeholder.
-inline constexpr WChar WATERMARK_PROGRAM_VERSION[] = u"8.01.80";
-
 // A certification run is in progress: the host hooks leave the model's changes alone.
 void certify_setInProgress(void);
 void certify_clearInProgress(void);

@@ -123,7 +123,7 @@ TEST_F(Placement, APlacedWatermarkIsLockedWithItsRecordsInOrderAndReadsBackValid
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0].size(), 10u);
   EXPECT_EQ(texts[0][4], u'-');
-  EXPECT_EQ(texts[1], WATERMARK_PROGRAM_VERSION);
+  EXPECT_EQ(texts[1], wmText::kProgramVersion);
   EXPECT_EQ(texts[2], info.dictionaryVersions);
   watermarkUserData_free(&back);
   watermarkUserData_free(&info);

@@ -9,6 +9,7 @@
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
+#include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -20,11 +21,9 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvCell/qvCell.h"
-#include "qvConfig/qvConfig.h"
 #include "qvElm/qvElm.h"
 #include "qvLevel/qvLevel.h"
 #include "qvStatus/qvStatus.h"
-#include "qvString/qvStringAsList.h"
 
 using qv::kError;
 
@@ -33,24 +32,6 @@ namespace {
 WatermarkValidTable gValid{};
 
 bool given(WCharCP text) { return text && *text; }
-
-std::u16string expanded(WCharCP name) {
-  if (!given(name)) return {};
-  WChar out[1024] = u"";
-  if (qvConfig_expandN(out, name, 1023) != 0) return name;
-  return out;
-}
-
-// The exclusion cell list: members separated by "," or ";", blanks around them ignored, double
-// quotes protecting separators, each a case-sensitive wildcard pattern of level 3.
-bool excludedCell(WCharCP list, WCharCP name) {
-  if (!given(list) || !given(name)) return false;
-  bool matched = false;
-  WCharCP member = nullptr;
-  qvStringAsList_matchWithWildcards(&matched, &member, list, name, QVSTRING_WILDCARD_Level(3), u" \t", u" \t",
-                                    nullptr, u",;", u"\"", true);
-  return matched;
-}
 
 // An element on a level of either list is left out.
 bool onListedLevel(LevelId level, DgnModelRefP model, WCharCP levelExclusions, WCharCP ignoredLevels) {
@@ -66,11 +47,11 @@ bool cellIsCertifiable(MSElementCP cell, UInt32 filePos, DgnModelRefP model, WCh
                        WCharCP watermarkCell, WCharCP exclusionCells) {
   WChar name[512] = u"";
   if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, cell) != 0) return true;
-  const std::u16string marker = expanded(markerCell), watermark = expanded(watermarkCell);
+  const std::u16string marker = wmShared::expanded(markerCell, 1023), watermark = wmShared::expanded(watermarkCell, 1023);
   if (!marker.empty() && rt_wcsicmp(name, marker.c_str()) == 0) return false;
   if (filePos && watermarkRead_isMarkerOrWatermark(filePos, model, nullptr)) return false;
   if (!watermark.empty() && rt_wcsicmp(name, watermark.c_str()) == 0) return false;
-  return !excludedCell(exclusionCells, name);
+  return !wmShared::inExclusionList(exclusionCells, name);
 }
 
 // A tag counts unless its target lies on a listed level or is an excluded cell; a tag whose
@@ -87,7 +68,7 @@ bool tagIsCertifiable(MSElementCP tag, DgnModelRefP model, WCharCP exclusionCell
   }
   if (certifiable && d->el.GetType() == MSELM_TYPE_CellHeader) {
     WChar name[512] = u"";
-    if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) == 0 && excludedCell(exclusionCells, name))
+    if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) == 0 && wmShared::inExclusionList(exclusionCells, name))
       certifiable = false;
   }
   mdlElmdscr_freeAll(&d);

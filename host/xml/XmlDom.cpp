@@ -37,6 +37,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/system/StatusGuard.h"
@@ -582,7 +583,7 @@ std::string splitLargeStartTags(std::string_view s) {
   std::string out;
   size_t copied = 0;
   std::vector<std::pair<size_t, size_t>> attrs;  // [begin, end) of each attribute with the space before it
-  std::unordered_map<std::string_view, int> seen;
+  std::unordered_set<std::string_view> seen;
   for (size_t i = s.find('<'); i != std::string_view::npos && i < s.size(); i = s.find('<', i)) {
     auto skipTo = [&](std::string_view end) {
       const size_t at = s.find(end, i);
@@ -680,7 +681,7 @@ std::string splitLargeStartTags(std::string_view s) {
       size_t e = b;
       while (nameChar(s[e])) ++e;
       const std::string_view attr = s.substr(b, e - b);
-      if (!seen.emplace(attr, 0).second) split = false;
+      if (!seen.insert(attr).second) split = false;
       if (k >= size_t(kAttributeChunk) && attr.find(':') != std::string_view::npos) split = false;
     }
     const bool empty = s.substr(j).starts_with("/>");
