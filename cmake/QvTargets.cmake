@@ -42,7 +42,10 @@
 #   qv_add_module_folders(<dir>)
 #     Adds every sub-folder of <dir> that holds a CMakeLists.txt, in name order.
 
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT (QV_SANITIZE OR QV_FUZZ))
+# QV_SKIP_LINK_CHECKS=ON leaves the link checks out of a working tree (they take ~2 GB).
+if(QV_SKIP_LINK_CHECKS)
+  set(QV_LINK_CHECKS OFF)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT (QV_SANITIZE OR QV_FUZZ))
   set(QV_LINK_CHECKS ON)
 else()
   set(QV_LINK_CHECKS OFF)

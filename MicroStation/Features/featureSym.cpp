@@ -180,7 +180,7 @@ QV_EXPORT int featureSym_getDefaultName(QVLIB_SYMBOLOGYDIALOG* options, WCharP o
           w.out += limited(u"Any " + type, 37);
         }
         if (sw.cellLibraryOn) {
-          WChar name[256] = {}, ext[64] = {};
+          WChar name[MAXFILELENGTH] = {}, ext[MAXFILELENGTH] = {};
           qvFile_parseName(widen(sy.cellLibrary).c_str(), nullptr, nullptr, name, ext);
           std::u16string file = name;
           if (ext[0]) file += (ext[0] == u'.' ? u"" : u".") + std::u16string(ext);
