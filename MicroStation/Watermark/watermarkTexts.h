@@ -217,4 +217,30 @@ inline constexpr char16_t kTooManyWatermarksDetail[] =
     u"changes are made to the model. To fully verify all watermarks, run a Watermark Report in the Quorvex "
     u"Batch Processor.";
 
+// --- the watermark dialog and its verification -----------------------------------------------------
+inline constexpr char16_t kVerifyLogSection[] = u"Verify Watermark";
+inline constexpr char16_t kSeveralVerified[] =
+    u"NOTE: There are %d Watermark cells in this design file. Each watermark has been verified, but they can only "
+    u"be reviewed individually.";
+
+// --- marker cells: the library lookup and the interactive placement ---------------------------------
+inline constexpr char16_t kMarkerNotInLibraries[] =
+    u"WARNING: The marker cell '%s' could not be found in any of the cell libraries defined by 'MS_CELLLIST'.";
+inline constexpr char16_t kWatermarkNotInLibraries[] =
+    u"WARNING: The watermark cell '%s' could not be found in any of the cell libraries defined by 'MS_CELLLIST'."
+    u"\n\nNo watermark will be placed.";
+inline constexpr char16_t kPrivilegePlaceMarkers[] = u"Place Marker Cells";
+inline constexpr char16_t kPrivilegePlaceSignatureMarkers[] = u"Place Signature Marker Cells";
+inline constexpr char16_t kExistingCertifyMarker[] = u"Certify Marker cell '%s'";
+inline constexpr char16_t kExistingSignatureMarker[] = u"Signature Marker cell '%s'";
+inline constexpr char16_t kExistingSignatureCell[] = u"Signature cell '%s'";
+inline constexpr char16_t kTheMasterModel[] = u"the master model";
+inline constexpr char16_t kAnotherCertifyMarker[] =
+    u"A %s already exists in %s.\n\nAre you sure you wish to place another Certify Marker cell?";
+inline constexpr char16_t kAnotherSignatureMarker[] =
+    u"A %s already exists in %s.\n\nAre you sure you wish to place another Signature Marker cell?";
+inline constexpr char16_t kNoMarkerDefinition[] = u"Couldn't get Marker Cell definition";
+inline constexpr char16_t kPlaceMarkerPrompt[] = u"Place Marker Cell";
+inline constexpr char16_t kCannotPlaceMarker[] = u"ERROR: Can't place marker cell.";
+
 }  // namespace wmText
