@@ -21,6 +21,7 @@
 #include "MicroStation/Reports/reportXml.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Watermark/watermarkMarker.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
@@ -510,6 +511,23 @@ QV_EXPORT int batch_report_generate(bool silent) {
       if (answer == ACTIONBUTTON_NO) {
         period.bActiveDate1 = 0;
         periodSwitchedOff = true;
+      }
+    }
+    // The marker and watermark cells of the user's libraries decide the marker-cell test.
+    if (r.iWaterMarks && has(USERPRIV_Certify)) {
+      const UserProfile& u = gSettings.currentUser;
+      const std::u16string marker = rt::fromLocale(u.cCertMarkerCellA);
+      if (certifying && (graphics() || mdlModelRef_getActive())) {
+        const bool found = marker_findLibCells(marker.c_str(), rt::fromLocale(u.cWatermarkCellA).c_str(),
+                                               rt::fromLocale(u.cCertCellLibraryA).c_str(), graphics() && !silent);
+        if (!marker_testForMarkerCell(found ? 1 : 0) && graphics() && !silent &&
+            ask(DIALOGID_MsgBoxOKCancel, std::u16string(T::kContinueCertification).substr(2), false) != ACTIONBUTTON_OK)
+          return finish();
+      } else if (!certifying) {
+        marker_testForMarkerCell(
+            marker.empty() || marker_findLibCells(marker.c_str(), nullptr, rt::fromLocale(u.cCertCellLibraryA).c_str(), false)
+                ? 1
+                : 0);
       }
     }
     // The watermark report needs the Certify privilege.

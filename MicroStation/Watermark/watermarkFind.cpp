@@ -105,7 +105,8 @@ void acceptLocated() {
     const UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
     WatermarkInfo info;
     if (pos) watermarkRead_showDialog(&info, pos, mdlModelRef_getActive());
-    mdlState_restartCurrentCommand();
+    // The command starts again through its restart step: the next cell can be picked at once.
+    watermarkRead_locate();
     return 0;
   });
 }
@@ -222,7 +223,14 @@ QV_EXPORT int watermarkRead_findAndDisplay(UInt32* filePos, DgnModelRefP* model,
   return rt::guarded(kError, [&]() -> int {
     UInt32 pos = 0, next = 0;
     DgnModelRefP found = nullptr;
-    if (marker_findAnyWatermark(*filePos, *model, searchRefs, &pos, &found, &next, searchRefs) != 0) return kError;
+    // A start inside a cell finds that cell again: the search goes on past it.
+    UInt32 start = *filePos;
+    DgnModelRefP from = *model;
+    for (;;) {
+      if (marker_findAnyWatermark(start, from, searchRefs, &pos, &found, &next, searchRefs) != 0) return kError;
+      if (found != *model || pos >= *filePos || !next || next <= start) break;
+      start = next, from = found;
+    }
     MSElementDescrP d = nullptr;
     const int length = mdlElmdscr_readToMaster(&d, pos, found, false, nullptr);
     if (readLength) *readLength = length;

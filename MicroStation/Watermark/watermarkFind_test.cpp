@@ -1,1 +1,271 @@
+// The watermark dialog and marker cells: the library lookup with its warnings, the interactive
+// marker placement (scale under an annotation-scale lock, record flags, the lock), the dialog of
+// a found watermark and of a cell without records, and the locate's refusals.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Watermark/watermarkFind.h"
+#include "MicroStation/Watermark/watermarkMarker.h"
+#include "MicroStation/Watermark/watermarkPlace.h"
+#include "MicroStation/Watermark/watermarkRead.h"
+#include "MicroStation/Watermark/watermarkTesting.h"
+#include "MicroStation/Watermark/watermarkTexts.h"
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlParams.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/input/CommandState.h"
+#include "host/input/ModifyCommand.h"
+#include "host/resource/ResourceFile.h"
+#include "errorMsg/errorMsg.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvCell/qvCell.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+using namespace wmTest;
+
+namespace {
+
+// A drawing with a certify library holding the watermark cell QV_STAMP and the marker cell
+// QVMARK; the cell selector accepts what it is offered.
+class Markers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = gSettings;
+    dgnTest::FileBuilder lib(u"certify.cel");
+    lib.AddCellModel(u"QV_STAMP", u"", false).Shape({{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {0, 20, 0}, {0, 0, 0}});
+    lib.AddCellModel(u"QVMARK", u"", false).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+    ASSERT_EQ(lib.Write(dir_ / "certify.cel"), 0);
+    library_ = rt::fromUtf8(dir_ / "certify.cel");
+    auto& u = gSettings.currentUser;
+    std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", (dir_ / "certify.cel").c_str());
+    std::strcpy(u.cCertMarkerCellA, "QVMARK");
+    std::strcpy(u.cWatermarkCellA, "QV_STAMP");
+    std::strcpy(u.cFullNameA, "Anna Keller");
+    WatermarkFindLink link{};
+    link.chooseCell = [](WCharCP, WCharCP, double*, bool*) { return 0; };
+    watermarkFind_setLink(&link);
+    gSettings.config.iWildcardType = QVSTRING_WILDCARD_Simple;
+    ERRORMSG_MODE mode{};
+    mode.graphicsActive = 1;
+    errorMsg_setMode(&mode);
+    dlgHost_setMode(DLGHOST_MODE_BATCH);
+    ASSERT_EQ(mdlResource_openFile(&file_, rt::fromUtf8(QV_PLUGIN_RESOURCES).c_str(), RSC_READONLY), 0);
+  }
+  void TearDown() override {
+    mdlState_startDefaultCommand();
+    watermarkFind_setLink(nullptr);
+    mdlParams_setLock(ACTIVELOCK_ANNOTATIONSCALE, false);
+    if (MSDialogP db = mdlDialog_find(WATERMARK_DIALOG_ID, nullptr)) mdlDialog_closeDialog(db);
+    mdlResource_closeFile(file_);
+    errorMsg_setMode(nullptr);
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    gSettings = saved_;
+  }
+
+  // The texts of the message boxes shown since the mark.
+  std::vector<std::u16string> boxesSince(int mark) {
+    std::vector<std::u16string> out;
+    for (int i = mark; i < dlgHost_shownCount(); ++i) {
+      DlgHostMessageBox box{};
+      if (dlgHost_getShownBox(i, &box) && box.text) out.push_back(box.text);
+    }
+    return out;
+  }
+
+  RscFileHandle file_ = nullptr;
+  rt::testing::TempDir dir_;
+  std::u16string library_;
+  Watermarked w;
+  DICTIONARY_SETTINGS saved_;
+};
+
+std::u16string format(WCharCP text, WCharCP name) {
+  WChar out[1024];
+  rt_snwprintf(out, 1024, text, name);
+  return out;
+}
+
+TEST_F(Markers, LibraryLookupFindsBothCellsOrWarnsOfTheMissingOne) {
+  struct Case {
+    WCharCP marker, watermark;
+    bool found;
+    std::u16string warning;  // empty: none
+  } const cases[] = {
+      {u"QVMARK", u"QV_STAMP", true, u""},
+      {u"QV*", u"QV_STAMP", true, u""},  // the marker is a wildcard pattern
+      {nullptr, u"QV_STAMP", true, u""},
+      {u"QVMARK", nullptr, true, u""},
+      {u"NOMARK", u"QV_STAMP", false, format(wmText::kMarkerNotInLibraries, u"NOMARK")},
+      {u"QVMARK", u"QV_STAMP2", false, format(wmText::kWatermarkNotInLibraries, u"QV_STAMP2")},
+      {u"QVMARK", u"QV*", false, format(wmText::kWatermarkNotInLibraries, u"QV*")},  // the watermark by exact name
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.marker ? c.marker : u"-") + " / " + rt::toUtf8(c.watermark ? c.watermark : u"-"));
+    const int mark = dlgHost_shownCount();
+    EXPECT_EQ(marker_findLibCells(c.marker, c.watermark, library_.c_str(), true), c.found);
+    const auto shown = boxesSince(mark);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0], c.warning);
+    }
+    const int quiet = dlgHost_shownCount();
+    EXPECT_EQ(marker_findLibCells(c.marker, c.watermark, library_.c_str(), false), c.found);
+    EXPECT_EQ(dlgHost_shownCount(), quiet);  // without warn nothing is shown
+  }
+}
+
+// The placed marker: its scale, locked state and marker record.
+struct PlacedMarker {
+  DPoint3d scale{};
+  bool locked = false;
+  int markerStatus = kError;
+  MarkerCellRecord record{};
+};
+
+PlacedMarker lastMarker(DgnModelRefP model) {
+  PlacedMarker out;
+  UInt32 pos = 0, markerPos = 0, wmPos = 0;
+  DgnModelRefP markerModel = nullptr, wmModel = nullptr;
+  if (!marker_checkForMarkerCell(u"QVMARK", nullptr, &markerPos, &markerModel, &wmPos, &wmModel, false)) return out;
+  pos = markerPos;
+  MSElementDescrP d = nullptr;
+  if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0 || !d) return out;
+  qvCell_extract(nullptr, nullptr, nullptr, &out.scale, nullptr, 0, &d->el);
+  out.locked = (d->el.ehdr.flags & MSELM_FLAG_LOCKED) != 0;
+  mdlElmdscr_freeAll(&d);
+  WatermarkInfo info;
+  WatermarkMarkerEntry entry{};
+  watermarkUserData_readLinkages(pos, &info, &entry, &out.markerStatus, model, nullptr);
+  watermarkUserData_free(&info);
+  out.record = entry.record;
+  return out;
+}
+
+TEST_F(Markers, DataPointPlacesALockedMarkerWithItsRecordAndTheAnnotationScaleApplied) {
+  struct Case {
+    bool signature, transient, trueScale, lock;
+    double annotation, expectedScale;
+  } const cases[] = {
+      {false, false, false, false, 2.0, 1.0},
+      {false, true, true, true, 2.0, 0.5},  // the lock divides by the model's annotation scale
+      {true, false, false, true, 1.0, 1.0},  // an annotation scale of 1 changes nothing
+  };
+  DgnModelP model = mdlModelRef_getDgnModel(w.m.Ref());
+  ASSERT_NE(model, nullptr);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.expectedScale);
+    model->SetModelFlag(MODELFLAG_AnnotationScaled, true);
+    ASSERT_EQ(model->SetAnnotationScale(c.annotation), 0);
+    mdlParams_setLock(ACTIVELOCK_ANNOTATIONSCALE, c.lock);
+    marker_placeCell1(u"QVMARK", library_.c_str(), false, c.signature, c.transient, c.trueScale, 3.0);
+    const DPoint3d at{100, 100, 0};
+    ASSERT_EQ(stateHost_dataPoint(&at, 0), 0);
+    const PlacedMarker placed = lastMarker(w.m.Ref());
+    EXPECT_NEAR(placed.scale.x, c.expectedScale, 1e-9);
+    EXPECT_TRUE(placed.locked);
+    EXPECT_EQ(placed.markerStatus, 0);
+    EXPECT_EQ(std::u16string(placed.record.watermarkCell), u"QV_STAMP");
+    EXPECT_EQ(std::u16string(placed.record.placedBy), u"Anna Keller");
+    EXPECT_EQ((placed.record.flags & MARKER_FLAG_Signature) != 0, c.signature);
+    EXPECT_EQ((placed.record.flags & MARKER_FLAG_Transient) != 0, c.transient);
+    EXPECT_EQ((placed.record.flags & MARKER_FLAG_TrueScale) != 0, c.trueScale);
+    EXPECT_NE(placed.record.flags & MARKER_FLAG_Always, 0);
+    EXPECT_EQ(dgnHost_activeCommandName(), 0);  // the default command after the data point
+    // Remove it so that the next case finds its own.
+    MSElementDescrP d = nullptr;
+    UInt32 pos = 0, wp = 0;
+    DgnModelRefP mm = nullptr, wm = nullptr;
+    ASSERT_TRUE(marker_checkForMarkerCell(u"QVMARK", nullptr, &pos, &mm, &wp, &wm, false));
+    ASSERT_GT(mdlElmdscr_read(&d, pos, w.m.Ref(), false, nullptr), 0);
+    mdlElmdscr_freeAll(&d);
+    mdlElement_undoableDelete(nullptr, pos, true);
+  }
+}
+
+TEST_F(Markers, ACancelledSelectorPlacesNothing) {
+  WatermarkFindLink link{};
+  link.chooseCell = [](WCharCP, WCharCP, double*, bool*) { return kError; };
+  watermarkFind_setLink(&link);
+  const int starts = dgnHost_primitiveStartCount();
+  marker_placeCell1(u"QVMARK", library_.c_str(), true, false, false, false, 2.0);
+  EXPECT_EQ(dgnHost_primitiveStartCount(), starts);
+}
+
+TEST_F(Markers, DialogShowsAWatermarkAndACellWithoutRecords) {
+  WatermarkInfo info = sampleInfo();
+  w.place(info, {}, true, u"WMARK", {5, 5, 0});
+  watermarkUserData_free(&info);
+  const UInt32 watermark = w.pos;
+  const UInt32 plain = w.m.CellOfThree(u"PLAIN", {60, 60, 0});
+
+  WatermarkInfo shown;
+  EXPECT_EQ(watermarkRead_showDialog(nullptr, watermark, w.m.Ref()), kError);
+  EXPECT_EQ(watermarkRead_showDialog(&shown, 0, w.m.Ref()), kError);
+
+  ASSERT_EQ(watermarkRead_showDialog(&shown, watermark, w.m.Ref()), 0);
+  EXPECT_EQ(gWatermarkDialog.filePos, watermark);
+  EXPECT_NE(std::string(gWatermarkDialog.status), rt::toUtf8(wmText::kNotAWatermark));
+  EXPECT_EQ(std::string(gWatermarkDialog.placedBy), "Anna Keller");
+  EXPECT_NE(mdlDialog_find(WATERMARK_DIALOG_ID, nullptr), nullptr);
+
+  ASSERT_EQ(watermarkRead_showDialog(&shown, plain, w.m.Ref()), 0);
+  EXPECT_EQ(std::string(gWatermarkDialog.status), rt::toUtf8(wmText::kNotAWatermark));
+  EXPECT_EQ(gWatermarkDialog.filePos, plain);  // remembered for the verification
+  EXPECT_EQ(gWatermarkDialog.placedBy[0], 0);
+}
+
+TEST_F(Markers, FindAndDisplayStepsThroughTheWatermarksThenStartsTheLocate) {
+  WatermarkInfo info = sampleInfo();
+  w.place(info, {}, true, u"WMARK", {5, 5, 0});
+  const UInt32 first = w.pos;
+  w.place(info, {}, true, u"WMARK", {80, 5, 0});
+  const UInt32 second = w.pos;
+  watermarkUserData_free(&info);
+
+  UInt32 pos = 0;
+  DgnModelRefP model = w.m.Ref();
+  int length = 0;
+  ASSERT_EQ(watermarkRead_findAndDisplay(&pos, &model, false, &length), 0);
+  EXPECT_EQ(pos, first);
+  EXPECT_GT(length, 0);
+  EXPECT_TRUE(stateHost_isModifyActive());
+  EXPECT_FALSE(stateHost_typeIsLocatable(MSELM_TYPE_Line));  // cells only
+  EXPECT_TRUE(stateHost_typeIsLocatable(MSELM_TYPE_CellHeader));
+  pos = first + 1;
+  ASSERT_EQ(watermarkRead_findAndDisplay(&pos, &model, false, &length), 0);
+  EXPECT_EQ(pos, second);
+  EXPECT_EQ(gWatermarkDialog.filePos, second);
+  pos = second + 1;
+  EXPECT_EQ(watermarkRead_findAndDisplay(&pos, &model, false, &length), kError);
+}
+
+TEST_F(Markers, TheLocateShowsThePickedWatermarkAndRefusesOrphanCells) {
+  WatermarkInfo info = sampleInfo();
+  w.place(info, {}, true, u"WMARK", {5, 5, 0});
+  watermarkUserData_free(&info);
+  watermarkRead_locate();
+  gWatermarkDialog = WatermarkDialogFields{};
+  ASSERT_EQ(stateHost_pickElement(w.pos, w.m.Ref()), 0);  // locked cells are allowed
+  EXPECT_EQ(gWatermarkDialog.filePos, w.pos);
+  EXPECT_TRUE(stateHost_isModifyActive());  // restarted for the next pick
+  const UInt32 line = w.m.Line({0, 0, 0}, {5, 5, 0});
+  EXPECT_EQ(stateHost_pickElement(line, w.m.Ref()), kError);
+}
+
+TEST_F(Markers, VerificationWithoutTheEngineVerifiesNothing) {
+  gWatermarkDialog = WatermarkDialogFields{};
+  EXPECT_EQ(watermarkRead_verifyWatermark(), kError);
+  EXPECT_FALSE(certify_isInProgress());  // the in-progress mark is cleared again
+}
+
+}  // namespace
