@@ -38,6 +38,7 @@ using qv::kError;
 namespace {
 
 WatermarkFindLink gLink{};
+WatermarkCheckRunFunc gCheckRun = nullptr;
 
 // The dialog's fields as a published record, so that dialog 40's items bind to them; published
 // again before each opening (a session reset forgets published variables).
@@ -202,10 +203,7 @@ extern "C" {
 QV_EXPORT void watermarkFind_setLink(WatermarkFindLink const* link) { gLink = link ? *link : WatermarkFindLink{}; }
 QV_EXPORT WatermarkFindLink const* watermarkFind_link(void) { return &gLink; }
 
-QV_EXPORT __attribute__((weak)) int watermarkFind_runCheck(WatermarkCheckRun const*, int* watermarksFound) {
-  if (watermarksFound) *watermarksFound = 0;
-  return kError;
-}
+QV_EXPORT void watermarkFind_setCheckRun(WatermarkCheckRunFunc run) { gCheckRun = run; }
 
 QV_EXPORT int watermarkRead_showDialog(WatermarkInfo* info, UInt32 filePos, DgnModelRefP model) {
   if (!info || !filePos) return kError;
@@ -309,7 +307,7 @@ QV_EXPORT int watermarkRead_verifyWatermark(void) {
     run.ignoreClipped = g.ignoreClipped, run.ignoreExtracted = g.ignoreExtracted, run.ignoreHidden = g.ignoreHidden;
     int found = 0;
     int result = kError;
-    if (watermarkFind_runCheck(&run, &found) == 0) {
+    if (gCheckRun && gCheckRun(&run, &found) == 0) {
       if (MSDialogP db = mdlDialog_find(WATERMARK_DIALOG_ID, nullptr)) mdlDialog_closeDialog(db);
       if (found == 1) {
         mdlDialog_cmdNumberQueue(false, WATERMARK_FINDFIRST_COMMAND, nullptr, true);

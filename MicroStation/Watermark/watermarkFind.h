@@ -67,8 +67,10 @@ typedef struct WatermarkCheckRun {
 } WatermarkCheckRun;
 // Runs the check (not placing, not replacing, conformance passed, existing watermarks examined,
 // invalidation on failure, no signature, no expiry); *watermarksFound receives the watermarks
-// examined. 0 when the run succeeded. The certification engine defines it; until it is linked,
-// a weak least form checks nothing and gives 32768.
-int watermarkFind_runCheck(WatermarkCheckRun const* run, int* watermarksFound);
+// examined. 0 when the run succeeded. The certification engine hands its run over when the
+// plug-in loads (watermarkFind_setCheckRun); until then nothing is checked and the result is
+// 32768.
+typedef int (*WatermarkCheckRunFunc)(WatermarkCheckRun const* run, int* watermarksFound);
+void watermarkFind_setCheckRun(WatermarkCheckRunFunc run);
 
 }  // extern "C"

@@ -19,6 +19,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/CommandState.h"
+#include "host/input/InputQueue.h"
 #include "host/input/ModifyCommand.h"
 #include "host/resource/ResourceFile.h"
 #include "errorMsg/errorMsg.h"
@@ -262,10 +263,96 @@ TEST_F(Markers, TheLocateShowsThePickedWatermarkAndRefusesOrphanCells) {
   EXPECT_EQ(stateHost_pickElement(line, w.m.Ref()), kError);
 }
 
-TEST_F(Markers, VerificationWithoutTheEngineVerifiesNothing) {
-  gWatermarkDialog = WatermarkDialogFields{};
+// What the verification handed the certification run, and what the run answers.
+struct SeenRun {
+  bool called = false;
+  WatermarkCheckRun run{};
+  uint32_t optionFlags = 0;
+  std::u16string excludedCells;
+  uint32_t privileges = 0;
+  bool inProgress = false;
+  int answerFound = 1;
+};
+SeenRun gSeen;
+
+int recordRun(WatermarkCheckRun const* run, int* found) {
+  gSeen.called = true;
+  gSeen.run = *run;
+  gSeen.optionFlags = run->options ? run->options->flags : 0;
+  gSeen.excludedCells = run->excludedCells ? run->excludedCells : u"";
+  gSeen.privileges = run->user ? run->user->ulPrivileges : 0;
+  gSeen.inProgress = certify_isInProgress();
+  *found = gSeen.answerFound;
+  return 0;
+}
+
+TEST_F(Markers, VerificationRunsTheCheckWithTheWatermarksSwitches) {
+  WatermarkInfo info = sampleInfo();
+  w.place(info, {}, true, u"WMARK", {5, 5, 0});
+  WatermarkInfo shown;
+  ASSERT_EQ(watermarkRead_showDialog(&shown, w.pos, w.m.Ref()), 0);
+  gSettings.currentUser.ulPrivileges = USERPRIV_Certify;
+
+  watermarkFind_setCheckRun(nullptr);
+  EXPECT_EQ(watermarkRead_verifyWatermark(), kError);  // no engine: nothing verified
+  EXPECT_FALSE(certify_isInProgress());
+
+  watermarkFind_setCheckRun(recordRun);
+  gSeen = SeenRun{};
+  inputHost_reset();
+  ASSERT_EQ(watermarkRead_verifyWatermark(), 0);
+  ASSERT_TRUE(gSeen.called);
+  EXPECT_TRUE(gSeen.inProgress);
+  EXPECT_FALSE(certify_isInProgress());  // cleared again after the run
+  EXPECT_EQ(gSeen.run.references, (info.checkFlags & WATERMARK_CHECK_REFERENCES) != 0);
+  EXPECT_EQ(gSeen.run.metadata, (info.checkFlags & WATERMARK_CHECK_METADATA) != 0);
+  EXPECT_EQ(gSeen.run.modifiedSince, info.timePlaced);
+  EXPECT_EQ(gSeen.excludedCells, std::u16string(info.excludedCells));
+  const uint32_t always = QVCHECKSUM_biMatchLevel | QVCHECKSUM_biMatchUnique | QVCHECKSUM_biMatchModifyDate |
+                          QVCHECKSUM_biMatchLocked;
+  EXPECT_EQ(gSeen.optionFlags & always, always);
+  EXPECT_EQ(gSeen.privileges & USERPRIV_Certify, USERPRIV_Certify);  // the user's own word is kept
+  EXPECT_EQ(mdlDialog_find(WATERMARK_DIALOG_ID, nullptr), nullptr);  // closed after the run
+  bool queued = false;
+  for (int i = 0; i < inputHost_pendingCount(); ++i) {
+    InputQueueEntry e{};
+    if (inputHost_peek(i, &e) && e.commandNumber == WATERMARK_FINDFIRST_COMMAND) queued = true;
+  }
+  EXPECT_TRUE(queued);  // one watermark: it is shown again
+
+  // Two watermarks verified: the note, no single one to show.
+  ASSERT_EQ(watermarkRead_showDialog(&shown, w.pos, w.m.Ref()), 0);
+  gSeen = SeenRun{};
+  gSeen.answerFound = 2;
+  const int mark = dlgHost_shownCount();
   EXPECT_EQ(watermarkRead_verifyWatermark(), kError);
-  EXPECT_FALSE(certify_isInProgress());  // the in-progress mark is cleared again
+  const auto boxes = boxesSince(mark);
+  ASSERT_EQ(boxes.size(), 1u);
+  WChar note[256];
+  rt_snwprintf(note, 256, wmText::kSeveralVerified, 2);
+  EXPECT_EQ(boxes[0], note);
+  watermarkFind_setCheckRun(nullptr);
+  watermarkUserData_free(&info);
+  inputHost_reset();
+}
+
+TEST_F(Markers, VerifyingACellWithoutRecordsRunsWithTheDefaultSwitches) {
+  const UInt32 plain = w.m.CellOfThree(u"PLAIN", {60, 60, 0});
+  WatermarkInfo shown;
+  ASSERT_EQ(watermarkRead_showDialog(&shown, plain, w.m.Ref()), 0);
+  watermarkFind_setCheckRun(recordRun);
+  gSeen = SeenRun{};
+  gSeen.answerFound = 0;
+  EXPECT_EQ(watermarkRead_verifyWatermark(), kError);  // no watermark found
+  watermarkFind_setCheckRun(nullptr);
+  ASSERT_TRUE(gSeen.called);
+  WatermarkCheckRun const& r = gSeen.run;
+  EXPECT_EQ(r.nestingDepth, -1);
+  EXPECT_TRUE(r.ignoreGeoreferenced && r.checkUndisplayedRefs && r.ignoreClipped && r.ignoreExtracted && r.ignoreHidden);
+  EXPECT_FALSE(r.references || r.metadata || r.rasterFrames || r.rasterAttachments || r.markerChecksums);
+  EXPECT_EQ(r.referenceClipping, gSettings.dialog.report.iClipReference != 0);
+  EXPECT_EQ(r.modifiedSince, 0u);
+  EXPECT_NE(gSeen.optionFlags & QVCHECKSUM_biDontChecksumArchive, 0u);
 }
 
 }  // namespace
