@@ -11,6 +11,7 @@
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkRead.h"
+#include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTesting.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "host/dgn/DgnModel.h"
@@ -261,6 +262,123 @@ TEST_F(Markers, TheLocateShowsThePickedWatermarkAndRefusesOrphanCells) {
   EXPECT_TRUE(stateHost_isModifyActive());  // restarted for the next pick
   const UInt32 line = w.m.Line({0, 0, 0}, {5, 5, 0});
   EXPECT_EQ(stateHost_pickElement(line, w.m.Ref()), kError);
+}
+
+// The key-ins: the log-in, the privilege, the existing marker question and its Cancel.
+bool gLoggedIn = true;
+UInt32 gShownPos = 0;
+
+TEST_F(Markers, KeyinsAskForTheLoginThePrivilegeAndBeforeASecondMarker) {
+  WatermarkFindLink link{};
+  link.requireLogin = [] { return gLoggedIn; };
+  link.chooseCell = [](WCharCP, WCharCP, double*, bool*) { return 0; };
+  link.showElement = [](UInt32 pos, DgnModelRefP) { gShownPos = pos; };
+  watermarkFind_setLink(&link);
+  auto& u = gSettings.currentUser;
+  std::strcpy(u.cSigMarkerCellA, "QVMARK");
+  std::strcpy(u.cSignatureCellA, "QV_STAMP");
+  std::snprintf(u.cSigCellLibraryA, sizeof u.cSigCellLibraryA, "%s", u.cCertCellLibraryA);
+
+  struct Case {
+    const char* what;
+    bool signature, loggedIn;
+    uint32_t privileges;
+    bool existing;
+    int answer;            // to the question about the existing marker (0: none asked)
+    bool placementStarts;
+    WCharCP boxContains;   // a text the one box shown holds (null: no box)
+  } const cases[] = {
+      {"not logged in", false, false, USERPRIV_PlaceMarkerCells, false, 0, false, nullptr},
+      {"no privilege", false, true, USERPRIV_PlaceSignatureMarkers, false, 0, false, wmText::kPrivilegePlaceMarkers},
+      {"no signature privilege", true, true, USERPRIV_PlaceMarkerCells, false, 0, false,
+       wmText::kPrivilegePlaceSignatureMarkers},
+      {"first marker", false, true, USERPRIV_PlaceMarkerCells, false, 0, true, nullptr},
+      {"second marker confirmed", false, true, USERPRIV_PlaceMarkerCells, true, ACTIONBUTTON_OK, true,
+       u"Are you sure you wish to place another Certify Marker cell?"},
+      {"second marker cancelled", false, true, USERPRIV_PlaceMarkerCells, true, ACTIONBUTTON_CANCEL, false,
+       u"Are you sure you wish to place another Certify Marker cell?"},
+      {"second signature marker", true, true, USERPRIV_PlaceSignatureMarkers, true, ACTIONBUTTON_CANCEL, false,
+       u"A Signature Marker cell 'QVMARK' already exists in the master model."},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    Watermarked drawing;
+    UInt32 existing = 0;
+    if (c.existing) {
+      MarkerCellRecord record{};
+      marker_buildInfo(&record, u"QV_STAMP", u"Anna Keller", nullptr, nullptr, c.signature, false, false);
+      drawing.placeMarker(u"QVMARK", record);
+      existing = drawing.pos;
+    }
+    gLoggedIn = c.loggedIn;
+    u.ulPrivileges = c.privileges;
+    gShownPos = 0;
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    if (c.answer) dlgHost_pushAnswer(c.answer);
+    const int mark = dlgHost_shownCount();
+    mdlState_startDefaultCommand();
+    const int starts = dgnHost_primitiveStartCount();
+    if (c.signature) cmd_quorvex_watermark_placesignaturemarker(u"");
+    else cmd_quorvex_watermark_placecertifymarker(u"");
+    EXPECT_EQ(dgnHost_primitiveStartCount() > starts, c.placementStarts);
+    const auto shown = boxesSince(mark);
+    if (!c.boxContains) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE(shown[0].find(c.boxContains), std::u16string::npos) << rt::toUtf8(shown[0]);
+    }
+    EXPECT_EQ(gShownPos, c.answer == ACTIONBUTTON_CANCEL ? existing : 0u);  // Cancel shows the existing one
+    mdlState_startDefaultCommand();
+  }
+  dlgHost_setMode(DLGHOST_MODE_BATCH);
+}
+
+// A transient watermark is stored as its user's marker cell; reading the valid watermarks with
+// transient displays restored shows that user's watermark cell over it.
+UserProfile gPlacer{};
+
+TEST_F(Markers, ValidTableShowsTransientWatermarksOfTheirPlacersProfile) {
+  std::strcpy(gPlacer.cFullNameA, "Anna Keller");
+  std::strcpy(gPlacer.cCertMarkerCellA, "QVMARK");
+  std::strcpy(gPlacer.cWatermarkCellA, "QV_STAMP");
+  std::snprintf(gPlacer.cCertCellLibraryA, sizeof gPlacer.cCertCellLibraryA, "%s", gSettings.currentUser.cCertCellLibraryA);
+  WatermarkFindLink link{};
+  link.profileFromFullName = [](WCharCP name) -> UserProfile const* {
+    return rt::toUtf8(name) == gPlacer.cFullNameA ? &gPlacer : nullptr;
+  };
+  watermarkFind_setLink(&link);
+
+  struct Case {
+    const char* what;
+    WCharCP cellName;
+    bool transient;
+    WCharCP placedBy;
+    bool shown;
+  } const cases[] = {
+      {"transient on the placer's marker", u"QVMARK", true, u"Anna Keller", true},
+      {"transient on another cell", u"WMARK", true, u"Anna Keller", false},
+      {"placer without a profile", u"QVMARK", true, u"Nobody", false},
+      {"not transient", u"QVMARK", false, u"Anna Keller", false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    Watermarked drawing;
+    WatermarkInfo info = sampleInfo();
+    if (c.transient) info.checkFlags |= WATERMARK_CHECK_TRANSIENT;
+    wmShared::copyText(info.placedBy, c.placedBy);
+    drawing.place(info, {}, true, c.cellName, {5, 5, 0});
+    watermarkUserData_free(&info);
+    WatermarkValidTable* t = watermarkRead_validTable();
+    ASSERT_EQ(watermarkRead_findValidWatermarks(t->infos, t->filePos, &t->count, true, false), 0);
+    EXPECT_EQ(*watermark_transientHandle() != nullptr, c.shown);
+    EXPECT_EQ(t->transient, c.transient);
+    // Without restoring, an earlier display is left as it is.
+    const bool before = *watermark_transientHandle() != nullptr;
+    watermarkRead_findValidWatermarks(t->infos, t->filePos, &t->count, false, false);
+    EXPECT_EQ(*watermark_transientHandle() != nullptr, before);
+    watermark_destroyTransientElmDescr(watermark_transientHandle());
+  }
 }
 
 // What the verification handed the certification run, and what the run answers.
