@@ -17,6 +17,8 @@
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlParams.h"
+#include "host/dgn/mdlReference.h"
+#include "host/ui/mdlClip.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/CommandState.h"
@@ -379,6 +381,44 @@ TEST_F(Markers, ValidTableShowsTransientWatermarksOfTheirPlacersProfile) {
     EXPECT_EQ(*watermark_transientHandle() != nullptr, before);
     watermark_destroyTransientElmDescr(watermark_transientHandle());
   }
+}
+
+// A marker in a reference is found unless the reference's clip boundary leaves it out while
+// references are clipped.
+TEST_F(Markers, TheMarkerSearchHonoursAClippedReferencesBoundary) {
+  MarkerCellRecord record{};
+  marker_buildInfo(&record, u"QV_STAMP", u"Anna Keller", nullptr, nullptr, false, false, false);
+  uint8_t* b = nullptr;
+  int n = 0;
+  ASSERT_EQ(marker_buildUserLinkage(&record, &b, &n), 0);
+  const Bytes linkage = take(b, n);
+  dgnTest::FileBuilder child(u"child.dgn");
+  child.Model().WithLinkage(linkage).CellOfThree(u"QVMARK", {20, 20, 0});
+  ASSERT_EQ(child.Write(dir_ / "child.dgn"), 0);
+  dgnTest::FileBuilder parent(u"parent.dgn");
+  parent.Model().Line({0, 0, 0}, {1, 0, 0});
+  parent.Reference(u"child.dgn", nullptr, u"child");
+  ASSERT_EQ(parent.Write(dir_ / "parent.dgn"), 0);
+  ASSERT_EQ(mdlSystem_newDesignFile(rt::fromUtf8(dir_ / "parent.dgn").c_str()), 0);
+  DgnModelRefP ref = mdlRefFile_getByIndex(mdlModelRef_getActive(), 0);
+  ASSERT_NE(ref, nullptr);
+  const DPoint3d square[4] = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}};
+  ASSERT_EQ(mdlRefFile_setClipBoundary(ref, square, 4), 0);
+
+  struct Case {
+    bool clipReferences, searchRefs, found;
+  } const cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clipReferences) + std::to_string(c.searchRefs));
+    gSettings.dialog.report.iClipReference = c.clipReferences;
+    UInt32 pos = 0, wp = 0;
+    DgnModelRefP model = nullptr, wm = nullptr;
+    EXPECT_EQ(marker_checkForMarkerCell(u"QVMARK", nullptr, &pos, &model, &wp, &wm, c.searchRefs), c.found);
+    if (c.found) {
+      EXPECT_EQ(model, ref);
+    }
+  }
+  mdlRefFile_setClipBoundary(ref, nullptr, 0);
 }
 
 // What the verification handed the certification run, and what the run answers.
