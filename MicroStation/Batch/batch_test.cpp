@@ -16,6 +16,7 @@
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Watermark/watermarkMarker.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
@@ -295,6 +296,28 @@ TEST_F(BatchReportFiles, TheUnattendedDriverNeedsFilesAndTheReportingPrivilege) 
   gSettings.currentUser.ulPrivileges = USERPRIV_Reporting;
   EXPECT_NE(batch_runCertifyOrReport(u"job.repjob"), 0);
   EXPECT_NE(shownTexts().find(rt::toUtf8(T::kNoDesignFiles)), std::string::npos) << shownTexts();
+}
+
+// A watermark report switches the marker-cell test on when the user has no marker cell or the
+// user's library holds it, and off when it is missing.
+TEST_F(BatchReportFiles, AWatermarkReportTestsForMarkerCellsFoundInTheUsersLibrary) {
+  ASSERT_EQ(dgnTest::writeCellLibrary(env.dir / "certify.cel", {u"QVMARK"}), 0);
+  auto& u = gSettings.currentUser;
+  u.ulPrivileges = USERPRIV_Reporting | USERPRIV_Certify;
+  std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", (env.dir / "certify.cel").c_str());
+  gSettings.dialog.report.iWaterMarks = 1;
+  struct Case {
+    const char* marker;
+    int test;
+  } const cases[] = {{"", 1}, {"QVMARK", 1}, {"NOMARK", 0}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.marker);
+    std::snprintf(u.cCertMarkerCellA, sizeof u.cCertMarkerCellA, "%s", c.marker);
+    marker_testForMarkerCell(1 - c.test);
+    ASSERT_EQ(batch_report_generate(true), 0);
+    EXPECT_EQ(marker_testForMarkerCell(2), c.test);
+  }
+  marker_testForMarkerCell(0);
 }
 
 class BatchReportDb : public ReportDbTest, public BatchReportRun {
