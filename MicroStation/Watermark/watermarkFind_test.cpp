@@ -18,6 +18,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlParams.h"
 #include "host/dgn/mdlReference.h"
+#include "host/ui/LocateHilite.h"
 #include "host/ui/mdlClip.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
@@ -173,6 +174,12 @@ TEST_F(Markers, DataPointPlacesALockedMarkerWithItsRecordAndTheAnnotationScaleAp
     mdlParams_setLock(ACTIVELOCK_ANNOTATIONSCALE, c.lock);
     marker_placeCell1(u"QVMARK", library_.c_str(), false, c.signature, c.transient, c.trueScale, 3.0);
     const DPoint3d at{100, 100, 0};
+    // The cell follows the cursor in dynamics before the data point.
+    uiHost_resetLocate();
+    ASSERT_EQ(stateHost_cursorAt(&at, 0), 0);
+    ASSERT_EQ(uiHost_displayCount(), 1);
+    EXPECT_EQ(uiHost_getDisplay(0)->type, MSELM_TYPE_CellHeader);
+    EXPECT_EQ(uiHost_getDisplay(0)->drawMode, DRAW_MODE_TempDraw);
     ASSERT_EQ(stateHost_dataPoint(&at, 0), 0);
     const PlacedMarker placed = lastMarker(w.m.Ref());
     EXPECT_NEAR(placed.scale.x, c.expectedScale, 1e-9);

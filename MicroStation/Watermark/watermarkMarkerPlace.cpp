@@ -86,16 +86,26 @@ void freeDefinition() {
   gPlacement.definition = nullptr;
 }
 
+// The definition turned, scaled and moved to the cursor: x' = point + rotation (scale x).
+Transform placedAt(DPoint3d const& point, RotMatrix const& rotation, double scale) {
+  Transform t{};
+  double const p[3] = {point.x, point.y, point.z};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) t.form3d[i][j] = rotation.form3d[i][j] * scale;
+    t.form3d[i][3] = p[i];
+  }
+  return t;
+}
+
 void dynamics(DPoint3d const* point, int view, int drawMode) {
   rt::guarded([&] {
-    if (!point || drawMode != DRAW_MODE_TempDraw) return 0;
-    const RotMatrix rotation = placementRotation(view);
-    const DPoint3d scale{gPlacement.scale, gPlacement.scale, gPlacement.scale};
-    MSElementDescrP d = nullptr;
-    if (qvCell_getElmDscr(&d, gPlacement.cell.c_str(), point, &scale, &rotation, 0, 0, false, gPlacement.trueScale) == 0 && d) {
-      mdlElmdscr_display(d, mdlModelRef_getActive(), drawMode);
-      mdlElmdscr_freeAll(&d);
-    }
+    if (!point || drawMode != DRAW_MODE_TempDraw || !gPlacement.definition) return 0;
+    MSElementDescrP copy = nullptr;
+    if (mdlElmdscr_duplicate(&copy, gPlacement.definition) != 0 || !copy) return 0;
+    const Transform t = placedAt(*point, placementRotation(view), gPlacement.scale);
+    mdlElmdscr_transform(&copy, &t);
+    mdlElmdscr_display(copy, mdlModelRef_getActive(), drawMode);
+    mdlElmdscr_freeAll(&copy);
     return 0;
   });
 }
