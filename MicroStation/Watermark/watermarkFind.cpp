@@ -118,7 +118,7 @@ void restartLocate() { watermarkRead_locate(); }
 struct Gathered {
   bool references = false, metadata = false, rasterFrames = false, rasterAttachments = false;
   bool referenceClipping = false, markerChecksums = false;
-  bool dependencies = false, archive = true, fontNumbers = false, fontNames = false, clearCoords = false;
+  bool dependencies = false, archiveCleared = true, fontNumbers = false, fontNames = false, clearCoords = false;
   bool customStyles = true, customStyleNames = false, solidHole = false, dimHeader = false, depTimes = false;
   bool ignoreGeoreferenced = true, checkUndisplayedRefs = true, ignoreClipped = true, ignoreExtracted = true,
        ignoreHidden = true;
@@ -130,6 +130,31 @@ struct Gathered {
   UserProfile user{};
   bool read = false;
   DgnModelRefP model = nullptr;
+};
+
+// The switches a watermark stores, each read by its test.
+struct Taken {
+  bool Gathered::*field;
+  bool (*test)(WatermarkInfo const*);
+};
+const Taken kTaken[] = {
+    {&Gathered::markerChecksums, watermarkInfo_isChecksumMarkers},
+    {&Gathered::dependencies, watermarkInfo_isChecksumDependencies},
+    {&Gathered::rasterFrames, watermarkInfo_isChecksumRasterFrames},
+    {&Gathered::rasterAttachments, watermarkInfo_isChecksumRasterAttachments},
+    {&Gathered::fontNumbers, watermarkInfo_isChecksumFontNum},
+    {&Gathered::fontNames, watermarkInfo_isChecksumFontName},
+    {&Gathered::clearCoords, watermarkInfo_isClearCoords},
+    {&Gathered::customStyles, watermarkInfo_isClearCustomLineStyle},
+    {&Gathered::customStyleNames, watermarkInfo_isClearCustomLineStyleName},
+    {&Gathered::ignoreGeoreferenced, watermarkInfo_isIgnoreGeorefs},
+    {&Gathered::checkUndisplayedRefs, watermarkInfo_isCheckUndisplayedRefs},
+    {&Gathered::ignoreClipped, watermarkInfo_isIgnoreClipped},
+    {&Gathered::ignoreExtracted, watermarkInfo_isIgnoreExtractedModels},
+    {&Gathered::ignoreHidden, watermarkInfo_isIgnoreHiddenModels},
+    {&Gathered::solidHole, watermarkInfo_isClearSolidHole},
+    {&Gathered::dimHeader, watermarkInfo_isDimHdrOnly},
+    {&Gathered::depTimes, watermarkInfo_isClearModTimeOnAllDepLinks},
 };
 
 void takeFromWatermark(Gathered& g, WatermarkInfo* info) {
@@ -144,26 +169,10 @@ void takeFromWatermark(Gathered& g, WatermarkInfo* info) {
       g.user.ulPrivileges |= signature ? USERPRIV_TransientSignatures : USERPRIV_TransientWatermarks;
     if (f & WATERMARK_CHECK_TRUE_SCALE)
       g.user.ulPrivileges |= signature ? USERPRIV_SignatureTrueScale : USERPRIV_WatermarkTrueScale;
-    g.markerChecksums = watermarkInfo_isChecksumMarkers(info);
-    g.dependencies = watermarkInfo_isChecksumDependencies(info);
-    g.archive = watermarkInfo_isChecksumArchive(info);
-    g.rasterFrames = watermarkInfo_isChecksumRasterFrames(info);
-    g.rasterAttachments = watermarkInfo_isChecksumRasterAttachments(info);
-    g.fontNumbers = watermarkInfo_isChecksumFontNum(info);
-    g.fontNames = watermarkInfo_isChecksumFontName(info);
+    for (auto const& t : kTaken) g.*t.field = t.test(info);
+    g.archiveCleared = !watermarkInfo_isChecksumArchive(info);
     g.referenceClipping = (f & WATERMARK_CHECK_REF_CLIPPING) != 0;
     g.nestingDepth = info->nestingDepth;
-    g.clearCoords = watermarkInfo_isClearCoords(info);
-    g.customStyles = watermarkInfo_isClearCustomLineStyle(info);
-    g.customStyleNames = watermarkInfo_isClearCustomLineStyleName(info);
-    g.ignoreGeoreferenced = watermarkInfo_isIgnoreGeorefs(info);
-    g.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(info);
-    g.ignoreClipped = watermarkInfo_isIgnoreClipped(info);
-    g.ignoreExtracted = watermarkInfo_isIgnoreExtractedModels(info);
-    g.ignoreHidden = watermarkInfo_isIgnoreHiddenModels(info);
-    g.solidHole = watermarkInfo_isClearSolidHole(info);
-    g.dimHeader = watermarkInfo_isDimHdrOnly(info);
-    g.depTimes = watermarkInfo_isClearModTimeOnAllDepLinks(info);
     const int n = std::clamp(int(info->clearModifyCount), 0, int(WATERMARK_CLEAR_MODIFY_MAX));
     g.clearIds.assign(info->clearModifyIds, info->clearModifyIds + n);
     g.timePlaced = info->timePlaced;
@@ -278,7 +287,7 @@ QV_EXPORT int watermarkRead_verifyWatermark(void) {
     qvDgnFile_getDisplayName(design, model, false, false);
     certify_setInProgress();
 
-    const bool f[19] = {true,          true,           true,          g.dependencies, g.archive,
+    const bool f[19] = {true,          true,           true,          g.dependencies, g.archiveCleared,
                         false,         true,           false,         false,          false,
                         g.fontNumbers, g.fontNames,    false,         g.clearCoords,  g.customStyles,
                         g.customStyleNames, g.solidHole, g.dimHeader, g.depTimes};

@@ -476,6 +476,10 @@ TEST_F(Markers, VerificationRunsTheCheckWithTheWatermarksSwitches) {
   const uint32_t always = QVCHECKSUM_biMatchLevel | QVCHECKSUM_biMatchUnique | QVCHECKSUM_biMatchModifyDate |
                           QVCHECKSUM_biMatchLocked;
   EXPECT_EQ(gSeen.optionFlags & always, always);
+  EXPECT_EQ((gSeen.optionFlags & QVCHECKSUM_biDontChecksumArchive) != 0,
+            (info.checkFlags & WATERMARK_CHECK_NO_ARCHIVE) != 0);  // archive bits cleared as stored
+  EXPECT_EQ((gSeen.optionFlags & QVCHECKSUM_biMatchDependencies) != 0,
+            (info.checkFlags & WATERMARK_CHECK_NO_DEPENDENCIES) == 0);
   EXPECT_EQ(gSeen.privileges & USERPRIV_Certify, USERPRIV_Certify);  // the user's own word is kept
   EXPECT_EQ(mdlDialog_find(WATERMARK_DIALOG_ID, nullptr), nullptr);  // closed after the run
   bool queued = false;
