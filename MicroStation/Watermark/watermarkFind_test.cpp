@@ -203,6 +203,28 @@ TEST_F(Markers, DataPointPlacesALockedMarkerWithItsRecordAndTheAnnotationScaleAp
   }
 }
 
+// The scale chosen in the cell selector is the one placed and the one dialogs see.
+TEST_F(Markers, TheSelectorsScaleIsPlacedAndPublished) {
+  WatermarkFindLink link{};
+  link.chooseCell = [](WCharCP, WCharCP, double* scale, bool* trueScale) {
+    *scale = 4.0;
+    *trueScale = true;
+    return 0;
+  };
+  watermarkFind_setLink(&link);
+  static double published = 0;  // stays published after the test
+  published = 0;
+  mdlDialog_publishBasicVariable(mdlCExpression_initializeSet(0, 0, false), CEXPR_TYPE_DOUBLE, "main_markerScale",
+                                 &published);
+  marker_placeCell1(u"QVMARK", library_.c_str(), true, false, false, false, 2.0);
+  EXPECT_DOUBLE_EQ(published, 4.0);
+  const DPoint3d at{30, 30, 0};
+  ASSERT_EQ(stateHost_dataPoint(&at, 0), 0);
+  const PlacedMarker placed = lastMarker(w.m.Ref());
+  EXPECT_NEAR(placed.scale.x, 4.0, 1e-9);
+  EXPECT_NE(placed.record.flags & MARKER_FLAG_TrueScale, 0);  // the selector's true-scale switch
+}
+
 TEST_F(Markers, ACancelledSelectorPlacesNothing) {
   WatermarkFindLink link{};
   link.chooseCell = [](WCharCP, WCharCP, double*, bool*) { return kError; };
