@@ -227,6 +227,16 @@ inline constexpr WChar kSelectExportFile[] = u"Select Export File";
 inline constexpr WChar kCommandFileFilter[] = u"*.txt, Batch Process Command Files [*.txt]";
 inline constexpr WChar kCommandFileDefault[] = u"*.txt";
 
+// The page hooks: a symbology taken from a located element, or from a picked feature.
+inline constexpr WChar kMatchedSymbology[] = u"All elements will be matched with this symbology:\n\n%s";
+inline constexpr WChar kSelectFeature[] = u"Select a Feature";
+// The page items the hooks act on.
+inline constexpr int kPagesItem = 42321;
+inline constexpr int kValueItem = 36390;
+inline constexpr int kSearchMatchItem = 37192;
+inline constexpr int kReplaceMatchItem = 37193;
+inline constexpr int kCommandTypeItem = 38075;
+
 inline constexpr WChar kBrandDatabase[] =
     u"This will brand all design files in the list-box with the following settings:\n\n Database: '%s'\n\n "
     u"Feature tables: '%s'";
