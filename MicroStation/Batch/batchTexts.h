@@ -98,6 +98,12 @@ inline constexpr WChar kScanPeriodQuestion[] =
     u"WARNING: The scan period mode is currently enabled. Do you wish to certify only the portion of the file that is "
     u"in the scan period?\n\nPress 'Yes' to continue certification within the scan period, 'No' to temporarily "
     u"disable the scan period and certify the entire file, or 'Cancel' to abort the certification.";
+inline constexpr WChar kScanPeriodYes[] = u"Yes";
+inline constexpr WChar kScanPeriodNo[] = u"No";
+inline constexpr WChar kDoNotShowAgain[] = u"Do not show me again.";
+inline constexpr WChar kDoNotAskAgain[] = u"Do not ask me again.";
+// Loaded features that carry this flag were added for one run and are deleted before the next.
+inline constexpr uint32_t kTemporaryFeatureFlag = 2048;
 inline constexpr WChar kTextOutputOff[] =
     u"Text output has been disabled as no output path has been defined in the 'Advanced Options' dialog.";
 inline constexpr WChar kCSVOutputOff[] =
