@@ -436,6 +436,43 @@ TEST_P(BatchReportDb, AnOlderInformationTableTakesTheRowWithoutScanTypeAndTheOwn
   EXPECT_EQ(infoRows().size(), 2u);
 }
 
+// With graphics, overwriting an existing report is asked; Cancel keeps it, and the toggle of an
+// OK answer stops the question for the next runs.
+TEST_P(BatchReportDb, OverwritingIsAskedWithGraphicsAndItsToggleStopsTheQuestion) {
+  ASSERT_EQ(batch_report_generate(true), 0);
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.runtime.bBatchActive = 0;
+  gSettings.dialog.prompts.disabled.iOverwriteExistReport = 0;
+  dialogMgr_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  qvtest::DialogResources resources(QV_DIALOG_RESOURCES);
+  ASSERT_TRUE(resources.ok());
+  const struct {
+    const char* steps;
+    bool overwritten;
+    int notAgain;
+  } cases[] = {
+      {"dialog 59001\ntoggle tBtn 59600\npress pBtn 60001\n", false, 0},
+      {"dialog 59001\ntoggle tBtn 59600\npress pBtn 60000\n", true, 1},
+      {"", true, 1},  // no longer asked
+  };
+  size_t rows = infoRows().size();
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.steps);
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(c.steps, &error), 0) << (error ? error : "");
+    WChar date[64] = {};
+    EXPECT_EQ(batch_createReportTables(u"Site", date, 0, false) == 0, c.overwritten);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    rows += c.overwritten ? 1 : 0;
+    EXPECT_EQ(infoRows().size(), rows);
+    EXPECT_EQ(gSettings.dialog.prompts.disabled.iOverwriteExistReport, c.notAgain);
+  }
+  EXPECT_EQ(infoRows().back(), std::to_string(rows) + " alice Rewritten");
+  dialogMgr_clearScript();
+  dialogMgr_reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, BatchReportDb, ::testing::ValuesIn(qvdbtest::kDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
 
