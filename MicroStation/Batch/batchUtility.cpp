@@ -12,6 +12,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Main/commandFunc.h"
 #include "MicroStation/Reports/reportDialog.h"
@@ -105,9 +106,21 @@ int checkUtility(std::u16string* out) {
   return 0;
 }
 
+// A side's record takes the feature type of its action; matching all elements it holds no
+// symbology, and the dialog's symbology (match 3) gets the type's element types.
+void prepareRecord(QVLIB_SYMBOLOGYFEATURE& record, int action, int match) {
+  const int type = action == 1 ? FEATURE_TYPE_Cell : FEATURE_TYPE_Text;
+  if (match == 0) record = {};
+  record.options.featureType = type;
+  if (match == 0 || match == 3)
+    featureDefaults_setElmTypeMask(&record.options, type, gSettings.config.bCheckShapesaslinear != 0);
+}
+
 // The search-and-replace page: what is searched, what replaces it, and its checks.
 int checkSearch(std::u16string* out) {
   const auto& c = commands();
+  prepareRecord(gSearch, c.iSearchForAction, c.iSearchForMatch);
+  prepareRecord(gReplace, c.iReplaceWithAction, c.iReplaceWithMatch);
   const std::u16string search = searchDescription(c.iSearchForAction);
   const std::u16string searchMatch =
       c.iSearchForMatch ? format(T::kMatchingThis, symbologyOf(gSearch)) : std::u16string(T::kMatchingAll);
