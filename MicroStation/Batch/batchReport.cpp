@@ -11,6 +11,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportExport.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportJob.h"
@@ -30,6 +31,7 @@
 #include "host/file/mdlFile.h"
 #include "host/geom/mdlView.h"
 #include "host/system/SystemServices.h"
+#include "host/ui/Fence.h"
 #include "host/xml/XmlDom.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -505,6 +507,7 @@ QV_EXPORT int batch_report_generate(bool silent) {
       if (gSettings.dialog.conform.biClipFenceCleared) gSettings.dialog.conform.iClipFence = 1;
       double scale = 1.0;
       if (mdlModelRef_getActive()) toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive());
+      reportDialog_update();
       mdlSystem_extendedAbortEnable(0);
       return result;
     };
@@ -626,7 +629,8 @@ QV_EXPORT int batch_report_generate(bool silent) {
     const bool detail = r.iFeatureSummary || r.iErrorSummary || r.iAllErrors || r.design.iNumElmsPassed ||
                         r.design.iNumElmsFailed;
     WChar summary[T::kSummaryMaxChars + 1] = {};
-    batch_formatSummary(summary, std::size(summary), &totals, false, detail, certifying || r.iWaterMarks, 0, 0, 0,
+    const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined();
+    batch_formatSummary(summary, std::size(summary), &totals, fence, detail, certifying || r.iWaterMarks, 0, 0, 0,
                         seconds);
     if (!silent) errorMsg_logInfo(summary);
     comLog_print(true, 0, u"%s", summary);
