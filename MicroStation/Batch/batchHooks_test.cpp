@@ -1,8 +1,10 @@
 // The hooks of the report dialog's batch pages over the plug-in's resources: the page shown is
 // remembered and names the page the key-ins act on, the utility value takes its one form, a new
-// command type empties the value, and a match of the dialog's symbology edits the page's record.
+// command type empties the value, and a match of the dialog's symbology or of a located element
+// sets the record of its side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,8 +14,14 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
+#include "host/input/ModifyCommand.h"
+#include "host/testing/DgnFixture.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
 #include "qvDgnFile/qvDgnFile.h"
 
 namespace {
@@ -38,6 +46,7 @@ class BatchPages : public reporttest::ReportTest {
   }
   void TearDown() override {
     reportDialog_setSymbologyEditor(nullptr);
+    errorMsg_setMode(nullptr);
     dialogs.TearDown();
     ReportTest::TearDown();
   }
@@ -47,6 +56,7 @@ class BatchPages : public reporttest::ReportTest {
   }
   static auto& commands() { return gSettings.dialog.batchProcess.commands; }
   reporttest::PluginDialogs dialogs;
+  rt::testing::TempDir dir;
   MSDialogP db = nullptr;
 };
 
@@ -109,6 +119,40 @@ TEST_F(BatchPages, AMatchOfTheDialogsSymbologyEditsTheRecordOfItsSide) {
   EXPECT_STREQ(batch_searchRecord()->options.levelRange, "Walls");
   ASSERT_NO_FATAL_FAILURE(run("set oBtn 37192 0"));
   EXPECT_EQ(gEdits, 2) << "all elements need no symbology";
+}
+
+// Matching a located element: the pick takes the element's symbology into the search record and
+// says what will be matched.
+TEST_F(BatchPages, ALocatedElementGivesTheSearchItsSymbology) {
+  const std::string path = dir / "located.dgn";
+  UInt32 pos = 0;
+  {
+    dgnTest::FileBuilder fb(rt::fromUtf8(path).c_str(), false);
+    auto m = fb.Model();
+    pos = m.Colour(5).Text(u"ROAD", {0, 0, 0}, 1);
+    ASSERT_EQ(fb.Write(path), 0);
+  }
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(path).c_str(), nullptr), 0);
+  std::copy(std::begin(kMainSettingsSupportedTypes), std::end(kMainSettingsSupportedTypes),
+            std::begin(gSettings.runtime.iSupportedTypesA));
+  ERRORMSG_MODE mode{};
+  mode.graphicsActive = 1;  // the message is shown, as in a session with graphics
+  errorMsg_setMode(&mode);
+  ASSERT_NO_FATAL_FAILURE(run("page tbPL 42321 3"));
+  *batch_searchRecord() = {};
+  commands().iSearchForAction = 0;
+  reportDialog_update();
+  mdlDialog_itemsSynch(db);
+  ASSERT_NO_FATAL_FAILURE(run("set oBtn 37192 1"));
+  ASSERT_TRUE(stateHost_isModifyActive()) << "the user is asked to locate an element";
+  dlgHost_reset();
+  ASSERT_EQ(stateHost_pickElement(pos, mdlModelRef_getActive()), 0);
+  EXPECT_STREQ(batch_searchRecord()->options.colourRange, "5");
+  DlgHostMessageBox box{};
+  ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+  EXPECT_EQ(rt::toUtf8(box.text).rfind("All elements will be matched with this symbology:\n\n", 0), 0u)
+      << rt::toUtf8(box.text);
+  EXPECT_EQ(batch_replaceRecord()->options.colourRange[0], 0) << "the replacement is untouched";
 }
 
 }  // namespace
