@@ -12,6 +12,8 @@
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Batch/batchUtility.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "errorMsg/errorMsg.h"
@@ -153,6 +155,39 @@ TEST_F(BatchPages, ALocatedElementGivesTheSearchItsSymbology) {
   EXPECT_EQ(rt::toUtf8(box.text).rfind("All elements will be matched with this symbology:\n\n", 0), 0u)
       << rt::toUtf8(box.text);
   EXPECT_EQ(batch_replaceRecord()->options.colourRange[0], 0) << "the replacement is untouched";
+}
+
+// Matching a picked feature: the picker offers the features of the side's type, and the chosen
+// one's options and name go to that side.
+TEST_F(BatchPages, APickedFeatureOfTheSidesTypeGivesItsOptionsAndName) {
+  featureTest::Tree tree{"T\n  Roads:3\n  Door:0\n"};
+  featureModel_getSettings()->loadedTree = tree.head;
+  ASSERT_NO_FATAL_FAILURE(run("page tbPL 42321 3"));
+  const struct {
+    int action;
+    const char* picked;
+    int type;
+  } cases[] = {{0, "Roads", FEATURE_TYPE_Text}, {1, "Door", FEATURE_TYPE_Cell}};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.picked);
+    *batch_replaceRecord() = {};
+    commands().cReplaceFeatureNameA[0] = 0;
+    commands().iReplaceWithMatch = 0;
+    commands().iSearchForAction = commands().iReplaceWithAction = c.action;
+    reportDialog_update();
+    mdlDialog_itemsSynch(db);
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript("dialog 64\nselect lBox 36927 0\nok\n", &error), 0) << (error ? error : "");
+    ASSERT_NO_FATAL_FAILURE(run("set oBtn 37193 2"));
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "the picker was shown";
+    EXPECT_STREQ(batch_replaceRecord()->options.name, c.picked);
+    EXPECT_EQ(batch_replaceRecord()->options.featureType, c.type);
+    const std::string name = commands().cReplaceFeatureNameA;
+    EXPECT_EQ(name.substr(0, 1), "T") << name;
+    EXPECT_EQ(name.substr(name.size() - std::strlen(c.picked)), c.picked) << name;
+    for (QVLIB_SYMBOLOGYFEATURE* f = tree.head; f; f = f->next) f->flags &= ~0x80u;
+  }
+  featureModel_getSettings()->loadedTree = nullptr;
 }
 
 }  // namespace
