@@ -572,6 +572,12 @@ QV_EXPORT int batch_report_generate(bool silent) {
       return finish();
     }
     reportOpts_setWatermarkSettings(nullptr);
+    // Design-file checks without their configuration are switched off; the name chosen in the
+    // report dialog's combo gives the report's internal name (its number).
+    reportOpts_disableUndefinedColumns();
+    if (MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr))
+      if (DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, REPORTDIALOG_ReportName, 0))
+        reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(combo->rawItemP));
     WChar name[256] = {};
     const std::u16string typed = rt::fromUtf8(r.cReportNameA);
     typed.copy(name, std::min<size_t>(typed.size(), 255));
