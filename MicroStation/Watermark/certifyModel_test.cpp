@@ -1,0 +1,251 @@
+// The certification run of a model: a drawing with a marker cell is certified (the marker gives
+// way to a watermark with the new record), checked again unchanged, then changed and checked:
+// the watermark is crossed, and stays crossed. The rows each case writes, the missing library
+// cell, a model without markers or watermarks, a failed conformance check and the key-in's
+// privilege test.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Watermark/certifyModel.h"
+#include "MicroStation/Watermark/watermarkMarker.h"
+#include "MicroStation/Watermark/watermarkPlace.h"
+#include "MicroStation/Watermark/watermarkTesting.h"
+#include "MicroStation/Watermark/watermarkTexts.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlReference.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvCell/qvCell.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+using namespace wmTest;
+
+namespace {
+
+struct Row {
+  std::u16string status;
+  bool withRecord;
+  int16_t state;
+};
+std::vector<Row> gRows;
+
+int writeRow(WCharCP, WCharCP, WCharCP status, WatermarkInfo const* info) {
+  gRows.push_back({status ? status : u"", info != nullptr, info ? info->state : int16_t(-1)});
+  return 0;
+}
+
+std::vector<std::u16string> statuses() {
+  std::vector<std::u16string> out;
+  for (Row const& r : gRows) out.push_back(r.status);
+  return out;
+}
+
+class Certification : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = gSettings;
+    gRows.clear();
+    dgnTest::FileBuilder lib(u"certify.cel");
+    lib.AddCellModel(u"QV_STAMP", u"", false).Shape({{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {0, 20, 0}, {0, 0, 0}});
+    lib.AddCellModel(u"QVMARK", u"", false).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+    ASSERT_EQ(lib.Write(dir_ / "certify.cel"), 0);
+    auto& u = gSettings.currentUser;
+    std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", (dir_ / "certify.cel").c_str());
+    std::strcpy(u.cWatermarkCellA, "QV_STAMP");
+    std::strcpy(u.cCertMarkerCellA, "QVMARK");
+    std::strcpy(u.cFullNameA, "Anna Keller");
+    u.ulPrivileges = USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
+    gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;
+    line = w.m.Line({0, 0, 0}, {10, 0, 0});
+    w.m.Line({0, 5, 0}, {10, 5, 0});
+    w.m.CellOfThree(u"TREE", {20, 0, 0});
+    MarkerCellRecord r{};
+    marker_buildInfo(&r, u"QV_STAMP", u"Anna Keller", nullptr, nullptr, false, false, false);
+    w.placeMarker(u"QVMARK", r, {40, 0, 0});
+    marker = w.pos;
+    WChar name[512] = u"";
+    mdlModelRef_getDisplayName(mdlModelRef_getActive(), name, 512, u", ");
+    display = name;
+    watermark_setCurrentChecksumOptions(&options);
+  }
+  void TearDown() override {
+    gSettings = saved_;
+    certify_clearInProgress();
+  }
+
+  CertifyRun run(bool place, bool passed) {
+    CertifyRun r{};
+    r.modelName = r.masterName = display.c_str();
+    r.report = &report;
+    r.user = &gSettings.currentUser;
+    r.reason = u"Demo";
+    r.settings = &settings;
+    r.replaceExisting = true;
+    r.place = place;
+    r.passed = passed;
+    r.examineExisting = true;
+    r.watermarksFound = &found;
+    r.matchingMarkers = &markers;
+    r.markerSwitch = true;
+    r.invalidateOnFailure = true;
+    r.options = &options;
+    r.nestingDepth = -1;
+    return r;
+  }
+
+  // The watermark cells of the model: position and state of each.
+  std::vector<std::pair<UInt32, int>> watermarks() {
+    std::vector<std::pair<UInt32, int>> out;
+    for (UInt32 p = 1; p < 10000; ++p) {
+      MSElementDescrP d = nullptr;
+      if (mdlElmdscr_read(&d, p, w.m.Ref(), false, nullptr) <= 0) continue;
+      const bool cell = d->el.GetType() == MSELM_TYPE_CellHeader && d->h.filePos == p;
+      mdlElmdscr_freeAll(&d);
+      if (!cell) continue;
+      WatermarkInfo info;
+      if (watermarkUserData_readLinkages(p, &info, nullptr, nullptr, w.m.Ref(), nullptr) == 0)
+        out.emplace_back(p, info.state);
+      watermarkUserData_free(&info);
+    }
+    return out;
+  }
+
+  // Components of the cell at pos.
+  int components(UInt32 pos) {
+    MSElementDescrP d = nullptr;
+    if (mdlElmdscr_read(&d, pos, w.m.Ref(), false, nullptr) <= 0) return -1;
+    int n = 0;
+    for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) ++n;
+    mdlElmdscr_freeAll(&d);
+    return n;
+  }
+
+  rt::testing::TempDir dir_;
+  Watermarked w;
+  UInt32 line = 0, marker = 0;
+  std::u16string display;
+  CertifyReport report{u"1", nullptr, writeRow};
+  CertifySettings settings{};
+  QVLIB_CHECKSUMOPTIONS options{};
+  int found = 0, markers = 0;
+  DICTIONARY_SETTINGS saved_;
+};
+
+TEST_F(Certification, CertifyThenTamperThenCheckCrossesTheWatermark) {
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  ASSERT_EQ(statuses(), std::vector<std::u16string>{wmText::kResultCertified});
+  EXPECT_TRUE(gRows[0].withRecord);
+  EXPECT_EQ(markers, 1);
+  EXPECT_FALSE(certify_isInProgress()) << "the run gives the mark back";
+  auto placed = watermarks();
+  ASSERT_EQ(placed.size(), 1u) << "one watermark at the one marker";
+  EXPECT_EQ(placed[0].second, WATERMARK_STATE_VALID);
+  MSElementDescrP gone = nullptr;
+  EXPECT_LE(mdlElmdscr_read(&gone, marker, w.m.Ref(), false, nullptr), 0) << "the marker gives way";
+  mdlElmdscr_freeAll(&gone);
+
+  // Unchanged, the check passes (the marker named by the user is gone, which is a row of its own).
+  const std::u16string missingMarker = u"MISSING MARKER CELL 'QVMARK'";
+  gRows.clear();
+  CertifyRun check = run(false, true);
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultCertified}));
+  EXPECT_EQ(found, 1);
+  const int before = components(placed[0].first);
+
+  // One element changed through the host: the check fails and crosses the watermark once.
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, line, w.m.Ref(), false, nullptr), 0);
+  const UInt32 colour = 5;
+  mdlElement_setSymbology(&d->el, &colour, nullptr, nullptr);
+  ASSERT_NE(mdlElmdscr_rewriteInModel(d, line, w.m.Ref()), 0u);
+  mdlElmdscr_freeAll(&d);
+  gRows.clear();
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultMasterModified}));
+  const auto crossed = watermarks();
+  ASSERT_EQ(crossed.size(), 1u);
+  EXPECT_EQ(crossed[0].second, WATERMARK_STATE_INVALIDATED);
+  EXPECT_EQ(components(crossed[0].first), before + 1) << "one diagonal";
+
+  // A crossed watermark is not valid again: the next check reports it without crossing twice.
+  gRows.clear();
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  ASSERT_EQ(gRows.size(), 2u);
+  EXPECT_EQ(gRows[1].status, wmText::kResultMasterModified);
+  EXPECT_EQ(components(watermarks()[0].first), before + 1);
+}
+
+TEST_F(Certification, AModelThatFailedConformanceIsReportedAndItsWatermarkDoubleCrossed) {
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  const UInt32 pos = watermarks()[0].first;
+  const int before = components(pos);
+  gRows.clear();
+  gSettings.config.bReportDoublecrossOnFail = 1;
+  CertifyRun failed = run(false, false);
+  EXPECT_EQ(certify_certifyModel(&failed), 0);
+  // The new record of the failing master, then the valid watermark it invalidates.
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{u"MISSING MARKER CELL 'QVMARK'", wmText::kResultErrorsFound,
+                                                     wmText::kResultErrorsFound}));
+  const auto after = watermarks();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].second, WATERMARK_STATE_CONFORM_FAILED);
+  EXPECT_EQ(components(after[0].first), before + 2) << "both diagonals";
+}
+
+TEST_F(Certification, RowsOfRunsThatPlaceNothing) {
+  struct Case {
+    const char* name;
+    const char* watermarkCell;
+    bool removeMarker;
+    bool place;
+    std::vector<std::u16string> rows;
+  };
+  const std::u16string missingNamed = u"MISSING MARKER CELL 'QVMARK'";
+  const Case cases[] = {
+      {"library without the watermark cell", "NO_SUCH_STAMP", false, true, {wmText::kRowMissingLibCell}},
+      {"checking a model with a marker and no watermark", "QV_STAMP", false, false, {wmText::kRowNoWatermark}},
+      {"no marker and no watermark", "QV_STAMP", true, true, {missingNamed, wmText::kRowMissingMarker}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRows.clear();
+    std::strcpy(gSettings.currentUser.cWatermarkCellA, c.watermarkCell);
+    if (c.removeMarker) mdlElement_deleteInModel(marker, w.m.Ref());
+    CertifyRun r = run(c.place, true);
+    EXPECT_EQ(certify_certifyModel(&r), 0);
+    EXPECT_EQ(statuses(), c.rows);
+    EXPECT_TRUE(watermarks().empty());
+  }
+}
+
+TEST_F(Certification, TheKeyInNeedsBothPrivilegesAndForcesTheCertifySettings) {
+  auto& r = gSettings.dialog.report;
+  auto& scan = gSettings.dialog.conform.scanType;
+  gSettings.currentUser.ulPrivileges = USERPRIV_Certify;
+  r.iCertify = 1;
+  scan.iLinear = 0;
+  EXPECT_EQ(certify_cmd(true), 0);
+  EXPECT_EQ(r.iCertify, 0) << "without Place Marker Cells nothing is prepared";
+  EXPECT_EQ(scan.iLinear, 0);
+
+  gSettings.currentUser.ulPrivileges = USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
+  gSettings.dialog.conform.iClipFence = 1;
+  EXPECT_EQ(certify_cmd(true), 0);
+  EXPECT_EQ(r.iCertify, 1);
+  EXPECT_EQ(r.iWaterMarks, 1);
+  EXPECT_EQ(scan.iLinear, 1) << "every element type is scanned";
+  EXPECT_EQ(gSettings.dialog.conform.iClipFence, 0);
+  EXPECT_EQ(gSettings.dialog.conform.biClipFenceCleared, 1) << "the fence returns after the run";
+}
+
+}  // namespace
