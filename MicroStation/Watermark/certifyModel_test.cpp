@@ -5,6 +5,7 @@
 // privilege test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +20,12 @@
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dgn/DgnFile.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/geom/mdlView.h"
 #include "host/dgn/mdlReference.h"
+#include "host/dialog/MessageBox.h"
+#include "errorMsg/errorMsg.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvCell/qvCell.h"
 #include "qvStatus/qvStatus.h"
@@ -226,6 +232,109 @@ TEST_F(Certification, RowsOfRunsThatPlaceNothing) {
     EXPECT_EQ(statuses(), c.rows);
     EXPECT_TRUE(watermarks().empty());
   }
+}
+
+// Certifying again where a watermark stands: it is replaced at its place, or skipped by the
+// settings; a watermark of another cell name is never replaced, and its differing settings are
+// an alert (a row in a batch run, or nothing when differing settings stop interactive runs only).
+TEST_F(Certification, ExistingWatermarksAreReplacedSkippedOrComparedBySettings) {
+  CertifyRun first = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&first), 0);
+  const std::u16string missingMarker = u"MISSING MARKER CELL 'QVMARK'";
+  struct Case {
+    const char* name;
+    bool replace;
+    std::vector<std::u16string> rows;
+  };
+  const Case cases[] = {
+      {"replaced", true, {missingMarker, wmText::kResultCertified}},
+      {"kept by the settings", false, {missingMarker, wmText::kRowSkippedBySettings}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRows.clear();
+    CertifyRun again = run(true, true);
+    again.replaceExisting = c.replace;
+    EXPECT_EQ(certify_certifyModel(&again), 0);
+    EXPECT_EQ(statuses(), c.rows);
+    const auto now = watermarks();
+    ASSERT_EQ(now.size(), 1u) << "never two watermarks at one place";
+    EXPECT_EQ(now[0].second, WATERMARK_STATE_VALID);
+  }
+
+  // A valid watermark of another name, certified with metadata (the run checks none).
+  ASSERT_NE(addSampleWatermark(u"OLD_STAMP", {80, 0, 0}), 0u);
+  gSettings.config.iReportRefsNestlevel = 2;  // the old watermark's nesting depth
+  settings.cellExclusions = u"TITLE*,NORTH";  // and its exclusion cells
+  int skipped = 0;
+  for (bool stopInteractive : {false, true}) {
+    SCOPED_TRACE(stopInteractive);
+    gSettings.config.bCertifyNoDifferingStgs = stopInteractive;
+    gRows.clear();
+    CertifyRun again = run(true, true);
+    again.skipped = &skipped;
+    EXPECT_EQ(certify_certifyModel(&again), 0);
+    // The found watermarks come in file order, which the replacement changes.
+    std::vector<std::u16string> want = {missingMarker, wmText::kResultCertified, u"WATERMARK OLD_STAMP SKIPPED"};
+    if (!stopInteractive) want.push_back(wmText::kRowDifferingSettings);
+    std::vector<std::u16string> got = statuses();
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+  }
+  EXPECT_EQ(skipped, 2);
+  EXPECT_EQ(watermarks().size(), 2u);
+}
+
+// Update all after a change: with instant invalidation the file is checked and the watermark
+// crossed; without it the valid watermarks are only read again. Either way the block is lifted.
+TEST_F(Certification, UpdateAllChecksTheFileOnlyWithInstantInvalidation) {
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, line, w.m.Ref(), false, nullptr), 0);
+  const UInt32 colour = 7;
+  mdlElement_setSymbology(&d->el, &colour, nullptr, nullptr);
+  ASSERT_NE(mdlElmdscr_rewriteInModel(d, line, w.m.Ref()), 0u);
+  mdlElmdscr_freeAll(&d);
+  for (bool instant : {false, true}) {
+    SCOPED_TRACE(instant);
+    gSettings.config.bWatermarksInstantinvalidate = instant;
+    watermark_blockWatermarkUpdateAll();
+    watermark_updateAll();
+    EXPECT_FALSE(watermark_checkWatermarkUpdateAllBlocked());
+    const auto now = watermarks();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].second, instant ? WATERMARK_STATE_INVALIDATED : WATERMARK_STATE_VALID);
+  }
+  EXPECT_EQ(certify_checkFileModified(nullptr), kError);
+}
+
+// After a rejection in an interactive session the cross level, when the active view hides it,
+// is offered and switched on by Yes.
+TEST_F(Certification, TheHiddenCrossLevelIsOfferedAfterARejection) {
+  LevelId level = 0;
+  ASSERT_EQ(mdlSystem_getActiveDgnFile()->GetLevelCache().Create(u"WM-Cross", -1, &level), DGN_SUCCESS);
+  std::strcpy(gSettings.config.watermarkCrossSymbology.levelName, "WM-Cross");
+  const int view = mdlView_getCurrent();
+  ERRORMSG_MODE graphics{};
+  graphics.graphicsActive = 1;
+  errorMsg_setMode(&graphics);
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.runtime.bBatchActive = 0;
+  for (int answer : {ACTIONBUTTON_NO, ACTIONBUTTON_YES}) {
+    SCOPED_TRACE(answer);
+    ASSERT_EQ(mdlView_setLevelDisplay(w.m.Ref(), view, level, false), 0);
+    dlgHost_pushAnswer(answer);
+    EXPECT_EQ(watermark_askCrossLevelOn(), answer == ACTIONBUTTON_YES);
+    EXPECT_EQ(bool(mdlView_getLevelDisplay(w.m.Ref(), view, level, LEVEL_DISPLAY_TYPE_View)),
+              answer == ACTIONBUTTON_YES);
+    EXPECT_EQ(dlgHost_pendingAnswerCount(), 0) << "asked once";
+  }
+  EXPECT_FALSE(watermark_askCrossLevelOn()) << "a displayed level is not asked about";
+  ERRORMSG_MODE none{};
+  errorMsg_setMode(&none);
+  dlgHost_reset();
 }
 
 TEST_F(Certification, TheKeyInNeedsBothPrivilegesAndForcesTheCertifySettings) {
