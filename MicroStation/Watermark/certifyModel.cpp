@@ -724,7 +724,7 @@ QV_EXPORT int certify_cmd(bool silent) {
       if (ask && !prompts.iOverwriteWatermarks) ok = confirm(T::kContinueTitle, T::kReplaceWarning, &prompts.iOverwriteWatermarks);
       else if (!ask) comLog_print(true, 0, u"%s", T::kReplaceNote);
     }
-    if (ok) {
+    {  // shown whatever came before: the last warning shown decides
       const bool someOff = !scan.iLinear || !scan.iShape || !scan.iDim || !scan.iLeader || (!scan.iText && c.bCheckText) ||
                            (!scan.iCells && c.bCheckCells) || (!scan.iTags && c.bCheckTags) ||
                            (!scan.iHatch && c.bCheckPatterns) || (!scan.iSolid && c.bCheck3dObjects);

@@ -355,6 +355,38 @@ TEST_F(Certification, TheKeyInNeedsBothPrivilegesAndForcesTheCertifySettings) {
   EXPECT_EQ(scan.iLinear, 1) << "every element type is scanned";
   EXPECT_EQ(gSettings.dialog.conform.iClipFence, 0);
   EXPECT_EQ(gSettings.dialog.conform.biClipFenceCleared, 1) << "the fence returns after the run";
+
+  // Interactively (the confirmation switched off by its do-not-show choice): a cancelled warning
+  // about the scan types forces nothing.
+  ERRORMSG_MODE graphics{};
+  graphics.graphicsActive = 1;
+  errorMsg_setMode(&graphics);
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.runtime.bBatchActive = 0;
+  r.watermarkOpts.iReplaceWaterMark = 0;
+  gSettings.dialog.prompts.disabled.iBatchCommandPrompt = 1;
+  struct Case {
+    const char* name;
+    std::vector<int> answers;
+    int certify;
+  };
+  const Case cases[] = {
+      {"scan-type warning cancelled", {ACTIONBUTTON_CANCEL}, 0},
+      {"scan-type warning accepted", {ACTIONBUTTON_OK}, 1},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    r.iCertify = 0;
+    scan.iLinear = 0;
+    for (int a : c.answers) dlgHost_pushAnswer(a);
+    EXPECT_EQ(certify_cmd(false), 0);
+    EXPECT_EQ(dlgHost_pendingAnswerCount(), 0);
+    EXPECT_EQ(r.iCertify, c.certify);
+    EXPECT_EQ(scan.iLinear, c.certify);
+  }
+  ERRORMSG_MODE none{};
+  errorMsg_setMode(&none);
+  dlgHost_reset();
 }
 
 }  // namespace
