@@ -945,12 +945,14 @@ QV_EXPORT int certify_reportRow(WCharCP reportName, WCharCP modelName, WCharCP m
     QVLIB_CHECKSUMOPTIONS options{};
     watermark_setCurrentChecksumOptions(&options);
     UserProfile const user = gSettings.currentUser;
+    // A certification stores the feature tables it was checked with.
+    const std::u16string tables = utf(gSettings.dialog.ftm.cSelectedDictsA);
     CertifyRun run{};
     run.modelName = modelName;
     run.masterName = masterName ? masterName : modelName;
     run.report = &report;
     run.user = &user;
-    run.reason = reason;
+    run.reason = reason ? reason : tables.c_str();
     run.settings = &settings;
     run.replaceExisting = w.iReplaceWaterMark != 0;
     run.place = place;

@@ -98,7 +98,8 @@ QV_EXPORT bool watermark_askCrossLevelOn(void);
 
 // One row of a report run: the certification (place) or the watermark check of the model with the
 // report's settings (the watermark options, the configured lists and checksum options, the
-// logged-in user). The status of certify_certifyModel.
+// logged-in user); a null reason stores the selected feature tables. The status of
+// certify_certifyModel.
 QV_EXPORT int certify_reportRow(WCharCP reportName, WCharCP modelName, WCharCP masterName, bool place, bool passed,
                                 CertifyRowWriter write, WCharCP reason);
 
