@@ -752,8 +752,12 @@ QV_EXPORT int certify_cmd(bool silent) {
   });
 }
 
+}  // extern "C"
+
+namespace {
+
 // The checksum options a check of an existing watermark uses: its attribute ids and its flags.
-static void checkOptionsOf(QVLIB_CHECKSUMOPTIONS* options, WatermarkInfo const& w) {
+void checkOptionsOf(QVLIB_CHECKSUMOPTIONS* options, WatermarkInfo const& w) {
   auto flag = [&](int bit) { return (w.checkFlags & (1u << bit)) != 0; };
   auto option = [&](int bit) { return (w.options & (1u << bit)) != 0; };
   const bool f[19] = {true,       true,      true,      !flag(11), flag(12),  false,     true,
@@ -761,6 +765,47 @@ static void checkOptionsOf(QVLIB_CHECKSUMOPTIONS* options, WatermarkInfo const& 
                       option(3),  option(6), option(10), option(11), option(12)};
   watermark_setChecksumOptions(options, w.clearModifyIds, w.clearModifyCount, f);
 }
+
+// A check of an existing watermark in checking mode: the run's switches and lists from the
+// watermark, with what the run points at kept here.
+struct WatermarkCheck {
+  WatermarkScanPeriod period{};
+  QVLIB_CHECKSUMOPTIONS options{};
+  std::vector<std::pair<UInt32, DgnModelRefP>> modified;
+  int found = 0;
+  CertifyRun run{};
+
+  WatermarkCheck(WatermarkInfo const& w, WCharCP modelName, WCharCP masterName) {
+    WatermarkInfo copy = w;
+    watermarkInfo_getScanPeriod(&period, &copy);
+    checkOptionsOf(&options, w);
+    run.modelName = modelName;
+    run.masterName = masterName;
+    run.watermarkExclusions = w.excludedCells;
+    run.passed = run.examineExisting = true;
+    run.watermarksFound = &found;
+    run.rasterFrames = watermarkInfo_isChecksumRasterFrames(&w);
+    run.rasterAttachments = watermarkInfo_isChecksumRasterAttachments(&w);
+    run.markerSwitch = watermarkInfo_isChecksumMarkers(&w);
+    run.invalidateOnFailure = true;
+    run.options = &options;
+    run.modifiedSince = w.timePlaced;
+    run.scanPeriod = &period;
+    run.modified = &modified;
+    run.nestingDepth = w.nestingDepth;
+    run.ignoreGeoreferenced = watermarkInfo_isIgnoreGeorefs(&w);
+    run.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(&w);
+    run.ignoreClipped = watermarkInfo_isIgnoreClipped(&w);
+    run.ignoreExtracted = watermarkInfo_isIgnoreExtractedModels(&w);
+    run.ignoreHidden = watermarkInfo_isIgnoreHiddenModels(&w);
+  }
+  WatermarkCheck(WatermarkCheck const&) = delete;
+  WatermarkCheck& operator=(WatermarkCheck const&) = delete;
+};
+
+}  // namespace
+
+extern "C" {
 
 QV_EXPORT int certify_checkFileModified(WCharCP designName) {
   if (!designName || !*designName) return kError;
@@ -772,39 +817,16 @@ QV_EXPORT int certify_checkFileModified(WCharCP designName) {
     watermarkRead_getActiveWMSettings();
     const bool ownMark = !certify_isInProgress();
     certify_setInProgress();
+    // Nothing can be placed: no user; the lists are the watermark's own.
     UserProfile nobody{};
     CertifySettings settings{newest.excludedCells, newest.levelExclusions, newest.ignoredLevels, newest.ignoredRefFiles};
-    WatermarkScanPeriod period{};
-    WatermarkInfo copy = newest;
-    watermarkInfo_getScanPeriod(&period, &copy);
-    QVLIB_CHECKSUMOPTIONS options{};
-    checkOptionsOf(&options, newest);
-    std::vector<std::pair<UInt32, DgnModelRefP>> modified;
-    int found = 0;
-    CertifyRun run{};
-    run.modelName = run.masterName = designName;
+    WatermarkCheck check(newest, designName, designName);
+    CertifyRun& run = check.run;
     run.user = &nobody;
     run.settings = &settings;
-    run.watermarkExclusions = newest.excludedCells;
-    run.passed = run.examineExisting = true;
-    run.watermarksFound = &found;
     run.checkReferences = valid->references;
     run.metadata = valid->metadata;
-    run.rasterFrames = watermarkInfo_isChecksumRasterFrames(&newest);
-    run.rasterAttachments = watermarkInfo_isChecksumRasterAttachments(&newest);
     run.referenceClipping = (newest.checkFlags & WATERMARK_CHECK_REF_CLIPPING) != 0;
-    run.markerSwitch = watermarkInfo_isChecksumMarkers(&newest);
-    run.invalidateOnFailure = true;
-    run.options = &options;
-    run.modifiedSince = newest.timePlaced;
-    run.scanPeriod = &period;
-    run.modified = &modified;
-    run.nestingDepth = newest.nestingDepth;
-    run.ignoreGeoreferenced = watermarkInfo_isIgnoreGeorefs(&newest);
-    run.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(&newest);
-    run.ignoreClipped = watermarkInfo_isIgnoreClipped(&newest);
-    run.ignoreExtracted = watermarkInfo_isIgnoreExtractedModels(&newest);
-    run.ignoreHidden = watermarkInfo_isIgnoreHiddenModels(&newest);
     comLog_begin(T::kCheckFileModifiedSection, 1);
     certify_certifyModel(&run);
     comLog_end(T::kCheckFileModifiedSection, 1);
@@ -851,48 +873,26 @@ QV_EXPORT int watermark_showChanges(void) {
     const std::u16string design = displayName(model), master = displayName(mdlModelRef_getActive());
     WChar* details = nullptr;
     qvStringDynamic_add(&details, format(T::kShowChangesHead, design.c_str()).c_str());
-    std::vector<std::pair<UInt32, DgnModelRefP>> modified;
-    QVLIB_CHECKSUMOPTIONS options{};
-    checkOptionsOf(&options, info);
     const bool v401 = (info.checkFlags & WATERMARK_CHECK_FLAGS_VALID) != 0;
     auto flag = [&](uint16_t f) { return v401 && (info.checkFlags & f) != 0; };
-    WatermarkScanPeriod period{};
-    watermarkInfo_getScanPeriod(&period, &info);
     CertifySettings settings{};
     UserProfile const user = gSettings.currentUser;
-    int found = 0;
-    CertifyRun run{};
-    run.modelName = design.c_str();
-    run.masterName = master.c_str();
+    WatermarkCheck check(info, design.c_str(), master.c_str());
+    CertifyRun& run = check.run;
     run.details = &details;
     run.watermarkPos = gWatermarkDialog.filePos;
     run.watermarkModel = gWatermarkDialog.model;
     run.user = &user;
     run.settings = &settings;
-    run.watermarkExclusions = info.excludedCells;
-    run.passed = run.examineExisting = true;
-    run.watermarksFound = &found;
     run.referenceClipping = flag(WATERMARK_CHECK_REF_CLIPPING);
     run.signature = flag(WATERMARK_CHECK_SIGNATURE);
     run.metadata = flag(WATERMARK_CHECK_METADATA);
     run.checkReferences = flag(WATERMARK_CHECK_REFERENCES);
-    run.rasterFrames = watermarkInfo_isChecksumRasterFrames(&info);
-    run.rasterAttachments = watermarkInfo_isChecksumRasterAttachments(&info);
-    run.markerSwitch = watermarkInfo_isChecksumMarkers(&info);
-    run.invalidateOnFailure = true;
-    run.options = &options;
-    run.modifiedSince = info.timePlaced;
-    run.scanPeriod = &period;
-    run.modified = &modified;
-    run.nestingDepth = gSettings.config.bReportRefsLegacyNesting ? -1 : info.nestingDepth;
-    run.ignoreGeoreferenced = watermarkInfo_isIgnoreGeorefs(&info);
-    run.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(&info);
-    run.ignoreClipped = watermarkInfo_isIgnoreClipped(&info);
-    run.ignoreExtracted = watermarkInfo_isIgnoreExtractedModels(&info);
-    run.ignoreHidden = watermarkInfo_isIgnoreHiddenModels(&info);
+    if (gSettings.config.bReportRefsLegacyNesting) run.nestingDepth = -1;
     comLog_begin(T::kShowChangesSection, 1);
     const int status = certify_certifyModel(&run);
     comLog_end(T::kShowChangesSection, 1);
+    std::vector<std::pair<UInt32, DgnModelRefP>> const& modified = check.modified;
     if (!modified.empty()) {
       int choice = 0, toggle = 0;
       if (qvDialogMsgBox_radioOKCancel(&choice, &toggle, T::kInformationTitle, details, T::kSelectChanged, nullptr,

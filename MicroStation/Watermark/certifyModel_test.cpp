@@ -168,12 +168,7 @@ TEST_F(Certification, CertifyThenTamperThenCheckCrossesTheWatermark) {
   const int before = components(placed[0].first);
 
   // One element changed through the host: the check fails and crosses the watermark once.
-  MSElementDescrP d = nullptr;
-  ASSERT_GT(mdlElmdscr_read(&d, line, w.m.Ref(), false, nullptr), 0);
-  const UInt32 colour = 5;
-  mdlElement_setSymbology(&d->el, &colour, nullptr, nullptr);
-  ASSERT_NE(mdlElmdscr_rewriteInModel(d, line, w.m.Ref()), 0u);
-  mdlElmdscr_freeAll(&d);
+  ASSERT_NE(recolour(line, w.m.Ref(), 5), 0u);
   gRows.clear();
   EXPECT_EQ(certify_certifyModel(&check), 0);
   EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultMasterModified}));
@@ -291,12 +286,7 @@ TEST_F(Certification, ExistingWatermarksAreReplacedSkippedOrComparedBySettings) 
 TEST_F(Certification, UpdateAllChecksTheFileOnlyWithInstantInvalidation) {
   CertifyRun place = run(true, true);
   ASSERT_EQ(certify_certifyModel(&place), 0);
-  MSElementDescrP d = nullptr;
-  ASSERT_GT(mdlElmdscr_read(&d, line, w.m.Ref(), false, nullptr), 0);
-  const UInt32 colour = 7;
-  mdlElement_setSymbology(&d->el, &colour, nullptr, nullptr);
-  ASSERT_NE(mdlElmdscr_rewriteInModel(d, line, w.m.Ref()), 0u);
-  mdlElmdscr_freeAll(&d);
+  ASSERT_NE(recolour(line, w.m.Ref(), 7), 0u);
   for (bool instant : {false, true}) {
     SCOPED_TRACE(instant);
     gSettings.config.bWatermarksInstantinvalidate = instant;

@@ -97,12 +97,7 @@ TEST_F(CertifyScanTest, AChangedElementChangesTheChecksumAndIsListedAsModified) 
   configure(before);
   certify_scanModels(&before);
 
-  MSElementDescrP d = nullptr;
-  ASSERT_GT(mdlElmdscr_read(&d, line, w.m.Ref(), false, nullptr), 0);
-  const UInt32 colour = 5;
-  mdlElement_setSymbology(&d->el, &colour, nullptr, nullptr);
-  ASSERT_NE(mdlElmdscr_rewriteInModel(d, line, w.m.Ref()), 0u);
-  mdlElmdscr_freeAll(&d);
+  ASSERT_NE(recolour(line, w.m.Ref(), 5), 0u);
 
   CertifyScan after;
   configure(after);
