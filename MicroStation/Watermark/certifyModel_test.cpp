@@ -26,6 +26,7 @@
 #include "host/dgn/mdlReference.h"
 #include "host/dialog/MessageBox.h"
 #include "errorMsg/errorMsg.h"
+#include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvCell/qvCell.h"
 #include "qvStatus/qvStatus.h"
@@ -325,6 +326,47 @@ TEST_F(Certification, TheHiddenCrossLevelIsOfferedAfterARejection) {
   ERRORMSG_MODE none{};
   errorMsg_setMode(&none);
   dlgHost_reset();
+}
+
+// A master with 255 references is certified over all of them; with 256 the last one is not
+// scanned, the limit is a row of its own and the certification goes on over what was scanned.
+TEST_F(Certification, TheReferenceLimitIsARowAndTheRunGoesOn) {
+  dgnTest::FileBuilder ref(u"ref.dgn");
+  ref.Model().Line({0, 0, 0}, {1, 0, 0});
+  ASSERT_EQ(ref.Write(dir_ / "ref.dgn"), 0);
+  for (int references : {255, 256}) {
+    SCOPED_TRACE(references);
+    dgnTest::FileBuilder master(u"master.dgn");
+    master.Model().Line({0, 0, 0}, {10, 0, 0});
+    for (int i = 0; i < references; ++i) master.Reference(u"ref.dgn", nullptr, dgnTest::wide("R" + std::to_string(i)).c_str());
+    ASSERT_EQ(master.Write(dir_ / "master.dgn"), 0);
+    dgnHost_resetSession();
+    ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(dir_ / "master.dgn").c_str()), 0);
+    dgnTest::ModelBuilder m(*mdlModelRef_getDgnModel(mdlModelRef_getActive()));
+    const UInt32 cell = m.CellOfThree(u"QVMARK", {40, 0, 0});
+    MarkerCellRecord record{};
+    marker_buildInfo(&record, u"QV_STAMP", u"Anna Keller", nullptr, nullptr, false, false, false);
+    uint8_t* b = nullptr;
+    int n = 0;
+    ASSERT_EQ(watermarkUserData_buildMarker(&record, &b, &n), 0);
+    MSElementDescrP d = nullptr;
+    ASSERT_GT(mdlElmdscr_read(&d, cell, m.Ref(), false, nullptr), 0);
+    appendTo(d, {take(b, n)});
+    ASSERT_NE(mdlElmdscr_rewriteInModel(d, cell, m.Ref()), 0u);
+    mdlElmdscr_freeAll(&d);
+    WChar name[512] = u"";
+    mdlModelRef_getDisplayName(mdlModelRef_getActive(), name, 512, u", ");
+    display = name;
+    gRows.clear();
+    CertifyRun place = run(true, true);
+    place.checkReferences = true;
+    EXPECT_EQ(certify_certifyModel(&place), 0);
+    std::vector<std::u16string> want;
+    if (references == 256) want.push_back(wmText::kRowExceeded);
+    want.push_back(wmText::kResultCertified);
+    EXPECT_EQ(statuses(), want);
+  }
+  dgnHost_resetSession();
 }
 
 TEST_F(Certification, TheKeyInNeedsBothPrivilegesAndForcesTheCertifySettings) {
