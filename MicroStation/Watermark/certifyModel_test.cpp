@@ -328,35 +328,41 @@ TEST_F(Certification, TheHiddenCrossLevelIsOfferedAfterARejection) {
   dlgHost_reset();
 }
 
+// A master on disk with a line, the given number of attachments of ref.dgn (one line) and the
+// marker cell, opened as the active design file.
+void openMasterWithReferences(std::string const& dir, int references, std::u16string& display) {
+  dgnTest::FileBuilder ref(u"ref.dgn");
+  ref.Model().Line({0, 0, 0}, {1, 0, 0});
+  ASSERT_EQ(ref.Write(dir + "/ref.dgn"), 0);
+  dgnTest::FileBuilder master(u"master.dgn");
+  master.Model().Line({0, 0, 0}, {10, 0, 0});
+  for (int i = 0; i < references; ++i) master.Reference(u"ref.dgn", nullptr, dgnTest::wide("R" + std::to_string(i)).c_str());
+  ASSERT_EQ(master.Write(dir + "/master.dgn"), 0);
+  dgnHost_resetSession();
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(dir + "/master.dgn").c_str()), 0);
+  dgnTest::ModelBuilder m(*mdlModelRef_getDgnModel(mdlModelRef_getActive()));
+  const UInt32 cell = m.CellOfThree(u"QVMARK", {40, 0, 0});
+  MarkerCellRecord record{};
+  marker_buildInfo(&record, u"QV_STAMP", u"Anna Keller", nullptr, nullptr, false, false, false);
+  uint8_t* b = nullptr;
+  int n = 0;
+  ASSERT_EQ(watermarkUserData_buildMarker(&record, &b, &n), 0);
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, cell, m.Ref(), false, nullptr), 0);
+  appendTo(d, {take(b, n)});
+  ASSERT_NE(mdlElmdscr_rewriteInModel(d, cell, m.Ref()), 0u);
+  mdlElmdscr_freeAll(&d);
+  WChar name[512] = u"";
+  mdlModelRef_getDisplayName(mdlModelRef_getActive(), name, 512, u", ");
+  display = name;
+}
+
 // A master with 255 references is certified over all of them; with 256 the last one is not
 // scanned, the limit is a row of its own and the certification goes on over what was scanned.
 TEST_F(Certification, TheReferenceLimitIsARowAndTheRunGoesOn) {
-  dgnTest::FileBuilder ref(u"ref.dgn");
-  ref.Model().Line({0, 0, 0}, {1, 0, 0});
-  ASSERT_EQ(ref.Write(dir_ / "ref.dgn"), 0);
   for (int references : {255, 256}) {
     SCOPED_TRACE(references);
-    dgnTest::FileBuilder master(u"master.dgn");
-    master.Model().Line({0, 0, 0}, {10, 0, 0});
-    for (int i = 0; i < references; ++i) master.Reference(u"ref.dgn", nullptr, dgnTest::wide("R" + std::to_string(i)).c_str());
-    ASSERT_EQ(master.Write(dir_ / "master.dgn"), 0);
-    dgnHost_resetSession();
-    ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(dir_ / "master.dgn").c_str()), 0);
-    dgnTest::ModelBuilder m(*mdlModelRef_getDgnModel(mdlModelRef_getActive()));
-    const UInt32 cell = m.CellOfThree(u"QVMARK", {40, 0, 0});
-    MarkerCellRecord record{};
-    marker_buildInfo(&record, u"QV_STAMP", u"Anna Keller", nullptr, nullptr, false, false, false);
-    uint8_t* b = nullptr;
-    int n = 0;
-    ASSERT_EQ(watermarkUserData_buildMarker(&record, &b, &n), 0);
-    MSElementDescrP d = nullptr;
-    ASSERT_GT(mdlElmdscr_read(&d, cell, m.Ref(), false, nullptr), 0);
-    appendTo(d, {take(b, n)});
-    ASSERT_NE(mdlElmdscr_rewriteInModel(d, cell, m.Ref()), 0u);
-    mdlElmdscr_freeAll(&d);
-    WChar name[512] = u"";
-    mdlModelRef_getDisplayName(mdlModelRef_getActive(), name, 512, u", ");
-    display = name;
+    openMasterWithReferences(dir_.path(), references, display);
     gRows.clear();
     CertifyRun place = run(true, true);
     place.checkReferences = true;
@@ -366,6 +372,28 @@ TEST_F(Certification, TheReferenceLimitIsARowAndTheRunGoesOn) {
     want.push_back(wmText::kResultCertified);
     EXPECT_EQ(statuses(), want);
   }
+  dgnHost_resetSession();
+}
+
+// A master certified with its reference checks as certified; a reference attached since then
+// fails the check by its own text.
+TEST_F(Certification, AReferenceAttachedAfterCertificationFailsTheCheck) {
+  openMasterWithReferences(dir_.path(), 1, display);
+  CertifyRun place = run(true, true);
+  place.checkReferences = true;
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  const std::u16string missingMarker = u"MISSING MARKER CELL 'QVMARK'";
+  CertifyRun check = run(false, true);
+  check.checkReferences = true;
+  gRows.clear();
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultCertified}));
+  ASSERT_EQ(mdlRefFile_attach(nullptr, mdlModelRef_getActive(), dgnTest::wide(dir_ / "ref.dgn").c_str(), nullptr,
+                              u"Later", nullptr, 1.0, 1),
+            0);
+  gRows.clear();
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, u"FAILED: 1 REF(s) ATTACHED"}));
   dgnHost_resetSession();
 }
 
