@@ -20,6 +20,7 @@
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlReference.h"
 #include "host/ui/CompletionBar.h"
+#include "host/ui/mdlClip.h"
 #include "platform/rt_stream.h"
 #include "platform/testing/rt_temp_dir.h"
 
@@ -179,6 +180,53 @@ TEST(CertifyScanReferences, NestingDepthHiddenAndExtractedModelsDecideWhichRefer
     EXPECT_EQ(s.modelIndex, c.models);
     EXPECT_EQ(s.totals[0].countAsOne, 1) << "the master's line";
     for (int i = 1; i < s.modelIndex; ++i) EXPECT_EQ(s.totals[i].countAsOne, 1) << "model " << i;
+  }
+  dgnHost_resetSession();
+}
+
+// With reference clipping and clipped elements ignored, a reference element outside the
+// reference's clip boundary takes no part; one partly inside is visible and counts.
+TEST(CertifyScanReferences, ElementsOutsideAReferencesClipBoundaryAreLeftOut) {
+  rt::testing::TempDir dir;
+  {
+    dgnTest::FileBuilder ref(u"clipped.dgn");
+    ref.Model().Line({1, 1, 0}, {2, 1, 0});        // inside
+    ref.Model().Line({5, 5, 0}, {50, 5, 0});       // partly inside
+    ref.Model().Line({100, 100, 0}, {110, 100, 0}); // outside
+    ASSERT_EQ(ref.Write(dir / "clipped.dgn"), 0);
+    dgnTest::FileBuilder master(u"master.dgn");
+    master.Model().Line({0, 0, 0}, {4, 0, 0});
+    master.Reference(u"clipped.dgn", nullptr, u"C");
+    ASSERT_EQ(master.Write(dir / "master.dgn"), 0);
+  }
+  dgnHost_resetSession();
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(dir / "master.dgn").c_str()), 0);
+  ModelRefIteratorP it = nullptr;
+  ASSERT_EQ(mdlModelRefIterator_create(&it, mdlModelRef_getActive(), MODELREF_ITERATE_References, 0), 0);
+  DgnModelRefP clipped = mdlModelRefIterator_getFirst(it);
+  mdlModelRefIterator_free(&it);
+  ASSERT_NE(clipped, nullptr);
+  const DPoint3d boundary[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  ASSERT_EQ(mdlRefFile_setClipBoundary(clipped, boundary, 4), 0);
+  struct Case {
+    const char* name;
+    bool clipping, ignoreClipped;
+    int counted;
+  };
+  const Case cases[] = {
+      {"clipping and clipped elements ignored", true, true, 2},
+      {"clipped elements not ignored", true, false, 3},
+      {"clipping off", false, true, 3},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    CertifyScan s;
+    s.checkReferences = true;
+    s.referenceClipping = c.clipping;
+    s.ignoreClipped = c.ignoreClipped;
+    certify_scanModels(&s);
+    ASSERT_EQ(s.modelIndex, 2);
+    EXPECT_EQ(s.totals[1].countAsOne, c.counted);
   }
   dgnHost_resetSession();
 }
