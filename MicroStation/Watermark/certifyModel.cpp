@@ -586,9 +586,15 @@ int certifyModel(Run& run) {
   run.secondary = r.masterName && r.modelName && !sameDesign(r.modelName, r.masterName);
   if (!openModel(run)) return 0;
   mdlSystem_extendedAbortEnable(1);
-  struct AbortOff {
-    ~AbortOff() { mdlSystem_extendedAbortEnable(0); }
-  } abortOff;
+  // From the cell search to the end of the run the host hooks leave the model's changes alone.
+  struct Mark {
+    bool own = !certify_isInProgress();
+    Mark() { certify_setInProgress(); }
+    ~Mark() {
+      if (own) certify_clearInProgress();
+      mdlSystem_extendedAbortEnable(0);
+    }
+  } mark;
 
   if (r.place) {
     const std::u16string path = wmShared::expanded(run.library.c_str(), 511);
@@ -650,9 +656,7 @@ int certifyModel(Run& run) {
   }
   if (run.cancelled) return 0;
 
-  // Steps 9 to 12, with the in-progress mark.
-  const bool ownMark = !certify_isInProgress();
-  certify_setInProgress();
+  // Steps 9 to 12.
   if (r.place) checkBeforePlacing(run, matching);
   buildRecord(run);
   if (!run.cancelled) {
@@ -660,7 +664,6 @@ int certifyModel(Run& run) {
     else if (run.master() && !r.passed) run.row(T::kResultErrorsFound, &run.info);
     if (run.status == 0 || !(r.place && r.passed)) existingWatermarks(run);
   }
-  if (ownMark) certify_clearInProgress();
   return 0;
 }
 
