@@ -129,7 +129,7 @@ struct Run {
   bool master() const { return !secondary; }
 };
 
-// Step 1: the cell names, library and switches of a certification or a signature.
+// The cell names, library and switches of a certification or a signature.
 void takeCells(Run& run) {
   UserProfile const* u = run.r.user;
   if (!u) return;
@@ -177,7 +177,7 @@ bool sameDesign(WCharCP a, WCharCP b) {
 // Whether the display name names the active design file and model.
 bool isActive(WCharCP name) { return sameDesign(name, displayName(mdlModelRef_getActive()).c_str()); }
 
-// Step 3: the model's design file opened when neither it nor the master is active.
+// The model's design file opened when neither it nor the master is active.
 bool openModel(Run& run) {
   if (isActive(run.r.modelName) || isActive(run.r.masterName)) return true;
   WChar file[QVDGNFILE_FILE_SIZE] = {}, model[QVDGNFILE_NAME_SIZE] = {};
@@ -191,7 +191,7 @@ bool openModel(Run& run) {
   return false;
 }
 
-// Step 5 (placing): the current exclusion list with the members of the valid watermarks' lists
+// Placing: the current exclusion list with the members of the valid watermarks' lists
 // it does not match.
 void combineExclusions(Run& run) {
   CertifyScan& s = run.scan;
@@ -212,7 +212,7 @@ void combineExclusions(Run& run) {
   s.hasCombined = true;
 }
 
-// Step 5 (checking): old watermarks were stored with other checksum variants.
+// Checking: old watermarks were stored with other checksum variants.
 void legacyVariants(Run& run) {
   WatermarkValidTable* valid = watermarkRead_validTable();
   if (valid->count == 0) return;
@@ -252,7 +252,7 @@ void prepareScan(Run& run) {
   s.interactive = interactive();
 }
 
-// Step 9c: the first difference between the run's settings and a valid watermark's; empty when
+// The first difference between the run's settings and a valid watermark's; empty when
 // they agree.
 std::u16string differingSetting(Run& run, WatermarkInfo const& w) {
   CertifyRun const& r = run.r;
@@ -281,7 +281,7 @@ std::u16string differingSetting(Run& run, WatermarkInfo const& w) {
   return {};
 }
 
-// Step 9c: the alert text (exclusions, then settings) becomes a question or an error.
+// The alert text (exclusions, then settings) becomes a question or an error.
 void alert(Run& run, std::u16string text) {
   auto& prompts = gSettings.dialog.prompts.disabled;
   if (gSettings.config.bCertifyNoDifferingStgs) {
@@ -333,7 +333,7 @@ void checkDifferingSettings(Run& run) {
   }
 }
 
-// Step 9: the markers and watermarks found, and the settings of the existing watermarks.
+// Before placing: the markers and watermarks found, and the settings of the existing watermarks.
 void checkBeforePlacing(Run& run, int matchingMarkers) {
   auto& prompts = gSettings.dialog.prompts.disabled;
   if (matchingMarkers > 1 && run.master()) {
@@ -356,7 +356,7 @@ void checkBeforePlacing(Run& run, int matchingMarkers) {
   checkDifferingSettings(run);
 }
 
-// Step 10: the record new watermarks store.
+// The record new watermarks store.
 void buildRecord(Run& run) {
   CertifyRun const& r = run.r;
   CertifyScan const& s = run.scan;
@@ -421,7 +421,7 @@ bool samePosition(DPoint3d const& a, DPoint3d const& b) {
          std::lround(a.z) == std::lround(b.z);
 }
 
-// Step 11: one watermark for each matching marker.
+// One watermark for each matching marker.
 void placeAtMarkers(Run& run) {
   DgnModelRefP active = mdlModelRef_getActive();
   for (WatermarkMarkerEntry const& m : run.scan.markers) {
@@ -499,7 +499,7 @@ void verify(Run& run, WatermarkInfo& w) {
   run.row(out.status, &w);
 }
 
-// Step 12, placing and not passed, or checking a model that did not pass.
+// A valid watermark of a model that did not pass.
 void failWatermark(Run& run, WatermarkInfo& w) {
   auto& prompts = gSettings.dialog.prompts.disabled;
   if (w.model != mdlModelRef_getActive() || !watermarkInfo_isSetValid(&w) || watermark_isDigitalSignature(&w)) return;
@@ -527,7 +527,7 @@ void failWatermark(Run& run, WatermarkInfo& w) {
   }
 }
 
-// Step 12: the watermarks the scan found.
+// The watermarks the scan found: replaced, skipped, failed or verified.
 void existingWatermarks(Run& run) {
   CertifyRun const& r = run.r;
   DgnModelRefP active = mdlModelRef_getActive();
@@ -620,7 +620,7 @@ int certifyModel(Run& run) {
   for (std::u16string const& name : run.scan.invalidMarkers) run.row(format(T::kRowInvalidMarker, name.c_str()).c_str());
   if (r.modified) *r.modified = run.scan.modified;
 
-  // Step 7: the model limit and the user's abort.
+  // The model limit and the user's abort.
   if (run.scan.aborted) {
     run.row(T::kRowAborted);
     run.details(T::kRowAborted);
@@ -634,7 +634,7 @@ int certifyModel(Run& run) {
       run.cancel();
   }
 
-  // Step 8: the markers.
+  // The markers.
   int matching = 0;
   for (WatermarkMarkerEntry const& m : run.scan.markers) {
     bool matches = false;
@@ -656,7 +656,7 @@ int certifyModel(Run& run) {
   }
   if (run.cancelled) return 0;
 
-  // Steps 9 to 12.
+  // The checks before placing, the record, placement and the existing watermarks.
   if (r.place) checkBeforePlacing(run, matching);
   buildRecord(run);
   if (!run.cancelled) {
@@ -681,7 +681,7 @@ QV_EXPORT int certify_certifyModel(CertifyRun const* run) {
     const std::u16string remembered = displayName(mdlModelRef_getActive());
     Run state(*run);
     certifyModel(state);
-    // Step 13: the remembered design file and model come back.
+    // The remembered design file and model come back.
     if (!remembered.empty() && !isActive(remembered.c_str())) {
       WChar file[QVDGNFILE_FILE_SIZE] = {}, model[QVDGNFILE_NAME_SIZE] = {};
       qvDgnFile_splitFileNameModelName(remembered.c_str(), file, model);
