@@ -110,6 +110,7 @@ struct Run {
   std::u16string markerCell, watermarkCell, library;
   bool transient = false, trueScale = false;
   bool secondary = false;
+  int inheritedDepth = -2;  // the nesting depth of an existing watermark the new one takes; -2 none
   WatermarkInfo info{};  // the new certification record
 
   explicit Run(CertifyRun const& run) : r(run) {}
@@ -315,6 +316,7 @@ void checkDifferingSettings(Run& run) {
       text += T::kContinueQuestion;
       if (!confirm(T::kAlertTitle, text, nullptr)) return run.cancel();
       run.row(T::kRowDifferingSettings);
+      if (run.inheritedDepth == -2) run.inheritedDepth = w.nestingDepth;
     }
     if (prompts.iDifferingWMSettings) continue;
     std::u16string text;
@@ -372,7 +374,7 @@ void buildRecord(Run& run) {
   waterMarkInfo_build1(&run.info, counts.data(), sums.data(), user.c_str(), r.reason ? r.reason : u"", exclusions,
                        r.dictionaryVersions ? r.dictionaryVersions : u"", nullptr, nullptr, models,
                        WATERMARK_STATE_VALID);
-  waterMarkInfo_buildExtraInfo(&run.info, 0, r.expiry, r.scanPeriod, r.nestingDepth);
+  waterMarkInfo_buildExtraInfo(&run.info, 0, r.expiry, r.scanPeriod, s.nestingDepth);
   const uint32_t flags = r.options ? r.options->flags : 0;
   waterMarkInfo_build2(&run.info, r.checkReferences, r.metadata, r.signature, run.transient, run.trueScale, true,
                        r.referenceClipping, r.markerSwitch, flags, !r.rasterFrames, !r.rasterAttachments,
@@ -658,6 +660,19 @@ int certifyModel(Run& run) {
 
   // The checks before placing, the record, placement and the existing watermarks.
   if (r.place) checkBeforePlacing(run, matching);
+  if (!run.cancelled && run.inheritedDepth != -2 && run.inheritedDepth != run.scan.nestingDepth) {
+    // The new watermark certifies the references to the existing one's depth, so it is scanned
+    // again at that depth.
+    run.scan.clearResults();
+    run.scan.nestingDepth = run.inheritedDepth;
+    certify_scanModels(&run.scan);
+    if (r.modified) *r.modified = run.scan.modified;
+    if (run.scan.aborted) {
+      run.row(T::kRowAborted);
+      run.details(T::kRowAborted);
+      return 0;
+    }
+  }
   buildRecord(run);
   if (!run.cancelled) {
     if (r.place && r.passed && run.master()) placeAtMarkers(run);

@@ -280,6 +280,28 @@ TEST_F(Certification, ExistingWatermarksAreReplacedSkippedOrComparedBySettings) 
   }
   EXPECT_EQ(skipped, 2);
   EXPECT_EQ(watermarks().size(), 2u);
+
+  // Another nesting depth than the old watermark's: an alert, and the new watermark takes its
+  // depth so that the old one stays valid.
+  gSettings.config.iReportRefsNestlevel = 0;
+  gRows.clear();
+  CertifyRun deeper = run(true, true);
+  deeper.nestingDepth = 0;
+  EXPECT_EQ(certify_certifyModel(&deeper), 0);
+  const std::vector<std::u16string> rows = statuses();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), wmText::kRowDifferingSettings), 1)
+      << "the depth; the metadata alert stays silent in a batch run that stops interactive ones";
+  int stamps = 0;
+  for (auto const& [pos, state] : watermarks()) {
+    WatermarkInfo info;
+    ASSERT_EQ(watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, w.m.Ref(), nullptr), 0);
+    if (std::u16string(info.cellName) == u"QV_STAMP") {
+      ++stamps;
+      EXPECT_EQ(info.nestingDepth, 2);
+    }
+    watermarkUserData_free(&info);
+  }
+  EXPECT_EQ(stamps, 1);
 }
 
 // Update all after a change: with instant invalidation the file is checked and the watermark

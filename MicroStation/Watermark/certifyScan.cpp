@@ -275,6 +275,18 @@ CertifyScan::~CertifyScan() {
   for (WatermarkInfo& w : watermarks) watermarkUserData_free(&w);
 }
 
+void CertifyScan::clearResults() {
+  for (WatermarkInfo& w : watermarks) watermarkUserData_free(&w);
+  for (CertifyModelTotals& t : totals) t = CertifyModelTotals{};
+  modelIndex = missingFromCurrent = extraInCurrent = 0;
+  reprojected.clear();
+  watermarks.clear();
+  markers.clear();
+  invalidMarkers.clear();
+  modified.clear();
+  aborted = exceededModels = false;
+}
+
 bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
   if (!scan || !model) return false;
   CertifyScan& s = *scan;

@@ -58,6 +58,8 @@ struct QV_EXPORT CertifyScan {
   bool exceededModels = false;                     // the walk reached a model past the limit
 
   CertifyScan() = default;
+  // Forgets the results, keeping the parameters, for a scan again.
+  void clearResults();
   CertifyScan(CertifyScan const&) = delete;
   CertifyScan& operator=(CertifyScan const&) = delete;
   ~CertifyScan();
