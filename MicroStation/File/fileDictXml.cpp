@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MicroStation/FTE/ftmIO.h"
@@ -313,6 +314,37 @@ QV_EXPORT bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WChar
   return ok;
 }
 
+namespace {
+
+// The reader's queries all start at the schema element ("//" + its name), and each such query
+// walks the whole document. A document with one schema element (every file the writer leaves)
+// is asked each query relative to that element, which selects the same node; any other is asked
+// the queries as they stand.
+class SchemaQueries {
+ public:
+  explicit SchemaQueries(XmlDomRef dom) : dom_(dom) {
+    XmlNodeListRef list = nullptr;
+    if (mdlXMLDom_selectNodes(&list, dom, X::kRootXPath) == 0 && mdlXMLDomNodeList_getNumChildren(list) == 1)
+      mdlXMLDomNodeList_getFirstChild(&schema_.ref, list);
+    mdlXMLDomNodeList_free(list);
+  }
+  // As mdlXMLDom_selectSingleNode with an expression that starts with the schema query.
+  int select(XmlNodeRef* node, const char16_t* xpath) const {
+    const std::u16string_view expression(xpath), root(X::kRootXPath);
+    if (!schema_.ref || expression.substr(0, root.size()) != root) return mdlXMLDom_selectSingleNode(node, dom_, xpath);
+    const std::u16string_view rest = expression.substr(root.size());
+    if (rest.empty()) return mdlXMLDomNode_selectSingleNode(node, schema_.ref, u".");
+    if (rest[0] != u'/') return mdlXMLDom_selectSingleNode(node, dom_, xpath);
+    return mdlXMLDomNode_selectSingleNode(node, schema_.ref, std::u16string(rest.substr(1)).c_str());
+  }
+
+ private:
+  XmlDomRef dom_;
+  Node schema_;
+};
+
+}  // namespace
+
 QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path) {
   if (!destination || !path) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -326,9 +358,10 @@ QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int po
       errorMsg_logMessage(X::kNotXml, -119, 3, true);
       return kError;
     }
+    const SchemaQueries queries(dom);
     {
       Node sum;
-      if (mdlXMLDom_selectSingleNode(&sum.ref, dom, X::kChecksumXPath)) {
+      if (queries.select(&sum.ref, X::kChecksumXPath)) {
         errorMsg_logMessage(X::kMissingCrc, -119, 3, true);
       } else {
         char16_t text[65] = {0};
@@ -338,25 +371,25 @@ QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int po
         mdlXMLDom_removeChild(dom, sum.ref);
         Node root;
         uint32_t crc = 0;
-        if (mdlXMLDom_selectSingleNode(&root.ref, dom, X::kRootXPath) || !dictXml_checksum(root.ref, &crc) ||
+        if (queries.select(&root.ref, X::kRootXPath) || !dictXml_checksum(root.ref, &crc) ||
             crc != stored)
           errorMsg_logMessage(X::kCrcMismatch, -119, 3, true);
       }
     }
     Node header, table;
-    if (mdlXMLDom_selectSingleNode(&header.ref, dom, X::kHeaderXPath)) {
+    if (queries.select(&header.ref, X::kHeaderXPath)) {
       errorMsg_logMessage(X::kMissingHeader, -119, 3, true);
       return kError;
     }
-    if (mdlXMLDom_selectSingleNode(&table.ref, dom, X::kTableXPath)) {
+    if (queries.select(&table.ref, X::kTableXPath)) {
       errorMsg_logMessage(X::kMissingTable, -119, 3, true);
       return kError;
     }
     int total = 0;
     {
       Node type, count;
-      if (mdlXMLDom_selectSingleNode(&type.ref, dom, X::kTypeXPath) == 0 && !textOf(type.ref).empty() &&
-          mdlXMLDom_selectSingleNode(&count.ref, dom, X::kCountXPath) == 0)
+      if (queries.select(&type.ref, X::kTypeXPath) == 0 && !textOf(type.ref).empty() &&
+          queries.select(&count.ref, X::kCountXPath) == 0)
         total = std::atoi(rt::toUtf8(textOf(count.ref)).c_str());
     }
     WChar name[256] = {0};
