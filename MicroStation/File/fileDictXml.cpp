@@ -116,22 +116,33 @@ bool save(XmlDomRef dom, WCharCP path) {
   return mdlXMLDom_save(dom, XMLDOM_TARGET_File, path, nullptr, nullptr, u"utf-8", true, true, true) == 0;
 }
 
-std::u16string textOf(XmlNodeRef node) {
-  int length = 0;
-  if (mdlXMLDomElement_getValue(node, XMLVALUE_WideString, nullptr, &length)) return {};
-  std::u16string out(size_t(length) + 1, u'\0');
-  if (mdlXMLDomElement_getValue(node, XMLVALUE_WideString, out.data(), &length)) return {};
+// A value reader's whole text (up to an embedded terminator): read once into a buffer of a
+// typical value's size, and again at its full length only when it was cut.
+template <typename Read>
+std::u16string wholeText(Read read) {
+  constexpr int kFirst = 255;
+  std::u16string out(size_t(kFirst) + 1, u'\0');
+  int length = kFirst;
+  if (read(out.data(), &length)) return {};
+  if (length > kFirst) {
+    out.assign(size_t(length) + 1, u'\0');
+    if (read(out.data(), &length)) return {};
+  }
   out.resize(std::char_traits<char16_t>::length(out.c_str()));
   return out;
 }
 
+std::u16string textOf(XmlNodeRef node) {
+  return wholeText([&](char16_t* buffer, int* length) {
+    return mdlXMLDomElement_getValue(node, XMLVALUE_WideString, buffer, length);
+  });
+}
+
 std::u16string nameOf(XmlNodeRef node) {
-  int length = 0;
-  mdlXMLDomNode_getName(node, nullptr, &length);
-  std::u16string out(size_t(length) + 1, u'\0');
-  mdlXMLDomNode_getName(node, out.data(), &length);
-  out.resize(std::char_traits<char16_t>::length(out.c_str()));
-  return out;
+  return wholeText([&](char16_t* buffer, int* length) {
+    mdlXMLDomNode_getName(node, buffer, length);
+    return 0;
+  });
 }
 
 struct Import {
