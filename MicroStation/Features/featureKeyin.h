@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "MicroStation/Features/qvSymbDialog.h"
 #include "host/text/HostTypes.h"
@@ -90,3 +91,10 @@ int featureKeyin_getNotePlacementDialogFromKeyin(int32_t* method, WCharCP keyin)
 int featureKeyin_getTextPlacementDialogFromKeyin(int32_t* method, WCharCP keyin);
 
 }  // extern "C"
+
+namespace featureKeyin {
+// featureKeyin_getDialogFromKeyin for a script of ASCII characters only, as 8-bit text (read up
+// to a terminator, if it holds one): the same options, without a wide copy.
+int readAsciiScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view script, bool shapesAsLinear, bool setTypeMask,
+                    bool deriveType, WCharCP decimalFrom, WCharCP decimalTo);
+}  // namespace featureKeyin

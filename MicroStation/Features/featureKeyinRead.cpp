@@ -863,15 +863,12 @@ int readPlacement(int32_t* method, WCharCP keyin, F lookup) {
 
 }  // namespace
 
-extern "C" {
+namespace {
 
-QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, bool shapesAsLinear,
-                                              bool setTypeMask, bool deriveType, WCharCP decimalFrom,
-                                              WCharCP decimalTo) {
-  if (!options || !script) return kError;
-  try {
-    std::u16string wide(script, std::min<size_t>(std::char_traits<char16_t>::length(script), FEATUREKEYIN_SCRIPT_MAX));
-    std::string copy = narrow(wide.c_str());
+// Reads the 8-bit copy of a script into the options (see featureKeyin_getDialogFromKeyin).
+int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string const& copy, bool shapesAsLinear, bool setTypeMask,
+               bool deriveType, WCharCP decimalFrom, WCharCP decimalTo) {
+  {
     terminateTexts(*options);
     Reader r{*options, options->symbology, options->switches, shapesAsLinear, deriveType, {}, {}, {}, false, {}};
     if (decimalFrom && decimalTo) r.from = decimalFrom, r.to = decimalTo;
@@ -901,10 +898,40 @@ QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WC
     if (options->symbology.elementType == 0)
       options->symbology.elementType = featureDefaults_getElmTypeFromFeatureType(options->featureType);
     return 0;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, bool shapesAsLinear,
+                                              bool setTypeMask, bool deriveType, WCharCP decimalFrom,
+                                              WCharCP decimalTo) {
+  if (!options || !script) return kError;
+  try {
+    std::u16string wide(script, std::min<size_t>(std::char_traits<char16_t>::length(script), FEATUREKEYIN_SCRIPT_MAX));
+    return readScript(options, narrow(wide.c_str()), shapesAsLinear, setTypeMask, deriveType, decimalFrom, decimalTo);
   } catch (...) {
     return 0;  // the copy of the script could not be made
   }
 }
+
+}  // extern "C"
+
+int featureKeyin::readAsciiScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view script, bool shapesAsLinear,
+                                  bool setTypeMask, bool deriveType, WCharCP decimalFrom, WCharCP decimalTo) {
+  if (!options) return kError;
+  try {
+    // ASCII is its own wide and locale text: the copy the wide reader would make, without the round trip.
+    script = script.substr(0, std::min(script.find('\0'), size_t(FEATUREKEYIN_SCRIPT_MAX)));
+    return readScript(options, std::string(script), shapesAsLinear, setTypeMask, deriveType, decimalFrom, decimalTo);
+  } catch (...) {
+    return 0;
+  }
+}
+
+extern "C" {
 
 QV_EXPORT int featureKeyin_getDimSymbolDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP keyin) {
   if (!options || !keyin) return kError;
