@@ -1064,7 +1064,8 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* par
       copyText(o.keyinScript, sizeof o.keyinScript, script);
       const bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
       if (std::all_of(script.begin(), script.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        featureKeyin::readAsciiScript(&o, script, shapesAsLinear, false, false, decimalFrom, decimalTo);
+        featureKeyin_getDialogFromAsciiKeyin(&o, script.data(), script.size(), shapesAsLinear, false, false, decimalFrom,
+                                             decimalTo);
       } else {
         std::u16string wide = fileDict::decode(script, std::string());
         featureKeyin_getDialogFromKeyin(&o, wide.c_str(), shapesAsLinear, false, false, decimalFrom, decimalTo);

@@ -917,21 +917,19 @@ QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WC
   }
 }
 
-}  // extern "C"
-
-int featureKeyin::readAsciiScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view script, bool shapesAsLinear,
-                                  bool setTypeMask, bool deriveType, WCharCP decimalFrom, WCharCP decimalTo) {
-  if (!options) return kError;
+QV_EXPORT int featureKeyin_getDialogFromAsciiKeyin(QVLIB_SYMBOLOGYDIALOG* options, const char* script, size_t length,
+                                                   bool shapesAsLinear, bool setTypeMask, bool deriveType,
+                                                   WCharCP decimalFrom, WCharCP decimalTo) {
+  if (!options || !script) return kError;
   try {
-    // ASCII is its own wide and locale text: the copy the wide reader would make, without the round trip.
-    script = script.substr(0, std::min(script.find('\0'), size_t(FEATUREKEYIN_SCRIPT_MAX)));
-    return readScript(options, std::string(script), shapesAsLinear, setTypeMask, deriveType, decimalFrom, decimalTo);
+    // ASCII is its own wide and locale text: the copy the wide reader makes, without the round trip.
+    std::string_view text(script, length);
+    text = text.substr(0, std::min(text.find('\0'), size_t(FEATUREKEYIN_SCRIPT_MAX)));
+    return readScript(options, std::string(text), shapesAsLinear, setTypeMask, deriveType, decimalFrom, decimalTo);
   } catch (...) {
-    return 0;
+    return 0;  // the copy of the script could not be made
   }
 }
-
-extern "C" {
 
 QV_EXPORT int featureKeyin_getDimSymbolDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP keyin) {
   if (!options || !keyin) return kError;
