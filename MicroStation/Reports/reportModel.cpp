@@ -428,9 +428,12 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     if (abort) *abort = true;
     result = qv::kError;
   } else {
+    // The model's lists go in at one commit, each list still kept or dropped whole.
+    reportLog::beginModelTransaction();
     writeList(walk.lists[0], REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record, model);
     writeList(walk.lists[1], REPORT_KIND_AllErrors, T::kWritingDetailedErrors, record, model);
     writeList(walk.lists[2], REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record, model);
+    reportLog::endModelTransaction();
   }
   for (QVLIB_LINKEDLISTNODE*& list : walk.lists)
     if (list) qvList_destroy(&list);
