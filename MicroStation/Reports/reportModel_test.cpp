@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "MicroStation/Features/featureTestTree.h"
@@ -15,6 +16,7 @@
 #include "host/dgn/mdlReference.h"
 #include "host/testing/DgnFixture.h"
 #include "host/ui/Fence.h"
+#include "host/ui/mdlClip.h"
 #include "platform/rt_convert.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
@@ -347,6 +349,52 @@ TEST_F(ReportModel, AMissingReferenceIsCountedAndNotCheckedAndOnlyItsOwnRowCheck
       EXPECT_EQ(rows.find("<Num_Missing_Refs>"), std::string::npos) << rows;
     }
   }
+}
+
+// A reference clipped by its boundary: with references clipped, only its elements within the
+// boundary are checked (one of three); otherwise all of them.
+TEST_F(ReportModel, AClippedReferenceIsCheckedWithinItsBoundaryWhenReferencesAreClipped) {
+  const std::string dir = dgnTest::tempDir() + "/clipped";
+  std::filesystem::create_directories(dir);
+  {
+    dgnTest::FileBuilder child(rt::fromUtf8(dir + "/child.dgn").c_str(), false);
+    auto m = child.Model();
+    m.OnLevel(child.Level(u"Other"));
+    for (double y : {0.0, 10.0, 20.0}) m.Line({0, y, 0}, {1, y, 0});
+    ASSERT_EQ(child.Write(dir + "/child.dgn"), 0);
+  }
+  {
+    dgnTest::FileBuilder master(rt::fromUtf8(dir + "/master.dgn").c_str(), false);
+    master.Model().Line({0, 0, 0}, {1, 0, 0});
+    master.Reference(u"child.dgn", nullptr, u"Child");
+    ASSERT_EQ(master.Write(dir + "/master.dgn"), 0);
+  }
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/master.dgn").c_str(), nullptr), 0);
+  DgnModelRefP ref = mdlRefFile_getByIndex(mdlModelRef_getActive(), 0);
+  ASSERT_NE(ref, nullptr);
+  BoolInt notFound = 1;
+  ASSERT_EQ(mdlRefFile_getBooleanParameters(&notFound, REFERENCE_FILENOTFOUND, ref), 0);
+  ASSERT_FALSE(notFound);
+  const DPoint3d square[4] = {{-1, -1, 0}, {5, -1, 0}, {5, 5, 0}, {-1, 5, 0}};
+  ASSERT_EQ(mdlRefFile_setClipBoundary(ref, square, 4), 0);
+  WChar master[QVDGNFILE_DISPLAYNAME_SIZE] = {}, display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+  qvDgnFile_getDisplayName(master, mdlModelRef_getActive(), true, true);
+  qvDgnFile_getDisplayName(display, ref, true, true);
+  setText(record.masterName, master);
+  setText(record.rowName, display);
+  struct Case {
+    int clip;
+    int errors;
+  };
+  for (const Case& c : {Case{1, 1}, Case{0, 3}}) {
+    SCOPED_TRACE(c.clip);
+    gSettings.dialog.report.iClipReference = c.clip;
+    record.errors = record.passed = 0;
+    EXPECT_EQ(report_processModelsFunc(ref, &record), 0);
+    EXPECT_EQ(record.errors, c.errors);
+    EXPECT_EQ(record.passed, 0);
+  }
+  gSettings.dialog.report.iClipReference = 0;
 }
 
 TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLeavesTheRestOfIt) {
