@@ -1,6 +1,7 @@
 #include "MicroStation/Reports/reportModel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,9 @@
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/text/HostAlloc.h"
 #include "host/dgn/mdlReference.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/ui/CompletionBar.h"
@@ -189,6 +193,24 @@ bool insideClip(MSElementDescrP d, const ClipVector* clip, bool overlapCounts, D
   if (!clip) return true;
   return mdlElement_getType(&d->el) == MSELM_TYPE_CellHeader ? qvClip_isCellInside(d, clip, !overlapCounts, nullptr, model, 0)
                                                         : qvClip_isElemInside(d, clip, overlapCounts, nullptr, model);
+}
+
+// The fence becomes the tools' fence element: a copy of the element that defines it, or the
+// shape of its points.
+void keepFenceElement() {
+  MSElement* kept = toolsFence_getFenceElm();
+  MSElementDescrP descr = nullptr;
+  if (mdlFence_isDefinedByElement() && mdlFence_getElement(&descr) == 0 && descr) {
+    const int bytes = mdlElement_size(&descr->el);
+    if (bytes > 0 && size_t(bytes) <= sizeof *kept) std::memcpy(kept, &descr->el, size_t(bytes));
+    mdlElmdscr_freeAll(&descr);
+    return;
+  }
+  DPoint3d* points = nullptr;
+  int count = 0;
+  if (mdlFence_getPoints(&points, &count) != 0 || !points) return;
+  if (count >= 3) mdlShape_create(kept, nullptr, points, count, 0);
+  dlmSystem_mdlFree(points);
 }
 
 // The element walk's state of one model.
@@ -467,6 +489,7 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
       if (gSettings.dialog.conform.iClipFence && mdlFence_isDefined()) {
         gClips.fence = tools_getFenceClip();
         gClips.fenceOverlaps = (tools_getActiveFenceMode() & 1) != 0;
+        if (gClips.fence) keepFenceElement();
       }
       if (reference && gSettings.dialog.report.iClipReference && qvClip_getRefBoundary(&gClips.reference, model, true) != 0)
         gClips.reference = nullptr;

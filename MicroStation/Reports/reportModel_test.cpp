@@ -8,13 +8,21 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Tools/tools.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlElementGeometry.h"
+#include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/testing/DgnFixture.h"
+#include "host/text/HostAlloc.h"
 #include "host/ui/Fence.h"
 #include "host/ui/mdlClip.h"
 #include "platform/rt_convert.h"
@@ -173,6 +181,44 @@ TEST_F(ReportModel, AFenceLimitsTheCheckToWhatLiesInsideIt) {
     EXPECT_EQ(record.errors, c.errors);
     EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors).find("MULTIPLE SIGNATURE CELLS") != std::string::npos, c.signatureRow);
   }
+  mdlFence_clear(false);
+  gSettings.dialog.conform.iClipFence = 0;
+}
+
+// A fence clip makes the fence the tools' fence element: the shape of the fence's points, or a
+// copy of the element that defines the fence.
+TEST_F(ReportModel, TheFenceOfAClippedCheckBecomesTheFenceElement) {
+  gSettings.dialog.conform.iClipFence = 1;
+  auto fencePoints = [] {
+    MSElementDescrP d = nullptr;
+    EXPECT_EQ(mdlElmdscr_new(&d, nullptr, toolsFence_getFenceElm()), 0);
+    DPoint3d* points = nullptr;
+    int n = 0;
+    std::vector<std::pair<double, double>> out;
+    if (d && mdlElmdscr_stroke(&points, &n, d, 0) == 0)
+      for (int i = 0; i < n; ++i) out.emplace_back(points[i].x, points[i].y);
+    dlmSystem_mdlFree(points);
+    mdlElmdscr_freeAll(&d);
+    return out;
+  };
+  const std::vector<std::pair<double, double>> square{{-1, -1}, {2, -1}, {2, 2}, {-1, 2}, {-1, -1}};
+  *toolsFence_getFenceElm() = MSElement{};
+  const DPoint3d corners[] = {{-1, -1, 0}, {2, -1, 0}, {2, 2, 0}, {-1, 2, 0}};
+  ASSERT_EQ(mdlFence_fromPoints(corners, 4, 0), 0);
+  EXPECT_EQ(report_processModelsFunc(model, &record), 0);
+  EXPECT_EQ(mdlElement_getType(toolsFence_getFenceElm()), MSELM_TYPE_Shape);
+  EXPECT_EQ(fencePoints(), square);
+  // A fence by a shape element: its copy (a larger square here).
+  MSElement shape{};
+  const DPoint3d big[] = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}, {-5, -5, 0}};
+  ASSERT_EQ(mdlShape_create(&shape, nullptr, big, 5, 0), 0);
+  MSElementDescrP d = nullptr;
+  ASSERT_EQ(mdlElmdscr_new(&d, nullptr, &shape), 0);
+  ASSERT_EQ(mdlFence_fromElement(d, model, 0), 0);
+  mdlElmdscr_freeAll(&d);
+  EXPECT_EQ(report_processModelsFunc(model, &record), 0);
+  const std::vector<std::pair<double, double>> bigSquare{{-5, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, -5}};
+  EXPECT_EQ(fencePoints(), bigSquare);
   mdlFence_clear(false);
   gSettings.dialog.conform.iClipFence = 0;
 }
