@@ -26,6 +26,7 @@
 #include "host/ui/Fence.h"
 #include "host/ui/mdlClip.h"
 #include "platform/rt_convert.h"
+#include "qvData/dgnData.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -268,7 +269,7 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
          k.bBordersheetsDisallowOutside = 1;
          k.cBordersheetsPlotShapeP = plot;
          gOutside = 3;
-         ReportModelServices s{fakeOutside, nullptr, nullptr};
+         ReportModelServices s{fakeOutside, nullptr, nullptr, nullptr, nullptr, nullptr};
          report_setModelServices(&s);
        },
        "ELEMENTS OUTSIDE BORDER SHAPE", 0, 3, 3},
@@ -319,7 +320,7 @@ TEST_F(ReportModel, NoCellsAndValidResults) {
   static char plot[] = "Plot Shape";
   c.bBordersheetsDisallowOutside = 1;
   c.cBordersheetsPlotShapeP = plot;
-  ReportModelServices s{fakeOutside, nullptr, nullptr};
+  ReportModelServices s{fakeOutside, nullptr, nullptr, nullptr, nullptr, nullptr};
   report_setModelServices(&s);
   ASSERT_EQ(report_processModelsFunc(model, &record), 0);
   EXPECT_NE(rowsOf(REPORT_KIND_AllErrors).find("NO SIGNATURE CELLS"), std::string::npos);
@@ -443,6 +444,111 @@ TEST_F(ReportModel, AClippedReferenceIsCheckedWithinItsBoundaryWhenReferencesAre
   gSettings.dialog.report.iClipReference = 0;
 }
 
+// The branding services of the areas above: the discipline "Roads" has a folder while
+// gRoadsExists; "Signs" is loaded already; "Kerbs" loads (its feature takes lines on Kerb); any
+// other table cannot be loaded. Each load is noted with its source.
+bool gRoadsExists = true;
+std::vector<std::string> gLoads;
+bool fakeDisciplineExists(WCharCP discipline) { return gRoadsExists && std::u16string(discipline) == u"Roads"; }
+bool fakeTableLoaded(WCharCP table) { return std::u16string(table) == u"Signs"; }
+QVLIB_SYMBOLOGYFEATURE* fakeLoadTable(WCharCP table, WCharCP database, WCharCP discipline, int storageType) {
+  gLoads.push_back(rt::toUtf8(table) + "|" + rt::toUtf8(database) + "|" + rt::toUtf8(discipline) + "|" +
+                   std::to_string(storageType));
+  if (std::u16string(table) != u"Kerbs") return nullptr;
+  QVLIB_SYMBOLOGYFEATURE* root = featureTest::build("Kerbs\n  kerb\n");
+  QVLIB_SYMBOLOGYDIALOG& kerb = root->firstChild->options;
+  kerb.switches.allowedElementTypes[3] = 1;
+  kerb.switches.levelOn = 1;
+  std::strcpy(kerb.symbology.levelName, "Kerb");
+  QVLIB_SYMBOLOGYFEATURE* last = featureModel_getSettings()->loadedTree;
+  while (last->next) last = last->next;
+  last->next = root;
+  root->prev = last;
+  return root;
+}
+
+// A reference branded with the discipline "Roads" and its tables: the branding is taken when it
+// is in order with the log-in or may be loaded, its tables are loaded for the check of the model
+// only, refused by the allowed and disallowed lists, or named when they fail; a missing
+// discipline is an error; a disabled or overridden branding is left alone.
+TEST_F(ReportModel, ABrandedReferenceHasItsTablesLoadedForItsCheck) {
+  const std::string dir = dgnTest::tempDir() + "/branded";
+  std::filesystem::create_directories(dir);
+  {
+    dgnTest::FileBuilder child(rt::fromUtf8(dir + "/child.dgn").c_str(), false);
+    child.Model().OnLevel(child.Level(u"Kerb")).Line({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(child.Write(dir + "/child.dgn"), 0);
+  }
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/child.dgn").c_str(), nullptr), 0);
+  ASSERT_EQ(dgnData_storeDisciplineInDGN(u"", u"Roads", nullptr, u"Kerbs, Signs,Banned,Other,Bad", nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(mdlSystem_saveDesignFile(), 0);
+  {
+    dgnTest::FileBuilder master(rt::fromUtf8(dir + "/master.dgn").c_str(), false);
+    master.Model().Line({0, 0, 0}, {1, 0, 0});
+    master.Reference(u"child.dgn", nullptr, u"Child");
+    ASSERT_EQ(master.Write(dir + "/master.dgn"), 0);
+  }
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/master.dgn").c_str(), nullptr), 0);
+  DgnModelRefP ref = mdlRefFile_getByIndex(mdlModelRef_getActive(), 0);
+  ASSERT_NE(ref, nullptr);
+  WChar master[QVDGNFILE_DISPLAYNAME_SIZE] = {}, display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+  qvDgnFile_getDisplayName(master, mdlModelRef_getActive(), true, true);
+  qvDgnFile_getDisplayName(display, ref, true, true);
+  setText(record.masterName, master);
+  setText(record.rowName, display);
+  ReportModelServices services{nullptr, nullptr, nullptr, fakeDisciplineExists, fakeTableLoaded, fakeLoadTable};
+  report_setModelServices(&services);
+  static char allowed[] = "Kerbs;Signs;Banned;Bad", disallowed[] = "Banned";
+  gSettings.config.cAllowedTableNamesP = allowed;
+  gSettings.config.cDisallowedTableNamesP = disallowed;
+  const auto login = gSettings.login;
+  gSettings.login.Type = LOGINTYPE_Native;
+  struct Case {
+    const char* what;
+    const char* discipline;  // of the log-in
+    bool exists;             // the branded discipline's folder
+    int disableAutoload, override, reportOverride;
+    int passed, errors;
+    std::vector<std::string> loads;
+    std::vector<std::string> rows;  // texts in the individual errors
+  };
+  const std::vector<std::string> loads{"Kerbs||Roads|1", "Bad||Roads|1"};
+  const std::vector<std::string> tableRows{"BRANDED TABLE 'Other' NOT IN ALLOWED LIST",
+                                           "BRANDED TABLE 'Banned' IS IN DISALLOWED LIST",
+                                           "BRANDED TABLE 'Bad' COULD NOT BE LOADED"};
+  const Case cases[] = {
+      {"loaded from an existing discipline", "Civil", true, 0, 0, 0, 1, 0, loads, tableRows},
+      {"in order with the log-in's discipline", "Roads", false, 0, 0, 0, 1, 0, loads, tableRows},
+      {"a missing discipline", "Civil", false, 0, 0, 0, 0, 2, {}, {"BRANDED WITH MISSING DISCIPLINE 'Roads'"}},
+      {"autoload disabled", "Civil", true, 1, 0, 0, 0, 1, {}, {}},
+      {"overridden by the report", "Civil", true, 0, 1, 1, 0, 1, {}, {}},
+      {"the override set, the report's off", "Civil", true, 0, 1, 0, 1, 0, loads, tableRows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_M");
+    std::strcpy(gSettings.login.Discipline, c.discipline);
+    gRoadsExists = c.exists;
+    gSettings.config.bBrandingDisableAutoload = static_cast<uint8_t>(c.disableAutoload);
+    gSettings.config.bBrandingOverride = static_cast<uint8_t>(c.override);
+    gSettings.dialog.report.biBrandingOverride = c.reportOverride;
+    gLoads.clear();
+    record.errors = record.passed = 0;
+    EXPECT_EQ(report_processModelsFunc(ref, &record), 0);
+    EXPECT_EQ(record.passed, c.passed);
+    EXPECT_EQ(record.errors, c.errors);
+    EXPECT_EQ(gLoads, c.loads);
+    const std::string rows = rowsOf(REPORT_KIND_AllErrors);
+    for (const std::string& text : c.rows) EXPECT_NE(rows.find(text), std::string::npos) << text << "\n" << rows;
+    EXPECT_EQ(rows.find("BRANDED") != std::string::npos, !c.rows.empty()) << rows;
+    EXPECT_EQ(featureTable_findByTableName(featureModel_getSettings()->loadedTree, u"Kerbs", false), nullptr)
+        << "loaded for the model only";
+  }
+  gSettings.config.bBrandingDisableAutoload = gSettings.config.bBrandingOverride = 0;
+  gSettings.dialog.report.biBrandingOverride = 0;
+  gSettings.login = login;
+}
+
 TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLeavesTheRestOfIt) {
   // Two orphan cells of 250 failing components each.
   dgnTest::FileBuilder fb(u"orphans.dgn", false);
@@ -479,7 +585,7 @@ TEST_F(ReportModel, ANamedCellWhoseComponentsConformPassesUnderItsTextWhenAllowe
     cell.Add();
   }
   DgnModelRefP cells = activateAsTheRow(fb);
-  ReportModelServices services{nullptr, nullptr, fakeConforms};
+  ReportModelServices services{nullptr, nullptr, fakeConforms, nullptr, nullptr, nullptr};
   report_setModelServices(&services);
   struct Case {
     int allowed;
