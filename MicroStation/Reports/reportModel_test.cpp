@@ -132,6 +132,25 @@ class ReportModel : public ReportTest {
     setText(record.masterName, display);
     return active;
   }
+  // Writes master.dgn beside the folder's child.dgn, attaching it as "Child", opens it and makes
+  // the reference the record's row; the reference.
+  DgnModelRefP openMasterOf(const std::string& dir) {
+    {
+      dgnTest::FileBuilder master(rt::fromUtf8(dir + "/master.dgn").c_str(), false);
+      master.Model().Line({0, 0, 0}, {1, 0, 0});
+      master.Reference(u"child.dgn", nullptr, u"Child");
+      EXPECT_EQ(master.Write(dir + "/master.dgn"), 0);
+    }
+    EXPECT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/master.dgn").c_str(), nullptr), 0);
+    DgnModelRefP ref = mdlRefFile_getByIndex(mdlModelRef_getActive(), 0);
+    if (!ref) return nullptr;
+    WChar master[QVDGNFILE_DISPLAYNAME_SIZE] = {}, display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+    qvDgnFile_getDisplayName(master, mdlModelRef_getActive(), true, true);
+    qvDgnFile_getDisplayName(display, ref, true, true);
+    setText(record.masterName, master);
+    setText(record.rowName, display);
+    return ref;
+  }
   void TearDown() override {
     featureModel_getSettings()->loadedTree = nullptr;
     featureTable_destroyList(&tree);
@@ -410,25 +429,13 @@ TEST_F(ReportModel, AClippedReferenceIsCheckedWithinItsBoundaryWhenReferencesAre
     for (double y : {0.0, 10.0, 20.0}) m.Line({0, y, 0}, {1, y, 0});
     ASSERT_EQ(child.Write(dir + "/child.dgn"), 0);
   }
-  {
-    dgnTest::FileBuilder master(rt::fromUtf8(dir + "/master.dgn").c_str(), false);
-    master.Model().Line({0, 0, 0}, {1, 0, 0});
-    master.Reference(u"child.dgn", nullptr, u"Child");
-    ASSERT_EQ(master.Write(dir + "/master.dgn"), 0);
-  }
-  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/master.dgn").c_str(), nullptr), 0);
-  DgnModelRefP ref = mdlRefFile_getByIndex(mdlModelRef_getActive(), 0);
+  DgnModelRefP ref = openMasterOf(dir);
   ASSERT_NE(ref, nullptr);
   BoolInt notFound = 1;
   ASSERT_EQ(mdlRefFile_getBooleanParameters(&notFound, REFERENCE_FILENOTFOUND, ref), 0);
   ASSERT_FALSE(notFound);
   const DPoint3d square[4] = {{-1, -1, 0}, {5, -1, 0}, {5, 5, 0}, {-1, 5, 0}};
   ASSERT_EQ(mdlRefFile_setClipBoundary(ref, square, 4), 0);
-  WChar master[QVDGNFILE_DISPLAYNAME_SIZE] = {}, display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
-  qvDgnFile_getDisplayName(master, mdlModelRef_getActive(), true, true);
-  qvDgnFile_getDisplayName(display, ref, true, true);
-  setText(record.masterName, master);
-  setText(record.rowName, display);
   struct Case {
     int clip;
     int errors;
@@ -482,20 +489,8 @@ TEST_F(ReportModel, ABrandedReferenceHasItsTablesLoadedForItsCheck) {
   ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/child.dgn").c_str(), nullptr), 0);
   ASSERT_EQ(dgnData_storeDisciplineInDGN(u"", u"Roads", nullptr, u"Kerbs, Signs,Banned,Other,Bad", nullptr, nullptr, nullptr), 0);
   ASSERT_EQ(mdlSystem_saveDesignFile(), 0);
-  {
-    dgnTest::FileBuilder master(rt::fromUtf8(dir + "/master.dgn").c_str(), false);
-    master.Model().Line({0, 0, 0}, {1, 0, 0});
-    master.Reference(u"child.dgn", nullptr, u"Child");
-    ASSERT_EQ(master.Write(dir + "/master.dgn"), 0);
-  }
-  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/master.dgn").c_str(), nullptr), 0);
-  DgnModelRefP ref = mdlRefFile_getByIndex(mdlModelRef_getActive(), 0);
+  DgnModelRefP ref = openMasterOf(dir);
   ASSERT_NE(ref, nullptr);
-  WChar master[QVDGNFILE_DISPLAYNAME_SIZE] = {}, display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
-  qvDgnFile_getDisplayName(master, mdlModelRef_getActive(), true, true);
-  qvDgnFile_getDisplayName(display, ref, true, true);
-  setText(record.masterName, master);
-  setText(record.rowName, display);
   ReportModelServices services{nullptr, nullptr, nullptr, fakeDisciplineExists, fakeTableLoaded, fakeLoadTable};
   report_setModelServices(&services);
   static char allowed[] = "Kerbs;Signs;Banned;Bad", disallowed[] = "Banned";
