@@ -15,6 +15,7 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Tools/tools.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementGeometry.h"
@@ -150,6 +151,20 @@ class ReportModel : public ReportTest {
     setText(record.masterName, master);
     setText(record.rowName, display);
     return ref;
+  }
+  // child.dgn in the folder (a line on Kerb) branded with the discipline or database and the
+  // tables, attached to the master as openMasterOf does; the reference.
+  DgnModelRefP openBrandedChild(const std::string& dir, WCharCP discipline, WCharCP database, WCharCP tables) {
+    std::filesystem::create_directories(dir);
+    {
+      dgnTest::FileBuilder child(rt::fromUtf8(dir + "/child.dgn").c_str(), false);
+      child.Model().OnLevel(child.Level(u"Kerb")).Line({0, 0, 0}, {1, 0, 0});
+      EXPECT_EQ(child.Write(dir + "/child.dgn"), 0);
+    }
+    EXPECT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/child.dgn").c_str(), nullptr), 0);
+    EXPECT_EQ(dgnData_storeDisciplineInDGN(u"", discipline, database, tables, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(mdlSystem_saveDesignFile(), 0);
+    return openMasterOf(dir);
   }
   void TearDown() override {
     featureModel_getSettings()->loadedTree = nullptr;
@@ -480,16 +495,7 @@ QVLIB_SYMBOLOGYFEATURE* fakeLoadTable(WCharCP table, WCharCP database, WCharCP d
 // discipline is an error; a disabled or overridden branding is left alone.
 TEST_F(ReportModel, ABrandedReferenceHasItsTablesLoadedForItsCheck) {
   const std::string dir = dgnTest::tempDir() + "/branded";
-  std::filesystem::create_directories(dir);
-  {
-    dgnTest::FileBuilder child(rt::fromUtf8(dir + "/child.dgn").c_str(), false);
-    child.Model().OnLevel(child.Level(u"Kerb")).Line({0, 0, 0}, {1, 0, 0});
-    ASSERT_EQ(child.Write(dir + "/child.dgn"), 0);
-  }
-  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/child.dgn").c_str(), nullptr), 0);
-  ASSERT_EQ(dgnData_storeDisciplineInDGN(u"", u"Roads", nullptr, u"Kerbs, Signs,Banned,Other,Bad", nullptr, nullptr, nullptr), 0);
-  ASSERT_EQ(mdlSystem_saveDesignFile(), 0);
-  DgnModelRefP ref = openMasterOf(dir);
+  DgnModelRefP ref = openBrandedChild(dir, u"Roads", nullptr, u"Kerbs, Signs,Banned,Other,Bad");
   ASSERT_NE(ref, nullptr);
   ReportModelServices services{nullptr, nullptr, nullptr, fakeDisciplineExists, fakeTableLoaded, fakeLoadTable};
   report_setModelServices(&services);
@@ -542,6 +548,36 @@ TEST_F(ReportModel, ABrandedReferenceHasItsTablesLoadedForItsCheck) {
   gSettings.config.bBrandingDisableAutoload = gSettings.config.bBrandingOverride = 0;
   gSettings.dialog.report.biBrandingOverride = 0;
   gSettings.login = login;
+}
+
+// A reference branded with a database: under a database log-in a database that cannot be
+// attached is an error; under a discipline log-in the branding is not tested.
+TEST_F(ReportModel, ABrandedDatabaseThatCannotBeAttachedIsAnErrorOnlyUnderADatabaseLogIn) {
+  const std::string dir = dgnTest::tempDir() + "/brandedDb";
+  DgnModelRefP ref = openBrandedChild(dir, nullptr, u"GoneDb", u"Kerbs");
+  ASSERT_NE(ref, nullptr);
+  ReportModelServices services{nullptr, nullptr, nullptr, fakeDisciplineExists, fakeTableLoaded, fakeLoadTable};
+  report_setModelServices(&services);
+  mdlSystem_defineCfgVar(u"_QUORVEX_FILEDSN_DIR", rt::fromUtf8(dir).c_str(), ConfigurationVariableLevel::User);
+  const auto login = gSettings.login;
+  struct Case {
+    int loginType;
+    int errors;
+    bool row;
+  };
+  for (const Case& c : {Case{LOGINTYPE_Database, 2, true}, Case{LOGINTYPE_Native, 1, false}}) {
+    SCOPED_TRACE(c.loginType);
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_M");
+    gSettings.login.Type = c.loginType;
+    gLoads.clear();
+    record.errors = record.passed = 0;
+    EXPECT_EQ(report_processModelsFunc(ref, &record), 0);
+    EXPECT_EQ(record.errors, c.errors);
+    EXPECT_TRUE(gLoads.empty());
+    EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors).find("BRANDED WITH MISSING DATABASE 'GoneDb'") != std::string::npos, c.row);
+  }
+  gSettings.login = login;
+  mdlSystem_deleteCfgVar(u"_QUORVEX_FILEDSN_DIR");
 }
 
 TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLeavesTheRestOfIt) {
