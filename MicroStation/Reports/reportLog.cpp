@@ -264,7 +264,7 @@ struct ModelTransaction {
 };
 ModelTransaction gModel;
 
-// The savepoint statements of the model's transaction. 0 or the driver's status.
+// The savepoints of the model's transaction: one for the list being written, one for a row outside a list.
 constexpr WChar kListSavepoint[] = u"SAVEPOINT qv_list", kListRelease[] = u"RELEASE SAVEPOINT qv_list",
                 kListRollback[] = u"ROLLBACK TO SAVEPOINT qv_list", kRowSavepoint[] = u"SAVEPOINT qv_row",
                 kRowRelease[] = u"RELEASE SAVEPOINT qv_row", kRowRollback[] = u"ROLLBACK TO SAVEPOINT qv_row";
