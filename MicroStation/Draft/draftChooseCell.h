@@ -34,6 +34,7 @@ enum : int {
   CHOOSECELL_ScrollBar = 58000,
   CHOOSECELL_Scale = 40552,
   CHOOSECELL_History = 38056,
+  CHOOSECELL_PopupMenu = 31056,      // offered on a right press over the list or a preview
   CHOOSECELL_ClearCache = 34403,
   CHOOSECELL_ShowFilter = 35801,
   CHOOSECELL_ShowLibrary = 35802,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -317,6 +318,34 @@ TEST_F(CellSelector, TheGridLoadsOnePreviewPerVisibleCellAndCachesItsPicturesAsP
   ASSERT_TRUE(draftChooseCell_rowPicture(3));
   EXPECT_NE(draftChooseCell_rowPicture(3)[0], 255);
   EXPECT_GT(fs::last_write_time(mh), fs::last_write_time(library));
+}
+
+// A right press offers the selector's pop-up menu over the list and the previews only; docking
+// the window lays it out again.
+TEST_F(CellSelector, ARightPressOverTheListOrAPreviewOffersItsPopupMenu) {
+  MSDialogP db = openGrid(64);
+  ASSERT_TRUE(db);
+  struct Case {
+    UInt32 type;
+    int id, menu;
+  } const cases[] = {{RTYPE_Generic, CHOOSECELL_GridPreview, CHOOSECELL_PopupMenu},
+                     {RTYPE_ListBox, CHOOSECELL_List, CHOOSECELL_PopupMenu},
+                     {RTYPE_Generic, CHOOSECELL_Preview, CHOOSECELL_PopupMenu},
+                     {RTYPE_Text, CHOOSECELL_Filter, 0},
+                     {RTYPE_ComboBox, CHOOSECELL_Library, 0}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.id);
+    int menu = -1;
+    ASSERT_EQ(dialogMgr_popupMenuRequest(raw(db, c.type, c.id), 2, 2, &menu), 0);
+    EXPECT_EQ(menu, c.menu);
+  }
+  inputHost_reset();
+  ASSERT_EQ(mdlWindow_dockableSet(db, true), 0);
+  ASSERT_EQ(mdlWindow_dock(db, 1, 200, 300), 0);
+  std::vector<uint64_t> queued;
+  InputQueueEntry e{};
+  for (int i = 0; inputHost_getSent(i, &e); ++i) queued.push_back(e.commandNumber);
+  EXPECT_NE(std::find(queued.begin(), queued.end(), uint64_t(0x031d0a01) << 32), queued.end());
 }
 
 TEST_F(CellSelector, AGridPreviewNamesItsCellInABalloonOnlyWhileNamesAreNotDrawn) {

@@ -1013,6 +1013,21 @@ QV_EXPORT void draftChooseCellHooks_dialog(DialogMessage* dmP) {
       redrawGrid(db);
       break;
     }
+    case DIALOG_MESSAGE_POPUPMENU: {
+      // A right press over the list or a preview offers the selector's pop-up menu.
+      auto& p = dmP->u.popupMenu;
+      const int item = p.item ? p.item->id : 0;
+      if (p.button == DIALOGMGR_POPUP_BUTTON && p.event == DIALOGMGR_POPUP_EVENT &&
+          (item == CHOOSECELL_List || item == CHOOSECELL_GridPreview || item == CHOOSECELL_Preview))
+        p.menuId = CHOOSECELL_PopupMenu;
+      break;
+    }
+    case DIALOG_MESSAGE_DOCKINGSTATE:
+      // Docked or folded away: the docked window is laid out again at its new size.
+      if (dmP->u.dockingState.state == WINDOW_DOCKSTATE_DOCKED ||
+          dmP->u.dockingState.state == WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED)
+        queue(kCmdLayout);
+      break;
     case DIALOG_MESSAGE_MOUSEWHEEL: {
       if (!gridMode()) break;
       const int was = r.iScrollBarYPos;

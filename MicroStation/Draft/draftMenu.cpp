@@ -612,6 +612,25 @@ void handleDialog(DialogMessage* m) {
       if (s.iNETDockable) mdlWindow_dockableSet(m->db, true);
       break;
     }
+    case DIALOG_MESSAGE_POPUPMENU: {
+      // A right click asks for the pop-up menu of what is under the pointer; any other such
+      // button message takes the record's docked height as the one the docking key-ins use.
+      auto& p = m->u.popupMenu;
+      if (p.button == DIALOGMGR_POPUP_BUTTON && p.event == DIALOGMGR_POPUP_EVENT) {
+        const UInt32 type = p.item ? p.item->type : 0;
+        p.menuId = type == RTYPE_ListBox || type == RTYPE_Tree                       ? DRAFTMENU_POPUP_List
+                   : type == RTYPE_PushButton || type == RTYPE_IconPopup ? DRAFTMENU_POPUP_Icon
+                   : DRAFTMENU_POPUP_None;
+      } else if (index >= 0) {
+        gSettings.dialog.draft.iActiveDockHeight = gSettings.dialog.draft.dialog[index].iDockHeight;
+      }
+      break;
+    }
+    case DIALOG_MESSAGE_DOCKINGSTATE:
+      // A dialog docked with .NET docking stays dockable; the parts follow the new state.
+      if (index >= 0 && gSettings.dialog.draft.dialog[index].iNETDockable) mdlWindow_dockableSet(m->db, true);
+      draftDialog_update(m->db);
+      break;
     case DIALOG_MESSAGE_RESIZE: {
       if (index < 0 || m->u.resize.whichCorners == RESIZE_MOVE_ONLY) break;
       auto& r = m->u.resize;

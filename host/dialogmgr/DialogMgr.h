@@ -83,6 +83,7 @@ enum : int {
   DIALOG_MESSAGE_DOCKEDEXTENT = 26,
   DIALOG_MESSAGE_RESIZE = 28,
   DIALOG_MESSAGE_MOUSEWHEEL = 34,
+  DIALOG_MESSAGE_DOCKINGSTATE = 39,  // the window's docking state changed (u.dockingState.state)
 };
 // Item messages (DialogItemMessage.messageType).
 enum : int {
@@ -291,7 +292,8 @@ int mdlWindow_toFront(MSDialogP db);
 MSDialogP dialogMgr_frontDialog(void);
 // Docking: a dockable dialog docks at a position (1 left, 2 right, 3 top, 4 bottom) with an
 // extent in pixels; its hook gets the docked-extent message (26) first and may change the
-// extent. States: WINDOW_DOCKSTATE_*.
+// extent. States: WINDOW_DOCKSTATE_*; every change of state is told to the hook afterwards
+// (DIALOG_MESSAGE_DOCKINGSTATE with the new state).
 enum : int {
   WINDOW_DOCKSTATE_FLOATING = 0,
   WINDOW_DOCKSTATE_DOCKED = 1,

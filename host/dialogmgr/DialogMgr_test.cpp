@@ -588,8 +588,12 @@ TEST_F(DialogMgrTest, ConsoleModeReadsStepsUntilTheDialogCloses) {
 }
 
 TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
+  static std::vector<int> states;
+  states.clear();
   static const DialogHookInfo narrow[] = {{100, reinterpret_cast<void*>(+[](DialogMessage* m) {
                                              if (m->messageType == DIALOG_MESSAGE_DOCKEDEXTENT) m->u.dockedExtent.width = 120;
+                                             if (m->messageType == DIALOG_MESSAGE_DOCKINGSTATE)
+                                               states.push_back(m->u.dockingState.state);
                                            })}};
   mdlDialog_hookPublish(1, narrow);
   MSDialogP db = mdlDialog_open(nullptr, 500);
@@ -606,6 +610,11 @@ TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
   ASSERT_EQ(0, mdlWindow_undock(db, 10, 10));
   EXPECT_EQ(0, mdlWindow_dockPositionGet(db));
   EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_autoHideSet(db, true, true));   // floating windows do not auto-hide
+  // Each change of state is told once, after it happened; a refused or repeated one is not.
+  EXPECT_EQ(states, (std::vector<int>{WINDOW_DOCKSTATE_DOCKED, WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED,
+                                      WINDOW_DOCKSTATE_FLOATING}));
+  mdlWindow_undock(db, 0, 0);
+  EXPECT_EQ(states.size(), 3u);
   mdlDialog_closeDialog(db);
 }
 
