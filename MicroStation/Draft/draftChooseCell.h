@@ -35,9 +35,12 @@ enum : int {
   CHOOSECELL_Scale = 40552,
   CHOOSECELL_History = 38056,
   CHOOSECELL_PopupMenu = 31056,      // offered on a right press over the list or a preview
+  CHOOSECELL_POPUP_ListView = 1,     // search values of its view entries (its other entries
+  CHOOSECELL_POPUP_GridView = 2,     // carry the ids of the items they stand for)
   CHOOSECELL_ClearCache = 34403,
   CHOOSECELL_ShowFilter = 35801,
   CHOOSECELL_ShowLibrary = 35802,
+  CHOOSECELL_ShowNames = 40180,
   CHOOSECELL_PlaceOptions = 30542,
   CHOOSECELL_PreviewItemList = 56001,
   CHOOSECELL_ScrollBarItemList = 56002,

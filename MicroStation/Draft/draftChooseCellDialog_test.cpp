@@ -348,6 +348,86 @@ TEST_F(CellSelector, ARightPressOverTheListOrAPreviewOffersItsPopupMenu) {
   EXPECT_NE(std::find(queued.begin(), queued.end(), uint64_t(0x031d0a01) << 32), queued.end());
 }
 
+// The pop-up menu holds the display settings: its marks show them when it is offered, and its
+// entries switch the names and the view as their items do.
+TEST_F(CellSelector, ThePopupMenuShowsAndSwitchesTheDisplaySettings) {
+  MSDialogP db = openGrid(64, true);
+  ASSERT_TRUE(db);
+  auto& c = gSettings.dialog.draft.chooseCell;
+  RawItemHdr* preview = raw(db, RTYPE_Generic, CHOOSECELL_GridPreview);
+  ASSERT_TRUE(preview);
+  auto marked = [&](int value) {
+    int menu = 0;
+    EXPECT_EQ(dialogMgr_popupMenuRequest(preview, 1, 1, &menu), 0);
+    PulldownMenuP m = dialogMgr_popupMenuFind(db, CHOOSECELL_PopupMenu);
+    for (int k = 0, n = dialogMgr_pdmEntryCount(m); k < n; ++k) {
+      DialogMgrMenuEntry e{};
+      if (dialogMgr_pdmEntry(m, k, &e) && e.label && e.searchValue == value) return bool(e.marked);
+    }
+    ADD_FAILURE() << "no entry " << value;
+    return false;
+  };
+  EXPECT_TRUE(marked(CHOOSECELL_ShowNames));
+  EXPECT_TRUE(marked(CHOOSECELL_POPUP_GridView));
+  EXPECT_FALSE(marked(CHOOSECELL_POPUP_ListView));
+  ASSERT_EQ(dialogMgr_popupMenuChoose(preview, 1, 1, CHOOSECELL_ShowNames), 0);
+  EXPECT_EQ(c.iShowCellName, 0);
+  EXPECT_FALSE(marked(CHOOSECELL_ShowNames));
+  ASSERT_EQ(dialogMgr_popupMenuChoose(preview, 1, 1, CHOOSECELL_POPUP_ListView), 0);
+  EXPECT_EQ(c.iCellSelectorMode, 0);
+  EXPECT_TRUE(dialogMgr_rItemIsVisible(raw(db, RTYPE_ListBox, CHOOSECELL_List)));
+  EXPECT_EQ(mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, 0), nullptr) << "previews freed";
+  // Back to the grid from the list's own menu.
+  ASSERT_EQ(dialogMgr_popupMenuChoose(raw(db, RTYPE_ListBox, CHOOSECELL_List), 1, 1, CHOOSECELL_POPUP_GridView), 0);
+  EXPECT_EQ(c.iCellSelectorMode, 1);
+  EXPECT_FALSE(previewRows(db).empty());
+}
+
+// Choosing a preview where any cell may be chosen presses it in and raises the one chosen
+// before.
+TEST_F(CellSelector, TheChosenPreviewLooksPressedInAndThePreviousOneRaised) {
+  MSDialogP db = openGrid(64, false);
+  ASSERT_TRUE(db);
+  auto click = [&](int k) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, k);
+    ASSERT_TRUE(it);
+    DialogItemMessage m{};
+    m.db = db;
+    m.dialogItemP = it;
+    m.itemIndex = it->itemIndex;
+    m.messageType = DITEM_MESSAGE_BUTTON;
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = 1;
+    draftChooseCellHooks_generic(&m);
+  };
+  // The edges drawn since op `from`: the colour of each top-left edge, by the preview it frames.
+  auto topLeftEdges = [&](int from) {
+    std::vector<std::pair<int, UInt32>> out;
+    for (int i = from, n = dialogMgr_drawOpCount(db); i < n; ++i) {
+      DialogMgrDrawOp op{};
+      if (!dialogMgr_getDrawOp(db, i, &op) || op.kind != DIALOGMGR_DRAW_LINES) continue;
+      for (int k = 0; DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, k); ++k) {
+        BSIRect r{};
+        dialogMgr_itemRectPixels(&r, it);
+        if (op.bounds.originX == r.originX && op.bounds.originY == r.originY) {
+          out.push_back({k, op.rgb});
+          ++i;   // the bottom-right edge follows
+          break;
+        }
+      }
+    }
+    return out;
+  };
+  const UInt32 light = dialogMgr_menuColorRgb(2), dark = dialogMgr_menuColorRgb(3);
+  int from = dialogMgr_drawOpCount(db);
+  click(1);
+  EXPECT_EQ(topLeftEdges(from), (std::vector<std::pair<int, UInt32>>{{1, dark}}));
+  from = dialogMgr_drawOpCount(db);
+  click(3);
+  EXPECT_EQ(topLeftEdges(from), (std::vector<std::pair<int, UInt32>>{{1, light}, {3, dark}}));
+  EXPECT_EQ(std::string(gSettings.dialog.draft.chooseCell.cSelectedCellNameA), "MH");
+}
+
 TEST_F(CellSelector, AGridPreviewNamesItsCellInABalloonOnlyWhileNamesAreNotDrawn) {
   MSDialogP db = openGrid(64, true);
   ASSERT_TRUE(db);

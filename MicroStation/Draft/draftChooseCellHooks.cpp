@@ -347,6 +347,72 @@ void browse() {
   if (db) mdlDialog_itemsSynch(db);
 }
 
+// The pop-up menu's marks: the rows shown, the names, the view.
+void markPopupMenu(MSDialogP db) {
+  PulldownMenuP menu = dialogMgr_popupMenuFind(db, CHOOSECELL_PopupMenu);
+  auto const& r = rec();
+  for (int k = 0, n = dialogMgr_pdmEntryCount(menu); k < n; ++k) {
+    DialogMgrMenuEntry e{};
+    if (!dialogMgr_pdmEntry(menu, k, &e) || !e.label) continue;
+    int on = -1;
+    switch (e.searchValue) {
+      case CHOOSECELL_ShowFilter: on = r.iShowFilter != 0; break;
+      case CHOOSECELL_ShowLibrary: on = r.iShowCellLib != 0; break;
+      case CHOOSECELL_ShowNames: on = r.iShowCellName != 0; break;
+      case CHOOSECELL_POPUP_ListView: on = r.iCellSelectorMode == 0; break;
+      case CHOOSECELL_POPUP_GridView: on = r.iCellSelectorMode == 1; break;
+      default: break;
+    }
+    if (on >= 0) mdlDialog_textPDMItemSetMark(menu, k, on ? 2 : 1);
+  }
+}
+
+// An entry chosen from the pop-up menu: the rows and names switched as their toggles do, the
+// view changed, or the picture cache cleared.
+void choosePopupEntry(MSDialogP db, int value) {
+  auto& r = rec();
+  switch (value) {
+    case CHOOSECELL_ShowFilter:
+      r.iShowFilter = !r.iShowFilter;
+      queue(r.iShowFilter ? kCmdFilterRowOn : kCmdFilterRowOff);
+      break;
+    case CHOOSECELL_ShowLibrary:
+      r.iShowCellLib = !r.iShowCellLib;
+      queue(r.iShowCellLib ? kCmdLibraryRowOn : kCmdLibraryRowOff);
+      break;
+    case CHOOSECELL_ShowNames:
+    case CHOOSECELL_POPUP_ListView:
+    case CHOOSECELL_POPUP_GridView:
+      if (value == CHOOSECELL_ShowNames) r.iShowCellName = !r.iShowCellName;
+      else r.iCellSelectorMode = value == CHOOSECELL_POPUP_GridView ? 1 : 0;
+      draftChooseCell_setDisplayedItems(db);
+      layoutAgain(db);
+      redrawGrid(db);
+      break;
+    case CHOOSECELL_ClearCache: queue(kCmdClearCache); break;
+    default: return;
+  }
+  mdlDialog_itemsSynch(db);
+}
+
+// The edge of a grid preview that is still shown: raised, or sunken for the chosen one; below the
+// name when names stand above the pictures.
+void bevelPreview(MSDialogP db, RawItemHdr* preview, bool raised) {
+  if (!preview) return;
+  for (int k = 0; DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, k); ++k) {
+    if (it->rawItemP != preview) continue;
+    auto const& r = rec();
+    BSIRect rect{};
+    dialogMgr_itemRectPixels(&rect, it);
+    if (r.iShowCellName && r.iCellNameLocationMode == 0 && !r.biCellNameInside) {
+      const int shift = nameHeight() + r.iUserGapSize;
+      rect.originY += shift;
+      rect.cornerY += shift;
+    }
+    dialogMgr_drawBevel(db, &rect, raised);
+    return;
+  }
+}
 }  // namespace
 
 extern "C" {
@@ -654,10 +720,13 @@ QV_EXPORT int draftChooseCell_redrawSingleCellIcon(MSDialogP db, RawItemHdr* pre
   const int mode = r.iCellNameLocationMode, nh = nameHeight(), side = r.cellPixSizeS.x;
   if (!(inside && mode == 1)) mdlWindow_rectFill(db, &item, mdlWindow_backgroundColorGet(db));
   if (!picture) {
-    if (anyCell() || matchesPattern(name))
-      return qvElm_drawCellToWindow(nullptr, db, &item, name, nullptr, nullptr, nullptr, true, false, r.iViewNum);
-    mdlWindow_rectDraw(db, &item);
-    return kError;
+    // No picture yet: an allowed cell is drawn live, either way the place gets a raised edge.
+    const int status = anyCell() || matchesPattern(name)
+                           ? qvElm_drawCellToWindow(nullptr, db, &item, name, nullptr, nullptr, nullptr, true, false,
+                                                    r.iViewNum)
+                           : kError;
+    dialogMgr_drawBevel(db, &item, true);
+    return status;
   }
   BSIRect pic{item.originX, item.originY, item.originX + side - 1, item.originY + side - 1};
   if (names && mode == 0 && !inside) pic.originY += nh, pic.cornerY += nh;
@@ -1018,8 +1087,10 @@ QV_EXPORT void draftChooseCellHooks_dialog(DialogMessage* dmP) {
       auto& p = dmP->u.popupMenu;
       const int item = p.item ? p.item->id : 0;
       if (p.button == DIALOGMGR_POPUP_BUTTON && p.event == DIALOGMGR_POPUP_EVENT &&
-          (item == CHOOSECELL_List || item == CHOOSECELL_GridPreview || item == CHOOSECELL_Preview))
+          (item == CHOOSECELL_List || item == CHOOSECELL_GridPreview || item == CHOOSECELL_Preview)) {
+        markPopupMenu(db);
         p.menuId = CHOOSECELL_PopupMenu;
+      }
       break;
     }
     case DIALOG_MESSAGE_DOCKINGSTATE:
@@ -1097,6 +1168,8 @@ QV_EXPORT void draftChooseCellHooks_comboBox(DialogItemMessage* dimP) {
         draftChooseCellHooks_startCellPlacement(gSettings.dialog.draft.iActiveFeatureID);
       else if (id == CHOOSECELL_ClearCache && dimP->u.button.buttonTrans == BUTTONTRANS_UP)
         queue(kCmdClearCache);
+      else if (type == RTYPE_PopupMenu && id == CHOOSECELL_PopupMenu)
+        choosePopupEntry(db, dimP->u.button.x);
       break;
     case DITEM_MESSAGE_TYPING:
       if (id == CHOOSECELL_Filter) mdlDialog_itemSetState(nullptr, db, dimP->itemIndex);
@@ -1182,6 +1255,9 @@ QV_EXPORT void draftChooseCellHooks_generic(DialogItemMessage* dimP) {
       if (row < 0 || row >= rowsOf(list)) break;
       put(r.cSelectedCellNameA, member(list, 2 * row), kNameLimit);
       if (anyCell()) {
+        // The chosen preview looks pressed in, the one chosen before raised again.
+        if (state().selectedPreview != raw) bevelPreview(db, state().selectedPreview, true);
+        bevelPreview(db, raw, false);
         state().selectedPreview = raw;
         put(r.cCellDescrA, member(list, 2 * row + 1), kNameLimit);
       }

@@ -238,6 +238,18 @@ QV_EXPORT int fteDialog_updateMenuBar(MSDialogP dialog) {
       if (en.mark) mdlDialog_textPDMItemSetMark(menu, index, en.on ? 1 : 0);
       else mdlDialog_textPDMItemSetEnabled(menu, index, en.on);
     }
+    // The feature list's pop-up menu: its clipboard entries as in the Edit menu, Options for one
+    // selected feature.
+    if (PulldownMenuP popup = dialogMgr_popupMenuFind(dialog, FTEDIALOG_POPUP_ID)) {
+      for (int k = 0, n = dialogMgr_pdmEntryCount(popup); k < n; ++k) {
+        DialogMgrMenuEntry shown{};
+        if (!dialogMgr_pdmEntry(popup, k, &shown) || !shown.label) continue;
+        bool on = e && s.single && !s.root;
+        for (Entry const& en : entries)
+          if (en.menu == 30511 && en.item == shown.searchValue) on = en.on;
+        mdlDialog_textPDMItemSetEnabled(popup, k, on);
+      }
+    }
     return 0;
   });
 }

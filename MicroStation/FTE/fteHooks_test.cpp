@@ -1172,6 +1172,18 @@ TEST_F(Hooks, TheFeatureListsPopupMenuIsOfferedOnlyWhereEditsAreAllowed) {
   EXPECT_EQ(menu, FTEDIALOG_POPUP_ID);
   ASSERT_EQ(dialogMgr_popupMenuRequest(filter->rawItemP, 5, 5, &menu), 0);
   EXPECT_EQ(menu, 0);
+  // Its entries run the editor's commands, enabled as the Edit menu's are: Copy for a selected
+  // feature, Paste only once something was copied.
+  select({"edge"});
+  ASSERT_EQ(fteDialog_updateMenuBar(db), 0);
+  std::vector<UInt64> chosen;
+  dialogMgr_setCommandSink([](UInt64 command, int, void* out) { static_cast<std::vector<UInt64>*>(out)->push_back(command); },
+                           &chosen);
+  EXPECT_EQ(dialogMgr_popupMenuChoose(list, 5, 5, 32675), 0);
+  EXPECT_NE(dialogMgr_popupMenuChoose(list, 5, 5, 32676), 0) << "nothing to paste";
+  EXPECT_EQ(dialogMgr_popupMenuChoose(list, 5, 5, 32686), 0);
+  dialogMgr_setCommandSink(nullptr, nullptr);
+  EXPECT_EQ(chosen, (std::vector<UInt64>{0x0310080000000000ull, 0x0310050000000000ull}));
   uint8_t on = 1;
   fteDialog_openedReadOnly(&on);
   ASSERT_EQ(dialogMgr_popupMenuRequest(list, 5, 5, &menu), 0);

@@ -210,4 +210,23 @@ int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
   }, DIALOGMGR_ERROR);
 }
 
+PulldownMenuP dialogMgr_popupMenuFind(MSDialogP db, int menuId) {
+  Dialog* d = dialogOf(db);
+  if (!d || menuId == 0) return nullptr;
+  for (Item* it : allItems(*d))
+    if (it->di.type == RTYPE_PopupMenu && it->di.id == menuId) return asMenu(it);
+  return nullptr;
+}
+
+int dialogMgr_popupMenuChoose(RawItemHdr* item, int x, int y, int searchValue) {
+  int menuId = 0;
+  if (!item || dialogMgr_popupMenuRequest(item, x, y, &menuId) != 0 || menuId == 0) return DIALOGMGR_ERROR;
+  PulldownMenuP menu = dialogMgr_popupMenuFind(item->ownerDialogP, menuId);
+  for (int k = 0, n = dialogMgr_pdmEntryCount(menu); k < n; ++k) {
+    DialogMgrMenuEntry e{};
+    if (dialogMgr_pdmEntry(menu, k, &e) && e.label && e.searchValue == searchValue) return dialogMgr_pdmChoose(menu, k);
+  }
+  return DIALOGMGR_ERROR;
+}
+
 }  // extern "C"

@@ -58,6 +58,7 @@ enum : UInt32 {
   RTYPE_MenuBar = dlgType("mBar"),
   RTYPE_GroupBox = dlgType("gBox"),   // 1732407160
   RTYPE_Sash = dlgType("sash"),
+  RTYPE_PopupMenu = dlgType("pMnu"),  // never drawn: shown on a right click (dialogMgr_popupMenuChoose)
 };
 
 // Built-in push-button ids and the action codes they close a dialog with.
@@ -274,6 +275,15 @@ int dialogMgr_requestClose(MSDialogP db);
 // that is not in an open dialog.
 enum : int { DIALOGMGR_POPUP_BUTTON = 2, DIALOGMGR_POPUP_EVENT = 515 };
 int dialogMgr_popupMenuRequest(RawItemHdr* item, int x, int y, int* menuId);
+// Pop-up menus: items (pMnu) of a dialog holding entries as a pull-down menu does (the pull-down
+// entry calls serve them, dialogMgr_pdmChoose included); never drawn or focused. The menu of
+// that id in the dialog, or null.
+PulldownMenuP dialogMgr_popupMenuFind(MSDialogP db, int menuId);
+// A right click on the item at x, y, then the choice of the entry with that search value in the
+// pop-up menu the hook offers (the menu's hook gets the button message, the entry's command is
+// queued). DIALOGMGR_ERROR when no menu is offered, the dialog lacks it, or it has no such
+// enabled entry.
+int dialogMgr_popupMenuChoose(RawItemHdr* item, int x, int y, int searchValue);
 
 // Windows: a dialog is its own window. Titles, pixel sizes, close with a mode (2: by the
 // program), hide.

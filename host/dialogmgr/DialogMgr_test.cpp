@@ -653,6 +653,57 @@ TEST_F(DialogMgrTest, CloseAndPopupMenuRequestsAskTheDialogHook) {
   EXPECT_EQ(0, menu);
 }
 
+// A pop-up menu is an item of its dialog that is never drawn; a right click shows the menu the
+// dialog hook offers and the chosen entry goes to the menu's hook and queues its command.
+TEST_F(DialogMgrTest, APopupMenuEntryChosenAfterARightClickReachesItsHookAndCommand) {
+  static std::vector<int> chosen;
+  chosen.clear();
+  static const DialogHookInfo hooks[] = {
+      {300, reinterpret_cast<void*>(+[](DialogMessage* m) {
+         if (m->messageType == DIALOG_MESSAGE_POPUPMENU && m->u.popupMenu.item && m->u.popupMenu.item->id == 1)
+           m->u.popupMenu.menuId = 31056;
+       })},
+      {301, reinterpret_cast<void*>(+[](DialogItemMessage* m) {
+         if (m->messageType == DITEM_MESSAGE_BUTTON && m->dialogItemP->type == RTYPE_PopupMenu)
+           chosen.push_back(m->u.button.x);
+       })}};
+  mdlDialog_hookPublish(2, hooks);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(502, R"({"title": "Menus", "extent": [0, 0, 80, 40], "hook": 300, "items": [
+    {"type": "lBox", "id": 1, "extent": [0, 0, 60, 30], "columns": [{"heading": "", "width": 50}]},
+    {"type": "dTxt", "id": 2, "extent": [0, 32, 60, 12]},
+    {"type": "pMnu", "id": 31056, "hook": 301, "entries": [
+      {"label": "~Grid", "value": 7, "command": 4096},
+      {"separator": true},
+      {"label": "Off", "value": 8, "enabled": false}]}]})", &error)) << error;
+  MSDialogP db = mdlDialog_open(nullptr, 502);
+  ASSERT_NE(nullptr, db);
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 1, 0);
+  DialogItem* text = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 2, 0);
+  DialogItem* menu = mdlDialog_itemGetByTypeAndId(db, RTYPE_PopupMenu, 31056, 0);
+  ASSERT_TRUE(list && text && menu);
+  EXPECT_FALSE(dialogMgr_rItemIsVisible(menu->rawItemP)) << "never drawn";
+  PulldownMenuP found = dialogMgr_popupMenuFind(db, 31056);
+  ASSERT_NE(nullptr, found);
+  EXPECT_EQ(3, dialogMgr_pdmEntryCount(found));
+  EXPECT_EQ(nullptr, dialogMgr_popupMenuFind(db, 31057));
+  gLastCommand = 0;
+  ASSERT_EQ(0, dialogMgr_popupMenuChoose(list->rawItemP, 4, 4, 7));
+  EXPECT_EQ(chosen, std::vector<int>{7});
+  EXPECT_EQ(gLastCommand, 4096u);
+  struct Refused {
+    DialogItem* item;
+    int value;
+  } const refused[] = {{list, 8}, {list, 9}, {text, 7}};   // disabled, missing, no menu offered
+  for (Refused const& r : refused) EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_popupMenuChoose(r.item->rawItemP, 1, 1, r.value));
+  EXPECT_EQ(chosen.size(), 1u);
+  // The same through a script step.
+  ASSERT_EQ(0, dialogMgr_runScript(db, "popup lBox 1 7\n", &error)) << (error ? error : "");
+  EXPECT_EQ(chosen.size(), 2u);
+  EXPECT_NE(0, dialogMgr_runScript(db, "popup dTxt 2 7\n", &error));
+  mdlDialog_closeDialog(db);
+}
+
 TEST_F(DialogMgrTest, TheHostsToolSettingsDialogIsBuiltIn) {
   MSDialogP db = mdlDialog_open(nullptr, DIALOGID_ToolSettings);
   ASSERT_NE(nullptr, db);
