@@ -81,6 +81,11 @@ typedef struct DRAFT_CHOOSECELL_PLACES {
 
 extern "C" {
 
+// The filter history (combo box 38056) is kept in the settings resource file, which the
+// product's start-up knows how to find: it hands its locator over (0 found, 1 missing, else an
+// error; the path holds 512 characters).
+QV_EXPORT void draftChooseCell_setSettingsRscLocator(int (*locate)(WCharP path));
+
 QV_EXPORT DRAFT_CHOOSECELL_LAYOUT draftChooseCell_layout(int widthUnits, bool showCellLib, bool showFilter);
 // The preview folder of a cell cache file: its path without the extension ("" for none).
 QV_EXPORT bool draftChooseCell_previewFolder(WCharCP cacheFile, std::u16string* folder);

@@ -28,6 +28,7 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/image/mdlImage.h"
 #include "host/input/InputQueue.h"
 #include "host/params/ActiveParams.h"
@@ -426,6 +427,56 @@ TEST_F(CellSelector, TheChosenPreviewLooksPressedInAndThePreviousOneRaised) {
   click(3);
   EXPECT_EQ(topLeftEdges(from), (std::vector<std::pair<int, UInt32>>{{1, light}, {3, dark}}));
   EXPECT_EQ(std::string(gSettings.dialog.draft.chooseCell.cSelectedCellNameA), "MH");
+}
+
+// The filter history: a filter text that is left goes to the top of the history once, the
+// history is kept in the settings resource file across openings, and choosing an entry filters.
+TEST_F(CellSelector, TheFilterHistoryIsKeptInTheSettingsResourceFileAndFiltersWhenChosen) {
+  static std::string settings;
+  settings = dir.file("settings/Quorvex.rsc");
+  fs::create_directories(dir.file("settings"));
+  draftChooseCell_setSettingsRscLocator(+[](WCharP path) {
+    const std::u16string p = rt::fromUtf8(settings);
+    std::char_traits<char16_t>::copy(path, p.c_str(), p.size() + 1);
+    return fs::exists(settings) ? 0 : 1;
+  });
+  auto history = [&](MSDialogP db) {
+    std::vector<std::string> out;
+    StringListP list = mdlDialog_comboBoxGetStrListP(raw(db, RTYPE_ComboBox, CHOOSECELL_History));
+    for (int k = 0; list && k < mdlStringList_size(list); ++k) {
+      WCharCP t = nullptr;
+      mdlStringList_getMember(&t, nullptr, list, k);
+      out.push_back(t ? rt::toUtf8(t) : "");
+    }
+    return out;
+  };
+  auto leaveFilter = [&](MSDialogP db, const char* text) {
+    ASSERT_EQ(dialogMgr_runScript(db, (std::string("set dTxt 36383 \"") + text + "\"\n").c_str(), nullptr), 0);
+    DialogItem* filter = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, CHOOSECELL_Filter, 0);
+    DialogItemMessage m{};
+    m.db = db;
+    m.dialogItemP = filter;
+    m.itemIndex = filter->itemIndex;
+    m.messageType = DITEM_MESSAGE_FOCUSOUT;
+    draftChooseCellHooks_comboBox(&m);
+  };
+  MSDialogP db = openList();
+  ASSERT_TRUE(db);
+  EXPECT_EQ(history(db), std::vector<std::string>{""});
+  for (const char* text : {"road", "MH", "road", ""}) leaveFilter(db, text);
+  EXPECT_EQ(history(db), (std::vector<std::string>{"", "MH", "road"}));
+  mdlDialog_closeDialog(db);
+  EXPECT_TRUE(fs::exists(settings)) << "made for the history";
+  db = openList();
+  ASSERT_TRUE(db);
+  EXPECT_EQ(history(db), (std::vector<std::string>{"", "MH", "road"}));
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38056 \"road\"\n", nullptr), 0);
+  EXPECT_STREQ(gSettings.dialog.draft.chooseCell.stringFilter.cStringFilterA, "road");
+  StringListP rows = nullptr;
+  draftChooseCellHooks_getDialog(&rows);
+  EXPECT_EQ(names(rows), (std::vector<std::string>{"GULLY", "SIGN"}));
+  mdlDialog_closeDialog(db);
+  draftChooseCell_setSettingsRscLocator(nullptr);
 }
 
 TEST_F(CellSelector, AGridPreviewNamesItsCellInABalloonOnlyWhileNamesAreNotDrawn) {

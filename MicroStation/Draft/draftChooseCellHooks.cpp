@@ -31,6 +31,7 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
+#include "host/resource/ResourceFile.h"
 #include "host/text/HostAlloc.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
@@ -38,6 +39,7 @@
 #include "platform/rt_string.h"
 #include "host/text/HostStrings.h"
 #include "qvCell/qvCell.h"
+#include "qvColour/qvColourCombo.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvParams/qvParams.h"
 #include "qvStatus/qvStatus.h"
@@ -347,6 +349,33 @@ void browse() {
   if (db) mdlDialog_itemsSynch(db);
 }
 
+// The filter history is string-list resource 12 of the settings resource file, which the
+// product's start-up finds (handed over); with create, a missing file is made for saving.
+int (*gSettingsRscLocator)(WCharP path) = nullptr;
+constexpr int kHistoryResource = 12, kHistoryWidth = 16;
+
+std::u16string settingsRscFile(bool create) {
+  WChar path[512] = {};
+  const int found = gSettingsRscLocator ? gSettingsRscLocator(path) : kError;
+  if (found == 0 || (found == 1 && create && mdlResource_createFile(path) == 0)) return path;
+  return {};
+}
+
+// A filter text left behind goes to the top of the history unless it is there already (after
+// the blank first entry).
+void rememberFilter(MSDialogP db) {
+  const std::u16string text = wide(rec().stringFilter.cStringFilterA);
+  DialogItem* combo = find(db, RTYPE_ComboBox, CHOOSECELL_History);
+  StringListP history = combo ? mdlDialog_comboBoxGetStrListP(combo->rawItemP) : nullptr;
+  if (text.empty() || !history) return;
+  for (int k = 0, n = mdlStringList_size(history); k < n; ++k)
+    if (WCharCP m = member(history, k); m && text == m) return;
+  const int at = mdlStringList_size(history) > 0 && !member(history, 0)[0] ? 1 : 0;
+  int inserted = 0;
+  if (mdlStringList_insertMember(&inserted, history, at, 1) == 0)
+    mdlStringList_setMember(history, inserted, text.c_str(), nullptr);
+}
+
 // The pop-up menu's marks: the rows shown, the names, the view.
 void markPopupMenu(MSDialogP db) {
   PulldownMenuP menu = dialogMgr_popupMenuFind(db, CHOOSECELL_PopupMenu);
@@ -416,6 +445,8 @@ void bevelPreview(MSDialogP db, RawItemHdr* preview, bool raised) {
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT void draftChooseCell_setSettingsRscLocator(int (*locate)(WCharP path)) { gSettingsRscLocator = locate; }
 
 QV_EXPORT MSDialogP draftChooseCellHooks_getDialog(StringListP* list) {
   MSDialogP db = mdlDialog_find(DRAFTCHOOSECELL_DIALOG_ID, nullptr);
@@ -514,6 +545,7 @@ QV_EXPORT int draftChooseCell_setDisplayedItems(MSDialogP db) {
   show(db, RTYPE_Text, CHOOSECELL_Filter, r.iShowFilter);
   show(db, RTYPE_ToggleButton, CHOOSECELL_ApplyScale, r.iShowFilter);
   show(db, RTYPE_IconPopup, CHOOSECELL_FilterPopup, l.filterPopup);
+  show(db, RTYPE_ComboBox, CHOOSECELL_History, l.filterPopup);
   show(db, RTYPE_PushButton, CHOOSECELL_ClearFilter, l.clearIcon);
   const bool grid = gridMode();
   if (!grid) {
@@ -551,6 +583,7 @@ QV_EXPORT int draftChooseCellHooks_resize(MSDialogP db, int widthPixels, int hei
   setWidth(db, RTYPE_ToggleButton, CHOOSECELL_ApplyScale, p.buttonX + 30, p.filterRowY, -1);
   setWidth(db, RTYPE_PushButton, CHOOSECELL_ClearFilter, p.buttonX, p.filterRowY, -1);
   setWidth(db, RTYPE_IconPopup, CHOOSECELL_FilterPopup, p.filterPopupX, p.filterRowY + 1, -1);
+  setWidth(db, RTYPE_ComboBox, CHOOSECELL_History, p.filterPopupX + 18, p.filterRowY + 1, kHistoryWidth);
   setWidth(db, RTYPE_Text, CHOOSECELL_Filter, p.filterTextX, p.filterRowY + 2, p.filterTextWidth);
   const int listHeight = std::max(p.visibleListRows, 1) * kRowHeight;
   setWidth(db, RTYPE_ListBox, CHOOSECELL_List, 6, p.listY, std::max(p.listWidth, 1), listHeight);
@@ -1157,11 +1190,21 @@ QV_EXPORT void draftChooseCellHooks_comboBox(DialogItemMessage* dimP) {
               }
         }
         mdlDialog_comboBoxSetStrListP(raw, libs, 1);
+      } else if (type == RTYPE_ComboBox && id == CHOOSECELL_History) {
+        const std::u16string file = settingsRscFile(false);
+        qvComboBox_loadStringListFromRscFile(file.empty() ? nullptr : file.c_str(), raw, kHistoryResource);
       }
       break;
     case DITEM_MESSAGE_DESTROY:
       if (type == RTYPE_ComboBox && id == CHOOSECELL_Library && r.iSaveSettingsUnique)
         draftChooseCell_saveSettings(wide(r.cCellLibraryA).c_str(), wide(r.cSelectedCellNameA).c_str(), 0);
+      if (type == RTYPE_ComboBox && id == CHOOSECELL_History) {
+        const std::u16string file = settingsRscFile(true);
+        if (!file.empty()) qvComboBox_saveStringListToRscFile(file.c_str(), raw, kHistoryResource);
+      }
+      break;
+    case DITEM_MESSAGE_FOCUSOUT:
+      if (id == CHOOSECELL_Filter) rememberFilter(db);
       break;
     case DITEM_MESSAGE_BUTTON:
       if (type == RTYPE_ListBox && dimP->u.button.buttonTrans == BUTTONTRANS_UP && dimP->u.button.clickCount == 2)
@@ -1197,7 +1240,8 @@ QV_EXPORT void draftChooseCellHooks_comboBox(DialogItemMessage* dimP) {
         queue(r.iShowCellLib ? kCmdLibraryRowOn : kCmdLibraryRowOff);
       } else if (id == 35804 || id == 35805) {
         draftChooseCellHooks_updateListBox(db);
-      } else if (id == CHOOSECELL_Filter) {
+      } else if (id == CHOOSECELL_Filter || id == CHOOSECELL_History) {
+        if (id == CHOOSECELL_History) mdlDialog_itemsSynch(db);   // the filter text shows the chosen one
         draftChooseCellHooks_updateListBox(db);
         if (dimP->u.stateChanged.reallyChanged) {
           draftChooseCell_freeAllImages();
