@@ -40,7 +40,11 @@ enum : int {
   CHOOSECELL_ClearCache = 34403,
   CHOOSECELL_ShowFilter = 35801,
   CHOOSECELL_ShowLibrary = 35802,
-  CHOOSECELL_ShowNames = 40180,
+  CHOOSECELL_ShowNames = 35803,      // display options of the grid: names under the pictures,
+  CHOOSECELL_NamePlace = 40180,      // where they stand, inside the picture or not,
+  CHOOSECELL_NameInside = 40181,
+  CHOOSECELL_View = 31010,           // the view the pictures are drawn in, the gap between them
+  CHOOSECELL_Gap = 31011,
   CHOOSECELL_PlaceOptions = 30542,
   CHOOSECELL_PreviewItemList = 56001,
   CHOOSECELL_ScrollBarItemList = 56002,

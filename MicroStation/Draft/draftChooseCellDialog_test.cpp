@@ -384,6 +384,31 @@ TEST_F(CellSelector, ThePopupMenuShowsAndSwitchesTheDisplaySettings) {
   EXPECT_FALSE(previewRows(db).empty());
 }
 
+// The grid's display options: names on and off (the name options follow), where the names stand,
+// the gap and the view; a new view renders the pictures again.
+TEST_F(CellSelector, TheDisplayOptionsOfTheGridReachTheSettingsAndTheNameOptionsFollowTheNames) {
+  MSDialogP db = openGrid(64, true);
+  ASSERT_TRUE(db);
+  auto& c = gSettings.dialog.draft.chooseCell;
+  auto run = [&](const char* step) { ASSERT_EQ(dialogMgr_runScript(db, step, nullptr), 0) << step; };
+  run("set oBtn 40180 0\n");
+  EXPECT_EQ(c.iCellNameLocationMode, 0);
+  run("toggle tBtn 40181\n");
+  EXPECT_EQ(c.biCellNameInside, 1);
+  run("set oBtn 31011 4\n");
+  EXPECT_EQ(c.iUserGapSize, 4);
+  ASSERT_TRUE(draftChooseCell_rowPicture(0));
+  run("set oBtn 31010 2\n");
+  EXPECT_EQ(c.iViewNum, 2);
+  EXPECT_TRUE(draftChooseCell_rowPicture(0)) << "drawn again in the new view";
+  run("toggle tBtn 35803\n");
+  EXPECT_EQ(c.iShowCellName, 0);
+  EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_NamePlace)));
+  EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_ToggleButton, CHOOSECELL_ShowNames))) << "names can come back";
+  run("toggle tBtn 35803\n");
+  EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_NamePlace)));
+}
+
 // Choosing a preview where any cell may be chosen presses it in and raises the one chosen
 // before.
 TEST_F(CellSelector, TheChosenPreviewLooksPressedInAndThePreviousOneRaised) {
