@@ -199,6 +199,18 @@ d55=[item(35013,10,10,60),item(38007,80,10,140),item(35010,10,28,60),item(38008,
 for dd in d55:
   pass
 out.append(dlg(55,'Set Symbology',[0,0,240,142],d55,hook=41047,extra={'defaultAction':4}))
+# The in-place editors of the tag-value and template cells in the toolkit's list boxes: hidden,
+# loaded into the list's dialog, named by the cells they edit; their hook moves the values
+# between the cell, the item and the settings (fteCellEditors).
+T2='gSettings.dialog.fte.tags.'
+opts=lambda names: [{'label':n,'value':v} for v,n in enumerate(names)]
+editors=[{'type':'dTxt','id':36414,'extent':[0,0,100,12],'hook':41002,'visible':False},
+ {'type':'dTxt','id':36708,'extent':[0,0,100,12],'hook':41002,'visible':False},
+ {'type':'dTxt','id':36709,'extent':[0,0,100,12],'hook':41002,'visible':False},
+ {'type':'oBtn','id':37295,'extent':[0,0,100,12],'hook':41002,'visible':False,'options':opts(['Character','Integer','Real'])},
+ {'type':'oBtn','id':37296,'extent':[0,0,100,12],'hook':41002,'visible':False,'options':opts(['Off','On',"Don't Check"])},
+ {'type':'oBtn','id':37297,'extent':[0,0,100,12],'hook':41002,'visible':False,'options':opts(['Off','On',"Don't Check"])}]
+out.append('items 59810 [\n'+',\n'.join('  '+json.dumps(x) for x in editors)+']')
 open(HERE+'/fteDialogs.rsrc','w').write('\n'.join(out)+'\n')
 PICK={38007:1,38008:2,38014:2,38019:2,38022:2,38025:2,38123:2,38011:16,38010:8,38021:8,38024:8,38009:4,38020:4,38023:4,38026:4,38012:32,38001:64,38017:64,38013:128}
 allids={}

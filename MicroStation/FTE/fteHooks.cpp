@@ -12,6 +12,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/FTE/fteCellEditors.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteEdit.h"
 #include "MicroStation/FTE/fteFilterHistory.h"
@@ -492,7 +493,7 @@ QV_EXPORT void fteHooks_textStyleAdvanced(DialogMessage* dm) {
 QV_EXPORT void fteHooks_items(DialogItemMessage* dim) {
   if (!common(dim)) return;
   rt::guarded([&] {
-    if (fteLocks_message(dim)) return;
+    if (fteLocks_message(dim) || fteCellEditors_message(dim)) return;
     if (dim->messageType == DITEM_MESSAGE_SETSTATE) return fteItemRules_valueStored(dim);
     stateChanged(dim);
   });

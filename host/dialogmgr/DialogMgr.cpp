@@ -472,7 +472,18 @@ int userEditCell(Item& it, int row, int column, const std::u16string& text) {
     it.editCell = cell;
     sendItem(*editor, DITEM_MESSAGE_CREATE);
     synchItem(*editor);
-    const int status = userSetValue(*editor, Val::ofText(text));
+    // An option button as the editor takes the option of that label, as the user picks it.
+    Val typed = Val::ofText(text);
+    if (editor->di.type == RTYPE_OptionButton) {
+      auto at = std::find(editor->options.begin(), editor->options.end(), text);
+      if (at == editor->options.end() || size_t(at - editor->options.begin()) >= editor->optionValues.size()) {
+        sendItem(*editor, DITEM_MESSAGE_DESTROY);
+        it.editCell = nullptr;
+        return DIALOGMGR_ERROR;
+      }
+      typed = Val::ofLong(Int32(editor->optionValues[size_t(at - editor->options.begin())]));
+    }
+    const int status = userSetValue(*editor, typed);
     sendItem(*editor, DITEM_MESSAGE_DESTROY);
     it.editCell = nullptr;
     return status;
