@@ -27,6 +27,7 @@
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Import/fileClose.h"
 #include "qvList/qvList.h"
+#include "host/dgn/mdlTextSnippet.h"
 #include "host/params/ActiveParams.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/textstyle/TextStyle.h"
@@ -975,6 +976,31 @@ TEST_F(Hooks, TheModelPickerListsTheDesignsModelsAndAnEmptyNameTakesTheActiveOne
     EXPECT_EQ(std::u16string(name ? name : u""), std::u16string(active));
     mdlDialog_closeDialog(d);
   }
+}
+
+// The text-snippet picker lists the categories (not to be chosen) and their favourites; an empty
+// favourite takes the first favourite, a chosen one becomes the feature's and is switched on.
+TEST_F(Hooks, TheSnippetPickerOffersTheFavouritesAndAChosenOneBecomesTheFeatures) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  TextSnippetCategoryP root = mdlTextSnippet_getRootCategory(mdlModelRef_getDgnFile(mdlModelRef_getActive()));
+  ASSERT_NE(root, nullptr);
+  TextSnippetCategoryP signs = mdlTextSnippetCategory_add(root, u"Signs");
+  ASSERT_EQ(mdlTextSnippetCategory_addFavorite(signs, u"Stop"), 0);
+  ASSERT_EQ(mdlTextSnippetCategory_addFavorite(signs, u"Give Way"), 0);
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  o.favouriteName[0] = 0;
+  o.favouriteOn = 0;
+  MSDialogP d = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(o.favouriteName, "Stop") << "the first favourite, not the category";
+  EXPECT_EQ(o.favouriteOn, 0) << "offered, not yet chosen";
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set cmbo 38087 \"Give Way\"\n", &error), 0) << (error ? error : "");
+  EXPECT_STREQ(o.favouriteName, "Give Way");
+  EXPECT_EQ(o.favouriteOn, 1);
+  EXPECT_STREQ(rec("label")->options.favouriteName, "Give Way") << "committed";
+  mdlDialog_closeDialog(d);
 }
 
 TEST_F(Hooks, TheFeatureListsBalloonNamesTheRowsPathByItsMode) {

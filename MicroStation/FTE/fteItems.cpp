@@ -107,6 +107,7 @@ QV_EXPORT int fteDialog_publish(void) {
       OP(textHeightRange, CEXPR_TYPE_CHAR, 256), OP(textStyleRange, CEXPR_TYPE_CHAR, 256),
       OP(dimStyleRange, CEXPR_TYPE_CHAR, 256),
       OP(hatchPlacement, CEXPR_TYPE_CHAR, 0), OP(cellChooserOpenFile, CEXPR_TYPE_CHAR, 0),
+      OP(favouriteName, CEXPR_TYPE_CHAR, 255),
       CExprMember{"switches", offsetof(QVLIB_SYMBOLOGYDIALOG, switches), CEXPR_TYPE_STRUCT, 0, "QVLIB_SYMBOLOGYSWITCHES"},
       CExprMember{"symbology", offsetof(QVLIB_SYMBOLOGYDIALOG, symbology), CEXPR_TYPE_STRUCT, 0, "QVLIB_ELEMENTSYMBOLOGY"},
   };
