@@ -128,6 +128,15 @@ struct CellSelector : draftTest::DialogTest {
       if (e.keyin && e.keyin[0]) out.push_back(e.keyin);
     return out;
   }
+  // A message of that type to an item, as the host sends it.
+  static DialogItemMessage itemMessage(MSDialogP db, DialogItem* it, int type) {
+    DialogItemMessage m{};
+    m.db = db;
+    m.dialogItemP = it;
+    m.itemIndex = it->itemIndex;
+    m.messageType = type;
+    return m;
+  }
   RawItemHdr* raw(MSDialogP db, UInt32 type, int id) {
     DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, 0);
     return it ? it->rawItemP : nullptr;
@@ -417,11 +426,7 @@ TEST_F(CellSelector, TheChosenPreviewLooksPressedInAndThePreviousOneRaised) {
   auto click = [&](int k) {
     DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, k);
     ASSERT_TRUE(it);
-    DialogItemMessage m{};
-    m.db = db;
-    m.dialogItemP = it;
-    m.itemIndex = it->itemIndex;
-    m.messageType = DITEM_MESSAGE_BUTTON;
+    DialogItemMessage m = itemMessage(db, it, DITEM_MESSAGE_BUTTON);
     m.u.button.buttonTrans = BUTTONTRANS_UP;
     m.u.button.clickCount = 1;
     draftChooseCellHooks_generic(&m);
@@ -478,11 +483,8 @@ TEST_F(CellSelector, TheFilterHistoryIsKeptInTheSettingsResourceFileAndFiltersWh
   auto leaveFilter = [&](MSDialogP db, const char* text) {
     ASSERT_EQ(dialogMgr_runScript(db, (std::string("set dTxt 36383 \"") + text + "\"\n").c_str(), nullptr), 0);
     DialogItem* filter = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, CHOOSECELL_Filter, 0);
-    DialogItemMessage m{};
-    m.db = db;
-    m.dialogItemP = filter;
-    m.itemIndex = filter->itemIndex;
-    m.messageType = DITEM_MESSAGE_FOCUSOUT;
+    ASSERT_TRUE(filter);
+    DialogItemMessage m = itemMessage(db, filter, DITEM_MESSAGE_FOCUSOUT);
     draftChooseCellHooks_comboBox(&m);
   };
   MSDialogP db = openList();
@@ -517,11 +519,7 @@ TEST_F(CellSelector, AGridPreviewNamesItsCellInABalloonOnlyWhileNamesAreNotDrawn
   auto hover = [&](MSDialogP d) {
     DialogItem* preview = mdlDialog_itemGetByTypeAndId(d, RTYPE_Generic, CHOOSECELL_GridPreview, 1);   // GULLY
     ASSERT_TRUE(preview);
-    DialogItemMessage m{};
-    m.db = d;
-    m.dialogItemP = preview;
-    m.itemIndex = preview->itemIndex;
-    m.messageType = DITEM_MESSAGE_HOVER;
+    DialogItemMessage m = itemMessage(d, preview, DITEM_MESSAGE_HOVER);
     m.u.hover = {4, 5};
     draftChooseCellHooks_generic(&m);
   };
