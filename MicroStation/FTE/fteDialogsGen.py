@@ -173,11 +173,13 @@ d1+= [item(42100,330,14,24,16),item(40327,x,28,120,14),item(55000,x+6,28),item(3
  item(35262,190,266,80),item(35108,280,266,70),item(40430,10,290,340),item(34065,10,330),item(34066,70,330),item(40401,130,330,220,24)]
 for dd in d1:
   if dd['id']==40401: dd['extent']=[130,330,220,24]
-# The feature list's pop-up menu (a right click, for a user who may edit): the clipboard commands
-# and Options, with the Edit menu's search values so both menus are enabled alike.
-cmd=lambda upper: upper<<32
-d1.append({'type':'pMnu','id':31051,'entries':[ent(32674,'Cu~t'),ent(32675,'~Copy'),ent(32676,'~Paste'),{'separator':True},ent(32686,'~Options...')]})
-for e,c in zip([x for x in d1[-1]['entries'] if 'value' in x],[0x03100700,0x03100800,0x03100900,0x03100500]): e['command']=cmd(c)
+# The feature list's pop-up menu (a right click, for a user who may edit): pull-down 30533 with
+# the Edit menu's entries, enabled alike; the entries with an editor command run it.
+POPUP_COMMANDS={32674:0x03100700,32675:0x03100800,32676:0x03100900,32691:0x03100300,32677:0x03100200}
+popupEntries=[dict(e) for e in menus[1]['entries']]
+for e in popupEntries:
+  if e['value'] in POPUP_COMMANDS: e['command']=POPUP_COMMANDS[e['value']]<<32
+d1.append({'type':'pMnu','id':31051,'menus':[{'id':30533,'label':'Edit','entries':popupEntries}]})
 out.append(dlg(1,'Feature Table Editor',[0,0,360,360],d1))
 # The tab pages: symbology, element type and tags; the cell dialogs add the data fields page.
 def pages(id):

@@ -1198,8 +1198,8 @@ TEST_F(Hooks, TheFeatureListsPopupMenuIsOfferedOnlyWhereEditsAreAllowed) {
   EXPECT_EQ(menu, FTEDIALOG_POPUP_ID);
   ASSERT_EQ(dialogMgr_popupMenuRequest(filter->rawItemP, 5, 5, &menu), 0);
   EXPECT_EQ(menu, 0);
-  // Its entries run the editor's commands, enabled as the Edit menu's are: Copy for a selected
-  // feature, Paste only once something was copied.
+  // It holds the Edit menu's entries, enabled as there, and runs the editor's commands: Copy and
+  // Delete for a selected feature, Paste only once something was copied.
   select({"edge"});
   ASSERT_EQ(fteDialog_updateMenuBar(db), 0);
   std::vector<UInt64> chosen;
@@ -1207,9 +1207,12 @@ TEST_F(Hooks, TheFeatureListsPopupMenuIsOfferedOnlyWhereEditsAreAllowed) {
                            &chosen);
   EXPECT_EQ(dialogMgr_popupMenuChoose(list, 5, 5, 32675), 0);
   EXPECT_NE(dialogMgr_popupMenuChoose(list, 5, 5, 32676), 0) << "nothing to paste";
-  EXPECT_EQ(dialogMgr_popupMenuChoose(list, 5, 5, 32686), 0);
+  EXPECT_EQ(dialogMgr_popupMenuChoose(list, 5, 5, 32691), 0);
   dialogMgr_setCommandSink(nullptr, nullptr);
-  EXPECT_EQ(chosen, (std::vector<UInt64>{0x0310080000000000ull, 0x0310050000000000ull}));
+  EXPECT_EQ(chosen, (std::vector<UInt64>{0x0310080000000000ull, 0x0310030000000000ull}));
+  // Read-only, the pop-up menu loses its menus as the menu bar loses its edit menus.
+  ASSERT_EQ(fteDialog_removeEditMenus(db), 0);
+  EXPECT_NE(dialogMgr_popupMenuChoose(list, 5, 5, 32675), 0);
   uint8_t on = 1;
   fteDialog_openedReadOnly(&on);
   ASSERT_EQ(dialogMgr_popupMenuRequest(list, 5, 5, &menu), 0);

@@ -262,7 +262,8 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
     }
   };
   children("pages", RTYPE_TabPageList, RTYPE_TabPage, "tab-page lists");
-  children("menus", RTYPE_MenuBar, RTYPE_PulldownMenu, "menu bars");
+  children("menus", type == RTYPE_PopupMenu ? RTYPE_PopupMenu : RTYPE_MenuBar, RTYPE_PulldownMenu,
+           "menu bars and pop-up menus");
   if (type == RTYPE_TabPageList && t.value.fmt == 0) t.value = Val::ofLong(0);
   if (j.contains("entries")) {
     if (type != RTYPE_PulldownMenu && type != RTYPE_PopupMenu) bad(where + ".entries", "only menus have entries");

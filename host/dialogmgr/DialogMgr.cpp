@@ -172,7 +172,7 @@ namespace {
 void collect(std::vector<std::unique_ptr<Item>>& items, std::vector<Item*>& out) {
   for (auto& it : items) {
     out.push_back(it.get());
-    if (it->di.type != RTYPE_MenuBar) collect(it->children, out);
+    if (it->di.type != RTYPE_MenuBar && it->di.type != RTYPE_PopupMenu) collect(it->children, out);
   }
 }
 }  // namespace

@@ -276,12 +276,13 @@ int dialogMgr_requestClose(MSDialogP db);
 enum : int { DIALOGMGR_POPUP_BUTTON = 2, DIALOGMGR_POPUP_EVENT = 515 };
 int dialogMgr_popupMenuRequest(RawItemHdr* item, int x, int y, int* menuId);
 // Pop-up menus: items (pMnu) of a dialog holding entries as a pull-down menu does (the pull-down
-// entry calls serve them, dialogMgr_pdmChoose included); never drawn or focused. The menu of
-// that id in the dialog, or null.
+// entry calls serve them, dialogMgr_pdmChoose included) and pull-down menus as a menu bar does
+// (the menu-bar calls serve them); never drawn or focused. The menu of that id in the dialog,
+// or null.
 PulldownMenuP dialogMgr_popupMenuFind(MSDialogP db, int menuId);
 // A right click on the item at x, y, then the choice of the entry with that search value in the
-// pop-up menu the hook offers (the menu's hook gets the button message, the entry's command is
-// queued). DIALOGMGR_ERROR when no menu is offered, the dialog lacks it, or it has no such
+// pop-up menu the hook offers, among its own entries, then those of its pull-down menus (the
+// menu's hook gets the button message, the entry's command is queued). DIALOGMGR_ERROR when no menu is offered, the dialog lacks it, or it has no such
 // enabled entry.
 int dialogMgr_popupMenuChoose(RawItemHdr* item, int x, int y, int searchValue);
 

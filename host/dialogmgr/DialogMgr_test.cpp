@@ -660,11 +660,12 @@ TEST_F(DialogMgrTest, APopupMenuEntryChosenAfterARightClickReachesItsHookAndComm
   chosen.clear();
   static const DialogHookInfo hooks[] = {
       {300, reinterpret_cast<void*>(+[](DialogMessage* m) {
-         if (m->messageType == DIALOG_MESSAGE_POPUPMENU && m->u.popupMenu.item && m->u.popupMenu.item->id == 1)
-           m->u.popupMenu.menuId = 31056;
+         if (m->messageType == DIALOG_MESSAGE_POPUPMENU && m->u.popupMenu.item && m->u.popupMenu.item->id != 2)
+           m->u.popupMenu.menuId = m->u.popupMenu.item->id == 1 ? 31056 : 31057;
        })},
       {301, reinterpret_cast<void*>(+[](DialogItemMessage* m) {
-         if (m->messageType == DITEM_MESSAGE_BUTTON && m->dialogItemP->type == RTYPE_PopupMenu)
+         if (m->messageType == DITEM_MESSAGE_BUTTON &&
+             (m->dialogItemP->type == RTYPE_PopupMenu || m->dialogItemP->type == RTYPE_PulldownMenu))
            chosen.push_back(m->u.button.x);
        })}};
   mdlDialog_hookPublish(2, hooks);
@@ -675,7 +676,10 @@ TEST_F(DialogMgrTest, APopupMenuEntryChosenAfterARightClickReachesItsHookAndComm
     {"type": "pMnu", "id": 31056, "hook": 301, "entries": [
       {"label": "~Grid", "value": 7, "command": 4096},
       {"separator": true},
-      {"label": "Off", "value": 8, "enabled": false}]}]})", &error)) << error;
+      {"label": "Off", "value": 8, "enabled": false}]},
+    {"type": "dTxt", "id": 3, "extent": [0, 46, 60, 12]},
+    {"type": "pMnu", "id": 31057, "menus": [{"id": 30533, "label": "Edit", "hook": 301, "entries": [
+      {"label": "Cu~t", "value": 11}]}]}]})", &error)) << error;
   MSDialogP db = mdlDialog_open(nullptr, 502);
   ASSERT_NE(nullptr, db);
   DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 1, 0);
@@ -686,7 +690,7 @@ TEST_F(DialogMgrTest, APopupMenuEntryChosenAfterARightClickReachesItsHookAndComm
   PulldownMenuP found = dialogMgr_popupMenuFind(db, 31056);
   ASSERT_NE(nullptr, found);
   EXPECT_EQ(3, dialogMgr_pdmEntryCount(found));
-  EXPECT_EQ(nullptr, dialogMgr_popupMenuFind(db, 31057));
+  EXPECT_EQ(nullptr, dialogMgr_popupMenuFind(db, 31058));
   gLastCommand = 0;
   ASSERT_EQ(0, dialogMgr_popupMenuChoose(list->rawItemP, 4, 4, 7));
   EXPECT_EQ(chosen, std::vector<int>{7});
@@ -697,6 +701,18 @@ TEST_F(DialogMgrTest, APopupMenuEntryChosenAfterARightClickReachesItsHookAndComm
   } const refused[] = {{list, 8}, {list, 9}, {text, 7}};   // disabled, missing, no menu offered
   for (Refused const& r : refused) EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_popupMenuChoose(r.item->rawItemP, 1, 1, r.value));
   EXPECT_EQ(chosen.size(), 1u);
+  // A pop-up menu may hold pull-down menus, found as on a menu bar.
+  DialogItem* third = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 3, 0);
+  DialogItem* holder = mdlDialog_itemGetByTypeAndId(db, RTYPE_PopupMenu, 31057, 0);
+  ASSERT_TRUE(third && holder);
+  PulldownMenuP edit = nullptr;
+  int at = -1;
+  ASSERT_EQ(0, mdlDialog_menuBarFindItem(&edit, &at, holder, RTYPE_PulldownMenu, 30533, 11));
+  ASSERT_EQ(0, dialogMgr_popupMenuChoose(third->rawItemP, 1, 1, 11));
+  EXPECT_EQ(chosen, (std::vector<int>{7, 11}));
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetEnabled(edit, at, false));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_popupMenuChoose(third->rawItemP, 1, 1, 11));
+  chosen.resize(1);
   // The same through a script step.
   ASSERT_EQ(0, dialogMgr_runScript(db, "popup lBox 1 7\n", &error)) << (error ? error : "");
   EXPECT_EQ(chosen.size(), 2u);
