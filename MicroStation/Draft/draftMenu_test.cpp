@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Common/mainTables.h"
@@ -450,6 +451,33 @@ TEST_F(DraftDialogItems, ARightClickChoosesThePopupMenuOfTheItemUnderThePointer)
     ASSERT_EQ(dialogMgr_popupMenuRequest(c.item->rawItemP, 3, 3, &menu), 0);
     EXPECT_EQ(menu, c.menu) << c.item->id;
   }
+  // The menus hold the Tools menu's sub-menus for what is under the pointer, marked alike, and
+  // queue the same option key-ins; another sub-menu's entry is not offered there.
+  ASSERT_EQ(draftDialog_update(d), 0);
+  std::vector<UInt64> queued;
+  dialogMgr_setCommandSink([](UInt64 command, int, void* out) { static_cast<std::vector<UInt64>*>(out)->push_back(command); },
+                           &queued);
+  struct Choice {
+    DialogItem* item;
+    int entry;
+    uint32_t command;   // 0: not offered
+  } const choices[] = {{cases[0].item, 32754, 0x031b1a05}, {cases[1].item, 32750, 0x031b1a01},
+                       {cases[2].item, 32672, 0x031b1600}, {cases[0].item, 32750, 0}};
+  for (Choice const& c : choices) {
+    queued.clear();
+    const int status = dialogMgr_popupMenuChoose(c.item->rawItemP, 3, 3, c.entry);
+    EXPECT_EQ(status == 0, c.command != 0) << c.entry;
+    EXPECT_EQ(queued, c.command ? std::vector<UInt64>{mainCommandNumber(c.command)} : std::vector<UInt64>{}) << c.entry;
+  }
+  dialogMgr_setCommandSink(nullptr, nullptr);
+  PulldownMenuP show = nullptr;
+  int at = -1;
+  DialogMgrMenuEntry shown{};
+  ASSERT_EQ(mdlDialog_menuBarFindItem(&show, &at, mdlDialog_itemGetByTypeAndId(d, RTYPE_PopupMenu, DRAFTMENU_POPUP_List, 0),
+                                      RTYPE_PulldownMenu, 30558, 32662),
+            0);
+  ASSERT_TRUE(dialogMgr_pdmEntry(show, at, &shown));
+  EXPECT_EQ(bool(shown.marked), gSettings.dialog.draft.dialog[0].iMenuBar == 1) << "marked as on the Tools menu";
   gSettings.dialog.draft.dialog[0].iDockHeight = 44;
   gSettings.dialog.draft.iActiveDockHeight = 0;
   DialogMessage other{};
