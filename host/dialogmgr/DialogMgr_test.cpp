@@ -1175,6 +1175,14 @@ TEST_F(DialogMgrTest, ACellEditedInPlaceByItsEditorItem) {
   mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, 2, 0), &shown);
   EXPECT_EQ(std::u16string(u"Rails"), std::u16string(shown));
   EXPECT_TRUE(events.empty());
+  // An option button as the editor takes the option of the typed label; another text is refused
+  // and leaves the value.
+  ASSERT_EQ(0, mdlListCell_setEditorItemId(mdlListModel_getCellAtIndexes(model, 0, 0), 16));
+  gSettings.dialog.iMode = 0;
+  EXPECT_EQ(0, dialogMgr_runScript(db, "edit lBox 18 0 0 \"On\"", nullptr));
+  EXPECT_EQ(5, gSettings.dialog.iMode);
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_runScript(db, "edit lBox 18 0 0 \"Sideways\"", nullptr));
+  EXPECT_EQ(5, gSettings.dialog.iMode);
   DialogHookInfo usual[] = {{200, reinterpret_cast<void*>(&itemHook)}};
   mdlDialog_hookPublish(1, usual);
   mdlDialog_closeDialog(db);
