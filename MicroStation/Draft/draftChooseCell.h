@@ -34,9 +34,17 @@ enum : int {
   CHOOSECELL_ScrollBar = 58000,
   CHOOSECELL_Scale = 40552,
   CHOOSECELL_History = 38056,
+  CHOOSECELL_PopupMenu = 31056,      // offered on a right press over the list or a preview
+  CHOOSECELL_POPUP_ListView = 1,     // search values of its view entries (its other entries
+  CHOOSECELL_POPUP_GridView = 2,     // carry the ids of the items they stand for)
   CHOOSECELL_ClearCache = 34403,
   CHOOSECELL_ShowFilter = 35801,
   CHOOSECELL_ShowLibrary = 35802,
+  CHOOSECELL_ShowNames = 35803,      // display options of the grid: names under the pictures,
+  CHOOSECELL_NamePlace = 40180,      // where they stand, inside the picture or not,
+  CHOOSECELL_NameInside = 40181,
+  CHOOSECELL_View = 31010,           // the view the pictures are drawn in, the gap between them
+  CHOOSECELL_Gap = 31011,
   CHOOSECELL_PlaceOptions = 30542,
   CHOOSECELL_PreviewItemList = 56001,
   CHOOSECELL_ScrollBarItemList = 56002,
@@ -76,6 +84,11 @@ typedef struct DRAFT_CHOOSECELL_PLACES {
 } DRAFT_CHOOSECELL_PLACES;
 
 extern "C" {
+
+// The filter history (combo box 38056) is kept in the settings resource file, which the
+// product's start-up knows how to find: it hands its locator over (0 found, 1 missing, else an
+// error; the path holds 512 characters).
+QV_EXPORT void draftChooseCell_setSettingsRscLocator(int (*locate)(WCharP path));
 
 QV_EXPORT DRAFT_CHOOSECELL_LAYOUT draftChooseCell_layout(int widthUnits, bool showCellLib, bool showFilter);
 // The preview folder of a cell cache file: its path without the extension ("" for none).

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/image/mdlImage.h"
 #include "host/input/InputQueue.h"
 #include "host/params/ActiveParams.h"
@@ -125,6 +127,15 @@ struct CellSelector : draftTest::DialogTest {
     for (int i = 0; inputHost_getSent(i, &e); ++i)
       if (e.keyin && e.keyin[0]) out.push_back(e.keyin);
     return out;
+  }
+  // A message of that type to an item, as the host sends it.
+  static DialogItemMessage itemMessage(MSDialogP db, DialogItem* it, int type) {
+    DialogItemMessage m{};
+    m.db = db;
+    m.dialogItemP = it;
+    m.itemIndex = it->itemIndex;
+    m.messageType = type;
+    return m;
   }
   RawItemHdr* raw(MSDialogP db, UInt32 type, int id) {
     DialogItem* it = mdlDialog_itemGetByTypeAndId(db, type, id, 0);
@@ -319,6 +330,182 @@ TEST_F(CellSelector, TheGridLoadsOnePreviewPerVisibleCellAndCachesItsPicturesAsP
   EXPECT_GT(fs::last_write_time(mh), fs::last_write_time(library));
 }
 
+// A right press offers the selector's pop-up menu over the list and the previews only; docking
+// the window lays it out again.
+TEST_F(CellSelector, ARightPressOverTheListOrAPreviewOffersItsPopupMenu) {
+  MSDialogP db = openGrid(64);
+  ASSERT_TRUE(db);
+  struct Case {
+    UInt32 type;
+    int id, menu;
+  } const cases[] = {{RTYPE_Generic, CHOOSECELL_GridPreview, CHOOSECELL_PopupMenu},
+                     {RTYPE_ListBox, CHOOSECELL_List, CHOOSECELL_PopupMenu},
+                     {RTYPE_Generic, CHOOSECELL_Preview, CHOOSECELL_PopupMenu},
+                     {RTYPE_Text, CHOOSECELL_Filter, 0},
+                     {RTYPE_ComboBox, CHOOSECELL_Library, 0}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.id);
+    int menu = -1;
+    ASSERT_EQ(dialogMgr_popupMenuRequest(raw(db, c.type, c.id), 2, 2, &menu), 0);
+    EXPECT_EQ(menu, c.menu);
+  }
+  inputHost_reset();
+  ASSERT_EQ(mdlWindow_dockableSet(db, true), 0);
+  ASSERT_EQ(mdlWindow_dock(db, 1, 200, 300), 0);
+  std::vector<uint64_t> queued;
+  InputQueueEntry e{};
+  for (int i = 0; inputHost_getSent(i, &e); ++i) queued.push_back(e.commandNumber);
+  EXPECT_NE(std::find(queued.begin(), queued.end(), uint64_t(0x031d0a01) << 32), queued.end());
+}
+
+// The pop-up menu holds the display settings: its marks show them when it is offered, and its
+// entries switch the names and the view as their items do.
+TEST_F(CellSelector, ThePopupMenuShowsAndSwitchesTheDisplaySettings) {
+  MSDialogP db = openGrid(64, true);
+  ASSERT_TRUE(db);
+  auto& c = gSettings.dialog.draft.chooseCell;
+  RawItemHdr* preview = raw(db, RTYPE_Generic, CHOOSECELL_GridPreview);
+  ASSERT_TRUE(preview);
+  auto marked = [&](int value) {
+    int menu = 0;
+    EXPECT_EQ(dialogMgr_popupMenuRequest(preview, 1, 1, &menu), 0);
+    PulldownMenuP m = dialogMgr_popupMenuFind(db, CHOOSECELL_PopupMenu);
+    for (int k = 0, n = dialogMgr_pdmEntryCount(m); k < n; ++k) {
+      DialogMgrMenuEntry e{};
+      if (dialogMgr_pdmEntry(m, k, &e) && e.label && e.searchValue == value) return bool(e.marked);
+    }
+    ADD_FAILURE() << "no entry " << value;
+    return false;
+  };
+  EXPECT_TRUE(marked(CHOOSECELL_ShowNames));
+  EXPECT_TRUE(marked(CHOOSECELL_POPUP_GridView));
+  EXPECT_FALSE(marked(CHOOSECELL_POPUP_ListView));
+  ASSERT_EQ(dialogMgr_popupMenuChoose(preview, 1, 1, CHOOSECELL_ShowNames), 0);
+  EXPECT_EQ(c.iShowCellName, 0);
+  EXPECT_FALSE(marked(CHOOSECELL_ShowNames));
+  ASSERT_EQ(dialogMgr_popupMenuChoose(preview, 1, 1, CHOOSECELL_POPUP_ListView), 0);
+  EXPECT_EQ(c.iCellSelectorMode, 0);
+  EXPECT_TRUE(dialogMgr_rItemIsVisible(raw(db, RTYPE_ListBox, CHOOSECELL_List)));
+  EXPECT_EQ(mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, 0), nullptr) << "previews freed";
+  // Back to the grid from the list's own menu.
+  ASSERT_EQ(dialogMgr_popupMenuChoose(raw(db, RTYPE_ListBox, CHOOSECELL_List), 1, 1, CHOOSECELL_POPUP_GridView), 0);
+  EXPECT_EQ(c.iCellSelectorMode, 1);
+  EXPECT_FALSE(previewRows(db).empty());
+}
+
+// The grid's display options: names on and off (the name options follow), where the names stand,
+// the gap and the view; a new view renders the pictures again.
+TEST_F(CellSelector, TheDisplayOptionsOfTheGridReachTheSettingsAndTheNameOptionsFollowTheNames) {
+  MSDialogP db = openGrid(64, true);
+  ASSERT_TRUE(db);
+  auto& c = gSettings.dialog.draft.chooseCell;
+  auto run = [&](const char* step) { ASSERT_EQ(dialogMgr_runScript(db, step, nullptr), 0) << step; };
+  run("set oBtn 40180 0\n");
+  EXPECT_EQ(c.iCellNameLocationMode, 0);
+  run("toggle tBtn 40181\n");
+  EXPECT_EQ(c.biCellNameInside, 1);
+  run("set oBtn 31011 4\n");
+  EXPECT_EQ(c.iUserGapSize, 4);
+  ASSERT_TRUE(draftChooseCell_rowPicture(0));
+  run("set oBtn 31010 2\n");
+  EXPECT_EQ(c.iViewNum, 2);
+  EXPECT_TRUE(draftChooseCell_rowPicture(0)) << "drawn again in the new view";
+  run("toggle tBtn 35803\n");
+  EXPECT_EQ(c.iShowCellName, 0);
+  EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_NamePlace)));
+  EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_ToggleButton, CHOOSECELL_ShowNames))) << "names can come back";
+  run("toggle tBtn 35803\n");
+  EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_NamePlace)));
+}
+
+// Choosing a preview where any cell may be chosen presses it in and raises the one chosen
+// before.
+TEST_F(CellSelector, TheChosenPreviewLooksPressedInAndThePreviousOneRaised) {
+  MSDialogP db = openGrid(64, false);
+  ASSERT_TRUE(db);
+  auto click = [&](int k) {
+    DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, k);
+    ASSERT_TRUE(it);
+    DialogItemMessage m = itemMessage(db, it, DITEM_MESSAGE_BUTTON);
+    m.u.button.buttonTrans = BUTTONTRANS_UP;
+    m.u.button.clickCount = 1;
+    draftChooseCellHooks_generic(&m);
+  };
+  // The edges drawn since op `from`: the colour of each top-left edge, by the preview it frames.
+  auto topLeftEdges = [&](int from) {
+    std::vector<std::pair<int, UInt32>> out;
+    for (int i = from, n = dialogMgr_drawOpCount(db); i < n; ++i) {
+      DialogMgrDrawOp op{};
+      if (!dialogMgr_getDrawOp(db, i, &op) || op.kind != DIALOGMGR_DRAW_LINES) continue;
+      for (int k = 0; DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, k); ++k) {
+        BSIRect r{};
+        dialogMgr_itemRectPixels(&r, it);
+        if (op.bounds.originX == r.originX && op.bounds.originY == r.originY) {
+          out.push_back({k, op.rgb});
+          ++i;   // the bottom-right edge follows
+          break;
+        }
+      }
+    }
+    return out;
+  };
+  const UInt32 light = dialogMgr_menuColorRgb(2), dark = dialogMgr_menuColorRgb(3);
+  int from = dialogMgr_drawOpCount(db);
+  click(1);
+  EXPECT_EQ(topLeftEdges(from), (std::vector<std::pair<int, UInt32>>{{1, dark}}));
+  from = dialogMgr_drawOpCount(db);
+  click(3);
+  EXPECT_EQ(topLeftEdges(from), (std::vector<std::pair<int, UInt32>>{{1, light}, {3, dark}}));
+  EXPECT_EQ(std::string(gSettings.dialog.draft.chooseCell.cSelectedCellNameA), "MH");
+}
+
+// The filter history: a filter text that is left goes to the top of the history once, the
+// history is kept in the settings resource file across openings, and choosing an entry filters.
+TEST_F(CellSelector, TheFilterHistoryIsKeptInTheSettingsResourceFileAndFiltersWhenChosen) {
+  static std::string settings;
+  settings = dir.file("settings/Quorvex.rsc");
+  fs::create_directories(dir.file("settings"));
+  draftChooseCell_setSettingsRscLocator(+[](WCharP path) {
+    const std::u16string p = rt::fromUtf8(settings);
+    std::char_traits<char16_t>::copy(path, p.c_str(), p.size() + 1);
+    return fs::exists(settings) ? 0 : 1;
+  });
+  auto history = [&](MSDialogP db) {
+    std::vector<std::string> out;
+    StringListP list = mdlDialog_comboBoxGetStrListP(raw(db, RTYPE_ComboBox, CHOOSECELL_History));
+    for (int k = 0; list && k < mdlStringList_size(list); ++k) {
+      WCharCP t = nullptr;
+      mdlStringList_getMember(&t, nullptr, list, k);
+      out.push_back(t ? rt::toUtf8(t) : "");
+    }
+    return out;
+  };
+  auto leaveFilter = [&](MSDialogP db, const char* text) {
+    ASSERT_EQ(dialogMgr_runScript(db, (std::string("set dTxt 36383 \"") + text + "\"\n").c_str(), nullptr), 0);
+    DialogItem* filter = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, CHOOSECELL_Filter, 0);
+    ASSERT_TRUE(filter);
+    DialogItemMessage m = itemMessage(db, filter, DITEM_MESSAGE_FOCUSOUT);
+    draftChooseCellHooks_comboBox(&m);
+  };
+  MSDialogP db = openList();
+  ASSERT_TRUE(db);
+  EXPECT_EQ(history(db), std::vector<std::string>{""});
+  for (const char* text : {"road", "MH", "road", ""}) leaveFilter(db, text);
+  EXPECT_EQ(history(db), (std::vector<std::string>{"", "MH", "road"}));
+  mdlDialog_closeDialog(db);
+  EXPECT_TRUE(fs::exists(settings)) << "made for the history";
+  db = openList();
+  ASSERT_TRUE(db);
+  EXPECT_EQ(history(db), (std::vector<std::string>{"", "MH", "road"}));
+  ASSERT_EQ(dialogMgr_runScript(db, "set cmbo 38056 \"road\"\n", nullptr), 0);
+  EXPECT_STREQ(gSettings.dialog.draft.chooseCell.stringFilter.cStringFilterA, "road");
+  StringListP rows = nullptr;
+  draftChooseCellHooks_getDialog(&rows);
+  EXPECT_EQ(names(rows), (std::vector<std::string>{"GULLY", "SIGN"}));
+  mdlDialog_closeDialog(db);
+  draftChooseCell_setSettingsRscLocator(nullptr);
+}
+
 TEST_F(CellSelector, AGridPreviewNamesItsCellInABalloonOnlyWhileNamesAreNotDrawn) {
   MSDialogP db = openGrid(64, true);
   ASSERT_TRUE(db);
@@ -332,11 +519,7 @@ TEST_F(CellSelector, AGridPreviewNamesItsCellInABalloonOnlyWhileNamesAreNotDrawn
   auto hover = [&](MSDialogP d) {
     DialogItem* preview = mdlDialog_itemGetByTypeAndId(d, RTYPE_Generic, CHOOSECELL_GridPreview, 1);   // GULLY
     ASSERT_TRUE(preview);
-    DialogItemMessage m{};
-    m.db = d;
-    m.dialogItemP = preview;
-    m.itemIndex = preview->itemIndex;
-    m.messageType = DITEM_MESSAGE_HOVER;
+    DialogItemMessage m = itemMessage(d, preview, DITEM_MESSAGE_HOVER);
     m.u.hover = {4, 5};
     draftChooseCellHooks_generic(&m);
   };

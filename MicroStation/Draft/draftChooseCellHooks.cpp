@@ -31,6 +31,7 @@
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
+#include "host/resource/ResourceFile.h"
 #include "host/text/HostAlloc.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
@@ -38,6 +39,7 @@
 #include "platform/rt_string.h"
 #include "host/text/HostStrings.h"
 #include "qvCell/qvCell.h"
+#include "qvColour/qvColourCombo.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvParams/qvParams.h"
 #include "qvStatus/qvStatus.h"
@@ -347,9 +349,104 @@ void browse() {
   if (db) mdlDialog_itemsSynch(db);
 }
 
+// The filter history is string-list resource 12 of the settings resource file, which the
+// product's start-up finds (handed over); with create, a missing file is made for saving.
+int (*gSettingsRscLocator)(WCharP path) = nullptr;
+constexpr int kHistoryResource = 12, kHistoryWidth = 16;
+
+std::u16string settingsRscFile(bool create) {
+  WChar path[512] = {};
+  const int found = gSettingsRscLocator ? gSettingsRscLocator(path) : kError;
+  if (found == 0 || (found == 1 && create && mdlResource_createFile(path) == 0)) return path;
+  return {};
+}
+
+// A filter text left behind goes to the top of the history unless it is there already (after
+// the blank first entry).
+void rememberFilter(MSDialogP db) {
+  const std::u16string text = wide(rec().stringFilter.cStringFilterA);
+  DialogItem* combo = find(db, RTYPE_ComboBox, CHOOSECELL_History);
+  StringListP history = combo ? mdlDialog_comboBoxGetStrListP(combo->rawItemP) : nullptr;
+  if (text.empty() || !history) return;
+  for (int k = 0, n = mdlStringList_size(history); k < n; ++k)
+    if (WCharCP m = member(history, k); m && text == m) return;
+  const int at = mdlStringList_size(history) > 0 && !member(history, 0)[0] ? 1 : 0;
+  int inserted = 0;
+  if (mdlStringList_insertMember(&inserted, history, at, 1) == 0)
+    mdlStringList_setMember(history, inserted, text.c_str(), nullptr);
+}
+
+// The pop-up menu's marks: the rows shown, the names, the view.
+void markPopupMenu(MSDialogP db) {
+  PulldownMenuP menu = dialogMgr_popupMenuFind(db, CHOOSECELL_PopupMenu);
+  auto const& r = rec();
+  for (int k = 0, n = dialogMgr_pdmEntryCount(menu); k < n; ++k) {
+    DialogMgrMenuEntry e{};
+    if (!dialogMgr_pdmEntry(menu, k, &e) || !e.label) continue;
+    int on = -1;
+    switch (e.searchValue) {
+      case CHOOSECELL_ShowFilter: on = r.iShowFilter != 0; break;
+      case CHOOSECELL_ShowLibrary: on = r.iShowCellLib != 0; break;
+      case CHOOSECELL_ShowNames: on = r.iShowCellName != 0; break;
+      case CHOOSECELL_POPUP_ListView: on = r.iCellSelectorMode == 0; break;
+      case CHOOSECELL_POPUP_GridView: on = r.iCellSelectorMode == 1; break;
+      default: break;
+    }
+    if (on >= 0) mdlDialog_textPDMItemSetMark(menu, k, on ? 2 : 1);
+  }
+}
+
+// An entry chosen from the pop-up menu: the rows and names switched as their toggles do, the
+// view changed, or the picture cache cleared.
+void choosePopupEntry(MSDialogP db, int value) {
+  auto& r = rec();
+  switch (value) {
+    case CHOOSECELL_ShowFilter:
+      r.iShowFilter = !r.iShowFilter;
+      queue(r.iShowFilter ? kCmdFilterRowOn : kCmdFilterRowOff);
+      break;
+    case CHOOSECELL_ShowLibrary:
+      r.iShowCellLib = !r.iShowCellLib;
+      queue(r.iShowCellLib ? kCmdLibraryRowOn : kCmdLibraryRowOff);
+      break;
+    case CHOOSECELL_ShowNames:
+    case CHOOSECELL_POPUP_ListView:
+    case CHOOSECELL_POPUP_GridView:
+      if (value == CHOOSECELL_ShowNames) r.iShowCellName = !r.iShowCellName;
+      else r.iCellSelectorMode = value == CHOOSECELL_POPUP_GridView ? 1 : 0;
+      draftChooseCell_setDisplayedItems(db);
+      layoutAgain(db);
+      redrawGrid(db);
+      break;
+    case CHOOSECELL_ClearCache: queue(kCmdClearCache); break;
+    default: return;
+  }
+  mdlDialog_itemsSynch(db);
+}
+
+// The edge of a grid preview that is still shown: raised, or sunken for the chosen one; below the
+// name when names stand above the pictures.
+void bevelPreview(MSDialogP db, RawItemHdr* preview, bool raised) {
+  if (!preview) return;
+  for (int k = 0; DialogItem* it = mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, k); ++k) {
+    if (it->rawItemP != preview) continue;
+    auto const& r = rec();
+    BSIRect rect{};
+    dialogMgr_itemRectPixels(&rect, it);
+    if (r.iShowCellName && r.iCellNameLocationMode == 0 && !r.biCellNameInside) {
+      const int shift = nameHeight() + r.iUserGapSize;
+      rect.originY += shift;
+      rect.cornerY += shift;
+    }
+    dialogMgr_drawBevel(db, &rect, raised);
+    return;
+  }
+}
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT void draftChooseCell_setSettingsRscLocator(int (*locate)(WCharP path)) { gSettingsRscLocator = locate; }
 
 QV_EXPORT MSDialogP draftChooseCellHooks_getDialog(StringListP* list) {
   MSDialogP db = mdlDialog_find(DRAFTCHOOSECELL_DIALOG_ID, nullptr);
@@ -448,6 +545,7 @@ QV_EXPORT int draftChooseCell_setDisplayedItems(MSDialogP db) {
   show(db, RTYPE_Text, CHOOSECELL_Filter, r.iShowFilter);
   show(db, RTYPE_ToggleButton, CHOOSECELL_ApplyScale, r.iShowFilter);
   show(db, RTYPE_IconPopup, CHOOSECELL_FilterPopup, l.filterPopup);
+  show(db, RTYPE_ComboBox, CHOOSECELL_History, l.filterPopup);
   show(db, RTYPE_PushButton, CHOOSECELL_ClearFilter, l.clearIcon);
   const bool grid = gridMode();
   if (!grid) {
@@ -485,6 +583,7 @@ QV_EXPORT int draftChooseCellHooks_resize(MSDialogP db, int widthPixels, int hei
   setWidth(db, RTYPE_ToggleButton, CHOOSECELL_ApplyScale, p.buttonX + 30, p.filterRowY, -1);
   setWidth(db, RTYPE_PushButton, CHOOSECELL_ClearFilter, p.buttonX, p.filterRowY, -1);
   setWidth(db, RTYPE_IconPopup, CHOOSECELL_FilterPopup, p.filterPopupX, p.filterRowY + 1, -1);
+  setWidth(db, RTYPE_ComboBox, CHOOSECELL_History, p.filterPopupX + 18, p.filterRowY + 1, kHistoryWidth);
   setWidth(db, RTYPE_Text, CHOOSECELL_Filter, p.filterTextX, p.filterRowY + 2, p.filterTextWidth);
   const int listHeight = std::max(p.visibleListRows, 1) * kRowHeight;
   setWidth(db, RTYPE_ListBox, CHOOSECELL_List, 6, p.listY, std::max(p.listWidth, 1), listHeight);
@@ -654,10 +753,13 @@ QV_EXPORT int draftChooseCell_redrawSingleCellIcon(MSDialogP db, RawItemHdr* pre
   const int mode = r.iCellNameLocationMode, nh = nameHeight(), side = r.cellPixSizeS.x;
   if (!(inside && mode == 1)) mdlWindow_rectFill(db, &item, mdlWindow_backgroundColorGet(db));
   if (!picture) {
-    if (anyCell() || matchesPattern(name))
-      return qvElm_drawCellToWindow(nullptr, db, &item, name, nullptr, nullptr, nullptr, true, false, r.iViewNum);
-    mdlWindow_rectDraw(db, &item);
-    return kError;
+    // No picture yet: an allowed cell is drawn live, either way the place gets a raised edge.
+    const int status = anyCell() || matchesPattern(name)
+                           ? qvElm_drawCellToWindow(nullptr, db, &item, name, nullptr, nullptr, nullptr, true, false,
+                                                    r.iViewNum)
+                           : kError;
+    dialogMgr_drawBevel(db, &item, true);
+    return status;
   }
   BSIRect pic{item.originX, item.originY, item.originX + side - 1, item.originY + side - 1};
   if (names && mode == 0 && !inside) pic.originY += nh, pic.cornerY += nh;
@@ -1013,6 +1115,23 @@ QV_EXPORT void draftChooseCellHooks_dialog(DialogMessage* dmP) {
       redrawGrid(db);
       break;
     }
+    case DIALOG_MESSAGE_POPUPMENU: {
+      // A right press over the list or a preview offers the selector's pop-up menu.
+      auto& p = dmP->u.popupMenu;
+      const int item = p.item ? p.item->id : 0;
+      if (p.button == DIALOGMGR_POPUP_BUTTON && p.event == DIALOGMGR_POPUP_EVENT &&
+          (item == CHOOSECELL_List || item == CHOOSECELL_GridPreview || item == CHOOSECELL_Preview)) {
+        markPopupMenu(db);
+        p.menuId = CHOOSECELL_PopupMenu;
+      }
+      break;
+    }
+    case DIALOG_MESSAGE_DOCKINGSTATE:
+      // Docked or folded away: the docked window is laid out again at its new size.
+      if (dmP->u.dockingState.state == WINDOW_DOCKSTATE_DOCKED ||
+          dmP->u.dockingState.state == WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED)
+        queue(kCmdLayout);
+      break;
     case DIALOG_MESSAGE_MOUSEWHEEL: {
       if (!gridMode()) break;
       const int was = r.iScrollBarYPos;
@@ -1071,17 +1190,29 @@ QV_EXPORT void draftChooseCellHooks_comboBox(DialogItemMessage* dimP) {
               }
         }
         mdlDialog_comboBoxSetStrListP(raw, libs, 1);
+      } else if (type == RTYPE_ComboBox && id == CHOOSECELL_History) {
+        const std::u16string file = settingsRscFile(false);
+        qvComboBox_loadStringListFromRscFile(file.empty() ? nullptr : file.c_str(), raw, kHistoryResource);
       }
       break;
     case DITEM_MESSAGE_DESTROY:
       if (type == RTYPE_ComboBox && id == CHOOSECELL_Library && r.iSaveSettingsUnique)
         draftChooseCell_saveSettings(wide(r.cCellLibraryA).c_str(), wide(r.cSelectedCellNameA).c_str(), 0);
+      if (type == RTYPE_ComboBox && id == CHOOSECELL_History) {
+        const std::u16string file = settingsRscFile(true);
+        if (!file.empty()) qvComboBox_saveStringListToRscFile(file.c_str(), raw, kHistoryResource);
+      }
+      break;
+    case DITEM_MESSAGE_FOCUSOUT:
+      if (id == CHOOSECELL_Filter) rememberFilter(db);
       break;
     case DITEM_MESSAGE_BUTTON:
       if (type == RTYPE_ListBox && dimP->u.button.buttonTrans == BUTTONTRANS_UP && dimP->u.button.clickCount == 2)
         draftChooseCellHooks_startCellPlacement(gSettings.dialog.draft.iActiveFeatureID);
       else if (id == CHOOSECELL_ClearCache && dimP->u.button.buttonTrans == BUTTONTRANS_UP)
         queue(kCmdClearCache);
+      else if (type == RTYPE_PopupMenu && id == CHOOSECELL_PopupMenu)
+        choosePopupEntry(db, dimP->u.button.x);
       break;
     case DITEM_MESSAGE_TYPING:
       if (id == CHOOSECELL_Filter) mdlDialog_itemSetState(nullptr, db, dimP->itemIndex);
@@ -1109,7 +1240,8 @@ QV_EXPORT void draftChooseCellHooks_comboBox(DialogItemMessage* dimP) {
         queue(r.iShowCellLib ? kCmdLibraryRowOn : kCmdLibraryRowOff);
       } else if (id == 35804 || id == 35805) {
         draftChooseCellHooks_updateListBox(db);
-      } else if (id == CHOOSECELL_Filter) {
+      } else if (id == CHOOSECELL_Filter || id == CHOOSECELL_History) {
+        if (id == CHOOSECELL_History) mdlDialog_itemsSynch(db);   // the filter text shows the chosen one
         draftChooseCellHooks_updateListBox(db);
         if (dimP->u.stateChanged.reallyChanged) {
           draftChooseCell_freeAllImages();
@@ -1167,6 +1299,9 @@ QV_EXPORT void draftChooseCellHooks_generic(DialogItemMessage* dimP) {
       if (row < 0 || row >= rowsOf(list)) break;
       put(r.cSelectedCellNameA, member(list, 2 * row), kNameLimit);
       if (anyCell()) {
+        // The chosen preview looks pressed in, the one chosen before raised again.
+        if (state().selectedPreview != raw) bevelPreview(db, state().selectedPreview, true);
+        bevelPreview(db, raw, false);
         state().selectedPreview = raw;
         put(r.cCellDescrA, member(list, 2 * row + 1), kNameLimit);
       }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Draft/draft.h"
@@ -124,6 +125,9 @@ int closeFor(int index) {
   gLists[index] = nullptr;
   return 0;
 }
+
+// The pop-up menus of a built dialog (below, with the Tools menu they copy).
+void addPopupMenus(MSDialogP d);
 
 }  // namespace
 
@@ -277,6 +281,7 @@ QV_EXPORT int draftDialog_buildMenus(int* nextId, int* nextIndex, QVLIB_SYMBOLOG
     return status;
   }
   if (c->menuBar && s.iToolsMenu) draftDialog_addToolsMenu(d);
+  addPopupMenus(d);
   int screenW = DIALOGMGR_SCREEN_WIDTH;
   mdlWindow_screenSizeGet(&screenW, nullptr, 0);
   const int screen = mdlDialog_toDCoord(d, screenW);
@@ -417,6 +422,54 @@ enum : int { kTearOffIcon = 39116, kTornOffIcon = 39129, kHideIcon = 39117, kHid
 
 DialogItem* menuBarOf(MSDialogP d) { return d ? mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, DRAFTDIALOG_MENUBAR_ID, 0) : nullptr; }
 
+// The pop-up menus of a right click hold the Tools menu's sub-menus: the display over the list
+// or tree, the tool bar's tools over an icon, the menus and the interface elsewhere. They are
+// item list 56020 of the dialog, loaded when it is built.
+constexpr int kPopupItemList = 56020;
+struct PopupMenu {
+  int id;
+  int subMenus[2];   // 0: none
+};
+constexpr PopupMenu kPopupMenus[] = {{DRAFTMENU_POPUP_List, {kShowMenu, 0}},
+                                     {DRAFTMENU_POPUP_Icon, {kToolBarMenu, 0}},
+                                     {DRAFTMENU_POPUP_None, {kMenusMenu, kInterfaceMenu}}};
+
+// A sub-menu of the Tools menu with its entries and their key-ins, on a menu bar or a pop-up menu.
+PulldownMenuP addToolsSubMenu(DialogItem* holder, ToolsSubMenu const& sub, bool subMenu) {
+  PulldownMenuP menu = mdlDialog_menuBarInsertMenu(holder, sub.id, sub.label, 0, subMenu);
+  for (ToolsEntry const& e : kToolsEntries) {
+    if (!menu || e.menu != sub.id) continue;
+    mdlDialog_textPDMItemInsert(menu, -1, e.label, e.id, 0);
+    if (e.command)
+      mdlDialog_textPDMItemSetCommand(menu, dialogMgr_pdmEntryCount(menu) - 1, mainCommandNumber(e.command), nullptr);
+  }
+  return menu;
+}
+
+// The menu bar and the pop-up menus: where the Tools entries stand.
+std::vector<DialogItem*> toolsHolders(MSDialogP d) {
+  std::vector<DialogItem*> out;
+  if (DialogItem* bar = menuBarOf(d)) out.push_back(bar);
+  for (PopupMenu const& p : kPopupMenus)
+    if (DialogItem* it = mdlDialog_itemGetByTypeAndId(d, RTYPE_PopupMenu, p.id, 0)) out.push_back(it);
+  return out;
+}
+
+void addPopupMenus(MSDialogP d) {
+  if (!d) return;
+  if (!mdlDialog_itemGetByTypeAndId(d, RTYPE_PopupMenu, DRAFTMENU_POPUP_List, 0) &&
+      mdlDialog_itemsLoad(d, kPopupItemList, 0, 0, nullptr) != 0)
+    return;
+  for (PopupMenu const& p : kPopupMenus) {
+    DialogItem* popup = mdlDialog_itemGetByTypeAndId(d, RTYPE_PopupMenu, p.id, 0);
+    if (!popup) continue;
+    mdlDialog_menuBarDeleteMenus(popup);
+    for (int id : p.subMenus)
+      for (ToolsSubMenu const& sub : kToolsSubMenus)
+        if (id && sub.id == id) addToolsSubMenu(popup, sub, false);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -428,13 +481,7 @@ QV_EXPORT int draftDialog_addToolsMenu(MSDialogP d) {
   if (!tools) return kError;
   for (ToolsSubMenu const& sub : kToolsSubMenus) {
     mdlDialog_textPDMItemInsert(tools, -1, sub.label, sub.id, sub.id);
-    PulldownMenuP menu = mdlDialog_menuBarInsertMenu(bar, sub.id, sub.label, 0, true);
-    for (ToolsEntry const& e : kToolsEntries) {
-      if (!menu || e.menu != sub.id) continue;
-      mdlDialog_textPDMItemInsert(menu, -1, e.label, e.id, 0);
-      if (e.command)
-        mdlDialog_textPDMItemSetCommand(menu, dialogMgr_pdmEntryCount(menu) - 1, mainCommandNumber(e.command), nullptr);
-    }
+    addToolsSubMenu(bar, sub, true);
   }
   mdlDialog_textPDMItemInsert(tools, -1, nullptr, 0, 0);
   for (FeatureEntry const& e : kFeatureEntries) {
@@ -516,22 +563,24 @@ QV_EXPORT int draftDialog_update(MSDialogP d) {
   Settings const& s = gSettings.dialog.draft.dialog[index];
   // .NET docking makes the window dockable; the legacy docking key-ins manage it otherwise.
   if (s.iNETDockable) mdlWindow_dockableSet(d, true);
-  DialogItem* bar = menuBarOf(d);
-  if (!bar) return 0;
+  // The Tools entries' marks, on the menu bar and in the pop-up menus.
   const bool docked = mdlWindow_dockStateGet(d) == WINDOW_DOCKSTATE_DOCKED;
   const int position = docked ? mdlWindow_dockPositionGet(d) : 0;
-  for (ToolsEntry const& e : kToolsEntries) {
-    PulldownMenuP menu = nullptr;
-    int entry = -1;
-    if (mdlDialog_menuBarFindItem(&menu, &entry, bar, RTYPE_PulldownMenu, e.menu, e.id) != 0 || !menu) continue;
-    bool marked = false;
-    if (e.member) marked = s.*e.member == 1;
-    else if (e.hiddenType >= 0) marked = s.stringFilter.iFeatureTypes != 0 && !(s.stringFilter.iFeatureTypes & (1 << e.hiddenType));
-    else if (e.dockPosition) marked = position == e.dockPosition;
-    if (e.id != kUndockItem) mdlDialog_textPDMItemSetMark(menu, entry, marked ? 2 : 1);
-    if (e.dockPosition) mdlDialog_textPDMItemSetEnabled(menu, entry, !s.iNETDockable);
-    if (e.id == kUndockItem) mdlDialog_textPDMItemSetEnabled(menu, entry, docked && !s.iNETDockable);
+  for (DialogItem* holder : toolsHolders(d)) {
+    for (ToolsEntry const& e : kToolsEntries) {
+      PulldownMenuP menu = nullptr;
+      int entry = -1;
+      if (mdlDialog_menuBarFindItem(&menu, &entry, holder, RTYPE_PulldownMenu, e.menu, e.id) != 0 || !menu) continue;
+      bool marked = false;
+      if (e.member) marked = s.*e.member == 1;
+      else if (e.hiddenType >= 0) marked = s.stringFilter.iFeatureTypes != 0 && !(s.stringFilter.iFeatureTypes & (1 << e.hiddenType));
+      else if (e.dockPosition) marked = position == e.dockPosition;
+      if (e.id != kUndockItem) mdlDialog_textPDMItemSetMark(menu, entry, marked ? 2 : 1);
+      if (e.dockPosition) mdlDialog_textPDMItemSetEnabled(menu, entry, !s.iNETDockable);
+      if (e.id == kUndockItem) mdlDialog_textPDMItemSetEnabled(menu, entry, docked && !s.iNETDockable);
+    }
   }
+  if (!menuBarOf(d)) return 0;
   // The items for the selected rows.
   DialogItem* list = mdlDialog_itemGetByTypeAndId(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0);
   int selected = 0;
@@ -612,6 +661,25 @@ void handleDialog(DialogMessage* m) {
       if (s.iNETDockable) mdlWindow_dockableSet(m->db, true);
       break;
     }
+    case DIALOG_MESSAGE_POPUPMENU: {
+      // A right click asks for the pop-up menu of what is under the pointer; any other such
+      // button message takes the record's docked height as the one the docking key-ins use.
+      auto& p = m->u.popupMenu;
+      if (p.button == DIALOGMGR_POPUP_BUTTON && p.event == DIALOGMGR_POPUP_EVENT) {
+        const UInt32 type = p.item ? p.item->type : 0;
+        p.menuId = type == RTYPE_ListBox || type == RTYPE_Tree                       ? DRAFTMENU_POPUP_List
+                   : type == RTYPE_PushButton || type == RTYPE_IconPopup ? DRAFTMENU_POPUP_Icon
+                   : DRAFTMENU_POPUP_None;
+      } else if (index >= 0) {
+        gSettings.dialog.draft.iActiveDockHeight = gSettings.dialog.draft.dialog[index].iDockHeight;
+      }
+      break;
+    }
+    case DIALOG_MESSAGE_DOCKINGSTATE:
+      // A dialog docked with .NET docking stays dockable; the parts follow the new state.
+      if (index >= 0 && gSettings.dialog.draft.dialog[index].iNETDockable) mdlWindow_dockableSet(m->db, true);
+      draftDialog_update(m->db);
+      break;
     case DIALOG_MESSAGE_RESIZE: {
       if (index < 0 || m->u.resize.whichCorners == RESIZE_MOVE_ONLY) break;
       auto& r = m->u.resize;

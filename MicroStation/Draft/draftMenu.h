@@ -15,6 +15,9 @@ enum {
   DRAFTMENU_DROPDOWN_ICON = 39380,
   DRAFTMENU_GROUP_ICON = -6802,
   DRAFTMENU_TYPE_ICON_BASE = 39500,  // + the feature type
+  DRAFTMENU_POPUP_List = 31052,      // pop-up menus of a right click over the list box or tree,
+  DRAFTMENU_POPUP_Icon = 31053,      // over a tool-bar icon,
+  DRAFTMENU_POPUP_None = 31054,      // or over no item that has one
 };
 
 // One dialog being built.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Common/mainTables.h"
@@ -30,6 +31,7 @@
 #include "host/input/InputQueue.h"
 #include "qvDialog/qvDialogTestResources.h"
 
+extern "C" void draftHooks_dialog(DialogMessage* m);
 extern "C" void draftHooks_listBox(DialogItemMessage* m);
 extern "C" void cmd_0x03040000(WCharCP);
 extern "C" void draftHooks_textHook(DialogItemMessage* m);
@@ -425,6 +427,88 @@ TEST_F(DraftDialogItems, DockedAtTheTopOrBottomTheRecordsDockedHeightApplies) {
   ASSERT_EQ(mdlWindow_dock(d, 1, 300, 100), 0);
   mdlWindow_extentGet(&w, &h, d);
   EXPECT_EQ(h, 100);
+  draftDialog_close(nullptr, false);
+}
+
+// A right click asks for the pop-up menu of what is under the pointer: the list, a tool-bar icon,
+// anything else; another button message takes the record's docked height as the active one.
+TEST_F(DraftDialogItems, ARightClickChoosesThePopupMenuOfTheItemUnderThePointer) {
+  use("T\n  Fence\n");
+  open();
+  int icon = -1;
+  for (int i = 0, n = mdlDialog_itemCount(d); i < n && icon < 0; ++i)
+    if (DialogItem* it = mdlDialog_itemGetByIndex(d, i); it && it->type == RTYPE_PushButton) icon = i;
+  ASSERT_GE(icon, 0);
+  struct Case {
+    DialogItem* item;
+    int menu;
+  } const cases[] = {{mdlDialog_itemGetByTypeAndId(d, RTYPE_ListBox, 36917, 0), DRAFTMENU_POPUP_List},
+                     {mdlDialog_itemGetByIndex(d, icon), DRAFTMENU_POPUP_Icon},
+                     {mdlDialog_itemGetByTypeAndId(d, RTYPE_Text, 36657, 0), DRAFTMENU_POPUP_None}};
+  for (Case const& c : cases) {
+    ASSERT_TRUE(c.item);
+    int menu = -1;
+    ASSERT_EQ(dialogMgr_popupMenuRequest(c.item->rawItemP, 3, 3, &menu), 0);
+    EXPECT_EQ(menu, c.menu) << c.item->id;
+  }
+  // The menus hold the Tools menu's sub-menus for what is under the pointer, marked alike, and
+  // queue the same option key-ins; another sub-menu's entry is not offered there.
+  ASSERT_EQ(draftDialog_update(d), 0);
+  std::vector<UInt64> queued;
+  dialogMgr_setCommandSink([](UInt64 command, int, void* out) { static_cast<std::vector<UInt64>*>(out)->push_back(command); },
+                           &queued);
+  struct Choice {
+    DialogItem* item;
+    int entry;
+    uint32_t command;   // 0: not offered
+  } const choices[] = {{cases[0].item, 32754, 0x031b1a05}, {cases[1].item, 32750, 0x031b1a01},
+                       {cases[2].item, 32672, 0x031b1600}, {cases[0].item, 32750, 0}};
+  for (Choice const& c : choices) {
+    queued.clear();
+    const int status = dialogMgr_popupMenuChoose(c.item->rawItemP, 3, 3, c.entry);
+    EXPECT_EQ(status == 0, c.command != 0) << c.entry;
+    EXPECT_EQ(queued, c.command ? std::vector<UInt64>{mainCommandNumber(c.command)} : std::vector<UInt64>{}) << c.entry;
+  }
+  dialogMgr_setCommandSink(nullptr, nullptr);
+  PulldownMenuP show = nullptr;
+  int at = -1;
+  DialogMgrMenuEntry shown{};
+  ASSERT_EQ(mdlDialog_menuBarFindItem(&show, &at, mdlDialog_itemGetByTypeAndId(d, RTYPE_PopupMenu, DRAFTMENU_POPUP_List, 0),
+                                      RTYPE_PulldownMenu, 30558, 32662),
+            0);
+  ASSERT_TRUE(dialogMgr_pdmEntry(show, at, &shown));
+  EXPECT_EQ(bool(shown.marked), gSettings.dialog.draft.dialog[0].iMenuBar == 1) << "marked as on the Tools menu";
+  gSettings.dialog.draft.dialog[0].iDockHeight = 44;
+  gSettings.dialog.draft.iActiveDockHeight = 0;
+  DialogMessage other{};
+  other.db = d;
+  other.messageType = DIALOG_MESSAGE_POPUPMENU;
+  other.u.popupMenu.button = 1;
+  draftHooks_dialog(&other);   // as the host sends a button message that asks for no menu
+  EXPECT_EQ(gSettings.dialog.draft.iActiveDockHeight, 44);
+  EXPECT_EQ(other.u.popupMenu.menuId, 0);
+  draftDialog_close(nullptr, false);
+}
+
+// A change of docking state updates the dialog's parts: docked, undocking is offered; floating
+// again, it is not.
+TEST_F(DraftDialogItems, ADockingChangeUpdatesTheDockingEntries) {
+  use("T\n  Fence\n");
+  open();
+  auto enabled = [&](int id) {
+    DialogItem* menuBar = mdlDialog_itemGetByTypeAndId(d, RTYPE_MenuBar, 30404, 0);
+    PulldownMenuP m = nullptr;
+    int index = -1;
+    DialogMgrMenuEntry e{};
+    EXPECT_EQ(mdlDialog_menuBarFindItem(&m, &index, menuBar, RTYPE_PulldownMenu, 30537, id), 0) << id;
+    if (m) dialogMgr_pdmEntry(m, index, &e);
+    return bool(e.enabled);
+  };
+  ASSERT_EQ(mdlWindow_dockableSet(d, true), 0);
+  ASSERT_EQ(mdlWindow_dock(d, 1, 300, 100), 0);
+  EXPECT_TRUE(enabled(32666));
+  ASSERT_EQ(mdlWindow_undock(d, 5, 5), 0);
+  EXPECT_FALSE(enabled(32666));
   draftDialog_close(nullptr, false);
 }
 

@@ -98,6 +98,8 @@ void setEnabled(MSDialogP db, int id, bool on) {
   if (DialogItem* it = fteItem_find(db, id)) mdlDialog_itemSetEnabledState(db, it->itemIndex, on, false);
 }
 
+// The Edit menu of the menu bar and its copy in the feature list's pop-up menu.
+constexpr int kEditMenu = 30511, kPopupEditMenu = 30533;
 }  // namespace
 
 extern "C" {
@@ -238,6 +240,15 @@ QV_EXPORT int fteDialog_updateMenuBar(MSDialogP dialog) {
       if (en.mark) mdlDialog_textPDMItemSetMark(menu, index, en.on ? 1 : 0);
       else mdlDialog_textPDMItemSetEnabled(menu, index, en.on);
     }
+    // The feature list's pop-up menu holds the Edit menu's entries, enabled alike.
+    DialogItem* popup = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_PopupMenu, FTEDIALOG_POPUP_ID, 0);
+    for (Entry const& en : entries) {
+      PulldownMenuP menu = nullptr;
+      int index = -1;
+      if (popup && en.menu == kEditMenu &&
+          mdlDialog_menuBarFindItem(&menu, &index, popup, RTYPE_PulldownMenu, kPopupEditMenu, en.item) == 0)
+        mdlDialog_textPDMItemSetEnabled(menu, index, en.on);
+    }
     return 0;
   });
 }
@@ -246,6 +257,8 @@ QV_EXPORT int fteDialog_removeEditMenus(MSDialogP dialog) {
   DialogItem* bar = dialog ? mdlDialog_itemGetByTypeAndId(dialog, RTYPE_MenuBar, FTEDIALOG_MENUBAR_ID, 0) : nullptr;
   if (!bar) return kError;
   for (int id : {30510, 30511, 30570}) dialogMgr_menuBarRemoveMenu(bar, RTYPE_PulldownMenu, id);
+  if (DialogItem* popup = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_PopupMenu, FTEDIALOG_POPUP_ID, 0))
+    dialogMgr_menuBarRemoveMenu(popup, RTYPE_PulldownMenu, kPopupEditMenu);
   return 0;
 }
 

@@ -20,13 +20,13 @@ ACCESS={
  36255:SY+'lineSpacing',36411:SY+'slant',36410:S+'placeKeyin',36207:S+'name',36653:S+'description',
  38012:SY+'textStyleName',38007:SY+'levelName',38010:SY+'lineStyle',38008:SY+'colour',38009:SY+'weight',38000:S+'featureType',
  35107:G+'draft.iHide',37160:G+'draft.iHiddenMode',35262:G+'draft.iSeparateMenu',
- 36434:G+'stringFilter.cStringFilterA',36421:G+'props.cUserDataHexA',36423:G+'props.cUserDataAsciiA',
- 37213:G+'props.iUserDataEntryType',36705:G+'tags.cMatchValueSummaryA',36784:G+'tags.cItemTypeSummaryA',
+ 36434:G+'stringFilter.cStringFilterA',36421:SY+'attributeId',36422:G+'props.cUserDataHexA',
+ 36423:G+'props.cUserDataAsciiA',37316:G+'props.iUserDataEntryType',37214:SY+'attributeMatchMode',36705:G+'tags.cMatchValueSummaryA',36784:G+'tags.cItemTypeSummaryA',
  35652:SW+'patternDeltaOn',35654:SW+'patternAngleOn',36710:SY+'hatchSpacing1',36711:SY+'hatchSpacing2',
  36712:SY+'hatchAngle1',36713:SY+'hatchAngle2',35238:SW+'dimTextHeightOn',35239:SW+'dimTextWidthOn',
  36296:SY+'dimTextHeight',36297:SY+'dimTextWidth',36700:SY+'xAngle',36701:SY+'yAngle',36702:SY+'zAngle',
  35670:SW+'scaleLock',35024:SW+'allowedElementTypes[35]',38122:S+'hatchPlacement',42103:SY+'hatchKind',
- 35663:SW+'postPlaceOn',35671:SW+'postPlaceOrReset',35318:S+'cellChooserOpenFile',
+ 35663:SW+'postPlaceOn',35671:SW+'postPlaceOrReset',35318:S+'cellChooserOpenFile',38087:S+'favouriteName',
 }
 LABEL={35013:'Level',35010:'Colour',35011:'Weight',35012:'Style',35107:'Hidden',35262:'Separate menu',
  35108:'Drop-down',36207:'Name:',36653:'Description:',38000:'Type:',36434:'Filter:',35122:'Level range',
@@ -52,8 +52,8 @@ LABEL.update({
  36715:'Pattern scale:',35650:'Angle',35651:'Spacing',35660:'Pattern cell',38123:'Hatch colour:',36410:'Key-in:',
  36262:'Levels:',36263:'Colours:',36264:'Weights:',36265:'Styles:',34060:'Pick',34061:'Pick',34062:'Pick',34063:'Pick',
  36300:'Style scale:',38111:'Model:',36302:'Graphic group:',37151:'Group mode:',37215:'Size:',38661:'Components:',
- 38660:'Size (kB):',36421:'User data id:',36423:'User data:',37213:'Entry:',38665:'Content:',37214:'Match:',
- 37316:'Mode:',38666:'Words:',37166:'Word mode:',38662:'Page:',36703:'Tag sets:',34203:'Pick',36704:'Tags:',
+ 38660:'Size (kB):',36421:'User data id:',36422:'Hex bytes:',36423:'User data:',37213:'Application:',38665:'Content:',
+ 37214:'Match:',37316:'Entry:',38666:'Words:',37166:'Word mode:',38662:'Page:',36703:'Tag sets:',34203:'Pick',36704:'Tags:',
  34204:'Pick',36705:'Tag values:',34207:'Edit',35542:'Tag sets',35545:'Tags',37294:'Tag count:',38663:'Count:',
  36706:'Tag symbology:',34205:'Pick',36707:'Tag macro:',34206:'Pick',34211:'Item types',36784:'Item types:',
  35765:'Item values',36785:'Item values:',34213:'Pick',34212:'Pick',38659:'At line:',35343:'Own key-ins',
@@ -66,7 +66,7 @@ LABEL.update({
  37212:'Justification:',37132:'Frame:',37133:'Note frame:',37124:'Location:',36381:'Margin:',36382:'V. margin:',
  38017:'Dim font:',36296:'Text height:',36297:'Text width:',38025:'Text colour:',38026:'Text weight:',
  38013:'Dim style:',37293:'Annotation:',36685:'Annotation scale:',35390:'Terminator scale',40660:'',40661:'',
- 35670:'Proportional',35024:'Shared cell',38122:'Command:',42103:'Hatch kind:',35663:'Wait command',
+ 35670:'Proportional',35024:'Shared cell',38087:'Snippet:',38122:'Command:',42103:'Hatch kind:',35663:'Wait command',
 })
 for k in range(36670,36685):
   LABEL.setdefault(k, ['Symbol:','Font:','Cell:'][(k-36670)%3])
@@ -88,6 +88,9 @@ def typ(i):
   if 51000<=i<52000: return 'labl'
   p=i//1000
   return {34:'pBtn',35:'tBtn',36:'dTxt',37:'oBtn',38:'cmbo',39:'iPop'}[p]
+# The user data items' choices: the application whose signature the id is, the entry form, the match.
+OPTION_LISTS={37213:['User Defined','Geopak','InRoads','Triforma','Utility Network'],
+ 37316:['Text','Hex bytes','Hex words','Decimal words'],37214:['Equals','Contains','Begins With','Ends With']}
 HOOK={'cmbo':41005,'lBox':41004,'tbPL':41082,'dTxt':41096}
 def item(i,x,y,w=None,h=12,extra=None):
   t=typ(i); d={'type':t,'id':i}
@@ -100,6 +103,7 @@ def item(i,x,y,w=None,h=12,extra=None):
   if t in ('dTxt','cmbo','oBtn') and i not in ACCESS and t!='cmbo': pass
   if i in ACCESS: d['access']=ACCESS[i]
   if i==38000: d['options']=[{'label':n,'value':v} for v,n in enumerate(['Cell','Linear','Shape','Text','Unknown','Separator','Dimension','Note','Hatch','3D Object','Any Element'])]
+  elif i in OPTION_LISTS: d['options']=[{'label':n,'value':v} for v,n in enumerate(OPTION_LISTS[i])]
   elif i==42103: d['options']=[{'label':n,'value':v} for v,n in enumerate(['Hatch','Cross hatch','Area pattern','Linear pattern'])]
   elif t=='oBtn': d['options']=[{'label':'Off','value':0},{'label':'1','value':1},{'label':'2','value':2},{'label':'3','value':3},{'label':'4','value':4}]
   if extra: d.update(extra)
@@ -114,10 +118,10 @@ def grid(ids,x0,y0,cols,cw=176,rh=16):
   return out
 r=lambda a,b,s=1: list(range(a,b+1,s))
 COMMON=[35013,38007,35010,38008,35012,38010,35011,38009,36410,35122,35123,35124,35125]+r(36262,36265)+r(34060,34063)+\
- [35305,35258,36300,38111,36302,37151,37215,38661,38660,39149,36421,37213,38665,36423,37214,37316,40429,38666,37166]+r(36424,36431)+\
+ [35305,35258,36300,38111,36302,37151,37215,38661,38660,39149,36421,37213,38665,36422,36423,37214,37316,40429,38666,37166]+r(36424,36431)+\
  [38662,35663,38126,35671,38125,36718,34500,35672,38127,36719,38659,35343,37289,36703,34203,36704,34204,36705,39283,34207,35542,35545,37294,38663,36706,34205,36707,34206,34211,39284,36784,35765,34213,36785,34212]
 CELL=[36266,39144]+r(36267,36269)+[36412]+r(36700,36702)+[37114,36303,39105,37288,37290,37216,35341,35342,35318,36413]+r(35325,35327)+r(36609,36611)+r(51003,51005)+[40661,37115,37116,35271,51006,34200,34201,39205,40328,35025,37218,37219,37317,35670,35024]
-TEXT=[35014,36204,38001,35016,35015,36261,36205,37224,35103,36255,37107,35312,36411,35120,38014,37111,37112,36405,37220,34510,38012,35344,35345,35274,35275,36654,34151,36655,34153,36308,36309,35674,35675,37222,36780,36781,40660,35670]+r(36700,36702)+[37221,34208]
+TEXT=[35014,36204,38001,35016,35015,36261,36205,37224,35103,36255,37107,35312,36411,35120,38014,37111,37112,36405,37220,34510,38012,35344,35345,35274,35275,36654,34151,36655,34153,36308,36309,35674,35675,37222,36780,36781,40660,35670]+r(36700,36702)+[37221,34208,38087]
 FILL=[38003,35045,38011]
 LINEAR=FILL+r(35017,35020)+[35022]
 HATCH=FILL+[35652,35654,35750,37315,35661,36710,36711,40675,36712,36713,40676,36714,39144,36715,36303,39105,35650,35651,35660,40355,38123,38122,42103]
@@ -169,6 +173,13 @@ d1+= [item(42100,330,14,24,16),item(40327,x,28,120,14),item(55000,x+6,28),item(3
  item(35262,190,266,80),item(35108,280,266,70),item(40430,10,290,340),item(34065,10,330),item(34066,70,330),item(40401,130,330,220,24)]
 for dd in d1:
   if dd['id']==40401: dd['extent']=[130,330,220,24]
+# The feature list's pop-up menu (a right click, for a user who may edit): pull-down 30533 with
+# the Edit menu's entries, enabled alike; the entries with an editor command run it.
+POPUP_COMMANDS={32674:0x03100700,32675:0x03100800,32676:0x03100900,32691:0x03100300,32677:0x03100200}
+popupEntries=[dict(e) for e in menus[1]['entries']]
+for e in popupEntries:
+  if e['value'] in POPUP_COMMANDS: e['command']=POPUP_COMMANDS[e['value']]<<32
+d1.append({'type':'pMnu','id':31051,'menus':[{'id':30533,'label':'Edit','entries':popupEntries}]})
 out.append(dlg(1,'Feature Table Editor',[0,0,360,360],d1))
 # The tab pages: symbology, element type and tags; the cell dialogs add the data fields page.
 def pages(id):
@@ -190,6 +201,18 @@ d55=[item(35013,10,10,60),item(38007,80,10,140),item(35010,10,28,60),item(38008,
 for dd in d55:
   pass
 out.append(dlg(55,'Set Symbology',[0,0,240,142],d55,hook=41047,extra={'defaultAction':4}))
+# The in-place editors of the tag-value and template cells in the toolkit's list boxes: hidden,
+# loaded into the list's dialog, named by the cells they edit; their hook moves the values
+# between the cell, the item and the settings (fteCellEditors).
+T2='gSettings.dialog.fte.tags.'
+opts=lambda names: [{'label':n,'value':v} for v,n in enumerate(names)]
+editors=[{'type':'dTxt','id':36414,'extent':[0,0,100,12],'hook':41002,'visible':False},
+ {'type':'dTxt','id':36708,'extent':[0,0,100,12],'hook':41002,'visible':False},
+ {'type':'dTxt','id':36709,'extent':[0,0,100,12],'hook':41002,'visible':False},
+ {'type':'oBtn','id':37295,'extent':[0,0,100,12],'hook':41002,'visible':False,'options':opts(['Character','Integer','Real'])},
+ {'type':'oBtn','id':37296,'extent':[0,0,100,12],'hook':41002,'visible':False,'options':opts(['Off','On',"Don't Check"])},
+ {'type':'oBtn','id':37297,'extent':[0,0,100,12],'hook':41002,'visible':False,'options':opts(['Off','On',"Don't Check"])}]
+out.append('items 59810 [\n'+',\n'.join('  '+json.dumps(x) for x in editors)+']')
 open(HERE+'/fteDialogs.rsrc','w').write('\n'.join(out)+'\n')
 PICK={38007:1,38008:2,38014:2,38019:2,38022:2,38025:2,38123:2,38011:16,38010:8,38021:8,38024:8,38009:4,38020:4,38023:4,38026:4,38012:32,38001:64,38017:64,38013:128}
 allids={}
@@ -199,7 +222,7 @@ for m in re.finditer(r'"type": "(\w+)",\s*"id": (-?\d+)', open(HERE+'/fteDialogs
   allids[i]=t
 # Items of other tools' dialogs that the items hook serves: the choose-cell preset lock.
 allids[40667]='gnrc'
-CT={'dTxt':'RTYPE_Text','mTxt':'RTYPE_MultilineText','tBtn':'RTYPE_ToggleButton','pBtn':'RTYPE_PushButton','oBtn':'RTYPE_OptionButton','cmbo':'RTYPE_ComboBox','lBox':'RTYPE_ListBox','tbPL':'RTYPE_TabPageList','labl':'RTYPE_Label','gnrc':'RTYPE_Generic','iPop':'RTYPE_IconPopup','gBox':'RTYPE_GroupBox'}
+CT={'dTxt':'RTYPE_Text','mTxt':'RTYPE_MultilineText','tBtn':'RTYPE_ToggleButton','pBtn':'RTYPE_PushButton','oBtn':'RTYPE_OptionButton','cmbo':'RTYPE_ComboBox','lBox':'RTYPE_ListBox','tbPL':'RTYPE_TabPageList','labl':'RTYPE_Label','gnrc':'RTYPE_Generic','iPop':'RTYPE_IconPopup','gBox':'RTYPE_GroupBox','pMnu':'RTYPE_PopupMenu'}
 lines=['// Generated by fteDialogsGen.py with fteDialogs.rsrc: every item of the editor\'s dialogs, its',
  '// item type and its picker kind (0: not a picker). ITEM(id, type, pickerKind).']
 for i in sorted(allids):

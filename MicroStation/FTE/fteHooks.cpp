@@ -12,6 +12,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/FTE/fteCellEditors.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteEdit.h"
 #include "MicroStation/FTE/fteFilterHistory.h"
@@ -280,6 +281,42 @@ void modelPickerMessage(DialogItemMessage* dim) {
   }
 }
 
+constexpr int kSnippetPicker = 38087;
+constexpr size_t kSnippetMax = 254;
+
+// The text-snippet picker: the categories (disabled rows) and their favourites of the active
+// file and the DGN libraries. An empty favourite name takes the first favourite's; a chosen one
+// becomes the feature's favourite, switched on.
+void snippetPickerMessage(DialogItemMessage* dim) {
+  RawItemHdr* combo = dim->dialogItemP->rawItemP;
+  if (dim->dialogItemP->type != RTYPE_ComboBox) return stateChanged(dim);
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  switch (dim->messageType) {
+    case DITEM_MESSAGE_CREATE: {
+      ListModelP snippets = mdlListModel_create(3);
+      qvListModel_getTextSnippetCategories(snippets, true);
+      mdlDialog_comboBoxSetListModelP(combo, snippets);
+      for (int r = 0, n = mdlListModel_getRowCount(snippets); r < n && !o.favouriteName[0]; ++r) {
+        if (mdlListRow_getStatus(mdlListModel_getRowAtIndex(snippets, r)) & LISTSTATUS_Disabled) continue;
+        WCharCP text = nullptr;
+        if (mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(snippets, r, 0), &text) == 0 && text)
+          ftePickers_store(o.favouriteName, kSnippetMax + 1, rt::toLocale(text));
+      }
+      break;
+    }
+    case DITEM_MESSAGE_DESTROY: dialogMgr_comboBoxDestroyListModel(combo); break;
+    case DITEM_MESSAGE_STATECHANGED: {
+      WCharCP chosen = nullptr;
+      if (dim->u.stateChanged.reallyChanged && qvComboBox_getCellText(combo, &chosen, 0) == 0 && chosen)
+        ftePickers_store(o.favouriteName, kSnippetMax + 1, rt::toLocale(chosen));
+      o.favouriteOn = o.favouriteName[0] != 0;
+      stateChanged(dim);
+      break;
+    }
+    default: break;
+  }
+}
+
 // The tab page list of each option dialog remembers its last page.
 int32_t* lastTabPage(int dialogId) {
   auto& f = gSettings.dialog.fte;
@@ -492,7 +529,7 @@ QV_EXPORT void fteHooks_textStyleAdvanced(DialogMessage* dm) {
 QV_EXPORT void fteHooks_items(DialogItemMessage* dim) {
   if (!common(dim)) return;
   rt::guarded([&] {
-    if (fteLocks_message(dim)) return;
+    if (fteLocks_message(dim) || fteCellEditors_message(dim)) return;
     if (dim->messageType == DITEM_MESSAGE_SETSTATE) return fteItemRules_valueStored(dim);
     stateChanged(dim);
   });
@@ -509,6 +546,7 @@ QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim) {
     const int id = dim->dialogItemP->id;
     if (id == FTEITEM_FilterHistory) return historyMessage(dim);
     if (id == kModelPicker) return modelPickerMessage(dim);
+    if (id == kSnippetPicker) return snippetPickerMessage(dim);
     const int kind = fteItem_pickerKind(id);
     switch (dim->messageType) {
       case DITEM_MESSAGE_CREATE:

@@ -27,6 +27,7 @@
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Import/fileClose.h"
 #include "qvList/qvList.h"
+#include "host/dgn/mdlTextSnippet.h"
 #include "host/params/ActiveParams.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/textstyle/TextStyle.h"
@@ -799,6 +800,83 @@ TEST_F(Hooks, TypedUserDataBecomesTheFeaturesBytes) {
   mdlDialog_closeDialog(d);
 }
 
+// The user data's application, id, hexadecimal bytes and words: each form the user types lands
+// in the feature's bytes at its place, within the length, and is committed.
+TEST_F(Hooks, UserDataIdApplicationHexAndWordsReachTheFeature) {
+  openEditor("Roads\n  tree:0\n");
+  select({"tree"});
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
+  auto& props = gSettings.dialog.fte.props;
+  o.switches.attributeOn = o.switches.attributeDataOn = 1;
+  MSDialogP d = mdlDialog_open(nullptr, 2);
+  ASSERT_NE(d, nullptr);
+  auto run = [&](std::string const& steps) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(d, steps.c_str(), &error), 0) << steps << (error ? error : "");
+  };
+  auto shownKind = [&] {
+    ValueDescr v{};
+    EXPECT_EQ(mdlDialog_itemGetValue(&v, d, mdlDialog_itemIndexGet(d, RTYPE_OptionButton, 37213, 0)), 0);
+    return v.formatType == VALUEFORMAT_Long ? v.value.sLong : -1;
+  };
+  // The application names the id, a typed id names the application; user-defined clears it.
+  struct Id {
+    const char* step;
+    uint32_t id;
+    int32_t thirdParty, kind;
+  } const ids[] = {{"set oBtn 37213 2\n", 22185, 22185, 2},
+                   {"set dTxt 36421 \"20299\"\n", 20299, 20299, 1},
+                   {"set dTxt 36421 \"4711\"\n", 4711, 0, 0},
+                   {"set oBtn 37213 0\n", 0, 0, 0}};
+  for (Id const& c : ids) {
+    SCOPED_TRACE(c.step);
+    run(c.step);
+    EXPECT_EQ(y.attributeId, c.id);
+    EXPECT_EQ(y.thirdPartyType, c.thirdParty);
+    EXPECT_EQ(shownKind(), c.kind);
+    EXPECT_EQ(rec("tree")->options.symbology.attributeId, c.id) << "committed";
+  }
+  // Hexadecimal bytes (entry mode 1), blanks ignored; the printable form follows.
+  run("set oBtn 37316 1\n");
+  ASSERT_EQ(props.iUserDataEntryType, 1);
+  run("set dTxt 36422 \"41 ff42\"\n");
+  ASSERT_EQ(y.attributeLength, 3);
+  EXPECT_EQ(std::vector<uint8_t>(y.attributeData, y.attributeData + 3), (std::vector<uint8_t>{0x41, 0xff, 0x42}));
+  EXPECT_STREQ(props.cUserDataAsciiA, "A.B");
+  // Words: hexadecimal (mode 2) or decimal (mode 3) at page * 16 + word * 2, little-endian; the
+  // eighth word counts too, and a word past the length is not written.
+  run("set dTxt 36422 \"" + std::string(36, '0') + "\"\n");
+  ASSERT_EQ(y.attributeLength, 18);
+  struct Word {
+    int entry, page, item;
+    const char* typed;
+    int offset;
+    uint8_t low, high;
+  } const words[] = {{2, 0, 36424, "BEEF", 0, 0xef, 0xbe},
+                     {2, 0, 36431, "0102", 14, 0x02, 0x01},
+                     {3, 0, 36425, "-2", 2, 0xfe, 0xff},
+                     {2, 1, 36424, "abcd", 16, 0xcd, 0xab}};
+  for (Word const& c : words) {
+    SCOPED_TRACE(c.typed);
+    props.iUserDataEntryType = c.entry;
+    run("set dTxt 38662 \"" + std::to_string(c.page) + "\"\n");
+    EXPECT_EQ(fteDialog_userDataPage(nullptr), c.page);
+    run("set dTxt " + std::to_string(c.item) + " \"" + c.typed + "\"\n");
+    EXPECT_EQ(y.attributeData[c.offset], c.low);
+    EXPECT_EQ(y.attributeData[c.offset + 1], c.high);
+  }
+  EXPECT_EQ(y.attributeLength, 18);
+  EXPECT_EQ(rec("tree")->options.symbology.attributeData[16], 0xcd) << "committed";
+  // The utility-network form: the spin box is the third word of the page.
+  run("set oBtn 37213 4\n");
+  run("set dTxt 38662 \"0\"\n");
+  run("set dTxt 38666 \"7\"\n");
+  EXPECT_EQ(y.attributeData[4], 7);
+  EXPECT_EQ(y.attributeData[5], 0);
+  mdlDialog_closeDialog(d);
+}
+
 // A graphic cell placed relative to its levels is warned about and keeps the mode; the other
 // modes pass without a box.
 TEST_F(Hooks, ARelativeCellLevelModeWarnsAndIsKept) {
@@ -898,6 +976,31 @@ TEST_F(Hooks, TheModelPickerListsTheDesignsModelsAndAnEmptyNameTakesTheActiveOne
     EXPECT_EQ(std::u16string(name ? name : u""), std::u16string(active));
     mdlDialog_closeDialog(d);
   }
+}
+
+// The text-snippet picker lists the categories (not to be chosen) and their favourites; an empty
+// favourite takes the first favourite, a chosen one becomes the feature's and is switched on.
+TEST_F(Hooks, TheSnippetPickerOffersTheFavouritesAndAChosenOneBecomesTheFeatures) {
+  openEditor("Roads\n  label:3\n");
+  select({"label"});
+  TextSnippetCategoryP root = mdlTextSnippet_getRootCategory(mdlModelRef_getDgnFile(mdlModelRef_getActive()));
+  ASSERT_NE(root, nullptr);
+  TextSnippetCategoryP signs = mdlTextSnippetCategory_add(root, u"Signs");
+  ASSERT_EQ(mdlTextSnippetCategory_addFavorite(signs, u"Stop"), 0);
+  ASSERT_EQ(mdlTextSnippetCategory_addFavorite(signs, u"Give Way"), 0);
+  QVLIB_SYMBOLOGYDIALOG& o = *fteDialog_getSymbologyDialog();
+  o.favouriteName[0] = 0;
+  o.favouriteOn = 0;
+  MSDialogP d = mdlDialog_open(nullptr, 3);
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(o.favouriteName, "Stop") << "the first favourite, not the category";
+  EXPECT_EQ(o.favouriteOn, 0) << "offered, not yet chosen";
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(d, "set cmbo 38087 \"Give Way\"\n", &error), 0) << (error ? error : "");
+  EXPECT_STREQ(o.favouriteName, "Give Way");
+  EXPECT_EQ(o.favouriteOn, 1);
+  EXPECT_STREQ(rec("label")->options.favouriteName, "Give Way") << "committed";
+  mdlDialog_closeDialog(d);
 }
 
 TEST_F(Hooks, TheFeatureListsBalloonNamesTheRowsPathByItsMode) {
@@ -1095,6 +1198,21 @@ TEST_F(Hooks, TheFeatureListsPopupMenuIsOfferedOnlyWhereEditsAreAllowed) {
   EXPECT_EQ(menu, FTEDIALOG_POPUP_ID);
   ASSERT_EQ(dialogMgr_popupMenuRequest(filter->rawItemP, 5, 5, &menu), 0);
   EXPECT_EQ(menu, 0);
+  // It holds the Edit menu's entries, enabled as there, and runs the editor's commands: Copy and
+  // Delete for a selected feature, Paste only once something was copied.
+  select({"edge"});
+  ASSERT_EQ(fteDialog_updateMenuBar(db), 0);
+  std::vector<UInt64> chosen;
+  dialogMgr_setCommandSink([](UInt64 command, int, void* out) { static_cast<std::vector<UInt64>*>(out)->push_back(command); },
+                           &chosen);
+  EXPECT_EQ(dialogMgr_popupMenuChoose(list, 5, 5, 32675), 0);
+  EXPECT_NE(dialogMgr_popupMenuChoose(list, 5, 5, 32676), 0) << "nothing to paste";
+  EXPECT_EQ(dialogMgr_popupMenuChoose(list, 5, 5, 32691), 0);
+  dialogMgr_setCommandSink(nullptr, nullptr);
+  EXPECT_EQ(chosen, (std::vector<UInt64>{0x0310080000000000ull, 0x0310030000000000ull}));
+  // Read-only, the pop-up menu loses its menus as the menu bar loses its edit menus.
+  ASSERT_EQ(fteDialog_removeEditMenus(db), 0);
+  EXPECT_NE(dialogMgr_popupMenuChoose(list, 5, 5, 32675), 0);
   uint8_t on = 1;
   fteDialog_openedReadOnly(&on);
   ASSERT_EQ(dialogMgr_popupMenuRequest(list, 5, 5, &menu), 0);

@@ -39,6 +39,7 @@
 #include "qvColour/qvColourCombo.h"
 #include "qvDialog/qvDialog.h"
 #include "qvMath/qvMathConvert.h"
+#include "qvMisc/qvMisc.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringFixed.h"
 #include "qvText/qvText.h"
@@ -338,6 +339,73 @@ void userDataLength(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s) {
   s.attributeLength = int32_t(std::min(length, double(sizeof s.attributeData)));
 }
 
+// The text an item holds now, as 8-bit text (empty when it has none).
+std::string itemText(DialogItemMessage* dim) {
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, dim->db, dim->itemIndex) != 0) return {};
+  std::string text;
+  if (value.formatType == VALUEFORMAT_WideString && value.value.wideString) text = rt::toLocale(value.value.wideString);
+  else if (value.formatType == VALUEFORMAT_Long) text = std::to_string(value.value.sLong);
+  else if (value.formatType == VALUEFORMAT_Double) text = std::to_string(long(value.value.doubleValue));
+  mdlValueDescr_freeStringValue(&value);
+  return text;
+}
+
+// The application chosen for the user data: its signature becomes the id (0 for a user-defined
+// id, typed then), and the foreign-attribute type follows the id.
+void userDataApplication(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s) {
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, dim->db, dim->itemIndex) != 0) return;
+  const int32_t kind = value.formatType == VALUEFORMAT_Long ? value.value.sLong : 0;
+  mdlValueDescr_freeStringValue(&value);
+  s.attributeId = uint32_t(comSymb_getUserDataSigFromType(kind));
+  s.thirdPartyType = comSymb_getThirdPartyType(int32_t(s.attributeId));
+}
+
+// The user data typed as hexadecimal bytes (entry mode 1), two digits a byte.
+void userDataHex(QVLIB_ELEMENTSYMBOLOGY& s) {
+  auto& props = gSettings.dialog.fte.props;
+  if (props.iUserDataEntryType != 1) return;
+  constexpr size_t kMaxPrintable = 46;
+  uint8_t bytes[sizeof s.attributeData] = {};
+  std::u16string hex = rt::fromUtf8(props.cUserDataHexA);
+  hex.erase(std::remove_if(hex.begin(), hex.end(), [](char16_t c) { return c == u' '; }), hex.end());
+  if (hex.size() > 2 * sizeof bytes) hex.resize(2 * sizeof bytes);
+  int count = 0;
+  if (!hex.empty() && qvMisc_readHexString(bytes, hex.c_str(), &count) != 0) return;
+  std::copy(std::begin(bytes), std::end(bytes), s.attributeData);
+  s.attributeLength = count;
+  char printable[kMaxPrintable + 1] = "";
+  qvMisc_formatMemAsPrintA(printable, s.attributeData, '.', std::min(size_t(count), kMaxPrintable));
+  ftePickers_store(props.cUserDataAsciiA, sizeof props.cUserDataAsciiA, printable);
+}
+
+// One 16-bit word of the shown page typed as hexadecimal (entry mode 2) or decimal (mode 3), or
+// given by the word items of the utility-network form; stored little-endian within the length.
+void userDataWord(QVLIB_ELEMENTSYMBOLOGY& s, int word, std::string const& text, bool decimal) {
+  char* end = nullptr;
+  const long read = std::strtol(text.c_str(), &end, decimal ? 10 : 16);
+  if (end == text.c_str()) return;
+  qvMisc_setByteArrayByOffset(s.attributeData, size_t(std::max(s.attributeLength, 0)), int16_t(read), word,
+                              fteDialog_userDataPage(nullptr));
+}
+
+void userDataTypedWord(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s, int word) {
+  const int entry = gSettings.dialog.fte.props.iUserDataEntryType;
+  if (entry != 2 && entry != 3) return;
+  userDataWord(s, word, itemText(dim), entry == 3);
+}
+
+// The page spin box: the page of eight words the word items show.
+void userDataPage(DialogItemMessage* dim) {
+  const std::string text = itemText(dim);
+  char* end = nullptr;
+  const long page = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return;
+  const int at = int(std::clamp(page, 0L, 15L));
+  fteDialog_userDataPage(&at);
+}
+
 // The Cell Selector switch turned on over an empty file name takes the cell library.
 void cellSelectorFile(QVLIB_SYMBOLOGYDIALOG& o) {
   if (!o.cellChooserOpenFile || o.cellChooserFile[0] || !o.symbology.cellLibrary[0]) return;
@@ -437,6 +505,15 @@ void fteItemRules_stateChanged(DialogItemMessage* dim) {
     case 37115: cellLevelMode(dim, s); break;
     case 40429: userDataText(dim, s); break;
     case 38665: userDataLength(dim, s); break;
+    case 36421: s.thirdPartyType = comSymb_getThirdPartyType(int32_t(s.attributeId)); break;
+    case 37213: userDataApplication(dim, s); break;
+    case 36422: userDataHex(s); break;
+    case 36424: case 36425: case 36426: case 36427: case 36428: case 36429: case 36430: case 36431:
+      userDataTypedWord(dim, s, dim->dialogItemP->id - 36424);
+      break;
+    case 37166: userDataWord(s, 4, itemText(dim), true); break;
+    case 38666: userDataWord(s, 2, itemText(dim), true); break;
+    case 38662: userDataPage(dim); break;
     // The pickers.
     case 38012: takeTextStyle(s); break;
     case 38013: takeDimStyle(s); break;

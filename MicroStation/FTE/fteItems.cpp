@@ -92,6 +92,7 @@ QV_EXPORT int fteDialog_publish(void) {
       SY(hatchAngle1, CEXPR_TYPE_DOUBLE, 0),   SY(hatchAngle2, CEXPR_TYPE_DOUBLE, 0),
       SY(xAngle, CEXPR_TYPE_DOUBLE, 0),        SY(yAngle, CEXPR_TYPE_DOUBLE, 0),
       SY(zAngle, CEXPR_TYPE_DOUBLE, 0),       SY(hatchKind, CEXPR_TYPE_CHAR, 0),
+      SY(attributeId, CEXPR_TYPE_INT, 0),     SY(attributeMatchMode, CEXPR_TYPE_INT, 0),
   };
 #undef SY
 #define OP(m, type, n) CExprMember{#m, offsetof(QVLIB_SYMBOLOGYDIALOG, m), type, n, nullptr}
@@ -106,6 +107,7 @@ QV_EXPORT int fteDialog_publish(void) {
       OP(textHeightRange, CEXPR_TYPE_CHAR, 256), OP(textStyleRange, CEXPR_TYPE_CHAR, 256),
       OP(dimStyleRange, CEXPR_TYPE_CHAR, 256),
       OP(hatchPlacement, CEXPR_TYPE_CHAR, 0), OP(cellChooserOpenFile, CEXPR_TYPE_CHAR, 0),
+      OP(favouriteName, CEXPR_TYPE_CHAR, 255),
       CExprMember{"switches", offsetof(QVLIB_SYMBOLOGYDIALOG, switches), CEXPR_TYPE_STRUCT, 0, "QVLIB_SYMBOLOGYSWITCHES"},
       CExprMember{"symbology", offsetof(QVLIB_SYMBOLOGYDIALOG, symbology), CEXPR_TYPE_STRUCT, 0, "QVLIB_ELEMENTSYMBOLOGY"},
   };

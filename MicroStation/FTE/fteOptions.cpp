@@ -41,6 +41,20 @@ constexpr int kLinearAsShapes = 8, kLinearAsShapesTab = 42302;
 int gDropdown = 0;
 int gUserDataPage = 0;  // the page of eight words the word items show
 
+// Shows a number in an item without storing it: text items as decimal text.
+void setLong(MSDialogP db, UInt32 type, int id, int value) {
+  const int index = mdlDialog_itemIndexGet(db, type, id, 0);
+  if (index < 0) return;
+  if (type == RTYPE_Text) {
+    mdlDialog_itemSetStringValue(db, index, rt::fromUtf8(std::to_string(value)).c_str());
+    return;
+  }
+  ValueDescr shown{};
+  shown.formatType = VALUEFORMAT_Long;
+  shown.value.sLong = Int32(value);
+  mdlDialog_itemSetValue(db, index, &shown);
+}
+
 using Sw = QVLIB_SYMBOLOGYSWITCHES;
 
 // Cell placement: the interactive modes, the choosers (placement modes) and placement kinds that
@@ -121,7 +135,9 @@ void commonRules(Rules& r, bool editorOpen) {
   }
   std::snprintf(props.cUserDataHexA, sizeof props.cUserDataHexA, "%s", hex.c_str());
   std::snprintf(props.cUserDataAsciiA, sizeof props.cUserDataAsciiA, "%s", ascii.c_str());
-  const bool words = comSymb_getUserDataTypeFromSig(int32_t(y.attributeId)) == 4;
+  const int kind = comSymb_getUserDataTypeFromSig(int32_t(y.attributeId));
+  const bool words = kind == 4;
+  setLong(r.db, RTYPE_OptionButton, 37213, kind);
   r.enable(40429, !words);
   r.enable(38665, !words);
   r.show(38666, words);
@@ -130,13 +146,18 @@ void commonRules(Rules& r, bool editorOpen) {
   const int wordCount = length / 2;
   int& page = gUserDataPage;
   if (page * 8 >= wordCount && page > 0) page = (wordCount - 1) / 8 < 0 ? 0 : (wordCount - 1) / 8;
+  setLong(r.db, RTYPE_Text, 38662, page);
+  // The utility-network form edits the third and fifth word of the page.
+  auto wordAt = [&](int at) { return uint16_t(y.attributeData[2 * at] | (y.attributeData[2 * at + 1] << 8)); };
+  if (words && page * 8 + 2 < wordCount) setLong(r.db, RTYPE_Text, 38666, int16_t(wordAt(page * 8 + 2)));
+  if (words && page * 8 + 4 < wordCount) setLong(r.db, RTYPE_OptionButton, 37166, int16_t(wordAt(page * 8 + 4)));
   for (int i = 0; i < 8; ++i) {
     const int id = 36424 + i;
     const int at = page * 8 + i;
-    r.show(id, entry == 2 || entry == 3);
+    r.show(id, !words && (entry == 2 || entry == 3));
     r.enable(id, at < wordCount);
     if (at < wordCount && (entry == 2 || entry == 3)) {
-      const uint16_t word = uint16_t(y.attributeData[2 * at] | (y.attributeData[2 * at + 1] << 8));
+      const uint16_t word = wordAt(at);
       char text[16];
       if (entry == 2) std::snprintf(text, sizeof text, "%04hX", word);
       else std::snprintf(text, sizeof text, "%04hd", int16_t(word));

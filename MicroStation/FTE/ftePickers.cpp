@@ -1,5 +1,6 @@
 // ftePickers: the edit-buffer pickers and their shared pieces (ftePickers.h).
 #include "MicroStation/FTE/ftePickers.h"
+#include "MicroStation/FTE/fteCellEditors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -343,6 +344,7 @@ QV_EXPORT void cmd_0x03102500(WCharCP) {
     ListModelP model = mdlListModel_create(5);
     tagValue_fillListModel(model, s.tagSetNames, s.tagNames, s.tagValues, nullptr, nullptr, nullptr, nullptr, nullptr,
                            mdlModelRef_getActive(), s.tagRegex, false);
+    fteCellEditors_attachTagValueEditors(model);
     WCharP hints = nullptr;
     qvStringMatch_buildWildcardHints(&hints, QVSTRING_WILDCARD_Level(s.tagRegex));
     std::u16string message = fteText::kTagValuesText;
@@ -351,7 +353,8 @@ QV_EXPORT void cmd_0x03102500(WCharCP) {
     int toggle = 0;
     const int action = qvDialogMsgBox_listBoxModifyOKCancel(
         nullptr, u"`", u"\"", &model, &toggle, message.c_str(), fteText::kTagValuesTitle, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, fteText::kTagValuesColumns, nullptr, 0, false, nullptr, 0, 0);
+        nullptr, &fteCellEditors_listCallback, nullptr, nullptr, fteText::kTagValuesColumns, nullptr, 0, false, nullptr,
+        0, 0);
     if (action == ACTIONBUTTON_OK) {
       WCharP definition = nullptr;
       tagValue_buildDefinitionString(model, &definition);

@@ -3,6 +3,7 @@
 // and cut at a row's end, the text-style picker's choice committed, pickers refused without
 // the right to edit, the Item Type Properties rows, and the cell library handed to an open
 // cell-scale dialog.
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/FTE/ftePickers.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,11 @@ TEST(PickerLists, CutAtTheLastSeparatorThatFits) {
 
 class Pickers : public fteTest::EditBuffer {
  protected:
+  // The plug-in's hooks, as loading it publishes them (the list cells' editors need them).
+  void SetUp() override {
+    EditBuffer::SetUp();
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+  }
   // An active design with the tag sets Pipe (Owner, Depth) and Valve (Kind) and two text styles.
   void useTagDesign() {
     dgnTest::FileBuilder fb(u"pickers.dgn");
@@ -97,9 +103,14 @@ TEST_F(Pickers, TagValuesOverTheLimitAreWarnedOfAndCutAtARowsEnd) {
   o().switches.tagSetsOn = 1;
   std::strcpy(o().symbology.tagSetNames, "Pipe,Valve");
   std::strcpy(o().symbology.tagNames, "<ALL>");
+  // Rows: Owner (text), Depth (integer), Kind (text); the integer row takes a list of odd numbers
+  // that no range shortens.
   const std::string long200(200, 'v');
+  std::string odd;
+  for (int k = 1; odd.size() + 5 < 250; k += 2) odd += (odd.empty() ? "" : ",") + std::to_string(k);
   std::string steps = "dialog 59007\n";
-  for (int r = 0; r < 3; ++r) steps += "edit lBox 59800 " + std::to_string(r) + " 3 \"" + long200 + "\"\n";
+  for (int r = 0; r < 3; ++r)
+    steps += "edit lBox 59800 " + std::to_string(r) + " 3 \"" + (r == 1 ? odd : long200) + "\"\n";
   steps += "press pBtn 60000\n";
   script(steps.c_str());
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
@@ -110,6 +121,29 @@ TEST_F(Pickers, TagValuesOverTheLimitAreWarnedOfAndCutAtARowsEnd) {
   EXPECT_LE(values.size(), 511u);
   EXPECT_EQ(values.back(), ';') << "whole rows only";
   EXPECT_EQ(std::count(values.begin(), values.end(), ';'), 2) << values;
+}
+
+// The tag-value cells are edited by their editors: the type and display state are chosen by name
+// (another name is refused), and a match value is normalised by its row's type: an integer range
+// list, a list of reals, or text as typed.
+TEST_F(Pickers, TagValueCellsAreEditedByTheirTypeValueAndDisplayEditors) {
+  useTagDesign();
+  o().switches.tagSetsOn = 1;
+  std::strcpy(o().symbology.tagSetNames, "Pipe,Valve");
+  std::strcpy(o().symbology.tagNames, "<ALL>");
+  script("dialog 59007\n"
+         "edit lBox 59800 0 2 \"Integer\"\n"
+         "edit lBox 59800 0 3 \"9,5,3,4\"\n"
+         "edit lBox 59800 1 2 \"Character\"\n"
+         "edit lBox 59800 1 3 \"9,5,3\"\n"
+         "edit lBox 59800 2 2 \"Text\"\n"
+         "edit lBox 59800 2 4 \"Off\"\n"
+         "press pBtn 60000\n");
+  keyinHost_run(u"QUORVEX EDIT N25");
+  const std::string values = o().symbology.tagValues;
+  EXPECT_NE(values.find("3-5,9"), std::string::npos) << values;
+  EXPECT_NE(values.find("9,5,3"), std::string::npos) << "text as typed: " << values;
+  EXPECT_EQ(values.find("Text"), std::string::npos) << values;
 }
 
 TEST_F(Pickers, ItemTypePropertiesEditedInTheListBecomeTheSelectionText) {

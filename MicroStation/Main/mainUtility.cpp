@@ -13,6 +13,7 @@
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Draft/draftChooseCell.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Server/disciplineUpdate.h"
@@ -165,3 +166,9 @@ QV_EXPORT void mainUtility_resetForTests(void) {
 }
 
 }  // extern "C"
+
+namespace {
+// The cell selector keeps its filter history in the settings resource file.
+[[maybe_unused]] const bool kSettingsRscHandedToDraft =
+    (draftChooseCell_setSettingsRscLocator(&main_locateSettingsRscFile), true);
+}  // namespace

@@ -142,7 +142,8 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
                                   RTYPE_PushButton, RTYPE_PushButtonX, RTYPE_OptionButton, RTYPE_ComboBox,
                                   RTYPE_ListBox, RTYPE_Tree, RTYPE_TabPageList, RTYPE_TabPage, RTYPE_Label,
                                   RTYPE_ScrollBar, RTYPE_Separator, RTYPE_Generic, RTYPE_IconPopup,
-                                  RTYPE_PulldownMenu, RTYPE_MenuBar, RTYPE_GroupBox, RTYPE_Sash};
+                                  RTYPE_PulldownMenu, RTYPE_MenuBar, RTYPE_GroupBox, RTYPE_Sash,
+                                  RTYPE_PopupMenu};
   bool knownType = false;
   for (UInt32 k : kKnown) knownType |= k == type;
   if (!knownType) bad(where + ".type", "unknown item type '" + typeText(type) + "'");
@@ -261,12 +262,14 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
     }
   };
   children("pages", RTYPE_TabPageList, RTYPE_TabPage, "tab-page lists");
-  children("menus", RTYPE_MenuBar, RTYPE_PulldownMenu, "menu bars");
+  children("menus", type == RTYPE_PopupMenu ? RTYPE_PopupMenu : RTYPE_MenuBar, RTYPE_PulldownMenu,
+           "menu bars and pop-up menus");
   if (type == RTYPE_TabPageList && t.value.fmt == 0) t.value = Val::ofLong(0);
   if (j.contains("entries")) {
-    if (type != RTYPE_PulldownMenu) bad(where + ".entries", "only pull-down menus have entries");
+    if (type != RTYPE_PulldownMenu && type != RTYPE_PopupMenu) bad(where + ".entries", "only menus have entries");
     readEntries(t, j["entries"], where + ".entries");
   }
+  if (type == RTYPE_PopupMenu) t.visible = false;   // shown only while chosen from
   // Natural values of the kinds that always have one.
   if (t.value.fmt == 0) {
     if (type == RTYPE_ToggleButton || type == RTYPE_RadioButton || type == RTYPE_OptionButton ||

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "host/dialog/DialogHost.h"
 #include "host/dialog/MessageBox.h"
@@ -15,11 +16,18 @@
 
 using namespace dlgmgr;
 
+namespace {
+// Menu bars and pop-up menus hold pull-down menus.
+bool holdsMenus(Item const* it) {
+  return it && (it->di.type == RTYPE_MenuBar || it->di.type == RTYPE_PopupMenu);
+}
+}  // namespace
+
 extern "C" {
 
 PulldownMenuP mdlDialog_menuBarFindMenu(DialogItem* menuBar, UInt32 menuType, int menuId) {
   Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
-  if (!bar || bar->di.type != RTYPE_MenuBar) return nullptr;
+  if (!holdsMenus(bar)) return nullptr;
   Item* m = findItem(bar->children, menuType, menuId, 0);
   return m ? asMenu(m) : nullptr;
 }
@@ -33,7 +41,7 @@ int mdlDialog_menuBarMenuSetEnabled(DialogItem* menuBar, PulldownMenuP menu, Boo
 
 int dialogMgr_menuBarRemoveMenu(DialogItem* menuBar, UInt32 menuType, int menuId) {
   Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
-  if (!bar || bar->di.type != RTYPE_MenuBar) return DIALOGMGR_ERROR;
+  if (!holdsMenus(bar)) return DIALOGMGR_ERROR;
   for (auto it = bar->children.begin(); it != bar->children.end(); ++it)
     if ((*it)->di.type == menuType && (*it)->di.id == menuId) {
       bar->children.erase(it);
@@ -131,7 +139,7 @@ BoolInt dialogMgr_pdmEntry(PulldownMenuP menu, int entryIndex, DialogMgrMenuEntr
 PulldownMenuP mdlDialog_menuBarInsertMenu(DialogItem* menuBar, int menuId, WCharCP label, int hookId,
                                           BoolInt subMenu) {
   Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
-  if (!bar || bar->di.type != RTYPE_MenuBar) return nullptr;
+  if (!holdsMenus(bar)) return nullptr;
   return guarded([&]() -> PulldownMenuP {
     auto child = std::make_unique<Item>();
     child->dialog = bar->dialog;
@@ -153,7 +161,7 @@ PulldownMenuP mdlDialog_menuBarInsertMenu(DialogItem* menuBar, int menuId, WChar
 
 int mdlDialog_menuBarDeleteMenus(DialogItem* menuBar) {
   Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
-  if (!bar || bar->di.type != RTYPE_MenuBar) return DIALOGMGR_ERROR;
+  if (!holdsMenus(bar)) return DIALOGMGR_ERROR;
   bar->children.clear();
   return 0;
 }
@@ -208,6 +216,32 @@ int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
     if (command) queueCommand(command, 0);
     return 0;
   }, DIALOGMGR_ERROR);
+}
+
+PulldownMenuP dialogMgr_popupMenuFind(MSDialogP db, int menuId) {
+  Dialog* d = dialogOf(db);
+  if (!d || menuId == 0) return nullptr;
+  for (Item* it : allItems(*d))
+    if (it->di.type == RTYPE_PopupMenu && it->di.id == menuId) return asMenu(it);
+  return nullptr;
+}
+
+int dialogMgr_popupMenuChoose(RawItemHdr* item, int x, int y, int searchValue) {
+  int menuId = 0;
+  if (!item || dialogMgr_popupMenuRequest(item, x, y, &menuId) != 0 || menuId == 0) return DIALOGMGR_ERROR;
+  PulldownMenuP popup = dialogMgr_popupMenuFind(item->ownerDialogP, menuId);
+  Item* holder = menuOf(popup);
+  if (!holder) return DIALOGMGR_ERROR;
+  // Its own entries first, then those of the pull-down menus it holds.
+  std::vector<PulldownMenuP> menus{popup};
+  for (auto& child : holder->children)
+    if (child->di.type == RTYPE_PulldownMenu) menus.push_back(asMenu(child.get()));
+  for (PulldownMenuP menu : menus)
+    for (int k = 0, n = dialogMgr_pdmEntryCount(menu); k < n; ++k) {
+      DialogMgrMenuEntry e{};
+      if (dialogMgr_pdmEntry(menu, k, &e) && e.label && e.searchValue == searchValue) return dialogMgr_pdmChoose(menu, k);
+    }
+  return DIALOGMGR_ERROR;
 }
 
 }  // extern "C"

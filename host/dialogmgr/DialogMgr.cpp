@@ -172,7 +172,7 @@ namespace {
 void collect(std::vector<std::unique_ptr<Item>>& items, std::vector<Item*>& out) {
   for (auto& it : items) {
     out.push_back(it.get());
-    if (it->di.type != RTYPE_MenuBar) collect(it->children, out);
+    if (it->di.type != RTYPE_MenuBar && it->di.type != RTYPE_PopupMenu) collect(it->children, out);
   }
 }
 }  // namespace
@@ -472,7 +472,18 @@ int userEditCell(Item& it, int row, int column, const std::u16string& text) {
     it.editCell = cell;
     sendItem(*editor, DITEM_MESSAGE_CREATE);
     synchItem(*editor);
-    const int status = userSetValue(*editor, Val::ofText(text));
+    // An option button as the editor takes the option of that label, as the user picks it.
+    Val typed = Val::ofText(text);
+    if (editor->di.type == RTYPE_OptionButton) {
+      auto at = std::find(editor->options.begin(), editor->options.end(), text);
+      if (at == editor->options.end() || size_t(at - editor->options.begin()) >= editor->optionValues.size()) {
+        sendItem(*editor, DITEM_MESSAGE_DESTROY);
+        it.editCell = nullptr;
+        return DIALOGMGR_ERROR;
+      }
+      typed = Val::ofLong(Int32(editor->optionValues[size_t(at - editor->options.begin())]));
+    }
+    const int status = userSetValue(*editor, typed);
     sendItem(*editor, DITEM_MESSAGE_DESTROY);
     it.editCell = nullptr;
     return status;
@@ -893,11 +904,22 @@ MSDialogP dialogMgr_frontDialog(void) {
   return nullptr;
 }
 
+namespace {
+// The window takes a docking state; the hook hears of a change.
+void setDockState(Dialog& d, int dockState) {
+  if (d.dockState == dockState) return;
+  d.dockState = dockState;
+  sendDialog(d, DIALOG_MESSAGE_DOCKINGSTATE, [](DialogMessage& msg, void* p) {
+    msg.u.dockingState.state = *static_cast<int*>(p);
+  }, &dockState);
+}
+}  // namespace
+
 int mdlWindow_dockableSet(MSDialogP db, BoolInt dockable) {
   Dialog* d = dialogOf(db);
   if (!d) return DIALOGMGR_ERROR;
   d->dockable = dockable != 0;
-  if (!d->dockable) d->dockState = WINDOW_DOCKSTATE_FLOATING;
+  if (!d->dockable) return guarded([&] { setDockState(*d, WINDOW_DOCKSTATE_FLOATING); return 0; }, DIALOGMGR_ERROR);
   return 0;
 }
 
@@ -926,10 +948,10 @@ int mdlWindow_dock(MSDialogP db, int position, int width, int height) {
       msg.u.dockedExtent = {v[0], true, v[1], v[2]};
     }, in);
     if (!dialogOf(db)) return 0;
-    d->dockState = WINDOW_DOCKSTATE_DOCKED;
     d->dockPosition = position;
     d->widthPx = m.u.dockedExtent.width;
     d->heightPx = m.u.dockedExtent.height;
+    setDockState(*d, WINDOW_DOCKSTATE_DOCKED);
     return 0;
   }, DIALOGMGR_ERROR);
 }
@@ -937,19 +959,18 @@ int mdlWindow_dock(MSDialogP db, int position, int width, int height) {
 int mdlWindow_autoHideSet(MSDialogP db, BoolInt autoHide, BoolInt expanded) {
   Dialog* d = dialogOf(db);
   if (!d || d->dockState == WINDOW_DOCKSTATE_FLOATING) return DIALOGMGR_ERROR;
-  d->dockState = !autoHide ? WINDOW_DOCKSTATE_DOCKED
-                 : expanded ? WINDOW_DOCKSTATE_AUTOHIDE_EXPANDED
-                            : WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED;
-  return 0;
+  const int state = !autoHide ? WINDOW_DOCKSTATE_DOCKED
+                    : expanded ? WINDOW_DOCKSTATE_AUTOHIDE_EXPANDED
+                               : WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED;
+  return guarded([&] { setDockState(*d, state); return 0; }, DIALOGMGR_ERROR);
 }
 
 int mdlWindow_undock(MSDialogP db, int x, int y) {
   Dialog* d = dialogOf(db);
   if (!d) return DIALOGMGR_ERROR;
-  d->dockState = WINDOW_DOCKSTATE_FLOATING;
   d->x = x;
   d->y = y;
-  return 0;
+  return guarded([&] { setDockState(*d, WINDOW_DOCKSTATE_FLOATING); return 0; }, DIALOGMGR_ERROR);
 }
 
 MSDialogP dialogMgr_openDialogAt(int index) {

@@ -58,6 +58,7 @@ enum : UInt32 {
   RTYPE_MenuBar = dlgType("mBar"),
   RTYPE_GroupBox = dlgType("gBox"),   // 1732407160
   RTYPE_Sash = dlgType("sash"),
+  RTYPE_PopupMenu = dlgType("pMnu"),  // never drawn: shown on a right click (dialogMgr_popupMenuChoose)
 };
 
 // Built-in push-button ids and the action codes they close a dialog with.
@@ -83,6 +84,7 @@ enum : int {
   DIALOG_MESSAGE_DOCKEDEXTENT = 26,
   DIALOG_MESSAGE_RESIZE = 28,
   DIALOG_MESSAGE_MOUSEWHEEL = 34,
+  DIALOG_MESSAGE_DOCKINGSTATE = 39,  // the window's docking state changed (u.dockingState.state)
 };
 // Item messages (DialogItemMessage.messageType).
 enum : int {
@@ -273,6 +275,16 @@ int dialogMgr_requestClose(MSDialogP db);
 // that is not in an open dialog.
 enum : int { DIALOGMGR_POPUP_BUTTON = 2, DIALOGMGR_POPUP_EVENT = 515 };
 int dialogMgr_popupMenuRequest(RawItemHdr* item, int x, int y, int* menuId);
+// Pop-up menus: items (pMnu) of a dialog holding entries as a pull-down menu does (the pull-down
+// entry calls serve them, dialogMgr_pdmChoose included) and pull-down menus as a menu bar does
+// (the menu-bar calls serve them); never drawn or focused. The menu of that id in the dialog,
+// or null.
+PulldownMenuP dialogMgr_popupMenuFind(MSDialogP db, int menuId);
+// A right click on the item at x, y, then the choice of the entry with that search value in the
+// pop-up menu the hook offers, among its own entries, then those of its pull-down menus (the
+// menu's hook gets the button message, the entry's command is queued). DIALOGMGR_ERROR when no menu is offered, the dialog lacks it, or it has no such
+// enabled entry.
+int dialogMgr_popupMenuChoose(RawItemHdr* item, int x, int y, int searchValue);
 
 // Windows: a dialog is its own window. Titles, pixel sizes, close with a mode (2: by the
 // program), hide.
@@ -291,7 +303,8 @@ int mdlWindow_toFront(MSDialogP db);
 MSDialogP dialogMgr_frontDialog(void);
 // Docking: a dockable dialog docks at a position (1 left, 2 right, 3 top, 4 bottom) with an
 // extent in pixels; its hook gets the docked-extent message (26) first and may change the
-// extent. States: WINDOW_DOCKSTATE_*.
+// extent. States: WINDOW_DOCKSTATE_*; every change of state is told to the hook afterwards
+// (DIALOG_MESSAGE_DOCKINGSTATE with the new state).
 enum : int {
   WINDOW_DOCKSTATE_FLOATING = 0,
   WINDOW_DOCKSTATE_DOCKED = 1,

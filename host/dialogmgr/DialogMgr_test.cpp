@@ -588,8 +588,12 @@ TEST_F(DialogMgrTest, ConsoleModeReadsStepsUntilTheDialogCloses) {
 }
 
 TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
+  static std::vector<int> states;
+  states.clear();
   static const DialogHookInfo narrow[] = {{100, reinterpret_cast<void*>(+[](DialogMessage* m) {
                                              if (m->messageType == DIALOG_MESSAGE_DOCKEDEXTENT) m->u.dockedExtent.width = 120;
+                                             if (m->messageType == DIALOG_MESSAGE_DOCKINGSTATE)
+                                               states.push_back(m->u.dockingState.state);
                                            })}};
   mdlDialog_hookPublish(1, narrow);
   MSDialogP db = mdlDialog_open(nullptr, 500);
@@ -606,6 +610,11 @@ TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
   ASSERT_EQ(0, mdlWindow_undock(db, 10, 10));
   EXPECT_EQ(0, mdlWindow_dockPositionGet(db));
   EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_autoHideSet(db, true, true));   // floating windows do not auto-hide
+  // Each change of state is told once, after it happened; a refused or repeated one is not.
+  EXPECT_EQ(states, (std::vector<int>{WINDOW_DOCKSTATE_DOCKED, WINDOW_DOCKSTATE_AUTOHIDE_COLLAPSED,
+                                      WINDOW_DOCKSTATE_FLOATING}));
+  mdlWindow_undock(db, 0, 0);
+  EXPECT_EQ(states.size(), 3u);
   mdlDialog_closeDialog(db);
 }
 
@@ -642,6 +651,73 @@ TEST_F(DialogMgrTest, CloseAndPopupMenuRequestsAskTheDialogHook) {
   EXPECT_EQ(nullptr, mdlDialog_find(500, nullptr));
   EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_popupMenuRequest(name->rawItemP, 5, 3, &menu)) << "closed";
   EXPECT_EQ(0, menu);
+}
+
+// A pop-up menu is an item of its dialog that is never drawn; a right click shows the menu the
+// dialog hook offers and the chosen entry goes to the menu's hook and queues its command.
+TEST_F(DialogMgrTest, APopupMenuEntryChosenAfterARightClickReachesItsHookAndCommand) {
+  static std::vector<int> chosen;
+  chosen.clear();
+  static const DialogHookInfo hooks[] = {
+      {300, reinterpret_cast<void*>(+[](DialogMessage* m) {
+         if (m->messageType == DIALOG_MESSAGE_POPUPMENU && m->u.popupMenu.item && m->u.popupMenu.item->id != 2)
+           m->u.popupMenu.menuId = m->u.popupMenu.item->id == 1 ? 31056 : 31057;
+       })},
+      {301, reinterpret_cast<void*>(+[](DialogItemMessage* m) {
+         if (m->messageType == DITEM_MESSAGE_BUTTON &&
+             (m->dialogItemP->type == RTYPE_PopupMenu || m->dialogItemP->type == RTYPE_PulldownMenu))
+           chosen.push_back(m->u.button.x);
+       })}};
+  mdlDialog_hookPublish(2, hooks);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(502, R"({"title": "Menus", "extent": [0, 0, 80, 40], "hook": 300, "items": [
+    {"type": "lBox", "id": 1, "extent": [0, 0, 60, 30], "columns": [{"heading": "", "width": 50}]},
+    {"type": "dTxt", "id": 2, "extent": [0, 32, 60, 12]},
+    {"type": "pMnu", "id": 31056, "hook": 301, "entries": [
+      {"label": "~Grid", "value": 7, "command": 4096},
+      {"separator": true},
+      {"label": "Off", "value": 8, "enabled": false}]},
+    {"type": "dTxt", "id": 3, "extent": [0, 46, 60, 12]},
+    {"type": "pMnu", "id": 31057, "menus": [{"id": 30533, "label": "Edit", "hook": 301, "entries": [
+      {"label": "Cu~t", "value": 11}]}]}]})", &error)) << error;
+  MSDialogP db = mdlDialog_open(nullptr, 502);
+  ASSERT_NE(nullptr, db);
+  DialogItem* list = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 1, 0);
+  DialogItem* text = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 2, 0);
+  DialogItem* menu = mdlDialog_itemGetByTypeAndId(db, RTYPE_PopupMenu, 31056, 0);
+  ASSERT_TRUE(list && text && menu);
+  EXPECT_FALSE(dialogMgr_rItemIsVisible(menu->rawItemP)) << "never drawn";
+  PulldownMenuP found = dialogMgr_popupMenuFind(db, 31056);
+  ASSERT_NE(nullptr, found);
+  EXPECT_EQ(3, dialogMgr_pdmEntryCount(found));
+  EXPECT_EQ(nullptr, dialogMgr_popupMenuFind(db, 31058));
+  gLastCommand = 0;
+  ASSERT_EQ(0, dialogMgr_popupMenuChoose(list->rawItemP, 4, 4, 7));
+  EXPECT_EQ(chosen, std::vector<int>{7});
+  EXPECT_EQ(gLastCommand, 4096u);
+  struct Refused {
+    DialogItem* item;
+    int value;
+  } const refused[] = {{list, 8}, {list, 9}, {text, 7}};   // disabled, missing, no menu offered
+  for (Refused const& r : refused) EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_popupMenuChoose(r.item->rawItemP, 1, 1, r.value));
+  EXPECT_EQ(chosen.size(), 1u);
+  // A pop-up menu may hold pull-down menus, found as on a menu bar.
+  DialogItem* third = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, 3, 0);
+  DialogItem* holder = mdlDialog_itemGetByTypeAndId(db, RTYPE_PopupMenu, 31057, 0);
+  ASSERT_TRUE(third && holder);
+  PulldownMenuP edit = nullptr;
+  int at = -1;
+  ASSERT_EQ(0, mdlDialog_menuBarFindItem(&edit, &at, holder, RTYPE_PulldownMenu, 30533, 11));
+  ASSERT_EQ(0, dialogMgr_popupMenuChoose(third->rawItemP, 1, 1, 11));
+  EXPECT_EQ(chosen, (std::vector<int>{7, 11}));
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetEnabled(edit, at, false));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_popupMenuChoose(third->rawItemP, 1, 1, 11));
+  chosen.resize(1);
+  // The same through a script step.
+  ASSERT_EQ(0, dialogMgr_runScript(db, "popup lBox 1 7\n", &error)) << (error ? error : "");
+  EXPECT_EQ(chosen.size(), 2u);
+  EXPECT_NE(0, dialogMgr_runScript(db, "popup dTxt 2 7\n", &error));
+  mdlDialog_closeDialog(db);
 }
 
 TEST_F(DialogMgrTest, TheHostsToolSettingsDialogIsBuiltIn) {
@@ -1099,6 +1175,14 @@ TEST_F(DialogMgrTest, ACellEditedInPlaceByItsEditorItem) {
   mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, 2, 0), &shown);
   EXPECT_EQ(std::u16string(u"Rails"), std::u16string(shown));
   EXPECT_TRUE(events.empty());
+  // An option button as the editor takes the option of the typed label; another text is refused
+  // and leaves the value.
+  ASSERT_EQ(0, mdlListCell_setEditorItemId(mdlListModel_getCellAtIndexes(model, 0, 0), 16));
+  gSettings.dialog.iMode = 0;
+  EXPECT_EQ(0, dialogMgr_runScript(db, "edit lBox 18 0 0 \"On\"", nullptr));
+  EXPECT_EQ(5, gSettings.dialog.iMode);
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_runScript(db, "edit lBox 18 0 0 \"Sideways\"", nullptr));
+  EXPECT_EQ(5, gSettings.dialog.iMode);
   DialogHookInfo usual[] = {{200, reinterpret_cast<void*>(&itemHook)}};
   mdlDialog_hookPublish(1, usual);
   mdlDialog_closeDialog(db);

@@ -558,6 +558,27 @@ int mdlWindow_lineDraw(MSDialogP db, Point2d const* points, int count) {
   }
 }
 
+int dialogMgr_drawBevel(MSDialogP db, BSIRect const* rect, BoolInt raised) {
+  Dialog* d = dialogOf(db);
+  if (!d || !rect) return DIALOGMGR_ERROR;
+  try {
+    const BSIRect r = normal(*rect);
+    const UInt32 light = dialogMgr_menuColorRgb(2), dark = dialogMgr_menuColorRgb(3);
+    // Top and left edges, then bottom and right: light then dark raised, the other way sunken.
+    const std::pair<int, int> topLeft[] = {{r.originX, r.cornerY}, {r.originX, r.originY}, {r.cornerX, r.originY}};
+    const std::pair<int, int> bottomRight[] = {{r.originX, r.cornerY}, {r.cornerX, r.cornerY}, {r.cornerX, r.originY}};
+    for (int edge = 0; edge < 2; ++edge) {
+      DrawOp& op = add(*d, DIALOGMGR_DRAW_LINES);
+      op.rgb = (edge == 0) == (raised != 0) ? light : dark;
+      op.bounds = r;
+      for (auto const& [x, y] : edge == 0 ? topLeft : bottomRight) op.points.push_back({x, y});
+    }
+    return 0;
+  } catch (...) {
+    return DIALOGMGR_ERROR;
+  }
+}
+
 int mdlWindow_textDraw(MSDialogP db, WCharCP text, int x, int y, int color) {
   Dialog* d = dialogOf(db);
   if (!d || !text) return DIALOGMGR_ERROR;

@@ -76,6 +76,9 @@ int mdlWindow_rectFill(MSDialogP db, BSIRect const* rect, int color);
 int mdlWindow_rectDraw(MSDialogP db, BSIRect const* rect);
 int mdlWindow_lineDraw(MSDialogP db, Point2d const* points, int count);
 int mdlWindow_textDraw(MSDialogP db, WCharCP text, int x, int y, int color);
+// A raised (or sunken) edge around the rectangle: its top and left edges in the light edge colour
+// and its bottom and right in the dark one (the other way round when sunken).
+int dialogMgr_drawBevel(MSDialogP db, BSIRect const* rect, BoolInt raised);
 // RGB data in the image library's row-planar layout (rowLength pixels a row) drawn into the
 // rectangle, cut to the clip rectangle (null: none).
 int mdlWindow_rgbDataDraw(MSDialogP db, BSIRect const* rect, UInt8 const* rgb, int rowLength, BSIRect const* clip);

@@ -25,7 +25,7 @@
 namespace dlgmgr {
 namespace {
 
-enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL };
+enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL, POPUP };
 
 struct Step {
   int line = 0;
@@ -279,6 +279,15 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
     }
     return true;
   }
+  if (verb == "popup") {
+    s.op = POPUP;
+    if (!count(4) || !itemRef(w, 1, s, error)) return false;
+    if (!toInt(w.words[3], s.number)) {
+      error = "expected a search value";
+      return false;
+    }
+    return true;
+  }
   error = "unknown step '" + verb + "'";
   return false;
 }
@@ -405,6 +414,11 @@ bool apply(Dialog& d, const Step& s) {
         return refuse(d, s, "no enabled entry " + std::to_string(s.number2) + " in menu " + std::to_string(s.number));
       break;
     }
+    case POPUP:
+      if (dialogMgr_popupMenuChoose(&it->raw, 1, 1, s.number))
+        return refuse(d, s, "no pop-up menu entry " + std::to_string(s.number) + " offered over item " +
+                                std::to_string(s.id));
+      break;
     case HOVER: {
       int at[2] = {s.number, s.number2};
       sendItem(*it, DITEM_MESSAGE_HOVER, [](DialogItemMessage& m, void* p) {

@@ -23,6 +23,8 @@
 //   page tbPL <id> <index>         activates a tab page
 //   press <type> <id>              presses a push button
 //   choose mBar <id> <menuId> <value>   chooses the menu entry with that search value
+//   popup <type> <id> <value>      right-clicks the item and chooses that entry of the pop-up
+//                                  menu its dialog offers
 //   hover <type> <id> <x> <y>      the pointer rests on the item (hover message 76)
 //   activate <type> <id>           activates the item (message 70)
 //   ok | cancel                    presses the dialog's OK or Cancel action
