@@ -12,7 +12,7 @@
 
 #define QV_WATERMARK_COMMANDS(ROW, AGAIN) \
   ROW(0x0311130000000000ull, cmd_quorvex_tools_findvalidwatermarks) \
-  ROW(0x0311150000000000ull, cmd_0x03111500) \
+  ROW(0x0311150000000000ull, newHisto_showDialogCmd) \
   ROW(0x031a050000000000ull, cmd_quorvex_dialog_watermarking) \
   ROW(0x031e010000000000ull, cmd_quorvex_watermark_placecertifymarker) \
   ROW(0x031e020000000000ull, cmd_quorvex_watermark_placesignaturemarker) \
