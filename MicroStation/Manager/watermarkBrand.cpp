@@ -10,12 +10,18 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/watermarkBrandTexts.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/standards.h"
+#include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Users/usersLogin.h"
+#include "errorMsg/errorMsg.h"
+#include "qvDB/qvDB.h"
 #include "com/comLog.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 #include "qvData/dgnData.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvStatus/qvStatus.h"
@@ -198,8 +204,120 @@ QV_EXPORT int branding_applyRenameRule(WCharCP searchStandard, WCharCP searchDis
   });
 }
 
+}  // extern "C"
+
+namespace {
+
+template <size_t N>
+void setLogin(char (&to)[N], std::u16string const& text, size_t room = N) {
+  std::string u = rt::toUtf8(text);
+  if (u.size() >= room) u.resize(room - 1);
+  std::memcpy(to, u.c_str(), u.size() + 1);
+}
+
+// A discipline of the current standard by name: loaded and made the login's discipline.
+enum class Load { Missing, Loaded, Failed };
+Load loadDiscipline(std::u16string const& name, int* status) {
+  if (!watermarkBrand::isPlainName(name) || !disciplineFile_dirExists(name.c_str())) return Load::Missing;
+  const int rc = disciplines_load(rt::toUtf8(name).c_str(), &gSettings.currentUser);
+  if (rc != 0) {
+    *status = rc;
+    return Load::Failed;
+  }
+  setLogin(gSettings.login.Discipline, name, 128);
+  gSettings.login.Type = LOGINTYPE_Native;
+  return Load::Loaded;
+}
+
+std::u16string config(char const* text) { return rt::fromUtf8(text ? text : ""); }
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int branding_loadFromModel(DgnModelRefP, int, bool renameFirst, bool report, bool* problem) {
+  if (problem) *problem = false;
+  return rt::guarded<int>(kError, [&]() -> int {
+    auto& login = gSettings.login;
+    auto const& cfg = gSettings.config;
+    const bool loggedIn = loginDialog_loggedIn();
+    const std::u16string rules = config(cfg.cBrandingRenameTablesP), dsnDirs = config(cfg.cFiledsnDirP);
+    std::u16string curStd, curDb, curDisc;
+    if (loggedIn) {
+      if (renameFirst && !rules.empty()) branding_renameTables(rules.c_str(), config(login.Discipline).c_str());
+      curStd = config(login.cStandardA), curDb = config(login.cDatabaseNameA), curDisc = config(login.Discipline);
+      if (curDb.empty()) curDb = curDisc, setLogin(login.cDatabaseNameA, curDisc);
+      if (curDisc.empty()) curDisc = curDb;
+    }
+    WCharP standard = nullptr, discipline = nullptr, database = nullptr, names = nullptr;
+    const bool branded = dgnData_readDisciplineFromDGN(mdlModelRef_getActive(), &standard, &discipline, &database,
+                                                       &names, nullptr, nullptr, nullptr, nullptr) == 0;
+    std::u16string bStd = own(&standard), bDisc = own(&discipline), bDb = own(&database);
+    qvStringDynamic_free(&names);
+    if (!branded) bStd = curStd, bDisc = curDisc, bDb = curDb;
+    if (loggedIn && login.Type == LOGINTYPE_Database && !qvDB_isConnected()) {
+      const std::u16string name = !bDb.empty() ? bDb : bDisc;
+      if (watermarkBrand::isPlainName(name)) qvDB_attachDatabase(name.c_str(), dsnDirs.c_str());
+    }
+    if (!branded || cfg.bBrandingDisableAutoload) return 0;
+    int status = 0;
+    auto flag = [&] {
+      if (problem) *problem = true;
+    };
+    bool standardMissing = false;
+    if (!bStd.empty() && bStd != curStd) {
+      const std::string name = rt::toUtf8(bStd);
+      if (watermarkBrand::isPlainName(bStd) && standard_dirExists(name.c_str())) standard_setActive(name.c_str());
+      else standardMissing = true, flag();
+    }
+    bool disciplineAvailable = !bDisc.empty() && bDisc == curDisc;
+    if (!bDisc.empty() && bDisc != curDisc) {
+      const Load l = loadDiscipline(bDisc, &status);
+      disciplineAvailable = l != Load::Missing;
+      if (l == Load::Failed) flag();
+    }
+    bool databaseTried = false, databaseAttached = false;
+    if (loggedIn && !disciplineAvailable && !bDb.empty()) {
+      if (bDb == curDb || bDb == curDisc) {
+        databaseAttached = true;
+      } else {
+        databaseTried = true;
+        WChar path[256] = {};
+        if (watermarkBrand::isPlainName(bDb) && qvDB_findFileDSN(path, bDb.c_str(), dsnDirs.c_str()) == 0) {
+          const int rc = qvDB_attachDatabase(bDb.c_str(), dsnDirs.c_str());
+          if (rc == 0) login.Type = LOGINTYPE_Database, setLogin(login.cDatabaseNameA, bDb), databaseAttached = true;
+          else status = rc, flag();
+        } else {
+          const Load l = loadDiscipline(bDb, &status);
+          databaseAttached = l == Load::Loaded;
+          if (l == Load::Failed) flag();
+        }
+      }
+    }
+    if (!report || !loggedIn) return status;
+    auto line = [](WCharCP form, std::u16string const& name) {
+      std::u16string t = form;
+      t.replace(t.find(u"%s"), 2, name);
+      return t;
+    };
+    std::u16string text;
+    auto add = [&](std::u16string const& l) { text += (text.empty() ? u"" : u"\n") + l; };
+    if (standardMissing) add(line(T::kStandardMissing, bStd));
+    if (!bDisc.empty() && bDisc != curDisc && !disciplineAvailable) add(line(T::kDisciplineMissing, bDisc));
+    else if (databaseTried && !databaseAttached) add(line(T::kDatabaseMissing, bDb));
+    if (text.empty()) return status;
+    flag();
+    const uint32_t privileges = gSettings.currentUser.ulPrivileges;
+    const bool administrator = (privileges & USERPRIV_Administrator) != 0;
+    text += std::u16string(T::kParagraph) + T::kCheckStandard;
+    if (privileges & USERPRIV_ModifyBranding) text += std::u16string(T::kParagraph) + T::kMayRebrand;
+    if (administrator) text += std::u16string(T::kParagraph) + line(T::kAdministratorHint, T::kRulesVariable) + T::kParagraph;
+    errorMsg_logMessageV(administrator ? -119 : -97, 3, true, u"%s", text.c_str());
+    return 0;
+  });
+}
+
 QV_EXPORT int branding_renameTables(WCharCP rules, WCharCP currentDiscipline) {
-  (void)currentDiscipline;
   return rt::guarded<int>(kError, [&]() -> int {
     const uint32_t wanted = USERPRIV_BrandNewFile | USERPRIV_ModifyBranding;
     if (!loginDialog_loggedIn() || (gSettings.currentUser.ulPrivileges & wanted) != wanted || !rules) return kError;
@@ -214,6 +332,11 @@ QV_EXPORT int branding_renameTables(WCharCP rules, WCharCP currentDiscipline) {
     if (read != 0 || bTables.empty()) return kError;
     const bool native = storedAsPath == 1;
     auto const& login = gSettings.login;
+    // A branding of another discipline or database is loaded first, so the tables read are its own.
+    const std::u16string current = currentDiscipline ? currentDiscipline : u"";
+    if (native ? disciplineFile_dirExists(bDiscipline.c_str()) && rt_wcsicmp(bDiscipline.c_str(), current.c_str()) != 0
+               : bDatabase != current)
+      branding_loadFromModel(nullptr, 0, false, false, nullptr);
     QVLIB_LINKEDLISTNODE* available = ftm_createTableList();
     ftm_readFeatureTableList(available, nullptr, nullptr, rt::fromUtf8(login.cDatabaseNameA).c_str(),
                              rt::fromUtf8(gSettings.config.cFiledsnDirP ? gSettings.config.cFiledsnDirP : "").c_str(),

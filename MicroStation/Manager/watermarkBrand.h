@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 
@@ -29,6 +30,15 @@ QV_EXPORT bool isPlainName(std::u16string const& name);
 }  // namespace watermarkBrand
 
 extern "C" {
+
+// Loads the branding of the active model (the first two arguments are not used): with a login,
+// the rules first (renameFirst), a database login reconnected when it is not connected, then the
+// branded standard made active, the branded discipline loaded or the branded database attached;
+// a branded name is used only when it is a plain name (isPlainName). *problem (may be null) is
+// cleared first and set when the branded standard, discipline or database could not be used;
+// with report the explanation is shown. 0, or the status of a failed load or attach when nothing
+// was reported.
+int branding_loadFromModel(DgnModelRefP model, int reserved, bool renameFirst, bool report, bool* problem);
 
 // Applies one rule to the active model's branding (branded standard, discipline or database,
 // and table list) under the logged-in standard and discipline; tables are completed from the

@@ -23,4 +23,19 @@ inline constexpr int kRebrandedLevel = 0;
 inline constexpr char16_t kRebranded[] =
     u"%s> Rebranded model: '%s' with standard: '%s', discipline: '%s', tables: '%s'.\n";
 
+// The explanation of a branding that cannot be loaded.
+inline constexpr char16_t kStandardMissing[] =
+    u"This model was branded with a standard named '%s'.\nThis standard is not available.";
+inline constexpr char16_t kDisciplineMissing[] =
+    u"This model was branded with a discipline named '%s'.\nThis discipline is not available in the current standard.";
+inline constexpr char16_t kDatabaseMissing[] =
+    u"This model was branded with a database named '%s'.\nThis database is not available in the current standard.";
+inline constexpr char16_t kParagraph[] = u"\n\n";
+inline constexpr char16_t kCheckStandard[] = u"Please check you are in the correct Standard and Discipline for this model.";
+inline constexpr char16_t kMayRebrand[] =
+    u"You may wish to either unbrand or rebrand this model with a different set of tables.";
+inline constexpr char16_t kAdministratorHint[] =
+    u"As an administrator, you can also remap branding from one standard to another when a standard, discipline or "
+    u"table name has changed. See the configuration variable '%s' for more information.";
+
 }  // namespace wmBrandText

@@ -13,6 +13,8 @@
 #include "MicroStation/Manager/watermarkBrand.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "com/comLog.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dialog/MessageBox.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/SessionReset.h"
 #include "host/dgn/mdlModelRef.h"
@@ -149,6 +151,92 @@ TEST_F(Branding, RenamingNeedsTheBrandingPrivilegesAndRulesThatAreOn) {
   gSettings.currentUser.ulPrivileges = USERPRIV_BrandNewFile;
   EXPECT_EQ(branding_renameTables(u"Roads:Highways", u"NewDisc"), 32768);
   EXPECT_EQ(brandedTables(), u"Roads,Rivers");
+}
+
+struct Loading : Branding {
+  void SetUp() override {
+    Branding::SetUp();
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    ERRORMSG_MODE mode{};
+    mode.graphicsActive = 1;
+    errorMsg_setMode(&mode);
+    std::strcpy(gSettings.login.cStandardA, "Current");
+    std::strcpy(gSettings.login.Discipline, "Roads");
+  }
+  void TearDown() override {
+    errorMsg_setMode(nullptr);
+    dlgHost_reset();
+    Branding::TearDown();
+  }
+  // The one box shown, or "" when none was.
+  std::u16string box(int* dialogId = nullptr) {
+    DlgHostMessageBox b{};
+    if (dlgHost_shownCount() != 1 || !dlgHost_getShownBox(0, &b)) return {};
+    if (dialogId) *dialogId = b.dialogId;
+    return b.text;
+  }
+};
+
+TEST_F(Loading, AMissingStandardIsExplainedByPrivilege) {
+  ASSERT_EQ(dgnData_storeDisciplineInDGN(u"Gone", u"Roads", u"", u"Roads", u"1.0", u"x", u"0"), 0);
+  struct Case {
+    uint32_t privileges;
+    int dialogId;
+    bool rebrandHint, administratorHint;
+  } const cases[] = {
+      {0, -97, false, false},
+      {USERPRIV_ModifyBranding, -97, true, false},
+      {USERPRIV_Administrator | USERPRIV_ModifyBranding, -119, true, true},
+  };
+  for (Case const& c : cases) {
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    dlgHost_pushAnswer(ACTIONBUTTON_OK);
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    bool problem = false;
+    EXPECT_EQ(branding_loadFromModel(nullptr, 0, false, true, &problem), 0);
+    EXPECT_TRUE(problem);
+    int dialogId = 0;
+    const std::u16string text = box(&dialogId);
+    EXPECT_EQ(dialogId, c.dialogId);
+    EXPECT_EQ(text.rfind(u"This model was branded with a standard named 'Gone'.\nThis standard is not available.\n\n"
+                         u"Please check you are in the correct Standard and Discipline for this model.",
+                         0),
+              0u)
+        << rt::toUtf8(text);
+    EXPECT_EQ(text.find(u"unbrand or rebrand") != std::u16string::npos, c.rebrandHint);
+    EXPECT_EQ(text.find(u"'_QUORVEX_BRANDING_RENAME_TABLES'") != std::u16string::npos, c.administratorHint);
+    EXPECT_STREQ(gSettings.login.cStandardA, "Current");
+  }
+}
+
+TEST_F(Loading, BrandedNamesThatAreNotPlainNamesAreNeverLoaded) {
+  ASSERT_EQ(dgnData_storeDisciplineInDGN(u"..", u"..\\..\\Elsewhere", u"", u"Roads", u"1.0", u"x", u"0"), 0);
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  bool problem = false;
+  EXPECT_EQ(branding_loadFromModel(nullptr, 0, false, true, &problem), 0);
+  EXPECT_TRUE(problem);
+  const std::u16string text = box();
+  EXPECT_NE(text.find(u"a discipline named '..\\..\\Elsewhere'"), std::u16string::npos) << rt::toUtf8(text);
+  EXPECT_STREQ(gSettings.login.Discipline, "Roads");
+  EXPECT_STREQ(gSettings.login.cStandardA, "Current");
+}
+
+TEST_F(Loading, WithAutoloadOffABrandedModelLoadsNothing) {
+  ASSERT_EQ(dgnData_storeDisciplineInDGN(u"Gone", u"Elsewhere", u"", u"Roads", u"1.0", u"x", u"0"), 0);
+  gSettings.config.bBrandingDisableAutoload = 1;
+  bool problem = true;
+  EXPECT_EQ(branding_loadFromModel(nullptr, 0, false, true, &problem), 0);
+  EXPECT_FALSE(problem);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  EXPECT_STREQ(gSettings.login.Discipline, "Roads");
+  // Without a login nothing is explained either, but the problem is still flagged.
+  gSettings.config.bBrandingDisableAutoload = 0;
+  login_setLoggedInForTests(false, false);
+  EXPECT_EQ(branding_loadFromModel(nullptr, 0, false, true, &problem), 0);
+  EXPECT_TRUE(problem);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
 }  // namespace
