@@ -1,0 +1,122 @@
+// The watermark key-ins that remove watermark cells or their single crosses: only for a user with
+// the Certify privilege, the count told and the update queued, the deletion undoable, and the
+// records of an uncrossed watermark still saying it was invalidated.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Watermark/watermarkKeyins.h"
+#include "MicroStation/Watermark/watermarkPlace.h"
+#include "MicroStation/Watermark/watermarkTesting.h"
+#include "com/comLog.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlUndo.h"
+#include "host/input/InputQueue.h"
+#include "host/output/MessageCenter.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace {
+
+struct Keyins : ::testing::Test {
+  rt::testing::TempDir dir;
+  dgnTest::FileBuilder fb{u"stamped.dgn"};
+  dgnTest::ModelBuilder m = fb.Model();
+  void SetUp() override {
+    mainSettings_setTableDefaults(&gSettings);
+    fb.Activate();
+    inputHost_reset();
+    outputHost_reset();
+    gSettings.currentUser.ulPrivileges = USERPRIV_Certify;
+    comLog_resetForTests();
+    mdlSystem_defineCfgVar(u"QUORVEX_LOG_FILE_DIR", dir.win().c_str(), ConfigurationVariableLevel::User);
+  }
+  void TearDown() override {
+    inputHost_reset();
+    comLog_resetForTests();
+    mdlSystem_resetCfgVars();
+    mainSettings_freeHeapTexts(&gSettings);
+    dgnHost_resetSession();
+  }
+  int componentsAt(UInt32 pos) {
+    MSElementDescrP d = nullptr;
+    if (mdlElmdscr_read(&d, pos, m.Ref(), false, nullptr) <= 0) return -1;
+    const int n = mdlElmdscr_countElements(d);
+    mdlElmdscr_freeAll(&d);
+    return n;
+  }
+  bool live(UInt32 pos) {
+    MSElementCP el = m.Model().PeekElement(pos);
+    return el && !mdlElement_isDeleted(el);
+  }
+  // The live watermark cell of that state (the one rewritten last when several); 0 when none.
+  UInt32 findState(int state) {
+    UInt32 found = 0;
+    for (UInt32 pos = 1; pos < m.Model().GetEof(); ++pos)
+      if (live(pos) && mdlElement_getType(m.Model().PeekElement(pos)) == 2 && stateAt(pos) == state) found = pos;
+    return found;
+  }
+  int stateAt(UInt32 pos) {
+    WatermarkInfo info{};
+    const int status = watermark_readAtFilePos(&info, pos, m.Ref(), nullptr);
+    watermarkUserData_free(&info);
+    return status == 0 ? info.state : -1;
+  }
+};
+
+TEST_F(Keyins, RemoveAllNeedsTheCertifyPrivilegeAndCanBeUndone) {
+  const UInt32 a = wmTest::addSampleWatermark(u"WMARK", {0, 0, 0});
+  const UInt32 b = wmTest::addSampleWatermark(u"WMARK", {50, 0, 0});
+  const UInt32 line = m.Line({0, 0, 0}, {1, 1, 0});
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
+  EXPECT_EQ(watermarkKeyins_removeAll(), -1);
+  EXPECT_TRUE(live(a));
+  EXPECT_TRUE(live(b));
+
+  gSettings.currentUser.ulPrivileges = USERPRIV_Certify;
+  mdlUndo_startGroup();
+  EXPECT_EQ(watermarkKeyins_removeAll(), 2);
+  mdlUndo_endGroup();
+  EXPECT_FALSE(live(a));
+  EXPECT_FALSE(live(b));
+  EXPECT_TRUE(live(line));
+  ASSERT_GT(outputHost_messageCenterCount(), 0);
+  EXPECT_EQ(std::u16string(outputHost_getMessageCenterEntry(outputHost_messageCenterCount() - 1)->brief),
+            u"Removed 2 watermark cells from the active model");
+  EXPECT_FALSE(certify_isInProgress());
+  InputQueueEntry queued{};
+  ASSERT_TRUE(inputHost_peek(inputHost_pendingCount() - 1, &queued));
+  EXPECT_EQ(queued.commandNumber, mainCommandNumber(0x031e0800));
+  ASSERT_EQ(mdlUndo_undo(), 0);
+  EXPECT_TRUE(live(a));
+  EXPECT_TRUE(live(b));
+}
+
+TEST_F(Keyins, RemoveInvalidationDropsOnlyTheSingleCross) {
+  UInt32 single = wmTest::addSampleWatermark(u"WMARK", {0, 0, 0});
+  UInt32 twice = wmTest::addSampleWatermark(u"WMARK", {50, 0, 0});
+  const int plain = componentsAt(single);
+  ASSERT_EQ(watermark_rejectWaterMark(&single, nullptr, nullptr, nullptr, 2), 0);
+  ASSERT_EQ(watermark_rejectWaterMark(&twice, nullptr, nullptr, nullptr, 4), 0);
+  ASSERT_EQ(componentsAt(single), plain + 1);
+  const int crossedTwice = componentsAt(twice);
+
+  gSettings.currentUser.ulPrivileges = 0;
+  EXPECT_EQ(watermarkKeyins_removeInvalidation(), -1);
+  EXPECT_EQ(componentsAt(single), plain + 1);
+
+  gSettings.currentUser.ulPrivileges = USERPRIV_Administrator;
+  EXPECT_EQ(watermarkKeyins_removeInvalidation(), 1);
+  // The uncrossed cell is rewritten and still reports the change.
+  single = findState(WATERMARK_STATE_INVALIDATED);
+  ASSERT_NE(single, 0u);
+  EXPECT_EQ(componentsAt(single), plain);
+  EXPECT_EQ(componentsAt(twice), crossedTwice);
+  EXPECT_EQ(stateAt(twice), WATERMARK_STATE_CONFORM_FAILED);
+}
+
+}  // namespace
