@@ -30,7 +30,7 @@
 
 
 #define QV_WATERMARK_HOOKS(HOOK) \
-  HOOK(41066, hook_41066) \
+  HOOK(41066, watermarkDialog_toolboxHook) \
   HOOK(41079, histoHooks_dialogHook) \
   HOOK(41080, histoHooks_itemHook) \
 
