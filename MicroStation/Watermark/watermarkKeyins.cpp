@@ -28,7 +28,8 @@ namespace T = wmKeyinText;
 
 namespace {
 
-constexpr uint32_t kCmdUpdateAll = 0x031e0800;
+constexpr uint32_t kCmdUpdateAll = 0x031e0800, kCmdLocate = 0x03110100;
+constexpr int kLocateWatermark = 4;
 
 // Only a user with the Certify or Administrator privilege may remove or stop certification marks.
 bool allowed() {
@@ -123,6 +124,12 @@ QV_EXPORT void cmd_quorvex_watermark_removeinvalidation(WCharCP) { watermarkKeyi
 QV_EXPORT bool watermarkKeyins_mayChangeCertification(void) { return allowed(); }
 
 QV_EXPORT void watermarkKeyins_logBlock(bool blocked) { logLine(blocked ? T::kLogBlocked : T::kLogUnblocked); }
+
+// Reading a watermark is the locate command in its watermark mode.
+QV_EXPORT void cmd_quorvex_watermark_readwatermark(WCharCP) {
+  gSettings.dialog.feature.iLocateMode = kLocateWatermark;
+  mdlInput_sendCommand(mainCommandNumber(kCmdLocate), nullptr, nullptr);
+}
 
 QV_EXPORT void cmd_quorvex_tools_findvalidwatermarks(WCharCP) {
   rt::guarded([&] {

@@ -24,6 +24,8 @@ void cmd_quorvex_watermark_removeinvalidation(WCharCP unparsed);
 bool watermarkKeyins_mayChangeCertification(void);
 // Writes the stop (blocked) or restart of invalidation with the user's name to the general log.
 void watermarkKeyins_logBlock(bool blocked);
+// Key-in 03 1E 07: the locate command (03 11 01) in its watermark mode (iLocateMode 4).
+void cmd_quorvex_watermark_readwatermark(WCharCP unparsed);
 void cmd_quorvex_tools_findvalidwatermarks(WCharCP unparsed);
 
 }  // extern "C"

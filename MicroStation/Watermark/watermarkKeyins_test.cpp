@@ -98,6 +98,14 @@ TEST_F(Keyins, RemoveAllNeedsTheCertifyPrivilegeAndCanBeUndone) {
   EXPECT_TRUE(live(b));
 }
 
+TEST_F(Keyins, ReadingAWatermarkLocatesInWatermarkMode) {
+  cmd_quorvex_watermark_readwatermark(u"");
+  EXPECT_EQ(gSettings.dialog.feature.iLocateMode, 4);
+  InputQueueEntry queued{};
+  ASSERT_TRUE(inputHost_peek(inputHost_pendingCount() - 1, &queued));
+  EXPECT_EQ(queued.commandNumber, mainCommandNumber(0x03110100));
+}
+
 TEST_F(Keyins, RemoveInvalidationDropsOnlyTheSingleCross) {
   UInt32 single = wmTest::addSampleWatermark(u"WMARK", {0, 0, 0});
   UInt32 twice = wmTest::addSampleWatermark(u"WMARK", {50, 0, 0});
