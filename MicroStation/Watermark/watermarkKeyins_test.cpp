@@ -3,12 +3,14 @@
 // records of an uncrossed watermark still saying it was invalidated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Watermark/watermarkKeyins.h"
+#include "MicroStation/Watermark/watermarkKeyinsFlags.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Watermark/watermarkSignCheck.h"
@@ -168,6 +170,32 @@ TEST_F(Keyins, CheckFileModifiedRunsAgainstTheNewestWatermarkWithItsOwnOptions) 
   EXPECT_EQ(gCheck.options.attributeIds[1], 31575u);
   EXPECT_EQ(watermarkRead_validTable()->count, 1);
   watermarkSignCheck_setChecker(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WatermarkFlags, TheListNamesEveryFlagInOrderWithItsValue) {
+  WatermarkInfo info{};
+  info.checkFlags = WATERMARK_CHECK_FLAGS_VALID | WATERMARK_CHECK_V60403 | WATERMARK_CHECK_SIGNATURE |
+                    WATERMARK_CHECK_NO_ARCHIVE;
+  info.options = WATERMARK_OPT_NO_FONT_NUM | WATERMARK_OPT_IGNORE_HIDDEN;
+  const std::u16string text = watermarkKeyinsFlags_text(info);
+  EXPECT_EQ(text.rfind(u"1,Contains version 6.04.03 additions,1,Watermark is a digital signature,"
+                       u"0,Watermark is a transient element,",
+                       0),
+            0u)
+      << rt::toUtf8(text);
+  for (char16_t const* row : {u",1,Check marker cells,", u",1,Check dependency linkages,",
+                              u",0,Check the element archive bit,", u",0,Check font numbers,"})
+    EXPECT_NE(text.find(row), std::u16string::npos) << rt::toUtf8(row);
+  EXPECT_EQ(text.substr(text.size() - 23), u",1,Ignore hidden models");
+  // 26 rows of two members.
+  EXPECT_EQ(std::count(text.begin(), text.end(), u','), 51);
+  // Without later additions the first row tells the 4.01 flags.
+  info.checkFlags = 0;
+  EXPECT_EQ(watermarkKeyinsFlags_text(info).rfind(u"0,Contains version 4.01.00 additions,", 0), 0u);
 }
 
 }  // namespace
