@@ -62,7 +62,8 @@ enum Ink : int {
 struct Mark {
   int entry;
   UInt32 filePos;
-  WatermarkInfo info;
+  WatermarkInfo info;   // as collected (its digest freed)
+  bool active;          // the cell is in the active model, where its records are read again
 };
 
 struct State {
@@ -114,7 +115,7 @@ int collectModel(DgnModelRefP model, va_list) {
     if (read == pos && counts(&d->el)) {
       s.entries.push_back({qvTime_getFromDouble(d->el.ehdr.lastModified), pos});
       if (s.marks.size() < kMaxMarks && mdlElement_getType(&d->el) == 2) {
-        Mark m{int(s.entries.size()) - 1, pos, {}};
+        Mark m{int(s.entries.size()) - 1, pos, {}, model == mdlModelRef_getActive()};
         if (watermarkUserData_readLinkages(pos, &m.info, nullptr, nullptr, model, nullptr) == 0) {
           watermarkUserData_free(&m.info);
           s.marks.push_back(m);
@@ -305,7 +306,15 @@ void drawWatermarks(Painter const& p, Plot const& g, watermarkGraph::DateAxis co
     p.text(label, lx, ly, right ? Painter::kLeft : Painter::kRight);
   };
   for (size_t n = 0; n < s.marks.size(); ++n) {
-    Mark const& m = s.marks[n];
+    Mark m = s.marks[n];
+    // A cell of the active model whose records no longer read is left out.
+    if (m.active) {
+      if (watermarkUserData_readLinkages(m.filePos, &m.info, nullptr, nullptr, mdlModelRef_getActive(), nullptr) != 0) {
+        watermarkUserData_free(&m.info);
+        continue;
+      }
+      watermarkUserData_free(&m.info);
+    }
     const int v = 24 + 12 * int(n);
     const int y = cumulative ? g.y0 - int(double(m.entry + 1) * g.P / double(top)) : g.y0 - int(g.P / double(top));
     marker(m.info.timePlaced, y, v - 12, cumulative ? v : v + 12, T::kPlaced, T::kPlacedNamed, m.info,

@@ -15,6 +15,7 @@
 #include "MicroStation/Watermark/newHisto.h"
 #include "MicroStation/Watermark/watermarkGraph.h"
 #include "MicroStation/Watermark/watermarkGraphTexts.h"
+#include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkTesting.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
@@ -327,6 +328,17 @@ TEST_F(History, TheHistogramDrawsOneBarPerBusyIntervalAndMarksTheWatermark) {
   EXPECT_EQ(ops(db, DIALOGMGR_DRAW_RECTFILL).size(), 1u + 6u);   // the cleared area and the bars
   EXPECT_TRUE(drewText(db, wmGraphText::kPlaced));
   EXPECT_FALSE(drewText(db, wmGraphText::kInvalidated));
+  // Invalidated since (the entries collected again, as after any write): both markers. Its
+  // records gone since the collection: none.
+  UInt32 at = cell;
+  ASSERT_EQ(watermark_rejectWaterMark(&at, nullptr, nullptr, nullptr, 2), 0);
+  newHisto_releaseAll();
+  draw(db);
+  EXPECT_TRUE(drewText(db, wmGraphText::kPlaced));
+  EXPECT_TRUE(drewText(db, wmGraphText::kInvalidated));
+  ASSERT_EQ(m->Model().DeleteElement(at), 0);
+  draw(db);
+  EXPECT_FALSE(drewText(db, wmGraphText::kPlaced));
 }
 
 TEST_F(History, ThePictureOfTheFileHistory) {
