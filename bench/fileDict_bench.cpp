@@ -2,7 +2,9 @@
 // script, saved and loaded as a format-4 dictionary file and as an XML dictionary. Items are
 // features, so the rate is features per second each way. Anchors beside them, with the same
 // items: the raw read of the saved file's bytes (load and import) and the synced write of as
-// many bytes (save and export), so that each ratio can be read off.
+// many bytes (save and export), so that each ratio can be read off; and the records alone (as
+// many zeroed feature records as a load makes nodes, made and freed), the floor of any reader
+// that builds its nodes as feature records.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictXml.h"
@@ -17,6 +20,7 @@
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
 #include "rawAnchors.h"
+#include "recordAnchor.h"
 
 namespace {
 
@@ -133,6 +137,12 @@ void BM_ExportXml_RawSyncedWrite(benchmark::State& state) {
   dictXml_exportTable(&t.entry, t.xmlPath.c_str(), u"Bench");
   rawWrite(state, t.xmlPath);
 }
+void BM_LoadDictionary_ClearedRecords(benchmark::State& state) {
+  benchAnchors::ClearedRecords records{size_t(kFeatures)};
+  if (records.size() != size_t(kFeatures)) return state.SkipWithError("out of memory");
+  for (auto _ : state) records.clear();
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
 void BM_ImportXml_RawRead(benchmark::State& state) {
   Table& t = table();
   dictXml_exportTable(&t.entry, t.xmlPath.c_str(), u"Bench");
@@ -143,6 +153,7 @@ void BM_ImportXml_RawRead(benchmark::State& state) {
 
 BENCHMARK(BM_SaveDictionary_RawSyncedWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDictionary_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDictionary_ClearedRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXml_RawSyncedWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXml_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond);

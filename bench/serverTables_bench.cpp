@@ -2,7 +2,8 @@
 // transfer of the same 14-column rows through the database layer (qvDBWin_writeEntireTable: one
 // prepared statement, bound values, one transaction; a cursor for the read). SQLite on a
 // database file in a temporary folder; PostgreSQL when QV_TEST_PG_CONNECT names a server (run
-// under scripts/test-env). Items per second are rows.
+// under scripts/test-env). Items per second are rows. Beside them the records alone: as many
+// zeroed feature records as a read makes nodes (freed outside the timing, as the read's tree).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "host/text/HostAlloc.h"
 #include "benchSelectRows.h"
 #include "benchTempFolder.h"
+#include "recordAnchor.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
 #include "qvDB/qvDB.h"
@@ -183,6 +185,13 @@ void BM_RawSelect(benchmark::State& state, std::u16string (*database)()) {
   state.SetItemsProcessed(state.iterations() * (kFeatures + 1));
 }
 
+void BM_ClearedRecords(benchmark::State& state) {
+  benchAnchors::ClearedRecords records(kFeatures);
+  if (records.size() != kFeatures) return state.SkipWithError("out of memory");
+  for (auto _ : state) records.clear();
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+
 void transfer(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
 }
@@ -191,6 +200,7 @@ BENCHMARK_CAPTURE(BM_ExportTable, SQLite, sqlite)->Apply(transfer);
 BENCHMARK_CAPTURE(BM_RawInsert, SQLite, sqlite)->Apply(transfer);
 BENCHMARK_CAPTURE(BM_ImportTable, SQLite, sqlite)->Apply(transfer);
 BENCHMARK_CAPTURE(BM_RawSelect, SQLite, sqlite)->Apply(transfer);
+BENCHMARK(BM_ClearedRecords)->Apply(transfer);
 BENCHMARK_CAPTURE(BM_ExportTable, PostgreSQL, postgres)->Apply(transfer);
 BENCHMARK_CAPTURE(BM_RawInsert, PostgreSQL, postgres)->Apply(transfer);
 BENCHMARK_CAPTURE(BM_ImportTable, PostgreSQL, postgres)->Apply(transfer);

@@ -15,6 +15,7 @@
 #include "MicroStation/Reports/reportNames.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
@@ -228,11 +229,15 @@ int processRow(Run& run, int row, int rowCount) {
       ++run.totals.notConformed;
   }
   stats->errors += fileErrors;
-  // Certification: a conforming master row counts as certified; the watermark itself is placed
-  // by the certification run of the watermark area.
-  if (request.reportRun && request.certify && status == 0 && masterRow && fileErrors == 0 && !borderMissing) {
+  // Certification and the watermark report: the watermark area's run for this row places or
+  // verifies the watermarks and writes their rows; a conforming master row counts as certified.
+  const bool watermarkReport = gSettings.dialog.report.iWaterMarks != 0;
+  if (request.reportRun && (request.certify || watermarkReport) && status == 0) {
+    const bool passed = fileErrors == 0 && !borderMissing;
     comLog_begin(T::kCertificationSection, 0);
-    ++run.totals.certified;
+    const int certified = certify_reportRow(record.reportName, record.rowName, record.masterName, request.certify, passed,
+                                            report_logCertification, nullptr);
+    if (request.certify && certified == 0 && masterRow && passed) ++run.totals.certified;
     comLog_end(T::kCertificationSection, 0);
   }
   return status;

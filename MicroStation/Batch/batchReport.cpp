@@ -10,6 +10,8 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Conform/conformScanOptions.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportExport.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportJob.h"
@@ -21,17 +23,22 @@
 #include "MicroStation/Reports/reportXml.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Watermark/watermarkMarker.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
+#include "host/cell/mdlCell.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/file/mdlFile.h"
 #include "host/geom/mdlView.h"
 #include "host/system/SystemServices.h"
+#include "host/ui/Fence.h"
 #include "host/xml/XmlDom.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "qvDB/qvDBParams.h"
 #include "qvDB/qvDBUtils.h"
 #include "qvConfig/qvConfig.h"
@@ -209,9 +216,14 @@ int createDatabaseReport(WCharCP reportName, int kinds, bool silent, std::u16str
       return qv::kError;
     }
     if (graphics()) {
-      if (!silent && !gSettings.dialog.prompts.disabled.iOverwriteExistReport &&
-          ask(DIALOGID_MsgBoxOKCancel, T::kOverwriteQuestion, false) != ACTIONBUTTON_OK)
-        return qv::kError;
+      auto& notAgain = gSettings.dialog.prompts.disabled.iOverwriteExistReport;
+      if (!silent && !notAgain) {
+        int toggle = 0;
+        if (qvDialogMsgBox_promptOKCancel(&toggle, T::kOverwriteTitle, T::kOverwriteQuestion, T::kDoNotAskAgain,
+                                          nullptr, nullptr, 0) != ACTIONBUTTON_OK)
+          return qv::kError;
+        if (toggle) notAgain = 1;
+      }
     } else {
       comLog_print(true, 0, T::kOverwriteLog, reportName, owner.c_str());
     }
@@ -462,8 +474,15 @@ QV_EXPORT int batch_report_generate(bool silent) {
     bool periodSwitchedOff = false;
     bool exportFiles = true;  // a share of a split report leaves the export to the last process
     int result = qv::kError;
-    mdlSystem_extendedAbortEnable(1);
+    // The cell library active before the run, attached again at its end (once remembered).
+    bool libraryRemembered = false;
+    WChar library[MAXFILELENGTH] = {};
+    mdlSystem_extendedAbortEnable(1);  // a user's abort request of before is dropped
     auto finish = [&] {
+      if (libraryRemembered) {
+        if (library[0]) mdlCell_attachLibrary(nullptr, library, nullptr, 1);
+        else mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0);
+      }
       // Documents written and released; the stored reports exported to the chosen folders.
       const bool xml = exportFiles && (!databaseStorage() || r.file.iOutputXML);
       const struct {
@@ -489,9 +508,13 @@ QV_EXPORT int batch_report_generate(bool silent) {
       if (gSettings.dialog.conform.biClipFenceCleared) gSettings.dialog.conform.iClipFence = 1;
       double scale = 1.0;
       if (mdlModelRef_getActive()) toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive());
+      reportDialog_update();
       mdlSystem_extendedAbortEnable(0);
       return result;
     };
+    // Features added to the loaded tables for an earlier run go; the others lose their mark.
+    if (FEATURE_MODEL_SETTINGS* features = featureModel_getSettings())
+      if (features->loadedTree) featureList_deleteAndClearByFlag(features->loadedTree, T::kTemporaryFeatureFlag);
     // A fresh document for every kind but the information kind, which a run continues.
     {
       const std::u16string internal = rt::fromUtf8(r.cReportNameA);
@@ -502,14 +525,37 @@ QV_EXPORT int batch_report_generate(bool silent) {
       errorMsg_noPrivilege(T::kPrivilegeCreateReports);
       return finish();
     }
+    if (mdlCell_getAttachedLibrary(library, MAXFILELENGTH) == nullptr) library[0] = 0;
+    libraryRemembered = true;
     // The scan period: certify within it, or the whole file for this run.
-    if (certifying && period.bActiveDate1 && period.bAllow && graphics() && !silent &&
-        !gSettings.dialog.prompts.disabled.iScanPeriodDefined) {
-      const int answer = ask(DIALOGID_MsgBoxYesNoCancel, T::kScanPeriodQuestion, false);
-      if (answer == ACTIONBUTTON_CANCEL) return finish();
+    auto& periodNotAgain = gSettings.dialog.prompts.disabled.iScanPeriodDefined;
+    if (certifying && period.bActiveDate1 && period.bAllow && graphics() && !silent && !periodNotAgain) {
+      int toggle = 0;
+      const int answer = qvDialogMsgBox_yesNoRetryToggleCancel(&toggle, T::kScanPeriodTitle, T::kScanPeriodQuestion,
+                                                               T::kScanPeriodYes, T::kScanPeriodNo, nullptr,
+                                                               T::kDoNotShowAgain, 0);
+      if (answer != ACTIONBUTTON_YES && answer != ACTIONBUTTON_NO) return finish();
+      if (toggle) periodNotAgain = 1;
       if (answer == ACTIONBUTTON_NO) {
         period.bActiveDate1 = 0;
         periodSwitchedOff = true;
+      }
+    }
+    // The marker and watermark cells of the user's libraries decide the marker-cell test.
+    if (r.iWaterMarks && has(USERPRIV_Certify)) {
+      const UserProfile& u = gSettings.currentUser;
+      const std::u16string marker = rt::fromLocale(u.cCertMarkerCellA);
+      if (certifying && (graphics() || mdlModelRef_getActive())) {
+        const bool found = marker_findLibCells(marker.c_str(), rt::fromLocale(u.cWatermarkCellA).c_str(),
+                                               rt::fromLocale(u.cCertCellLibraryA).c_str(), graphics() && !silent);
+        if (!marker_testForMarkerCell(found ? 1 : 0) && graphics() && !silent &&
+            ask(DIALOGID_MsgBoxOKCancel, std::u16string(T::kContinueCertification).substr(2), false) != ACTIONBUTTON_OK)
+          return finish();
+      } else if (!certifying) {
+        marker_testForMarkerCell(
+            marker.empty() || marker_findLibCells(marker.c_str(), nullptr, rt::fromLocale(u.cCertCellLibraryA).c_str(), false)
+                ? 1
+                : 0);
       }
     }
     // The watermark report needs the Certify privilege.
@@ -541,6 +587,12 @@ QV_EXPORT int batch_report_generate(bool silent) {
       return finish();
     }
     reportOpts_setWatermarkSettings(nullptr);
+    // Design-file checks without their configuration are switched off; the name chosen in the
+    // report dialog's combo gives the report's internal name (its number).
+    reportOpts_disableUndefinedColumns();
+    if (MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr))
+      if (DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, REPORTDIALOG_ReportName, 0))
+        reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(combo->rawItemP));
     WChar name[256] = {};
     const std::u16string typed = rt::fromUtf8(r.cReportNameA);
     typed.copy(name, std::min<size_t>(typed.size(), 255));
@@ -598,7 +650,8 @@ QV_EXPORT int batch_report_generate(bool silent) {
     const bool detail = r.iFeatureSummary || r.iErrorSummary || r.iAllErrors || r.design.iNumElmsPassed ||
                         r.design.iNumElmsFailed;
     WChar summary[T::kSummaryMaxChars + 1] = {};
-    batch_formatSummary(summary, std::size(summary), &totals, false, detail, certifying || r.iWaterMarks, 0, 0, 0,
+    const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined();
+    batch_formatSummary(summary, std::size(summary), &totals, fence, detail, certifying || r.iWaterMarks, 0, 0, 0,
                         seconds);
     if (!silent) errorMsg_logInfo(summary);
     comLog_print(true, 0, u"%s", summary);

@@ -98,6 +98,12 @@ inline constexpr WChar kScanPeriodQuestion[] =
     u"WARNING: The scan period mode is currently enabled. Do you wish to certify only the portion of the file that is "
     u"in the scan period?\n\nPress 'Yes' to continue certification within the scan period, 'No' to temporarily "
     u"disable the scan period and certify the entire file, or 'Cancel' to abort the certification.";
+inline constexpr WChar kScanPeriodYes[] = u"Yes";
+inline constexpr WChar kScanPeriodNo[] = u"No";
+inline constexpr WChar kDoNotShowAgain[] = u"Do not show me again.";
+inline constexpr WChar kDoNotAskAgain[] = u"Do not ask me again.";
+// Loaded features that carry this flag were added for one run and are deleted before the next.
+inline constexpr uint32_t kTemporaryFeatureFlag = 2048;
 inline constexpr WChar kTextOutputOff[] =
     u"Text output has been disabled as no output path has been defined in the 'Advanced Options' dialog.";
 inline constexpr WChar kCSVOutputOff[] =
@@ -226,6 +232,16 @@ inline constexpr WChar kSelectImportFile[] = u"Select Import File";
 inline constexpr WChar kSelectExportFile[] = u"Select Export File";
 inline constexpr WChar kCommandFileFilter[] = u"*.txt, Batch Process Command Files [*.txt]";
 inline constexpr WChar kCommandFileDefault[] = u"*.txt";
+
+// The page hooks: a symbology taken from a located element, or from a picked feature.
+inline constexpr WChar kMatchedSymbology[] = u"All elements will be matched with this symbology:\n\n%s";
+inline constexpr WChar kSelectFeature[] = u"Select a Feature";
+// The page items the hooks act on.
+inline constexpr int kPagesItem = 42321;
+inline constexpr int kValueItem = 36390;
+inline constexpr int kSearchMatchItem = 37192;
+inline constexpr int kReplaceMatchItem = 37193;
+inline constexpr int kCommandTypeItem = 38075;
 
 inline constexpr WChar kBrandDatabase[] =
     u"This will brand all design files in the list-box with the following settings:\n\n Database: '%s'\n\n "

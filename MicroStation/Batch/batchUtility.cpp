@@ -12,6 +12,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Main/commandFunc.h"
 #include "MicroStation/Reports/reportDialog.h"
@@ -105,9 +106,21 @@ int checkUtility(std::u16string* out) {
   return 0;
 }
 
+// A side's record takes the feature type of its action; matching all elements it holds no
+// symbology, and the dialog's symbology (match 3) gets the type's element types.
+void prepareRecord(QVLIB_SYMBOLOGYFEATURE& record, int action, int match) {
+  const int type = action == 1 ? FEATURE_TYPE_Cell : FEATURE_TYPE_Text;
+  if (match == 0) record = {};
+  record.options.featureType = type;
+  if (match == 0 || match == 3)
+    featureDefaults_setElmTypeMask(&record.options, type, gSettings.config.bCheckShapesaslinear != 0);
+}
+
 // The search-and-replace page: what is searched, what replaces it, and its checks.
 int checkSearch(std::u16string* out) {
   const auto& c = commands();
+  prepareRecord(gSearch, c.iSearchForAction, c.iSearchForMatch);
+  prepareRecord(gReplace, c.iReplaceWithAction, c.iReplaceWithMatch);
   const std::u16string search = searchDescription(c.iSearchForAction);
   const std::u16string searchMatch =
       c.iSearchForMatch ? format(T::kMatchingThis, symbologyOf(gSearch)) : std::u16string(T::kMatchingAll);
@@ -149,6 +162,17 @@ extern "C" {
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* batch_searchRecord(void) { return &gSearch; }
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* batch_replaceRecord(void) { return &gReplace; }
 
+QV_EXPORT int batch_activePage(void) {
+  const int stored = gSettings.dialog.batchProcess.iLastTabPage;
+  MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
+  DialogItem* pages = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_TabPageList, T::kPagesItem, 0) : nullptr;
+  if (!pages) return stored;
+  ValueDescr value{};
+  if (mdlDialog_rItemValueGet(pages->rawItemP, &value) != 0 || value.formatType != VALUEFORMAT_Long) return stored;
+  RawItemHdr* page = mdlDialog_tabPageListGetPageByIndex(pages->rawItemP, int(value.value.sLong));
+  return page ? page->id : stored;
+}
+
 QV_EXPORT int batch_checkCommand(int page, WCharP out, size_t size) {
   if (!out || size == 0) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
@@ -172,7 +196,7 @@ QV_EXPORT int batch_process_command(void) {
     StringListP list = nullptr;
     if (const int status = reportDialog_getItems(&dialog, nullptr, &list)) return status;
     auto& c = commands();
-    const bool searchPage = gSettings.dialog.batchProcess.iLastTabPage == T::kSearchPage;
+    const bool searchPage = batch_activePage() == T::kSearchPage;
     WChar confirmation[4096] = {};
     if (batch_checkCommand(searchPage ? T::kSearchPage : T::kUtilityPage, confirmation, std::size(confirmation)))
       return qv::kError;
@@ -244,7 +268,7 @@ QV_EXPORT void cmd_quorvex_batch_process(WCharCP) { batch_process_command(); }
 QV_EXPORT int batch_browseFile(void) {
   return rt::guarded<int>(qv::kError, [&] {
     auto& c = commands();
-    const bool searchPage = gSettings.dialog.batchProcess.iLastTabPage == T::kSearchPage;
+    const bool searchPage = batch_activePage() == T::kSearchPage;
     WChar chosen[MAXFILELENGTH] = {};
     auto store = [](char* field, size_t size, std::u16string const& value) {
       std::snprintf(field, size, "%s", rt::toUtf8(value).c_str());

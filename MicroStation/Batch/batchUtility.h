@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "MicroStation/Features/feature.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {
@@ -13,6 +14,10 @@ extern "C" {
 // The feature records of the search page: what is searched for and what replaces it.
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* batch_searchRecord(void);
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* batch_replaceRecord(void);
+
+// The page id (42451 utility, 42454 search and replace, ...) the report dialog's tab item shows;
+// without the dialog the stored page as it stands.
+QV_EXPORT int batch_activePage(void);
 
 // Checks the settings of a page (the utility or the search-and-replace page id) and builds its
 // confirmation text into out (size characters). 0; 32768 after the refusal's message.
@@ -26,5 +31,11 @@ QV_EXPORT int batch_process_command(void);
 // feature tables (action 4) or the key-in file (action 7) of the utility page. The picker's
 // status (32768 when cancelled or the action has nothing to browse for).
 QV_EXPORT int batch_browseFile(void);
+
+// The hooks of the report dialog's batch pages: the page items (41056: a value change updates
+// the item and refreshes the dialog) and the tab item (41055: a page change lays the dialog out
+// at its stored size and remembers the page).
+QV_EXPORT void batchHooks_generic(DialogItemMessage* message);
+QV_EXPORT void batchHooks_tabPage(DialogItemMessage* message);
 
 }  // extern "C"

@@ -112,6 +112,34 @@ TEST_F(BatchUtility, TheSearchPageStopsWhenThereIsNothingToDoAndConfirmsWhatItWi
             "continue?");
 }
 
+// Each side's record takes its action's feature type; matching all elements drops a symbology
+// left from before, a symbology of the dialog or a located element is kept.
+TEST_F(BatchUtility, TheSearchRecordsTakeTheirActionsTypeAndMatchingAllDropsTheSymbology) {
+  auto& c = gSettings.dialog.batchProcess.commands;
+  c.iReplaceWithAction = 7;  // an export: nothing else is checked
+  std::strcpy(c.cOutputFileA, "/tmp/out.csv");
+  const struct {
+    int action, match;
+    int type;
+    const char* level;
+  } cases[] = {
+      {1, 0, FEATURE_TYPE_Cell, ""},      {0, 0, FEATURE_TYPE_Text, ""},      {2, 3, FEATURE_TYPE_Text, "Walls"},
+      {1, 1, FEATURE_TYPE_Cell, "Walls"}, {1, 3, FEATURE_TYPE_Cell, "Walls"},
+  };
+  for (auto const& k : cases) {
+    SCOPED_TRACE(std::to_string(k.action) + "/" + std::to_string(k.match));
+    QVLIB_SYMBOLOGYFEATURE* search = batch_searchRecord();
+    *search = {};
+    search->options.featureType = FEATURE_TYPE_Linear;
+    std::strcpy(search->options.levelRange, "Walls");
+    c.iSearchForAction = k.action;
+    c.iSearchForMatch = k.match;
+    EXPECT_EQ(check(T::kSearchPage).rfind("This will search for ", 0), 0u);
+    EXPECT_EQ(search->options.featureType, k.type);
+    EXPECT_STREQ(search->options.levelRange, k.level);
+  }
+}
+
 TEST_F(BatchUtility, TheBrowseButtonFillsTheFieldOfThePageAndAction) {
   auto& c = gSettings.dialog.batchProcess.commands;
   struct Case {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,11 +17,17 @@
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Watermark/watermarkMarker.h"
+#include "host/cell/mdlCell.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/file/mdlFile.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "qvDB/qvDBUtils.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvDialog/qvDialogTestResources.h"
 
 namespace {
 
@@ -287,6 +294,70 @@ TEST_F(BatchReportFiles, ASecondRunAppendsNumberTwoRewritten) {
   EXPECT_NE(design.find("two.dgn"), std::string::npos) << design;
 }
 
+// With graphics, certifying within an active scan period asks first: No certifies the whole file
+// for this run only, Cancel ends the run, and the toggle switches the question off unless the run
+// was cancelled. The cell library attached before the run is attached after it.
+class BatchScanPeriod : public BatchReportFiles {
+ protected:
+  void SetUp() override {
+    BatchReportFiles::SetUp();
+    dialogMgr_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    resources = std::make_unique<qvtest::DialogResources>(QV_DIALOG_RESOURCES);
+    ASSERT_TRUE(resources->ok());
+    gSettings.runtime.bGraphicsActive = 1;
+    gSettings.runtime.bBatchActive = 0;
+    auto& period = gSettings.dialog.conform.period;
+    period.bAllow = period.bActiveDate1 = 1;
+  }
+  void TearDown() override {
+    dialogMgr_clearScript();
+    resources.reset();
+    dialogMgr_reset();
+    mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0);
+    BatchReportFiles::TearDown();
+  }
+  std::unique_ptr<qvtest::DialogResources> resources;
+};
+
+TEST_F(BatchScanPeriod, TheQuestionDecidesThePeriodAndItsToggleSwitchesItOff) {
+  const std::string library = env.dir / "cells.dgn";
+  writeDrawing(library, 1);
+  WChar attached[MAXFILELENGTH] = {};
+  ASSERT_EQ(mdlCell_attachLibrary(attached, rt::fromUtf8(library).c_str(), nullptr, 1), 0);
+  const std::u16string before = attached;
+  const struct {
+    const char* steps;
+    int notAgain;
+  } cases[] = {
+      {"dialog 59004\ntoggle tBtn 59600\npress pBtn 60005\n", 1},  // No
+      {"dialog 59004\npress pBtn 60000\n", 0},                      // Yes
+      {"dialog 59004\ntoggle tBtn 59600\npress pBtn 60001\n", 0},  // Cancel
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.steps);
+    gSettings.dialog.prompts.disabled.iScanPeriodDefined = 0;
+    gSettings.dialog.report.iCertify = 1;
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(c.steps, &error), 0) << (error ? error : "");
+    batch_report_generate(false);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "the question was asked";
+    EXPECT_EQ(gSettings.dialog.prompts.disabled.iScanPeriodDefined, c.notAgain);
+    EXPECT_EQ(gSettings.dialog.conform.period.bActiveDate1, 1) << "the period is on again after the run";
+    EXPECT_EQ(gSettings.dialog.report.iCertify, 0);
+    WChar after[MAXFILELENGTH] = {};
+    ASSERT_NE(mdlCell_getAttachedLibrary(after, MAXFILELENGTH), nullptr);
+    EXPECT_EQ(std::u16string(after), before);
+  }
+  // Switched off, the question is not asked.
+  gSettings.dialog.prompts.disabled.iScanPeriodDefined = 1;
+  gSettings.dialog.report.iCertify = 1;
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59004\npress pBtn 60000\n", &error), 0);
+  batch_report_generate(false);
+  EXPECT_GT(dialogMgr_pendingStepCount(), 0);
+}
+
 TEST_F(BatchReportFiles, TheUnattendedDriverNeedsFilesAndTheReportingPrivilege) {
   EXPECT_NE(batch_runCertifyOrReport(nullptr), 0);
   gSettings.currentUser.ulPrivileges = 0;
@@ -295,6 +366,28 @@ TEST_F(BatchReportFiles, TheUnattendedDriverNeedsFilesAndTheReportingPrivilege) 
   gSettings.currentUser.ulPrivileges = USERPRIV_Reporting;
   EXPECT_NE(batch_runCertifyOrReport(u"job.repjob"), 0);
   EXPECT_NE(shownTexts().find(rt::toUtf8(T::kNoDesignFiles)), std::string::npos) << shownTexts();
+}
+
+// A watermark report switches the marker-cell test on when the user has no marker cell or the
+// user's library holds it, and off when it is missing.
+TEST_F(BatchReportFiles, AWatermarkReportTestsForMarkerCellsFoundInTheUsersLibrary) {
+  ASSERT_EQ(dgnTest::writeCellLibrary(env.dir / "certify.cel", {u"QVMARK"}), 0);
+  auto& u = gSettings.currentUser;
+  u.ulPrivileges = USERPRIV_Reporting | USERPRIV_Certify;
+  std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", (env.dir / "certify.cel").c_str());
+  gSettings.dialog.report.iWaterMarks = 1;
+  struct Case {
+    const char* marker;
+    int test;
+  } const cases[] = {{"", 1}, {"QVMARK", 1}, {"NOMARK", 0}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.marker);
+    std::snprintf(u.cCertMarkerCellA, sizeof u.cCertMarkerCellA, "%s", c.marker);
+    marker_testForMarkerCell(1 - c.test);
+    ASSERT_EQ(batch_report_generate(true), 0);
+    EXPECT_EQ(marker_testForMarkerCell(2), c.test);
+  }
+  marker_testForMarkerCell(0);
 }
 
 class BatchReportDb : public ReportDbTest, public BatchReportRun {
@@ -364,6 +457,43 @@ TEST_P(BatchReportDb, AnOlderInformationTableTakesTheRowWithoutScanTypeAndTheOwn
   EXPECT_NE(batch_report_generate(true), 0);
   EXPECT_NE(shownTexts().find(fmt(T::kNotOwnerGraphics, "alice")), std::string::npos) << shownTexts();
   EXPECT_EQ(infoRows().size(), 2u);
+}
+
+// With graphics, overwriting an existing report is asked; Cancel keeps it, and the toggle of an
+// OK answer stops the question for the next runs.
+TEST_P(BatchReportDb, OverwritingIsAskedWithGraphicsAndItsToggleStopsTheQuestion) {
+  ASSERT_EQ(batch_report_generate(true), 0);
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.runtime.bBatchActive = 0;
+  gSettings.dialog.prompts.disabled.iOverwriteExistReport = 0;
+  dialogMgr_reset();
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  qvtest::DialogResources resources(QV_DIALOG_RESOURCES);
+  ASSERT_TRUE(resources.ok());
+  const struct {
+    const char* steps;
+    bool overwritten;
+    int notAgain;
+  } cases[] = {
+      {"dialog 59001\ntoggle tBtn 59600\npress pBtn 60001\n", false, 0},
+      {"dialog 59001\ntoggle tBtn 59600\npress pBtn 60000\n", true, 1},
+      {"", true, 1},  // no longer asked
+  };
+  size_t rows = infoRows().size();
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.steps);
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(c.steps, &error), 0) << (error ? error : "");
+    WChar date[64] = {};
+    EXPECT_EQ(batch_createReportTables(u"Site", date, 0, false) == 0, c.overwritten);
+    EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+    rows += c.overwritten ? 1 : 0;
+    EXPECT_EQ(infoRows().size(), rows);
+    EXPECT_EQ(gSettings.dialog.prompts.disabled.iOverwriteExistReport, c.notAgain);
+  }
+  EXPECT_EQ(infoRows().back(), std::to_string(rows) + " alice Rewritten");
+  dialogMgr_clearScript();
+  dialogMgr_reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BatchReportDb, ::testing::ValuesIn(qvdbtest::kDrivers),

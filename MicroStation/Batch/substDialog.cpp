@@ -45,6 +45,9 @@ constexpr int kDefaultSize = 480, kMinWidth = 300, kMinHeight = 396;
 auto& fields() { return gSettings.dialog.batchProcess.commands.substitutions; }
 auto& size() { return gSettings.dialog.report.substitutions; }
 
+// The dialog while it has (last had) the focus; null once it is destroyed.
+MSDialogP gCurrent = nullptr;
+
 using toolsDialogItems::item;
 
 // The rows with a selected cell, in order.
@@ -141,6 +144,8 @@ void showHints(MSDialogP db) {
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT MSDialogP substDialog_current(void) { return gCurrent; }
 
 QV_EXPORT int substDialog_getItems(MSDialogP* dialog, DialogItem** listBox) {
   if (!dialog && !listBox) return qv::kError;
@@ -258,6 +263,10 @@ QV_EXPORT void substDialogHooks_dialog(DialogMessage* dm) {
       case DIALOG_MESSAGE_INIT:
         mdlWindow_extentSet(dm->db, s.iLastDialogWidth, s.iLastDialogHeight);
         substDialog_resize(dm->db, s.iLastDialogWidth, s.iLastDialogHeight);
+        break;
+      case DIALOG_MESSAGE_ACTIVATE: gCurrent = dm->db; break;
+      case DIALOG_MESSAGE_DESTROY:
+        if (gCurrent == dm->db) gCurrent = nullptr;
         break;
       case DIALOG_MESSAGE_ACTIONBUTTON: {
         DialogItem* box = item(dm->db, RTYPE_ListBox, SUBSTDIALOG_ListBox);

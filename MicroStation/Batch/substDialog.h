@@ -24,6 +24,9 @@ enum {
   SUBSTDIALOG_Hints = 40423,
 };
 
+// The dialog remembered as current when it got the focus; null before that and once it is
+// destroyed.
+QV_EXPORT MSDialogP substDialog_current(void);
 // The open dialog and its list box (either may be null). 0, or 32768 when the dialog is closed
 // or neither is wanted.
 QV_EXPORT int substDialog_getItems(MSDialogP* dialog, DialogItem** listBox);

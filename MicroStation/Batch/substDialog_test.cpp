@@ -290,6 +290,19 @@ TEST_F(SubstDialog, AResizeKeepsTheLeastSizeAndIsStored) {
   EXPECT_EQ(mdlDialog_listBoxGetColWidth(list(), SUBSTLIST_COL_Search), (2000 - 12 - 90) / 2);
 }
 
+// Getting the focus makes the dialog the current one; destroying it forgets it.
+TEST_F(SubstDialog, TheFocusMakesItCurrentUntilItIsDestroyed) {
+  DialogMessage m{};
+  m.db = db;
+  m.messageType = DIALOG_MESSAGE_ACTIVATE;
+  substDialogHooks_dialog(&m);
+  EXPECT_TRUE(m.msgUnderstood);
+  EXPECT_EQ(substDialog_current(), db);
+  mdlDialog_closeDialog(db);
+  db = nullptr;
+  EXPECT_EQ(substDialog_current(), nullptr);
+}
+
 TEST_F(SubstDialog, KeyinsWithoutTheDialogDoNothing) {
   add("a", "1", 0, false);
   mdlDialog_closeDialog(db);

@@ -1,6 +1,7 @@
 // The report run's tests that need this area: the plot shapes of a model and the elements outside
 // them (the border finder and the outside tally of the Conform checks), the colour-table
-// comparison and the cell-components test of unknown conforming cells. Handed down to the reports area when the plug-in loads.
+// comparison, the cell-components test of unknown conforming cells, and for the branding of
+// references the discipline folders and the loading of branded tables. Handed down to the reports area when the plug-in loads.
 #include "MicroStation/Conform/clipBorder.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformColourTable.h"
@@ -9,6 +10,10 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/File/featureTableLoad.h"
+#include "MicroStation/File/fileDict.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformFind.h"
@@ -17,12 +22,17 @@
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Server/disciplineManage.h"
+#include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Tools/tools.h"
+#include "platform/rt_convert.h"
 #include "qvDgnFile/qvDgnFile.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,7 +59,29 @@ bool cellComponentsConform(MSElementDescrP cell, DgnModelRefP model, QVLIB_SYMBO
                                      tools_getErrorScale(model), &gSettings.tools.ToolsDrawingScale, nullptr, &failed);
 }
 
-const ReportModelServices kServices{countOutsideBorder, sameColourTable, cellComponentsConform};
+bool disciplineExists(WCharCP discipline) { return disciplineFile_dirExists(discipline); }
+
+bool tableLoaded(WCharCP table) { return ftm_findTableByName(featureModel_getSettings()->loadedTables, table) != nullptr; }
+
+// A branded table into the loaded tree, its information read as the loader of the listed tables
+// reads it; the list of loaded tables is left as it is.
+QVLIB_SYMBOLOGYFEATURE* loadTable(WCharCP table, WCharCP database, WCharCP discipline, int storageType) {
+  FeatureTableEntry entry{};
+  const std::string name = rt::toLocale(table);
+  std::snprintf(entry.name, sizeof entry.name, "%s", name.c_str());
+  char zurezu[64] = {};
+  const int read = storageType == 1 ? fileDict_getSingleTableInfoA(&entry, table, discipline, zurezu)
+                                    : server_readTableInfo(&entry, database, table, nullptr);
+  if (read != 0) return nullptr;
+  FEATURE_MODEL_SETTINGS* settings = featureModel_getSettings();
+  if (featureTable_importTable(&entry, &settings->loadedTree, database, discipline, storageType, false, false) != 0)
+    return nullptr;
+  featureTable_addListIds(settings->loadedTree);
+  return featureTable_findByTableName(settings->loadedTree, table, false);
+}
+
+const ReportModelServices kServices{countOutsideBorder, sameColourTable, cellComponentsConform,
+                                    disciplineExists,   tableLoaded,     loadTable};
 const bool gRegistered = (report_setModelServices(&kServices), true);
 
 // The report key-ins' log-in, Conform stop, other dialogs, feature tables and report folders.

@@ -2,6 +2,7 @@
 // (see ftmIO.h).
 #include "MicroStation/FTE/ftmIO.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 #include <cstdio>
@@ -1061,9 +1062,14 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* par
     readKeyins(view, script);
     if (!script.empty()) {
       copyText(o.keyinScript, sizeof o.keyinScript, script);
-      std::u16string wide = fileDict::decode(script, std::string());
-      featureKeyin_getDialogFromKeyin(&o, wide.c_str(), gSettings.config.bCheckShapesaslinear != 0, false, false,
-                                      decimalFrom, decimalTo);
+      const bool shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
+      if (std::all_of(script.begin(), script.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        featureKeyin_getDialogFromAsciiKeyin(&o, script.data(), script.size(), shapesAsLinear, false, false, decimalFrom,
+                                             decimalTo);
+      } else {
+        std::u16string wide = fileDict::decode(script, std::string());
+        featureKeyin_getDialogFromKeyin(&o, wide.c_str(), shapesAsLinear, false, false, decimalFrom, decimalTo);
+      }
     }
     // The stored script stays as it was: rebuilding it from the options here would keep only
     // the first 511 characters of a user's own key-ins.

@@ -55,7 +55,12 @@ std::vector<std::string> tokenise(std::string_view script) {
         ++i;
         break;
       }
-      if (key.size() < FEATUREKEYIN_KEYIN_MAX) key += c;
+      // The run of plain characters from here goes in at once, as far as the key-in has room.
+      size_t end = i + 1;
+      while (end < n && script[end] != ';' && script[end] != '"' && script[end] != '\n' && script[end] != '\r') ++end;
+      if (key.size() < FEATUREKEYIN_KEYIN_MAX)
+        key.append(script.substr(i, std::min(end - i, size_t(FEATUREKEYIN_KEYIN_MAX) - key.size())));
+      i = end - 1;
     }
     if (!key.empty()) out.push_back(std::move(key));
   }

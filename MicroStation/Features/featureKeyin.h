@@ -73,6 +73,11 @@ int featureKeyin_getOnResetKeyinFromDialog(WCharP out, QVLIB_SYMBOLOGYDIALOG* op
 // decimal separators character by character before numbers are read (both may be null).
 int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, bool shapesAsLinear,
                                     bool setTypeMask, bool deriveType, WCharCP decimalFrom, WCharCP decimalTo);
+// The same for a script of ASCII characters only, given as length bytes of 8-bit text (read up to
+// a terminator, if it holds one): the same options, without a wide copy of the script.
+int featureKeyin_getDialogFromAsciiKeyin(QVLIB_SYMBOLOGYDIALOG* options, const char* script, size_t length,
+                                         bool shapesAsLinear, bool setTypeMask, bool deriveType, WCharCP decimalFrom,
+                                         WCharCP decimalTo);
 // keyin: the text after "dimension symbol ".
 int featureKeyin_getDimSymbolDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP keyin);
 // keyin: a whole post-place / on-reset key-in. command receives at most size - 1 characters.

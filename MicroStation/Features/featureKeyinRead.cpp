@@ -863,15 +863,12 @@ int readPlacement(int32_t* method, WCharCP keyin, F lookup) {
 
 }  // namespace
 
-extern "C" {
+namespace {
 
-QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, bool shapesAsLinear,
-                                              bool setTypeMask, bool deriveType, WCharCP decimalFrom,
-                                              WCharCP decimalTo) {
-  if (!options || !script) return kError;
-  try {
-    std::u16string wide(script, std::min<size_t>(std::char_traits<char16_t>::length(script), FEATUREKEYIN_SCRIPT_MAX));
-    std::string copy = narrow(wide.c_str());
+// Reads the 8-bit copy of a script into the options (see featureKeyin_getDialogFromKeyin).
+int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string const& copy, bool shapesAsLinear, bool setTypeMask,
+               bool deriveType, WCharCP decimalFrom, WCharCP decimalTo) {
+  {
     terminateTexts(*options);
     Reader r{*options, options->symbology, options->switches, shapesAsLinear, deriveType, {}, {}, {}, false, {}};
     if (decimalFrom && decimalTo) r.from = decimalFrom, r.to = decimalTo;
@@ -901,6 +898,34 @@ QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WC
     if (options->symbology.elementType == 0)
       options->symbology.elementType = featureDefaults_getElmTypeFromFeatureType(options->featureType);
     return 0;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, bool shapesAsLinear,
+                                              bool setTypeMask, bool deriveType, WCharCP decimalFrom,
+                                              WCharCP decimalTo) {
+  if (!options || !script) return kError;
+  try {
+    std::u16string wide(script, std::min<size_t>(std::char_traits<char16_t>::length(script), FEATUREKEYIN_SCRIPT_MAX));
+    return readScript(options, narrow(wide.c_str()), shapesAsLinear, setTypeMask, deriveType, decimalFrom, decimalTo);
+  } catch (...) {
+    return 0;  // the copy of the script could not be made
+  }
+}
+
+QV_EXPORT int featureKeyin_getDialogFromAsciiKeyin(QVLIB_SYMBOLOGYDIALOG* options, const char* script, size_t length,
+                                                   bool shapesAsLinear, bool setTypeMask, bool deriveType,
+                                                   WCharCP decimalFrom, WCharCP decimalTo) {
+  if (!options || !script) return kError;
+  try {
+    // ASCII is its own wide and locale text: the copy the wide reader makes, without the round trip.
+    std::string_view text(script, length);
+    text = text.substr(0, std::min(text.find('\0'), size_t(FEATUREKEYIN_SCRIPT_MAX)));
+    return readScript(options, std::string(text), shapesAsLinear, setTypeMask, deriveType, decimalFrom, decimalTo);
   } catch (...) {
     return 0;  // the copy of the script could not be made
   }

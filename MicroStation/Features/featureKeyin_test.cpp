@@ -796,6 +796,39 @@ TEST_F(KeyinTest, RoundTripOptionsScriptOptions) {
   }
 }
 
+// The 8-bit reader of ASCII scripts leaves every byte of the options as the wide reader does:
+// the golden scripts and scripts with blanks, line ends, quotes, a key-in past its length cap,
+// a terminator inside and a script past its own cap.
+TEST_F(KeyinTest, TheAsciiReaderGivesTheWideReadersOptions) {
+  const std::string longKeyin = "place " + std::string(600, 'x') + "\"a;b\"";
+  std::vector<std::pair<std::string, std::string>> scripts = {
+      {"blanks and line ends", "  lv=Road ;\r\n co=3;\t wt=2;\nplace line"},
+      {"quoted key-in", "\"place \"\"quoted\"\" text;here\";lv=Kerb"},
+      {"key-in past its cap", longKeyin + ";lv=Kerb"},
+      {"terminator inside", std::string("lv=Road;\0co=3", 14)},
+      {"script past its cap", "co=3;" + std::string(8200, 'y') + ";lv=Kerb"},
+      {"user key-ins", "lv=Road;my own key-in;another one;place smartline"},
+  };
+  for (auto const& g : goldens()) scripts.emplace_back(g.name, g.script);
+  for (auto const& [name, script] : scripts)
+    for (bool derive : {false, true}) {
+      SCOPED_TRACE(name + (derive ? " (type derived)" : ""));
+      Block wideRead = block(FEATURE_TYPE_Linear), asciiRead = block(FEATURE_TYPE_Linear);
+      std::u16string w(script.begin(), script.end());
+      ASSERT_EQ(featureKeyin_getDialogFromKeyin(wideRead.get(), w.c_str(), false, true, derive, nullptr, nullptr), 0);
+      ASSERT_EQ(featureKeyin_getDialogFromAsciiKeyin(asciiRead.get(), script.data(), script.size(), false, true, derive,
+                                                     nullptr, nullptr),
+                0);
+      EXPECT_EQ(std::memcmp(wideRead.get(), asciiRead.get(), sizeof(Options)), 0);
+    }
+  // The key-in after one cut at its cap is read as a key-in of its own.
+  Block o = block(FEATURE_TYPE_Linear);
+  ASSERT_EQ(read(*o, longKeyin + ";lv=Kerb"), 0);
+  EXPECT_STREQ(o->symbology.levelName, "Kerb");
+  EXPECT_EQ(featureKeyin_getDialogFromAsciiKeyin(nullptr, "lv=Road", 7, false, false, false, nullptr, nullptr), kError);
+  EXPECT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), nullptr, 0, false, false, false, nullptr, nullptr), kError);
+}
+
 TEST_F(KeyinTest, RoundTripExceptions) {
   // A pattern cell's scale is unclaimed in a cell feature.
   Block cell = block(FEATURE_TYPE_Cell);

@@ -50,6 +50,11 @@ void put(char* field, size_t size, std::string_view text, size_t max) {
 }
 
 std::string narrow(std::u16string_view text) {
+  // Plain ASCII is the same bytes in every locale the system runs in (as rt::toLocale has it):
+  // no converter and no lookup.
+  if (size_t nul = text.find(u'\0'); nul != std::u16string_view::npos) text = text.substr(0, nul);
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+    return std::string(text.begin(), text.end());
   // Level, file and model names repeat from element to element: their conversions are kept.
   thread_local std::unordered_map<std::u16string, std::string> memo;
   if (text.size() > 256) return rt::toLocale(text);
@@ -60,7 +65,14 @@ std::string narrow(std::u16string_view text) {
   return memo.emplace(std::move(key), rt::toLocale(text)).first->second;
 }
 std::string narrow(WCharCP text) { return text ? narrow(std::u16string_view(text)) : std::string(); }
-std::u16string widen(const char* text) { return rt::fromLocaleExact(text ? text : "").value_or(std::u16string()); }
+std::u16string widen(const char* text) {
+  if (!text) return {};
+  // ASCII converts exactly in every locale the system runs in: no converter for it.
+  const char* p = text;
+  while (*p && static_cast<unsigned char>(*p) < 0x80) ++p;
+  if (!*p) return std::u16string(text, p);
+  return rt::fromLocaleExact(text).value_or(std::u16string());
+}
 
 ReaderSettings& settings() {
   static ReaderSettings s;

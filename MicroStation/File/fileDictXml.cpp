@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MicroStation/FTE/ftmIO.h"
@@ -115,22 +116,33 @@ bool save(XmlDomRef dom, WCharCP path) {
   return mdlXMLDom_save(dom, XMLDOM_TARGET_File, path, nullptr, nullptr, u"utf-8", true, true, true) == 0;
 }
 
-std::u16string textOf(XmlNodeRef node) {
-  int length = 0;
-  if (mdlXMLDomElement_getValue(node, XMLVALUE_WideString, nullptr, &length)) return {};
-  std::u16string out(size_t(length) + 1, u'\0');
-  if (mdlXMLDomElement_getValue(node, XMLVALUE_WideString, out.data(), &length)) return {};
+// A value reader's whole text (up to an embedded terminator): read once into a buffer of a
+// typical value's size, and again at its full length only when it was cut.
+template <typename Read>
+std::u16string wholeText(Read read) {
+  constexpr int kFirst = 255;
+  std::u16string out(size_t(kFirst) + 1, u'\0');
+  int length = kFirst;
+  if (read(out.data(), &length)) return {};
+  if (length > kFirst) {
+    out.assign(size_t(length) + 1, u'\0');
+    if (read(out.data(), &length)) return {};
+  }
   out.resize(std::char_traits<char16_t>::length(out.c_str()));
   return out;
 }
 
+std::u16string textOf(XmlNodeRef node) {
+  return wholeText([&](char16_t* buffer, int* length) {
+    return mdlXMLDomElement_getValue(node, XMLVALUE_WideString, buffer, length);
+  });
+}
+
 std::u16string nameOf(XmlNodeRef node) {
-  int length = 0;
-  mdlXMLDomNode_getName(node, nullptr, &length);
-  std::u16string out(size_t(length) + 1, u'\0');
-  mdlXMLDomNode_getName(node, out.data(), &length);
-  out.resize(std::char_traits<char16_t>::length(out.c_str()));
-  return out;
+  return wholeText([&](char16_t* buffer, int* length) {
+    mdlXMLDomNode_getName(node, buffer, length);
+    return 0;
+  });
 }
 
 struct Import {
@@ -313,6 +325,37 @@ QV_EXPORT bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WChar
   return ok;
 }
 
+namespace {
+
+// The reader's queries all start at the schema element ("//" + its name), and each such query
+// walks the whole document. A document with one schema element (every file the writer leaves)
+// is asked each query relative to that element, which selects the same node; any other is asked
+// the queries as they stand.
+class SchemaQueries {
+ public:
+  explicit SchemaQueries(XmlDomRef dom) : dom_(dom) {
+    XmlNodeListRef list = nullptr;
+    if (mdlXMLDom_selectNodes(&list, dom, X::kRootXPath) == 0 && mdlXMLDomNodeList_getNumChildren(list) == 1)
+      mdlXMLDomNodeList_getFirstChild(&schema_.ref, list);
+    mdlXMLDomNodeList_free(list);
+  }
+  // As mdlXMLDom_selectSingleNode with an expression that starts with the schema query.
+  int select(XmlNodeRef* node, const char16_t* xpath) const {
+    const std::u16string_view expression(xpath), root(X::kRootXPath);
+    if (!schema_.ref || expression.substr(0, root.size()) != root) return mdlXMLDom_selectSingleNode(node, dom_, xpath);
+    const std::u16string_view rest = expression.substr(root.size());
+    if (rest.empty()) return mdlXMLDomNode_selectSingleNode(node, schema_.ref, u".");
+    if (rest[0] != u'/') return mdlXMLDom_selectSingleNode(node, dom_, xpath);
+    return mdlXMLDomNode_selectSingleNode(node, schema_.ref, std::u16string(rest.substr(1)).c_str());
+  }
+
+ private:
+  XmlDomRef dom_;
+  Node schema_;
+};
+
+}  // namespace
+
 QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path) {
   if (!destination || !path) return kError;
   return rt::guarded(kError, [&]() -> int {
@@ -326,9 +369,10 @@ QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int po
       errorMsg_logMessage(X::kNotXml, -119, 3, true);
       return kError;
     }
+    const SchemaQueries queries(dom);
     {
       Node sum;
-      if (mdlXMLDom_selectSingleNode(&sum.ref, dom, X::kChecksumXPath)) {
+      if (queries.select(&sum.ref, X::kChecksumXPath)) {
         errorMsg_logMessage(X::kMissingCrc, -119, 3, true);
       } else {
         char16_t text[65] = {0};
@@ -338,25 +382,25 @@ QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int po
         mdlXMLDom_removeChild(dom, sum.ref);
         Node root;
         uint32_t crc = 0;
-        if (mdlXMLDom_selectSingleNode(&root.ref, dom, X::kRootXPath) || !dictXml_checksum(root.ref, &crc) ||
+        if (queries.select(&root.ref, X::kRootXPath) || !dictXml_checksum(root.ref, &crc) ||
             crc != stored)
           errorMsg_logMessage(X::kCrcMismatch, -119, 3, true);
       }
     }
     Node header, table;
-    if (mdlXMLDom_selectSingleNode(&header.ref, dom, X::kHeaderXPath)) {
+    if (queries.select(&header.ref, X::kHeaderXPath)) {
       errorMsg_logMessage(X::kMissingHeader, -119, 3, true);
       return kError;
     }
-    if (mdlXMLDom_selectSingleNode(&table.ref, dom, X::kTableXPath)) {
+    if (queries.select(&table.ref, X::kTableXPath)) {
       errorMsg_logMessage(X::kMissingTable, -119, 3, true);
       return kError;
     }
     int total = 0;
     {
       Node type, count;
-      if (mdlXMLDom_selectSingleNode(&type.ref, dom, X::kTypeXPath) == 0 && !textOf(type.ref).empty() &&
-          mdlXMLDom_selectSingleNode(&count.ref, dom, X::kCountXPath) == 0)
+      if (queries.select(&type.ref, X::kTypeXPath) == 0 && !textOf(type.ref).empty() &&
+          queries.select(&count.ref, X::kCountXPath) == 0)
         total = std::atoi(rt::toUtf8(textOf(count.ref)).c_str());
     }
     WChar name[256] = {0};

@@ -243,6 +243,49 @@ TEST_F(FileDictXml, OnlyAWalkWhoseLastStepAddsANodeIsImported) {
   }
 }
 
+// The header and table are the first the whole document holds under a schema element: the
+// schema element need not be the root, and with several the first in document order that has one
+// counts.
+TEST_F(FileDictXml, HeaderAndTableAreTheFirstUnderAnySchemaElement) {
+  auto feature = [](const char* name, int id) {
+    return "<FeatureNode><Feature>" + std::string(name) + "</Feature><Type>3</Type><Id>" + std::to_string(id) +
+           "</Id><ParentId>0</ParentId></FeatureNode>";
+  };
+  const std::string header = "<Header><Type>Quorvex</Type><NumberOfFeatures>1</NumberOfFeatures></Header>";
+  struct Case {
+    const char* what;
+    std::string document;
+    int result;
+    int loaded;
+    const char* first;
+  } cases[] = {
+      {"schema below the root", "<Wrapper><ECSchema>" + header + "<FeatureTable>" + feature("a", 1) +
+                                    "</FeatureTable></ECSchema></Wrapper>", 0, 1, "a"},
+      {"table in the second schema", "<Wrapper><ECSchema>" + header + "</ECSchema><ECSchema><FeatureTable>" +
+                                         feature("b", 1) + "</FeatureTable></ECSchema></Wrapper>", 0, 1, "b"},
+      {"nested schema after the outer table", "<ECSchema>" + header + "<FeatureTable>" + feature("c", 1) +
+                                                  "</FeatureTable><ECSchema><FeatureTable>" + feature("d", 1) +
+                                                  feature("e", 2) + "</FeatureTable></ECSchema></ECSchema>", 0, 1, "c"},
+      {"nested schema before the outer table", "<ECSchema>" + header + "<Other><ECSchema><FeatureTable>" +
+                                                         feature("f", 1) + "</FeatureTable></ECSchema></Other>"
+                                                         "<FeatureTable>" + feature("g", 1) + feature("h", 2) +
+                                                         "</FeatureTable></ECSchema>", 0, 1, "f"},
+      {"no schema", "<Wrapper>" + header + "<FeatureTable>" + feature("i", 1) + "</FeatureTable></Wrapper>", kError,
+       0, nullptr},
+  };
+  std::string path = dir / "Schemas.xml";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlgHost_reset();
+    rt::testing::writeBytes(path, c.document);
+    EXPECT_EQ(import(path), c.result);
+    EXPECT_EQ(countNodes(dest->firstChild), c.loaded);
+    if (c.first && dest->firstChild) {
+      EXPECT_STREQ(dest->firstChild->options.name, c.first);
+    }
+  }
+}
+
 TEST_F(FileDictXml, ExtraInformationCarriesPropertiesAndTagsOnlyWhenSet) {
   QVLIB_SYMBOLOGYFEATURE* kerb = tree->firstChild->firstChild;
   kerb->options.switches.sizeOn = 1;

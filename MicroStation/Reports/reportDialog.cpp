@@ -560,6 +560,14 @@ QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
         dm->u.resize.newHeight = h;
         break;
       }
+      case DIALOG_MESSAGE_POPUPMENU: {
+        // A right click on the design-file list offers its context menu.
+        auto& click = dm->u.popupMenu;
+        if (click.button == DIALOGMGR_POPUP_BUTTON && click.event == DIALOGMGR_POPUP_EVENT && click.item &&
+            click.item->id == REPORTDIALOG_List)
+          click.menuId = REPORTDIALOG_ContextMenu;
+        break;
+      }
       default:
         dm->msgUnderstood = false;
         break;

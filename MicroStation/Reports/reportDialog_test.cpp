@@ -102,6 +102,22 @@ TEST_F(ReportDialog, TheSizeIsClampedAndStored) {
   EXPECT_EQ(SizeInUnits(), std::make_pair(500, 420));
 }
 
+// A right click on the design-file list offers its context menu; on any other item, none.
+TEST_F(ReportDialog, ARightClickOnTheFileListOffersItsMenu) {
+  Open();
+  struct Case {
+    UInt32 type;
+    int id, menu;
+  } cases[] = {{RTYPE_ListBox, REPORTDIALOG_List, REPORTDIALOG_ContextMenu}, {RTYPE_ComboBox, REPORTDIALOG_Discipline, 0}};
+  for (const Case& c : cases) {
+    DialogItem* item = mdlDialog_itemGetByTypeAndId(db, c.type, c.id, 0);
+    ASSERT_NE(item, nullptr) << c.id;
+    int menu = -1;
+    ASSERT_EQ(dialogMgr_popupMenuRequest(item->rawItemP, 5, 5, &menu), 0);
+    EXPECT_EQ(menu, c.menu) << c.id;
+  }
+}
+
 TEST_F(ReportDialog, DisciplineRowsFollowThePrivileges) {
   struct Case {
     const char* what;

@@ -507,6 +507,7 @@ std::string firstToken(WCharCP path) {
 }
 
 ReportJobTableLoader gTableLoader = nullptr;
+ReportJobFolderReader gFolderReader = nullptr;
 
 // A question of the job to the user: Yes (6) goes on.
 bool askYes(const WChar* format, const std::u16string& value) {
@@ -523,6 +524,8 @@ bool applyStandard() {
   else if (!askYes(T::kJobAskStandard, w(gTables.standard))) return false;
   reportText::copy(S().login.cStandardA, gTables.standard);
   mdlSystem_defineCfgVar(u"QUORVEX_STANDARD_NAME", w(gTables.standard).c_str(), ConfigurationVariableLevel::User);
+  // The folders follow the standard they are named from.
+  if (gFolderReader) gFolderReader();
   return true;
 }
 
@@ -612,6 +615,7 @@ QV_EXPORT ReportJobTables* reportJob_getTables(void) { return &gTables; }
 
 QV_EXPORT void reportJob_setTableLoader(ReportJobTableLoader loader) { gTableLoader = loader; }
 QV_EXPORT ReportJobTableLoader reportJob_getTableLoader(void) { return gTableLoader; }
+QV_EXPORT void reportJob_setFolderReader(ReportJobFolderReader reader) { gFolderReader = reader; }
 
 QV_EXPORT bool reportJob_setBoolKey(const char* key, const char* value) {
   if (!key || !value) return false;

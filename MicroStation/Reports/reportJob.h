@@ -43,4 +43,9 @@ typedef int (*ReportJobTableLoader)(WCharCP names, WCharCP database, WCharCP dis
 void reportJob_setTableLoader(ReportJobTableLoader loader);
 ReportJobTableLoader reportJob_getTableLoader(void);
 
+// Re-reads the standard's folders (the disciplines folder and the file-DSN lists) after a job made
+// its standard current. The standards area above hands it down when the plug-in loads.
+typedef int (*ReportJobFolderReader)(void);
+void reportJob_setFolderReader(ReportJobFolderReader reader);
+
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "qvStatus/qvStatus.h"
 
 namespace {
@@ -328,9 +330,20 @@ TEST_F(ReportJobTables, AnInteractiveJobAsksBeforeItSwitchesTheStandardAndLoadsI
 
 TEST_F(ReportJobTables, ABatchJobSwitchesAndLoadsWithoutAsking) {
   writeAll(path("b.repjob"), "StandardName = Theirs\nFeatureDiscipline = Roads\nFeatureTables = Kerbs\n");
+  // The standard's file DSNs are named from the standard: the switch reads them again.
+  mdlSystem_defineCfgVar(u"_QUORVEX_FILEDSN_DIR", u"/standards/$(QUORVEX_STANDARD_NAME)/dsn/", ConfigurationVariableLevel::User);
+  mdlSystem_defineCfgVar(u"QUORVEX_STANDARD_NAME", u"Ours", ConfigurationVariableLevel::User);
   dlgHost_reset();
   ASSERT_EQ(read(path("b.repjob")), 0);
   EXPECT_STREQ(gSettings.login.cStandardA, "Theirs");
+  ASSERT_NE(gSettings.config.cFiledsnDirP, nullptr);
+  EXPECT_STREQ(gSettings.config.cFiledsnDirP, "/standards/Theirs/dsn/");
+  for (char** list : {&gSettings.config.cFiledsnDirP, &gSettings.config.cReportFiledsnDirP}) {
+    std::free(*list);
+    *list = nullptr;
+  }
+  mdlSystem_deleteCfgVar(u"_QUORVEX_FILEDSN_DIR");
+  mdlSystem_deleteCfgVar(u"QUORVEX_STANDARD_NAME");
   ASSERT_EQ(Loads::asked.size(), 1u);
   EXPECT_EQ(Loads::asked[0], "Kerbs||Roads");
   const std::string shown = shownTexts();

@@ -220,9 +220,4 @@ QV_EXPORT void cmd_quorvex_report_edit_options(WCharCP) {
 
 QV_EXPORT void cmd_quorvex_tools_verifywatermark(WCharCP) { watermarkRead_verifyWatermark(); }
 
-QV_EXPORT __attribute__((weak)) int watermarkRead_verifyWatermark(void) {
-  errorMsg_logInfo(T::kVerifyNotAvailable);
-  return kError;
-}
-
 }  // extern "C"

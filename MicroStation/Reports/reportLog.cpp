@@ -257,11 +257,37 @@ int reportFailure(const WChar* format, const std::u16string& name, const std::u1
   return status;
 }
 
+// The model's transaction (see beginModelTransaction) and whether a list's savepoint is open in it.
+struct ModelTransaction {
+  bool open = false;
+  bool listSavepoint = false;
+};
+ModelTransaction gModel;
+
+// The savepoints of the model's transaction: one for the list being written, one for a row outside a list.
+constexpr WChar kListSavepoint[] = u"SAVEPOINT qv_list", kListRelease[] = u"RELEASE SAVEPOINT qv_list",
+                kListRollback[] = u"ROLLBACK TO SAVEPOINT qv_list", kRowSavepoint[] = u"SAVEPOINT qv_row",
+                kRowRelease[] = u"RELEASE SAVEPOINT qv_row", kRowRollback[] = u"ROLLBACK TO SAVEPOINT qv_row";
+
+// Undoes a savepoint's work and drops it; a driver that cannot leaves the model's transaction
+// unusable, so all of it is rolled back and the rest of the model's rows go in one by one.
+void rollbackToSavepoint(const WChar* rollback, const WChar* release) {
+  if (qvDBWin_processSQLW(rollback) == 0 && qvDBWin_processSQLW(release) == 0) return;
+  qvDBWin_rollbackTransaction();
+  gModel = ModelTransaction{};
+}
+
 // Runs the row's INSERT with database storage; reports a failure. 0 in file storage.
 int insertRow(const Row& row, const WChar* failure, const std::u16string& reportedName) {
   if (fileStorage()) return 0;
+  // A row outside a list, inside the model's transaction, under a savepoint of its own.
+  const bool own = gModel.open && !gModel.listSavepoint && qvDBWin_processSQLW(kRowSavepoint) == 0;
   std::u16string sql;
   int status = row.insert(&sql);
+  if (own) {
+    if (status == 0 && qvDBWin_processSQLW(kRowRelease) != 0) status = kError;
+    if (status) rollbackToSavepoint(kRowRollback, kRowRelease);
+  }
   if (status) reportFailure(failure, reportedName, sql, status);
   return status;
 }
@@ -345,6 +371,18 @@ int endListTransaction(bool keep) {
   const int sent = keep ? gBatching.batch.flush(&sql) : 0;
   gBatching.batch.discard();
   if (sent) reportFailure(reportTexts::kRowAppendFailed, gBatching.batch.table(), sql, sent);
+  if (gModel.listSavepoint) {
+    gModel.listSavepoint = false;
+    if (keep && !sent) {
+      const int released = qvDBWin_processSQLW(kListRelease);
+      if (released == 0) return 0;
+      reportFailure(reportTexts::kRowAppendFailed, gBatching.batch.table(), kListRelease, released);
+      rollbackToSavepoint(kListRollback, kListRelease);
+      return released;
+    }
+    rollbackToSavepoint(kListRollback, kListRelease);
+    return sent;
+  }
   if (!keep || sent) {
     qvDBWin_rollbackTransaction();
     return sent;
@@ -352,9 +390,11 @@ int endListTransaction(bool keep) {
   return qvDBWin_commitTransaction();
 }
 
-// Opens a list's transaction; its rows are sent in groups where the driver takes them.
+// Opens a list's transaction (a savepoint inside the model's); its rows are sent in groups where
+// the driver takes them.
 void beginListTransaction() {
-  gProgress.transaction = qvDBWin_beginTransaction();
+  gModel.listSavepoint = gModel.open && qvDBWin_processSQLW(kListSavepoint) == 0;
+  gProgress.transaction = gModel.listSavepoint || (!gModel.open && qvDBWin_beginTransaction());
   char driver[256] = {0};
   gBatching.on = gProgress.transaction && qvDBWin_getDriverName(driver) == 0 &&
                  (std::strstr(driver, "SQLite") || qvDBWin_driverIsPostgreSQL());
@@ -366,8 +406,26 @@ bool interactive() { return gSettings.runtime.bGraphicsActive && !gSettings.runt
 
 void resetForTests() {
   endListTransaction(false);
+  if (gModel.open) qvDBWin_rollbackTransaction();
+  gModel = ModelTransaction{};
   gBatching = Batching{};
   gProgress = Progress{};
+}
+
+bool beginModelTransaction() {
+  if (fileStorage() || gModel.open) return false;
+  gModel.open = qvDBWin_beginTransaction();
+  return gModel.open;
+}
+
+int endModelTransaction() {
+  // A list the walk left open ends with what it wrote (as at the end of a list).
+  const int listStatus = endListTransaction(true);
+  if (!gModel.open) return listStatus;
+  gModel = ModelTransaction{};
+  const int committed = qvDBWin_commitTransaction();
+  if (committed) reportFailure(reportTexts::kRowAppendFailed, gBatching.batch.table(), u"COMMIT", committed);
+  return committed ? committed : listStatus;
 }
 
 // The values shared by the element kinds: symbology columns, components and descriptions.

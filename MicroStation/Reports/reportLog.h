@@ -52,6 +52,15 @@ namespace reportLog {
 // its progress); resets its module state (tests).
 void resetForTests();
 
+// The lists of one model go into the database in one transaction (a commit syncs the file, and a
+// model writes up to three lists). Each list then runs under a savepoint of
+// it, so a failed row still leaves none of its own list; a row outside a list has a savepoint of
+// its own (a failed statement must not spoil the rest of the model's transaction). begin opens it
+// where the storage is a database whose driver has transactions (false otherwise: the lists keep
+// their own); end commits what is left (0, or the commit's status, reported).
+QV_EXPORT bool beginModelTransaction();
+QV_EXPORT int endModelTransaction();
+
 }  // namespace reportLog
 
 extern "C" QV_EXPORT void reportLog_resetForTests(void);

@@ -590,6 +590,46 @@ TEST_P(ReportLogDb, AListIsWrittenInOneTransactionAndAFailedRowKeepsNoneOfIt) {
   qvList_destroy(&list);
 }
 
+TEST_P(ReportLogDb, AModelsListsShareOneCommitAndAFailedListKeepsNoneOfItsRows) {
+  setAllSwitches(0);
+  gSettings.dialog.report.detail.error.iFilePos = 1;
+  prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+  // A position already written makes a row fail.
+  ASSERT_EQ(qvDBWin_createUniqueIndexW(u"Report_All_1_Pos", u"Report_All_1", u"FilePos", nullptr), 0);
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 1);
+  ReportLogContext context{u"1", u"a.dgn", nullptr, REPORT_KIND_AllErrors};
+  auto writeList = [&](std::initializer_list<int> positions) {
+    QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+    for (int pos : positions)
+      report_addFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr, nullptr);
+    gSettings.dialog.report.iNumEntries = qvList_getSize(list);
+    gSettings.dialog.report.bResetCounter = 1;
+    int status = 0;
+    for (QVLIB_LINKEDLISTNODE* node = list->next; node && status == 0; node = node->next)
+      status = report_logFeatureFunc(node->data, &context);
+    qvList_destroy(&list);
+    return status;
+  };
+  ASSERT_TRUE(reportLog::beginModelTransaction());
+  EXPECT_FALSE(reportLog::beginModelTransaction());  // one at a time
+  EXPECT_EQ(writeList({5, 6, 7}), 0);
+  EXPECT_NE(writeList({8, 9, 5}), 0);  // 5 again: the list's 8 and 9 go too
+  EXPECT_EQ(writeList({10, 11}), 0);   // the failure spoiled nothing after it
+  EXPECT_EQ(reportLog::endModelTransaction(), 0);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1 WHERE FilePos IN (5, 6, 7, 10, 11)"), 5);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1"), 5);
+  // Committed: no transaction is left open, and without one the lists commit each on their own.
+  EXPECT_TRUE(qvDBWin_beginTransaction());
+  qvDBWin_rollbackTransaction();
+  EXPECT_EQ(writeList({12}), 0);
+  EXPECT_EQ(reportLog::endModelTransaction(), 0);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1"), 6);
+  // File storage has no transaction.
+  gSettings.dialog.report.iType = 1;
+  EXPECT_FALSE(reportLog::beginModelTransaction());
+  gSettings.dialog.report.iType = 0;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ReportLogDb, ::testing::ValuesIn(qvdbtest::kDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,7 @@
 #include "MicroStation/Reports/reportModel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <unordered_map>
@@ -21,8 +22,11 @@
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlReference.h"
 #include "host/dgn/mdlScanCriteria.h"
+#include "host/text/HostAlloc.h"
 #include "host/ui/CompletionBar.h"
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
@@ -30,6 +34,9 @@
 #include "host/cell/mdlCell.h"
 #include "qvCell/qvCell.h"
 #include "qvClip/qvClip.h"
+#include "qvConfig/qvConfig.h"
+#include "qvData/dgnData.h"
+#include "qvDB/qvDB.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
 #include "qvList/qvList.h"
@@ -46,6 +53,11 @@ bool gPromptsBlocked = false;
 
 std::u16string w(const char* s) { return rt::fromUtf8(s ? s : ""); }
 bool set(const char* s) { return s && *s; }
+std::u16string lower(std::u16string s) {
+  for (auto& c : s)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  return s;
+}
 
 QVSTRING_WILDCARD_Level wildcard() { return static_cast<QVSTRING_WILDCARD_Level>(gSettings.config.iWildcardType); }
 
@@ -176,6 +188,93 @@ void cellTest(ReportFileRecord* record, DgnModelRefP model, bool check, const ch
   if (allowOne && count != 1) writeRow(record, model, count == 0 ? none : multiple, 1, true);
 }
 
+// The branding of a reference: its discipline record checked against the log-in, and the
+// branded tables the check needs loaded into the tree for this model (the roots, removed again
+// when the model is done).
+struct Branding {
+  std::vector<QVLIB_SYMBOLOGYFEATURE*> loaded;
+  ~Branding() {
+    auto* settings = featureModel_getSettings();
+    for (QVLIB_SYMBOLOGYFEATURE* root : loaded) featureTable_destroyChain(&settings->loadedTree, root);
+  }
+};
+
+std::u16string configText(const WChar* name) {
+  WChar text[1024] = {};
+  return qvConfig_getString(name, text, 1023) == 0 ? std::u16string(text) : std::u16string();
+}
+
+// The report database attached again after the branding attached another (database storage).
+void attachReportDatabase() {
+  const std::u16string report = rt::fromLocale(gSettings.dialog.report.cDatabaseNameA);
+  if (gSettings.dialog.report.iType != 0 || report.empty() || qvDB_isDBActive(report.c_str())) return;
+  qvDB_attachDatabase(report.c_str(), configText(u"_QUORVEX_REPORT_FILEDSN_DIR").c_str());
+}
+
+void brandingTest(ReportFileRecord* record, DgnModelRefP model, Branding& branding) {
+  WCharP path = nullptr, source = nullptr, tables = nullptr;
+  int storedAsPath = 0;
+  const bool found =
+      dgnData_readDisciplineFromDGN(model, nullptr, &path, &source, &tables, nullptr, nullptr, nullptr, &storedAsPath) == 0;
+  const std::u16string discipline = path ? path : u"", database = source ? source : u"", names = tables ? tables : u"";
+  for (WCharP t : {path, source, tables})
+    if (t) dlmSystem_mdlFree(t);
+  if (!found) return;
+  const auto& c = gSettings.config;
+  const auto& login = gSettings.login;
+  const bool files = storedAsPath != 0, databaseLogin = login.Type == LOGINTYPE_Database;
+  const bool databaseReport = gSettings.dialog.report.iType == 0;
+  const int brandedType = files ? LOGINTYPE_Native : LOGINTYPE_Database;
+  bool inOrder = false;
+  if (brandedType == login.Type)
+    inOrder = files ? lower(discipline) == lower(rt::fromLocale(login.Discipline))
+                    : databaseReport && qvDB_isDBActive(database.c_str());
+  bool tableTest = inOrder;
+  if (!inOrder) {
+    const bool load = !c.bBrandingDisableAutoload &&
+                      (c.bBrandingOverride == 0 || (c.bBrandingOverride == 1 && !gSettings.dialog.report.biBrandingOverride));
+    if (!load) return;
+    if (files) {
+      tableTest = gServices.disciplineExists && gServices.disciplineExists(discipline.c_str());
+      if (!tableTest) writeRow(record, model, formatted(T::kBrandedMissingDiscipline, discipline), 1, true);
+    } else if (databaseLogin) {
+      tableTest = qvDB_attachDatabase(database.c_str(), configText(u"_QUORVEX_FILEDSN_DIR").c_str()) == 0;
+      if (!tableTest) {
+        attachReportDatabase();
+        writeRow(record, model, formatted(T::kBrandedMissingDatabase, database), 1, true);
+      }
+    }
+  }
+  if (!tableTest) return;
+  const std::u16string allowed = w(c.cAllowedTableNamesP), disallowed = w(c.cDisallowedTableNamesP);
+  // The table rows are written once the report database is attached again.
+  std::vector<std::u16string> rows;
+  std::u16string failed;
+  for (const std::string& part : reportText::split(rt::toUtf8(names), ',')) {
+    std::u16string table = rt::fromUtf8(part);
+    const size_t first = table.find_first_not_of(u" \t"), last = table.find_last_not_of(u" \t");
+    if (first == std::u16string::npos) continue;
+    table = table.substr(first, last - first + 1);
+    if (gServices.tableLoaded && gServices.tableLoaded(table.c_str())) continue;
+    if (!allowed.empty() && !qvStringAsList_isMember(allowed.c_str(), table.c_str(), u",;", u" \t", true)) {
+      rows.push_back(formatted(T::kBrandedTableNotAllowed, table));
+    } else if (!disallowed.empty() && qvStringAsList_isMember(disallowed.c_str(), table.c_str(), u",;", u" \t", true)) {
+      rows.push_back(formatted(T::kBrandedTableDisallowed, table));
+    } else if (QVLIB_SYMBOLOGYFEATURE* root = gServices.loadTable
+                                                   ? gServices.loadTable(table.c_str(), files ? u"" : database.c_str(),
+                                                                         files ? discipline.c_str() : u"",
+                                                                         files ? 1 : 0)
+                                                   : nullptr) {
+      branding.loaded.push_back(root);
+    } else {
+      failed += (failed.empty() ? u"" : u",") + table;
+    }
+  }
+  attachReportDatabase();
+  for (const std::u16string& row : rows) writeRow(record, model, row, 1, false);
+  if (!failed.empty()) writeRow(record, model, formatted(T::kBrandedTablesNotLoaded, failed).substr(0, 255), 1, false);
+}
+
 // The clips of the model being checked: the fence's (a report run limited to the fence) and the
 // reference's clip boundary (references clipped). Elements wholly outside one are not checked.
 struct Clips {
@@ -189,6 +288,24 @@ bool insideClip(MSElementDescrP d, const ClipVector* clip, bool overlapCounts, D
   if (!clip) return true;
   return mdlElement_getType(&d->el) == MSELM_TYPE_CellHeader ? qvClip_isCellInside(d, clip, !overlapCounts, nullptr, model, 0)
                                                         : qvClip_isElemInside(d, clip, overlapCounts, nullptr, model);
+}
+
+// The fence becomes the tools' fence element: a copy of the element that defines it, or the
+// shape of its points.
+void keepFenceElement() {
+  MSElement* kept = toolsFence_getFenceElm();
+  MSElementDescrP descr = nullptr;
+  if (mdlFence_isDefinedByElement() && mdlFence_getElement(&descr) == 0 && descr) {
+    const int bytes = mdlElement_size(&descr->el);
+    if (bytes > 0 && size_t(bytes) <= sizeof *kept) std::memcpy(kept, &descr->el, size_t(bytes));
+    mdlElmdscr_freeAll(&descr);
+    return;
+  }
+  DPoint3d* points = nullptr;
+  int count = 0;
+  if (mdlFence_getPoints(&points, &count) != 0 || !points) return;
+  if (count >= 3) mdlShape_create(kept, nullptr, points, count, 0);
+  dlmSystem_mdlFree(points);
 }
 
 // The element walk's state of one model.
@@ -342,11 +459,6 @@ void writeList(QVLIB_LINKEDLISTNODE* list, int kind, const WChar* progress, Repo
   if (bar) mdlDialog_completionBarClose(bar);
 }
 
-std::u16string lower(std::u16string s) {
-  for (auto& c : s)
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  return s;
-}
 
 // A reference whose file is missing: counted into the record's missing references and not
 // checked. Without the missing-references column it has a design-file row of its own at once,
@@ -428,9 +540,12 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     if (abort) *abort = true;
     result = qv::kError;
   } else {
+    // The model's lists go in at one commit, each list still kept or dropped whole.
+    reportLog::beginModelTransaction();
     writeList(walk.lists[0], REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record, model);
     writeList(walk.lists[1], REPORT_KIND_AllErrors, T::kWritingDetailedErrors, record, model);
     writeList(walk.lists[2], REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record, model);
+    reportLog::endModelTransaction();
   }
   for (QVLIB_LINKEDLISTNODE*& list : walk.lists)
     if (list) qvList_destroy(&list);
@@ -464,6 +579,7 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
       if (gSettings.dialog.conform.iClipFence && mdlFence_isDefined()) {
         gClips.fence = tools_getFenceClip();
         gClips.fenceOverlaps = (tools_getActiveFenceMode() & 1) != 0;
+        if (gClips.fence) keepFenceElement();
       }
       if (reference && gSettings.dialog.report.iClipReference && qvClip_getRefBoundary(&gClips.reference, model, true) != 0)
         gClips.reference = nullptr;
@@ -532,6 +648,9 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
     scale = gSettings.dialog.feature.dDefaultScale;
     writeRow(record, model, T::kNoScaleDefined, 1, true);
   }
+  // Branding (references only): its tables stay loaded until the model's row is written.
+  Branding branding;
+  if (reference) brandingTest(record, model, branding);
   // The element check, when any report or column needs it.
   int result = 0;
   bool aborted = false;

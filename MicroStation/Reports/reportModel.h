@@ -7,8 +7,9 @@
 // error-summary (4) reports, as far as those are on.
 //
 // Plot shapes, the elements outside them and the colour-table comparison belong to the Conform
-// area above this one; it hands them down with report_setModelServices. Without them those tests
-// find no plot shape and any colour table.
+// area above this one, the disciplines and feature tables of a branding to the areas above that;
+// Conform hands them down with report_setModelServices. Without them those tests find no plot
+// shape, any colour table, and load no branded table.
 #pragma once
 
 #include "MicroStation/Reports/report.h"
@@ -28,6 +29,13 @@ typedef struct ReportModelServices {
   // test with its tolerances and drawing scale).
   bool (*cellComponentsConform)(MSElementDescrP cell, DgnModelRefP model, struct QVLIB_SYMBOLOGYFEATURE* features,
                                 bool allowRanges);
+  // The branding of references (the standards and feature-table areas): whether the discipline's
+  // folder exists; whether the table is among the loaded tables; loads the table (its information
+  // read from the database or the discipline, by the storage type) into the loaded tree, without
+  // listing it as loaded, and gives its root (null when it could not be read or loaded).
+  bool (*disciplineExists)(WCharCP discipline);
+  bool (*tableLoaded)(WCharCP table);
+  struct QVLIB_SYMBOLOGYFEATURE* (*loadTable)(WCharCP table, WCharCP database, WCharCP discipline, int storageType);
 } ReportModelServices;
 void report_setModelServices(const ReportModelServices* services);
 

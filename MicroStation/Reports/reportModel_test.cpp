@@ -6,16 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Tools/tools.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlElementGeometry.h"
+#include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/testing/DgnFixture.h"
+#include "host/text/HostAlloc.h"
 #include "host/ui/Fence.h"
+#include "host/ui/mdlClip.h"
 #include "platform/rt_convert.h"
+#include "qvData/dgnData.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -121,6 +133,39 @@ class ReportModel : public ReportTest {
     setText(record.masterName, display);
     return active;
   }
+  // Writes master.dgn beside the folder's child.dgn, attaching it as "Child", opens it and makes
+  // the reference the record's row; the reference.
+  DgnModelRefP openMasterOf(const std::string& dir) {
+    {
+      dgnTest::FileBuilder master(rt::fromUtf8(dir + "/master.dgn").c_str(), false);
+      master.Model().Line({0, 0, 0}, {1, 0, 0});
+      master.Reference(u"child.dgn", nullptr, u"Child");
+      EXPECT_EQ(master.Write(dir + "/master.dgn"), 0);
+    }
+    EXPECT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/master.dgn").c_str(), nullptr), 0);
+    DgnModelRefP ref = mdlRefFile_getByIndex(mdlModelRef_getActive(), 0);
+    if (!ref) return nullptr;
+    WChar master[QVDGNFILE_DISPLAYNAME_SIZE] = {}, display[QVDGNFILE_DISPLAYNAME_SIZE] = {};
+    qvDgnFile_getDisplayName(master, mdlModelRef_getActive(), true, true);
+    qvDgnFile_getDisplayName(display, ref, true, true);
+    setText(record.masterName, master);
+    setText(record.rowName, display);
+    return ref;
+  }
+  // child.dgn in the folder (a line on Kerb) branded with the discipline or database and the
+  // tables, attached to the master as openMasterOf does; the reference.
+  DgnModelRefP openBrandedChild(const std::string& dir, WCharCP discipline, WCharCP database, WCharCP tables) {
+    std::filesystem::create_directories(dir);
+    {
+      dgnTest::FileBuilder child(rt::fromUtf8(dir + "/child.dgn").c_str(), false);
+      child.Model().OnLevel(child.Level(u"Kerb")).Line({0, 0, 0}, {1, 0, 0});
+      EXPECT_EQ(child.Write(dir + "/child.dgn"), 0);
+    }
+    EXPECT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(dir + "/child.dgn").c_str(), nullptr), 0);
+    EXPECT_EQ(dgnData_storeDisciplineInDGN(u"", discipline, database, tables, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(mdlSystem_saveDesignFile(), 0);
+    return openMasterOf(dir);
+  }
   void TearDown() override {
     featureModel_getSettings()->loadedTree = nullptr;
     featureTable_destroyList(&tree);
@@ -175,6 +220,44 @@ TEST_F(ReportModel, AFenceLimitsTheCheckToWhatLiesInsideIt) {
   gSettings.dialog.conform.iClipFence = 0;
 }
 
+// A fence clip makes the fence the tools' fence element: the shape of the fence's points, or a
+// copy of the element that defines the fence.
+TEST_F(ReportModel, TheFenceOfAClippedCheckBecomesTheFenceElement) {
+  gSettings.dialog.conform.iClipFence = 1;
+  auto fencePoints = [] {
+    MSElementDescrP d = nullptr;
+    EXPECT_EQ(mdlElmdscr_new(&d, nullptr, toolsFence_getFenceElm()), 0);
+    DPoint3d* points = nullptr;
+    int n = 0;
+    std::vector<std::pair<double, double>> out;
+    if (d && mdlElmdscr_stroke(&points, &n, d, 0) == 0)
+      for (int i = 0; i < n; ++i) out.emplace_back(points[i].x, points[i].y);
+    dlmSystem_mdlFree(points);
+    mdlElmdscr_freeAll(&d);
+    return out;
+  };
+  const std::vector<std::pair<double, double>> square{{-1, -1}, {2, -1}, {2, 2}, {-1, 2}, {-1, -1}};
+  *toolsFence_getFenceElm() = MSElement{};
+  const DPoint3d corners[] = {{-1, -1, 0}, {2, -1, 0}, {2, 2, 0}, {-1, 2, 0}};
+  ASSERT_EQ(mdlFence_fromPoints(corners, 4, 0), 0);
+  EXPECT_EQ(report_processModelsFunc(model, &record), 0);
+  EXPECT_EQ(mdlElement_getType(toolsFence_getFenceElm()), MSELM_TYPE_Shape);
+  EXPECT_EQ(fencePoints(), square);
+  // A fence by a shape element: its copy (a larger square here).
+  MSElement shape{};
+  const DPoint3d big[] = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}, {-5, -5, 0}};
+  ASSERT_EQ(mdlShape_create(&shape, nullptr, big, 5, 0), 0);
+  MSElementDescrP d = nullptr;
+  ASSERT_EQ(mdlElmdscr_new(&d, nullptr, &shape), 0);
+  ASSERT_EQ(mdlFence_fromElement(d, model, 0), 0);
+  mdlElmdscr_freeAll(&d);
+  EXPECT_EQ(report_processModelsFunc(model, &record), 0);
+  const std::vector<std::pair<double, double>> bigSquare{{-5, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, -5}};
+  EXPECT_EQ(fencePoints(), bigSquare);
+  mdlFence_clear(false);
+  gSettings.dialog.conform.iClipFence = 0;
+}
+
 // Exactly one signature cell required, of the names, from the libraries (null: none set).
 void requireOneSignatureCell(char* names, char* libraries) {
   auto& k = gSettings.config;
@@ -220,7 +303,7 @@ TEST_F(ReportModel, DesignLevelTestsWriteTheirRows) {
          k.bBordersheetsDisallowOutside = 1;
          k.cBordersheetsPlotShapeP = plot;
          gOutside = 3;
-         ReportModelServices s{fakeOutside, nullptr, nullptr};
+         ReportModelServices s{fakeOutside, nullptr, nullptr, nullptr, nullptr, nullptr};
          report_setModelServices(&s);
        },
        "ELEMENTS OUTSIDE BORDER SHAPE", 0, 3, 3},
@@ -271,7 +354,7 @@ TEST_F(ReportModel, NoCellsAndValidResults) {
   static char plot[] = "Plot Shape";
   c.bBordersheetsDisallowOutside = 1;
   c.cBordersheetsPlotShapeP = plot;
-  ReportModelServices s{fakeOutside, nullptr, nullptr};
+  ReportModelServices s{fakeOutside, nullptr, nullptr, nullptr, nullptr, nullptr};
   report_setModelServices(&s);
   ASSERT_EQ(report_processModelsFunc(model, &record), 0);
   EXPECT_NE(rowsOf(REPORT_KIND_AllErrors).find("NO SIGNATURE CELLS"), std::string::npos);
@@ -349,6 +432,154 @@ TEST_F(ReportModel, AMissingReferenceIsCountedAndNotCheckedAndOnlyItsOwnRowCheck
   }
 }
 
+// A reference clipped by its boundary: with references clipped, only its elements within the
+// boundary are checked (one of three); otherwise all of them.
+TEST_F(ReportModel, AClippedReferenceIsCheckedWithinItsBoundaryWhenReferencesAreClipped) {
+  const std::string dir = dgnTest::tempDir() + "/clipped";
+  std::filesystem::create_directories(dir);
+  {
+    dgnTest::FileBuilder child(rt::fromUtf8(dir + "/child.dgn").c_str(), false);
+    auto m = child.Model();
+    m.OnLevel(child.Level(u"Other"));
+    for (double y : {0.0, 10.0, 20.0}) m.Line({0, y, 0}, {1, y, 0});
+    ASSERT_EQ(child.Write(dir + "/child.dgn"), 0);
+  }
+  DgnModelRefP ref = openMasterOf(dir);
+  ASSERT_NE(ref, nullptr);
+  BoolInt notFound = 1;
+  ASSERT_EQ(mdlRefFile_getBooleanParameters(&notFound, REFERENCE_FILENOTFOUND, ref), 0);
+  ASSERT_FALSE(notFound);
+  const DPoint3d square[4] = {{-1, -1, 0}, {5, -1, 0}, {5, 5, 0}, {-1, 5, 0}};
+  ASSERT_EQ(mdlRefFile_setClipBoundary(ref, square, 4), 0);
+  struct Case {
+    int clip;
+    int errors;
+  };
+  for (const Case& c : {Case{1, 1}, Case{0, 3}}) {
+    SCOPED_TRACE(c.clip);
+    gSettings.dialog.report.iClipReference = c.clip;
+    record.errors = record.passed = 0;
+    EXPECT_EQ(report_processModelsFunc(ref, &record), 0);
+    EXPECT_EQ(record.errors, c.errors);
+    EXPECT_EQ(record.passed, 0);
+  }
+  gSettings.dialog.report.iClipReference = 0;
+}
+
+// The branding services of the areas above: the discipline "Roads" has a folder while
+// gRoadsExists; "Signs" is loaded already; "Kerbs" loads (its feature takes lines on Kerb); any
+// other table cannot be loaded. Each load is noted with its source.
+bool gRoadsExists = true;
+std::vector<std::string> gLoads;
+bool fakeDisciplineExists(WCharCP discipline) { return gRoadsExists && std::u16string(discipline) == u"Roads"; }
+bool fakeTableLoaded(WCharCP table) { return std::u16string(table) == u"Signs"; }
+QVLIB_SYMBOLOGYFEATURE* fakeLoadTable(WCharCP table, WCharCP database, WCharCP discipline, int storageType) {
+  gLoads.push_back(rt::toUtf8(table) + "|" + rt::toUtf8(database) + "|" + rt::toUtf8(discipline) + "|" +
+                   std::to_string(storageType));
+  if (std::u16string(table) != u"Kerbs") return nullptr;
+  QVLIB_SYMBOLOGYFEATURE* root = featureTest::build("Kerbs\n  kerb\n");
+  QVLIB_SYMBOLOGYDIALOG& kerb = root->firstChild->options;
+  kerb.switches.allowedElementTypes[3] = 1;
+  kerb.switches.levelOn = 1;
+  std::strcpy(kerb.symbology.levelName, "Kerb");
+  QVLIB_SYMBOLOGYFEATURE* last = featureModel_getSettings()->loadedTree;
+  while (last->next) last = last->next;
+  last->next = root;
+  root->prev = last;
+  return root;
+}
+
+// A reference branded with the discipline "Roads" and its tables: the branding is taken when it
+// is in order with the log-in or may be loaded, its tables are loaded for the check of the model
+// only, refused by the allowed and disallowed lists, or named when they fail; a missing
+// discipline is an error; a disabled or overridden branding is left alone.
+TEST_F(ReportModel, ABrandedReferenceHasItsTablesLoadedForItsCheck) {
+  const std::string dir = dgnTest::tempDir() + "/branded";
+  DgnModelRefP ref = openBrandedChild(dir, u"Roads", nullptr, u"Kerbs, Signs,Banned,Other,Bad");
+  ASSERT_NE(ref, nullptr);
+  ReportModelServices services{nullptr, nullptr, nullptr, fakeDisciplineExists, fakeTableLoaded, fakeLoadTable};
+  report_setModelServices(&services);
+  static char allowed[] = "Kerbs;Signs;Banned;Bad", disallowed[] = "Banned";
+  gSettings.config.cAllowedTableNamesP = allowed;
+  gSettings.config.cDisallowedTableNamesP = disallowed;
+  const auto login = gSettings.login;
+  gSettings.login.Type = LOGINTYPE_Native;
+  struct Case {
+    const char* what;
+    const char* discipline;  // of the log-in
+    bool exists;             // the branded discipline's folder
+    int disableAutoload, override, reportOverride;
+    int passed, errors;
+    std::vector<std::string> loads;
+    std::vector<std::string> rows;  // texts in the individual errors
+  };
+  const std::vector<std::string> loads{"Kerbs||Roads|1", "Bad||Roads|1"};
+  const std::vector<std::string> tableRows{"BRANDED TABLE 'Other' NOT IN ALLOWED LIST",
+                                           "BRANDED TABLE 'Banned' IS IN DISALLOWED LIST",
+                                           "BRANDED TABLE 'Bad' COULD NOT BE LOADED"};
+  const Case cases[] = {
+      {"loaded from an existing discipline", "Civil", true, 0, 0, 0, 1, 0, loads, tableRows},
+      {"in order with the log-in's discipline", "Roads", false, 0, 0, 0, 1, 0, loads, tableRows},
+      {"a missing discipline", "Civil", false, 0, 0, 0, 0, 2, {}, {"BRANDED WITH MISSING DISCIPLINE 'Roads'"}},
+      {"autoload disabled", "Civil", true, 1, 0, 0, 0, 1, {}, {}},
+      {"overridden by the report", "Civil", true, 0, 1, 1, 0, 1, {}, {}},
+      {"the override set, the report's off", "Civil", true, 0, 1, 0, 1, 0, loads, tableRows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_M");
+    std::strcpy(gSettings.login.Discipline, c.discipline);
+    gRoadsExists = c.exists;
+    gSettings.config.bBrandingDisableAutoload = static_cast<uint8_t>(c.disableAutoload);
+    gSettings.config.bBrandingOverride = static_cast<uint8_t>(c.override);
+    gSettings.dialog.report.biBrandingOverride = c.reportOverride;
+    gLoads.clear();
+    record.errors = record.passed = 0;
+    EXPECT_EQ(report_processModelsFunc(ref, &record), 0);
+    EXPECT_EQ(record.passed, c.passed);
+    EXPECT_EQ(record.errors, c.errors);
+    EXPECT_EQ(gLoads, c.loads);
+    const std::string rows = rowsOf(REPORT_KIND_AllErrors);
+    for (const std::string& text : c.rows) EXPECT_NE(rows.find(text), std::string::npos) << text << "\n" << rows;
+    EXPECT_EQ(rows.find("BRANDED") != std::string::npos, !c.rows.empty()) << rows;
+    EXPECT_EQ(featureTable_findByTableName(featureModel_getSettings()->loadedTree, u"Kerbs", false), nullptr)
+        << "loaded for the model only";
+  }
+  gSettings.config.bBrandingDisableAutoload = gSettings.config.bBrandingOverride = 0;
+  gSettings.dialog.report.biBrandingOverride = 0;
+  gSettings.login = login;
+}
+
+// A reference branded with a database: under a database log-in a database that cannot be
+// attached is an error; under a discipline log-in the branding is not tested.
+TEST_F(ReportModel, ABrandedDatabaseThatCannotBeAttachedIsAnErrorOnlyUnderADatabaseLogIn) {
+  const std::string dir = dgnTest::tempDir() + "/brandedDb";
+  DgnModelRefP ref = openBrandedChild(dir, nullptr, u"GoneDb", u"Kerbs");
+  ASSERT_NE(ref, nullptr);
+  ReportModelServices services{nullptr, nullptr, nullptr, fakeDisciplineExists, fakeTableLoaded, fakeLoadTable};
+  report_setModelServices(&services);
+  mdlSystem_defineCfgVar(u"_QUORVEX_FILEDSN_DIR", rt::fromUtf8(dir).c_str(), ConfigurationVariableLevel::User);
+  const auto login = gSettings.login;
+  struct Case {
+    int loginType;
+    int errors;
+    bool row;
+  };
+  for (const Case& c : {Case{LOGINTYPE_Database, 2, true}, Case{LOGINTYPE_Native, 1, false}}) {
+    SCOPED_TRACE(c.loginType);
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_M");
+    gSettings.login.Type = c.loginType;
+    gLoads.clear();
+    record.errors = record.passed = 0;
+    EXPECT_EQ(report_processModelsFunc(ref, &record), 0);
+    EXPECT_EQ(record.errors, c.errors);
+    EXPECT_TRUE(gLoads.empty());
+    EXPECT_EQ(rowsOf(REPORT_KIND_AllErrors).find("BRANDED WITH MISSING DATABASE 'GoneDb'") != std::string::npos, c.row);
+  }
+  gSettings.login = login;
+  mdlSystem_deleteCfgVar(u"_QUORVEX_FILEDSN_DIR");
+}
+
 TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLeavesTheRestOfIt) {
   // Two orphan cells of 250 failing components each.
   dgnTest::FileBuilder fb(u"orphans.dgn", false);
@@ -385,7 +616,7 @@ TEST_F(ReportModel, ANamedCellWhoseComponentsConformPassesUnderItsTextWhenAllowe
     cell.Add();
   }
   DgnModelRefP cells = activateAsTheRow(fb);
-  ReportModelServices services{nullptr, nullptr, fakeConforms};
+  ReportModelServices services{nullptr, nullptr, fakeConforms, nullptr, nullptr, nullptr};
   report_setModelServices(&services);
   struct Case {
     int allowed;

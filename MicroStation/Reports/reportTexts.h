@@ -260,6 +260,12 @@ inline constexpr WChar kNoBorderSheet[] = u"NO BORDER SHEET";
 inline constexpr WChar kElementOutsideBorder[] = u"ELEMENT OUTSIDE BORDER SHAPE";
 inline constexpr WChar kElementsOutsideBorder[] = u"ELEMENTS OUTSIDE BORDER SHAPE";
 inline constexpr WChar kNoScaleDefined[] = u"NO SCALE DEFINED";
+// The branding of references.
+inline constexpr WChar kBrandedMissingDiscipline[] = u"BRANDED WITH MISSING DISCIPLINE '%s'";
+inline constexpr WChar kBrandedMissingDatabase[] = u"BRANDED WITH MISSING DATABASE '%s'";
+inline constexpr WChar kBrandedTableNotAllowed[] = u"BRANDED TABLE '%s' NOT IN ALLOWED LIST";
+inline constexpr WChar kBrandedTableDisallowed[] = u"BRANDED TABLE '%s' IS IN DISALLOWED LIST";
+inline constexpr WChar kBrandedTablesNotLoaded[] = u"BRANDED TABLE '%s' COULD NOT BE LOADED";
 inline constexpr WChar kNotFoundMarker[] = u"[Not Found]";
 inline constexpr WChar kNotCheckedMarker[] = u"[Not checked]";
 // The feature-summary texts of cells that pass without a feature of their own.

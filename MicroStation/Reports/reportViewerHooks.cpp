@@ -163,6 +163,18 @@ QV_EXPORT void viewRepHooks_dialog(DialogMessage* dm) {
       view().iLastDialogHeight = dm->u.resize.newHeight = h;
       break;
     }
+    case DIALOG_MESSAGE_POPUPMENU: {
+      // A right click on the rows: its point is the clicked point (the row the actions fall back
+      // to when none is selected) and the rows' context menu is offered.
+      auto& click = dm->u.popupMenu;
+      if (click.button == DIALOGMGR_POPUP_BUTTON && click.event == DIALOGMGR_POPUP_EVENT && click.item &&
+          click.item->id == REPORTVIEWER_List) {
+        view().lastMousePtS.x = click.x;
+        view().lastMousePtS.y = click.y;
+        click.menuId = REPORTVIEWER_ContextMenu;
+      }
+      break;
+    }
     default:
       dm->msgUnderstood = false;
       break;

@@ -514,6 +514,37 @@ TEST_F(ReportViewerHooks, ADoubleClickOnARowLocatesItsElement) {
   EXPECT_EQ(gSettings.dialog.viewReport.lastMousePtS.y, 40);
 }
 
+// A right click on the rows offers their context menu and makes its point the clicked point, so
+// the row under it is the one the actions take while nothing is selected; a right click elsewhere
+// offers nothing and keeps the point.
+TEST_F(ReportViewerHooks, ARightClickOnTheRowsOffersTheirMenuAndNamesTheRowUnderIt) {
+  RawItemHdr* box = mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, REPORTVIEWER_List, 0)->rawItemP;
+  ListModelP model = mdlListModel_create(1);
+  for (int i = 0; i < 4; ++i) {
+    ListRowP row = mdlListRow_create(model);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), rt::fromUtf8(std::to_string(i)).c_str(), false);
+    mdlListModel_addRow(model, row);
+  }
+  dialogMgr_listBoxAdoptListModelP(box, model, 1);
+  gSettings.dialog.viewReport.lastMousePtS = {};
+  EXPECT_EQ(viewRep_clickedRow(box), -1);
+  struct Case {
+    int y, row;
+  } cases[] = {{3, 0}, {30, 2}, {40, 3}};
+  for (const Case& c : cases) {
+    int menu = -1;
+    ASSERT_EQ(dialogMgr_popupMenuRequest(box, 5, c.y, &menu), 0);
+    EXPECT_EQ(menu, REPORTVIEWER_ContextMenu) << c.y;
+    EXPECT_EQ(viewRep_clickedRow(box), c.row) << c.y;
+  }
+  RawItemHdr* submit = mdlDialog_itemGetByTypeAndId(db, RTYPE_PushButton, REPORTVIEWER_Submit, 0)->rawItemP;
+  int menu = -1;
+  ASSERT_EQ(dialogMgr_popupMenuRequest(submit, 5, 3, &menu), 0);
+  EXPECT_EQ(menu, 0);
+  EXPECT_EQ(viewRep_clickedRow(box), 3) << "the point stays";
+  gSettings.dialog.viewReport.lastMousePtS = {};
+}
+
 TEST_F(ReportViewerHooks, SymbologyCellsGetTheIconsOfTheirValues) {
   struct Case {
     const char16_t* column;

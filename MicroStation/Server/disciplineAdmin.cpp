@@ -14,6 +14,7 @@
 
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Server/disciplineConvert.h"
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplines.h"
@@ -112,6 +113,9 @@ std::u16string disciplinesFolder() {
   discipline_rereadConfigVariables();
   return disciplines_getFolder() ? disciplines_getFolder() : u"";
 }
+
+// A report job that switches the standard re-reads its folders here.
+const bool gJobFolders = (reportJob_setFolderReader(&discipline_rereadConfigVariables), true);
 
 }  // namespace
 

@@ -20,9 +20,7 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Reports/reportViewer.h"
 #include "MicroStation/Tools/tools.h"
-#include "MicroStation/Watermark/watermarkInfoBuild.h"
-#include "MicroStation/Watermark/watermarkRead.h"
-#include "MicroStation/Watermark/watermarkTexts.h"
+#include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Tools/toolsLocate.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "MicroStation/Tools/toolsSet.h"
@@ -263,28 +261,14 @@ QV_EXPORT bool toolsLocate_processElement(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 f
 
 }  // extern "C"
 
-namespace {
-constexpr int kWatermarkDialog = 40;
-}  // namespace
-
+// The picked cell in the watermark dialog, as the watermark area shows it; the modify command
+// stays active, so the next cell can be picked at once.
 extern "C" QV_EXPORT void toolsLocate_showWatermark(void) {
   rt::guarded([] {
     DgnModelRefP model = nullptr;
     const UInt32 pos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
-    gWatermarkDialog = WatermarkDialogFields{};
-    std::snprintf(gWatermarkDialog.status, sizeof gWatermarkDialog.status, "%s",
-                  rt::toUtf8(wmText::kNotAWatermark).c_str());
-    bool isMarker = false;
-    if (pos && watermarkRead_isMarkerOrWatermark(pos, model, &isMarker)) {
-      WatermarkInfo* records[WATERMARK_READ_MAX] = {};
-      int count = 0;
-      watermarkRead_array(records, &count, model, 0);
-      for (int i = 0; i < count; ++i)
-        if (records[i] && records[i]->filePos == pos) watermarkInfo_copyToDialog(records[i], pos, model);
-      watermarkRead_freeArray(records, count);
-    }
-    mdlDialog_open(nullptr, kWatermarkDialog);
-    // The modify command stays active: the next cell can be picked at once.
+    WatermarkInfo info;
+    if (pos) watermarkRead_showDialog(&info, pos, model);
     return 0;
   });
 }

@@ -1,6 +1,7 @@
 // certifyScan: the model scan of a certification run (see certifyScan.h).
 #include "MicroStation/Watermark/certifyScan.h"
 
+#include <algorithm>
 #include <string>
 
 #include "MicroStation/Common/mainFlags.h"
@@ -14,6 +15,11 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlReference.h"
 #include "host/dgn/mdlScanCriteria.h"
+#include "host/dgn/DgnModel.h"
+#include "host/ui/CompletionBar.h"
+#include "host/ui/mdlClip.h"
+#include "host/geom/mdlView.h"
+#include "com/comLog.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -49,10 +55,29 @@ struct ModelPass {
   QVLIB_CHECKSUMOPTIONS options;
   CertifyModelTotals& t;
   std::u16string newestVersion;  // of the newest valid watermark, empty without one
+  rt_FILE* hashLog = nullptr;    // the model's hash log (debug level 2 or more)
+  CompletionBarP bar = nullptr;
+  UInt32 eof = 0;                // the model's end, for the completion bar
+  int percent = 0;
+  ClipVectorP clip = nullptr;    // a reference's clip boundary, when clipped elements are left out
 };
 
+// A reference element outside the reference's clip boundary (in the active view) takes no part;
+// an element partly inside is visible and counts.
+bool clippedAway(ModelPass& p, MSElementDescrP d) {
+  if (!p.clip || d->el.GetType() == MSELM_TYPE_SharedCellDefinition) return false;
+  MSElementDescrP master = nullptr;
+  if (mdlElmdscr_readToMaster(&master, d->h.filePos, p.model, false, nullptr) <= 0 || !master) return false;
+  const int view = std::max(0, mdlView_getCurrent());
+  const bool inside = mdlClip_isElemInside(nullptr, master, p.clip, view, true);
+  mdlElmdscr_freeAll(&master);
+  return !inside;
+}
+
 void addChecksums(ModelPass& p, MSElementDescrP d, bool watermarkList, bool currentList) {
-  if (watermarkList) qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.watermarkListChecksum, &p.options, 0, nullptr);
+  comLog_printToFile(p.hashLog, 2, wmText::kHashFilePos, int(d->h.filePos));
+  if (watermarkList)
+    qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.watermarkListChecksum, &p.options, 0, p.hashLog);
   if (currentList && p.s.currentListChecksum)
     qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.currentListChecksum, &p.options, 0, nullptr);
   if (!p.s.masterChecksums) return;
@@ -138,6 +163,10 @@ bool namedCell(ModelPass& p, MSElementDescrP d, WCharCP name) {
     DPoint3d origin{}, scale{1, 1, 1};
     qvCell_extract(&origin, nullptr, nullptr, &scale, nullptr, 0, &d->el);
     watermarkInfo_markerSetAsRead(&marker, name, pos, p.model, &origin, &scale);
+    WChar display[512] = u"";
+    mdlModelRef_getDisplayName(p.model, display, 512, u", ");
+    comLog_print(true, 1, wmText::kInvalidMarkerLog, name, int(pos), display);
+    s.invalidMarkers.emplace_back(name);
     markerStatus = 0;
   }
   if (markerStatus == 0) {
@@ -160,12 +189,17 @@ bool namedCell(ModelPass& p, MSElementDescrP d, WCharCP name) {
 
 int visit(MSElementDescrP d, void* arg, ScanCriteriaP) {
   auto& p = *static_cast<ModelPass*>(arg);
-  if (mainUtility_handleUserAbort(wmText::kAbortValidation, true)) {
+  if (mainUtility_handleUserAbort(wmText::kAbortValidation, p.s.interactive)) {
     p.s.aborted = true;
     return 1;
   }
   if (!d) return 0;
+  if (p.bar && p.eof > 0) {
+    const int percent = int(100.0 * double(d->h.filePos) / double(p.eof));
+    if (percent > p.percent) mdlDialog_completionBarUpdate(p.bar, nullptr, p.percent = percent);
+  }
   if (!p.active && !(p.displayed && p.countReferences)) return 0;
+  if (!p.active && clippedAway(p, d)) return 0;
   const int type = d->el.GetType();
   if (type == MSELM_TYPE_CellHeader) {
     WChar name[512] = u"";
@@ -183,8 +217,20 @@ int visit(MSElementDescrP d, void* arg, ScanCriteriaP) {
 
 // Reference selection: false when the reference is skipped; the options copy may change.
 bool selectReference(CertifyScan& s, DgnModelRefP model, QVLIB_CHECKSUMOPTIONS& options) {
+  WChar run[512] = u"", display[512] = u"";
+  mdlModelRef_getDisplayName(mdlModelRef_getActive(), run, 512, u", ");
+  mdlModelRef_getDisplayName(model, display, 512, u", ");
   const int depth = mdlModelRef_getNestDepth(model);
-  if (s.nestingDepth >= 0 && depth > s.nestingDepth) return false;
+  if (s.nestingDepth >= 0 && depth > s.nestingDepth) {
+    comLog_print(false, 1, wmText::kSkipNesting, run, display, depth);
+    return false;
+  }
+  DgnModelP dgnModel = mdlModelRef_getDgnModel(model);
+  if (s.ignoreExtracted && dgnModel && dgnModel->GetModelType() == DgnModelType_Extracted) {
+    comLog_print(false, 1, wmText::kSkipExtracted, run, display);
+    return false;
+  }
+  if (s.ignoreHidden && mdlModelRef_getModelFlag(model, MODELFLAG_Hidden)) return false;
   Int32 method = 0;
   if (mdlRefFile_getIntegerParameters(&method, REFERENCE_ATTACHMETHOD, model) == 0 && method == 31) {
     Int32 slot = 0;
@@ -197,16 +243,48 @@ bool selectReference(CertifyScan& s, DgnModelRefP model, QVLIB_CHECKSUMOPTIONS& 
     s.reprojected += item;
     options.flags &= ~(QVCHECKSUM_biMatchUnique | QVCHECKSUM_biMatchModifyDate);
     options.flags |= QVCHECKSUM_biClearCoords;
-    if (s.ignoreGeoreferenced) return false;
+    if (s.ignoreGeoreferenced) {
+      comLog_print(false, 1, wmText::kSkipGeoreferenced, run, display);
+      return false;
+    }
   }
-  if (s.secondary && !configOn(u"_QUORVEX_WATERMARKS_RECURSIVEREFS", false)) return false;
+  if (s.secondary && !configOn(u"_QUORVEX_WATERMARKS_RECURSIVEREFS", false)) {
+    comLog_print(false, 1, wmText::kSkipRecursive, run, display);
+    return false;
+  }
   return true;
+}
+
+// The model's hash log "Hash_Certify_<Place|Check>_<Pass|Fail>_<model>": a file name of at most
+// 35 characters, then ".log"; open only at debug level 2 or more.
+rt_FILE* openHashLog(CertifyScan const& s, WCharCP display) {
+  if (comLog_getThreshold() < 2) return nullptr;
+  WChar name[1024];
+  rt_snwprintf(name, 1024, wmText::kHashLogName, s.placing ? wmText::kHashPlace : wmText::kHashCheck,
+               s.passed ? wmText::kHashPass : wmText::kHashFail, display);
+  std::u16string safe;
+  for (WCharCP c = name; *c && safe.size() < 35; ++c)
+    safe += (*c < 32 || rt_wcschr(u"\\/:*?\"<>|,. ", *c)) ? u'_' : *c;
+  safe += u".log";
+  return comLog_openNamedLog(2, safe.c_str());
 }
 
 }  // namespace
 
 CertifyScan::~CertifyScan() {
   for (WatermarkInfo& w : watermarks) watermarkUserData_free(&w);
+}
+
+void CertifyScan::clearResults() {
+  for (WatermarkInfo& w : watermarks) watermarkUserData_free(&w);
+  for (CertifyModelTotals& t : totals) t = CertifyModelTotals{};
+  modelIndex = missingFromCurrent = extraInCurrent = 0;
+  reprojected.clear();
+  watermarks.clear();
+  markers.clear();
+  invalidMarkers.clear();
+  modified.clear();
+  aborted = exceededModels = false;
 }
 
 bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
@@ -248,10 +326,26 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
     ScanCriteriaP criteria = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, ignored.c_str(), nullptr, 0,
                                                              nullptr, wildcard(), true, visit, &pass);
     if (!criteria) return false;
+    WChar display[512] = u"";
+    mdlModelRef_getDisplayName(model, display, 512, u", ");
+    pass.hashLog = openHashLog(s, display);
+    comLog_printToFile(pass.hashLog, 2, wmText::kHashProcessing, display, int(pass.options.flags), s.modelIndex);
+    comLog_print(false, 1, wmText::kLogProcessing, display, int(pass.options.flags));
+    WChar title[600];
+    rt_snwprintf(title, 600, s.placing || valid->count > 0 ? wmText::kBarChecking : wmText::kBarReport, display);
+    pass.bar = mdlDialog_completionBarOpen(title);
+    pass.eof = mdlModelRef_getEof(model);
+    if (!active && s.referenceClipping && s.ignoreClipped && mdlRefFile_getClipBoundary(&pass.clip, model, false) != 0)
+      pass.clip = nullptr;
+    comLog_print(true, 1, wmText::kLogScanModel, display);
     int words = 0;
     UInt32 next = 0;
     mdlScanCriteria_scan(criteria, nullptr, &words, &next);
     qvScan_destroyScanItem(&criteria);
+    mdlDialog_completionBarClose(pass.bar);
+    comLog_print(true, 1, wmText::kLogModelEnd, s.modelIndex, t.countByComponents,
+                 t.hasCurrentList ? t.currentListChecksum : t.watermarkListChecksum);
+    comLog_closeNamedLog(&pass.hashLog);
     ++s.modelIndex;
     return s.aborted;
   });

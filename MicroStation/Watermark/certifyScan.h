@@ -30,6 +30,10 @@ struct QV_EXPORT CertifyScan {
   bool currentListChecksum = false; // compute the current-list checksum
   bool masterChecksums = false;     // compute the two checksums over elements in master coordinates
   bool ignoreGeoreferenced = false, ignoreExtracted = false, ignoreHidden = false;
+  bool passed = true;               // the model passed the conformance check (names the hash log)
+  bool referenceClipping = false;   // reference clip boundaries are honoured
+  bool ignoreClipped = false;       // reference elements outside the clip boundary take no part
+  bool interactive = false;         // the abort question is asked
   int nestingDepth = -1;            // deepest reference level scanned; -1 all
   std::u16string watermarkCell, markerCell;        // expanded names
   std::u16string currentExclusions;                // the configured exclusion cell list
@@ -48,11 +52,14 @@ struct QV_EXPORT CertifyScan {
   std::u16string reprojected;                      // "Slot %d: %s" items joined by ", "
   std::vector<WatermarkInfo> watermarks;           // found watermark cells (their digests owned)
   std::vector<WatermarkMarkerEntry> markers;       // found marker cells
+  std::vector<std::u16string> invalidMarkers;      // marker cells taken without a marker record
   std::vector<std::pair<UInt32, DgnModelRefP>> modified;
   bool aborted = false;
   bool exceededModels = false;                     // the walk reached a model past the limit
 
   CertifyScan() = default;
+  // Forgets the results, keeping the parameters, for a scan again.
+  void clearResults();
   CertifyScan(CertifyScan const&) = delete;
   CertifyScan& operator=(CertifyScan const&) = delete;
   ~CertifyScan();

@@ -15,6 +15,14 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/DgnFile.h"
 #include "qvString/qvStringMatch.h"
+#include "com/comLog.h"
+#include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlReference.h"
+#include "host/ui/CompletionBar.h"
+#include "host/ui/mdlClip.h"
+#include "platform/rt_stream.h"
+#include "platform/testing/rt_temp_dir.h"
 
 using namespace wmTest;
 
@@ -90,12 +98,7 @@ TEST_F(CertifyScanTest, AChangedElementChangesTheChecksumAndIsListedAsModified) 
   configure(before);
   certify_scanModels(&before);
 
-  MSElementDescrP d = nullptr;
-  ASSERT_GT(mdlElmdscr_read(&d, line, w.m.Ref(), false, nullptr), 0);
-  const UInt32 colour = 5;
-  mdlElement_setSymbology(&d->el, &colour, nullptr, nullptr);
-  ASSERT_NE(mdlElmdscr_rewriteInModel(d, line, w.m.Ref()), 0u);
-  mdlElmdscr_freeAll(&d);
+  ASSERT_NE(recolour(line, w.m.Ref(), 5), 0u);
 
   CertifyScan after;
   configure(after);
@@ -128,6 +131,150 @@ TEST_F(CertifyScanTest, TheModelLimitEndsTheWalkWithoutReadingTheModel) {
   EXPECT_FALSE(certify_processModel(w.m.Ref(), &last));
   EXPECT_FALSE(last.exceededModels);
   EXPECT_EQ(last.modelIndex, CERTIFY_MAX_MODELS);
+}
+
+// The references of the walk: master, H (a hidden model, depth 1), Deep (depth 2, under H) and
+// X (an extracted model, depth 1), each with one line. The nesting depth and the switches for
+// hidden and extracted models leave models out without counting them.
+TEST(CertifyScanReferences, NestingDepthHiddenAndExtractedModelsDecideWhichReferencesAreScanned) {
+  rt::testing::TempDir dir;
+  {
+    dgnTest::FileBuilder deep(u"deep.dgn");
+    deep.Model().Line({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(deep.Write(dir / "deep.dgn"), 0);
+    dgnTest::FileBuilder hidden(u"hidden.dgn");
+    hidden.Model().Line({0, 0, 0}, {2, 0, 0});
+    hidden.Model().Model().SetModelFlag(MODELFLAG_Hidden, true);
+    hidden.Reference(u"deep.dgn", nullptr, u"Deep");
+    ASSERT_EQ(hidden.Write(dir / "hidden.dgn"), 0);
+    dgnTest::FileBuilder extract(u"extract.dgn");
+    extract.AddModel(u"Extract", false, DgnModelType_Extracted).Line({0, 0, 0}, {3, 0, 0});
+    ASSERT_EQ(extract.Write(dir / "extract.dgn"), 0);
+    dgnTest::FileBuilder master(u"master.dgn");
+    master.Model().Line({0, 0, 0}, {4, 0, 0});
+    master.Reference(u"hidden.dgn", nullptr, u"H").Reference(u"extract.dgn", u"Extract", u"X");
+    ASSERT_EQ(master.Write(dir / "master.dgn"), 0);
+  }
+  dgnHost_resetSession();
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(dir / "master.dgn").c_str()), 0);
+  struct Case {
+    const char* name;
+    int depth;
+    bool ignoreHidden, ignoreExtracted;
+    int models;
+  };
+  const Case cases[] = {
+      {"every model", -1, false, false, 4},
+      {"depth 1 leaves Deep out", 1, false, false, 3},
+      {"the hidden model is left out, its reference is not", -1, true, false, 3},
+      {"the extracted model is left out", -1, false, true, 3},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    CertifyScan s;
+    s.checkReferences = true;
+    s.nestingDepth = c.depth;
+    s.ignoreHidden = c.ignoreHidden;
+    s.ignoreExtracted = c.ignoreExtracted;
+    certify_scanModels(&s);
+    EXPECT_EQ(s.modelIndex, c.models);
+    EXPECT_EQ(s.totals[0].countAsOne, 1) << "the master's line";
+    for (int i = 1; i < s.modelIndex; ++i) EXPECT_EQ(s.totals[i].countAsOne, 1) << "model " << i;
+  }
+  dgnHost_resetSession();
+}
+
+// With reference clipping and clipped elements ignored, a reference element outside the
+// reference's clip boundary takes no part; one partly inside is visible and counts.
+TEST(CertifyScanReferences, ElementsOutsideAReferencesClipBoundaryAreLeftOut) {
+  rt::testing::TempDir dir;
+  {
+    dgnTest::FileBuilder ref(u"clipped.dgn");
+    ref.Model().Line({1, 1, 0}, {2, 1, 0});        // inside
+    ref.Model().Line({5, 5, 0}, {50, 5, 0});       // partly inside
+    ref.Model().Line({100, 100, 0}, {110, 100, 0}); // outside
+    ASSERT_EQ(ref.Write(dir / "clipped.dgn"), 0);
+    dgnTest::FileBuilder master(u"master.dgn");
+    master.Model().Line({0, 0, 0}, {4, 0, 0});
+    master.Reference(u"clipped.dgn", nullptr, u"C");
+    ASSERT_EQ(master.Write(dir / "master.dgn"), 0);
+  }
+  dgnHost_resetSession();
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(dir / "master.dgn").c_str()), 0);
+  ModelRefIteratorP it = nullptr;
+  ASSERT_EQ(mdlModelRefIterator_create(&it, mdlModelRef_getActive(), MODELREF_ITERATE_References, 0), 0);
+  DgnModelRefP clipped = mdlModelRefIterator_getFirst(it);
+  mdlModelRefIterator_free(&it);
+  ASSERT_NE(clipped, nullptr);
+  const DPoint3d boundary[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  ASSERT_EQ(mdlRefFile_setClipBoundary(clipped, boundary, 4), 0);
+  struct Case {
+    const char* name;
+    bool clipping, ignoreClipped;
+    int counted;
+  };
+  const Case cases[] = {
+      {"clipping and clipped elements ignored", true, true, 2},
+      {"clipped elements not ignored", true, false, 3},
+      {"clipping off", false, true, 3},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    CertifyScan s;
+    s.checkReferences = true;
+    s.referenceClipping = c.clipping;
+    s.ignoreClipped = c.ignoreClipped;
+    certify_scanModels(&s);
+    ASSERT_EQ(s.modelIndex, 2);
+    EXPECT_EQ(s.totals[1].countAsOne, c.counted);
+  }
+  dgnHost_resetSession();
+}
+
+// At debug level 2 each model's scan writes its hash log, named by the run and the model; the
+// completion bar names the model and closes at its end.
+TEST(CertifyScanReferences, TheHashLogAndTheProgressOfAModel) {
+  rt::testing::TempDir dir;
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  dgnTest::ModelBuilder m = fb.Model();
+  m.Line({0, 0, 0}, {10, 0, 0});
+  fb.Activate();
+  mdlSystem_resetCfgVars();
+  comLog_resetForTests();
+  std::u16string folder;
+  for (char ch : dir.path() + "/logs") folder += char16_t(ch);
+  ASSERT_EQ(mdlSystem_defineCfgVar(u"QUORVEX_LOG_FILE_DIR", folder.c_str(), ConfigurationVariableLevel::User), 0);
+  comLog_setThreshold(2);
+  uiHost_resetCompletionBar();
+  CertifyScan s;
+  s.placing = true;
+  certify_scanModels(&s);
+  ASSERT_EQ(s.modelIndex, 1);
+
+  WChar display[512] = u"";
+  mdlModelRef_getDisplayName(mdlModelRef_getActive(), display, 512, u", ");
+  std::u16string name = std::u16string(u"Hash_Certify_Place_Pass_") + display;
+  for (char16_t& ch : name)
+    if (ch == u'.' || ch == u',' || ch == u' ') ch = u'_';
+  name = name.substr(0, 35) + u".log";
+  char16_t path[512];
+  ASSERT_EQ(comLog_buildNamedLogPath(path, name.c_str()), 0);
+  comLog_resetForTests();
+  mdlSystem_resetCfgVars();
+  rt_FILE* log = rt_wfopen(path, u"r");
+  ASSERT_NE(log, nullptr) << "the model's hash log";
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = rt_fread(buf, 1, sizeof buf, log)) > 0;) text.append(buf, n);
+  rt_fclose(log);
+  EXPECT_NE(text.find("Processing DGN/model: 'plan.dgn"), std::string::npos) << text;
+  EXPECT_NE(text.find("Checksum at filepos"), std::string::npos);
+
+  ASSERT_GE(uiHost_completionBarEventCount(), 2);
+  EXPECT_EQ(uiHost_getCompletionBarEvent(0)->kind, COMPLETIONBAR_OPEN);
+  EXPECT_EQ(std::u16string(uiHost_getCompletionBarEvent(0)->text).rfind(u"Checking integrity of Model: 'plan.dgn", 0), 0u);
+  EXPECT_EQ(uiHost_getCompletionBarEvent(uiHost_completionBarEventCount() - 1)->kind, COMPLETIONBAR_CLOSE);
+  uiHost_resetCompletionBar();
 }
 
 }  // namespace

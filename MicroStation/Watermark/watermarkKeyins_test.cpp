@@ -13,7 +13,6 @@
 #include "MicroStation/Watermark/watermarkKeyinsFlags.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkRead.h"
-#include "MicroStation/Watermark/watermarkSignCheck.h"
 #include "MicroStation/Watermark/watermarkTesting.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -133,46 +132,6 @@ TEST_F(Keyins, RemoveInvalidationDropsOnlyTheSingleCross) {
 
 }  // namespace
 
-namespace {
-
-struct CheckCall {
-  int calls = 0;
-  bool inProgress = false;
-  uint32_t placed = 0;
-  int active = 0;
-  QVLIB_CHECKSUMOPTIONS options{};
-};
-CheckCall gCheck;
-int checkStub(WCharCP, WatermarkInfo const* newest, QVLIB_CHECKSUMOPTIONS const* options, int activeCount) {
-  ++gCheck.calls;
-  gCheck.inProgress = certify_isInProgress();
-  gCheck.placed = newest->timePlaced;
-  gCheck.active = activeCount;
-  gCheck.options = *options;
-  return 0;
-}
-
-TEST_F(Keyins, CheckFileModifiedRunsAgainstTheNewestWatermarkWithItsOwnOptions) {
-  gCheck = {};
-  watermarkSignCheck_setChecker(checkStub);
-  // Without watermarks or without a name nothing runs; the result is 32768 in every case.
-  EXPECT_EQ(certify_checkFileModified(u"stamped.dgn"), 32768);
-  EXPECT_EQ(certify_checkFileModified(nullptr), 32768);
-  EXPECT_EQ(gCheck.calls, 0);
-  ASSERT_NE(wmTest::addSampleWatermark(u"WMARK", {0, 0, 0}), 0u);
-  EXPECT_EQ(certify_checkFileModified(u"stamped.dgn"), 32768);
-  EXPECT_EQ(gCheck.calls, 1);
-  EXPECT_TRUE(gCheck.inProgress);
-  EXPECT_FALSE(certify_isInProgress());
-  EXPECT_EQ(gCheck.active, 1);
-  // The sample certification clears the modification times of its two attribute ids.
-  EXPECT_EQ(gCheck.options.attributeIdCount, 2);
-  EXPECT_EQ(gCheck.options.attributeIds[1], 31575u);
-  EXPECT_EQ(watermarkRead_validTable()->count, 1);
-  watermarkSignCheck_setChecker(nullptr);
-}
-
-}  // namespace
 
 namespace {
 

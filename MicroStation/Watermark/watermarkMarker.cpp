@@ -14,7 +14,11 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "errorMsg/errorMsg.h"
+#include "host/dialog/MessageBox.h"
+#include "platform/rt_format.h"
 #include "qvCell/qvCell.h"
+#include "qvClip/qvClip.h"
 #include "qvScan/qvScan.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
@@ -43,6 +47,7 @@ struct Search {
   bool isMarker = false;
   bool found = false;
   bool aborted = false;
+  ClipVectorP clip = nullptr;                // the reference's clip boundary while one is searched
 };
 
 // The cell's verdict: 1 stops the scan with the cell found, 0 passes over it.
@@ -58,6 +63,7 @@ int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) != 0 || !name[0]) return 0;
   const UInt32 pos = d->h.filePos;
   DgnModelRefP model = d->h.dgnModelRef;
+  if (s.clip && !qvClip_isCellInside(d, s.clip, false, nullptr, model, 0)) return 0;
   if (!s.markerName.empty()) {
     bool matched = false;
     qvStringMatch_withWildcards(&matched, s.markerName.c_str(), name, wildcard(), false);
@@ -91,13 +97,14 @@ int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
   return 0;
 }
 
-// A reference takes part only when asked for and displayed.
+// A reference takes part only when asked for, displayed and loaded.
 bool searchable(DgnModelRefP model, bool searchRefs) {
   if (mdlModelRef_getNestDepth(model) == 0) return true;
   if (!searchRefs) return false;
-  BoolInt displayed = true;
+  BoolInt displayed = true, missing = false;
   mdlRefFile_getBooleanParameters(&displayed, REFERENCE_DISPLAY, model);
-  return displayed != 0;
+  mdlRefFile_getBooleanParameters(&missing, REFERENCE_FILENOTFOUND, model);
+  return displayed != 0 && missing == 0;
 }
 
 // One model from startPos: the cells left after the globally ignored levels.
@@ -106,10 +113,17 @@ bool searchModel(Search& s, DgnModelRefP model, UInt32 startPos) {
   ScanCriteriaP scan = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, ignored.c_str(), nullptr, startPos,
                                                        nullptr, wildcard(), true, examineCell, &s);
   if (!scan) return false;
+  // Elements outside a clipped reference's boundary are not looked at.
+  s.clip = nullptr;
+  if (mdlModelRef_getNestDepth(model) > 0 && gSettings.dialog.report.iClipReference &&
+      qvClip_getRefBoundary(&s.clip, model, true) != 0)
+    s.clip = nullptr;
   int words = 0;
   UInt32 next = 0;
   mdlScanCriteria_scan(scan, nullptr, &words, &next);
   qvScan_destroyScanItem(&scan);
+  if (s.clip) qvClip_free(s.clip);
+  s.clip = nullptr;
   s.nextPos = next;
   return s.found || s.aborted;
 }
@@ -157,6 +171,35 @@ QV_EXPORT void marker_buildInfo(MarkerCellRecord* record, WCharCP text1, WCharCP
 QV_EXPORT int marker_buildUserLinkage(MarkerCellRecord const* record, uint8_t** buffer, int* length) {
   if (!record || !buffer || !length) return kError;
   return watermarkUserData_buildMarker(record, buffer, length);
+}
+
+QV_EXPORT bool marker_findLibCells(WCharCP markerName, WCharCP watermarkName, WCharCP libraryPath, bool warn) {
+  return rt::guarded(false, [&] {
+    const std::u16string library = expanded(libraryPath, 511);
+    auto attach = [&] {
+      if (!library.empty()) qvCell_attachLibrary(nullptr, library.c_str(), nullptr, warn, false);
+    };
+    auto warning = [&](WCharCP text, std::u16string const& name) {
+      if (!warn) return;
+      WChar message[2048];
+      rt_snwprintf(message, 2048, text, name.c_str());
+      errorMsg_logMessage(message, DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);
+    };
+    attach();
+    bool found = true;
+    const std::u16string marker = expanded(markerName, 1023);
+    if (!marker.empty() &&
+        qvCell_findCellWithWildcards(nullptr, nullptr, marker.c_str(), nullptr, nullptr, true, true, wildcard()) != 0) {
+      warning(wmText::kMarkerNotInLibraries, marker);
+      return false;
+    }
+    if (!watermarkName || !*watermarkName) return found;
+    attach();
+    const std::u16string watermark = expanded(watermarkName, 1023);
+    found = !watermark.empty() && qvCell_findCell(watermark.c_str(), nullptr, 1) == 0;
+    if (!found) warning(wmText::kWatermarkNotInLibraries, watermark);
+    return found;
+  });
 }
 
 QV_EXPORT int marker_testForMarkerCell(int mode) { return toggle(gTestForMarkerCell, mode); }

@@ -26,6 +26,22 @@ void marker_buildInfo(MarkerCellRecord* record, WCharCP text1, WCharCP text2, WC
 // length in bytes. Null arguments: nothing, 32768.
 int marker_buildUserLinkage(MarkerCellRecord const* record, uint8_t** buffer, int* length);
 
+// Looks the cells up in the cell libraries (libraryPath, when given, attached first): the marker
+// cell (a wildcard pattern) and then the watermark cell by its exact name, each only when named,
+// all configuration references expanded. With warn a missing cell is reported. True when every
+// cell named was found.
+bool marker_findLibCells(WCharCP markerName, WCharCP watermarkName, WCharCP libraryPath, bool warn);
+
+// Starts the interactive placement of a marker cell from the library: the cell selector at the
+// marker scale (the drawing scale with useDrawingScale, else 1), then dynamics and a data point
+// that places the cell locked with its marker record. The record's switches come from signature,
+// transient and trueScale (the selector may change the scale and the true-scale switch).
+void marker_placeCell1(WCharCP markerName, WCharCP libraryPath, bool useDrawingScale, bool signature, bool transient,
+                       bool trueScale, double drawingScale);
+// The key-ins that place a certify or a signature marker cell for the logged-in user.
+void cmd_quorvex_watermark_placecertifymarker(WCharCP unparsed);
+void cmd_quorvex_watermark_placesignaturemarker(WCharCP unparsed);
+
 // The marker-cell test mode and the wait-for-data-point mode: 0 clears the switch and returns 0,
 // 1 sets it and returns 1, any other value returns the current value.
 int marker_testForMarkerCell(int mode);

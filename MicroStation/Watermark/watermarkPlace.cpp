@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
@@ -457,6 +458,7 @@ QV_EXPORT int watermark_rejectWaterMark(UInt32* filePos, DPoint3d const* textOri
     pos = finishCell(pos, model, info, records, false, false);
     if (!pos) return kError;
     *filePos = pos;
+    watermark_askCrossLevelOn();
     return 0;
   });
 }

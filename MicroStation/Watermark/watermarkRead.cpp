@@ -6,12 +6,14 @@
 
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
+#include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/output/MessageCenter.h"
@@ -75,6 +77,26 @@ bool tagIsCertifiable(MSElementCP tag, DgnModelRefP model, WCharCP exclusionCell
   return certifiable;
 }
 
+// The transient display of a transient watermark over its placed marker cell: the watermark
+// cell of the placing user's profile, from that user's library, when the placed cell is that
+// user's marker cell.
+void restoreTransient(WatermarkInfo const& info, UInt32 pos, DgnModelRefP model) {
+  auto const* link = watermarkFind_link();
+  UserProfile const* user = link->profileFromFullName ? link->profileFromFullName(info.placedBy) : nullptr;
+  if (!user) return;
+  const bool signature = (info.checkFlags & WATERMARK_CHECK_SIGNATURE) != 0;
+  const std::u16string marker = wmShared::expanded(rt::fromLocale(signature ? user->cSigMarkerCellA : user->cCertMarkerCellA).c_str(), 1023);
+  const std::u16string cell = wmShared::expanded(rt::fromLocale(signature ? user->cSignatureCellA : user->cWatermarkCellA).c_str(), 1023);
+  const std::u16string library = wmShared::expanded(rt::fromLocale(signature ? user->cSigCellLibraryA : user->cCertCellLibraryA).c_str(), 511);
+  if (marker.empty() || cell.empty()) return;
+  MSElementDescrP d = nullptr;
+  if (mdlElmdscr_readToMaster(&d, pos, model, false, nullptr) <= 0 || !d) return;
+  WChar name[512] = u"";
+  if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) == 0 && rt_wcsicmp(name, marker.c_str()) == 0)
+    watermark_createTransientElmDescr(watermark_transientHandle(), &info, d, library.c_str(), cell.c_str());
+  mdlElmdscr_freeAll(&d);
+}
+
 }  // namespace
 
 extern "C" {
@@ -132,10 +154,11 @@ QV_EXPORT void watermarkRead_freeArray(WatermarkInfo** records, int count) {
 QV_EXPORT WatermarkValidTable* watermarkRead_validTable(void) { return &gValid; }
 
 QV_EXPORT int watermarkRead_findValidWatermarks(WatermarkInfo* infos, UInt32* filePos, int* count,
-                                                bool /*restoreTransients*/, bool searchRefs) {
+                                                bool restoreTransients, bool searchRefs) {
   if (!infos || !filePos || !count) return kError;
   return rt::guarded(kError, [&]() -> int {
     *count = 0;
+    if (restoreTransients) watermark_destroyTransientElmDescr(watermark_transientHandle());
     UInt32 start = 0, pos = 0, next = 0;
     DgnModelRefP active = mdlModelRef_getActive(), found = nullptr;
     while (marker_findAnyWatermark(start, active, searchRefs, &pos, &found, &next, searchRefs) == 0 && found == active) {
@@ -144,6 +167,8 @@ QV_EXPORT int watermarkRead_findValidWatermarks(WatermarkInfo* infos, UInt32* fi
       int hashStatus = 0;
       const int read = watermarkUserData_readLinkages(pos, &entry, nullptr, nullptr, found, &hashStatus);
       watermarkUserData_free(&entry);
+      if (read == 0 && restoreTransients && (entry.checkFlags & WATERMARK_CHECK_TRANSIENT))
+        restoreTransient(entry, pos, found);
       if (read == 0) {
         if (entry.state == WATERMARK_STATE_VALID) {
           filePos[(*count)++] = pos;

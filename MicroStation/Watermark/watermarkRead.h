@@ -25,9 +25,8 @@ int watermarkRead_array(WatermarkInfo** records, int* count, DgnModelRefP model,
 void watermarkRead_freeArray(WatermarkInfo** records, int count);
 // True when the record's state is valid; false for null or any other state.
 bool watermarkInfo_isSetValid(WatermarkInfo const* record);
-// Verifies the watermark the watermark dialog shows. 0 when exactly one watermark was verified,
-// else 32768. Until the watermark dialog is built, a weak least form (reportKeyinsList.cpp) says
-// that verification is not available.
+// Verifies the watermark the watermark dialog shows (watermarkFind.cpp). 0 when exactly one
+// watermark was verified, else 32768.
 int watermarkRead_verifyWatermark(void);
 
 // The valid watermarks of the active model (one table per process) and its three summary switches.

@@ -114,6 +114,17 @@ inline UInt32 addSampleWatermark(WCharCP name, DPoint3d at) {
   return pos;
 }
 
+// Changes the colour of the element at pos through the host, as an edit would; the element's
+// position afterwards, 0 when it could not be changed.
+inline UInt32 recolour(UInt32 pos, DgnModelRefP model, UInt32 colour) {
+  MSElementDescrP d = nullptr;
+  if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0) return 0;
+  mdlElement_setSymbology(&d->el, &colour, nullptr, nullptr);
+  const UInt32 written = mdlElmdscr_rewriteInModel(d, pos, model);
+  mdlElmdscr_freeAll(&d);
+  return written;
+}
+
 struct Watermarked {
   dgnTest::FileBuilder fb{u"plan.dgn"};
   dgnTest::ModelBuilder m = fb.Model();

@@ -207,6 +207,140 @@ inline constexpr char16_t kUnsupportedDateFormat[] = u"ERROR: Unsupported date f
 // --- the certification scan ----------------------------------------------------------------------
 inline constexpr char16_t kAbortValidation[] = u"Abort WaterMark validation ?";
 inline constexpr char16_t kReprojectedSlot[] = u"Slot %d: %s";
+inline constexpr char16_t kHashLogName[] = u"Hash_Certify_%s_%s_%s";
+inline constexpr char16_t kHashPlace[] = u"Place";
+inline constexpr char16_t kHashCheck[] = u"Check";
+inline constexpr char16_t kHashPass[] = u"Pass";
+inline constexpr char16_t kHashFail[] = u"Fail";
+inline constexpr char16_t kHashProcessing[] = u"Processing DGN/model: '%s'. Flags: %d. Reference index: %d\n";
+inline constexpr char16_t kLogProcessing[] = u"Processing DGN/design: '%s', Flags: %d\n";
+inline constexpr char16_t kSkipNesting[] = u"File '%s:%s skipped due to nesting level %d\n";
+inline constexpr char16_t kSkipExtracted[] = u"File '%s:%s skipped due to extractions being ignored via config setting\n";
+inline constexpr char16_t kSkipGeoreferenced[] = u"File '%s:%s skipped due to georeferencing\n";
+inline constexpr char16_t kSkipRecursive[] = u"File '%s:%s skipped due to checksumming reference from a reference\n";
+inline constexpr char16_t kBarChecking[] = u"Checking integrity of Model: '%s'";
+inline constexpr char16_t kBarReport[] = u"Watermark Report on: '%s'";
+inline constexpr char16_t kLogScanModel[] = u"Scan model: '%s'";
+inline constexpr char16_t kLogModelEnd[] = u"[%d] Elements: %d. Checksum: %08X";
+inline constexpr char16_t kHashFilePos[] = u"Checksum at filepos %d\n";
+inline constexpr char16_t kInvalidMarkerLog[] =
+    u"WARNING: Marker cell '%s' detected at filepos %d in model ' %s' that is missing correct linkages";
+
+// --- the certification run -------------------------------------------------------------------------
+inline constexpr char16_t kCertifyLog[] = u"Certify on file with display name '%s'";
+inline constexpr char16_t kRowMissingDgn[] = u"MISSING DGN";
+inline constexpr char16_t kRowMissingLibCell[] = u"MISSING WATERMARK LIB CELL";
+inline constexpr char16_t kRowExceeded[] = u"EXCEEDED 255 REFS LIMITATION";
+inline constexpr char16_t kRowCancelled[] = u"USER CANCELLED CERTIFY";
+inline constexpr char16_t kRowAborted[] = u"USER ABORTED";
+inline constexpr char16_t kRowMissingMarkerNamed[] = u"MISSING MARKER CELL '%s'";
+inline constexpr char16_t kRowMissingMarker[] = u"MISSING MARKER CELL";
+inline constexpr char16_t kRowInvalidMarker[] = u"INVALID MARKER CELL '%s'";
+inline constexpr char16_t kRowNoWatermark[] = u"NO WATERMARK";
+inline constexpr char16_t kRowMultipleMarkers[] = u"MULTIPLE MARKER CELLS";
+inline constexpr char16_t kRowMultipleWatermarks[] = u"MULTIPLE WATERMARK CELLS";
+inline constexpr char16_t kRowDifferingSettings[] = u"DIFFERING WATERMARK SETTINGS";
+inline constexpr char16_t kRowDifferingTables[] = u"DIFFERING FEATURE TABLES";
+inline constexpr char16_t kRowPlaceError[] = u"ERROR PLACING WATERMARK";
+inline constexpr char16_t kRowSkippedBySettings[] = u"WATERMARK SKIPPED BY SETTINGS";
+inline constexpr char16_t kRowSkipped[] = u"WATERMARK %s SKIPPED";
+inline constexpr char16_t kRowReadError[] = u"ERROR READING CELL";
+inline constexpr char16_t kRowExtractError[] = u"ERROR EXTRACTING CELL";
+inline constexpr char16_t kRowRestoreFailed[] = u"RESTORE DGN %s FAILED";
+inline constexpr char16_t kMissingLibCell[] =
+    u"ERROR: Certification failure - the WaterMark cell '%s' could not be found in any cell libraries defined by "
+    u"'MS_CELLLIST'.\n\nPlease check that you have the correct cell library installed.";
+inline constexpr char16_t kExceededTitle[] = u"Exceeded Reference File Limitation";
+inline constexpr char16_t kExceededQuestion[] =
+    u"The model:\n '%s'\ncontains more than 255 reference files.\nQuorvex watermarks can only certify the contents of "
+    u"the first 255 files. Changes to references above this will be ignored.\n\nContinue with certification?";
+inline constexpr char16_t kMultipleMarkersTitle[] = u"Multiple Marker Cells Found";
+inline constexpr char16_t kMultipleMarkersQuestion[] =
+    u"There are %d matching marker cells found in the current model and attached reference files. Continuing with "
+    u"certification will place a watermark for each of these markers.\n\nDo you wish to continue with certification?";
+inline constexpr char16_t kMultipleWatermarksTitle[] = u"Multiple Watermark Cells Found";
+inline constexpr char16_t kMultipleWatermarksQuestion[] =
+    u"There are %d matching watermark cells found in the current model. Continuing with certification will replace "
+    u"all of these watermarks\n\nDo you wish to continue with certification?";
+inline constexpr char16_t kAlertTitle[] = u"Certification Alert";
+inline constexpr char16_t kNestingAlert[] =
+    u"WARNING: The current reference nesting depth is set to %d, which does not match the nesting depth of %d in one "
+    u"or more existing watermarks.\n\nThe new watermark will inherit the existing watermark's nesting depth in order "
+    u"to avoid invalidating it. This may result in a different number of reference files being certified than are "
+    u"currently displayed in the list-box.";
+inline constexpr char16_t kContinueQuestion[] = u"Do you wish to continue with certification?";
+inline constexpr char16_t kParagraph[] = u"\n\n";
+inline constexpr char16_t kExclusionsMissing[] =
+    u"WARNING: The current exclusion cell list is missing %d of the excluded cells in one or more existing valid "
+    u"watermarks. The missing cells will need to be added to the current exclusion cell list to avoid watermark "
+    u"invalidation if one of those cells in the model is modified. The cells missing from the current exclusion cell "
+    u"list (defined by the confiuration variable %s) are:\n\n%s";
+inline constexpr char16_t kExclusionsVariable[] = u"_QUORVEX_WATERMARK_CELL_EXCLUSIONS";
+inline constexpr char16_t kExclusionsExtra[] =
+    u"WARNING: The current exclusion cell list has %d excluded cells that are not currently excluded in one or more "
+    u"existing valid watermarks. Any changes made to instances of these cells in the model will cause previous "
+    u"watermarks to invalidate. The list of cells affected is below:\n\n%s";
+inline constexpr char16_t kExclusionsDiffer[] =
+    u"WARNING: The current exclusion cell list differs from the excluded cells in one or more existing watermarks.";
+inline constexpr char16_t kSettingsDiffer[] =
+    u"WARNING: The current certify settings for checking of %s does not match the corresponding settings in one or "
+    u"more existing watermarks.";
+inline constexpr char16_t kSettingMetadata[] = u"Meta-Data (colour table, working units, etc)";
+inline constexpr char16_t kSettingReferences[] = u"Reference File Data";
+inline constexpr char16_t kSettingClipping[] = u"Reference File Clipping";
+inline constexpr char16_t kSettingMarkers[] = u"Marker Cell Checksums";
+inline constexpr char16_t kSettingArchive[] = u"Archive settings in MicroStation XM";
+inline constexpr char16_t kSettingRasterFrames[] = u"Raster frame settings in MicroStation XM";
+inline constexpr char16_t kSettingRasterAttachments[] = u"Raster image checking settings in MicroStation XM";
+inline constexpr char16_t kSettingFontName[] = u"Text font name checking";
+inline constexpr char16_t kSettingFontNum[] = u"Text font number checking";
+inline constexpr char16_t kSettingLineStyle[] = u"Custom Line-Style checking";
+inline constexpr char16_t kCannotContinue[] = u"Certification cannot continue as it will invalidate the existing watermarks.";
+inline constexpr char16_t kMayInvalidate[] = u"Continuing with certification may invalidate existing watermarks.";
+inline constexpr char16_t kTotalMarkers[] = u"Total found marker cells: %d\n";
+inline constexpr char16_t kTotalWatermarks[] = u"Total found watermarks: %d\n\n";
+inline constexpr char16_t kWatermarkDetails[] = u"Watermark details...\n";
+inline constexpr char16_t kDifferingTables[] =
+    u"WARNING: This design file was certified with Feature Tables:\n'%s'.\n\nYou are currently reporting with Feature "
+    u"Tables:\n'%s'.\n\nDo you wish to continue?";
+
+// --- the certify key-in ----------------------------------------------------------------------------
+inline constexpr char16_t kPrivilegeCertify[] = u"Certify";
+inline constexpr char16_t kContinueTitle[] = u"Continue?";
+inline constexpr char16_t kDoNotShow[] = u"Do not show this message in the future.";
+inline constexpr char16_t kConfirmUser[] =
+    u"This will certify all chosen design files as being approved by user: '%s', where no errors are "
+    u"encountered.\n\nDo you wish to continue?";
+inline constexpr char16_t kConfirm[] =
+    u"This will certify all chosen design files as being approved, where no errors are encountered.\n\nDo you wish to "
+    u"continue?";
+inline constexpr char16_t kFenceWarning[] =
+    u"WARNING: The Fence Scan Boundary toggle is turned ON.\n\nThis option is disabled during certification, since "
+    u"unmatched elements are not allowed in any part of a certified design file. Press 'OK' to continue.";
+inline constexpr char16_t kFenceNote[] = u"Note: Disabling defined scan boundary.";
+inline constexpr char16_t kReplaceWarning[] =
+    u"WARNING: The 'Update Existing Watermarks' toggle is turned ON. This means that existing Watermarks will be "
+    u"replaced.\n\nPress 'Cancel' and then change the 'Certify Options' if you want to turn this feature OFF.";
+inline constexpr char16_t kReplaceNote[] = u"Note: updating existing watermarks.";
+inline constexpr char16_t kScanTypesWarning[] =
+    u"WARNING: Some of the Scan Feature Types are turned OFF.\n\nThese options are disabled during certification, "
+    u"since all element types are scanned during certification. Press 'OK' to continue.";
+inline constexpr char16_t kSilent[] = u"SILENT";
+
+// --- update all, Check File Modified, Show Changes, the cross level --------------------------------
+inline constexpr char16_t kCheckFileModifiedSection[] = u"Check File Modified";
+inline constexpr char16_t kUpdateSection[] = u"Watermark update";
+inline constexpr char16_t kUpdateFinding[] = u"*** Finding valid watermark in '%s'...";
+inline constexpr char16_t kUpdateFound[] = u"*** ...Found %d valid watermarks in '%s'";
+inline constexpr char16_t kUpdateChecking[] = u"*** Starting Check file modified for '%s'...";
+inline constexpr char16_t kUpdateChecked[] = u"*** ...Check file modified complete for '%s'";
+inline constexpr char16_t kShowChangesSection[] = u"Show Changes";
+inline constexpr char16_t kShowChangesHead[] = u"Watermark information for design file:\n '%s'\n\n";
+inline constexpr char16_t kSelectChanged[] = u"Select added or modified elements";
+inline constexpr char16_t kInformationTitle[] = u"Watermark Information";
+inline constexpr char16_t kCrossLevelQuestion[] =
+    u"The watermark cross level:\n '%s'\nis not currently displayed in the active view. Do you wish to turn this level "
+    u"ON?";
 
 // --- marker and watermark searches, the valid-watermark table -------------------------------------
 inline constexpr char16_t kAbortMarkerSearch[] = u"Abort Marker cell verification ?";
@@ -216,5 +350,31 @@ inline constexpr char16_t kTooManyWatermarksDetail[] =
     u"seriously impair performance. Watermarks in excess of this limit are not guaranteed to be valid after "
     u"changes are made to the model. To fully verify all watermarks, run a Watermark Report in the Quorvex "
     u"Batch Processor.";
+
+// --- the watermark dialog and its verification -----------------------------------------------------
+inline constexpr char16_t kVerifyLogSection[] = u"Verify Watermark";
+inline constexpr char16_t kSeveralVerified[] =
+    u"NOTE: There are %d Watermark cells in this design file. Each watermark has been verified, but they can only "
+    u"be reviewed individually.";
+
+// --- marker cells: the library lookup and the interactive placement ---------------------------------
+inline constexpr char16_t kMarkerNotInLibraries[] =
+    u"WARNING: The marker cell '%s' could not be found in any of the cell libraries defined by 'MS_CELLLIST'.";
+inline constexpr char16_t kWatermarkNotInLibraries[] =
+    u"WARNING: The watermark cell '%s' could not be found in any of the cell libraries defined by 'MS_CELLLIST'."
+    u"\n\nNo watermark will be placed.";
+inline constexpr char16_t kPrivilegePlaceMarkers[] = u"Place Marker Cells";
+inline constexpr char16_t kPrivilegePlaceSignatureMarkers[] = u"Place Signature Marker Cells";
+inline constexpr char16_t kExistingCertifyMarker[] = u"Certify Marker cell '%s'";
+inline constexpr char16_t kExistingSignatureMarker[] = u"Signature Marker cell '%s'";
+inline constexpr char16_t kExistingSignatureCell[] = u"Signature cell '%s'";
+inline constexpr char16_t kTheMasterModel[] = u"the master model";
+inline constexpr char16_t kAnotherCertifyMarker[] =
+    u"A %s already exists in %s.\n\nAre you sure you wish to place another Certify Marker cell?";
+inline constexpr char16_t kAnotherSignatureMarker[] =
+    u"A %s already exists in %s.\n\nAre you sure you wish to place another Signature Marker cell?";
+inline constexpr char16_t kNoMarkerDefinition[] = u"Couldn't get Marker Cell definition";
+inline constexpr char16_t kPlaceMarkerPrompt[] = u"Place Marker Cell";
+inline constexpr char16_t kCannotPlaceMarker[] = u"ERROR: Can't place marker cell.";
 
 }  // namespace wmText

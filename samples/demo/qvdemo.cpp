@@ -8,6 +8,15 @@
 //                   the best candidate feature with its score and the mismatch text), then the
 //                   Conform end summary. The first drawing also prints who is logged in where.
 //
+//   qvdemo certify LIBRARY
+//                   certification and tamper detection on the active drawing: the certify cells
+//                   of LIBRARY become the logged-in user's (stamp QV_STAMP, marker QV_MARK), a
+//                   marker cell with its record is placed (what the user's marker placement
+//                   leaves), the product certifies the drawing (the run each report row of a
+//                   certification runs), one line is changed through the host, and the product
+//                   checks the drawing again: each run's rows and the watermark's state, status
+//                   and number of cross lines are printed.
+//
 //   qvdemo reportjob JOB
 //                   reads the report job (its settings and design files; the reader attaches its
 //                   report database), runs the report over the job's drawings, exports it to text, CSV,
@@ -18,7 +27,9 @@
 // reported as the application's error, so dgnhost exits non-zero.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Conform/conform.h"
@@ -33,10 +44,19 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportRun.h"
+#include "MicroStation/Watermark/certifyModel.h"
+#include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "MicroStation/Watermark/watermarkMarker.h"
+#include "MicroStation/Watermark/watermarkUserData.h"
 #include "qvDB/qvDB.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/app/AppLoader.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/text/HostAlloc.h"
+#include "qvCell/qvCell.h"
 #include "host/input/Keyins.h"
 #include "platform/rt_convert.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -165,6 +185,112 @@ void reportJob(WCharCP argument) {
   std::cout << "  Excel workbook: " << book << std::endl;
 }
 
+int printRow(WCharCP, WCharCP design, WCharCP status, WatermarkInfo const* info) {
+  std::cout << "  " << utf8(design) << ": " << utf8(status);
+  if (info)
+    std::cout << "  (placed by '" << utf8(info->placedBy) << "', " << info->masterElementCount
+              << " elements, checksum " << std::hex << std::uppercase << info->masterChecksum << std::dec << ")";
+  std::cout << std::endl;
+  return 0;
+}
+
+// The first cell of the active model that carries watermark records, with its record.
+UInt32 findWatermark(WatermarkInfo* info) {
+  DgnModelRefP model = mdlModelRef_getActive();
+  for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
+    MSElementDescrP d = nullptr;
+    if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0) continue;
+    const bool cell = d->el.GetType() == MSELM_TYPE_CellHeader && d->h.filePos == pos;
+    mdlElmdscr_freeAll(&d);
+    if (cell && watermarkUserData_readLinkages(pos, info, nullptr, nullptr, model, nullptr) == 0) return pos;
+    if (cell) watermarkUserData_free(info);
+  }
+  return 0;
+}
+
+// The watermark as a user sees it: its state, its status word and the lines of its cross.
+void printWatermark() {
+  WatermarkInfo info{};
+  const UInt32 pos = findWatermark(&info);
+  if (!pos) return fail("no watermark in the drawing");
+  MSElementDescrP d = nullptr;
+  int lines = 0;
+  if (mdlElmdscr_read(&d, pos, mdlModelRef_getActive(), false, nullptr) > 0)
+    for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next)
+      if (c->el.GetType() == MSELM_TYPE_Line) ++lines;
+  mdlElmdscr_freeAll(&d);
+  WChar kind[256] = u"", status[64] = u"", description[4096] = u"";
+  watermarkInfo_describe(&info, mdlModelRef_getActive(), uint32_t(std::time(nullptr)), kind, 256, status, 64,
+                         description, 4096);
+  const char* state = info.state == WATERMARK_STATE_VALID ? "valid" : info.state == WATERMARK_STATE_INVALIDATED
+                                                                          ? "invalidated by a change (crossed)"
+                                                                          : "invalidated";
+  std::cout << "  watermark cell '" << utf8(info.cellName) << "' at pos " << pos << ": " << utf8(kind) << ", "
+            << state << ", status " << utf8(status) << ", " << lines << " cross line(s)" << std::endl;
+  watermarkUserData_free(&info);
+}
+
+// The marker cell a user places where the watermark is to go: the cell with its marker record.
+bool placeMarker(DPoint3d origin) {
+  MSElementDescrP d = nullptr;
+  const DPoint3d scale{1, 1, 1};
+  if (qvCell_getElmDscr(&d, u"QV_MARK", &origin, &scale, nullptr, 0, 0, false, false) != 0 || !d) return false;
+  MarkerCellRecord record{};
+  const std::u16string user = rt::fromUtf8(gSettings.currentUser.cLoginNameA);
+  marker_buildInfo(&record, u"QV_STAMP", user.c_str(), nullptr, nullptr, false, false, false);
+  uint8_t* linkage = nullptr;
+  int length = 0;
+  bool ok = marker_buildUserLinkage(&record, &linkage, &length) == 0;
+  auto header = std::make_unique<MSElement>();
+  std::memcpy(header.get(), &d->el, size_t(d->el.ehdr.sizeWords) * 2);
+  ok = ok && mdlElement_appendAttributes(header.get(), length, linkage) == 0 &&
+       mdlElmdscr_replaceElement(&d, header.get()) == 0 && mdlElmdscr_add(d) != 0;
+  if (linkage) dlmSystem_mdlFree(linkage);
+  mdlElmdscr_freeAll(&d);
+  return ok;
+}
+
+// One line of the drawing changed through the host: its colour.
+bool changeALine() {
+  DgnModelRefP model = mdlModelRef_getActive();
+  for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
+    MSElementDescrP d = nullptr;
+    if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0) continue;
+    if (d->el.GetType() == MSELM_TYPE_Line && d->h.filePos == pos) {
+      const UInt32 colour = 3;
+      mdlElement_setSymbology(&d->el, &colour, nullptr, nullptr);
+      const bool ok = mdlElmdscr_rewriteInModel(d, pos, model) != 0;
+      mdlElmdscr_freeAll(&d);
+      if (ok) std::cout << "The line at pos " << pos << " gets colour " << colour << " through the host." << std::endl;
+      return ok;
+    }
+    mdlElmdscr_freeAll(&d);
+  }
+  return false;
+}
+
+void certify(WCharCP library) {
+  if (!library || !*library) return fail("certify: no cell library named");
+  if (!loginDialog_loggedIn()) return fail("not logged in (the start-up log in General.log says why)");
+  auto& u = gSettings.currentUser;
+  std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", utf8(library).c_str());
+  std::strcpy(u.cWatermarkCellA, "QV_STAMP");
+  std::strcpy(u.cCertMarkerCellA, "QV_MARK");
+  u.ulPrivileges |= USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
+  WChar attached[1024] = u"";
+  qvCell_attachLibrary(attached, library, nullptr, false, false);
+  WChar name[1024] = u"";
+  qvDgnFile_getDisplayName(name, mdlModelRef_getActive(), false, false);
+  if (!placeMarker({60000, -20000, 0})) return fail("the marker cell could not be placed");
+  std::cout << "Marker cell 'QV_MARK' placed in " << utf8(name) << "; certifying (stamp 'QV_STAMP'):" << std::endl;
+  if (certify_reportRow(u"Demo", name, name, true, true, printRow, u"Demo") != 0) return fail("certification failed");
+  printWatermark();
+  if (!changeALine()) return fail("no line to change");
+  std::cout << "Checking the certified drawing again:" << std::endl;
+  certify_reportRow(u"Demo", name, name, false, true, printRow, u"Demo");
+  printWatermark();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void MdlMain(int, WCharCP[]) {
@@ -172,6 +298,7 @@ extern "C" __attribute__((visibility("default"))) void MdlMain(int, WCharCP[]) {
   mdlSystem_getMdlAppInfo(mdlSystem_getCurrMdlDesc(), &info);
   mdlParse_loadCommandTable(info.resourceFile, "QVDEMO");
   static MdlCommandNumber const commands[] = {
-      {&report, 0x5201000000000000ull}, {&reportJob, 0x5202000000000000ull}, {nullptr, 0}};
+      {&report, 0x5201000000000000ull}, {&reportJob, 0x5202000000000000ull}, {&certify, 0x5203000000000000ull},
+      {nullptr, 0}};
   mdlSystem_registerCommandNumbers(commands);
 }

@@ -1,0 +1,474 @@
+// The certification run of a model: a drawing with a marker cell is certified (the marker gives
+// way to a watermark with the new record), checked again unchanged, then changed and checked:
+// the watermark is crossed, and stays crossed. The rows each case writes, the missing library
+// cell, a model without markers or watermarks, a failed conformance check and the key-in's
+// privilege test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Watermark/certifyModel.h"
+#include "MicroStation/Watermark/watermarkMarker.h"
+#include "MicroStation/Watermark/watermarkPlace.h"
+#include "MicroStation/Watermark/watermarkTesting.h"
+#include "MicroStation/Watermark/watermarkTexts.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/DgnFile.h"
+#include "host/dgn/mdlLevel.h"
+#include "host/geom/mdlView.h"
+#include "host/dgn/mdlReference.h"
+#include "host/dialog/MessageBox.h"
+#include "errorMsg/errorMsg.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvCell/qvCell.h"
+#include "qvStatus/qvStatus.h"
+
+using qv::kError;
+using namespace wmTest;
+
+namespace {
+
+struct Row {
+  std::u16string status;
+  bool withRecord;
+  int16_t state;
+};
+std::vector<Row> gRows;
+
+int writeRow(WCharCP, WCharCP, WCharCP status, WatermarkInfo const* info) {
+  gRows.push_back({status ? status : u"", info != nullptr, info ? info->state : int16_t(-1)});
+  return 0;
+}
+
+std::vector<std::u16string> statuses() {
+  std::vector<std::u16string> out;
+  for (Row const& r : gRows) out.push_back(r.status);
+  return out;
+}
+
+class Certification : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = gSettings;
+    gRows.clear();
+    dgnTest::FileBuilder lib(u"certify.cel");
+    lib.AddCellModel(u"QV_STAMP", u"", false).Shape({{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {0, 20, 0}, {0, 0, 0}});
+    lib.AddCellModel(u"QVMARK", u"", false).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+    ASSERT_EQ(lib.Write(dir_ / "certify.cel"), 0);
+    auto& u = gSettings.currentUser;
+    std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", (dir_ / "certify.cel").c_str());
+    std::strcpy(u.cWatermarkCellA, "QV_STAMP");
+    std::strcpy(u.cCertMarkerCellA, "QVMARK");
+    std::strcpy(u.cFullNameA, "Anna Keller");
+    u.ulPrivileges = USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
+    gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;
+    line = w.m.Line({0, 0, 0}, {10, 0, 0});
+    w.m.Line({0, 5, 0}, {10, 5, 0});
+    w.m.CellOfThree(u"TREE", {20, 0, 0});
+    MarkerCellRecord r{};
+    marker_buildInfo(&r, u"QV_STAMP", u"Anna Keller", nullptr, nullptr, false, false, false);
+    w.placeMarker(u"QVMARK", r, {40, 0, 0});
+    marker = w.pos;
+    WChar name[512] = u"";
+    mdlModelRef_getDisplayName(mdlModelRef_getActive(), name, 512, u", ");
+    display = name;
+    watermark_setCurrentChecksumOptions(&options);
+  }
+  void TearDown() override {
+    gSettings = saved_;
+    certify_clearInProgress();
+  }
+
+  CertifyRun run(bool place, bool passed) {
+    CertifyRun r{};
+    r.modelName = r.masterName = display.c_str();
+    r.report = &report;
+    r.user = &gSettings.currentUser;
+    r.reason = u"Demo";
+    r.settings = &settings;
+    r.replaceExisting = true;
+    r.place = place;
+    r.passed = passed;
+    r.examineExisting = true;
+    r.watermarksFound = &found;
+    r.matchingMarkers = &markers;
+    r.markerSwitch = true;
+    r.invalidateOnFailure = true;
+    r.options = &options;
+    r.nestingDepth = -1;
+    return r;
+  }
+
+  // The watermark cells of the model: position and state of each.
+  std::vector<std::pair<UInt32, int>> watermarks() {
+    std::vector<std::pair<UInt32, int>> out;
+    for (UInt32 p = 1; p < 10000; ++p) {
+      MSElementDescrP d = nullptr;
+      if (mdlElmdscr_read(&d, p, w.m.Ref(), false, nullptr) <= 0) continue;
+      const bool cell = d->el.GetType() == MSELM_TYPE_CellHeader && d->h.filePos == p;
+      mdlElmdscr_freeAll(&d);
+      if (!cell) continue;
+      WatermarkInfo info;
+      if (watermarkUserData_readLinkages(p, &info, nullptr, nullptr, w.m.Ref(), nullptr) == 0)
+        out.emplace_back(p, info.state);
+      watermarkUserData_free(&info);
+    }
+    return out;
+  }
+
+  // Components of the cell at pos.
+  int components(UInt32 pos) {
+    MSElementDescrP d = nullptr;
+    if (mdlElmdscr_read(&d, pos, w.m.Ref(), false, nullptr) <= 0) return -1;
+    int n = 0;
+    for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) ++n;
+    mdlElmdscr_freeAll(&d);
+    return n;
+  }
+
+  rt::testing::TempDir dir_;
+  Watermarked w;
+  UInt32 line = 0, marker = 0;
+  std::u16string display;
+  CertifyReport report{u"1", nullptr, writeRow};
+  CertifySettings settings{};
+  QVLIB_CHECKSUMOPTIONS options{};
+  int found = 0, markers = 0;
+  DICTIONARY_SETTINGS saved_;
+};
+
+TEST_F(Certification, CertifyThenTamperThenCheckCrossesTheWatermark) {
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  ASSERT_EQ(statuses(), std::vector<std::u16string>{wmText::kResultCertified});
+  EXPECT_TRUE(gRows[0].withRecord);
+  EXPECT_EQ(markers, 1);
+  EXPECT_FALSE(certify_isInProgress()) << "the run gives the mark back";
+  auto placed = watermarks();
+  ASSERT_EQ(placed.size(), 1u) << "one watermark at the one marker";
+  EXPECT_EQ(placed[0].second, WATERMARK_STATE_VALID);
+  MSElementDescrP gone = nullptr;
+  EXPECT_LE(mdlElmdscr_read(&gone, marker, w.m.Ref(), false, nullptr), 0) << "the marker gives way";
+  mdlElmdscr_freeAll(&gone);
+
+  // Unchanged, the check passes (the marker named by the user is gone, which is a row of its own).
+  const std::u16string missingMarker = u"MISSING MARKER CELL 'QVMARK'";
+  gRows.clear();
+  CertifyRun check = run(false, true);
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultCertified}));
+  EXPECT_EQ(found, 1);
+  const int before = components(placed[0].first);
+
+  // One element changed through the host: the check fails and crosses the watermark once.
+  ASSERT_NE(recolour(line, w.m.Ref(), 5), 0u);
+  gRows.clear();
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultMasterModified}));
+  const auto crossed = watermarks();
+  ASSERT_EQ(crossed.size(), 1u);
+  EXPECT_EQ(crossed[0].second, WATERMARK_STATE_INVALIDATED);
+  EXPECT_EQ(components(crossed[0].first), before + 1) << "one diagonal";
+
+  // A crossed watermark is not valid again: the next check reports it without crossing twice.
+  gRows.clear();
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  ASSERT_EQ(gRows.size(), 2u);
+  EXPECT_EQ(gRows[1].status, wmText::kResultMasterModified);
+  EXPECT_EQ(components(watermarks()[0].first), before + 1);
+}
+
+TEST_F(Certification, AModelThatFailedConformanceIsReportedAndItsWatermarkDoubleCrossed) {
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  const UInt32 pos = watermarks()[0].first;
+  const int before = components(pos);
+  gRows.clear();
+  gSettings.config.bReportDoublecrossOnFail = 1;
+  CertifyRun failed = run(false, false);
+  EXPECT_EQ(certify_certifyModel(&failed), 0);
+  // The new record of the failing master, then the valid watermark it invalidates.
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{u"MISSING MARKER CELL 'QVMARK'", wmText::kResultErrorsFound,
+                                                     wmText::kResultErrorsFound}));
+  const auto after = watermarks();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].second, WATERMARK_STATE_CONFORM_FAILED);
+  EXPECT_EQ(components(after[0].first), before + 2) << "both diagonals";
+}
+
+TEST_F(Certification, RowsOfRunsThatPlaceNothing) {
+  struct Case {
+    const char* name;
+    const char* watermarkCell;
+    bool removeMarker;
+    bool place;
+    std::vector<std::u16string> rows;
+  };
+  const std::u16string missingNamed = u"MISSING MARKER CELL 'QVMARK'";
+  const Case cases[] = {
+      {"library without the watermark cell", "NO_SUCH_STAMP", false, true, {wmText::kRowMissingLibCell}},
+      {"checking a model with a marker and no watermark", "QV_STAMP", false, false, {wmText::kRowNoWatermark}},
+      {"no marker and no watermark", "QV_STAMP", true, true, {missingNamed, wmText::kRowMissingMarker}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRows.clear();
+    std::strcpy(gSettings.currentUser.cWatermarkCellA, c.watermarkCell);
+    if (c.removeMarker) mdlElement_deleteInModel(marker, w.m.Ref());
+    CertifyRun r = run(c.place, true);
+    EXPECT_EQ(certify_certifyModel(&r), 0);
+    EXPECT_EQ(statuses(), c.rows);
+    EXPECT_TRUE(watermarks().empty());
+  }
+}
+
+// Certifying again where a watermark stands: it is replaced at its place, or skipped by the
+// settings; a watermark of another cell name is never replaced, and its differing settings are
+// an alert (a row in a batch run, or nothing when differing settings stop interactive runs only).
+TEST_F(Certification, ExistingWatermarksAreReplacedSkippedOrComparedBySettings) {
+  CertifyRun first = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&first), 0);
+  const std::u16string missingMarker = u"MISSING MARKER CELL 'QVMARK'";
+  struct Case {
+    const char* name;
+    bool replace;
+    std::vector<std::u16string> rows;
+  };
+  const Case cases[] = {
+      {"replaced", true, {missingMarker, wmText::kResultCertified}},
+      {"kept by the settings", false, {missingMarker, wmText::kRowSkippedBySettings}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRows.clear();
+    CertifyRun again = run(true, true);
+    again.replaceExisting = c.replace;
+    EXPECT_EQ(certify_certifyModel(&again), 0);
+    EXPECT_EQ(statuses(), c.rows);
+    const auto now = watermarks();
+    ASSERT_EQ(now.size(), 1u) << "never two watermarks at one place";
+    EXPECT_EQ(now[0].second, WATERMARK_STATE_VALID);
+  }
+
+  // A valid watermark of another name, certified with metadata (the run checks none).
+  ASSERT_NE(addSampleWatermark(u"OLD_STAMP", {80, 0, 0}), 0u);
+  gSettings.config.iReportRefsNestlevel = 2;  // the old watermark's nesting depth
+  settings.cellExclusions = u"TITLE*,NORTH";  // and its exclusion cells
+  int skipped = 0;
+  for (bool stopInteractive : {false, true}) {
+    SCOPED_TRACE(stopInteractive);
+    gSettings.config.bCertifyNoDifferingStgs = stopInteractive;
+    gRows.clear();
+    CertifyRun again = run(true, true);
+    again.skipped = &skipped;
+    EXPECT_EQ(certify_certifyModel(&again), 0);
+    // The found watermarks come in file order, which the replacement changes.
+    std::vector<std::u16string> want = {missingMarker, wmText::kResultCertified, u"WATERMARK OLD_STAMP SKIPPED"};
+    if (!stopInteractive) want.push_back(wmText::kRowDifferingSettings);
+    std::vector<std::u16string> got = statuses();
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+  }
+  EXPECT_EQ(skipped, 2);
+  EXPECT_EQ(watermarks().size(), 2u);
+
+  // Another nesting depth than the old watermark's: an alert, and the new watermark takes its
+  // depth so that the old one stays valid.
+  gSettings.config.iReportRefsNestlevel = 0;
+  gRows.clear();
+  CertifyRun deeper = run(true, true);
+  deeper.nestingDepth = 0;
+  EXPECT_EQ(certify_certifyModel(&deeper), 0);
+  const std::vector<std::u16string> rows = statuses();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), wmText::kRowDifferingSettings), 1)
+      << "the depth; the metadata alert stays silent in a batch run that stops interactive ones";
+  int stamps = 0;
+  for (auto const& [pos, state] : watermarks()) {
+    WatermarkInfo info;
+    ASSERT_EQ(watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, w.m.Ref(), nullptr), 0);
+    if (std::u16string(info.cellName) == u"QV_STAMP") {
+      ++stamps;
+      EXPECT_EQ(info.nestingDepth, 2);
+    }
+    watermarkUserData_free(&info);
+  }
+  EXPECT_EQ(stamps, 1);
+}
+
+// Update all after a change: with instant invalidation the file is checked and the watermark
+// crossed; without it the valid watermarks are only read again. Either way the block is lifted.
+TEST_F(Certification, UpdateAllChecksTheFileOnlyWithInstantInvalidation) {
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  ASSERT_NE(recolour(line, w.m.Ref(), 7), 0u);
+  for (bool instant : {false, true}) {
+    SCOPED_TRACE(instant);
+    gSettings.config.bWatermarksInstantinvalidate = instant;
+    watermark_blockWatermarkUpdateAll();
+    watermark_updateAll();
+    EXPECT_FALSE(watermark_checkWatermarkUpdateAllBlocked());
+    const auto now = watermarks();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].second, instant ? WATERMARK_STATE_INVALIDATED : WATERMARK_STATE_VALID);
+  }
+  EXPECT_EQ(certify_checkFileModified(nullptr), kError);
+}
+
+// After a rejection in an interactive session the cross level, when the active view hides it,
+// is offered and switched on by Yes.
+TEST_F(Certification, TheHiddenCrossLevelIsOfferedAfterARejection) {
+  LevelId level = 0;
+  ASSERT_EQ(mdlSystem_getActiveDgnFile()->GetLevelCache().Create(u"WM-Cross", -1, &level), DGN_SUCCESS);
+  std::strcpy(gSettings.config.watermarkCrossSymbology.levelName, "WM-Cross");
+  const int view = mdlView_getCurrent();
+  ERRORMSG_MODE graphics{};
+  graphics.graphicsActive = 1;
+  errorMsg_setMode(&graphics);
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.runtime.bBatchActive = 0;
+  for (int answer : {ACTIONBUTTON_NO, ACTIONBUTTON_YES}) {
+    SCOPED_TRACE(answer);
+    ASSERT_EQ(mdlView_setLevelDisplay(w.m.Ref(), view, level, false), 0);
+    dlgHost_pushAnswer(answer);
+    EXPECT_EQ(watermark_askCrossLevelOn(), answer == ACTIONBUTTON_YES);
+    EXPECT_EQ(bool(mdlView_getLevelDisplay(w.m.Ref(), view, level, LEVEL_DISPLAY_TYPE_View)),
+              answer == ACTIONBUTTON_YES);
+    EXPECT_EQ(dlgHost_pendingAnswerCount(), 0) << "asked once";
+  }
+  EXPECT_FALSE(watermark_askCrossLevelOn()) << "a displayed level is not asked about";
+  ERRORMSG_MODE none{};
+  errorMsg_setMode(&none);
+  dlgHost_reset();
+}
+
+// A master on disk with a line, the given number of attachments of ref.dgn (one line) and the
+// marker cell, opened as the active design file.
+void openMasterWithReferences(std::string const& dir, int references, std::u16string& display) {
+  dgnTest::FileBuilder ref(u"ref.dgn");
+  ref.Model().Line({0, 0, 0}, {1, 0, 0});
+  ASSERT_EQ(ref.Write(dir + "/ref.dgn"), 0);
+  dgnTest::FileBuilder master(u"master.dgn");
+  master.Model().Line({0, 0, 0}, {10, 0, 0});
+  for (int i = 0; i < references; ++i) master.Reference(u"ref.dgn", nullptr, dgnTest::wide("R" + std::to_string(i)).c_str());
+  ASSERT_EQ(master.Write(dir + "/master.dgn"), 0);
+  dgnHost_resetSession();
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(dir + "/master.dgn").c_str()), 0);
+  dgnTest::ModelBuilder m(*mdlModelRef_getDgnModel(mdlModelRef_getActive()));
+  const UInt32 cell = m.CellOfThree(u"QVMARK", {40, 0, 0});
+  MarkerCellRecord record{};
+  marker_buildInfo(&record, u"QV_STAMP", u"Anna Keller", nullptr, nullptr, false, false, false);
+  uint8_t* b = nullptr;
+  int n = 0;
+  ASSERT_EQ(watermarkUserData_buildMarker(&record, &b, &n), 0);
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, cell, m.Ref(), false, nullptr), 0);
+  appendTo(d, {take(b, n)});
+  ASSERT_NE(mdlElmdscr_rewriteInModel(d, cell, m.Ref()), 0u);
+  mdlElmdscr_freeAll(&d);
+  WChar name[512] = u"";
+  mdlModelRef_getDisplayName(mdlModelRef_getActive(), name, 512, u", ");
+  display = name;
+}
+
+// A master with 255 references is certified over all of them; with 256 the last one is not
+// scanned, the limit is a row of its own and the certification goes on over what was scanned.
+TEST_F(Certification, TheReferenceLimitIsARowAndTheRunGoesOn) {
+  for (int references : {255, 256}) {
+    SCOPED_TRACE(references);
+    openMasterWithReferences(dir_.path(), references, display);
+    gRows.clear();
+    CertifyRun place = run(true, true);
+    place.checkReferences = true;
+    EXPECT_EQ(certify_certifyModel(&place), 0);
+    std::vector<std::u16string> want;
+    if (references == 256) want.push_back(wmText::kRowExceeded);
+    want.push_back(wmText::kResultCertified);
+    EXPECT_EQ(statuses(), want);
+  }
+  dgnHost_resetSession();
+}
+
+// A master certified with its reference checks as certified; a reference attached since then
+// fails the check by its own text.
+TEST_F(Certification, AReferenceAttachedAfterCertificationFailsTheCheck) {
+  openMasterWithReferences(dir_.path(), 1, display);
+  CertifyRun place = run(true, true);
+  place.checkReferences = true;
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  const std::u16string missingMarker = u"MISSING MARKER CELL 'QVMARK'";
+  CertifyRun check = run(false, true);
+  check.checkReferences = true;
+  gRows.clear();
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultCertified}));
+  ASSERT_EQ(mdlRefFile_attach(nullptr, mdlModelRef_getActive(), dgnTest::wide(dir_ / "ref.dgn").c_str(), nullptr,
+                              u"Later", nullptr, 1.0, 1),
+            0);
+  gRows.clear();
+  EXPECT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, u"FAILED: 1 REF(s) ATTACHED"}));
+  dgnHost_resetSession();
+}
+
+TEST_F(Certification, TheKeyInNeedsBothPrivilegesAndForcesTheCertifySettings) {
+  auto& r = gSettings.dialog.report;
+  auto& scan = gSettings.dialog.conform.scanType;
+  gSettings.currentUser.ulPrivileges = USERPRIV_Certify;
+  r.iCertify = 1;
+  scan.iLinear = 0;
+  EXPECT_EQ(certify_cmd(true), 0);
+  EXPECT_EQ(r.iCertify, 0) << "without Place Marker Cells nothing is prepared";
+  EXPECT_EQ(scan.iLinear, 0);
+
+  gSettings.currentUser.ulPrivileges = USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
+  gSettings.dialog.conform.iClipFence = 1;
+  EXPECT_EQ(certify_cmd(true), 0);
+  EXPECT_EQ(r.iCertify, 1);
+  EXPECT_EQ(r.iWaterMarks, 1);
+  EXPECT_EQ(scan.iLinear, 1) << "every element type is scanned";
+  EXPECT_EQ(gSettings.dialog.conform.iClipFence, 0);
+  EXPECT_EQ(gSettings.dialog.conform.biClipFenceCleared, 1) << "the fence returns after the run";
+
+  // Interactively (the confirmation switched off by its do-not-show choice): a cancelled warning
+  // about the scan types forces nothing.
+  ERRORMSG_MODE graphics{};
+  graphics.graphicsActive = 1;
+  errorMsg_setMode(&graphics);
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.runtime.bBatchActive = 0;
+  r.watermarkOpts.iReplaceWaterMark = 0;
+  gSettings.dialog.prompts.disabled.iBatchCommandPrompt = 1;
+  struct Case {
+    const char* name;
+    std::vector<int> answers;
+    int certify;
+  };
+  const Case cases[] = {
+      {"scan-type warning cancelled", {ACTIONBUTTON_CANCEL}, 0},
+      {"scan-type warning accepted", {ACTIONBUTTON_OK}, 1},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    r.iCertify = 0;
+    scan.iLinear = 0;
+    for (int a : c.answers) dlgHost_pushAnswer(a);
+    EXPECT_EQ(certify_cmd(false), 0);
+    EXPECT_EQ(dlgHost_pendingAnswerCount(), 0);
+    EXPECT_EQ(r.iCertify, c.certify);
+    EXPECT_EQ(scan.iLinear, c.certify);
+  }
+  ERRORMSG_MODE none{};
+  errorMsg_setMode(&none);
+  dlgHost_reset();
+}
+
+}  // namespace
