@@ -5,6 +5,6 @@ namespace wmSignText {
 
 inline constexpr char16_t kWrongPassword[] = u"ERROR: The password for user '%s' is incorrect.";
 inline constexpr char16_t kPrivilegeSignDrawing[] = u"Sign Drawing";
-inline constexpr char16_t kNoSigner[] = u"Signing drawings is not available in this installation.";
+inline constexpr char16_t kLogSection[] = u"Sign Drawing";
 
 }  // namespace wmSignText
