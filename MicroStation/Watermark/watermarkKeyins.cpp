@@ -7,6 +7,7 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkKeyinsTexts.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
@@ -23,7 +24,9 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "qvStatus/qvStatus.h"
 
+using qv::kError;
 namespace T = wmKeyinText;
 
 namespace {
@@ -64,9 +67,45 @@ void eachWatermark(F&& visit) {
   }
 }
 
+// The watermark the find key-ins found last and the position their next search starts from.
+struct Selected {
+  UInt32 filePos = 0, next = 0;
+  DgnModelRefP model = nullptr;
+};
+Selected gSelected;
+
+int findFrom(UInt32 start, DgnModelRefP model) {
+  UInt32 pos = start;
+  DgnModelRefP found = model;
+  const int status = watermarkRead_findAndDisplay(&pos, &found, gSettings.tools.Scan.SearchRefFiles != 0, nullptr);
+  if (status == 0) gSelected = {pos, pos + 1, found};
+  return status;
+}
+
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT int watermarkKeyins_findFirst(void) {
+  return rt::guarded<int>(kError, [&] {
+    gSelected = {};
+    return findFrom(0, mdlModelRef_getActive());
+  });
+}
+
+QV_EXPORT int watermarkKeyins_findNext(void) {
+  if (!gSelected.filePos || !gSelected.next) return kError;
+  return rt::guarded<int>(kError, [&] { return findFrom(gSelected.next, gSelected.model); });
+}
+
+QV_EXPORT bool watermarkKeyins_selected(UInt32* filePos, DgnModelRefP* model) {
+  if (filePos) *filePos = gSelected.filePos;
+  if (model) *model = gSelected.model;
+  return gSelected.filePos != 0;
+}
+
+QV_EXPORT void cmd_quorvex_watermark_findfirst(WCharCP) { watermarkKeyins_findFirst(); }
+QV_EXPORT void cmd_quorvex_watermark_findnext(WCharCP) { watermarkKeyins_findNext(); }
 
 QV_EXPORT int watermarkKeyins_removeAll(void) {
   if (!allowed()) return -1;

@@ -4,6 +4,7 @@
 // and signing do; they and the restart are written to the general log.
 #pragma once
 
+#include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {
@@ -17,6 +18,16 @@ int watermarkKeyins_removeAll(void);
 // number of crosses removed, or -1 without the privilege.
 int watermarkKeyins_removeInvalidation(void);
 
+// Find first (03 1E 05): the first watermark cell of the active model (and its references with
+// the Scan setting SearchRefFiles) shown in the watermark dialog and selected. Find next
+// (03 1E 06): only with a selected one, the next from there. 0 when one was shown, else 32768.
+int watermarkKeyins_findFirst(void);
+int watermarkKeyins_findNext(void);
+// The watermark the find key-ins selected; false without one.
+bool watermarkKeyins_selected(UInt32* filePos, DgnModelRefP* model);
+
+void cmd_quorvex_watermark_findfirst(WCharCP unparsed);
+void cmd_quorvex_watermark_findnext(WCharCP unparsed);
 void cmd_quorvex_watermark_removeall(WCharCP unparsed);
 void cmd_quorvex_watermark_removeinvalidation(WCharCP unparsed);
 // True for a user with the Certify or Administrator privilege; else the missing privilege is

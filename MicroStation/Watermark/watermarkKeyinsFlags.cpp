@@ -1,9 +1,13 @@
 // watermarkKeyinsFlags: the checking-flags list of a watermark (watermarkKeyinsFlags.h).
 #include "MicroStation/Watermark/watermarkKeyinsFlags.h"
 
+#include "MicroStation/Watermark/watermarkFind.h"
+#include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkKeyinsTexts.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialogMsgBox.h"
@@ -16,7 +20,6 @@ namespace T = wmKeyinText;
 
 namespace {
 
-WatermarkSelectionSource gSelection = nullptr;
 constexpr int kIconOn = 39210, kIconOff = 39209;
 
 struct Row {
@@ -71,8 +74,6 @@ QV_EXPORT std::u16string watermarkKeyinsFlags_text(WatermarkInfo const& w) {
 
 extern "C" {
 
-QV_EXPORT void watermarkKeyinsFlags_setSelectionSource(WatermarkSelectionSource source) { gSelection = source; }
-
 QV_EXPORT int watermarkKeyinsFlags_showAt(UInt32 filePos, DgnModelRefP model) {
   return rt::guarded<int>(kError, [&]() -> int {
     WatermarkInfo info{};
@@ -104,9 +105,9 @@ QV_EXPORT int watermarkKeyinsFlags_showAt(UInt32 filePos, DgnModelRefP model) {
 }
 
 QV_EXPORT void watermarkDialog_showFlags(void) {
-  UInt32 pos = 0;
-  DgnModelRefP model = nullptr;
-  if (gSelection && gSelection(&pos, &model)) watermarkKeyinsFlags_showAt(pos, model);
+  if (!mdlDialog_find(WATERMARK_DIALOG_ID, nullptr) || !gWatermarkDialog.filePos) return;
+  watermarkKeyinsFlags_showAt(gWatermarkDialog.filePos,
+                              gWatermarkDialog.model ? gWatermarkDialog.model : mdlModelRef_getActive());
 }
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkKeyins.h"
 #include "MicroStation/Watermark/watermarkKeyinsFlags.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
@@ -17,6 +18,11 @@
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlUndo.h"
+#include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/input/CommandState.h"
+#include "host/resource/ResourceFile.h"
+#include "platform/rt_convert.h"
 #include "host/input/InputQueue.h"
 #include "host/output/MessageCenter.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -155,6 +161,48 @@ TEST(WatermarkFlags, TheListNamesEveryFlagInOrderWithItsValue) {
   // Without later additions the first row tells the 4.01 flags.
   info.checkFlags = 0;
   EXPECT_EQ(watermarkKeyinsFlags_text(info).rfind(u"0,Contains version 4.01.00 additions,", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Find first and next over two watermark cells, the watermark dialog from the plug-in's
+// resources.
+struct Finding : Keyins {
+  RscFileHandle file = nullptr;
+  void SetUp() override {
+    Keyins::SetUp();
+    dlgHost_setMode(DLGHOST_MODE_BATCH);
+    ASSERT_EQ(mdlResource_openFile(&file, rt::fromUtf8(QV_PLUGIN_RESOURCES).c_str(), RSC_READONLY), 0);
+  }
+  void TearDown() override {
+    mdlState_startDefaultCommand();
+    if (MSDialogP db = mdlDialog_find(WATERMARK_DIALOG_ID, nullptr)) mdlDialog_closeDialog(db);
+    mdlResource_closeFile(file);
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    Keyins::TearDown();
+  }
+};
+
+TEST_F(Finding, FindFirstThenNextStepThroughTheWatermarks) {
+  UInt32 pos = 0;
+  EXPECT_EQ(watermarkKeyins_findNext(), 32768);   // nothing selected yet
+  const UInt32 first = wmTest::addSampleWatermark(u"WMARK", {0, 0, 0});
+  const UInt32 second = wmTest::addSampleWatermark(u"WMARK", {80, 0, 0});
+  ASSERT_EQ(watermarkKeyins_findFirst(), 0);
+  ASSERT_TRUE(watermarkKeyins_selected(&pos, nullptr));
+  EXPECT_EQ(pos, first);
+  ASSERT_EQ(watermarkKeyins_findNext(), 0);
+  watermarkKeyins_selected(&pos, nullptr);
+  EXPECT_EQ(pos, second);
+  EXPECT_EQ(gWatermarkDialog.filePos, second);
+  EXPECT_EQ(watermarkKeyins_findNext(), 32768);   // past the last one: the selection stays
+  watermarkKeyins_selected(&pos, nullptr);
+  EXPECT_EQ(pos, second);
+  ASSERT_EQ(watermarkKeyins_findFirst(), 0);
+  watermarkKeyins_selected(&pos, nullptr);
+  EXPECT_EQ(pos, first);
 }
 
 }  // namespace
