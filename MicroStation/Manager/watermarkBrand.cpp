@@ -257,7 +257,13 @@ QV_EXPORT int branding_loadFromModel(DgnModelRefP, int, bool renameFirst, bool r
     if (!branded) bStd = curStd, bDisc = curDisc, bDb = curDb;
     if (loggedIn && login.Type == LOGINTYPE_Database && !qvDB_isConnected()) {
       const std::u16string name = !bDb.empty() ? bDb : bDisc;
-      if (watermarkBrand::isPlainName(name)) qvDB_attachDatabase(name.c_str(), dsnDirs.c_str());
+      // A name the drawing brings is attached only as a file DSN of the configured folders; the
+      // login's own names as they are.
+      const bool own = !branded || name == curDb || name == curDisc;
+      WChar path[256] = {};
+      if (watermarkBrand::isPlainName(name) &&
+          (own || (!dsnDirs.empty() && qvDB_findFileDSN(path, name.c_str(), dsnDirs.c_str()) == 0)))
+        qvDB_attachDatabase(name.c_str(), dsnDirs.c_str());
     }
     if (!branded || cfg.bBrandingDisableAutoload) return 0;
     int status = 0;
@@ -283,7 +289,8 @@ QV_EXPORT int branding_loadFromModel(DgnModelRefP, int, bool renameFirst, bool r
       } else {
         databaseTried = true;
         WChar path[256] = {};
-        if (watermarkBrand::isPlainName(bDb) && qvDB_findFileDSN(path, bDb.c_str(), dsnDirs.c_str()) == 0) {
+        if (watermarkBrand::isPlainName(bDb) && !dsnDirs.empty() &&
+            qvDB_findFileDSN(path, bDb.c_str(), dsnDirs.c_str()) == 0) {
           const int rc = qvDB_attachDatabase(bDb.c_str(), dsnDirs.c_str());
           if (rc == 0) login.Type = LOGINTYPE_Database, setLogin(login.cDatabaseNameA, bDb), databaseAttached = true;
           else status = rc, flag();

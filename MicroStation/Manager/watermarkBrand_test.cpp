@@ -239,4 +239,17 @@ TEST_F(Loading, WithAutoloadOffABrandedModelLoadsNothing) {
   EXPECT_EQ(dlgHost_shownCount(), 0);
 }
 
+TEST_F(Loading, ADrawingsDatabaseIsAttachedOnlyAsAConfiguredFileDsn) {
+  // A database login that lost its connection, with a drawing branded for another database and
+  // no file DSN folders: the drawing's name is not attached (no system DSN by a file's word).
+  ASSERT_EQ(dgnData_storeDisciplineInDGN(u"Current", u"", u"Remote", u"Roads", u"1.0", u"x", u"0"), 0);
+  gSettings.login.Type = LOGINTYPE_Database;
+  std::strcpy(gSettings.login.cDatabaseNameA, "Mine");
+  login_setLoggedInForTests(true, false);
+  gSettings.config.bBrandingDisableAutoload = 1;
+  EXPECT_EQ(branding_loadFromModel(nullptr, 0, false, true, nullptr), 0);
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  EXPECT_STREQ(gSettings.login.cDatabaseNameA, "Mine");
+}
+
 }  // namespace
