@@ -25,6 +25,7 @@
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
+#include "MicroStation/Manager/watermarkBrand.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
@@ -214,9 +215,13 @@ QV_EXPORT int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bo
 
 QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool importOptionA, bool importOptionB,
                           bool brandingOption, bool offerSuggestionReview, bool includeLocked, bool noAutoBrand) {
-  (void)brandingOption;
   (void)offerSuggestionReview;
   return rt::guarded(kError, [&]() -> int {
+    // The model's branding may switch the standard, discipline or database first; a branding
+    // that cannot be used leaves the choice to the user.
+    bool failed = false;
+    branding_loadFromModel(mdlModelRef_getActive(), brandingOption, true, importOptionA, &failed);
+    if (failed) autoSelect = false;
     auto const& login = gSettings.login;
     auto& ftm = gSettings.dialog.ftm;
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();

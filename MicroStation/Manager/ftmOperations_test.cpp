@@ -227,6 +227,8 @@ TEST_F(FtmNative, TheBrandedTablesOpenAutomaticallyAndAMissingOneBringsTheDialog
   ftm_findTableByName(list, u"Signs")->selectedMark = 1;
   ASSERT_EQ(ftm_brandSelected(list, "Std", "", "Civil", false), 0);
   qvList_destroy(&list);
+  // Logged in to the branded standard: the branding has nothing to switch.
+  std::strcpy(gSettings.login.cStandardA, "Std");
 
   gShown = 0;
   ftmDialog_setRunner(pickTables);

@@ -1,18 +1,20 @@
 // Fuzz target of the manager's readers of outside text: the input's first line is a stamp from a
 // dictionary header ("<date> by <user>."), the second a table name (the name rule, the plain-name
 // rule, the free name), the third a "Match_Types" code list (the new list of every cleaned feature
-// type). Seeds: tests/fuzz/fuzz_ftmnames.
+// type), the fourth a branding rules text (its rules and the plain-name test of each part).
+// Seeds: tests/fuzz/fuzz_ftmnames.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Manager/watermarkBrand.h"
 #include "platform/rt_convert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  std::string lines[3];
+  std::string lines[4];
   size_t pos = 0;
   for (std::string& line : lines) {
     if (pos > text.size()) break;
@@ -31,5 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   WChar out[256];
   for (int type : {FTM_CLEAN_Cells, FTM_CLEAN_Lines, FTM_CLEAN_Shapes, FTM_CLEAN_Texts, FTM_CLEAN_Dimensions})
     ftm_buildCleanMatchTypes(out, 256, type, codes.c_str());
+  for (watermarkBrand::Rule const& rule : watermarkBrand::parseRules(rt::fromUtf8(lines[3])))
+    for (int k = 0; k < 3; ++k) watermarkBrand::isPlainName(rule.search[k]), watermarkBrand::isPlainName(rule.replace[k]);
   return 0;
 }

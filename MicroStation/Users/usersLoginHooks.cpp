@@ -344,7 +344,9 @@ QV_EXPORT void loginHooks_text(DialogItemMessage* m) {
   if (!field) return;
   rt::guarded([&] {
     MSDialogP db = m->db;
-    const bool loginField = field->id == LOGINDIALOG_Password;
+    // The log-in dialog's own password field; the signing prompt shares its id and buffer but
+    // keeps its OK button whatever the login state.
+    const bool loginField = field->id == LOGINDIALOG_Password && mdlDialog_getId(db) == LOGINDIALOG_Id;
     m->msgUnderstood = true;
     switch (m->messageType) {
       case DITEM_MESSAGE_KEYSTROKE:

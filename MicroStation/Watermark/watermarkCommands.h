@@ -12,7 +12,7 @@
 
 #define QV_WATERMARK_COMMANDS(ROW, AGAIN) \
   ROW(0x0311130000000000ull, cmd_quorvex_tools_findvalidwatermarks) \
-  ROW(0x0311150000000000ull, cmd_0x03111500) \
+  ROW(0x0311150000000000ull, newHisto_showDialogCmd) \
   ROW(0x031a050000000000ull, cmd_quorvex_dialog_watermarking) \
   ROW(0x031e010000000000ull, cmd_quorvex_watermark_placecertifymarker) \
   ROW(0x031e020000000000ull, cmd_quorvex_watermark_placesignaturemarker) \
@@ -30,7 +30,7 @@
 
 
 #define QV_WATERMARK_HOOKS(HOOK) \
-  HOOK(41066, hook_41066) \
+  HOOK(41066, watermarkDialog_toolboxHook) \
   HOOK(41079, histoHooks_dialogHook) \
   HOOK(41080, histoHooks_itemHook) \
 
