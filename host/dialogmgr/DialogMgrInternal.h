@@ -161,6 +161,12 @@ DialogMessage sendDialog(Dialog& d, int type, void (*fill)(DialogMessage&, void*
 DialogItemMessage sendItem(Item& it, int type, void (*fill)(DialogItemMessage&, void*) = nullptr,
                            void* data = nullptr);
 
+// A combo box whose choices (the definition's "options") stand for the numbers it is bound to:
+// it shows a choice's label and stores its value.
+bool hasNumberChoices(const Item& it);
+// The value of the choice labelled text; false when no enabled choice has that label.
+bool choiceValue(const Item& it, const std::u16string& text, Int64* value);
+
 // What a user does (the script runs these).
 int userSetValue(Item& it, const Val& v);   // value, 55, store, 71
 int userToggle(Item& it);

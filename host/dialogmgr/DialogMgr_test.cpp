@@ -332,6 +332,54 @@ TEST_F(DialogMgrTest, AComboBoxOwnsItsStringListUntilItIsTakenBack) {
   EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_comboBoxSetStrListP(nullptr, nullptr, 1));
 }
 
+// A combo box with choices bound to a number: its rows are the labels, it shows the label of the
+// stored number (a number outside the choices as itself), and a typed or set label or value
+// stores the value; anything that is not a choice is refused and changes nothing.
+TEST_F(DialogMgrTest, AComboBoxWithChoicesShowsLabelsAndStoresNumbers) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(502, R"({"title": "Choices", "extent": [0, 0, 200, 40], "items": [
+      {"type": "cmbo", "id": 40, "label": "Mode:", "extent": [60, 6, 100, 12], "access": "gSettings.dialog.iMode",
+       "options": [{"label": "Off", "value": 0}, {"label": "On", "value": 5}], "hook": 200}]})", &error))
+      << error;
+  gSettings.dialog.iMode = 5;
+  MSDialogP db = mdlDialog_open(nullptr, 502);
+  ASSERT_NE(nullptr, db);
+  ListModelP rows = mdlDialog_comboBoxGetListModelP(mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 40, 0)->rawItemP);
+  ASSERT_EQ(2, mdlListModel_getRowCount(rows));
+  for (int r = 0; r < 2; ++r) {
+    WCharCP text = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(rows, r, 0), &text);
+    EXPECT_EQ(std::u16string(r ? u"On" : u"Off"), std::u16string(text ? text : u""));
+  }
+  EXPECT_NE(std::string::npos, dialogMgr_textOfOpenDialog(502).find("cmbo 40 \"Mode:\" = \"On\"\n"))
+      << dialogMgr_textOfOpenDialog(502);
+
+  struct Case {
+    const char* step;
+    int stored;   // -1: refused, the value kept
+  } cases[] = {
+      {"type cmbo 40 \"Off\"", 0}, {"type cmbo 40 \"5\"", 5},   {"set cmbo 40 \"Off\"", 0}, {"set cmbo 40 5", 5},
+      {"type cmbo 40 \"off\"", -1}, {"type cmbo 40 \"3\"", -1}, {"type cmbo 40 \"\"", -1},   {"set cmbo 40 3", -1},
+      {"set cmbo 40 \"Blob\"", -1},
+  };
+  for (const Case& c : cases) {
+    gSettings.dialog.iMode = 5;
+    mdlDialog_itemsSynch(db);
+    const int status = dialogMgr_runScript(db, c.step, nullptr);
+    EXPECT_EQ(c.stored < 0 ? DIALOGMGR_ERROR : 0, status) << c.step;
+    EXPECT_EQ(c.stored < 0 ? 5 : c.stored, gSettings.dialog.iMode) << c.step;
+  }
+  gSettings.dialog.iMode = 7;
+  mdlDialog_itemsSynch(db);
+  EXPECT_NE(std::string::npos, dialogMgr_textOfOpenDialog(502).find("cmbo 40 \"Mode:\" = \"7\"\n"));
+  mdlDialog_closeDialog(db);
+
+  // Choices are the rows: a combo box cannot have both.
+  EXPECT_NE(0, dialogMgr_registerDefinition(503, R"({"title": "Both", "extent": [0, 0, 200, 40], "items": [
+      {"type": "cmbo", "id": 40, "extent": [60, 6, 100, 12], "rows": ["A"], "options": ["B"]}]})", &error));
+  EXPECT_NE(std::string::npos, std::string(error ? error : "").find("items[0].options")) << (error ? error : "");
+}
+
 TEST_F(DialogMgrTest, OptionButtonEntriesAreRebuiltAtRunTime) {
   MSDialogP db = mdlDialog_open(nullptr, 500);
   ASSERT_NE(nullptr, db);
