@@ -811,14 +811,23 @@ int dialogMgr_resize(MSDialogP db, int kind, int width, int height) {
   return guarded([&] {
     DialogMessage m = sendDialog(*d, DIALOG_MESSAGE_RESIZE, [](DialogMessage& msg, void* p) {
       int* v = static_cast<int*>(p);
-      msg.u.resize = {v[0], v[1], v[2], v[3], v[4]};
+      msg.u.resize = {v[0], v[1], v[2], v[3], v[4], 0};
     }, in);
     if (kind != RESIZE_MOVE_ONLY && dialogOf(db)) {
       d->widthPx = m.u.resize.newWidth;
       d->heightPx = m.u.resize.newHeight;
     }
+    if (m.u.resize.forceCompleteRedraw && dialogOf(db)) {
+      ++d->completeRedraws;
+      for (size_t k = 0; k < d->items.size() && dialogOf(db); ++k) mdlDialog_itemDraw(db, static_cast<int>(k));
+    }
     return 0;
   }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_completeRedrawCount(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? d->completeRedraws : 0;
 }
 
 int dialogMgr_requestClose(MSDialogP db) {

@@ -147,6 +147,7 @@ struct Dialog {
   Item* focus = nullptr;
   std::vector<DrawOp> drawing;
   Item* drawingItem = nullptr;   // the item whose draw message is being handled
+  int completeRedraws = 0;       // complete redraws the hook asked for
 };
 
 Dialog* dialogOf(MSDialogP db);   // null unless db is an open dialog

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -378,6 +379,41 @@ TEST_F(DialogMgrTest, AComboBoxWithChoicesShowsLabelsAndStoresNumbers) {
   EXPECT_NE(0, dialogMgr_registerDefinition(503, R"({"title": "Both", "extent": [0, 0, 200, 40], "items": [
       {"type": "cmbo", "id": 40, "extent": [60, 6, 100, 12], "rows": ["A"], "options": ["B"]}]})", &error));
   EXPECT_NE(std::string::npos, std::string(error ? error : "").find("items[0].options")) << (error ? error : "");
+}
+
+// A resize whose hook asks for a complete redraw has every item drawn again after the new size
+// is taken; without the request, or for a move, nothing is drawn.
+void redrawingHook(DialogMessage* m) {
+  if (m->messageType == DIALOG_MESSAGE_RESIZE && m->u.resize.whichCorners != RESIZE_MOVE_ONLY)
+    m->u.resize.forceCompleteRedraw = m->u.resize.newWidth > 100;
+  m->msgUnderstood = true;
+}
+
+TEST_F(DialogMgrTest, AResizeHookCanAskForACompleteRedraw) {
+  DialogHookInfo hook[] = {{101, reinterpret_cast<void*>(&redrawingHook)}};
+  ASSERT_EQ(0, mdlDialog_hookPublish(1, hook));
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(504, R"({"title": "Sized", "extent": [0, 0, 200, 40], "hook": 101, "items": [
+      {"type": "gnrc", "id": 41, "extent": [6, 6, 40, 20], "hook": 200},
+      {"type": "dTxt", "id": 42, "extent": [60, 6, 100, 12], "hook": 200}]})", &error))
+      << error;
+  MSDialogP db = mdlDialog_open(nullptr, 504);
+  ASSERT_NE(nullptr, db);
+  struct Case {
+    int kind, width;
+    int redraws;
+  } cases[] = {{0, 300, 1}, {0, 80, 0}, {RESIZE_MOVE_ONLY, 300, 0}};
+  for (const Case& c : cases) {
+    gMessages.clear();
+    const int before = dialogMgr_completeRedrawCount(db);
+    ASSERT_EQ(0, dialogMgr_resize(db, c.kind, c.width, 60));
+    EXPECT_EQ(c.redraws, dialogMgr_completeRedrawCount(db) - before) << c.kind << " " << c.width;
+    const auto draws = std::count_if(gMessages.begin(), gMessages.end(),
+                                     [](const std::string& m) { return m.size() > 3 && m.substr(m.size() - 3) == ":52"; });
+    EXPECT_EQ(c.redraws * 2, draws) << c.kind << " " << c.width;
+  }
+  mdlDialog_closeDialog(db);
+  EXPECT_EQ(0, dialogMgr_completeRedrawCount(nullptr));
 }
 
 TEST_F(DialogMgrTest, OptionButtonEntriesAreRebuiltAtRunTime) {
