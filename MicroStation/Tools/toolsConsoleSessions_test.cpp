@@ -1,11 +1,13 @@
-// Two users of one PostgreSQL standards database, each in a dgnhost console of their own: bob
-// logs in through the log-in dialog and sends alice a message from his mailbox; alice logs in,
-// reads it in hers and answers; bob's next session reads the answer. The consoles run on a
-// terminal (script(1)), so the modal log-in dialog takes the steps typed at the console.
+// Two users of one PostgreSQL standards database, each in a dgnhost console of their own, logged
+// in through the log-in dialog: messages between them (bob writes, alice reads and answers, bob's
+// next session reads the answer), and a suggested feature (bob's Conform run suggests one, alice
+// reviews and accepts it, bob is told). The consoles run on a terminal (script(1)), so the modal
+// dialogs take the steps typed at the console.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Tools/toolsSuggest.h"
 #include "MicroStation/Tools/toolsTestMailbox.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -87,7 +90,7 @@ class ConsoleSessions : public ::testing::Test {
   // One console session: the plug-in loaded, the user logged in through the log-in dialog on the
   // standard's data source, then the key-ins. Returns what the console wrote.
   std::string session(const std::string& name, const std::string& user, const std::string& password,
-                      const std::vector<std::string>& keyins) {
+                      const std::vector<std::string>& keyins, const std::string& drawing = "") {
     std::ofstream in(dir_.file(name + ".in"));
     in << "mdl load " QV_PLUGIN_LIBRARY "\nquorvex database connect\n"
        << "type dTxt 36211 \"" << user << "\"\ntype dTxt 36212 \"" << password << "\"\nok\n";
@@ -103,7 +106,7 @@ class ConsoleSessions : public ::testing::Test {
     const std::string out = dir_.file(name + ".out");
     // A session whose typed lines were taken by a dialog they were not meant for would wait for
     // input for ever: it is stopped after two minutes.
-    const std::string command = env + "timeout 120 script -qefc \"'" QV_DGNHOST_PROGRAM "' console\" /dev/null < '" +
+    const std::string command = env + "timeout 120 script -qefc \"'" QV_DGNHOST_PROGRAM "' console" + (drawing.empty() ? "" : " '" + drawing + "'") + "\" /dev/null < '" +
                                 dir_.file(name + ".in") + "' > '" + out + "' 2>&1";
     const int status = std::system(command.c_str());
     std::string text = rt::testing::readBytes(out);
@@ -118,6 +121,27 @@ class ConsoleSessions : public ::testing::Test {
     return at == std::string::npos ? c : c.replace(at, 18, "Database=" + database_ + ";");
   }
   std::vector<std::string> stored(const std::string& login, int box);
+  // The tables of the test's database, as the catalogue names them.
+  std::vector<std::string> tables() {
+    EXPECT_EQ(qvDBWin_attachDatabaseW(rt::fromUtf8(databaseConnect()).c_str()), 0);
+    WChar** names = nullptr;
+    int count = 0;
+    std::vector<std::string> out;
+    if (qvDBWin_describeDatabaseW(&names, &count))
+      for (int i = 0; i < count; ++i) out.push_back(rt::toUtf8(names[i]));
+    qvDBWin_freeStringsArrayW(names, count);
+    qvDBWin_resetForTests();
+    return out;
+  }
+  bool hasTable(std::string table) {
+    auto lower = [](std::string t) {
+      for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+      return t;
+    };
+    for (const std::string& t : tables())
+      if (lower(t) == lower(table)) return true;
+    return false;
+  }
 
   rt::testing::TempDir dir_;
   std::string server_, database_;
@@ -164,6 +188,43 @@ TEST_F(ConsoleSessions, BobWritesAliceReadsAndAnswersBobReadsTheAnswer) {
   EXPECT_NE(out.find("New | alice | Accepted into Roads"), std::string::npos) << out;
   EXPECT_EQ(stored("bob", MAILBOX_Inbox), Lines{"alice|Accepted into Roads|1"}) << out;
   EXPECT_EQ(stored("bob", MAILBOX_Sent), Lines{"alice|Please review the kerb feature|2"}) << out;
+}
+
+// Bob's Conform run finds an element no feature of the table matches; he suggests a feature for
+// it and tells alice. Alice reviews the suggestions, accepts it into the table (bob is told by a
+// message from her) and answers bob's message.
+TEST_F(ConsoleSessions, BobSuggestsAFeatureAliceAcceptsItAndAnswers) {
+  const std::string writeTable = "ASAN_OPTIONS=detect_leaks=0 '" QV_SAMPLES_PROGRAM "' db '" QV_SAMPLES_SOURCE
+                                 "/standard/Demo.features' '" + databaseConnect() + "' > '" + dir_.file("db.txt") + "' 2>&1";
+  ASSERT_EQ(std::system(writeTable.c_str()), 0) << rt::testing::readBytes(dir_.file("db.txt"));
+  // Conform's Add opens the suggestion dialog; leaving the database writes the new table ("y"),
+  // stored as "Table_" and the table name.
+  std::string out = session("bob", "bob", "Bob-pass1",
+                            {"quorvex ftm open Demo", "quorvex conform single", "quorvex conform start",
+                             "dialog text 30", "quorvex conform add", "type dTxt 36659 \"Construction Line\"", "ok",
+                             "quorvex dialog n08", "dialog do 81 press pBtn 34163", "select lBox 59800 0",
+                             "press pBtn 60000", "dialog do 81 type mTxt 40414 \"I suggested a construction line\"",
+                             "dialog do 81 press pBtn 34165", "dialog do 81 cancel", "quorvex database disconnect", "y"},
+                            QV_SAMPLES_DRAWINGS "/site-faults-a.dgn");
+  EXPECT_NE(out.find("Unmatched Linear Feature:"), std::string::npos) << out;
+  EXPECT_TRUE(hasTable("Table_Suggested_Features")) << testing::PrintToString(tables()) << out;
+  EXPECT_EQ(stored("alice", MAILBOX_Inbox), Lines{"bob|I suggested a construction line|0"}) << out;
+
+  // Alice accepts the one suggestion: the emptied suggestion table is deleted.
+  out = session("alice", "alice", "Alice-pass1",
+                {"quorvex tools n1b n04", "press pBtn 34156", "ok", "quorvex dialog n08",
+                 "dialog do 81 select lBox 36934 0", "dialog do 81 press pBtn 34163", "select lBox 59800 1",
+                 "press pBtn 60000", "dialog do 81 type mTxt 40414 \"Thanks, it is in the table\"",
+                 "dialog do 81 press pBtn 34165", "dialog do 81 cancel"});
+  EXPECT_NE(out.find("dialog 80 \"Review Suggested Features\" is open"), std::string::npos) << out;
+  EXPECT_FALSE(hasTable("Table_Suggested_Features")) << out;
+  char approval[1024];
+  std::snprintf(approval, sizeof approval, toolsSuggestTexts::kApproved, "Construction Line", "site-faults-a.dgn, Default",
+                "Demo");
+  EXPECT_EQ(stored("bob", MAILBOX_Inbox),
+            (Lines{"alice|Thanks, it is in the table|0", std::string("alice|") + approval + "|0"}))
+      << out;
+  EXPECT_EQ(stored("alice", MAILBOX_Inbox), Lines{"bob|I suggested a construction line|1"}) << out;
 }
 
 // A wrong password logs nobody in: the dialog opens again and the mailbox key-in does nothing.
