@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVPreview.h"
 #include "MicroStation/Import/importDialogs.h"
@@ -305,6 +307,51 @@ TEST_F(ImportDialogs, TheDgnlibOptionsFollowTheirSwitches) {
     EXPECT_EQ(enabled(RTYPE_PushButton, FILEHOOKS_ImportItemsButtonId), !c.levels && c.guess);
     closeAll();
   }
+}
+
+// Dialog 115's combo boxes list the level features' type and naming rule by name: every type row
+// stores the feature type of that name (none that never matches an element), every naming row
+// its rule, and the stored numbers show as their names.
+TEST_F(ImportDialogs, TheDgnlibCombosChooseTheTypeAndNamingByName) {
+  auto& d = settings().dgnlib;
+  d.biImportLevels = 1;
+  d.iDefaultFeatureType = FEATURE_TYPE_Any;
+  d.iDefaultFeatureName = 2;
+  db = mdlDialog_open(nullptr, FILEHOOKS_DgnlibDialogId);
+  ASSERT_NE(db, nullptr);
+  const std::string text = dialogMgr_textOfOpenDialog(FILEHOOKS_DgnlibDialogId);
+  EXPECT_NE(text.find("cmbo 38140 \"Feature type:\" = \"Any Element\""), std::string::npos) << text;
+  EXPECT_NE(text.find("cmbo 38141 \"Feature name:\" = \"Level description\""), std::string::npos) << text;
+
+  auto rows = [&](int id) {
+    std::vector<std::string> out;
+    ListModelP m = mdlDialog_comboBoxGetListModelP(mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, id, 0)->rawItemP);
+    for (int r = 0; r < mdlListModel_getRowCount(m); ++r) {
+      WCharCP label = nullptr;
+      mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(m, r, 0), &label);
+      out.push_back(rt::toUtf8(label ? label : u""));
+    }
+    return out;
+  };
+  std::set<int> types;
+  for (const std::string& label : rows(FILEHOOKS_DgnlibFeatureTypeId)) {
+    SCOPED_TRACE(label);
+    run("type cmbo 38140 \"" + label + "\"\n");
+    EXPECT_EQ(rt::toUtf8(feature_getFeatureTypeName(d.iDefaultFeatureType)), label);
+    types.insert(d.iDefaultFeatureType);
+  }
+  EXPECT_EQ(types, (std::set<int>{FEATURE_TYPE_Cell, FEATURE_TYPE_Linear, FEATURE_TYPE_Shape, FEATURE_TYPE_Text,
+                                  FEATURE_TYPE_Dimension, FEATURE_TYPE_Note, FEATURE_TYPE_Hatch,
+                                  FEATURE_TYPE_3DObject, FEATURE_TYPE_Any}));
+  const std::vector<std::string> naming = rows(FILEHOOKS_DgnlibFeatureNameId);
+  ASSERT_EQ(naming, (std::vector<std::string>{"Default name", "Level name", "Level description"}));
+  for (int rule = 0; rule < 3; ++rule) {
+    run("type cmbo 38141 \"" + naming[size_t(rule)] + "\"\n");
+    EXPECT_EQ(d.iDefaultFeatureName, rule);
+  }
+  // A name that is no choice changes nothing.
+  EXPECT_NE(dialogMgr_runScript(db, "type cmbo 38140 \"Unknown\"", nullptr), 0);
+  EXPECT_EQ(d.iDefaultFeatureType, FEATURE_TYPE_Any);
 }
 
 // Dialog 116: every kind's name patterns and list button follow that kind's switch alone.

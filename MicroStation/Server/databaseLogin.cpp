@@ -65,7 +65,7 @@ Choice chooseWay(const char* user, bool remembered) {
 bool logIn(Choice const& choice, char* token, bool remembered) {
   auto& login = gSettings.login;
   WChar dsn[1024] = {};
-  loginDialog_getFileDsnFolder(dsn, 1024);
+  loginDialog_getFileDsnSearchPath(dsn, 1024);
   const std::string dsnA = rt::toLocale(dsn);
   const bool group = choice.way != Way::IndividualRemembered;
   // Without a remembered token a group presents an empty password.

@@ -104,7 +104,7 @@ int loginLoop() {
       auto& login = gSettings.login;
       if (action == ACTIONBUTTON_OK) {
         WChar dsn[1024] = {};
-        loginDialog_getFileDsnFolder(dsn, 1024);
+        loginDialog_getFileDsnSearchPath(dsn, 1024);
         const std::string dsnA = rt::toLocale(dsn);
         // A workspace group logs in without a password; the typed one is wiped unused.
         const bool group = users_groupLoginsAllowed() && users_isWorkspaceGroup(login.User);

@@ -418,6 +418,8 @@ QV_EXPORT void toolsHooks_toolsDialog(DialogMessage* dmP) {
       case DIALOG_MESSAGE_RESIZE: {
         auto& m = dmP->u.resize;
         if (m.whichCorners == RESIZE_MOVE_ONLY) break;
+        // The items are laid out anew: the whole window is drawn again.
+        m.forceCompleteRedraw = true;
         if ((m.newWidth == TOOLSHOOKS_IgnoredSize && m.newHeight == TOOLSHOOKS_IgnoredSize) ||
             (m.newWidth == 0 && m.newHeight == 0))
           break;

@@ -68,7 +68,10 @@ TEST_F(ToolsDialogHook, SizingKeepsTheWindowWideEnoughAndWholeRowsHigh) {
     remembered().LastWindowWidthInPixels = 400;
     remembered().LastWindowHeightInPixels = 70;
     mdlWindow_extentSet(db, 401, 71);
+    const int redraws = dialogMgr_completeRedrawCount(db);
     ASSERT_EQ(dialogMgr_resize(db, c.kind, c.width, c.height), 0);
+    EXPECT_EQ(dialogMgr_completeRedrawCount(db) - redraws, c.kind == RESIZE_MOVE_ONLY ? 0 : 1)
+        << "a sizing redraws the whole window, a move nothing";
     const auto expected = c.windowWidth < 0 ? std::make_pair(401, 71) : std::make_pair(c.windowWidth, c.windowHeight);
     EXPECT_EQ(window(), expected) << c.width << "x" << c.height;
     EXPECT_EQ(remembered().LastWindowWidthInPixels, c.storedWidth) << c.width << "x" << c.height;

@@ -107,17 +107,8 @@ struct MailboxDialog : ::testing::Test {
     return it && mdlDialog_itemIsEnabled(db, it->itemIndex);
   }
   // The stored mailbox of a user as "name|text|status".
-  std::vector<std::string> stored(const char* user, int box) {
-    QVLIB_LINKEDLISTNODE* l = qvList_create(sizeof(UserMessage), 0, 0, 0);
-    std::vector<std::string> out;
-    if (toolsMessages_importAllMessages(l, user, box) == 0)
-      for (int i = 1; i <= qvList_getSize(l); ++i) {
-        auto* m = static_cast<UserMessage*>(qvList_getMemberByIndex(l, i));
-        out.push_back(std::string(box == MAILBOX_Inbox ? m->from : m->to) + "|" + m->message + "|" +
-                      std::to_string(m->status));
-      }
-    qvList_destroy(&l);
-    return out;
+  static std::vector<std::string> stored(const char* user, int box) {
+    return toolsTest::storedMailbox(user, box).value_or(std::vector<std::string>{});
   }
 };
 

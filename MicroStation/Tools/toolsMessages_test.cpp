@@ -54,18 +54,12 @@ void logIn(const std::string& user, int type) {
   gSettings.login.Type = type;
 }
 
-// What a mailbox holds as (name field, text, status) lines, sorted (a database keeps no row order).
+// What a mailbox holds (toolsTest::storedMailbox), "<missing>" when it cannot be read; what the
+// load remembered is forgotten.
 std::vector<std::string> contents(const std::string& login, int box) {
-  Mailbox m;
-  std::vector<std::string> out;
-  if (toolsMessages_importAllMessages(m.list, login.c_str(), box) != 0) return {"<missing>"};
-  for (int i = 0; i < m.size(); ++i) {
-    UserMessage const& u = m.at(i);
-    out.push_back(std::string(box == MAILBOX_Inbox ? u.from : u.to) + "|" + u.message + "|" + std::to_string(u.status));
-  }
+  auto lines = toolsTest::storedMailbox(login, box);
   toolsMessages_resetForTests();
-  std::sort(out.begin(), out.end());
-  return out;
+  return lines ? *lines : std::vector<std::string>{"<missing>"};
 }
 
 // The position of the member with the text.

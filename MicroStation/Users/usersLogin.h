@@ -118,6 +118,9 @@ int loginDialog_buildDisciplineList(ListModelP* model, const char* folder, const
 // The folder of the file data sources: the first blank- or tab-separated entry of
 // _QUORVEX_FILEDSN_DIR (a double quote protects blanks), at most size - 1 characters.
 void loginDialog_getFileDsnFolder(WCharP out, size_t size);
+// The File DSN search path the log-in looks a database up on: that entry when it is a file
+// pattern, else the *.dsn files of the folder it names; at most size - 1 characters.
+void loginDialog_getFileDsnSearchPath(WCharP out, size_t size);
 // The log-in dialog's item hook (combo boxes, login name, group logins) and password hook
 // (published by the plug-in's hook table).
 void loginHooks_items(DialogItemMessage* message);

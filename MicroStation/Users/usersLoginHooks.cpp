@@ -147,6 +147,14 @@ void showStars(MSDialogP db, int itemIndex, const SecretField& f) {
   mdlDialog_itemSetStringValue(db, itemIndex, rt::fromLocale(f.stars).c_str());
 }
 
+// The File DSN search path of a folder entry: the entry itself when it is a pattern ("...\\*.dsn"),
+// else the folder's *.dsn files.
+std::u16string fileDsnSearchPath(std::u16string entry) {
+  if (entry.empty() || entry.find_first_of(u"*?") != std::u16string::npos) return entry;
+  if (entry.back() != u'\\' && entry.back() != u'/') entry += u'\\';
+  return entry + u"*.dsn";
+}
+
 bool loggedOutWithPassword() { return !loginDialog_loggedIn() && (users_groupLoginsAllowed() || gTyped[0]); }
 
 }  // namespace
@@ -203,8 +211,7 @@ QV_EXPORT int loginDialog_buildDisciplineList(ListModelP* model, const char* fol
   if (!model) return kError;
   return rt::guarded(kError, [&]() -> int {
     // The data sources are the *.dsn files of the folder.
-    std::u16string dsn = dsnFolder ? dsnFolder : u"";
-    if (!dsn.empty()) dsn += (dsn.back() == u'\\' || dsn.back() == u'/' ? u"" : u"\\") + std::u16string(u"*.dsn");
+    const std::u16string dsn = fileDsnSearchPath(dsnFolder ? dsnFolder : u"");
     const int status = disciplines_buildListModel(model, folder, lock, active, storageType, nullptr, dsn.c_str());
     if (!*model) *model = mdlListModel_create(2);
     ListRowP none = mdlListRow_create(*model);
@@ -233,6 +240,14 @@ QV_EXPORT void loginDialog_getFileDsnFolder(WCharP out, size_t size) {
   }
   std::u16string cut = first.substr(0, size - 1);
   std::memcpy(out, cut.c_str(), (cut.size() + 1) * sizeof(WChar));
+}
+
+QV_EXPORT void loginDialog_getFileDsnSearchPath(WCharP out, size_t size) {
+  if (!out || !size) return;
+  WChar folder[1024] = {};
+  loginDialog_getFileDsnFolder(folder, 1024);
+  const std::u16string path = fileDsnSearchPath(folder).substr(0, size - 1);
+  std::memcpy(out, path.c_str(), (path.size() + 1) * sizeof(WChar));
 }
 
 QV_EXPORT char* loginDialog_typedPassword(void) { return gTyped; }

@@ -19,6 +19,7 @@
 #include "host/output/MessageCenter.h"
 #include "host/stringlist/StringList.h"
 #include "qvDialog/qvDialogTestResources.h"
+#include "platform/rt_convert.h"
 #include "qvDB/qvDB.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "qvStatus/qvStatus.h"
@@ -153,6 +154,26 @@ TEST_F(LoginDialog, TheLoopOpensTheDialogUntilALoginSucceedsAndKeepsThePasswordO
   EXPECT_EQ(e.commandNumber, mainCommandNumber(SERVERCONNECT_CMD_Toolbox));
   // Logged in: the loop opens nothing.
   EXPECT_EQ(server_openConnectDialog(), 0);
+}
+
+// The File DSN variable names a folder or a pattern of files in it: either way the dialog lists
+// the data source and the loop logs into its database.
+TEST_F(LoginDialog, TheLoopLogsIntoAFileDataSourceWhetherTheVariableNamesItsFolderOrAPattern) {
+  std::ofstream(dir / "Dsn/Survey.dsn", std::ios::binary)
+      << "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" << (dir / "survey.db") << "\r\n";
+  for (const std::u16string& value : {dir.win("Dsn"), dir.win("Dsn") + u"\\", dir.win("Dsn\\*.dsn")}) {
+    SCOPED_TRACE(rt::toUtf8(value));
+    define(u"_QUORVEX_FILEDSN_DIR", value);
+    WChar path[1024] = {};
+    loginDialog_getFileDsnSearchPath(path, 1024);
+    EXPECT_EQ(std::u16string(path), dir.win("Dsn\\*.dsn"));
+    script("dialog 20\ntype cmbo 38039 \"Survey\"\ntype dTxt 36211 \"ann\"\ntype dTxt 36212 \"Secret1\"\nok\n");
+    ASSERT_EQ(server_openConnectDialog(), 0);
+    EXPECT_TRUE(login_isConnectedToDatabase());
+    EXPECT_STREQ(gSettings.login.cDatabaseNameA, "Survey");
+    qvDB_disconnectDatabase();
+    login_clearLoggedIn();
+  }
 }
 
 TEST_F(LoginDialog, DisconnectInTheDialogLogsOutAndOpensItAgain) {

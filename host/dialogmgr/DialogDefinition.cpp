@@ -232,6 +232,19 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
       mdlListModel_addRow(t.model, row);
     }
   }
+  // A combo box with choices (bound to a number) lists their labels as its rows.
+  if (type == RTYPE_ComboBox && !t.options.empty()) {
+    if (j.contains("rows")) bad(where + ".options", "a combo box has either rows or options");
+    t.model = mdlListModel_create(1);
+    t.ownsModel = true;
+    for (const std::u16string& label : t.options) {
+      ListRowP row = mdlListRow_create(t.model);
+      ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+      mdlListCell_setStringValue(cell, label.c_str(), false);
+      mdlListCell_setDisplayText(cell, label.c_str());
+      mdlListModel_addRow(t.model, row);
+    }
+  }
   // Pages of a tab-page list and menus of a menu bar: child records with an id and a label.
   auto children = [&](const char* member, UInt32 parentType, UInt32 childType, const char* parentName) {
     if (!j.contains(member)) return;
@@ -275,6 +288,8 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
     if (type == RTYPE_ToggleButton || type == RTYPE_RadioButton || type == RTYPE_OptionButton ||
         type == RTYPE_ScrollBar || type == RTYPE_Sash)
       t.value = Val::ofLong(type == RTYPE_OptionButton && !t.optionValues.empty() ? t.optionValues[0] : 0);
+    else if (type == RTYPE_ComboBox && !t.optionValues.empty())
+      t.value = Val::ofLong(t.optionValues[0]);
     else if (type == RTYPE_Text || type == RTYPE_MultilineText || type == RTYPE_ComboBox)
       t.value = Val::ofText(u"");
   }

@@ -395,6 +395,19 @@ void fillKey(DialogItemMessage& m, void* data) {
 void fillText(DialogItemMessage& m, void* data) { m.u.keystroke.text = static_cast<std::u16string*>(data)->c_str(); }
 }  // namespace
 
+bool hasNumberChoices(const Item& it) {
+  return it.di.type == RTYPE_ComboBox && !it.options.empty() && it.value.fmt != VALUEFORMAT_WideString;
+}
+
+bool choiceValue(const Item& it, const std::u16string& text, Int64* value) {
+  for (size_t k = 0; k < it.options.size(); ++k)
+    if (it.options[k] == text && it.optionEnabled[k]) {
+      *value = it.optionValues[k];
+      return true;
+    }
+  return false;
+}
+
 int userType(Item& it, const std::u16string& text) {
   mdlDialog_focusItemIndexSet(reinterpret_cast<MSDialogP>(it.dialog), it.parent ? -1 : it.di.itemIndex, true);
   std::u16string typed;
@@ -404,6 +417,22 @@ int userType(Item& it, const std::u16string& text) {
   }
   sendItem(it, DITEM_MESSAGE_TYPING, fillText, &typed);
   Val v = Val::ofText(text);
+  if (hasNumberChoices(it)) {
+    // A typed label chooses its value; a typed number must be one of the choices' values.
+    Int64 chosen = 0;
+    double d = 0;
+    bool ok = choiceValue(it, text, &chosen);
+    if (!ok && rt::parseDouble(rt::toUtf8(text), d)) {
+      chosen = static_cast<Int64>(d);
+      ok = std::find(it.optionValues.begin(), it.optionValues.end(), chosen) != it.optionValues.end();
+    }
+    if (!ok) {
+      dlghost::logLine(u"dialog " + number16(it.dialog->id) + u": \"" + text + u"\" is not a choice of item " +
+                       number16(it.di.id));
+      return DIALOGMGR_ERROR;
+    }
+    return userSetValue(it, Val::ofLong(chosen));
+  }
   if (it.value.fmt == VALUEFORMAT_Long || it.value.fmt == VALUEFORMAT_Double) {
     std::string u = rt::toUtf8(text);
     double d = 0;
@@ -793,14 +822,23 @@ int dialogMgr_resize(MSDialogP db, int kind, int width, int height) {
   return guarded([&] {
     DialogMessage m = sendDialog(*d, DIALOG_MESSAGE_RESIZE, [](DialogMessage& msg, void* p) {
       int* v = static_cast<int*>(p);
-      msg.u.resize = {v[0], v[1], v[2], v[3], v[4]};
+      msg.u.resize = {v[0], v[1], v[2], v[3], v[4], 0};
     }, in);
     if (kind != RESIZE_MOVE_ONLY && dialogOf(db)) {
       d->widthPx = m.u.resize.newWidth;
       d->heightPx = m.u.resize.newHeight;
     }
+    if (m.u.resize.forceCompleteRedraw && dialogOf(db)) {
+      ++d->completeRedraws;
+      for (size_t k = 0; k < d->items.size() && dialogOf(db); ++k) mdlDialog_itemDraw(db, static_cast<int>(k));
+    }
     return 0;
   }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_completeRedrawCount(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? d->completeRedraws : 0;
 }
 
 int dialogMgr_requestClose(MSDialogP db) {

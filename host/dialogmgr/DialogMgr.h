@@ -172,7 +172,9 @@ typedef struct DialogMessage {
   union {
     struct { UInt32 interests; } create;
     struct { Int32 actionType; BoolInt abortAction; } actionButton;
-    struct { Int32 whichCorners; Int32 oldWidth, oldHeight, newWidth, newHeight; } resize;
+    // RESIZE: the hook may change the new size, and set forceCompleteRedraw to have every item
+    // drawn again afterwards.
+    struct { Int32 whichCorners; Int32 oldWidth, oldHeight, newWidth, newHeight; UInt8 forceCompleteRedraw; } resize;
     struct { Int32 dockPosition; BoolInt extentFlag; Int32 width, height; } dockedExtent;
     struct { Int32 type; void* data; } user;
     // Records the diagnostic texts read (qvDebug); the manager itself sends none of them.
@@ -267,6 +269,9 @@ int mdlDialog_hookDialogSendUserMsg(MSDialogP db, int type, void* data);
 // Sends a resize message (kind RESIZE_MOVE_ONLY or 0) with the new size in pixels; the size the
 // hook leaves in the message becomes the window size.
 int dialogMgr_resize(MSDialogP db, int kind, int width, int height);
+// How many times the dialog's hook asked for a complete redraw (every item drawn again) since it
+// opened; 0 for a null dialog.
+int dialogMgr_completeRedrawCount(MSDialogP db);
 // The user closes the dialog's window: the hook is asked first (DIALOG_MESSAGE_CLOSEREQUEST);
 // refused, the dialog stays open and the call returns DIALOGMGR_ERROR, else it is closed.
 int dialogMgr_requestClose(MSDialogP db);

@@ -147,6 +147,7 @@ struct Dialog {
   Item* focus = nullptr;
   std::vector<DrawOp> drawing;
   Item* drawingItem = nullptr;   // the item whose draw message is being handled
+  int completeRedraws = 0;       // complete redraws the hook asked for
 };
 
 Dialog* dialogOf(MSDialogP db);   // null unless db is an open dialog
@@ -160,6 +161,12 @@ Item* findItem(std::vector<std::unique_ptr<Item>>& items, UInt32 type, int id, i
 DialogMessage sendDialog(Dialog& d, int type, void (*fill)(DialogMessage&, void*) = nullptr, void* data = nullptr);
 DialogItemMessage sendItem(Item& it, int type, void (*fill)(DialogItemMessage&, void*) = nullptr,
                            void* data = nullptr);
+
+// A combo box whose choices (the definition's "options") stand for the numbers it is bound to:
+// it shows a choice's label and stores its value.
+bool hasNumberChoices(const Item& it);
+// The value of the choice labelled text; false when no enabled choice has that label.
+bool choiceValue(const Item& it, const std::u16string& text, Int64* value);
 
 // What a user does (the script runs these).
 int userSetValue(Item& it, const Val& v);   // value, 55, store, 71

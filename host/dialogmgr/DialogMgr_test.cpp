@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -330,6 +331,89 @@ TEST_F(DialogMgrTest, AComboBoxOwnsItsStringListUntilItIsTakenBack) {
   mdlDialog_closeDialog(db);   // destroys the one it holds
   EXPECT_EQ(blocks, dlmSystem_getLiveBlockCount());
   EXPECT_EQ(DIALOGMGR_ERROR, mdlDialog_comboBoxSetStrListP(nullptr, nullptr, 1));
+}
+
+// A combo box with choices bound to a number: its rows are the labels, it shows the label of the
+// stored number (a number outside the choices as itself), and a typed or set label or value
+// stores the value; anything that is not a choice is refused and changes nothing.
+TEST_F(DialogMgrTest, AComboBoxWithChoicesShowsLabelsAndStoresNumbers) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(502, R"({"title": "Choices", "extent": [0, 0, 200, 40], "items": [
+      {"type": "cmbo", "id": 40, "label": "Mode:", "extent": [60, 6, 100, 12], "access": "gSettings.dialog.iMode",
+       "options": [{"label": "Off", "value": 0}, {"label": "On", "value": 5}], "hook": 200}]})", &error))
+      << error;
+  gSettings.dialog.iMode = 5;
+  MSDialogP db = mdlDialog_open(nullptr, 502);
+  ASSERT_NE(nullptr, db);
+  ListModelP rows = mdlDialog_comboBoxGetListModelP(mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 40, 0)->rawItemP);
+  ASSERT_EQ(2, mdlListModel_getRowCount(rows));
+  for (int r = 0; r < 2; ++r) {
+    WCharCP text = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(rows, r, 0), &text);
+    EXPECT_EQ(std::u16string(r ? u"On" : u"Off"), std::u16string(text ? text : u""));
+  }
+  EXPECT_NE(std::string::npos, dialogMgr_textOfOpenDialog(502).find("cmbo 40 \"Mode:\" = \"On\"\n"))
+      << dialogMgr_textOfOpenDialog(502);
+
+  struct Case {
+    const char* step;
+    int stored;   // -1: refused, the value kept
+  } cases[] = {
+      {"type cmbo 40 \"Off\"", 0}, {"type cmbo 40 \"5\"", 5},   {"set cmbo 40 \"Off\"", 0}, {"set cmbo 40 5", 5},
+      {"type cmbo 40 \"off\"", -1}, {"type cmbo 40 \"3\"", -1}, {"type cmbo 40 \"\"", -1},   {"set cmbo 40 3", -1},
+      {"set cmbo 40 \"Blob\"", -1},
+  };
+  for (const Case& c : cases) {
+    gSettings.dialog.iMode = 5;
+    mdlDialog_itemsSynch(db);
+    const int status = dialogMgr_runScript(db, c.step, nullptr);
+    EXPECT_EQ(c.stored < 0 ? DIALOGMGR_ERROR : 0, status) << c.step;
+    EXPECT_EQ(c.stored < 0 ? 5 : c.stored, gSettings.dialog.iMode) << c.step;
+  }
+  gSettings.dialog.iMode = 7;
+  mdlDialog_itemsSynch(db);
+  EXPECT_NE(std::string::npos, dialogMgr_textOfOpenDialog(502).find("cmbo 40 \"Mode:\" = \"7\"\n"));
+  mdlDialog_closeDialog(db);
+
+  // Choices are the rows: a combo box cannot have both.
+  EXPECT_NE(0, dialogMgr_registerDefinition(503, R"({"title": "Both", "extent": [0, 0, 200, 40], "items": [
+      {"type": "cmbo", "id": 40, "extent": [60, 6, 100, 12], "rows": ["A"], "options": ["B"]}]})", &error));
+  EXPECT_NE(std::string::npos, std::string(error ? error : "").find("items[0].options")) << (error ? error : "");
+}
+
+// A resize whose hook asks for a complete redraw has every item drawn again after the new size
+// is taken; without the request, or for a move, nothing is drawn.
+void redrawingHook(DialogMessage* m) {
+  if (m->messageType == DIALOG_MESSAGE_RESIZE && m->u.resize.whichCorners != RESIZE_MOVE_ONLY)
+    m->u.resize.forceCompleteRedraw = m->u.resize.newWidth > 100;
+  m->msgUnderstood = true;
+}
+
+TEST_F(DialogMgrTest, AResizeHookCanAskForACompleteRedraw) {
+  DialogHookInfo hook[] = {{101, reinterpret_cast<void*>(&redrawingHook)}};
+  ASSERT_EQ(0, mdlDialog_hookPublish(1, hook));
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(504, R"({"title": "Sized", "extent": [0, 0, 200, 40], "hook": 101, "items": [
+      {"type": "gnrc", "id": 41, "extent": [6, 6, 40, 20], "hook": 200},
+      {"type": "dTxt", "id": 42, "extent": [60, 6, 100, 12], "hook": 200}]})", &error))
+      << error;
+  MSDialogP db = mdlDialog_open(nullptr, 504);
+  ASSERT_NE(nullptr, db);
+  struct Case {
+    int kind, width;
+    int redraws;
+  } cases[] = {{0, 300, 1}, {0, 80, 0}, {RESIZE_MOVE_ONLY, 300, 0}};
+  for (const Case& c : cases) {
+    gMessages.clear();
+    const int before = dialogMgr_completeRedrawCount(db);
+    ASSERT_EQ(0, dialogMgr_resize(db, c.kind, c.width, 60));
+    EXPECT_EQ(c.redraws, dialogMgr_completeRedrawCount(db) - before) << c.kind << " " << c.width;
+    const auto draws = std::count_if(gMessages.begin(), gMessages.end(),
+                                     [](const std::string& m) { return m.size() > 3 && m.substr(m.size() - 3) == ":52"; });
+    EXPECT_EQ(c.redraws * 2, draws) << c.kind << " " << c.width;
+  }
+  mdlDialog_closeDialog(db);
+  EXPECT_EQ(0, dialogMgr_completeRedrawCount(nullptr));
 }
 
 TEST_F(DialogMgrTest, OptionButtonEntriesAreRebuiltAtRunTime) {

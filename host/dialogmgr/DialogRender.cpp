@@ -427,10 +427,11 @@ int itemRectPixels(const Item& it, BSIRect* out) {
 }
 
 std::u16string itemDisplayText(const Item& it) {
-  if (it.di.type == RTYPE_OptionButton) {
+  if (it.di.type == RTYPE_OptionButton || hasNumberChoices(it)) {
     for (size_t k = 0; k < it.optionValues.size(); ++k)
       if (it.optionValues[k] == it.value.asLong()) return it.options[k];
-    return u"";
+    // A combo box shows a number outside its choices as it is.
+    return it.di.type == RTYPE_OptionButton ? u"" : it.value.text();
   }
   if (it.value.fmt == VALUEFORMAT_Double && !it.displayFormat.empty()) {
     // Only a plain number format is used as given.

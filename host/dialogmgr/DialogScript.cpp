@@ -9,6 +9,7 @@
 // load time.
 #include "host/dialogmgr/DialogScript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <optional>
@@ -374,6 +375,13 @@ bool apply(Dialog& d, const Step& s) {
         for (size_t k = 0; k < it->optionValues.size(); ++k)
           ok |= it->optionValues[k] == v.asLong() && it->optionEnabled[k];
         if (!ok) return refuse(d, s, "option button " + std::to_string(s.id) + " has no enabled entry of that value");
+      }
+      if (hasNumberChoices(*it)) {
+        Int64 chosen = v.asLong();
+        bool ok = s.isText ? choiceValue(*it, s.text, &chosen)
+                           : std::find(it->optionValues.begin(), it->optionValues.end(), chosen) != it->optionValues.end();
+        if (!ok) return refuse(d, s, "combo box " + std::to_string(s.id) + " has no choice of that label or value");
+        v = Val::ofLong(chosen);
       }
       if (it->di.type == RTYPE_TabPageList &&
           (v.asLong() < 0 || v.asLong() >= static_cast<Int64>(it->children.size())))

@@ -136,6 +136,10 @@ int console(Args const& args, std::ostream& out, std::ostream& err) {
   if (!args.empty() && !openDrawing(args[0], err)) return EXIT_INPUT;
   Reporting reporting(out, err);
   dlgHost_setMode(DLGHOST_MODE_CONSOLE);
+  // On a terminal the line editor reads the key-ins and the dialogs read their steps from the
+  // same input: unbuffered, a dialog takes only its own lines (a buffered read would swallow
+  // the key-ins typed ahead, which the terminal hands over at once when it leaves raw mode).
+  if (!consoleInput() && isatty(STDIN_FILENO)) std::setvbuf(stdin, nullptr, _IONBF, 0);
   int status = EXIT_OK;
   {
     Applications apps;
