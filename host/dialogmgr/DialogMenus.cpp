@@ -11,6 +11,7 @@
 #include "host/dialogmgr/DialogMgrCalls.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/system/HostTasks.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 
@@ -213,7 +214,7 @@ int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
       msg.u.button.x = static_cast<int*>(p)[0];   // the entry's search value
       msg.u.button.y = static_cast<int*>(p)[1];   // its index in the menu
     }, chosen);
-    if (command) queueCommand(command, 0);
+    if (command) queueCommand(command, 0, m->dialog ? m->dialog->task : hostTask_getCurrent());
     return 0;
   }, DIALOGMGR_ERROR);
 }

@@ -539,7 +539,7 @@ int userPress(Item& it) {
   Dialog& d = *it.dialog;
   DialogItemMessage m = sendItem(it, DITEM_MESSAGE_BUTTON, fill);
   if (!dialogOf(reinterpret_cast<MSDialogP>(&d)) || d.queueClosed) return 0;   // the hook closed it
-  if (it.command) queueCommand(it.command, it.commandSource);
+  if (it.command) queueCommand(it.command, it.commandSource, d.task);
   int action = it.action;
   if (!action && it.di.id == PUSHBUTTONID_OK) action = ACTIONBUTTON_OK_CODE;
   if (!action && it.di.id == PUSHBUTTONID_Cancel) action = ACTIONBUTTON_CANCEL_CODE;
@@ -548,10 +548,12 @@ int userPress(Item& it) {
   return 0;
 }
 
-void queueCommand(UInt64 command, int source) {
+void queueCommand(UInt64 command, int source, int task) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(command));
   dlghost::recordEvent(DLGHOST_EVENT_COMMAND, 0, source, rt::fromUtf8(buf));
+  // The sink queues the command for the task that owns the dialog.
+  hostTask::Scope scope(task);
   if (state().sink) state().sink(command, source, state().sinkData);
 }
 

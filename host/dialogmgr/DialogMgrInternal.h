@@ -196,8 +196,9 @@ void resetDrawing();
 // Takes the next scripted step for the modal dialog d and applies it; false when there is none
 // for d (the dialog then closes with its default action).
 bool runNextStep(Dialog& d);
-// Records the command of a push button or menu entry and hands it to the sink.
-void queueCommand(UInt64 command, int source);
+// Records a push button's or menu entry's command and hands it to the sink with the owning
+// dialog's task current.
+void queueCommand(UInt64 command, int source, int task);
 
 // A 4-character code from text ("dTxt"); 0 for any other length.
 UInt32 typeFromText(std::string_view text);

@@ -12,6 +12,8 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/events/HostEvents.h"
 #include "host/dialog/MessageBox.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
 #include "host/program/dgnhostKeyins.h"
 #include "platform/rt_convert.h"
@@ -47,9 +49,18 @@ void reportLine(CharCP line) {
 }
 
 // The session's end: applications still loaded are unloaded as the host exits.
+// The session's applications; while they run, the commands of push buttons and menu entries go
+// to the command queue (for the task owning the dialog), as the host's own dialogs send them.
 struct Applications {
-  Applications() : errorsBefore(appHost_errorCount()) {}
-  ~Applications() { appHost_unloadAll(SYSTEM_TERMINATED_EXIT); }
+  Applications() : errorsBefore(appHost_errorCount()) {
+    dialogMgr_setCommandSink([](UInt64 command, int fromKeyin, void*) {
+      mdlDialog_cmdNumberQueue(0, command, nullptr, fromKeyin);
+    }, nullptr);
+  }
+  ~Applications() {
+    appHost_unloadAll(SYSTEM_TERMINATED_EXIT);
+    dialogMgr_setCommandSink(nullptr, nullptr);
+  }
   bool reportedErrors() const { return appHost_errorCount() > errorsBefore; }
   int errorsBefore;
 };

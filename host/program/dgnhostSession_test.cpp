@@ -123,6 +123,25 @@ TEST_F(SessionTest, DialogDoAppliesAScriptStepToAnOpenDialog) {
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 }
 
+int gPressedCommands = 0;
+
+// A push button's command runs as a queued command of the task owning its dialog, as in a
+// graphics session (it used to be only recorded).
+TEST_F(SessionTest, APushButtonsCommandRunsInTheConsole) {
+  static MdlCommandNumber const rows[] = {{[](WCharCP) { ++gPressedCommands; }, 0x0777010000000000}, {nullptr, 0}};
+  ASSERT_EQ(mdlSystem_registerCommandNumbers(rows), 0);
+  ASSERT_EQ(dialogMgr_registerDefinition(9003, R"({"title": "Run", "extent": [0, 0, 200, 60], "items": [
+      {"type": "pBtn", "id": 5, "label": "Run", "extent": [10, 8, 60, 14], "command": 537899780005691392}]})",
+                                         nullptr), 0);
+  ASSERT_NE(mdlDialog_open(nullptr, 9003), nullptr);
+  gPressedCommands = 0;
+  std::istringstream in("dialog do 9003 press pBtn 5\ndialog do 9003 press pBtn 5\nexit\n");
+  dgnhostCli::setConsoleInput(&in);
+  Result r = run({"console"});
+  EXPECT_EQ(r.code, dgnhostCli::EXIT_OK) << r.err;
+  EXPECT_EQ(gPressedCommands, 2);
+}
+
 int gHookRuns = 0;
 
 TEST_F(SessionTest, SessionHooksRunBeforeTheKeyinsAndCanEndTheSession) {
