@@ -504,27 +504,39 @@ struct SummaryCase {
   BatchTotals totals;
   bool fence;
   int32_t refErrors;
+  bool watermarks;
+  int32_t skipped, missing;
   const char* expected;
 };
 
 TEST(BatchSummary, TotalsConformanceAndTheFilesForm) {
+  const char* const kTotals3 =
+      "Total number of elements checked = 3\nTotal number of errors = 1\nNumber of files conformed = 0 of 1\n";
   const SummaryCase cases[] = {
-      {"25 errors of 100", {25, 75, 1, 1, 2, 0}, false, 0,
+      {"25 errors of 100", {25, 75, 1, 1, 2, 0, 0, 0, 0}, false, 0, false, 0, 0,
        "Total number of elements checked = 100\nTotal number of errors = 25\nNumber of files conformed = 1 of 2\n"
        "\nAverage conformance to standard: 75%"},
-      {"nothing checked", {0, 0, 0, 0, 0, 0}, true, 0,
+      {"nothing checked", {}, true, 0, false, 0, 0,
        "Total number of fence elements checked = 0\nTotal number of errors = 0\nNumber of files conformed = 0 of 0\n"
        "\nAverage conformance to standard: 100%"},
-      {"reference errors", {1, 2, 0, 1, 1, 0}, false, 3,
+      {"reference errors", {1, 2, 0, 1, 1, 0, 0, 0, 0}, false, 3, false, 0, 0,
        "Total number of elements checked = 3\nTotal number of errors = 1\nNumber of files conformed = 0 of 1\n"
        "Errors found in Ref files = 3\nAverage conformance to standard: 66%"},
+      {"watermark counts of a certification", {1, 2, 0, 1, 1, 0, 0, 0, 0}, false, 0, true, 2, 1,
+       "Number of watermarks skipped = 2\nNumber of missing marker cells = 1\n\nAverage conformance to standard: 66%"},
+      {"watermark counts without watermarks", {1, 2, 0, 1, 1, 0, 0, 0, 0}, false, 0, false, 2, 1,
+       "\nAverage conformance to standard: 66%"},
   };
   for (const auto& c : cases) {
     WChar out[600] = {};
-    ASSERT_EQ(batch_formatSummary(out, std::size(out), &c.totals, c.fence, true, false, c.refErrors, 0, 0, 0), 0);
-    EXPECT_EQ(rt::toUtf8(out), c.expected) << c.name;
+    ASSERT_EQ(batch_formatSummary(out, std::size(out), &c.totals, c.fence, true, c.watermarks, c.refErrors, c.skipped,
+                                  c.missing, 0),
+              0);
+    std::string expected = c.expected;
+    if (expected.rfind("Total", 0) != 0) expected = kTotals3 + expected;
+    EXPECT_EQ(rt::toUtf8(out), expected) << c.name;
   }
-  BatchTotals files{0, 0, 0, 0, 3, 0};
+  BatchTotals files{0, 0, 0, 0, 3, 0, 0, 0, 0};
   WChar out[600] = {};
   ASSERT_EQ(batch_formatSummary(out, std::size(out), &files, false, false, false, 0, 0, 0, 6), 0);
   const std::string text = rt::toUtf8(out);

@@ -985,6 +985,14 @@ QV_EXPORT bool watermark_askCrossLevelOn(void) {
 
 QV_EXPORT int certify_reportRow(WCharCP reportName, WCharCP modelName, WCharCP masterName, bool place, bool passed,
                                 CertifyRowWriter write, WCharCP reason) {
+  return certify_reportRowCounted(reportName, modelName, masterName, place, passed, write, reason, nullptr);
+}
+
+QV_EXPORT int certify_reportRowCounted(WCharCP reportName, WCharCP modelName, WCharCP masterName, bool place,
+                                       bool passed, CertifyRowWriter write, WCharCP reason, CertifyRowCounts* counts) {
+  CertifyRowCounts local{};
+  if (!counts) counts = &local;
+  *counts = CertifyRowCounts{0, -1, -1};
   if (!modelName) return kError;
   return rt::guarded(kError, [&]() -> int {
     auto const& r = gSettings.dialog.report;
@@ -1019,6 +1027,9 @@ QV_EXPORT int certify_reportRow(WCharCP reportName, WCharCP modelName, WCharCP m
     run.options = &options;
     run.nestingDepth = c.bReportRefsLegacyNesting ? -1 : c.iReportRefsNestlevel;
     run.checkUndisplayedRefs = r.iAddUndisplayedRefs != 0;
+    run.skipped = &counts->skippedWatermarks;
+    run.matchingMarkers = &counts->matchingMarkers;
+    run.watermarksFound = &counts->watermarks;
     return certify_certifyModel(&run);
   });
 }
