@@ -808,14 +808,10 @@ QV_EXPORT int certify_cmd(bool silent) {
 
 namespace {
 
-// The checksum options a check of an existing watermark uses: its attribute ids and its flags.
+// The checksum options a check of an existing watermark uses: those its checksums were made
+// with (its attribute ids, check flags and options), so that an unchanged model matches.
 void checkOptionsOf(QVLIB_CHECKSUMOPTIONS* options, WatermarkInfo const& w) {
-  auto flag = [&](int bit) { return (w.checkFlags & (1u << bit)) != 0; };
-  auto option = [&](int bit) { return (w.options & (1u << bit)) != 0; };
-  const bool f[19] = {true,       true,      true,      !flag(11), flag(12),  false,     true,
-                      false,      false,     false,     !option(0), option(1), false,     option(2),
-                      option(3),  option(6), option(10), option(11), option(12)};
-  watermark_setChecksumOptions(options, w.clearModifyIds, w.clearModifyCount, f);
+  watermark_setChecksumOptionsFromInfo(options, &w, false);
 }
 
 // A check of an existing watermark in checking mode: the run's switches and lists from the
