@@ -16,6 +16,7 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportModel.h"
+#include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "host/cell/mdlCell.h"
@@ -149,6 +150,7 @@ TEST_F(BatchLoop, ReportRunsCountConformedFilesAndOpenReferencesThroughTheirMast
   addRow(list, display(good), -1);
   addRow(list, u"Reference of good", 0);
   addRow(list, display(faulty), -1);
+  addRow(list, u"Reference of faulty", 2);
   Calls calls;
   BatchRequest request{};
   request.designFileList = list;
@@ -159,9 +161,11 @@ TEST_F(BatchLoop, ReportRunsCountConformedFilesAndOpenReferencesThroughTheirMast
   BatchTotals totals{};
   ASSERT_EQ(batch_process(&request, &totals, nullptr), 0);
   // The reference row walks its master's models again.
-  EXPECT_EQ(calls.files, (std::vector<std::string>{good, good, faulty}));
+  EXPECT_EQ(calls.files, (std::vector<std::string>{good, good, faulty, faulty}));
   EXPECT_EQ(totals.conformed, 2);
-  EXPECT_EQ(totals.notConformed, 1);
+  EXPECT_EQ(totals.notConformed, 2);
+  EXPECT_EQ(totals.errors, 4);
+  EXPECT_EQ(totals.refErrors, 2) << "the errors of the reference rows only";
   EXPECT_EQ(activeFile(), start);
 }
 
@@ -356,6 +360,33 @@ TEST_F(BatchScanPeriod, TheQuestionDecidesThePeriodAndItsToggleSwitchesItOff) {
   ASSERT_EQ(dialogMgr_loadScript("dialog 59004\npress pBtn 60000\n", &error), 0);
   batch_report_generate(false);
   EXPECT_GT(dialogMgr_pendingStepCount(), 0);
+}
+
+// The run takes the configured custom commands when it has none of its own; a report job's (or
+// those the report options showed) stay as they are.
+TEST_F(BatchReportFiles, TheRunReadsTheConfiguredCustomCommandsUnlessItHasItsOwn) {
+  static char configured[] = "Units,units get,1,;Scale,scale get,2,";
+  gSettings.config.cReportCustomCommandsP = configured;
+  auto& design = gSettings.dialog.report.design;
+  ReportCustomCommand* table = report_getCustomCommands();
+  design.iNumCustomCmds = 1;
+  table[0] = ReportCustomCommand{};
+  table[0].on = 1;
+  std::strcpy(table[0].name, "JobTest");
+  std::strcpy(table[0].keyin, "job keyin");
+  ASSERT_EQ(batch_report_generate(true), 0);
+  EXPECT_EQ(design.iNumCustomCmds, 1);
+  EXPECT_STREQ(table[0].name, "JobTest");
+  EXPECT_STREQ(table[0].keyin, "job keyin");
+
+  design.iNumCustomCmds = 0;
+  ASSERT_EQ(batch_report_generate(true), 0);
+  ASSERT_EQ(design.iNumCustomCmds, 2);
+  EXPECT_STREQ(table[0].name, "Units");
+  EXPECT_STREQ(table[1].keyin, "scale get");
+  EXPECT_EQ(table[0].on, 0) << "an earlier table's switch does not carry over";
+  gSettings.config.cReportCustomCommandsP = nullptr;
+  design.iNumCustomCmds = 0;
 }
 
 TEST_F(BatchReportFiles, TheUnattendedDriverNeedsFilesAndTheReportingPrivilege) {
