@@ -421,6 +421,25 @@ TEST_F(BatchReportFiles, AWatermarkReportTestsForMarkerCellsFoundInTheUsersLibra
   marker_testForMarkerCell(0);
 }
 
+// A certification over drawings without the user's marker cell places nothing; the summary
+// counts each as a missing marker cell.
+TEST_F(BatchReportFiles, ACertificationCountsTheDrawingsWithoutAMarkerCell) {
+  ASSERT_EQ(dgnTest::writeCellLibrary(env.dir / "certify.cel", {u"QVMARK", u"QV_STAMP"}), 0);
+  auto& u = gSettings.currentUser;
+  u.ulPrivileges = USERPRIV_Reporting | USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
+  std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", (env.dir / "certify.cel").c_str());
+  std::strcpy(u.cCertMarkerCellA, "QVMARK");
+  std::strcpy(u.cWatermarkCellA, "QV_STAMP");
+  auto& r = gSettings.dialog.report;
+  r.iCertify = r.iWaterMarks = 1;
+  ASSERT_EQ(batch_report_generate(false), 0);
+  const std::string shown = shownTexts();
+  EXPECT_NE(shown.find(fmt(T::kSummaryMissingMarkers, "2")), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Number of watermarks skipped"), std::string::npos) << shown;
+  EXPECT_EQ(r.iCertify, 0);
+  mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0);
+}
+
 class BatchReportDb : public ReportDbTest, public BatchReportRun {
  protected:
   void SetUp() override {
