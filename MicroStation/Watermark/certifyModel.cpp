@@ -1023,6 +1023,23 @@ QV_EXPORT int certify_reportRowCounted(WCharCP reportName, WCharCP modelName, WC
     run.options = &options;
     run.nestingDepth = c.bReportRefsLegacyNesting ? -1 : c.iReportRefsNestlevel;
     run.checkUndisplayedRefs = r.iAddUndisplayedRefs != 0;
+    // A model with valid watermarks is checksummed as its newest one was (unless a certification
+    // replaces them): other options than today's configuration would fail an unchanged model.
+    WatermarkValidTable* valid = watermarkRead_validTable();
+    watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, false, run.checkReferences);
+    if (valid->count > 0 && !(place && run.replaceExisting)) {
+      WatermarkInfo const& newest = valid->infos[valid->count - 1];
+      watermark_setChecksumOptionsFromInfo(&options, &newest, false);
+      run.markerSwitch = watermarkInfo_isChecksumMarkers(&newest);
+      run.rasterFrames = watermarkInfo_isChecksumRasterFrames(&newest);
+      run.rasterAttachments = watermarkInfo_isChecksumRasterAttachments(&newest);
+      run.ignoreGeoreferenced = watermarkInfo_isIgnoreGeorefs(&newest);
+      run.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(&newest);
+      run.ignoreClipped = watermarkInfo_isIgnoreClipped(&newest);
+      run.ignoreExtracted = watermarkInfo_isIgnoreExtractedModels(&newest);
+      run.ignoreHidden = watermarkInfo_isIgnoreHiddenModels(&newest);
+      if (!c.bReportRefsLegacyNesting) run.nestingDepth = newest.nestingDepth;
+    }
     run.skipped = &counts->skippedWatermarks;
     run.matchingMarkers = &counts->matchingMarkers;
     run.watermarksFound = &counts->watermarks;

@@ -393,6 +393,27 @@ TEST_F(Certification, AReportRowCountsSkippedWatermarksAndMarkers) {
   EXPECT_EQ(counts.watermarks, -1);
 }
 
+// A watermark placed with other checksum options than today's configuration (coordinates
+// cleared): the report row's check of the unchanged model takes the watermark's own and passes;
+// a change still fails it.
+TEST_F(Certification, AReportRowChecksAModelAsItsNewestWatermarkWasChecksummed) {
+  options.flags |= QVCHECKSUM_biClearCoords;
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  ASSERT_EQ(watermarks().size(), 1u);
+  gRows.clear();
+  ASSERT_EQ(certify_reportRow(u"1", display.c_str(), display.c_str(), false, true, writeRow, nullptr), 0);
+  ASSERT_FALSE(gRows.empty());
+  EXPECT_EQ(gRows.back().status, wmText::kResultCertified);
+  EXPECT_EQ(watermarks()[0].second, WATERMARK_STATE_VALID);
+  ASSERT_NE(recolour(line, w.m.Ref(), 5), 0u);
+  gRows.clear();
+  ASSERT_EQ(certify_reportRow(u"1", display.c_str(), display.c_str(), false, true, writeRow, nullptr), 0);
+  ASSERT_FALSE(gRows.empty());
+  EXPECT_EQ(gRows.back().status, wmText::kResultMasterModified);
+  EXPECT_EQ(watermarks()[0].second, WATERMARK_STATE_INVALIDATED);
+}
+
 // Update all after a change: with instant invalidation the file is checked and the watermark
 // crossed; without it the valid watermarks are only read again. Either way the block is lifted.
 TEST_F(Certification, UpdateAllChecksTheFileOnlyWithInstantInvalidation) {
