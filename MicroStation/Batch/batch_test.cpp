@@ -19,6 +19,7 @@
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
+#include "MicroStation/Watermark/watermarkTesting.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
@@ -438,6 +439,36 @@ TEST_F(BatchReportFiles, ACertificationCountsTheDrawingsWithoutAMarkerCell) {
   EXPECT_EQ(shown.find("Number of watermarks skipped"), std::string::npos) << shown;
   EXPECT_EQ(r.iCertify, 0);
   mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0);
+}
+
+// After a certification the design active before the run is checked again when watermarks are
+// invalidated at once: a watermark that no longer matches its drawing is crossed.
+TEST_F(BatchReportFiles, ACertificationChecksTheActiveDesignAgainUnderInstantInvalidation) {
+  for (bool instant : {false, true}) {
+    SCOPED_TRACE(instant);
+    const std::string start = env.dir / (instant ? "start-instant.dgn" : "start.dgn");
+    writeDrawing(start, 1);
+    ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(start).c_str(), nullptr), 0);
+    // The sample watermark certifies another drawing: its counts do not match this one.
+    const UInt32 stamp = wmTest::addSampleWatermark(u"OLD_STAMP", {80, 0, 0});
+    ASSERT_NE(stamp, 0u);
+    gSettings.config.bWatermarksInstantinvalidate = instant;
+    gSettings.currentUser.ulPrivileges = USERPRIV_Reporting | USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
+    auto& r = gSettings.dialog.report;
+    r.iCertify = r.iWaterMarks = 1;
+    ASSERT_EQ(batch_report_generate(true), 0);
+    ASSERT_EQ(activeFile(), start);
+    // The watermark cell, where it is now (a rejection rewrites it).
+    std::vector<int> states;
+    DgnModelRefP model = mdlModelRef_getActive();
+    for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
+      WatermarkInfo info;
+      if (watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, model, nullptr) == 0) states.push_back(info.state);
+      watermarkUserData_free(&info);
+    }
+    EXPECT_EQ(states, std::vector<int>{instant ? WATERMARK_STATE_INVALIDATED : WATERMARK_STATE_VALID});
+    EXPECT_EQ(r.iCertify, 0);
+  }
 }
 
 class BatchReportDb : public ReportDbTest, public BatchReportRun {
