@@ -440,9 +440,8 @@ QV_EXPORT int batch_createReportTables(WCharCP reportName, WCharP actionDateOut,
 
 namespace {
 
-// After the run: a certification re-checks the active design's watermarks when they are
-// invalidated at once (its own changes count as none: the run is over); otherwise the list of
-// valid watermarks of the active model is read again.
+// After the run: with watermarks invalidated at once, a certification ends and the design active
+// again is checked against its watermarks; otherwise its list of valid watermarks is read again.
 void recheckWatermarks(bool certified) {
   DgnModelRefP active = mdlModelRef_getActive();
   if (!active) return;
