@@ -48,6 +48,9 @@ typedef struct BatchTotals {
   int32_t notConformed;
   int32_t processed;
   int32_t certified;
+  int32_t refErrors;          // errors of the listed reference rows (report runs)
+  int32_t skippedWatermarks;  // existing watermarks the certification left alone
+  int32_t missingMarkers;     // master rows certified or reported without a matching marker cell
 } BatchTotals;
 
 // The run over the file list (statistics cleared first; may be null). 0; 32768 without a

@@ -228,6 +228,7 @@ int processRow(Run& run, int row, int rowCount) {
     else
       ++run.totals.notConformed;
   }
+  if (request.reportRun && !masterRow) run.totals.refErrors += fileErrors;
   stats->errors += fileErrors;
   // Certification and the watermark report: the watermark area's run for this row places or
   // verifies the watermarks and writes their rows; a conforming master row counts as certified.
@@ -235,9 +236,13 @@ int processRow(Run& run, int row, int rowCount) {
   if (request.reportRun && (request.certify || watermarkReport) && status == 0) {
     const bool passed = fileErrors == 0 && !borderMissing;
     comLog_begin(T::kCertificationSection, 0);
-    const int certified = certify_reportRow(record.reportName, record.rowName, record.masterName, request.certify, passed,
-                                            report_logCertification, nullptr);
+    CertifyRowCounts counts{};
+    const int certified = certify_reportRowCounted(record.reportName, record.rowName, record.masterName,
+                                                   request.certify, passed, report_logCertification, nullptr, &counts);
     if (request.certify && certified == 0 && masterRow && passed) ++run.totals.certified;
+    run.totals.skippedWatermarks += counts.skippedWatermarks;
+    // A drawing with neither its marker cell nor a watermark has nothing to certify or report.
+    if (masterRow && counts.matchingMarkers == 0 && counts.watermarks == 0) ++run.totals.missingMarkers;
     comLog_end(T::kCertificationSection, 0);
   }
   return status;

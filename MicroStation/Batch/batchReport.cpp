@@ -23,7 +23,9 @@
 #include "MicroStation/Reports/reportXml.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
+#include "MicroStation/Watermark/watermarkRead.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/cell/mdlCell.h"
@@ -38,6 +40,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvDB/qvDBParams.h"
 #include "qvDB/qvDBUtils.h"
@@ -433,6 +436,31 @@ QV_EXPORT int batch_createReportTables(WCharCP reportName, WCharP actionDateOut,
   });
 }
 
+}  // extern "C"
+
+namespace {
+
+// After the run: with watermarks invalidated at once, a certification ends and the design active
+// again is checked against its watermarks; otherwise its list of valid watermarks is read again.
+void recheckWatermarks(bool certified) {
+  DgnModelRefP active = mdlModelRef_getActive();
+  if (!active) return;
+  if (certified && gSettings.config.bWatermarksInstantinvalidate) {
+    report().iCertify = 0;
+    WChar name[MAXFILELENGTH] = {};
+    qvDgnFile_getDisplayName(name, active, false, false);
+    certify_checkFileModified(name);
+    return;
+  }
+  WatermarkValidTable* valid = watermarkRead_validTable();
+  watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, true,
+                                    report().watermarkOpts.iCertifyRefFiles != 0);
+}
+
+}  // namespace
+
+extern "C" {
+
 QV_EXPORT int batch_formatSummary(WCharP out, size_t size, BatchTotals const* totals, bool fence, bool detail,
                                   bool watermarks, int32_t refErrors, int32_t skippedWatermarks,
                                   int32_t missingMarkers, double seconds) {
@@ -587,6 +615,17 @@ QV_EXPORT int batch_report_generate(bool silent) {
       return finish();
     }
     reportOpts_setWatermarkSettings(nullptr);
+    // The configured custom commands, unless the run has commands already: a report job's own
+    // or those the report options showed (with the user's switches) are the run's.
+    if (auto& design = r.design; design.iNumCustomCmds <= 0) {
+      ReportCustomCommand* table = report_getCustomCommands();
+      std::fill(table, table + REPORT_MAX_CUSTOM_COMMANDS, ReportCustomCommand{});
+      const char* configured = gSettings.config.cReportCustomCommandsP;
+      int count = 0;
+      reportOpts_insertCustomCommands(nullptr, rt::fromUtf8(configured ? configured : "").c_str(), table, &count,
+                                      REPORT_MAX_CUSTOM_COMMANDS);
+      design.iNumCustomCmds = count;
+    }
     // Design-file checks without their configuration are switched off; the name chosen in the
     // report dialog's combo gives the report's internal name (its number).
     reportOpts_disableUndefinedColumns();
@@ -651,10 +690,11 @@ QV_EXPORT int batch_report_generate(bool silent) {
                         r.design.iNumElmsFailed;
     WChar summary[T::kSummaryMaxChars + 1] = {};
     const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined();
-    batch_formatSummary(summary, std::size(summary), &totals, fence, detail, certifying || r.iWaterMarks, 0, 0, 0,
-                        seconds);
+    batch_formatSummary(summary, std::size(summary), &totals, fence, detail, certifying || r.iWaterMarks,
+                        totals.refErrors, totals.skippedWatermarks, totals.missingMarkers, seconds);
     if (!silent) errorMsg_logInfo(summary);
     comLog_print(true, 0, u"%s", summary);
+    recheckWatermarks(certifying);
     if (part == Part::Rows) {
       const int added = addToInfoRow(tableOf(name, REPORT_KIND_Info), totals.errors, totals.passed);
       result = status != 0 ? status : added;
@@ -679,6 +719,8 @@ QV_EXPORT int batch_runCertifyOrReport(WCharCP jobContext) {
       errorMsg_noPrivilege(T::kPrivilegeReporting);
       return qv::kError;
     }
+    // The log-in brought the user's stored profile: the cells the job named are the run's.
+    reportJob_applyUserCells(&gSettings.currentUser);
     if (report().iCertify == 1) {
       comLog_print(true, 0, T::kBeginCertify);
       certify_cmd(true);

@@ -16,8 +16,10 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportModel.h"
+#include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
+#include "MicroStation/Watermark/watermarkTesting.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
@@ -149,6 +151,7 @@ TEST_F(BatchLoop, ReportRunsCountConformedFilesAndOpenReferencesThroughTheirMast
   addRow(list, display(good), -1);
   addRow(list, u"Reference of good", 0);
   addRow(list, display(faulty), -1);
+  addRow(list, u"Reference of faulty", 2);
   Calls calls;
   BatchRequest request{};
   request.designFileList = list;
@@ -159,9 +162,11 @@ TEST_F(BatchLoop, ReportRunsCountConformedFilesAndOpenReferencesThroughTheirMast
   BatchTotals totals{};
   ASSERT_EQ(batch_process(&request, &totals, nullptr), 0);
   // The reference row walks its master's models again.
-  EXPECT_EQ(calls.files, (std::vector<std::string>{good, good, faulty}));
+  EXPECT_EQ(calls.files, (std::vector<std::string>{good, good, faulty, faulty}));
   EXPECT_EQ(totals.conformed, 2);
-  EXPECT_EQ(totals.notConformed, 1);
+  EXPECT_EQ(totals.notConformed, 2);
+  EXPECT_EQ(totals.errors, 4);
+  EXPECT_EQ(totals.refErrors, 2) << "the errors of the reference rows only";
   EXPECT_EQ(activeFile(), start);
 }
 
@@ -358,6 +363,33 @@ TEST_F(BatchScanPeriod, TheQuestionDecidesThePeriodAndItsToggleSwitchesItOff) {
   EXPECT_GT(dialogMgr_pendingStepCount(), 0);
 }
 
+// The run takes the configured custom commands when it has none of its own; a report job's (or
+// those the report options showed) stay as they are.
+TEST_F(BatchReportFiles, TheRunReadsTheConfiguredCustomCommandsUnlessItHasItsOwn) {
+  static char configured[] = "Units,units get,1,;Scale,scale get,2,";
+  gSettings.config.cReportCustomCommandsP = configured;
+  auto& design = gSettings.dialog.report.design;
+  ReportCustomCommand* table = report_getCustomCommands();
+  design.iNumCustomCmds = 1;
+  table[0] = ReportCustomCommand{};
+  table[0].on = 1;
+  std::strcpy(table[0].name, "JobTest");
+  std::strcpy(table[0].keyin, "job keyin");
+  ASSERT_EQ(batch_report_generate(true), 0);
+  EXPECT_EQ(design.iNumCustomCmds, 1);
+  EXPECT_STREQ(table[0].name, "JobTest");
+  EXPECT_STREQ(table[0].keyin, "job keyin");
+
+  design.iNumCustomCmds = 0;
+  ASSERT_EQ(batch_report_generate(true), 0);
+  ASSERT_EQ(design.iNumCustomCmds, 2);
+  EXPECT_STREQ(table[0].name, "Units");
+  EXPECT_STREQ(table[1].keyin, "scale get");
+  EXPECT_EQ(table[0].on, 0) << "an earlier table's switch does not carry over";
+  gSettings.config.cReportCustomCommandsP = nullptr;
+  design.iNumCustomCmds = 0;
+}
+
 TEST_F(BatchReportFiles, TheUnattendedDriverNeedsFilesAndTheReportingPrivilege) {
   EXPECT_NE(batch_runCertifyOrReport(nullptr), 0);
   gSettings.currentUser.ulPrivileges = 0;
@@ -388,6 +420,55 @@ TEST_F(BatchReportFiles, AWatermarkReportTestsForMarkerCellsFoundInTheUsersLibra
     EXPECT_EQ(marker_testForMarkerCell(2), c.test);
   }
   marker_testForMarkerCell(0);
+}
+
+// A certification over drawings without the user's marker cell places nothing; the summary
+// counts each as a missing marker cell.
+TEST_F(BatchReportFiles, ACertificationCountsTheDrawingsWithoutAMarkerCell) {
+  ASSERT_EQ(dgnTest::writeCellLibrary(env.dir / "certify.cel", {u"QVMARK", u"QV_STAMP"}), 0);
+  auto& u = gSettings.currentUser;
+  u.ulPrivileges = USERPRIV_Reporting | USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
+  std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", (env.dir / "certify.cel").c_str());
+  std::strcpy(u.cCertMarkerCellA, "QVMARK");
+  std::strcpy(u.cWatermarkCellA, "QV_STAMP");
+  auto& r = gSettings.dialog.report;
+  r.iCertify = r.iWaterMarks = 1;
+  ASSERT_EQ(batch_report_generate(false), 0);
+  const std::string shown = shownTexts();
+  EXPECT_NE(shown.find(fmt(T::kSummaryMissingMarkers, "2")), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Number of watermarks skipped"), std::string::npos) << shown;
+  EXPECT_EQ(r.iCertify, 0);
+  mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0);
+}
+
+// After a certification the design active before the run is checked again when watermarks are
+// invalidated at once: a watermark that no longer matches its drawing is crossed.
+TEST_F(BatchReportFiles, ACertificationChecksTheActiveDesignAgainUnderInstantInvalidation) {
+  for (bool instant : {false, true}) {
+    SCOPED_TRACE(instant);
+    const std::string start = env.dir / (instant ? "start-instant.dgn" : "start.dgn");
+    writeDrawing(start, 1);
+    ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(start).c_str(), nullptr), 0);
+    // The sample watermark certifies another drawing: its counts do not match this one.
+    const UInt32 stamp = wmTest::addSampleWatermark(u"OLD_STAMP", {80, 0, 0});
+    ASSERT_NE(stamp, 0u);
+    gSettings.config.bWatermarksInstantinvalidate = instant;
+    gSettings.currentUser.ulPrivileges = USERPRIV_Reporting | USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
+    auto& r = gSettings.dialog.report;
+    r.iCertify = r.iWaterMarks = 1;
+    ASSERT_EQ(batch_report_generate(true), 0);
+    ASSERT_EQ(activeFile(), start);
+    // The watermark cell, where it is now (a rejection rewrites it).
+    std::vector<int> states;
+    DgnModelRefP model = mdlModelRef_getActive();
+    for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
+      WatermarkInfo info;
+      if (watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, model, nullptr) == 0) states.push_back(info.state);
+      watermarkUserData_free(&info);
+    }
+    EXPECT_EQ(states, std::vector<int>{instant ? WATERMARK_STATE_INVALIDATED : WATERMARK_STATE_VALID});
+    EXPECT_EQ(r.iCertify, 0);
+  }
 }
 
 class BatchReportDb : public ReportDbTest, public BatchReportRun {
@@ -504,27 +585,39 @@ struct SummaryCase {
   BatchTotals totals;
   bool fence;
   int32_t refErrors;
+  bool watermarks;
+  int32_t skipped, missing;
   const char* expected;
 };
 
 TEST(BatchSummary, TotalsConformanceAndTheFilesForm) {
+  const char* const kTotals3 =
+      "Total number of elements checked = 3\nTotal number of errors = 1\nNumber of files conformed = 0 of 1\n";
   const SummaryCase cases[] = {
-      {"25 errors of 100", {25, 75, 1, 1, 2, 0}, false, 0,
+      {"25 errors of 100", {25, 75, 1, 1, 2, 0, 0, 0, 0}, false, 0, false, 0, 0,
        "Total number of elements checked = 100\nTotal number of errors = 25\nNumber of files conformed = 1 of 2\n"
        "\nAverage conformance to standard: 75%"},
-      {"nothing checked", {0, 0, 0, 0, 0, 0}, true, 0,
+      {"nothing checked", {}, true, 0, false, 0, 0,
        "Total number of fence elements checked = 0\nTotal number of errors = 0\nNumber of files conformed = 0 of 0\n"
        "\nAverage conformance to standard: 100%"},
-      {"reference errors", {1, 2, 0, 1, 1, 0}, false, 3,
+      {"reference errors", {1, 2, 0, 1, 1, 0, 0, 0, 0}, false, 3, false, 0, 0,
        "Total number of elements checked = 3\nTotal number of errors = 1\nNumber of files conformed = 0 of 1\n"
        "Errors found in Ref files = 3\nAverage conformance to standard: 66%"},
+      {"watermark counts of a certification", {1, 2, 0, 1, 1, 0, 0, 0, 0}, false, 0, true, 2, 1,
+       "Number of watermarks skipped = 2\nNumber of missing marker cells = 1\n\nAverage conformance to standard: 66%"},
+      {"watermark counts without watermarks", {1, 2, 0, 1, 1, 0, 0, 0, 0}, false, 0, false, 2, 1,
+       "\nAverage conformance to standard: 66%"},
   };
   for (const auto& c : cases) {
     WChar out[600] = {};
-    ASSERT_EQ(batch_formatSummary(out, std::size(out), &c.totals, c.fence, true, false, c.refErrors, 0, 0, 0), 0);
-    EXPECT_EQ(rt::toUtf8(out), c.expected) << c.name;
+    ASSERT_EQ(batch_formatSummary(out, std::size(out), &c.totals, c.fence, true, c.watermarks, c.refErrors, c.skipped,
+                                  c.missing, 0),
+              0);
+    std::string expected = c.expected;
+    if (expected.rfind("Total", 0) != 0) expected = kTotals3 + expected;
+    EXPECT_EQ(rt::toUtf8(out), expected) << c.name;
   }
-  BatchTotals files{0, 0, 0, 0, 3, 0};
+  BatchTotals files{0, 0, 0, 0, 3, 0, 0, 0, 0};
   WChar out[600] = {};
   ASSERT_EQ(batch_formatSummary(out, std::size(out), &files, false, false, false, 0, 0, 0, 6), 0);
   const std::string text = rt::toUtf8(out);

@@ -41,6 +41,9 @@ struct JobState {
   int applyGlobalScale = 1;
   int userKind = -1;
   char userName[128] = "";
+  // The cell keys a batch job named (index into cellKeys, value): the log-in that follows the
+  // job's reading replaces the profile, so the run puts them back.
+  std::vector<std::pair<size_t, std::string>> cells;
 };
 JobState gJob;
 ReportJobTables gTables;
@@ -180,8 +183,7 @@ struct TextKey {
   bool batchOnly;
   unsigned privileges;  // the writer puts it out only for a user with one of these (0: always)
 };
-std::vector<TextKey> cellKeys() {
-  auto& u = S().currentUser;
+std::vector<TextKey> cellKeys(UserProfile& u = S().currentUser) {
   return {{"TargetCell", u.cCertMarkerCellA, 511 + 1, true, 0x80},
           {"WaterMarkCell", u.cWatermarkCellA, 511 + 1, true, 0x800},
           {"WaterMarkCellLibrary", u.cCertCellLibraryA, 255 + 1, true, 0x80 | 0x800},
@@ -410,9 +412,13 @@ void readJobLine(const std::string& line, int number, ReadState& st, bool& userN
     if (batch()) reportText::copy(gJob.userName, value), userNamed = true;
     return;
   }
-  for (const TextKey& k : cellKeys())
-    if (is(k.name)) {
-      if (!k.batchOnly || batch()) reportText::copy(k.value, k.size, value);
+  const std::vector<TextKey> cells = cellKeys();
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (is(cells[i].name)) {
+      if (cells[i].batchOnly && !batch()) return;
+      reportText::copy(cells[i].value, cells[i].size, value);
+      std::erase_if(gJob.cells, [i](auto const& kept) { return kept.first == i; });
+      gJob.cells.emplace_back(i, value);
       return;
     }
   if (is("StandardName")) return reportText::copy(gTables.standard, value);
@@ -649,6 +655,12 @@ QV_EXPORT void reportJob_logInstruction(WCharCP format, WCharCP first, WCharCP s
 QV_EXPORT bool reportJob_applyGlobalScale(void) { return gJob.applyGlobalScale != 0; }
 QV_EXPORT int reportJob_userKind(void) { return gJob.userKind; }
 
+QV_EXPORT void reportJob_applyUserCells(UserProfile* user) {
+  if (!user) return;
+  const std::vector<TextKey> keys = cellKeys(*user);
+  for (auto const& [index, value] : gJob.cells) reportText::copy(keys[index].value, keys[index].size, value);
+}
+
 QV_EXPORT void reportJob_resetForTests(void) {
   gJob = JobState{};
   gTables = ReportJobTables{};
@@ -670,6 +682,7 @@ QV_EXPORT int reportJob_read(WCharCP pathArg) {
   ReadState st;
   bool userNamed = false;
   const bool job = isJobPath(path);
+  if (job) gJob.cells.clear();
   if (qvTextFile_openExt(&file, wpath.c_str(), QVTEXTFILE_MODE_Read, true) == 0) {
     WChar buffer[512];
     for (int number = 1; qvTextFile_getTString(buffer, 512, &file, 0) == 0; ++number) {

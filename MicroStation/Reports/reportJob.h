@@ -8,6 +8,7 @@
 // given, and each one run is written to the report's log ("Report.log" in the log folder).
 #pragma once
 
+#include "MicroStation/Common/usersProfile.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {
@@ -33,6 +34,9 @@ void reportJob_logInstruction(WCharCP format, WCharCP first, WCharCP second);
 // certify, 2 sign; -1 none), as the last job set them.
 bool reportJob_applyGlobalScale(void);
 int reportJob_userKind(void);
+// Puts the cell keys the last batch job named (marker, watermark and signature cells and their
+// libraries) into the profile, over what a log-in after the job's reading brought.
+QV_EXPORT void reportJob_applyUserCells(UserProfile* user);
 // Back to the state before any job (tests).
 QV_EXPORT void reportJob_resetForTests(void);
 

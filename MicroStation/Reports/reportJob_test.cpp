@@ -250,6 +250,28 @@ TEST_F(ReportJob, BatchUserMustBeTheLoggedInUser) {
   EXPECT_NE(shown.find("WARNING: No 'TargetCell' entry"), std::string::npos);
   EXPECT_EQ(shown.find("WARNING: No 'WaterMarkCell' entry"), std::string::npos);
   EXPECT_STREQ(gSettings.currentUser.cWatermarkCellA, "Stamp");
+
+  // The log-in that follows brings the stored profile; the cells the job named go back over it,
+  // the others stay the profile's. A job read afterwards without cells keeps none.
+  UserProfile stored{};
+  std::strcpy(stored.cWatermarkCellA, "ProfileStamp");
+  std::strcpy(stored.cCertMarkerCellA, "ProfileMark");
+  writeAll(path("u.repjob"), "UserName = API Certify\nWaterMarkCell = Stamp\nTargetCell = JobMark\n"
+                             "SignatureCellLibrary = sig.cel\nTargetCell = LastMark\n");
+  ASSERT_EQ(read(path("u.repjob")), 0);
+  UserProfile loggedIn = stored;
+  reportJob_applyUserCells(&loggedIn);
+  EXPECT_STREQ(loggedIn.cWatermarkCellA, "Stamp");
+  EXPECT_STREQ(loggedIn.cCertMarkerCellA, "LastMark") << "the last line of a key counts";
+  EXPECT_STREQ(loggedIn.cSigCellLibraryA, "sig.cel");
+  EXPECT_STREQ(loggedIn.cCertCellLibraryA, "") << "not named: the profile's";
+  writeAll(path("u.repjob"), "UserName = API Certify\n");
+  ASSERT_EQ(read(path("u.repjob")), 0);
+  loggedIn = stored;
+  reportJob_applyUserCells(&loggedIn);
+  EXPECT_STREQ(loggedIn.cWatermarkCellA, "ProfileStamp");
+  EXPECT_STREQ(loggedIn.cCertMarkerCellA, "ProfileMark");
+  reportJob_applyUserCells(nullptr);
 }
 
 // The tables the loader of the test was asked for, and what it answers.

@@ -354,8 +354,9 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   // The same element at the same position twice is counted once; the walk goes on.
   if (d->h.filePos == k->lastPos) return 0;
   k->lastPos = d->h.filePos;
-  // Only the element types the check supports (as the Conform scan), within the clips.
-  if (!qvSymb_elmIsSupported(&d->el, false, d->h.filePos, k->model, false)) return 0;
+  // Only the element types the check supports (as the Conform scan: marker and watermark cells
+  // are left out unless they are checked too), within the clips.
+  if (!qvSymb_elmIsSupported(&d->el, true, d->h.filePos, k->model, false)) return 0;
   if (!insideClip(d, gClips.fence, gClips.fenceOverlaps, k->model) || !insideClip(d, gClips.reference, true, k->model))
     return 0;
   QVLIB_ELEMENTSYMBOLOGY s{};

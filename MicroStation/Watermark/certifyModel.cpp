@@ -808,14 +808,10 @@ QV_EXPORT int certify_cmd(bool silent) {
 
 namespace {
 
-// The checksum options a check of an existing watermark uses: its attribute ids and its flags.
+// The checksum options a check of an existing watermark uses: those its checksums were made
+// with (its attribute ids, check flags and options), so that an unchanged model matches.
 void checkOptionsOf(QVLIB_CHECKSUMOPTIONS* options, WatermarkInfo const& w) {
-  auto flag = [&](int bit) { return (w.checkFlags & (1u << bit)) != 0; };
-  auto option = [&](int bit) { return (w.options & (1u << bit)) != 0; };
-  const bool f[19] = {true,       true,      true,      !flag(11), flag(12),  false,     true,
-                      false,      false,     false,     !option(0), option(1), false,     option(2),
-                      option(3),  option(6), option(10), option(11), option(12)};
-  watermark_setChecksumOptions(options, w.clearModifyIds, w.clearModifyCount, f);
+  watermark_setChecksumOptionsFromInfo(options, &w, false);
 }
 
 // A check of an existing watermark in checking mode: the run's switches and lists from the
@@ -985,6 +981,14 @@ QV_EXPORT bool watermark_askCrossLevelOn(void) {
 
 QV_EXPORT int certify_reportRow(WCharCP reportName, WCharCP modelName, WCharCP masterName, bool place, bool passed,
                                 CertifyRowWriter write, WCharCP reason) {
+  return certify_reportRowCounted(reportName, modelName, masterName, place, passed, write, reason, nullptr);
+}
+
+QV_EXPORT int certify_reportRowCounted(WCharCP reportName, WCharCP modelName, WCharCP masterName, bool place,
+                                       bool passed, CertifyRowWriter write, WCharCP reason, CertifyRowCounts* counts) {
+  CertifyRowCounts local{};
+  if (!counts) counts = &local;
+  *counts = CertifyRowCounts{0, -1, -1};
   if (!modelName) return kError;
   return rt::guarded(kError, [&]() -> int {
     auto const& r = gSettings.dialog.report;
@@ -1019,6 +1023,26 @@ QV_EXPORT int certify_reportRow(WCharCP reportName, WCharCP modelName, WCharCP m
     run.options = &options;
     run.nestingDepth = c.bReportRefsLegacyNesting ? -1 : c.iReportRefsNestlevel;
     run.checkUndisplayedRefs = r.iAddUndisplayedRefs != 0;
+    // A model with valid watermarks is checksummed as its newest one was (unless a certification
+    // replaces them): other options than today's configuration would fail an unchanged model.
+    WatermarkValidTable* valid = watermarkRead_validTable();
+    watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, false, run.checkReferences);
+    if (valid->count > 0 && !(place && run.replaceExisting)) {
+      WatermarkInfo const& newest = valid->infos[valid->count - 1];
+      watermark_setChecksumOptionsFromInfo(&options, &newest, false);
+      run.markerSwitch = watermarkInfo_isChecksumMarkers(&newest);
+      run.rasterFrames = watermarkInfo_isChecksumRasterFrames(&newest);
+      run.rasterAttachments = watermarkInfo_isChecksumRasterAttachments(&newest);
+      run.ignoreGeoreferenced = watermarkInfo_isIgnoreGeorefs(&newest);
+      run.checkUndisplayedRefs = watermarkInfo_isCheckUndisplayedRefs(&newest);
+      run.ignoreClipped = watermarkInfo_isIgnoreClipped(&newest);
+      run.ignoreExtracted = watermarkInfo_isIgnoreExtractedModels(&newest);
+      run.ignoreHidden = watermarkInfo_isIgnoreHiddenModels(&newest);
+      if (!c.bReportRefsLegacyNesting) run.nestingDepth = newest.nestingDepth;
+    }
+    run.skipped = &counts->skippedWatermarks;
+    run.matchingMarkers = &counts->matchingMarkers;
+    run.watermarksFound = &counts->watermarks;
     return certify_certifyModel(&run);
   });
 }

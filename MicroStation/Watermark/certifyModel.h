@@ -103,4 +103,17 @@ QV_EXPORT bool watermark_askCrossLevelOn(void);
 QV_EXPORT int certify_reportRow(WCharCP reportName, WCharCP modelName, WCharCP masterName, bool place, bool passed,
                                 CertifyRowWriter write, WCharCP reason);
 
+// What one report row's run found: the existing watermarks it skipped, the marker cells matching
+// the user's marker cell name and the watermarks of the model (both -1 when the run ended before
+// the model was scanned).
+typedef struct CertifyRowCounts {
+  int skippedWatermarks;
+  int matchingMarkers;
+  int watermarks;
+} CertifyRowCounts;
+
+// certify_reportRow with the run's counts into *counts (may be null).
+QV_EXPORT int certify_reportRowCounted(WCharCP reportName, WCharCP modelName, WCharCP masterName, bool place,
+                                       bool passed, CertifyRowWriter write, WCharCP reason, CertifyRowCounts* counts);
+
 }  // extern "C"

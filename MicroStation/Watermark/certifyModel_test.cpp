@@ -13,6 +13,8 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Watermark/certifyModel.h"
+#include "MicroStation/Watermark/watermarkFind.h"
+#include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkTesting.h"
@@ -24,11 +26,18 @@
 #include "host/dgn/mdlLevel.h"
 #include "host/geom/mdlView.h"
 #include "host/dgn/mdlReference.h"
+#include "host/dgn/mdlSelect.h"
+#include "host/dialogmgr/DialogMgr.h"
+#include "host/input/InputQueue.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/resource/ResourceFile.h"
 #include "host/dialog/MessageBox.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvCell/qvCell.h"
+#include "qvDialog/qvDialogMsgBox.h"
+#include "qvDialog/qvDialogTestResources.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -304,11 +313,117 @@ TEST_F(Certification, ExistingWatermarksAreReplacedSkippedOrComparedBySettings) 
   EXPECT_EQ(stamps, 1);
 }
 
+// The watermark dialog on a certified drawing after one element changed, through the engine the
+// plug-in registers: Verify fails the watermark and crosses it; Show Changes then explains it and
+// offers the changed element, which OK selects.
+TEST_F(Certification, TheDialogsVerifyAndShowChangesFindTheChangedElement) {
+  RscFileHandle resources = nullptr;
+  ASSERT_EQ(mdlResource_openFile(&resources, rt::fromUtf8(QV_PLUGIN_RESOURCES).c_str(), RSC_READONLY), 0);
+  ERRORMSG_MODE mode{};
+  mode.graphicsActive = 1;
+  errorMsg_setMode(&mode);
+  dlgHost_setMode(DLGHOST_MODE_BATCH);
+  struct Restore {
+    RscFileHandle file;
+    ~Restore() {
+      if (MSDialogP db = mdlDialog_find(WATERMARK_DIALOG_ID, nullptr)) mdlDialog_closeDialog(db);
+      mdlSelect_freeAll();
+      inputHost_reset();
+      mdlResource_closeFile(file);
+      errorMsg_setMode(nullptr);
+      dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    }
+  } restore{resources};
+
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  const auto placed = watermarks();
+  ASSERT_EQ(placed.size(), 1u);
+  const UInt32 stamp = placed[0].first;
+  WatermarkInfo shown;
+  ASSERT_EQ(watermarkRead_showDialog(&shown, stamp, w.m.Ref()), 0);
+  EXPECT_EQ(watermarkRead_verifyWatermark(), 0) << "unchanged, the watermark verifies";
+  EXPECT_EQ(watermarks()[0].second, WATERMARK_STATE_VALID);
+  EXPECT_EQ(watermark_showChanges(), kError) << "the dialog was closed by the verification";
+
+  const UInt32 changed = recolour(line, w.m.Ref(), 5);
+  ASSERT_NE(changed, 0u);
+  ASSERT_EQ(watermarkRead_showDialog(&shown, stamp, w.m.Ref()), 0);
+  watermarkRead_verifyWatermark();
+  const auto crossed = watermarks();
+  ASSERT_EQ(crossed.size(), 1u);
+  EXPECT_EQ(crossed[0].second, WATERMARK_STATE_INVALIDATED);
+  EXPECT_FALSE(certify_isInProgress());
+
+  ASSERT_EQ(watermarkRead_showDialog(&shown, crossed[0].first, w.m.Ref()), 0);
+  mdlSelect_freeAll();
+  // The explanation offers the changed elements for selection (the first choice), and OK takes it.
+  qvtest::DialogResources dialogs(QV_DIALOG_RESOURCES);
+  ASSERT_TRUE(dialogs.ok());
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  const std::string choose = "dialog " + std::to_string(QVDIALOG_MSGBOX_RadioOKCancel) + "\npress pBtn " +
+                             std::to_string(QVDIALOG_MSGBOX_ItemOK) + "\n";
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_loadScript(choose.c_str(), &error), 0) << (error ? error : "");
+  EXPECT_EQ(watermark_showChanges(), 0);
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "the changed elements were offered";
+  dialogMgr_clearScript();
+  EXPECT_TRUE(mdlSelect_isElementSelected(changed, w.m.Ref())) << "the changed line is selected";
+  EXPECT_FALSE(mdlSelect_isElementSelected(crossed[0].first, w.m.Ref()));
+  EXPECT_FALSE(certify_isInProgress());
+}
+
+// A report row's run hands its counts back: the watermarks it skipped, the matching markers and
+// the watermarks found; a row that ends before the scan leaves both at -1.
+TEST_F(Certification, AReportRowCountsSkippedWatermarksAndMarkers) {
+  gSettings.dialog.report.watermarkOpts.iReplaceWaterMark = 1;
+  CertifyRowCounts counts{};
+  ASSERT_EQ(certify_reportRowCounted(u"1", display.c_str(), display.c_str(), true, true, writeRow, u"Demo", &counts), 0);
+  EXPECT_EQ(counts.skippedWatermarks, 0);
+  EXPECT_EQ(counts.matchingMarkers, 1);
+  EXPECT_EQ(counts.watermarks, 0);
+  ASSERT_NE(addSampleWatermark(u"OLD_STAMP", {80, 0, 0}), 0u);
+  ASSERT_EQ(certify_reportRowCounted(u"1", display.c_str(), display.c_str(), true, true, writeRow, u"Demo", &counts), 0);
+  EXPECT_EQ(counts.skippedWatermarks, 1) << "the watermark of another cell stays";
+  EXPECT_EQ(counts.matchingMarkers, 0) << "the marker gave way to the first watermark";
+  EXPECT_EQ(counts.watermarks, 2);
+  std::strcpy(gSettings.currentUser.cWatermarkCellA, "NO_SUCH_STAMP");
+  EXPECT_EQ(certify_reportRowCounted(u"1", display.c_str(), display.c_str(), true, true, writeRow, u"Demo", &counts), 0);
+  EXPECT_EQ(counts.matchingMarkers, -1);
+  EXPECT_EQ(counts.watermarks, -1);
+}
+
+// A watermark placed with other checksum options than today's configuration (coordinates
+// cleared): the report row's check of the unchanged model takes the watermark's own and passes;
+// a change still fails it.
+TEST_F(Certification, AReportRowChecksAModelAsItsNewestWatermarkWasChecksummed) {
+  options.flags |= QVCHECKSUM_biClearCoords;
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  ASSERT_EQ(watermarks().size(), 1u);
+  gRows.clear();
+  ASSERT_EQ(certify_reportRow(u"1", display.c_str(), display.c_str(), false, true, writeRow, nullptr), 0);
+  ASSERT_FALSE(gRows.empty());
+  EXPECT_EQ(gRows.back().status, wmText::kResultCertified);
+  EXPECT_EQ(watermarks()[0].second, WATERMARK_STATE_VALID);
+  ASSERT_NE(recolour(line, w.m.Ref(), 5), 0u);
+  gRows.clear();
+  ASSERT_EQ(certify_reportRow(u"1", display.c_str(), display.c_str(), false, true, writeRow, nullptr), 0);
+  ASSERT_FALSE(gRows.empty());
+  EXPECT_EQ(gRows.back().status, wmText::kResultMasterModified);
+  EXPECT_EQ(watermarks()[0].second, WATERMARK_STATE_INVALIDATED);
+}
+
 // Update all after a change: with instant invalidation the file is checked and the watermark
 // crossed; without it the valid watermarks are only read again. Either way the block is lifted.
 TEST_F(Certification, UpdateAllChecksTheFileOnlyWithInstantInvalidation) {
   CertifyRun place = run(true, true);
   ASSERT_EQ(certify_certifyModel(&place), 0);
+  // Unchanged, the check of the file leaves the watermark valid.
+  gSettings.config.bWatermarksInstantinvalidate = 1;
+  watermark_updateAll();
+  ASSERT_EQ(watermarks().size(), 1u);
+  EXPECT_EQ(watermarks()[0].second, WATERMARK_STATE_VALID);
   ASSERT_NE(recolour(line, w.m.Ref(), 7), 0u);
   for (bool instant : {false, true}) {
     SCOPED_TRACE(instant);

@@ -128,6 +128,10 @@ struct Gathered {
   std::u16string excludedCells, levelExclusions, ignoredLevels, ignoredRefFiles;
   WatermarkScanPeriod period{};
   UserProfile user{};
+  // The options the watermark's checksums were made with, when it stored its switches: the
+  // verification checksums the model the same way, or an unchanged model would fail.
+  bool stored = false;
+  QVLIB_CHECKSUMOPTIONS storedOptions{};
   bool read = false;
   DgnModelRefP model = nullptr;
 };
@@ -178,6 +182,8 @@ void takeFromWatermark(Gathered& g, WatermarkInfo* info) {
     g.timePlaced = info->timePlaced;
     g.references = (f & WATERMARK_CHECK_REFERENCES) != 0;
     g.metadata = (f & WATERMARK_CHECK_METADATA) != 0;
+    g.stored = true;
+    watermark_setChecksumOptionsFromInfo(&g.storedOptions, info, false);
   }
   watermarkInfo_getScanPeriod(&g.period, info);
   watermarkUserData_free(info);
@@ -293,6 +299,7 @@ QV_EXPORT int watermarkRead_verifyWatermark(void) {
                         g.customStyleNames, g.solidHole, g.dimHeader, g.depTimes};
     QVLIB_CHECKSUMOPTIONS options{};
     watermark_setChecksumOptions(&options, g.clearIds.data(), int(g.clearIds.size()), f);
+    if (g.stored) options = g.storedOptions;
 
     comLog_begin(wmText::kVerifyLogSection, 1);
     std::vector<std::pair<UInt32, DgnModelRefP>> modified;

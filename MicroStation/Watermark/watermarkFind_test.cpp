@@ -495,9 +495,11 @@ TEST_F(Markers, VerificationRunsTheCheckWithTheWatermarksSwitches) {
   EXPECT_EQ(gSeen.run.metadata, (info.checkFlags & WATERMARK_CHECK_METADATA) != 0);
   EXPECT_EQ(gSeen.run.modifiedSince, info.timePlaced);
   EXPECT_EQ(gSeen.excludedCells, std::u16string(info.excludedCells));
-  const uint32_t always = QVCHECKSUM_biMatchLevel | QVCHECKSUM_biMatchUnique | QVCHECKSUM_biMatchModifyDate |
-                          QVCHECKSUM_biMatchLocked;
-  EXPECT_EQ(gSeen.optionFlags & always, always);
+  // The model is checksummed as the watermark's checksums were made.
+  QVLIB_CHECKSUMOPTIONS stored{};
+  watermark_setChecksumOptionsFromInfo(&stored, &info, false);
+  EXPECT_EQ(gSeen.optionFlags, stored.flags);
+  EXPECT_EQ(gSeen.optionFlags & (QVCHECKSUM_biMatchUnique | QVCHECKSUM_biMatchModifyDate), 0u);
   EXPECT_EQ((gSeen.optionFlags & QVCHECKSUM_biDontChecksumArchive) != 0,
             (info.checkFlags & WATERMARK_CHECK_NO_ARCHIVE) != 0);  // archive bits cleared as stored
   EXPECT_EQ((gSeen.optionFlags & QVCHECKSUM_biMatchDependencies) != 0,

@@ -17,6 +17,13 @@
 //                   checks the drawing again: each run's rows and the watermark's state, status
 //                   and number of cross lines are printed.
 //
+//   qvdemo marker LIBRARY
+//                   places the marker cell QV_MARK of LIBRARY with its record (for the stamp
+//                   QV_STAMP) in the active drawing, where a certification run places its watermark.
+//
+//   qvdemo watermark
+//                   prints the active drawing's watermark: its state, status and cross lines.
+//
 //   qvdemo reportjob JOB
 //                   reads the report job (its settings and design files; the reader attaches its
 //                   report database), runs the report over the job's drawings, exports it to text, CSV,
@@ -291,6 +298,16 @@ void certify(WCharCP library) {
   printWatermark();
 }
 
+void marker(WCharCP library) {
+  if (!library || !*library) return fail("marker: no cell library named");
+  WChar attached[1024] = u"";
+  qvCell_attachLibrary(attached, library, nullptr, false, false);
+  if (!placeMarker({60000, -20000, 0})) return fail("the marker cell could not be placed");
+  std::cout << "Marker cell 'QV_MARK' placed." << std::endl;
+}
+
+void watermark(WCharCP) { printWatermark(); }
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void MdlMain(int, WCharCP[]) {
@@ -299,6 +316,6 @@ extern "C" __attribute__((visibility("default"))) void MdlMain(int, WCharCP[]) {
   mdlParse_loadCommandTable(info.resourceFile, "QVDEMO");
   static MdlCommandNumber const commands[] = {
       {&report, 0x5201000000000000ull}, {&reportJob, 0x5202000000000000ull}, {&certify, 0x5203000000000000ull},
-      {nullptr, 0}};
+      {&marker, 0x5204000000000000ull}, {&watermark, 0x5205000000000000ull}, {nullptr, 0}};
   mdlSystem_registerCommandNumbers(commands);
 }

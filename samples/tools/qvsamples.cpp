@@ -16,7 +16,9 @@
 //   qvsamples seal FILE              a settings file written by hand (its Login element) given the
 //                                    CRC check element the product's settings reader expects
 //   qvsamples users FILE             the users file of the sample installation: the group
-//                                    "Drafters" (Conform, Reporting), which the demo's workspace logs in as
+//                                    "Drafters" (Conform, Reporting), which the demo's workspace logs in as,
+//                                    and the group "Certifiers" (also Certify, Place Marker Cells) with no
+//                                    certify cells of its own, which the demo's certify report job logs in as
 //
 // Relies on libQuorvex.so (featureDefine, feature, fileDict, serverTables, users). Exit status 0, or 1 with a
 // message naming the file and line that could not be read or written.
@@ -251,6 +253,11 @@ int writeUsers(std::string const& path) {
   setText(drafters.cLoginNameA, "Drafters");
   drafters.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_Conform | USERPRIV_Reporting);
   users_appendProfile(list, &drafters);
+  UserProfile certifiers{};
+  setText(certifiers.cLoginNameA, "Certifiers");
+  certifiers.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_Conform | USERPRIV_Reporting |
+                                                      USERPRIV_Certify | USERPRIV_PlaceMarkerCells);
+  users_appendProfile(list, &certifiers);
   int status = users_writeUsersFile(rt::fromUtf8(path).c_str(), list);
   qvList_destroy(&list);
   if (status != 0) throw Failure{"cannot write " + path};
