@@ -469,6 +469,8 @@ TEST_F(BatchReportFiles, ACertificationChecksTheActiveDesignAgainUnderInstantInv
     EXPECT_EQ(states, std::vector<int>{instant ? WATERMARK_STATE_INVALIDATED : WATERMARK_STATE_VALID});
     EXPECT_EQ(r.iCertify, 0);
   }
+  // The drawing stays active after the run; close it while its folder is still there.
+  mdlSystem_closeDesignFile();
 }
 
 class BatchReportDb : public ReportDbTest, public BatchReportRun {
