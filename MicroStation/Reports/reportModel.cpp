@@ -349,6 +349,30 @@ void tallyFailed(Walk& k) {
 // How many failed elements wait before they are tallied (their records are large).
 constexpr size_t kFailedBatch = 1024;
 
+// The storage of the waiting failed elements, handed on from model to model: it is some 13 MB,
+// and allocating it for each model paid for its fresh pages every time.
+class KeptFailedStorage {
+ public:
+  explicit KeptFailedStorage(std::vector<Walk::Failed>& failed) : failed_(failed) {
+    failed_.swap(kept());
+    failed_.clear();
+    failed_.reserve(kFailedBatch);
+  }
+  ~KeptFailedStorage() {
+    failed_.clear();
+    failed_.swap(kept());
+  }
+  KeptFailedStorage(KeptFailedStorage const&) = delete;
+  KeptFailedStorage& operator=(KeptFailedStorage const&) = delete;
+
+ private:
+  static std::vector<Walk::Failed>& kept() {
+    static std::vector<Walk::Failed> storage;
+    return storage;
+  }
+  std::vector<Walk::Failed>& failed_;
+};
+
 int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   auto* k = static_cast<Walk*>(arg);
   // The same element at the same position twice is counted once; the walk goes on.
@@ -511,7 +535,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}, {}};
   if (r.iFeatureSummary) walk.lists[0] = report_createTallyList();
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
-  walk.failed.reserve(kFailedBatch);
+  KeptFailedStorage storage(walk.failed);
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";
