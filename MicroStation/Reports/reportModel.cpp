@@ -382,7 +382,17 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (!qvSymb_elmIsSupported(&d->el, false, d->h.filePos, k->model, false)) return 0;
   if (!insideClip(d, gClips.fence, gClips.fenceOverlaps, k->model) || !insideClip(d, gClips.reference, true, k->model))
     return 0;
-  QVLIB_ELEMENTSYMBOLOGY s{};
+  // The symbology is read into the next place of the waiting failed elements: a failed element
+  // stays there (no copy of its large record), any other gives the place back.
+  struct Place {
+    std::vector<Walk::Failed>& failed;
+    bool kept = false;
+    ~Place() {
+      if (!kept) failed.pop_back();
+    }
+  } place{k->failed};
+  k->failed.emplace_back();
+  QVLIB_ELEMENTSYMBOLOGY& s = k->failed.back().symbology;
   if (qvSymb_readFromElement(d, &d->el, d->h.filePos, k->model, &s) != 0) return 0;
   const auto& allowRanges = gSettings.dialog.conform.scanType.iAllowRanges;
   QVLIB_SYMBOLOGYFEATURE* feature =
@@ -456,7 +466,9 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   ++k->record->errors;
   if (k->record->runErrors) ++*k->record->runErrors;
   if (k->lists[1] || k->lists[2]) {
-    k->failed.push_back({s, pos, id});
+    k->failed.back().pos = pos;
+    k->failed.back().id = id;
+    place.kept = true;
     if (k->failed.size() >= kFailedBatch) tallyFailed(*k);
   }
   return 0;
