@@ -320,8 +320,8 @@ struct Walk {
   // The feature summary's entries by feature: an element is grouped only with entries of its own
   // feature's name, so only those are tried, in list order.
   std::unordered_map<const QVLIB_SYMBOLOGYFEATURE*, std::vector<ReportTallyEntry*>> byFeature;
-  // Failed elements, tallied after the walk: a new tally entry changes feature options, which
-  // would make the first-match search rebuild its arrays during the walk.
+  // Failed elements, tallied in batches of kFailedBatch and after the walk (the individual
+  // errors keep the order this gives them beside the orphan cells' components).
   struct Failed {
     QVLIB_ELEMENTSYMBOLOGY symbology;
     int32_t pos;
