@@ -148,6 +148,13 @@ FEATURE_FREE_LISTENER freeListener = nullptr;
 FEATURE_CHANGE_LISTENER changeListener = nullptr;
 
 uint64_t optionsRevision = 0;
+int looseRecordWrites = 0;
+
+OptionsWriter::~OptionsWriter() {
+  if (looseRecordWrites == 0) ++optionsRevision;
+}
+LooseRecordWrites::LooseRecordWrites() { ++looseRecordWrites; }
+LooseRecordWrites::~LooseRecordWrites() { --looseRecordWrites; }
 
 void structureChanging() {
   ++optionsRevision;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "MicroStation/Features/featureDefaults.h"
+#include "MicroStation/Features/featureInternal.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -45,6 +46,8 @@ QV_EXPORT int featureDefine_featureFromSymbology(QVLIB_SYMBOLOGYFEATURE* feature
   if (!feature) return kError;
   std::memset(feature, 0, sizeof *feature);
   if (!symbology) return 0;
+  // The record was just cleared: it is in no tree, whatever it held before.
+  featureModel::LooseRecordWrites loose;
   feature->flags = FEATURE_FLAG_AutoName;
   feature->options.featureType = feature_getFeatureTypeBySym(symbology);
   std::memcpy(&feature->options.symbology, symbology, sizeof *symbology);

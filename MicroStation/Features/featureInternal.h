@@ -37,7 +37,15 @@ struct OptionsWriter {
   OptionsWriter() = default;
   OptionsWriter(OptionsWriter const&) = delete;
   OptionsWriter& operator=(OptionsWriter const&) = delete;
-  ~OptionsWriter() { feature_optionsChanged(); }
+  ~OptionsWriter();
+};
+// While one is alive, the writers work on a record of no tree (one being built from nothing):
+// they change no tree's options and raise no revision, so a first-match search keeps its arrays.
+struct LooseRecordWrites {
+  LooseRecordWrites();
+  ~LooseRecordWrites();
+  LooseRecordWrites(LooseRecordWrites const&) = delete;
+  LooseRecordWrites& operator=(LooseRecordWrites const&) = delete;
 };
 // Whether record is top or lies below it.
 bool isInSubtree(const QVLIB_SYMBOLOGYFEATURE* record, const QVLIB_SYMBOLOGYFEATURE* top);

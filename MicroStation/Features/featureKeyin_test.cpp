@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureKeyinTexts.h"
@@ -880,7 +881,16 @@ TEST_F(KeyinTest, Conversions) {
   SET(element->levelName, "Road"), SET(element->lineStyle, "0");
   auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
   feature->id = 7;
+  // Built in a cleared record, it changes no tree's options: the revision stays; the same
+  // defaults written into a record that may be a tree's raise it.
+  const uint64_t revision = feature_optionsRevision();
   ASSERT_EQ(featureDefine_featureFromSymbology(feature.get(), element.get()), 0);
+  EXPECT_EQ(feature_optionsRevision(), revision);
+  {
+    auto written = std::make_unique<QVLIB_SYMBOLOGYFEATURE>(*feature);
+    feature_setDefaultOptions(written.get(), true, false, true, true, false, true);
+    EXPECT_GT(feature_optionsRevision(), revision);
+  }
   EXPECT_EQ(+feature->flags, FEATURE_FLAG_AutoName);
   EXPECT_EQ(+feature->id, 0);
   EXPECT_EQ(+feature->options.featureType, FEATURE_TYPE_Linear);

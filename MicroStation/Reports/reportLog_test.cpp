@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Draft/draftText.h"
+#include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Reports/reportTally.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -289,6 +290,58 @@ TEST_F(ReportLogFiles, AppendingAfterAKeptTailKeepsTheOrderOfTheEntries) {
   EXPECT_EQ(report_appendFeatureAfter(list, nullptr, &s, nullptr, 6, 6, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr,
                                       nullptr),
             nullptr);
+  qvList_destroy(&list);
+}
+
+// Each entry is made in its own list node: it is the feature built from its element and its own
+// texts, whatever the entry made before it carried.
+TEST_F(ReportLogFiles, AnEntryHoldsItsOwnFeatureAndTextsAndNothingOfThePreviousOne) {
+  QVLIB_ELEMENTSYMBOLOGY cell = lineOnLevel("Trees", 4);
+  cell.elementType = 2;
+  std::strcpy(cell.elementTypeName, "Cell");
+  std::strcpy(cell.cellName, "TREE");
+  const QVLIB_ELEMENTSYMBOLOGY line = lineOnLevel("Roads", 3);
+  struct Case {
+    const QVLIB_ELEMENTSYMBOLOGY* symbology;
+    const char16_t* text;
+    const char16_t* text1;
+    const char16_t* text2;
+    bool scaled;  // a drawing scale of 2 applied
+  } const cases[] = {
+      {&cell, u"Civil.Trees", u"kerb description", u"replacement", false},
+      {&line, nullptr, nullptr, nullptr, false},
+      {&cell, nullptr, u"d", nullptr, true},
+      {nullptr, u"only a text", nullptr, nullptr, false},
+      {&line, u"UNKNOWN", nullptr, u"r", false},
+  };
+  QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+  QVLIB_LINKEDLISTNODE* tail = nullptr;
+  auto built = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  int pos = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(pos);
+    ++pos;
+    const ReportTallyEntry* e = report_appendFeatureAfter(list, &tail, c.symbology, c.text, pos, 100 + pos, nullptr, 1,
+                                                          REPORT_KIND_AllErrors, c.scaled, c.scaled ? 2 : 1, c.text1,
+                                                          c.text2);
+    ASSERT_NE(e, nullptr);
+    std::memset(built.get(), 0, sizeof *built);
+    if (c.symbology) featureDefine_dialogFromSymbology(built.get(), c.symbology);
+    EXPECT_EQ(e->options.featureType, built->featureType);
+    EXPECT_EQ(e->namedOnce, c.symbology && !c.scaled ? 1 : 0);
+    EXPECT_STREQ(e->defaultName, c.symbology && !c.scaled ? built->name : "");
+    EXPECT_STREQ(e->options.name, c.text ? rt::toLocale(c.text).c_str() : built->name);
+    if (!c.scaled) {
+      EXPECT_EQ(std::memcmp(&e->options.symbology, &built->symbology, sizeof built->symbology), 0);
+      EXPECT_EQ(std::memcmp(&e->options.switches, &built->switches, sizeof built->switches), 0);
+    }
+    EXPECT_EQ(std::u16string(e->text1), std::u16string(c.text1 ? c.text1 : u""));
+    EXPECT_EQ(std::u16string(e->text2), std::u16string(c.text2 ? c.text2 : u""));
+    EXPECT_EQ(e->count, 1);
+    EXPECT_EQ(e->filePos, pos);
+    EXPECT_EQ(e->elementId, 100 + pos);
+  }
+  EXPECT_EQ(qvList_getSize(list), int(std::size(cases)));
   qvList_destroy(&list);
 }
 

@@ -320,8 +320,8 @@ struct Walk {
   // The feature summary's entries by feature: an element is grouped only with entries of its own
   // feature's name, so only those are tried, in list order.
   std::unordered_map<const QVLIB_SYMBOLOGYFEATURE*, std::vector<ReportTallyEntry*>> byFeature;
-  // Failed elements, tallied after the walk: a new tally entry changes feature options, which
-  // would make the first-match search rebuild its arrays during the walk.
+  // Failed elements, tallied in batches of kFailedBatch and after the walk (the individual
+  // errors keep the order this gives them beside the orphan cells' components).
   struct Failed {
     QVLIB_ELEMENTSYMBOLOGY symbology;
     int32_t pos;
@@ -349,6 +349,30 @@ void tallyFailed(Walk& k) {
 // How many failed elements wait before they are tallied (their records are large).
 constexpr size_t kFailedBatch = 1024;
 
+// The storage of the waiting failed elements, handed on from model to model: it is some 13 MB,
+// and allocating it for each model paid for its fresh pages every time.
+class KeptFailedStorage {
+ public:
+  explicit KeptFailedStorage(std::vector<Walk::Failed>& failed) : failed_(failed) {
+    failed_.swap(kept());
+    failed_.clear();
+    failed_.reserve(kFailedBatch);
+  }
+  ~KeptFailedStorage() {
+    failed_.clear();
+    failed_.swap(kept());
+  }
+  KeptFailedStorage(KeptFailedStorage const&) = delete;
+  KeptFailedStorage& operator=(KeptFailedStorage const&) = delete;
+
+ private:
+  static std::vector<Walk::Failed>& kept() {
+    static std::vector<Walk::Failed> storage;
+    return storage;
+  }
+  std::vector<Walk::Failed>& failed_;
+};
+
 int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   auto* k = static_cast<Walk*>(arg);
   // The same element at the same position twice is counted once; the walk goes on.
@@ -359,7 +383,17 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (!qvSymb_elmIsSupported(&d->el, true, d->h.filePos, k->model, false)) return 0;
   if (!insideClip(d, gClips.fence, gClips.fenceOverlaps, k->model) || !insideClip(d, gClips.reference, true, k->model))
     return 0;
-  QVLIB_ELEMENTSYMBOLOGY s{};
+  // The symbology is read into the next place of the waiting failed elements: a failed element
+  // stays there (no copy of its large record), any other gives the place back.
+  struct Place {
+    std::vector<Walk::Failed>& failed;
+    bool kept = false;
+    ~Place() {
+      if (!kept) failed.pop_back();
+    }
+  } place{k->failed};
+  k->failed.emplace_back();
+  QVLIB_ELEMENTSYMBOLOGY& s = k->failed.back().symbology;
   if (qvSymb_readFromElement(d, &d->el, d->h.filePos, k->model, &s) != 0) return 0;
   const auto& allowRanges = gSettings.dialog.conform.scanType.iAllowRanges;
   QVLIB_SYMBOLOGYFEATURE* feature =
@@ -433,7 +467,9 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   ++k->record->errors;
   if (k->record->runErrors) ++*k->record->runErrors;
   if (k->lists[1] || k->lists[2]) {
-    k->failed.push_back({s, pos, id});
+    k->failed.back().pos = pos;
+    k->failed.back().id = id;
+    place.kept = true;
     if (k->failed.size() >= kFailedBatch) tallyFailed(*k);
   }
   return 0;
@@ -512,7 +548,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}, {}};
   if (r.iFeatureSummary) walk.lists[0] = report_createTallyList();
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
-  walk.failed.reserve(kFailedBatch);
+  KeptFailedStorage storage(walk.failed);
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";

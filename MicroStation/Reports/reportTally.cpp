@@ -5,6 +5,7 @@
 // each entry through the symbology engine, in list order; the first entry that matches counts.
 #include "MicroStation/Reports/reportTally.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -152,14 +153,21 @@ QV_EXPORT ReportTallyEntry* report_appendFeatureAfter(QVLIB_LINKEDLISTNODE* list
                                                       WCharCP text2) {
   if (!list || !tail) return nullptr;
   return rt::guarded<ReportTallyEntry*>(nullptr, [&]() -> ReportTallyEntry* {
-    // The entry is made in records kept between calls and copied once into the list: they are
-    // large, and allocating, clearing and copying them for every element was a main cost of a run.
+    // The feature is built in a record kept between calls and the entry in its list node: both
+    // are large, and allocating, clearing and copying them for every element was a main cost.
     static const auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-    static const auto entry = std::make_unique<ReportTallyEntry>();
-    std::memset(entry->defaultName, 0, sizeof entry->defaultName);
-    entry->namedOnce = 0;
+    if (symbology) featureDefine_featureFromSymbology(feature.get(), symbology);
+    const std::string name = text ? rt::toLocale(text) : std::string();
+    // Entries others appended after the tail are passed over.
+    QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
+    QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNodeToFill(last);
+    if (!added) return nullptr;
+    *tail = added;
+    auto* entry = static_cast<ReportTallyEntry*>(added->data);
+    // Everything after the options is set field by field: cleared first, padding too.
+    static_assert(offsetof(ReportTallyEntry, options) == 0);
+    std::memset(reinterpret_cast<char*>(entry) + sizeof entry->options, 0, sizeof *entry - sizeof entry->options);
     if (symbology) {
-      featureDefine_featureFromSymbology(feature.get(), symbology);
       std::memcpy(&entry->options, &feature->options, sizeof entry->options);
       // A scaled symbology may name its feature otherwise: then the row builds its own (a scale
       // of 1, or none, leaves the symbology as it is).
@@ -169,14 +177,12 @@ QV_EXPORT ReportTallyEntry* report_appendFeatureAfter(QVLIB_LINKEDLISTNODE* list
     } else {
       std::memset(&entry->options, 0, sizeof entry->options);
     }
-    std::memset(entry->text1, 0, sizeof entry->text1);
-    std::memset(entry->text2, 0, sizeof entry->text2);
     const auto& r = gSettings.dialog.report;
     if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
         (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
-      report_reduceTallyTests(entry.get(), kind);
+      report_reduceTallyTests(entry, kind);
     if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
-    if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", rt::toLocale(text).c_str());
+    if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", name.c_str());
     entry->count = 1;
     entry->filePos = filePos;
     entry->elementId = elementId;
@@ -184,12 +190,7 @@ QV_EXPORT ReportTallyEntry* report_appendFeatureAfter(QVLIB_LINKEDLISTNODE* list
     if (text1) rt_wcsncpy(entry->text1, text1, 255);
     if (text2) rt_wcsncpy(entry->text2, text2, 255);
     entry->model = model;
-    // Entries others appended after the tail are passed over.
-    QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
-    QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNode(last, entry.get());
-    if (!added) return nullptr;
-    *tail = added;
-    return static_cast<ReportTallyEntry*>(added->data);
+    return entry;
   });
 }
 

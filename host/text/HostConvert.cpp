@@ -40,6 +40,7 @@ std::u16string_view boundedText(WCharCP src, int srcLen) {
 
 // The largest prefix of locale text s of at most cap bytes that ends on a character boundary.
 size_t localeBoundary(std::string_view s, size_t cap) {
+  if (s.size() <= cap) return s.size();  // the whole text fits: its end is a boundary
   size_t pos = 0;
   while (pos < s.size()) {
     bool bad = false;

@@ -45,6 +45,8 @@ TEST(HostConvert, UnicodeToMultibyte) {
       {u"abc", 2, "a", 2},
       {u"a\u00E9", 3, "a", 2},  // the two bytes of U+00E9 do not fit beside the terminator
       {u"a\u00E9", 4, "a\xC3\xA9", 4},
+      {u"\u00E9\u00E9", 5, "\xC3\xA9\xC3\xA9", 5},  // exactly fits
+      {u"\u00E9\u00E9", 4, "\xC3\xA9", 3},  // one byte short: the last character goes whole
       {u"\U0001F600", 10, "\xF0\x9F\x98\x80", 5},
       {u"x\xD800y", 10, "x?y", 4},  // a lone surrogate has no encoding
   };

@@ -225,6 +225,19 @@ QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_insertAfterNode(QVLIB_LINKEDLISTNODE* nod
   return added;
 }
 
+QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_insertAfterNodeToFill(QVLIB_LINKEDLISTNODE* node) {
+  if (!node || node->dataSize == 0) return nullptr;
+  Node* added = newNode(node, node->parent, nullptr);
+  if (!added) return nullptr;
+  added->data = dlmSystem_mdlMalloc(static_cast<size_t>(added->dataSize));
+  if (!added->data) {
+    dlmSystem_mdlFree(added);
+    return nullptr;
+  }
+  linkAfter(node, added);
+  return added;
+}
+
 QV_EXPORT QVLIB_LINKEDLISTNODE* qvList_insertChildNode(QVLIB_LINKEDLISTNODE* list,
                                              QVLIB_LINKEDLISTNODE* parent, int last,
                                              const void* data) {

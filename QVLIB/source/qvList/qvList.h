@@ -59,6 +59,9 @@ int qvList_insertAfterMemberIndex(QVLIB_LINKEDLISTNODE* list, int32_t index, int
 // qvList_insertAfterMemberIndex with one member, without looking the anchor up). The new node;
 // null for a null node or an exhausted heap.
 QVLIB_LINKEDLISTNODE* qvList_insertAfterNode(QVLIB_LINKEDLISTNODE* node, const void* data);
+// As qvList_insertAfterNode, with a data record of the list's data size that the caller fills
+// (its bytes are not set): for large records built in place rather than copied in.
+QVLIB_LINKEDLISTNODE* qvList_insertAfterNodeToFill(QVLIB_LINKEDLISTNODE* node);
 // Adds a child under parent: after its last child when last is set and it has children, else as
 // its first child. The new node; null when the list lacks QVLIST_FLAG_CHILDREN, an argument is
 // null or the heap is exhausted.

@@ -175,6 +175,30 @@ TEST_F(QvListTest, InsertAfterANodeKeepsTheLinksOfBothNeighbours) {
   EXPECT_EQ(nullptr, qvList_insertAfterNode(nullptr, nullptr));
 }
 
+TEST_F(QvListTest, ARecordToFillIsLinkedLikeACopiedOneAndFreedWithTheList) {
+  for (int after : {0, 3}) {
+    SCOPED_TRACE(after);
+    make({1, 2, 3});
+    Node* anchor = qvList_getNodeByIndex(list, after);
+    Node* added = qvList_insertAfterNodeToFill(anchor);
+    ASSERT_NE(nullptr, added);
+    ASSERT_NE(nullptr, added->data);
+    EXPECT_EQ(sizeof(Rec), added->dataSize);
+    *static_cast<Rec*>(added->data) = rec(9);
+    EXPECT_EQ(after == 0 ? "h 9 1 2 3" : "h 1 2 3 9", shape(list));
+    EXPECT_EQ(anchor, added->prev);
+    EXPECT_EQ(0u, added->flags & QVLIST_FLAG_HEAD);
+    qvList_destroy(&list);
+  }
+  EXPECT_EQ(nullptr, qvList_insertAfterNodeToFill(nullptr));
+  // A list without records has nothing to fill.
+  Node* bare = qvList_create(0, 0, 0, 0);
+  ASSERT_NE(nullptr, bare);
+  EXPECT_EQ(nullptr, qvList_insertAfterNodeToFill(bare));
+  EXPECT_EQ(0, qvList_getSize(bare));
+  qvList_destroy(&bare);
+}
+
 TEST_F(QvListTest, InsertingSeveralLinksThemBackToTheHead) {
   make({});
   EXPECT_EQ(0, qvList_insertAfterMemberIndex(list, 0, 3, nullptr));
