@@ -948,6 +948,7 @@ QV_EXPORT int watermark_showChanges(void) {
           choice == 0) {
         mdlSelect_freeAll();
         for (auto const& [pos, m] : modified) mdlSelect_addElement(pos, m, true);
+        if (WatermarkFindLink const* link = watermarkFind_link(); link->showSelection) link->showSelection();
       }
     } else {
       errorMsg_logMessage(details, DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, true);

@@ -357,6 +357,19 @@ TEST_F(Certification, TheDialogsVerifyAndShowChangesFindTheChangedElement) {
 
   ASSERT_EQ(watermarkRead_showDialog(&shown, crossed[0].first, w.m.Ref()), 0);
   mdlSelect_freeAll();
+  // The selection is shown (zoomed to) once it holds the changed elements.
+  static std::vector<bool> shownSelections;
+  shownSelections.clear();
+  static UInt32 changedPos;
+  static DgnModelRefP changedModel;
+  changedPos = changed, changedModel = w.m.Ref();
+  struct KeepLink {
+    WatermarkFindLink saved = *watermarkFind_link();
+    ~KeepLink() { watermarkFind_setLink(&saved); }
+  } keepLink;
+  WatermarkFindLink link = keepLink.saved;
+  link.showSelection = [] { shownSelections.push_back(mdlSelect_isElementSelected(changedPos, changedModel)); };
+  watermarkFind_setLink(&link);
   // The explanation offers the changed elements for selection (the first choice), and OK takes it.
   qvtest::DialogResources dialogs(QV_DIALOG_RESOURCES);
   ASSERT_TRUE(dialogs.ok());
@@ -369,6 +382,7 @@ TEST_F(Certification, TheDialogsVerifyAndShowChangesFindTheChangedElement) {
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "the changed elements were offered";
   dialogMgr_clearScript();
   EXPECT_TRUE(mdlSelect_isElementSelected(changed, w.m.Ref())) << "the changed line is selected";
+  EXPECT_EQ(shownSelections, std::vector<bool>{true});
   EXPECT_FALSE(mdlSelect_isElementSelected(crossed[0].first, w.m.Ref()));
   EXPECT_FALSE(certify_isInProgress());
 }
