@@ -387,6 +387,44 @@ TEST_F(Certification, TheDialogsVerifyAndShowChangesFindTheChangedElement) {
   EXPECT_FALSE(certify_isInProgress());
 }
 
+// A run with a report attaches the report database again after opening its model, before its
+// rows, also when the model could not be opened; a run without a report leaves it alone.
+TEST_F(Certification, ARunWithAReportAttachesTheReportDatabaseAgainAfterOpening) {
+  static std::vector<size_t> rowsBeforeAttach;
+  struct KeepAttacher {
+    CertifyDatabaseAttacher saved = certify_setDatabaseAttacher([] {
+      rowsBeforeAttach.push_back(gRows.size());
+      return 0;
+    });
+    ~KeepAttacher() { certify_setDatabaseAttacher(saved); }
+  } keep;
+  const std::u16string missing = u"nowhere.dgn, Default";
+  struct Case {
+    const char* name;
+    bool withReport;
+    bool missingModel;
+    std::vector<size_t> attaches;   // the rows written before each attach
+  };
+  const Case cases[] = {
+      {"the active model", true, false, {0}},
+      {"a model that does not open", true, true, {1}},
+      {"no report", false, false, {}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRows.clear();
+    rowsBeforeAttach.clear();
+    CertifyRun r = run(false, true);
+    if (!c.withReport) r.report = nullptr;
+    if (c.missingModel) r.modelName = r.masterName = missing.c_str();
+    certify_certifyModel(&r);
+    EXPECT_EQ(rowsBeforeAttach, c.attaches);
+    if (c.missingModel) {
+      EXPECT_EQ(statuses(), std::vector<std::u16string>{wmText::kRowMissingDgn});
+    }
+  }
+}
+
 // A report row's run hands its counts back: the watermarks it skipped, the matching markers and
 // the watermarks found; a row that ends before the scan leaves both at -1.
 TEST_F(Certification, AReportRowCountsSkippedWatermarksAndMarkers) {
