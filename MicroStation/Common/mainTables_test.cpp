@@ -91,6 +91,16 @@ TEST(MainTables, TheHookTableHas112DistinctIdsInTheResourcesRange) {
   EXPECT_EQ(ids.size(), 112u);
 }
 
+// The row of a command nobody has built yet (QUORVEX ZUREZU, 03 0C), so it runs its stub; -1 when
+// the table has no such row.
+int unbuiltRow() {
+  int count = 0;
+  MdlCommandNumber const* rows = mainTables_commands(&count);
+  for (int i = 0; i < count; ++i)
+    if (rows[i].cmdNumber == cmd(0x030c0000)) return i;
+  return -1;
+}
+
 void* hookOf(int id) {
   int count = 0;
   DialogHookInfo const* hooks = mainTables_hooks(&count);
@@ -108,16 +118,29 @@ TEST(MainTables, ABuiltHookReplacesItsStubAndAStubSaysWhatIsNotBuilt) {
   int const before = mainTables_stubCalls();
   int count = 0;
   MdlCommandNumber const* rows = mainTables_commands(&count);
-  for (int i = 0; i < count; ++i) {
-    if (std::strcmp(mainTables_commandName(i), "cmd_quorvex_watermark_viewflags") != 0) continue;
-    rows[i].cmdFunc(u"now");
-    break;
-  }
+  const int row = unbuiltRow();
+  ASSERT_GE(row, 0) << "no command left without its handler";
+  rows[row].cmdFunc(u"now");
   EXPECT_EQ(mainTables_stubCalls(), before + 1);
   ASSERT_EQ(outputHost_postedCount(), 1);
   std::string brief = rt::toUtf8(outputHost_getPosted(0)->brief);
-  EXPECT_NE(brief.find("cmd_quorvex_watermark_viewflags"), std::string::npos) << brief;
+  EXPECT_NE(brief.find(mainTables_commandName(row)), std::string::npos) << brief;
   EXPECT_NE(brief.find("not built yet"), std::string::npos) << brief;
+}
+
+// The watermark key-ins the watermark dialog's buttons and the element hooks queue run their
+// handlers, not stubs (without a watermark dialog open they find nothing to do).
+TEST(MainTables, TheWatermarkUpdateShowChangesAndViewFlagsRowsAreBuilt) {
+  dgnHost_resetSession();
+  int count = 0;
+  MdlCommandNumber const* rows = mainTables_commands(&count);
+  for (uint32_t number : {0x031e0800u, 0x031e0b00u, 0x031e0e00u}) {
+    int const before = mainTables_stubCalls();
+    for (int i = 0; i < count; ++i)
+      if (rows[i].cmdNumber == cmd(number)) rows[i].cmdFunc(u"");
+    EXPECT_EQ(mainTables_stubCalls(), before) << mainTables_findCommandName(cmd(number));
+  }
+  dgnHost_resetSession();
 }
 
 class CommandTableResource : public ::testing::Test {
@@ -164,11 +187,17 @@ TEST_F(CommandTableResource, EveryCommandHasWordsAndNamedHandlersTheWordsOfTheir
 
 TEST_F(CommandTableResource, APublishedTableRunsTheHandlerOfATypedKeyinWithItsRest) {
   ASSERT_EQ(mainUtility_publishCommands(), 0);
+  const int row = unbuiltRow();
+  ASSERT_GE(row, 0) << "no command left without its handler";
+  int count = 0;
+  const std::string words = cmdTable::words(table, mainTables_commands(&count)[row].cmdNumber);
+  ASSERT_FALSE(words.empty());
   outputHost_reset();
-  EXPECT_EQ(keyinHost_run(u"quorvex watermark viewflags today"), KEYIN_Done);
+  // Its stub tells the rest of the key-in.
+  EXPECT_EQ(keyinHost_run(rt::fromUtf8(words + " today").c_str()), KEYIN_Done);
   ASSERT_EQ(outputHost_postedCount(), 1);
   std::string detail = rt::toUtf8(outputHost_getPosted(0)->detail);
-  EXPECT_NE(detail.find("cmd_quorvex_watermark_viewflags"), std::string::npos) << detail;
+  EXPECT_NE(detail.find(mainTables_commandName(row)), std::string::npos) << detail;
   EXPECT_NE(detail.find("'today'"), std::string::npos) << detail;
 }
 

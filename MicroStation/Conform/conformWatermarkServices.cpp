@@ -1,6 +1,7 @@
 // What the watermark area's dialog, verification and marker placement need of the areas above
 // it: the log-in, the find tools' zoom factor, user profiles by full name, the drawing scale, the
-// cell selector and the show-unmatched display. Handed down when the plug-in loads.
+// cell selector, the show-unmatched display and the selection shown. Handed down when the plug-in
+// loads.
 #include <cstdio>
 #include <string>
 
@@ -48,8 +49,16 @@ void showElement(UInt32 filePos, DgnModelRefP model) {
                         d.bSelect != 0, d.bHighlight != 0, -1, &gSettings.dialog.conform.iTimerHandle, filePos, 0);
 }
 
-const WatermarkFindLink kLink{requireLogin, toolsDisplay_getZoomFactor, profileFromFullName, recomputeDrawingScale,
-                              chooseCell, showElement};
+// The selection zoomed to with the Conform display settings, blinked a few times and left selected.
+void showSelection() {
+  constexpr int kBlinkCycles = 3;
+  auto const& d = gSettings.dialog.conform;
+  tools_showBySelection(d.bZoom != 0, d.dZoomFactor, d.dMinimumRange, d.iWindow, kBlinkCycles);
+}
+
+const WatermarkFindLink kLink{requireLogin,         toolsDisplay_getZoomFactor, profileFromFullName,
+                              recomputeDrawingScale, chooseCell,                showElement,
+                              showSelection};
 const bool gLinked = (watermarkFind_setLink(&kLink), true);
 
 }  // namespace

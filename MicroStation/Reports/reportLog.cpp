@@ -25,6 +25,7 @@
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
 #include "MicroStation/Reports/reportsTable.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/DgnFile.h"
@@ -780,6 +781,19 @@ int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY co
 }
 
 }  // namespace reportLog
+
+namespace {
+
+// A certification run that opened another design file attaches the report database again when
+// the rows go to one.
+int reattachReportDatabase() {
+  auto const& r = gSettings.dialog.report;
+  if (r.iType != 0 || !r.cDatabaseNameA[0]) return 0;
+  return reportDb::attachReportDatabase(rt::fromUtf8(r.cDatabaseNameA).c_str(), true);
+}
+const bool gAttacherSet = (certify_setDatabaseAttacher(reattachReportDatabase), true);
+
+}  // namespace
 
 extern "C" {
 

@@ -179,6 +179,8 @@ bool sameDesign(WCharCP a, WCharCP b) {
 // Whether the display name names the active design file and model.
 bool isActive(WCharCP name) { return sameDesign(name, displayName(mdlModelRef_getActive()).c_str()); }
 
+CertifyDatabaseAttacher gDatabaseAttacher = nullptr;
+
 // The model's design file opened when neither it nor the master is active.
 bool openModel(Run& run) {
   if (isActive(run.r.modelName) || isActive(run.r.masterName)) return true;
@@ -587,7 +589,10 @@ int certifyModel(Run& run) {
   takeCells(run);
   comLog_print(true, 1, T::kCertifyLog, r.modelName ? r.modelName : u"");
   run.secondary = r.masterName && r.modelName && !sameDesign(r.modelName, r.masterName);
-  if (!openModel(run)) return 0;
+  const bool opened = openModel(run);
+  // Opening another design file may have closed the report database the rows go to.
+  if (r.report && gDatabaseAttacher) gDatabaseAttacher();
+  if (!opened) return 0;
   mdlSystem_extendedAbortEnable(1);
   // From the cell search to the end of the run the host hooks leave the model's changes alone.
   struct Mark {
@@ -886,6 +891,12 @@ QV_EXPORT int certify_checkFileModified(WCharCP designName) {
   return kError;
 }
 
+QV_EXPORT CertifyDatabaseAttacher certify_setDatabaseAttacher(CertifyDatabaseAttacher attach) {
+  const CertifyDatabaseAttacher before = gDatabaseAttacher;
+  gDatabaseAttacher = attach;
+  return before;
+}
+
 QV_EXPORT void watermark_updateAll(void) {
   rt::guarded(0, [&]() -> int {
     comLog_begin(T::kUpdateSection, 2);
@@ -948,6 +959,7 @@ QV_EXPORT int watermark_showChanges(void) {
           choice == 0) {
         mdlSelect_freeAll();
         for (auto const& [pos, m] : modified) mdlSelect_addElement(pos, m, true);
+        if (WatermarkFindLink const* link = watermarkFind_link(); link->showSelection) link->showSelection();
       }
     } else {
       errorMsg_logMessage(details, DIALOGID_MsgBoxLarge, MessageBoxIconType_Information, true);

@@ -74,6 +74,13 @@ typedef struct CertifyRun {
 // rejection failed. Other failures are rows.
 QV_EXPORT int certify_certifyModel(CertifyRun const* run);
 
+// Attaches the report database again when it is stored in one and is no longer the attached one
+// (opening another design file can lose it); the report area registers it, a run with a report
+// calls it after opening its model. 0 or the attach's status.
+typedef int (*CertifyDatabaseAttacher)(void);
+// Registers the attacher (null: none) and returns the one registered before.
+QV_EXPORT CertifyDatabaseAttacher certify_setDatabaseAttacher(CertifyDatabaseAttacher attach);
+
 // The certify key-in: the privileges, the confirmation and warnings, the report settings a
 // certification forces, then the report run queued (the scan-area dialog after a cancelled
 // warning). Always 0.

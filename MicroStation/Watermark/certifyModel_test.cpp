@@ -357,6 +357,19 @@ TEST_F(Certification, TheDialogsVerifyAndShowChangesFindTheChangedElement) {
 
   ASSERT_EQ(watermarkRead_showDialog(&shown, crossed[0].first, w.m.Ref()), 0);
   mdlSelect_freeAll();
+  // The selection is shown (zoomed to) once it holds the changed elements.
+  static std::vector<bool> shownSelections;
+  shownSelections.clear();
+  static UInt32 changedPos;
+  static DgnModelRefP changedModel;
+  changedPos = changed, changedModel = w.m.Ref();
+  struct KeepLink {
+    WatermarkFindLink saved = *watermarkFind_link();
+    ~KeepLink() { watermarkFind_setLink(&saved); }
+  } keepLink;
+  WatermarkFindLink link = keepLink.saved;
+  link.showSelection = [] { shownSelections.push_back(mdlSelect_isElementSelected(changedPos, changedModel)); };
+  watermarkFind_setLink(&link);
   // The explanation offers the changed elements for selection (the first choice), and OK takes it.
   qvtest::DialogResources dialogs(QV_DIALOG_RESOURCES);
   ASSERT_TRUE(dialogs.ok());
@@ -369,8 +382,47 @@ TEST_F(Certification, TheDialogsVerifyAndShowChangesFindTheChangedElement) {
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "the changed elements were offered";
   dialogMgr_clearScript();
   EXPECT_TRUE(mdlSelect_isElementSelected(changed, w.m.Ref())) << "the changed line is selected";
+  EXPECT_EQ(shownSelections, std::vector<bool>{true});
   EXPECT_FALSE(mdlSelect_isElementSelected(crossed[0].first, w.m.Ref()));
   EXPECT_FALSE(certify_isInProgress());
+}
+
+// A run with a report attaches the report database again after opening its model, before its
+// rows, also when the model could not be opened; a run without a report leaves it alone.
+TEST_F(Certification, ARunWithAReportAttachesTheReportDatabaseAgainAfterOpening) {
+  static std::vector<size_t> rowsBeforeAttach;
+  struct KeepAttacher {
+    CertifyDatabaseAttacher saved = certify_setDatabaseAttacher([] {
+      rowsBeforeAttach.push_back(gRows.size());
+      return 0;
+    });
+    ~KeepAttacher() { certify_setDatabaseAttacher(saved); }
+  } keep;
+  const std::u16string missing = u"nowhere.dgn, Default";
+  struct Case {
+    const char* name;
+    bool withReport;
+    bool missingModel;
+    std::vector<size_t> attaches;   // the rows written before each attach
+  };
+  const Case cases[] = {
+      {"the active model", true, false, {0}},
+      {"a model that does not open", true, true, {1}},
+      {"no report", false, false, {}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRows.clear();
+    rowsBeforeAttach.clear();
+    CertifyRun r = run(false, true);
+    if (!c.withReport) r.report = nullptr;
+    if (c.missingModel) r.modelName = r.masterName = missing.c_str();
+    certify_certifyModel(&r);
+    EXPECT_EQ(rowsBeforeAttach, c.attaches);
+    if (c.missingModel) {
+      EXPECT_EQ(statuses(), std::vector<std::u16string>{wmText::kRowMissingDgn});
+    }
+  }
 }
 
 // A report row's run hands its counts back: the watermarks it skipped, the matching markers and

@@ -30,6 +30,7 @@ typedef struct WatermarkFindLink {
   // true-scale switch. 0 after OK.
   int (*chooseCell)(WCharCP cell, WCharCP library, double* scale, bool* trueScale);
   void (*showElement)(UInt32 filePos, DgnModelRefP model);  // Conform's show-unmatched display
+  void (*showSelection)(void);  // the selection set shown (zoomed to) with Conform's zoom settings
 } WatermarkFindLink;
 void watermarkFind_setLink(WatermarkFindLink const* link);
 WatermarkFindLink const* watermarkFind_link(void);

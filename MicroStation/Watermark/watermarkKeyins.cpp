@@ -7,6 +7,7 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkKeyinsTexts.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
@@ -157,6 +158,8 @@ QV_EXPORT int watermarkKeyins_removeInvalidation(void) {
   });
 }
 
+QV_EXPORT void cmd_quorvex_watermark_updateall(WCharCP) { watermark_updateAll(); }
+QV_EXPORT void cmd_quorvex_watermark_showchanges(WCharCP) { watermark_showChanges(); }
 QV_EXPORT void cmd_quorvex_watermark_removeall(WCharCP) { watermarkKeyins_removeAll(); }
 QV_EXPORT void cmd_quorvex_watermark_removeinvalidation(WCharCP) { watermarkKeyins_removeInvalidation(); }
 

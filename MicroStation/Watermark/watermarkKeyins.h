@@ -28,6 +28,10 @@ bool watermarkKeyins_selected(UInt32* filePos, DgnModelRefP* model);
 
 void cmd_quorvex_watermark_findfirst(WCharCP unparsed);
 void cmd_quorvex_watermark_findnext(WCharCP unparsed);
+// Key-ins 03 1E 08 and 03 1E 0B (the watermark dialog's Show Changes button): update all and
+// Show Changes of the selected watermark.
+void cmd_quorvex_watermark_updateall(WCharCP unparsed);
+void cmd_quorvex_watermark_showchanges(WCharCP unparsed);
 void cmd_quorvex_watermark_removeall(WCharCP unparsed);
 void cmd_quorvex_watermark_removeinvalidation(WCharCP unparsed);
 // True for a user with the Certify or Administrator privilege; else the missing privilege is

@@ -9,6 +9,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
+#include "host/system/ValueDescr.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvListObject/qvListModel.h"
@@ -92,6 +93,7 @@ QV_EXPORT int watermarkKeyinsFlags_showAt(UInt32 filePos, DgnModelRefP model) {
         ValueDescr v{};
         mdlListCell_getValue(cell, &v);
         const bool on = v.formatType == VALUEFORMAT_WideString && v.value.wideString && v.value.wideString[0] == u'1';
+        mdlValueDescr_freeStringValue(&v);
         mdlListCell_setIcon(cell, on ? kIconOn : kIconOff, 0, nullptr);
         mdlListCell_setStringValue(cell, u"", false);
       }
@@ -109,5 +111,7 @@ QV_EXPORT void watermarkDialog_showFlags(void) {
   watermarkKeyinsFlags_showAt(gWatermarkDialog.filePos,
                               gWatermarkDialog.model ? gWatermarkDialog.model : mdlModelRef_getActive());
 }
+
+QV_EXPORT void cmd_quorvex_watermark_viewflags(WCharCP) { watermarkDialog_showFlags(); }
 
 }  // extern "C"

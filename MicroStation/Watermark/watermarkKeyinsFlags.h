@@ -20,5 +20,7 @@ int watermarkKeyinsFlags_showAt(UInt32 filePos, DgnModelRefP model);
 // The flags of the watermark the watermark dialog (40) shows; nothing when it is not open or shows
 // none.
 void watermarkDialog_showFlags(void);
+// Key-in 03 1E 0E: watermarkDialog_showFlags.
+void cmd_quorvex_watermark_viewflags(WCharCP unparsed);
 
 }  // extern "C"

@@ -20,6 +20,7 @@
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/input/CommandState.h"
 #include "host/resource/ResourceFile.h"
 #include "platform/rt_convert.h"
@@ -203,6 +204,43 @@ TEST_F(Finding, FindFirstThenNextStepThroughTheWatermarks) {
   ASSERT_EQ(watermarkKeyins_findFirst(), 0);
   watermarkKeyins_selected(&pos, nullptr);
   EXPECT_EQ(pos, first);
+}
+
+}  // namespace
+
+namespace {
+
+int eventsOf(int kind, int dialogId) {
+  int n = 0;
+  for (int k = 0; k < dlgHost_eventCount(); ++k) {
+    DlgHostEvent e{};
+    dlgHost_getEvent(k, &e);
+    if (e.kind == kind && (!dialogId || e.dialogId == dialogId)) ++n;
+  }
+  return n;
+}
+
+// The view-flags key-in shows the selected watermark's flags in the list box, one row a flag; it
+// does nothing while no watermark is selected in the watermark dialog.
+TEST_F(Finding, ViewFlagsShowsTheSelectedWatermarksFlagsInAListBox) {
+  constexpr int kListBox = 59003;
+  wmTest::addSampleWatermark(u"WMARK", {0, 0, 0});
+  dlgHost_reset();
+  dlgHost_setMode(DLGHOST_MODE_BATCH);
+  cmd_quorvex_watermark_viewflags(u"");
+  EXPECT_EQ(eventsOf(DLGHOST_EVENT_DIALOG_OPENED, kListBox), 0) << "no watermark dialog open";
+
+  ASSERT_EQ(watermarkKeyins_findFirst(), 0);
+  // The last of the 26 rows can be picked; a 27th is not there.
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_loadScript("dialog 59003\nselect lBox 59800 25\nselect lBox 59800 26\npress pBtn 60000\n",
+                                 &error),
+            0)
+      << (error ? error : "");
+  cmd_quorvex_watermark_viewflags(u"");
+  EXPECT_EQ(eventsOf(DLGHOST_EVENT_DIALOG_OPENED, kListBox), 1);
+  EXPECT_EQ(eventsOf(DLGHOST_EVENT_STEP_REFUSED, 0), 1);
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
 }
 
 }  // namespace
