@@ -635,6 +635,20 @@ TEST_F(XmlDomTest, XPathSelectsNodesInDocumentOrder) {
   }
 }
 
+// A namespace name with an '&' (written as an entity or a character reference) is written back
+// once escaped, so loading and saving again gives the same text.
+TEST_F(XmlDomTest, ANamespaceNameWithAnAmpersandSurvivesRoundTrips) {
+  std::u16string text = u"<r xmlns=\"a &amp; b\" xmlns:p=\"c&#38;d\"><p:e/></r>";
+  const std::u16string expected = u"<r xmlns=\"a &amp; b\" xmlns:p=\"c&amp;d\"><p:e/></r>";
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Dom dom;
+    Node root = loadRoot(dom, text.c_str());
+    text = xmlText(root);
+    EXPECT_EQ(expected, text);
+  }
+}
+
 TEST_F(XmlDomTest, ChildListsShowEveryKindOfNodeByName) {
   Dom dom;
   Node root = loadRoot(dom, u"<r a=\"1\"><p:e xmlns:p=\"urn:p\" p:at=\"v\"/>text<![CDATA[cd]]>"

@@ -81,7 +81,12 @@ void appendElement(std::string& out, xmlNodePtr element, bool indent, int depth)
       out += view(ns->prefix);
     }
     out += "=\"";
-    appendEscaped(out, view(ns->href), kAttributeEscapes);
+    // The parser keeps an '&' of a namespace name as the reference "&#38;" (it does so for
+    // every attribute value and decodes the others when it builds their nodes): written as it
+    // stands, each load and save would add another "#38;".
+    std::string href(view(ns->href));
+    for (size_t at = 0; (at = href.find("&#38;", at)) != std::string::npos;) href.replace(++at, 4, "");
+    appendEscaped(out, href, kAttributeEscapes);
     out += '"';
   }
   for (xmlAttrPtr a = element->properties; a; a = a->next) {
