@@ -91,13 +91,13 @@ TEST(MainTables, TheHookTableHas112DistinctIdsInTheResourcesRange) {
   EXPECT_EQ(ids.size(), 112u);
 }
 
-// The row of a command nobody has built yet (QUORVEX ZUREZU, 03 0C), so it runs its stub; -1 when
-// the table has no such row.
+// The row of a command nobody has built (QUORVEX EDIT N24, 03 10 24: the VBA project picker,
+// which has no field to fill), so it runs its stub; -1 when the table has no such row.
 int unbuiltRow() {
   int count = 0;
   MdlCommandNumber const* rows = mainTables_commands(&count);
   for (int i = 0; i < count; ++i)
-    if (rows[i].cmdNumber == cmd(0x030c0000)) return i;
+    if (rows[i].cmdNumber == cmd(0x03102400)) return i;
   return -1;
 }
 

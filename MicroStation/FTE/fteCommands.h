@@ -11,7 +11,7 @@
 #pragma once
 
 #define QV_FTE_COMMANDS(ROW, AGAIN) \
-  ROW(0x030c000000000000ull, cmd_0x030c0000) \
+  ROW(0x030c000000000000ull, cmd_quorvex_zurezu) \
   ROW(0x030f030000000000ull, cmd_0x030f0300) \
   ROW(0x030f040000000000ull, cmd_0x030f0400) \
   ROW(0x030f080f00000000ull, dictXml_importFile) \

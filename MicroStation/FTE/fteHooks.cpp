@@ -423,6 +423,9 @@ QV_EXPORT int fteHooks_processZUREZUMenu(void) {
   });
 }
 
+// QUORVEX ZUREZU: the editor's "ZUREZU Status" menu entry.
+QV_EXPORT void cmd_quorvex_zurezu(WCharCP) { fteHooks_processZUREZUMenu(); }
+
 QV_EXPORT int fteHooks_getPropertyTypeIcon(WCharP name, int size, int propertyType, bool isArray) {
   struct Type {
     WCharCP name;

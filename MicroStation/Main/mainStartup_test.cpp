@@ -334,8 +334,8 @@ TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
 }
 
 TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
-  // QUORVEX ZUREZU (03 0C) has no handler yet: its stub logs the key-in.
-  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex zurezu today\n";
+  // QUORVEX EDIT N24 (03 10 24, the VBA project picker) has no handler: its stub logs the key-in.
+  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex edit n24 today\n";
   std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" + dir.file("server/") +
                     "' QUORVEX_CLIENT_BIN_PATH='" + dir.file("client/bin/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" + dir.file("appdata") +
                     "' _QUORVEX_LOG_FILE_DEBUGLEVEL=1 QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' ";
@@ -347,7 +347,7 @@ TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
   std::vector<std::string> lines = log();
   EXPECT_TRUE(hasLine(lines, "Completed load sequence for Quorvex v8.0.1.80"));
   EXPECT_TRUE(hasLine(lines, "System terminated. Exit: 2"));
-  EXPECT_TRUE(hasLine(lines, "'cmd_0x030c0000' (command 0x030c000000000000) is not built yet"));
+  EXPECT_TRUE(hasLine(lines, "'cmd_0x03102400' (command 0x0310240000000000) is not built yet"));
 }
 
 TEST_F(PluginStart, ACriticalErrorReportsAndUnloadsThePluginButLeavesTheHostRunning) {
