@@ -23,6 +23,7 @@
 #include "MicroStation/FTE/fteLocks.h"
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/ftePickers.h"
+#include "MicroStation/FTE/ftePickersByLevel.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
@@ -31,12 +32,14 @@
 #include "MicroStation/Tools/toolsSmall.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlSelect.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvColour/qvColourCombo.h"
 #include "qvDgnFile/qvDgnFile.h"
+#include "qvLevel/qvLevel.h"
 #include "qvListObject/qvListModel.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringTruncate.h"
@@ -341,6 +344,7 @@ std::set<RawItemHdr*>& loadedTabLists() {
 }
 
 constexpr int kMenuBar = 30401, kZurezuMenu = 30520, kZurezuEntry = 32717;
+constexpr int kSelectAllButton = 34065, kSelectNoneButton = 34066;
 constexpr uint64_t kCmdZurezu = 0x030c000000000000ull;
 
 // The editor's menu holding the ZUREZU entry, or null.
@@ -589,6 +593,32 @@ QV_EXPORT void fteHooks_tabPageList(DialogItemMessage* dim) {
       case DITEM_MESSAGE_DESTROY: loadedTabLists().erase(list); break;
       default: break;
     }
+  });
+}
+
+QV_EXPORT void fteHooks_selectButton(DialogItemMessage* dim) {
+  if (!dim || !dim->dialogItemP) return;
+  dim->msgUnderstood = false;
+  if (dim->messageType != DITEM_MESSAGE_BUTTON || dim->u.button.buttonTrans != BUTTONTRANS_UP) return;
+  const int id = dim->dialogItemP->id;
+  if (id != kSelectAllButton && id != kSelectNoneButton) return;
+  dim->msgUnderstood = true;
+  if (id == kSelectAllButton) mdlSelect_allElements();
+  else mdlSelect_freeAll();
+}
+
+QV_EXPORT void fteHooks_stateChanged(DialogItemMessage* dim) {
+  if (!common(dim)) return;
+  rt::guarded([&] {
+    if (dim->messageType != DITEM_MESSAGE_STATECHANGED || !dim->u.stateChanged.reallyChanged) return;
+    DgnModelRefP active = mdlModelRef_getActive();
+    if (!active) return;
+    const std::u16string name = rt::fromUtf8(fteDialog_getSymbologyDialog()->symbology.levelName);
+    DgnModelRefP holder = active;
+    LevelId level = 0;
+    if (qvLevel_getIdFromNameExt(&level, name.c_str(), active, &holder, false, true) == 0)
+      fteHooks_syncV8SymbologyByLevel(holder ? holder : active, &level, true);
+    fteDialog_updateItems(dim->db, false);
   });
 }
 

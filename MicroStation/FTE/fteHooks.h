@@ -32,6 +32,11 @@ QV_EXPORT void fteHooks_listBox(DialogItemMessage* dim);
 QV_EXPORT void fteHooks_comboBox(DialogItemMessage* dim);
 QV_EXPORT void fteHooks_tabPageList(DialogItemMessage* dim);
 QV_EXPORT void fteHooks_text(DialogItemMessage* dim);
+// The select-all (34065) and select-none (34066) push buttons: the host's selection set.
+QV_EXPORT void fteHooks_selectButton(DialogItemMessage* dim);
+// Items whose change re-synchronises the ByLevel pickers with the feature's level (when the
+// active model or a reference has it) and refreshes the items of their dialog.
+QV_EXPORT void fteHooks_stateChanged(DialogItemMessage* dim);
 
 // The ZUREZU Status entry (32717, command 0x030c0000) appended after a separator to the editor's
 // menu 30520, checked by the selected table's mark; only for a user who may edit. The host's

@@ -27,6 +27,7 @@
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Import/fileClose.h"
 #include "qvList/qvList.h"
+#include "host/dgn/mdlSelect.h"
 #include "host/dgn/mdlTextSnippet.h"
 #include "host/params/ActiveParams.h"
 #include "qvDialog/qvDialogMsgBox.h"
@@ -259,6 +260,25 @@ TEST_F(Hooks, AnOptionDialogReopensOnItsLastTabPage) {
   EXPECT_EQ(gSettings.dialog.fte.iLastCellTabPage, 1) << "remembered";
   mdlDialog_closeDialog(cell);
   gSettings.dialog.fte.iLastCellTabPage = 0;
+}
+
+// The editor's select-all and select-none buttons fill and empty the host's selection set; other
+// messages and other buttons are left to the dialog.
+TEST_F(Hooks, TheSelectButtonsSelectEveryElementAndNone) {
+  dgnTest::FileBuilder drawing(u"select.dgn");
+  drawing.Model().Line({0, 0, 0}, {1, 0, 0});
+  drawing.Model().Line({0, 1, 0}, {1, 1, 0});
+  drawing.Activate();
+  openEditor(kTree);
+  auto up = [](DialogItemMessage& m) { m.u.button.buttonTrans = BUTTONTRANS_UP; };
+  EXPECT_FALSE(send(&fteHooks_selectButton, 34065, DITEM_MESSAGE_BUTTON,
+                    [](DialogItemMessage& m) { m.u.button.buttonTrans = BUTTONTRANS_DOWN; }));
+  EXPECT_EQ(mdlSelect_numSelected(), 0) << "a press down does nothing";
+  EXPECT_TRUE(send(&fteHooks_selectButton, 34065, DITEM_MESSAGE_BUTTON, up));
+  EXPECT_EQ(mdlSelect_numSelected(), 2);
+  EXPECT_TRUE(send(&fteHooks_selectButton, 34066, DITEM_MESSAGE_BUTTON, up));
+  EXPECT_EQ(mdlSelect_numSelected(), 0);
+  EXPECT_FALSE(send(&fteHooks_selectButton, 34065, DITEM_MESSAGE_STATECHANGED));
 }
 
 TEST_F(Hooks, TheZurezuEntryTogglesTheSelectedTablesMark) {

@@ -78,6 +78,16 @@ int mdlSelect_freeAll(void) {
   return DGN_SUCCESS;
 }
 
+int mdlSelect_allElements(void) {
+  DgnModel* model = modelOf(nullptr);
+  if (!model) return DGN_ERROR;
+  for (UInt32 pos = model->GetGraphicStart(); pos < model->GetEof(); ++pos) {
+    MSElementCP el = model->PeekElement(pos);
+    if (el && el->IsGraphic() && !(el->ehdr.flags & (MSELM_FLAG_DELETED | MSELM_FLAG_COMPLEX_COMPONENT))) add(model, pos);
+  }
+  return DGN_SUCCESS;
+}
+
 int mdlSelectionSet_addElementRef(ElementRefP ref, DgnModelRefP) {
   return ref ? add(ref->GetDgnModelP(), ref->GetFilePos()) : DGN_ERROR;
 }

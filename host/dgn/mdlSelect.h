@@ -22,6 +22,9 @@ BoolInt mdlSelect_isElementSelected(UInt32 filePos, DgnModelRefP modelRef);
 int mdlSelect_numSelected(void);
 int mdlSelect_getElement(UInt32* filePos, DgnModelRefP* modelRef, int index);
 int mdlSelect_freeAll(void);
+// Adds every live graphic element of the active model that is not a component of a complex
+// element (the components go with their header). DGN_ERROR without an active model.
+int mdlSelect_allElements(void);
 
 // By element reference (the selection-set manager). modelRef (may be null) is the model
 // reference the element was found through; the element's own model is used.

@@ -64,6 +64,28 @@ TEST_F(SelectTest, OnlyLiveElementsCanBeSelected) {
   EXPECT_EQ(mdlSelect_numSelected(), 1);
 }
 
+// Select all takes the live graphic elements of the active model, a complex element once by its
+// header (its components are not entries of their own); the deleted and non-graphic are left out.
+TEST(SelectAll, TakesEachLiveGraphicElementOfTheActiveModelOnce) {
+  dgnTest::FileBuilder fb;
+  const UInt32 line = fb.Model().Line({0, 0, 0}, {1, 0, 0});
+  const UInt32 cell = fb.Model().CellOfThree(u"DOOR", {5, 0, 0});
+  const UInt32 gone = fb.Model().Line({0, 2, 0}, {1, 2, 0});
+  fb.Model().ApplicationData(22, 1, {1, 2, 3, 4});
+  fb.AddModel(u"Sheet", false).Line({0, 0, 0}, {2, 2, 0});
+  fb.Activate();
+  ASSERT_EQ(mdlElement_undoableDelete(nullptr, gone, false), DGN_SUCCESS);
+  ASSERT_EQ(mdlSelect_allElements(), DGN_SUCCESS);
+  ASSERT_EQ(mdlSelect_numSelected(), 2);
+  EXPECT_TRUE(mdlSelect_isElementSelected(line, nullptr));
+  EXPECT_TRUE(mdlSelect_isElementSelected(cell, nullptr));
+  EXPECT_FALSE(mdlSelect_isElementSelected(cell + 1, nullptr)) << "a component goes with its header";
+  ASSERT_EQ(mdlSelect_allElements(), DGN_SUCCESS);
+  EXPECT_EQ(mdlSelect_numSelected(), 2) << "selecting all again adds nothing";
+  dgnHost_resetSession();
+  EXPECT_EQ(mdlSelect_allElements(), DGN_ERROR) << "no active model";
+}
+
 TEST_F(SelectTest, EntriesGoWithTheirModelAndFile) {
   ASSERT_EQ(mdlSelect_addElement(a, nullptr, false), DGN_SUCCESS);
   ASSERT_EQ(mdlSelect_addElement(s, sheetRef, false), DGN_SUCCESS);
