@@ -39,6 +39,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
 #include "qvString/qvStringDynamic.h"
 
@@ -198,6 +199,27 @@ void chainWait(CallLog& log, int action, MSElementDescrP element, UInt32 filePos
   }
 }
 
+MainWatermarkList& activeList() {
+  static MainWatermarkList list;
+  return list;
+}
+
+// The valid watermarks just read become the active ones.
+void takeValidTable(WatermarkValidTable const* table) {
+  MainWatermarkList& list = activeList();
+  list = MainWatermarkList{};
+  list.count = std::min(table->count, static_cast<int>(MAIN_WATERMARKS_MAX));
+  for (int i = 0; i < list.count; ++i) {
+    MainActiveWatermark& w = list.entries[i];
+    WatermarkInfo const& info = table->infos[i];
+    w.filePos = table->filePos[i];
+    w.signature = (info.checkFlags & WATERMARK_CHECK_SIGNATURE) != 0;
+    w.ignoreDependencies = (info.checkFlags & WATERMARK_CHECK_NO_DEPENDENCIES) != 0;
+    rt_wcsncpy(w.cellName, info.cellName, sizeof w.cellName / sizeof w.cellName[0] - 1);
+  }
+}
+const bool gTakesValidTable = (watermarkRead_setValidTableListener(&takeValidTable), true);
+
 // Whether the element counts for the watermark at index i of the frame's list: by the watermark's
 // own switches and lists when the valid-watermark table describes it, else every element counts.
 bool coveredBy(int i, MSElementDescrP element, DgnModelRefP model, bool signature) {
@@ -335,6 +357,8 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
 }
 
 }  // namespace
+
+extern "C" QV_EXPORT MainWatermarkList* watermark_getActiveList(void) { return &activeList(); }
 
 extern "C" QV_EXPORT int mainHooks_elmDSPWritten(int action, DgnModelRefP model, UInt32 filePos, MSElementDescrP newDscr,
                                        MSElementDescrP oldDscr, MSElementDescrH replacement) {

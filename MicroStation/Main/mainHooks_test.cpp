@@ -14,6 +14,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainLeastForms.h"
+#include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Features/featureTable.h"
@@ -166,15 +167,18 @@ class Watermarks : public Hooks {
     Hooks::SetUp();
     define(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE", u"1");
     pos = drawing();
-    // Two real watermark cells; the list names them once both are written.
+    // Two real watermark cells; reading the valid watermarks makes them the active ones.
     const UInt32 first = wmTest::addSampleWatermark(u"WMARK", {20, 0, 0});
     const UInt32 second = wmTest::addSampleWatermark(u"WMARK", {40, 0, 0});
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
+    WatermarkValidTable* valid = watermarkRead_validTable();
+    ASSERT_EQ(watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, false, false), 0);
     MainWatermarkList* list = watermark_getActiveList();
-    list->entries[0].filePos = first;
-    list->entries[1].filePos = second;
-    list->count = 2;
+    ASSERT_EQ(list->count, 2);
+    EXPECT_EQ(list->entries[0].filePos, first);
+    EXPECT_EQ(list->entries[1].filePos, second);
+    EXPECT_FALSE(list->entries[0].signature);
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
   }
   UInt32 pos = 0;

@@ -33,10 +33,6 @@ using qv::kError;
 
 QV_LEAST QV_EXPORT int reportJob_read(WCharCP) { return kError; }
 
-QV_LEAST QV_EXPORT MainWatermarkList* watermark_getActiveList(void) {
-  static MainWatermarkList list;
-  return &list;
-}
 
 
 // The feature table editor: its pickers are not built yet.

@@ -3,7 +3,7 @@
 //
 // Each function carries the name its subsystem will give it and is defined weak
 // (mainLeastForms.cpp): when that subsystem lands, its definition replaces this one at link
-// time. The frame's watermark list is kept here too, until the watermark subsystem keeps its own.
+// time.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,9 @@ extern "C" {
 int reportJob_read(WCharCP path);
 
 
-// The active watermarks of the active design file: index order is list order.
+// The active watermarks of the active design file, index order list order: filled from the
+// watermark area's valid-watermark table each time that is read (mainHooksElement.cpp), and
+// updated by the element-written callback in between.
 enum { MAIN_WATERMARKS_MAX = 32 };
 typedef struct MainActiveWatermark {
   UInt32 filePos;           // 0 once rejected

@@ -32,6 +32,7 @@ using qv::kError;
 namespace {
 
 WatermarkValidTable gValid{};
+WatermarkValidTableListener gValidListener = nullptr;
 
 bool given(WCharCP text) { return text && *text; }
 
@@ -153,6 +154,8 @@ QV_EXPORT void watermarkRead_freeArray(WatermarkInfo** records, int count) {
 
 QV_EXPORT WatermarkValidTable* watermarkRead_validTable(void) { return &gValid; }
 
+QV_EXPORT void watermarkRead_setValidTableListener(WatermarkValidTableListener listener) { gValidListener = listener; }
+
 QV_EXPORT int watermarkRead_findValidWatermarks(WatermarkInfo* infos, UInt32* filePos, int* count,
                                                 bool restoreTransients, bool searchRefs) {
   if (!infos || !filePos || !count) return kError;
@@ -190,6 +193,7 @@ QV_EXPORT int watermarkRead_findValidWatermarks(WatermarkInfo* infos, UInt32* fi
     }
     if (infos == gValid.infos) gValid.count = *count;
     watermarkRead_getActiveWMSettings();
+    if (infos == gValid.infos && gValidListener) gValidListener(&gValid);
     return *count > 0 ? 0 : kError;
   });
 }

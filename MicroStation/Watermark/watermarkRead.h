@@ -37,6 +37,10 @@ typedef struct WatermarkValidTable {
   bool references, metadata, transient;  // some valid watermark certifies that
 } WatermarkValidTable;
 WatermarkValidTable* watermarkRead_validTable(void);
+// Told each time the valid watermarks are read into the table (the frame keeps its list of
+// active watermarks from it); null: nobody.
+typedef void (*WatermarkValidTableListener)(WatermarkValidTable const* table);
+void watermarkRead_setValidTableListener(WatermarkValidTableListener listener);
 
 // Fills infos / filePos (WATERMARK_READ_MAX entries each) with the valid watermarks of the active
 // model and *count with their number; an invalid watermark whose cell no longer matches its
