@@ -734,3 +734,15 @@ int rt_fwprintf(rt_FILE* f, const char16_t* fmt, ...) {
 int rt_fprintf(rt_FILE* f, const char* fmt, ...) { RT_WITH_VA_LIST(fmt, rt_vfprintf(f, fmt, ap)); }
 
 }  // extern "C"
+
+std::u16string rt::wformat(const char16_t* fmt, ...) {
+  va_list args, count;
+  va_start(args, fmt);
+  va_copy(count, args);
+  const int n = rt_vscwprintf(fmt, count);
+  va_end(count);
+  std::u16string text(n > 0 ? size_t(n) : 0, u'\0');
+  if (n > 0) rt_vswprintf(text.data(), text.size() + 1, fmt, args);
+  va_end(args);
+  return text;
+}

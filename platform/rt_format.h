@@ -78,3 +78,12 @@ int rt_vfprintf(rt_FILE* f, const char* fmt, va_list ap);
 int rt_fprintf(rt_FILE* f, const char* fmt, ...);
 
 }  // extern "C"
+
+#include <string>
+
+namespace rt {
+
+// The wide printf form as a string of whatever length it needs (empty on a format error).
+std::u16string wformat(const char16_t* fmt, ...);
+
+}  // namespace rt

@@ -453,3 +453,12 @@ TEST(RtFormat, FloatsMatchTheCLibrary) {
   check("upward");
   std::fesetround(mode);
 }
+
+// The string form takes what the text needs, also past the bounded forms' usual 1024 units, and
+// gives an empty text for a format error.
+TEST(RtFormat, TheStringFormTakesTheWholeText) {
+  const std::u16string many(3000, u'x');
+  EXPECT_EQ(rt::wformat(u"%s=%d", many.c_str(), 42), many + u"=42");
+  EXPECT_EQ(rt::wformat(u"%S and %s", "narrow", u"wide"), u"narrow and wide");
+  EXPECT_EQ(rt::wformat(u"bad %n"), u"");
+}

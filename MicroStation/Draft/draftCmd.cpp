@@ -66,15 +66,6 @@ QVLIB_SYMBOLOGYFEATURE* loadedTree() { return featureModel_getSettings()->loaded
 
 std::u16string argOf(WCharCP unparsed) { return unparsed ? draftEngine::trimmed(unparsed) : std::u16string(); }
 
-std::u16string format(WCharCP fmt, ...) {
-  WChar buf[1024] = {};
-  va_list args;
-  va_start(args, fmt);
-  rt_vsnwprintf(buf, 1024, fmt, args);
-  va_end(args);
-  return buf;
-}
-
 // --- chains --------------------------------------------------------------------------------------
 
 QVLIB_SYMBOLOGYFEATURE* featureByFullName(std::u16string const& name) {
@@ -103,7 +94,7 @@ int chainByName(WCharCP unparsed, uint8_t& wait) {
   if (!found) {
     rt.iChainFirstFeatureID = 0;
     gChain.nextFeatureId = 0;
-    mdlOutput_error(format(draftText::kNextNotFound, name.c_str()).c_str());
+    mdlOutput_error(rt::wformat(draftText::kNextNotFound, name.c_str()).c_str());
     wait = 0;
     return kError;
   }
@@ -124,7 +115,7 @@ int chainBack(uint8_t& wait) {
     wait = 1;
     return 0;
   }
-  mdlOutput_error(format(draftText::kNextNotFoundId, rt.iChainFirstFeatureID).c_str());
+  mdlOutput_error(rt::wformat(draftText::kNextNotFoundId, rt.iChainFirstFeatureID).c_str());
   rt.iChainFirstFeatureID = 0;
   gChain.nextFeatureId = 0;
   wait = 0;
@@ -337,7 +328,7 @@ int buildCell(MSElementDescrH out, std::u16string const& name, DPoint3d const* o
       qvCell_getElmDscrExt(out, name.c_str(), origin, nullptr, &r, 0, 0, false, false, model, false) != 0 || !*out) {
     mdlElmdscr_freeAll(out);
     if (!quiet)
-      mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, format(draftText::kCellNotFound, name.c_str()).c_str(), nullptr, 0);
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, rt::wformat(draftText::kCellNotFound, name.c_str()).c_str(), nullptr, 0);
     return kError;
   }
   qvCell_setRange(*out, model);
@@ -545,7 +536,7 @@ QV_EXPORT void cmd_0x03040000(WCharCP unparsed) {
     }
     QVLIB_SYMBOLOGYFEATURE* f = featureByFullName(name);
     if (!f) {
-      mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, format(draftText::kFeatureNotFound, argOf(unparsed).c_str()).c_str(),
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, rt::wformat(draftText::kFeatureNotFound, argOf(unparsed).c_str()).c_str(),
                               nullptr, 0);
       return;
     }

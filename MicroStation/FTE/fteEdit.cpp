@@ -56,19 +56,6 @@ bool mayWriteTables() {
 
 std::u16string fullName(const QVLIB_SYMBOLOGYFEATURE* record) { return fteEdit_fullName(record); }
 
-// The wide printf form of the texts ("%s" takes a wide text).
-std::u16string format(WCharCP pattern, ...) {
-  va_list args, count;
-  va_start(args, pattern);
-  va_copy(count, args);
-  const int n = rt_vscwprintf(pattern, count);
-  va_end(count);
-  std::u16string text(n > 0 ? size_t(n) : 0, u'\0');
-  if (n > 0) rt_vswprintf(text.data(), text.size() + 1, pattern, args);
-  va_end(args);
-  return text;
-}
-
 std::u16string narrowToWide(const char* text, size_t size) {
   size_t n = 0;
   while (n < size && text[n]) ++n;
@@ -188,7 +175,7 @@ void deleteSelected() {
   std::u16string report;
   auto line = [&](WCharCP label, int count) {
     report += label;
-    report += format(T::kCount, count);
+    report += rt::wformat(T::kCount, count);
   };
   if (kept) line(T::kDeleteSkipped, kept);
   if (removed) line(T::kDeleteRemoved, removed);
@@ -249,7 +236,7 @@ void paste() {
       featureTable_modifyFeatureListV(featureFunc_relocateChainedFeature, tree, oldPaths.items, newPaths.items,
                                       oldPaths.count, newPaths.count, &forAll, &unresolved.items, &unresolved.count);
       if (unresolved.count) {
-        std::u16string text = format(T::kUnresolvedChains, unresolved.count);
+        std::u16string text = rt::wformat(T::kUnresolvedChains, unresolved.count);
         for (int i = 0; i < unresolved.count; ++i) text += std::u16string(unresolved.items[i]) + u"\n";
         qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, text.c_str(), MessageBoxIconType_Warning);
       }
@@ -570,12 +557,12 @@ QV_EXPORT int fte_mergeSelectedFeatures(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINK
     if (interactive) {
       std::u16string text;
       if (merged) {
-        text = format(T::kMerged, merged);
-        if (skippedCount) text += u"\n" + format(T::kMergeSkipped, skippedCount, skipped.c_str());
+        text = rt::wformat(T::kMerged, merged);
+        if (skippedCount) text += u"\n" + rt::wformat(T::kMergeSkipped, skippedCount, skipped.c_str());
       } else if (skippedCount == 1) {
         text = T::kMergeNoneOne;
       } else if (skippedCount > 1) {
-        text = format(T::kMergeNoneMany, skippedCount, skipped.c_str());
+        text = rt::wformat(T::kMergeNoneMany, skippedCount, skipped.c_str());
       } else {
         text = T::kMergeNoRows;
       }
@@ -628,7 +615,7 @@ QV_EXPORT void cmd_quorvex_edit_textstyle(WCharCP) {
     if (!components) return 0;
     const QVLIB_SYMBOLOGYDIALOG* buffer = fteDialog_getSymbologyDialog();
     const std::u16string style = narrowToWide(buffer->symbology.textStyleName, sizeof buffer->symbology.textStyleName);
-    mdlWindow_titleSet(components, format(T::kTextStyleComponents, style.c_str()).c_str());
+    mdlWindow_titleSet(components, rt::wformat(T::kTextStyleComponents, style.c_str()).c_str());
     return 0;
   });
 }

@@ -88,15 +88,6 @@ void setText(char (&to)[N], std::u16string const& text) {
   std::memcpy(to, u.c_str(), u.size() + 1);
 }
 
-std::u16string format(WCharCP form, ...) {
-  WChar out[1024] = {};
-  va_list args;
-  va_start(args, form);
-  rt_vswprintf(out, 1024, form, args);
-  va_end(args);
-  return out;
-}
-
 // ---- collecting ---------------------------------------------------------------------------------
 
 // An element that counts: graphic, live, not invisible (the top bit of byte 40).
@@ -275,7 +266,7 @@ void drawScanMarkers(Painter const& p, Plot const& g, Period const& q, watermark
     const int x = g.x0 + int((t - axis.start) * g.W / axis.span());
     const int ink = m.start ? kInkStart : kInkOld;
     p.line(x, g.y0, x, g.top, ink);
-    const std::u16string label = format(T::kScanMarker, m.start ? T::kScanStart : T::kScanEnd, periodDate(m.date).c_str());
+    const std::u16string label = rt::wformat(T::kScanMarker, m.start ? T::kScanStart : T::kScanEnd, periodDate(m.date).c_str());
     ++k;
     const int refY = g.top - 12 * k;
     p.text(label, x, refY, labelAlign(p, g, x, label), ink);
@@ -297,7 +288,7 @@ void drawWatermarks(Painter const& p, Plot const& g, watermarkGraph::DateAxis co
                     WatermarkInfo const& info, int ink) {
     const int x = xOf(t);
     p.dot(x, y, 5, ink);
-    const std::u16string label = named ? format(namedForm, info.cellName) : std::u16string(plain);
+    const std::u16string label = named ? rt::wformat(namedForm, info.cellName) : std::u16string(plain);
     const int w = p.width(label);
     const bool right = x + p.px(across) + w <= g.x1;
     const int lx = right ? x + p.px(across) : x - p.px(across);
@@ -397,7 +388,7 @@ int draw(MSDialogP db, int chartType, int* major, int* minor) {
       for (int j = 0; j < counts.ticks; ++j) {
         const int y = g.y0 - j * g.P / counts.ticks;
         p.line(g.x0 - p.px(6), y, g.x0, y, kInkAxes);
-        p.text(format(T::kCountLabel, long(j) * counts.step), g.x0 - p.px(12), y + DIALOGMGR_FONT_HEIGHT / 2,
+        p.text(rt::wformat(T::kCountLabel, long(j) * counts.step), g.x0 - p.px(12), y + DIALOGMGR_FONT_HEIGHT / 2,
                Painter::kRight);
       }
       if (scan) drawScanMarkers(p, g, q, axis, E, now);
@@ -473,7 +464,7 @@ std::string activePath() {
 }
 
 std::u16string onAt(WCharCP form, int64_t t) {
-  return format(form, watermarkGraph::formatLocal(T::kDateForm, t).c_str(),
+  return rt::wformat(form, watermarkGraph::formatLocal(T::kDateForm, t).c_str(),
                 watermarkGraph::formatLocal(T::kTimeForm, t).c_str());
 }
 
@@ -533,7 +524,7 @@ QV_EXPORT int histo_dialogUpdate(MSDialogP db) {
       const uint32_t mark = watermarkGraph::year2000Mark();
       while (size_t(old) < s.entries.size() && s.entries[size_t(old)].time < mark) ++old;
       if (old > 0)
-        setText(h.cElmsNotWrittenA, format(T::kNotWritten, old, 100.0 * old / double(s.entries.size())));
+        setText(h.cElmsNotWrittenA, rt::wformat(T::kNotWritten, old, 100.0 * old / double(s.entries.size())));
     }
     h.iTotalElmCount = int(s.entries.size());
     if (db) {
@@ -707,7 +698,7 @@ QV_EXPORT int newHisto_selectWithinScanPeriod(bool add, bool inside) {
         if (progress > shown) {
           if (!asked && std::time(nullptr) - started > kSelectQuestionSeconds) {
             asked = true;
-            const std::u16string question = format(T::kSelectElapsed, kSelectQuestionSeconds, progress);
+            const std::u16string question = rt::wformat(T::kSelectElapsed, kSelectQuestionSeconds, progress);
             if (mdlDialog_openMessageBox(-13, question.c_str(), 2) != ACTIONBUTTON_OK) break;
           }
           shown = progress;
