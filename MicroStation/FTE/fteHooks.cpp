@@ -39,7 +39,6 @@
 #include "platform/rt_guard.h"
 #include "qvColour/qvColourCombo.h"
 #include "qvDgnFile/qvDgnFile.h"
-#include "qvLevel/qvLevel.h"
 #include "qvListObject/qvListModel.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringTruncate.h"
@@ -611,13 +610,11 @@ QV_EXPORT void fteHooks_stateChanged(DialogItemMessage* dim) {
   if (!common(dim)) return;
   rt::guarded([&] {
     if (dim->messageType != DITEM_MESSAGE_STATECHANGED || !dim->u.stateChanged.reallyChanged) return;
-    DgnModelRefP active = mdlModelRef_getActive();
-    if (!active) return;
-    const std::u16string name = rt::fromUtf8(fteDialog_getSymbologyDialog()->symbology.levelName);
-    DgnModelRefP holder = active;
+    if (!mdlModelRef_getActive()) return;
+    DgnModelRefP holder = nullptr;
     LevelId level = 0;
-    if (qvLevel_getIdFromNameExt(&level, name.c_str(), active, &holder, false, true) == 0)
-      fteHooks_syncV8SymbologyByLevel(holder ? holder : active, &level, true);
+    if (ftePickers_findLevel(fteDialog_getSymbologyDialog()->symbology.levelName, &holder, &level))
+      fteHooks_syncV8SymbologyByLevel(holder, &level, true);
     fteDialog_updateItems(dim->db, false);
   });
 }

@@ -100,14 +100,23 @@ QV_EXPORT int fteHooks_syncV8SymbologyByLevel(DgnModelRefP model, LevelId const*
   });
 }
 
+bool ftePickers_findLevel(const char* levelName, DgnModelRefP* holder, LevelId* level) {
+  DgnModelRefP active = mdlModelRef_getActive();
+  DgnModelRefP found = active;
+  LevelId id = 0;
+  const std::u16string name = rt::fromUtf8(levelName ? levelName : "");
+  if (qvLevel_getIdFromNameExt(&id, name.c_str(), active, &found, false, true) != 0) return false;
+  *holder = found ? found : active;
+  *level = id;
+  return true;
+}
+
 QV_EXPORT int ftePickers_syncByLevelName(const char* levelName) {
   return rt::guarded(int(kError), [&] {
-    DgnModelRefP active = mdlModelRef_getActive();
-    DgnModelRefP holder = active;
+    DgnModelRefP holder = mdlModelRef_getActive();
     LevelId level = 0;
-    std::u16string name = rt::fromUtf8(levelName ? levelName : "");
-    const bool found = qvLevel_getIdFromNameExt(&level, name.c_str(), active, &holder, false, true) == 0;
-    return fteHooks_syncV8SymbologyByLevel(found && holder ? holder : active, found ? &level : nullptr, true);
+    const bool found = ftePickers_findLevel(levelName, &holder, &level);
+    return fteHooks_syncV8SymbologyByLevel(holder, found ? &level : nullptr, true);
   });
 }
 

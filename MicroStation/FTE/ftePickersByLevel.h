@@ -25,6 +25,9 @@ QV_EXPORT int fteHooks_syncV8SymbologyByLevel(DgnModelRefP model, LevelId const*
 // The same for a level given by name: looked up in the active model and its references (the
 // model that holds it), or no level when it is not found.
 QV_EXPORT int ftePickers_syncByLevelName(const char* levelName);
+// The level of that name in the active model or its references: true with the level and the
+// model that holds it; false (outputs untouched) when there is none.
+bool ftePickers_findLevel(const char* levelName, DgnModelRefP* holder, LevelId* level);
 // A true or book colour (not 0 to 255, ByLevel or ByCell) of the colour picker itemId of dialog:
 // its RGB looked up in the active design and a row "(r,g,b)" of that colour added when the
 // picker's list has none, so the picker shows it. 32768 for any other colour, a missing picker or

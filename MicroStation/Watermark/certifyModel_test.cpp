@@ -68,15 +68,9 @@ class Certification : public ::testing::Test {
   void SetUp() override {
     saved_ = gSettings;
     gRows.clear();
-    dgnTest::FileBuilder lib(u"certify.cel");
-    lib.AddCellModel(u"QV_STAMP", u"", false).Shape({{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {0, 20, 0}, {0, 0, 0}});
-    lib.AddCellModel(u"QVMARK", u"", false).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
-    ASSERT_EQ(lib.Write(dir_ / "certify.cel"), 0);
+    ASSERT_EQ(writeCertifyLibrary(dir_ / "certify.cel"), 0);
+    certifyFrom(dir_ / "certify.cel");
     auto& u = gSettings.currentUser;
-    std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", (dir_ / "certify.cel").c_str());
-    std::strcpy(u.cWatermarkCellA, "QV_STAMP");
-    std::strcpy(u.cCertMarkerCellA, "QVMARK");
-    std::strcpy(u.cFullNameA, "Anna Keller");
     u.ulPrivileges = USERPRIV_Certify | USERPRIV_PlaceMarkerCells;
     gSettings.config.iWildcardType = QVSTRING_WILDCARD_Alternatives;
     line = w.m.Line({0, 0, 0}, {10, 0, 0});

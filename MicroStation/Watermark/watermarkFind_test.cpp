@@ -44,16 +44,9 @@ class Markers : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = gSettings;
-    dgnTest::FileBuilder lib(u"certify.cel");
-    lib.AddCellModel(u"QV_STAMP", u"", false).Shape({{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {0, 20, 0}, {0, 0, 0}});
-    lib.AddCellModel(u"QVMARK", u"", false).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
-    ASSERT_EQ(lib.Write(dir_ / "certify.cel"), 0);
+    ASSERT_EQ(writeCertifyLibrary(dir_ / "certify.cel"), 0);
     library_ = rt::fromUtf8(dir_ / "certify.cel");
-    auto& u = gSettings.currentUser;
-    std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", (dir_ / "certify.cel").c_str());
-    std::strcpy(u.cCertMarkerCellA, "QVMARK");
-    std::strcpy(u.cWatermarkCellA, "QV_STAMP");
-    std::strcpy(u.cFullNameA, "Anna Keller");
+    certifyFrom(dir_ / "certify.cel");
     WatermarkFindLink link{};
     link.chooseCell = [](WCharCP, WCharCP, double*, bool*) { return 0; };
     watermarkFind_setLink(&link);

@@ -32,14 +32,7 @@ class Placement : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = gSettings;
-    dgnTest::FileBuilder lib(u"certify.cel");
-    auto stamp = lib.AddCellModel(u"QV_STAMP", u"", false);
-    stamp.Shape({{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {0, 20, 0}, {0, 0, 0}});
-    stamp.Text(u"$DATE$", {2, 2, 0}, 1.0);
-    stamp.Text(u"$VERSION$", {2, 6, 0}, 1.0);
-    stamp.Text(u"$DICT$", {2, 10, 0}, 1.0);
-    lib.AddCellModel(u"QVMARK", u"", false).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
-    ASSERT_EQ(lib.Write(dir_ / "certify.cel"), 0);
+    ASSERT_EQ(writeCertifyLibrary(dir_ / "certify.cel", true), 0);
     std::snprintf(gSettings.currentUser.cCertCellLibraryA, sizeof gSettings.currentUser.cCertCellLibraryA, "%s",
                   (dir_ / "certify.cel").c_str());
     auto& c = gSettings.config;

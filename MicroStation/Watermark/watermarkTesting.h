@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
 #include "host/dgn/mdlElement.h"
@@ -20,6 +23,31 @@
 namespace wmTest {
 
 using Bytes = std::vector<uint8_t>;
+
+// A certify library at path: the watermark cell QV_STAMP (a 40 x 20 box, with the date, version
+// and dictionary placeholder texts when asked) and the marker cell QVMARK. 0 when written.
+inline int writeCertifyLibrary(std::string const& path, bool placeholders = false) {
+  dgnTest::FileBuilder lib(u"certify.cel");
+  auto stamp = lib.AddCellModel(u"QV_STAMP", u"", false);
+  stamp.Shape({{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {0, 20, 0}, {0, 0, 0}});
+  if (placeholders) {
+    stamp.Text(u"$DATE$", {2, 2, 0}, 1.0);
+    stamp.Text(u"$VERSION$", {2, 6, 0}, 1.0);
+    stamp.Text(u"$DICT$", {2, 10, 0}, 1.0);
+  }
+  lib.AddCellModel(u"QVMARK", u"", false).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  return lib.Write(path);
+}
+
+// The logged-in user certifies from the library at path: marker QVMARK, watermark QV_STAMP,
+// full name "Anna Keller".
+inline void certifyFrom(std::string const& path) {
+  auto& u = gSettings.currentUser;
+  std::snprintf(u.cCertCellLibraryA, sizeof u.cCertCellLibraryA, "%s", path.c_str());
+  std::strcpy(u.cCertMarkerCellA, "QVMARK");
+  std::strcpy(u.cWatermarkCellA, "QV_STAMP");
+  std::strcpy(u.cFullNameA, "Anna Keller");
+}
 
 inline Bytes take(uint8_t* buffer, int length) {
   Bytes b(buffer, buffer + length);
