@@ -4,8 +4,11 @@
 // items: the raw read of the saved file's bytes (load and import) and the synced write of as
 // many bytes (save and export), so that each ratio can be read off; and the records alone (as
 // many zeroed feature records as a load makes nodes, made and freed), the floor of any reader
-// that builds its nodes as feature records.
+// that builds its nodes as feature records; and, for the XML import, what the XML library alone
+// does with the same bytes: the document parse the host's DOM starts from (parsed and freed), and
+// the bare tokenizer with no handlers, the floor of any reader built on the library.
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -149,6 +152,41 @@ void BM_ImportXml_RawRead(benchmark::State& state) {
   rawRead(state, t.xmlPath);
 }
 
+// The exported document's bytes, read once.
+std::string exportedXml() {
+  Table& t = table();
+  dictXml_exportTable(&t.entry, t.xmlPath.c_str(), u"Bench");
+  std::string bytes;
+  if (FILE* f = std::fopen(rt::osPath(t.xmlPath).c_str(), "rb")) {
+    char block[65536];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+void BM_ImportXml_LibraryParse(benchmark::State& state) {
+  std::string bytes = exportedXml();
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return state.SkipWithError("the document does not parse");
+    xmlFreeDoc(doc);
+  }
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+
+void BM_ImportXml_LibraryTokenize(benchmark::State& state) {
+  std::string bytes = exportedXml();
+  xmlSAXHandler none;
+  std::memset(&none, 0, sizeof none);
+  none.initialized = XML_SAX2_MAGIC;
+  for (auto _ : state)
+    if (xmlSAXUserParseMemory(&none, nullptr, bytes.data(), int(bytes.size())) != 0)
+      return state.SkipWithError("the document does not tokenize");
+  state.SetItemsProcessed(state.iterations() * kFeatures);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SaveDictionary_RawSyncedWrite)->Unit(benchmark::kMillisecond);
@@ -156,6 +194,8 @@ BENCHMARK(BM_LoadDictionary_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDictionary_ClearedRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXml_RawSyncedWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXml_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXml_LibraryParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportXml_LibraryTokenize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXml)->Unit(benchmark::kMillisecond);
