@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <charconv>
 #include <unordered_map>
 
 #include "MicroStation/FTE/ftmTexts.h"
@@ -109,7 +111,7 @@ struct FlagBit {
         }                                                                                     \
   }
 
-const FlagBit kFlagBits[] = {
+constexpr FlagBit kFlagBits[] = {
     {0, [](const QVLIB_SYMBOLOGYDIALOG& o) { return o.symbology.isOpen != 0; },
      [](QVLIB_SYMBOLOGYDIALOG& o, bool v) { o.symbology.isOpen = v ? 1 : 0; }},
     {1, [](const QVLIB_SYMBOLOGYDIALOG& o) { return o.symbology.graphicCell == 0; },
@@ -152,8 +154,10 @@ int scaleModeOf(uint32_t bits, int zeroBit, int twoBit) {
 
 uint32_t buildSpecialFlags(const QVLIB_SYMBOLOGYDIALOG& o) {
   uint32_t bits = kScaleModesBit;
-  for (const FlagBit& f : kFlagBits)
-    if (f.get(o)) bits |= 1u << f.bit;
+  // Unrolled over the table, so that each test is inlined rather than called.
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((bits |= kFlagBits[I].get(o) ? 1u << kFlagBits[I].bit : 0u), ...);
+  }(std::make_index_sequence<std::size(kFlagBits)>());
   bits |= scaleModeBits(o.symbology.cellScaleMode, 8, 12) | scaleModeBits(o.symbology.cellDraftScaleMode, 14, 15);
   return bits;
 }
@@ -192,10 +196,9 @@ std::string hexOf(const uint8_t* bytes, int length) {
   return rt::toUtf8(out.c_str());
 }
 
-std::string elmTypeInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
+void appendElmTypeInfo(std::string& out, const QVLIB_SYMBOLOGYDIALOG& o) {
   const QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
   const QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
-  std::string out;
   if (s.attributeOn) out += format("UDS=%04x;", unsigned(y.attributeId));
   if (s.attributeDataOn)
     out += format("UDC=\"%s\";UDT=%d;", hexOf(y.attributeData, y.attributeLength).c_str(), int(y.attributeMatchMode));
@@ -215,7 +218,6 @@ std::string elmTypeInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
     if (s.hatchStyleOn & 0xFF) out += "HatchStyle=" + cut(y.patternStyle, sizeof y.patternStyle) + ";";
   }
   if (s.modelNameOn && y.fileModelName[0]) out += "Model=\"" + cut(y.fileModelName, sizeof y.fileModelName) + "\";";
-  return out;
 }
 
 // Items at ';' outside double quotes.
@@ -560,11 +562,20 @@ void readProps(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
 
 // ---- key-in columns -----------------------------------------------------------------------------
 
-std::string scriptOf(const QVLIB_SYMBOLOGYDIALOG& o) {
-  std::string script;
-  for (char c : cut(o.keyinScript, sizeof o.keyinScript))
-    if (c != '\r' && c != '\n') script += c;
-  return script;
+// The key-in script without its line breaks: a view of the record's text when it has none
+// (the usual case), else of spare with them removed.
+std::string_view scriptOf(const QVLIB_SYMBOLOGYDIALOG& o, std::string& spare) {
+  const std::string_view text(o.keyinScript, strnlen(o.keyinScript, sizeof o.keyinScript));
+  if (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\n', text.size())) return text;
+  spare.clear();
+  for (char c : text)
+    if (c != '\r' && c != '\n') spare += c;
+  return spare;
+}
+
+void appendNumber(std::string& out, long long value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // ---- reading a row ------------------------------------------------------------------------------
@@ -762,16 +773,28 @@ int ftmIO_rowKind(const QVLIB_SYMBOLOGYFEATURE* record) {
   return FTMIO_ROW_Feature;
 }
 
+namespace {
+
+// The script's four key-in columns to put(index, piece), empty ones included; false (nothing put)
+// when it is longer than they hold.
+template <typename Put>
+bool splitKeyins(std::string_view script, Put const& put) {
+  if (script.size() > size_t(FTMIO_KEYIN_PIECES) * FTMIO_KEYIN_PIECE) return false;
+  for (size_t piece = 0, at = 0; piece < FTMIO_KEYIN_PIECES; ++piece, at += FTMIO_KEYIN_PIECE)
+    put(piece, at < script.size() ? script.substr(at, FTMIO_KEYIN_PIECE) : std::string_view());
+  return true;
+}
+
+}  // namespace
+
 QV_EXPORT int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces) {
   pieces.assign(FTMIO_KEYIN_PIECES, std::string());
-  if (script.size() > size_t(FTMIO_KEYIN_PIECES) * FTMIO_KEYIN_PIECE) return kError;
-  for (int piece = 0; piece < FTMIO_KEYIN_PIECES && size_t(piece) * FTMIO_KEYIN_PIECE < script.size(); ++piece)
-    pieces[size_t(piece)] = script.substr(size_t(piece) * FTMIO_KEYIN_PIECE, FTMIO_KEYIN_PIECE);
-  return 0;
+  return splitKeyins(script, [&](size_t piece, std::string_view text) { pieces[piece] = text; }) ? 0 : kError;
 }
 
 int ftmIO_buildElmTypeInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record) {
-  out = record ? elmTypeInfoOf(record->options) : std::string();
+  out.clear();
+  if (record) appendElmTypeInfo(out, record->options);
   return 0;
 }
 
@@ -780,35 +803,76 @@ int ftmIO_buildExtraInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record)
   return 0;
 }
 
-int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {
+int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out, size_t* ends) {
   int kind = ftmIO_rowKind(record);
   if (kind == FTMIO_ROW_None) return FTMIO_ROW_None;
-  columns.assign(FDICT_COLUMNS, std::string());
+  int column = 0;
+  auto end = [&] {
+    if (ends) ends[column] = out.size();
+    ++column;
+    out += '\n';
+  };
+  auto rest = [&] {
+    while (column < FDICT_COLUMNS) end();
+  };
+  auto ids = [&] {
+    appendNumber(out, record->id);
+    end();
+    appendNumber(out, record->parent ? record->parent->id : 0);
+    end();
+  };
   const QVLIB_SYMBOLOGYDIALOG& o = record->options;
-  int parentId = record->parent ? record->parent->id : 0;
-  columns[4] = std::to_string(record->id);
-  columns[5] = std::to_string(parentId);
   if (kind == FTMIO_ROW_Separator) {
-    columns[3] = "-5";
+    end(), end(), end();
+    out += "-5";
+    end();
+    ids();
+    rest();
     return kind;
   }
-  columns[0] = cut(o.name, sizeof o.name);
-  columns[1] = cut(o.description, sizeof o.description);
-  columns[2] = std::to_string(record->flags);
+  out.append(o.name, strnlen(o.name, sizeof o.name));
+  end();
+  out.append(o.description, strnlen(o.description, sizeof o.description));
+  end();
+  appendNumber(out, record->flags);
+  end();
   if (kind == FTMIO_ROW_Group) {
-    columns[3] = "0";
+    out += '0';
+    end();
+    ids();
+    rest();
     return kind;
   }
   int type = o.featureType;
-  columns[3] = std::to_string(typeIsNegated(type) ? -type : o.symbology.elementType);
-  WChar types[512] = {0};
-  if (comSymb_buildMatchTypesString(types, &o) == 0) columns[6] = rt::toLocale(types);
-  columns[7] = std::to_string(buildSpecialFlags(o));
-  ftmIO_buildElmTypeInfo(columns[8], record);
-  ftmIO_buildExtraInfo(columns[9], record);
-  std::vector<std::string> pieces;
-  if (ftmIO_buildUserKeyinColumns(scriptOf(o), pieces)) return -kind;
-  for (int p = 0; p < FTMIO_KEYIN_PIECES; ++p) columns[size_t(10 + p)] = pieces[size_t(p)];
+  appendNumber(out, typeIsNegated(type) ? -type : o.symbology.elementType);
+  end();
+  ids();
+  char types[COMSYMB_MATCHTYPES_SIZE];
+  if (comSymb_buildMatchTypesStringA(types, &o) == 0) out += types;
+  end();
+  appendNumber(out, buildSpecialFlags(o));
+  end();
+  appendElmTypeInfo(out, o);
+  end();
+  out += extraInfoOf(o);
+  end();
+  std::string spare;
+  const std::string_view script = scriptOf(o, spare);
+  const bool fits = splitKeyins(script, [&](size_t, std::string_view piece) {
+    out += piece;
+    end();
+  });
+  rest();
+  return fits ? kind : -kind;
+}
+
+int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {
+  std::string lines;
+  size_t ends[FDICT_COLUMNS];
+  int kind = ftmIO_appendRowLines(record, lines, ends);
+  if (kind == FTMIO_ROW_None) return FTMIO_ROW_None;
+  columns.resize(FDICT_COLUMNS);
+  for (size_t c = 0, start = 0; c < FDICT_COLUMNS; start = ends[c++] + 1) columns[c].assign(lines, start, ends[c] - start);
   return kind;
 }
 
@@ -877,10 +941,16 @@ QV_EXPORT int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableN
   if (database && !tableName) return 0;
   ftmIO_countRow();
   return rt::guarded(kError, [&]() -> int {
+    // Dictionary lines go straight into the writer's text; a refused row leaves nothing there.
+    std::string* writing = database ? nullptr : fileDict::writingLines();
+    std::string lines;
+    std::string& into = writing ? *writing : lines;
+    const size_t rowStart = into.size();
     std::vector<std::string> columns;
-    int kind = ftmIO_buildRow(record, columns);
+    int kind = database ? ftmIO_buildRow(record, columns) : ftmIO_appendRowLines(record, into, nullptr);
     if (kind == FTMIO_ROW_None) return 0;
     if (kind < 0) {
+      into.resize(rowStart);
       // A script longer than the four key-in columns hold is never cut silently.
       std::u16string name = fileDict::decode(cut(record->options.name, sizeof record->options.name), std::string());
       errorMsg_logMessageV(-120, 4, true, ftmText::kScriptTooLong, name.c_str(), FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
@@ -895,11 +965,10 @@ QV_EXPORT int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableN
       }
       return status;
     }
-    for (const std::string& column : columns)
-      if (int status = fDict_writeColumn(column.c_str(), nullptr)) {
-        errorMsg_logMessage(ftmText::kSaveFailed, -119, 4, true);
-        return status;
-      }
+    if (!writing) {
+      errorMsg_logMessage(ftmText::kSaveFailed, -119, 4, true);
+      return kError;
+    }
     return 0;
   });
 }

@@ -53,6 +53,10 @@ int ftmIO_rowKind(const QVLIB_SYMBOLOGYFEATURE* record);
 // The 14 column texts (8-bit) of the record's row. The row kind; FTMIO_ROW_None when it has no
 // row; the negated kind when its key-in script does not fit the key-in columns (those stay empty).
 QV_EXPORT int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns);
+// The same row as 14 lines appended to out, each column followed by a line feed; ends (14
+// entries, may be null) receives where each column ends in out. The same result as
+// ftmIO_buildRow; with a script too long, the key-in lines are empty.
+int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out, size_t* ends);
 // The script in pieces of 2000 characters; 0x8000 (pieces empty) when it is longer than four.
 int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces);
 // The key-in script of a row: "UserKeyin" when present, else the pieces joined. Its length.

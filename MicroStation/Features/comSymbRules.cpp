@@ -1,6 +1,7 @@
 // comSymbRules: feature option rules and the names that go with them (see the header).
 #include "MicroStation/Features/comSymbRules.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -163,15 +164,36 @@ QV_EXPORT bool comSymb_dimStyleIsNone(WCharCP name) { return isOneOf(name, {u"St
 
 // ---- allowed element types ----
 
+QV_EXPORT int comSymb_buildMatchTypesStringA(char* out, QVLIB_SYMBOLOGYDIALOG const* o) {
+  if (!out || !o) return kError;
+  // Runs of allowed types straight from the switches: "a" alone, "a-b" for two or more.
+  char* end = out;
+  auto put = [&](int number) { end = std::to_chars(end, out + COMSYMB_MATCHTYPES_SIZE, number).ptr; };
+  const int32_t* allowed = o->switches.allowedElementTypes;
+  for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type) {
+    if (!allowed[type]) continue;
+    int last = type;
+    while (last + 1 < COMSYMB_ALLOWED_TYPES && allowed[last + 1]) ++last;
+    if (end != out) *end++ = ',';
+    put(type);
+    if (last > type) {
+      *end++ = '-';
+      put(last);
+    }
+    type = last;
+  }
+  *end = 0;
+  return end == out ? kError : 0;
+}
+
 QV_EXPORT int comSymb_buildMatchTypesString(WCharP out, QVLIB_SYMBOLOGYDIALOG const* o) {
   if (!out || !o) return kError;
-  uint8_t mask[kMaskBytes] = {};
-  bool any = false;
-  for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type)
-    if (o->switches.allowedElementTypes[type]) mask[type / 8] |= uint8_t(1u << (type % 8)), any = true;
-  out[0] = 0;
-  if (!any) return kError;
-  return qvString_buildStringFromBitMask(out, mask, kMaskBytes, 0);
+  char text[COMSYMB_MATCHTYPES_SIZE];
+  int status = comSymb_buildMatchTypesStringA(text, o);
+  size_t i = 0;
+  for (; text[i]; ++i) out[i] = char16_t(text[i]);
+  out[i] = 0;
+  return status;
 }
 
 QV_EXPORT int comSymb_buildMatchTypesFromString(WCharCP text, QVLIB_SYMBOLOGYDIALOG* o) {

@@ -38,10 +38,17 @@ namespace {
 
 using qv::kError;
 
-// The writer's state: the text of the file being written and its running checksum.
+// The writer's state: the text of the file being written, the checksum of its start and where
+// the bytes it does not cover yet begin. The rest is added once, when the file is finished.
 struct Writer {
   std::string* out = nullptr;
   uint32_t crc = 0;
+  size_t covered = 0;
+  uint32_t finish() {
+    crc = qvMath_calcCRC32(crc, out->data() + covered, out->size() - covered);
+    covered = out->size();
+    return crc;
+  }
 } gWriter;
 
 long long gWriteLimit = -1;
@@ -72,10 +79,23 @@ int countRows(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
   return 0;
 }
 
-// Writes the record's row and counts it (the rows rowCount counts).
-int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
-  if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++*static_cast<int*>(count);
-  return ftmIO_exportFeature(record, nullptr);
+int collectRecord(QVLIB_SYMBOLOGYFEATURE* record, void* records) {
+  static_cast<std::vector<QVLIB_SYMBOLOGYFEATURE*>*>(records)->push_back(record);
+  return 0;
+}
+
+// Writes the rows of the records from first on, in tree order, into the text being written;
+// the rows written (those rowCount counts) to rows.
+int writeRows(QVLIB_SYMBOLOGYFEATURE* first, int& rows) {
+  std::vector<QVLIB_SYMBOLOGYFEATURE*> records;
+  featureTable_modifyFeatureList(first, collectRecord, &records);
+  // Room for rows of plain features (about 150 bytes each), grown only by longer ones.
+  if (std::string* out = gWriter.out) out->reserve(out->size() + records.size() * 160 + 16);
+  for (QVLIB_SYMBOLOGYFEATURE* record : records) {
+    if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++rows;
+    if (int status = ftmIO_exportFeature(record, nullptr)) return status;
+  }
+  return 0;
 }
 
 
@@ -351,13 +371,14 @@ using namespace fileDict;
 
 // --- writing ---------------------------------------------------------------------------------------
 
+std::string* fileDict::writingLines() { return gWriter.out; }
+
 QV_EXPORT int fDict_writeColumn(const char* text, void* collector) {
   if (!gWriter.out) return kError;
   std::string& out = *gWriter.out;
   size_t start = out.size();
   if (text) out += text;
   out += '\n';
-  gWriter.crc = qvMath_calcCRC32(gWriter.crc, out.data() + start, out.size() - start);
   if (collector) static_cast<std::string*>(collector)->append(out, start, std::string::npos);
   return 0;
 }
@@ -388,16 +409,16 @@ QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WChar
     const size_t rowsAt = file.size();
     putInt32(file, 0);
     struct Open {
-      explicit Open(std::string* out, uint32_t crc) { gWriter = {out, crc}; }
+      explicit Open(std::string* out, uint32_t crc) { gWriter = {out, crc, out->size()}; }
       ~Open() { gWriter.out = nullptr; }
     } open(&file, crc);
     int rows = 0;
-    if (first && featureTable_modifyFeatureList(first, writeRow, &rows)) return kError;
+    if (first && writeRows(first, rows)) return kError;
     std::string count;
     putInt32(count, rows);
     file.replace(rowsAt, count.size(), count);
     char trailer[16];
-    std::snprintf(trailer, sizeof trailer, "%x", gWriter.crc);
+    std::snprintf(trailer, sizeof trailer, "%x", gWriter.finish());
     file += trailer;
     return writeFileReplacing(path, file);
   });
