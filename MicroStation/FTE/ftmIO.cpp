@@ -331,7 +331,10 @@ const char* const kTagOperators[] = {"<", "<=", "=", ">=", ">"};
 void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& o, FtmExtraInfo& x) {
   const QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
   const QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
-  x = FtmExtraInfo();
+  x.range.clear();
+  x.props.clear();
+  x.tags.clear();
+  x.itemValues.clear();
   auto range = [&](int32_t on, const char* key, const char* text, size_t size, bool tidy = false) {
     if (on) x.range.push_back({key, tidy ? stripByLevel(cut(text, size)) : cut(text, size)});
   };
@@ -381,15 +384,21 @@ void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& o, FtmExtraInfo& x) {
   if (s.tagValuesOn & 0xFF) x.tags.push_back({"values", cut(y.tagValues, sizeof y.tagValues)});
   x.tagRegex = y.tagRegex;
   x.itemsOn = y.itemValuesOn != 0;
-  x.itemValues = cut(y.itemTypes, sizeof y.itemTypes);
+  if (x.itemsOn) x.itemValues.assign(y.itemTypes, strnlen(y.itemTypes, sizeof y.itemTypes));
 }
 
 namespace {
 
-std::string extraInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
-  FtmExtraInfo x;
+void appendExtraInfo(std::string& out, const QVLIB_SYMBOLOGYDIALOG& o) {
+  // One collection reused: its members keep their room from row to row.
+  thread_local FtmExtraInfo x;
   ftmIO_collectExtraInfo(o, x);
-  std::vector<std::string> sections;
+  // The sections, ';' between them.
+  const size_t start = out.size();
+  auto section = [&](const std::string& text) {
+    if (out.size() != start) out += ';';
+    out += text;
+  };
   if (!x.range.empty()) {
     std::vector<std::string> members;
     for (const auto& [key, value] : x.range) {
@@ -397,23 +406,22 @@ std::string extraInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
       members.push_back(key == "st" || key == "sd" ? quoteIf(member, ";.") : member);
     }
     members.push_back("regex=" + std::to_string(x.rangeRegex));
-    sections.push_back("range:" + join(members, ";") + ";");
+    section("range:" + join(members, ";") + ";");
   }
-  if (x.customKeyinOrder >= 0) sections.push_back("cko:" + std::to_string(x.customKeyinOrder) + ". ");
+  if (x.customKeyinOrder >= 0) section("cko:" + std::to_string(x.customKeyinOrder) + ". ");
   if (!x.props.empty()) {
     std::vector<std::string> members;
     for (const auto& [key, value] : x.props) members.push_back(key + "=" + value);
-    sections.push_back("props:" + join(members, ". ") + ". ");
+    section("props:" + join(members, ". ") + ". ");
   }
   if (x.tagsOn) {
     std::vector<std::string> members;
     for (const auto& [key, value] : x.tags)
       members.push_back(key + "=" + (key == "num" ? value : quoteIf(value, key == "values" ? "`." : ",.")));
     members.push_back("regex=" + std::to_string(x.tagRegex));
-    sections.push_back("tags:" + quoteIf(join(members, ". "), ";") + ". ");
+    section("tags:" + quoteIf(join(members, ". "), ";") + ". ");
   }
-  if (x.itemsOn) sections.push_back("items:" + quoteIf("values=" + quoteIf(x.itemValues, "`."), ";") + ". ");
-  return join(sections, ";");
+  if (x.itemsOn) section("items:" + quoteIf("values=" + quoteIf(x.itemValues, "`."), ";") + ". ");
 }
 
 // One member of a range list from pos: quoted members are unquoted; pos moves past its ';'.
@@ -573,10 +581,6 @@ std::string_view scriptOf(const QVLIB_SYMBOLOGYDIALOG& o, std::string& spare) {
   return spare;
 }
 
-void appendNumber(std::string& out, long long value) {
-  char digits[24];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
 
 // ---- reading a row ------------------------------------------------------------------------------
 
@@ -799,70 +803,107 @@ int ftmIO_buildElmTypeInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* recor
 }
 
 int ftmIO_buildExtraInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record) {
-  out = record ? extraInfoOf(record->options) : std::string();
+  out.clear();
+  if (record) appendExtraInfo(out, record->options);
   return 0;
 }
+
+namespace {
+
+// The lines of one row as they are appended: each column with its line feed, and where each
+// column ends when asked. Short pieces gather in a buffer that goes to out in one append.
+class RowLines {
+ public:
+  RowLines(std::string& out, size_t* ends) : out_(out), ends_(ends) {}
+  ~RowLines() { flush(); }
+  RowLines(const RowLines&) = delete;
+  RowLines& operator=(const RowLines&) = delete;
+  // out itself, with everything gathered so far in it.
+  std::string& direct() {
+    flush();
+    return out_;
+  }
+  // Ends the column being written.
+  void end() {
+    if (ends_) ends_[column_] = out_.size() + used_;
+    ++column_;
+    if (used_ == sizeof stage_) flush();
+    stage_[used_++] = '\n';
+  }
+  void text(const char* text, size_t size) {
+    if (size > sizeof stage_ - used_) {
+      flush();
+      if (size > sizeof stage_) {
+        out_.append(text, size);
+        return end();
+      }
+    }
+    if (size) std::memcpy(stage_ + used_, text, size);
+    used_ += size;
+    end();
+  }
+  void fixed(const char* text, size_t size) { this->text(text, strnlen(text, size)); }
+  void number(long long value) {
+    char digits[24];
+    this->text(digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  }
+  void emptyUpTo(int column) {
+    while (column_ < column) end();
+  }
+
+ private:
+  void flush() {
+    out_.append(stage_, used_);
+    used_ = 0;
+  }
+  std::string& out_;
+  size_t* ends_;
+  int column_ = 0;
+  size_t used_ = 0;
+  char stage_[1024];
+};
+
+}  // namespace
 
 int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out, size_t* ends) {
   int kind = ftmIO_rowKind(record);
   if (kind == FTMIO_ROW_None) return FTMIO_ROW_None;
-  int column = 0;
-  auto end = [&] {
-    if (ends) ends[column] = out.size();
-    ++column;
-    out += '\n';
-  };
-  auto rest = [&] {
-    while (column < FDICT_COLUMNS) end();
-  };
+  RowLines row(out, ends);
   auto ids = [&] {
-    appendNumber(out, record->id);
-    end();
-    appendNumber(out, record->parent ? record->parent->id : 0);
-    end();
+    row.number(record->id);
+    row.number(record->parent ? record->parent->id : 0);
   };
   const QVLIB_SYMBOLOGYDIALOG& o = record->options;
   if (kind == FTMIO_ROW_Separator) {
-    end(), end(), end();
-    out += "-5";
-    end();
+    row.emptyUpTo(3);
+    row.text("-5", 2);
     ids();
-    rest();
+    row.emptyUpTo(FDICT_COLUMNS);
     return kind;
   }
-  out.append(o.name, strnlen(o.name, sizeof o.name));
-  end();
-  out.append(o.description, strnlen(o.description, sizeof o.description));
-  end();
-  appendNumber(out, record->flags);
-  end();
+  row.fixed(o.name, sizeof o.name);
+  row.fixed(o.description, sizeof o.description);
+  row.number(record->flags);
   if (kind == FTMIO_ROW_Group) {
-    out += '0';
-    end();
+    row.text("0", 1);
     ids();
-    rest();
+    row.emptyUpTo(FDICT_COLUMNS);
     return kind;
   }
   int type = o.featureType;
-  appendNumber(out, typeIsNegated(type) ? -type : o.symbology.elementType);
-  end();
+  row.number(typeIsNegated(type) ? -type : o.symbology.elementType);
   ids();
   char types[COMSYMB_MATCHTYPES_SIZE];
-  if (comSymb_buildMatchTypesStringA(types, &o) == 0) out += types;
-  end();
-  appendNumber(out, buildSpecialFlags(o));
-  end();
-  appendElmTypeInfo(out, o);
-  end();
-  out += extraInfoOf(o);
-  end();
+  row.text(types, comSymb_buildMatchTypesStringA(types, &o) == 0 ? std::strlen(types) : 0);
+  row.number(buildSpecialFlags(o));
+  appendElmTypeInfo(row.direct(), o);
+  row.end();
+  appendExtraInfo(row.direct(), o);
+  row.end();
   std::string spare;
   const std::string_view script = scriptOf(o, spare);
-  const bool fits = splitKeyins(script, [&](size_t, std::string_view piece) {
-    out += piece;
-    end();
-  });
-  rest();
+  const bool fits = splitKeyins(script, [&](size_t, std::string_view piece) { row.text(piece.data(), piece.size()); });
+  row.emptyUpTo(FDICT_COLUMNS);
   return fits ? kind : -kind;
 }
 

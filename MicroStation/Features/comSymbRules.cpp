@@ -1,6 +1,10 @@
 // comSymbRules: feature option rules and the names that go with them (see the header).
 #include "MicroStation/Features/comSymbRules.h"
 
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -166,21 +170,41 @@ QV_EXPORT bool comSymb_dimStyleIsNone(WCharCP name) { return isOneOf(name, {u"St
 
 QV_EXPORT int comSymb_buildMatchTypesStringA(char* out, QVLIB_SYMBOLOGYDIALOG const* o) {
   if (!out || !o) return kError;
-  // Runs of allowed types straight from the switches: "a" alone, "a-b" for two or more.
+  // The allowed types 1..111 as bits, then their runs: "a" alone, "a-b" for two or more.
+  constexpr int kWords = (COMSYMB_ALLOWED_TYPES + 63) / 64;
+  uint64_t bits[kWords] = {};
+  const int32_t* allowed = o->switches.allowedElementTypes;
+  int type = 1;
+#if defined(__SSE2__)
+  // Four switches at a time: a bit for each one that is zero, inverted.
+  for (type = 0; type + 4 <= COMSYMB_ALLOWED_TYPES; type += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(allowed + type));
+    const unsigned zero = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, _mm_setzero_si128()))));
+    bits[type / 64] |= uint64_t(~zero & 0xFu) << (type % 64);
+  }
+  bits[0] &= ~uint64_t(1);  // type 0 is no element type
+#endif
+  for (; type < COMSYMB_ALLOWED_TYPES; ++type) bits[type / 64] |= uint64_t(allowed[type] != 0) << (type % 64);
+  // The first type from `from` on whose bit is `set` (COMSYMB_ALLOWED_TYPES when none).
+  auto next = [&](int from, bool set) {
+    for (int word = from / 64; word < kWords; ++word) {
+      uint64_t w = (set ? bits[word] : ~bits[word]) & (~uint64_t(0) << (from % 64));
+      if (w) return std::min(word * 64 + __builtin_ctzll(w), COMSYMB_ALLOWED_TYPES);
+      from = (word + 1) * 64;
+    }
+    return COMSYMB_ALLOWED_TYPES;
+  };
   char* end = out;
   auto put = [&](int number) { end = std::to_chars(end, out + COMSYMB_MATCHTYPES_SIZE, number).ptr; };
-  const int32_t* allowed = o->switches.allowedElementTypes;
-  for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type) {
-    if (!allowed[type]) continue;
-    int last = type;
-    while (last + 1 < COMSYMB_ALLOWED_TYPES && allowed[last + 1]) ++last;
+  for (int first = next(1, true); first < COMSYMB_ALLOWED_TYPES; first = next(first, true)) {
+    const int last = next(first, false) - 1;
     if (end != out) *end++ = ',';
-    put(type);
-    if (last > type) {
+    put(first);
+    if (last > first) {
       *end++ = '-';
       put(last);
     }
-    type = last;
+    first = last + 1;
   }
   *end = 0;
   return end == out ? kError : 0;
