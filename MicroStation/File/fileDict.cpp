@@ -51,6 +51,8 @@ struct Writer {
   }
 } gWriter;
 
+constexpr size_t kKeptRoom = size_t(16) << 20;
+
 long long gWriteLimit = -1;
 void (*gWriteStop)(void) = nullptr;
 
@@ -79,25 +81,11 @@ int countRows(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
   return 0;
 }
 
-int collectRecord(QVLIB_SYMBOLOGYFEATURE* record, void* records) {
-  static_cast<std::vector<QVLIB_SYMBOLOGYFEATURE*>*>(records)->push_back(record);
-  return 0;
+// Writes the record's row and counts it (the rows rowCount counts).
+int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
+  if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++*static_cast<int*>(count);
+  return ftmIO_exportFeature(record, nullptr);
 }
-
-// Writes the rows of the records from first on, in tree order, into the text being written;
-// the rows written (those rowCount counts) to rows.
-int writeRows(QVLIB_SYMBOLOGYFEATURE* first, int& rows) {
-  std::vector<QVLIB_SYMBOLOGYFEATURE*> records;
-  featureTable_modifyFeatureList(first, collectRecord, &records);
-  // Room for rows of plain features (about 150 bytes each), grown only by longer ones.
-  if (std::string* out = gWriter.out) out->reserve(out->size() + records.size() * 160 + 16);
-  for (QVLIB_SYMBOLOGYFEATURE* record : records) {
-    if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++rows;
-    if (int status = ftmIO_exportFeature(record, nullptr)) return status;
-  }
-  return 0;
-}
-
 
 }  // namespace
 
@@ -386,7 +374,15 @@ QV_EXPORT int fDict_writeColumn(const char* text, void* collector) {
 QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format) {
   if (!entry || !path || !*path || format != FDICT_FORMAT || gWriter.out) return kError;
   return rt::guarded(kError, [&]() -> int {
-    std::string file;
+    // The file's text, kept from save to save so that its room is there for the next one
+    // (unless it grew past kKeptRoom).
+    static std::string file;
+    struct Keep {
+      ~Keep() {
+        if (file.capacity() > kKeptRoom) std::string().swap(file);
+        else file.clear();
+      }
+    } keep;
     std::string header;
     auto line = [&](const std::string& text) { header += text + '\n'; };
     line(std::string(T::kMagic) + std::to_string(FDICT_FORMAT) + " " + rt::toLocale(T::kVersionBanner) + ";21");
@@ -401,7 +397,7 @@ QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WChar
                                                                                      : T::kZurezuFalse) +
          ";" + T::kCodePage + std::string(locale ? locale : "C").substr(0, 63) + ";" + T::kDecimal + ".");
     uint32_t crc = qvMath_calcCRC32(0, header.data(), header.size());
-    file = header + std::to_string(int32_t(crc)) + '\n';
+    file.append(header).append(std::to_string(int32_t(crc))) += '\n';
     QVLIB_SYMBOLOGYFEATURE* first = entry->root ? entry->root->firstChild : nullptr;
     putInt32(file, FDICT_COLUMNS);
     // The number of rows is counted while they are written (one walk of the tree) and put in
@@ -413,7 +409,7 @@ QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WChar
       ~Open() { gWriter.out = nullptr; }
     } open(&file, crc);
     int rows = 0;
-    if (first && writeRows(first, rows)) return kError;
+    if (first && featureTable_modifyFeatureList(first, writeRow, &rows)) return kError;
     std::string count;
     putInt32(count, rows);
     file.replace(rowsAt, count.size(), count);
