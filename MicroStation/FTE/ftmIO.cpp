@@ -391,7 +391,7 @@ namespace {
 
 void appendExtraInfo(std::string& out, const QVLIB_SYMBOLOGYDIALOG& o) {
   // One collection reused: its members keep their room from row to row.
-  thread_local FtmExtraInfo x;
+  static FtmExtraInfo x;
   ftmIO_collectExtraInfo(o, x);
   // The sections, ';' between them.
   const size_t start = out.size();
@@ -818,11 +818,6 @@ class RowLines {
   ~RowLines() { flush(); }
   RowLines(const RowLines&) = delete;
   RowLines& operator=(const RowLines&) = delete;
-  // out itself, with everything gathered so far in it.
-  std::string& direct() {
-    flush();
-    return out_;
-  }
   // Ends the column being written.
   void end() {
     if (ends_) ends_[column_] = out_.size() + used_;
@@ -896,10 +891,13 @@ int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out,
   char types[COMSYMB_MATCHTYPES_SIZE];
   row.text(types, comSymb_buildMatchTypesStringA(types, &o) == 0 ? std::strlen(types) : 0);
   row.number(buildSpecialFlags(o));
-  appendElmTypeInfo(row.direct(), o);
-  row.end();
-  appendExtraInfo(row.direct(), o);
-  row.end();
+  // The two key=value columns through one reused text (mostly empty, no flush of the row).
+  static std::string members;
+  for (auto append : {appendElmTypeInfo, appendExtraInfo}) {
+    members.clear();
+    append(members, o);
+    row.text(members.data(), members.size());
+  }
   std::string spare;
   const std::string_view script = scriptOf(o, spare);
   const bool fits = splitKeyins(script, [&](size_t, std::string_view piece) { row.text(piece.data(), piece.size()); });

@@ -176,11 +176,14 @@ QV_EXPORT int comSymb_buildMatchTypesStringA(char* out, QVLIB_SYMBOLOGYDIALOG co
   const int32_t* allowed = o->switches.allowedElementTypes;
   int type = 1;
 #if defined(__SSE2__)
-  // Four switches at a time: a bit for each one that is zero, inverted.
-  for (type = 0; type + 4 <= COMSYMB_ALLOWED_TYPES; type += 4) {
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(allowed + type));
-    const unsigned zero = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, _mm_setzero_si128()))));
-    bits[type / 64] |= uint64_t(~zero & 0xFu) << (type % 64);
+  // Sixteen switches at a time, narrowed to bytes (saturation keeps a non-zero value non-zero):
+  // a bit for each one that is zero, inverted.
+  auto load = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(allowed + at)); };
+  for (type = 0; type + 16 <= COMSYMB_ALLOWED_TYPES; type += 16) {
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(load(type), load(type + 4)),
+                                          _mm_packs_epi32(load(type + 8), load(type + 12)));
+    const unsigned zero = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+    bits[type / 64] |= uint64_t(~zero & 0xFFFFu) << (type % 64);
   }
   bits[0] &= ~uint64_t(1);  // type 0 is no element type
 #endif

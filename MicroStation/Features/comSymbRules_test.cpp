@@ -152,9 +152,9 @@ TEST(SymbRules, AllowedElementTypesAsText) {
   EXPECT_EQ(ascii(text), "1-7,12,14,111");
 }
 
-// The runs are read a word of 64 types and four switches at a time: both forms must give the
+// The runs are read a word of 64 types and sixteen switches at a time: both forms must give the
 // text of the generic mask writer for runs across those steps, at both ends and for any
-// non-zero switch value.
+// non-zero switch value (also ones that do not fit a byte).
 TEST(SymbRules, AllowedElementTypesTextAgreesWithTheMaskWriter) {
   struct Row {
     char const* name;
@@ -165,7 +165,9 @@ TEST(SymbRules, AllowedElementTypesTextAgreesWithTheMaskWriter) {
       {"starting on the word step", {64, 65, 66}},
       {"both ends", {1, 111}},
       {"last two", {110, 111}},
-      {"single at each four-step", {4, 8, 12, 16, 20}},
+      {"single at each sixteen-step", {16, 32, 48, 80, 96}},
+      {"across sixteen-steps", {15, 16, 31, 32, 33, 95, 96}},
+      {"the last sixteen", {96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111}},
       {"pairs", {1, 2, 5, 6, 9, 10}},
       {"slot 0 alone is no type", {0}},
   };
@@ -185,7 +187,8 @@ TEST(SymbRules, AllowedElementTypesTextAgreesWithTheMaskWriter) {
     uint8_t mask[32] = {};
     int32_t value = 0;
     for (int t : row.types) {
-      f.allowed[t] = ++value % 3 == 0 ? -1 : value;  // any non-zero value allows
+      ++value;  // any non-zero value allows
+      f.allowed[t] = value % 3 == 0 ? -1 : value % 3 == 1 ? 0x10000 * value : value;
       if (t > 0) mask[t / 8] |= uint8_t(1u << (t % 8));
     }
     char16_t expected[512] = {};
