@@ -915,6 +915,26 @@ int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string
   return kind;
 }
 
+void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
+  // A record spans 7 pages, and the row reads a little of each: one line of every part the
+  // builder reads first (links and name, key-in order, allowed types, symbology type, the
+  // symbology fields of the flags, tag and item members, the flags), so that the page lookups
+  // and the lines come in while the row before is built.
+  static constexpr size_t kRead[] = {
+      0,
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.customKeyinOrder),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.allowedElementTypes),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.elementType),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.lineSpacingType),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.lineStyleScaleMode),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.annotationScaleOn),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.tagRegex),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, flags),
+  };
+  const char* base = reinterpret_cast<const char*>(record);
+  for (size_t at : kRead) __builtin_prefetch(base + at);
+}
+
 QV_EXPORT int ftmIO_isDBWrite(int mode) {
   if (mode == 1) gDBWrite = true;
   if (mode == 2) gDBWrite = false;
