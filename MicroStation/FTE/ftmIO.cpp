@@ -916,15 +916,18 @@ int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string
 }
 
 void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
-  // A record spans 7 pages, and the row reads a little of each: one line of every part the
-  // builder reads first (links and name, key-in order, allowed types, symbology type, the
-  // symbology fields of the flags, tag and item members, the flags), so that the page lookups
-  // and the lines come in while the row before is built.
+  // A record spans 7 pages, and a row reads a little of each: the links and the name, the
+  // description, the script's start, the key-in order and range wildcard, the switch block,
+  // the symbology fields of the type and the flags, the tag and item members and the flags.
   static constexpr size_t kRead[] = {
       0,
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.description),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.keyinScript),
       offsetof(QVLIB_SYMBOLOGYFEATURE, options.customKeyinOrder),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.allowedElementTypes),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.rangeRegex),
       offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.elementType),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.isOpen),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.cellFlags),
       offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.lineSpacingType),
       offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.lineStyleScaleMode),
       offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.annotationScaleOn),
@@ -933,6 +936,8 @@ void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
   };
   const char* base = reinterpret_cast<const char*>(record);
   for (size_t at : kRead) __builtin_prefetch(base + at);
+  const char* switches = base + offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches);
+  for (size_t at = 0; at < sizeof(QVLIB_SYMBOLOGYSWITCHES); at += 64) __builtin_prefetch(switches + at);
 }
 
 QV_EXPORT int ftmIO_isDBWrite(int mode) {

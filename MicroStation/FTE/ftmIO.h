@@ -57,7 +57,7 @@ QV_EXPORT int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<s
 // entries, may be null) receives where each column ends in out. The same result as
 // ftmIO_buildRow; with a script too long, the key-in lines are empty.
 int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out, size_t* ends);
-// Asks the processor for the parts of the record the row builder reads first, so that a writer
+// Asks the processor for the parts of the record the row builder reads, so that a writer
 // going through many records can fetch the next while it builds this one.
 void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record);
 // The script in pieces of 2000 characters; 0x8000 (pieces empty) when it is longer than four.
