@@ -815,9 +815,14 @@ namespace {
 class RowLines {
  public:
   RowLines(std::string& out, size_t* ends) : out_(out), ends_(ends) {}
-  ~RowLines() { flush(); }
   RowLines(const RowLines&) = delete;
   RowLines& operator=(const RowLines&) = delete;
+  // Puts the rest of the row into out; the row's kind.
+  int done(int kind) {
+    emptyUpTo(FDICT_COLUMNS);
+    flush();
+    return kind;
+  }
   // Ends the column being written.
   void end() {
     if (ends_) ends_[column_] = out_.size() + used_;
@@ -873,8 +878,7 @@ int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out,
     row.emptyUpTo(3);
     row.text("-5", 2);
     ids();
-    row.emptyUpTo(FDICT_COLUMNS);
-    return kind;
+    return row.done(kind);
   }
   row.fixed(o.name, sizeof o.name);
   row.fixed(o.description, sizeof o.description);
@@ -882,8 +886,7 @@ int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out,
   if (kind == FTMIO_ROW_Group) {
     row.text("0", 1);
     ids();
-    row.emptyUpTo(FDICT_COLUMNS);
-    return kind;
+    return row.done(kind);
   }
   int type = o.featureType;
   row.number(typeIsNegated(type) ? -type : o.symbology.elementType);
@@ -901,8 +904,7 @@ int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out,
   std::string spare;
   const std::string_view script = scriptOf(o, spare);
   const bool fits = splitKeyins(script, [&](size_t, std::string_view piece) { row.text(piece.data(), piece.size()); });
-  row.emptyUpTo(FDICT_COLUMNS);
-  return fits ? kind : -kind;
+  return row.done(fits ? kind : -kind);
 }
 
 int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {

@@ -84,8 +84,8 @@ void ftmIO_resetProgress(int rowsExpected, CompletionBarP bar);
 void ftmIO_countRow(void);
 
 // Writes the record's row: with the database-write mode on, one row into tableName (nothing
-// without a table name); otherwise 14 lines through fDict_writeColumn. 0 to go on, the error of a
-// failed row (reported) to stop. Every record but a flagged one (or, in database mode, any
+// without a table name); otherwise 14 lines into the dictionary file being written (a refused
+// row leaves none). 0 to go on, the error of a failed row (reported) to stop. Every record but a flagged one (or, in database mode, any
 // record without a table name) counts in the shared progress, rowless or not.
 int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName);
 // The root and every record below it; the first failed row's error, else 0.
