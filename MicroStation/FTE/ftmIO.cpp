@@ -919,8 +919,9 @@ int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string
 
 void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
   // A record spans 7 pages, and a row reads a little of each: the links and the name, the
-  // description, the script's start, the key-in order and range wildcard, the switch block,
-  // the symbology fields of the type and the flags, the tag and item members and the flags.
+  // description, the script's start, the key-in order and range wildcard, the symbology fields
+  // of the type and the flags, the tag and item members, the flags, and the lines of the switch
+  // block that hold the allowed types, the range, scale, tag and flag switches.
   static constexpr size_t kRead[] = {
       0,
       offsetof(QVLIB_SYMBOLOGYFEATURE, options.description),
@@ -935,11 +936,16 @@ void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
       offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.annotationScaleOn),
       offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.tagRegex),
       offsetof(QVLIB_SYMBOLOGYFEATURE, flags),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.colourRangeOn),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.scaleLock),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.draftByRangesOn),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.tagsOn),
   };
   const char* base = reinterpret_cast<const char*>(record);
   for (size_t at : kRead) __builtin_prefetch(base + at);
-  const char* switches = base + offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches);
-  for (size_t at = 0; at < sizeof(QVLIB_SYMBOLOGYSWITCHES); at += 64) __builtin_prefetch(switches + at);
+  // The allowed types fill the first eight lines of the switch block.
+  const char* allowed = base + offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.allowedElementTypes);
+  for (size_t at = 0; at < sizeof record->options.switches.allowedElementTypes; at += 64) __builtin_prefetch(allowed + at);
 }
 
 QV_EXPORT int ftmIO_isDBWrite(int mode) {
