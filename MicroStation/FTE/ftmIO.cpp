@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <charconv>
 #include <unordered_map>
 
 #include "MicroStation/FTE/ftmTexts.h"
@@ -109,7 +111,7 @@ struct FlagBit {
         }                                                                                     \
   }
 
-const FlagBit kFlagBits[] = {
+constexpr FlagBit kFlagBits[] = {
     {0, [](const QVLIB_SYMBOLOGYDIALOG& o) { return o.symbology.isOpen != 0; },
      [](QVLIB_SYMBOLOGYDIALOG& o, bool v) { o.symbology.isOpen = v ? 1 : 0; }},
     {1, [](const QVLIB_SYMBOLOGYDIALOG& o) { return o.symbology.graphicCell == 0; },
@@ -152,8 +154,10 @@ int scaleModeOf(uint32_t bits, int zeroBit, int twoBit) {
 
 uint32_t buildSpecialFlags(const QVLIB_SYMBOLOGYDIALOG& o) {
   uint32_t bits = kScaleModesBit;
-  for (const FlagBit& f : kFlagBits)
-    if (f.get(o)) bits |= 1u << f.bit;
+  // Unrolled over the table, so that each test is inlined rather than called.
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((bits |= kFlagBits[I].get(o) ? 1u << kFlagBits[I].bit : 0u), ...);
+  }(std::make_index_sequence<std::size(kFlagBits)>());
   bits |= scaleModeBits(o.symbology.cellScaleMode, 8, 12) | scaleModeBits(o.symbology.cellDraftScaleMode, 14, 15);
   return bits;
 }
@@ -192,10 +196,9 @@ std::string hexOf(const uint8_t* bytes, int length) {
   return rt::toUtf8(out.c_str());
 }
 
-std::string elmTypeInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
+void appendElmTypeInfo(std::string& out, const QVLIB_SYMBOLOGYDIALOG& o) {
   const QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
   const QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
-  std::string out;
   if (s.attributeOn) out += format("UDS=%04x;", unsigned(y.attributeId));
   if (s.attributeDataOn)
     out += format("UDC=\"%s\";UDT=%d;", hexOf(y.attributeData, y.attributeLength).c_str(), int(y.attributeMatchMode));
@@ -215,7 +218,6 @@ std::string elmTypeInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
     if (s.hatchStyleOn & 0xFF) out += "HatchStyle=" + cut(y.patternStyle, sizeof y.patternStyle) + ";";
   }
   if (s.modelNameOn && y.fileModelName[0]) out += "Model=\"" + cut(y.fileModelName, sizeof y.fileModelName) + "\";";
-  return out;
 }
 
 // Items at ';' outside double quotes.
@@ -329,7 +331,10 @@ const char* const kTagOperators[] = {"<", "<=", "=", ">=", ">"};
 void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& o, FtmExtraInfo& x) {
   const QVLIB_SYMBOLOGYSWITCHES& s = o.switches;
   const QVLIB_ELEMENTSYMBOLOGY& y = o.symbology;
-  x = FtmExtraInfo();
+  x.range.clear();
+  x.props.clear();
+  x.tags.clear();
+  x.itemValues.clear();
   auto range = [&](int32_t on, const char* key, const char* text, size_t size, bool tidy = false) {
     if (on) x.range.push_back({key, tidy ? stripByLevel(cut(text, size)) : cut(text, size)});
   };
@@ -379,15 +384,21 @@ void ftmIO_collectExtraInfo(const QVLIB_SYMBOLOGYDIALOG& o, FtmExtraInfo& x) {
   if (s.tagValuesOn & 0xFF) x.tags.push_back({"values", cut(y.tagValues, sizeof y.tagValues)});
   x.tagRegex = y.tagRegex;
   x.itemsOn = y.itemValuesOn != 0;
-  x.itemValues = cut(y.itemTypes, sizeof y.itemTypes);
+  if (x.itemsOn) x.itemValues.assign(y.itemTypes, strnlen(y.itemTypes, sizeof y.itemTypes));
 }
 
 namespace {
 
-std::string extraInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
-  FtmExtraInfo x;
+void appendExtraInfo(std::string& out, const QVLIB_SYMBOLOGYDIALOG& o) {
+  // One collection reused: its members keep their room from row to row.
+  static FtmExtraInfo x;
   ftmIO_collectExtraInfo(o, x);
-  std::vector<std::string> sections;
+  // The sections, ';' between them.
+  const size_t start = out.size();
+  auto section = [&](const std::string& text) {
+    if (out.size() != start) out += ';';
+    out += text;
+  };
   if (!x.range.empty()) {
     std::vector<std::string> members;
     for (const auto& [key, value] : x.range) {
@@ -395,23 +406,22 @@ std::string extraInfoOf(const QVLIB_SYMBOLOGYDIALOG& o) {
       members.push_back(key == "st" || key == "sd" ? quoteIf(member, ";.") : member);
     }
     members.push_back("regex=" + std::to_string(x.rangeRegex));
-    sections.push_back("range:" + join(members, ";") + ";");
+    section("range:" + join(members, ";") + ";");
   }
-  if (x.customKeyinOrder >= 0) sections.push_back("cko:" + std::to_string(x.customKeyinOrder) + ". ");
+  if (x.customKeyinOrder >= 0) section("cko:" + std::to_string(x.customKeyinOrder) + ". ");
   if (!x.props.empty()) {
     std::vector<std::string> members;
     for (const auto& [key, value] : x.props) members.push_back(key + "=" + value);
-    sections.push_back("props:" + join(members, ". ") + ". ");
+    section("props:" + join(members, ". ") + ". ");
   }
   if (x.tagsOn) {
     std::vector<std::string> members;
     for (const auto& [key, value] : x.tags)
       members.push_back(key + "=" + (key == "num" ? value : quoteIf(value, key == "values" ? "`." : ",.")));
     members.push_back("regex=" + std::to_string(x.tagRegex));
-    sections.push_back("tags:" + quoteIf(join(members, ". "), ";") + ". ");
+    section("tags:" + quoteIf(join(members, ". "), ";") + ". ");
   }
-  if (x.itemsOn) sections.push_back("items:" + quoteIf("values=" + quoteIf(x.itemValues, "`."), ";") + ". ");
-  return join(sections, ";");
+  if (x.itemsOn) section("items:" + quoteIf("values=" + quoteIf(x.itemValues, "`."), ";") + ". ");
 }
 
 // One member of a range list from pos: quoted members are unquoted; pos moves past its ';'.
@@ -560,12 +570,17 @@ void readProps(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
 
 // ---- key-in columns -----------------------------------------------------------------------------
 
-std::string scriptOf(const QVLIB_SYMBOLOGYDIALOG& o) {
-  std::string script;
-  for (char c : cut(o.keyinScript, sizeof o.keyinScript))
-    if (c != '\r' && c != '\n') script += c;
-  return script;
+// The key-in script without its line breaks: a view of the record's text when it has none
+// (the usual case), else of spare with them removed.
+std::string_view scriptOf(const QVLIB_SYMBOLOGYDIALOG& o, std::string& spare) {
+  const std::string_view text(o.keyinScript, strnlen(o.keyinScript, sizeof o.keyinScript));
+  if (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\n', text.size())) return text;
+  spare.clear();
+  for (char c : text)
+    if (c != '\r' && c != '\n') spare += c;
+  return spare;
 }
+
 
 // ---- reading a row ------------------------------------------------------------------------------
 
@@ -762,54 +777,175 @@ int ftmIO_rowKind(const QVLIB_SYMBOLOGYFEATURE* record) {
   return FTMIO_ROW_Feature;
 }
 
+namespace {
+
+// The script's four key-in columns to put(index, piece), empty ones included; false (nothing put)
+// when it is longer than they hold.
+template <typename Put>
+bool splitKeyins(std::string_view script, Put const& put) {
+  if (script.size() > size_t(FTMIO_KEYIN_PIECES) * FTMIO_KEYIN_PIECE) return false;
+  for (size_t piece = 0, at = 0; piece < FTMIO_KEYIN_PIECES; ++piece, at += FTMIO_KEYIN_PIECE)
+    put(piece, at < script.size() ? script.substr(at, FTMIO_KEYIN_PIECE) : std::string_view());
+  return true;
+}
+
+}  // namespace
+
 QV_EXPORT int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces) {
   pieces.assign(FTMIO_KEYIN_PIECES, std::string());
-  if (script.size() > size_t(FTMIO_KEYIN_PIECES) * FTMIO_KEYIN_PIECE) return kError;
-  for (int piece = 0; piece < FTMIO_KEYIN_PIECES && size_t(piece) * FTMIO_KEYIN_PIECE < script.size(); ++piece)
-    pieces[size_t(piece)] = script.substr(size_t(piece) * FTMIO_KEYIN_PIECE, FTMIO_KEYIN_PIECE);
-  return 0;
+  return splitKeyins(script, [&](size_t piece, std::string_view text) { pieces[piece] = text; }) ? 0 : kError;
 }
 
 int ftmIO_buildElmTypeInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record) {
-  out = record ? elmTypeInfoOf(record->options) : std::string();
+  out.clear();
+  if (record) appendElmTypeInfo(out, record->options);
   return 0;
 }
 
 int ftmIO_buildExtraInfo(std::string& out, const QVLIB_SYMBOLOGYFEATURE* record) {
-  out = record ? extraInfoOf(record->options) : std::string();
+  out.clear();
+  if (record) appendExtraInfo(out, record->options);
   return 0;
 }
 
-int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {
+namespace {
+
+// The lines of one row as they are appended: each column with its line feed, and where each
+// column ends when asked. Short pieces gather in a buffer that goes to out in one append.
+class RowLines {
+ public:
+  RowLines(std::string& out, size_t* ends) : out_(out), ends_(ends) {}
+  RowLines(const RowLines&) = delete;
+  RowLines& operator=(const RowLines&) = delete;
+  // Puts the rest of the row into out; the row's kind.
+  int done(int kind) {
+    emptyUpTo(FDICT_COLUMNS);
+    flush();
+    return kind;
+  }
+  // Ends the column being written.
+  void end() {
+    if (ends_) ends_[column_] = out_.size() + used_;
+    ++column_;
+    if (used_ == sizeof stage_) flush();
+    stage_[used_++] = '\n';
+  }
+  void text(const char* text, size_t size) {
+    if (size > sizeof stage_ - used_) {
+      flush();
+      if (size > sizeof stage_) {
+        out_.append(text, size);
+        return end();
+      }
+    }
+    if (size) std::memcpy(stage_ + used_, text, size);
+    used_ += size;
+    end();
+  }
+  void fixed(const char* text, size_t size) { this->text(text, strnlen(text, size)); }
+  void number(long long value) {
+    char digits[24];
+    this->text(digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+  }
+  void emptyUpTo(int column) {
+    while (column_ < column) end();
+  }
+
+ private:
+  void flush() {
+    out_.append(stage_, used_);
+    used_ = 0;
+  }
+  std::string& out_;
+  size_t* ends_;
+  int column_ = 0;
+  size_t used_ = 0;
+  char stage_[1024];
+};
+
+}  // namespace
+
+int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out, size_t* ends) {
   int kind = ftmIO_rowKind(record);
   if (kind == FTMIO_ROW_None) return FTMIO_ROW_None;
-  columns.assign(FDICT_COLUMNS, std::string());
+  RowLines row(out, ends);
+  auto ids = [&] {
+    row.number(record->id);
+    row.number(record->parent ? record->parent->id : 0);
+  };
   const QVLIB_SYMBOLOGYDIALOG& o = record->options;
-  int parentId = record->parent ? record->parent->id : 0;
-  columns[4] = std::to_string(record->id);
-  columns[5] = std::to_string(parentId);
   if (kind == FTMIO_ROW_Separator) {
-    columns[3] = "-5";
-    return kind;
+    row.emptyUpTo(3);
+    row.text("-5", 2);
+    ids();
+    return row.done(kind);
   }
-  columns[0] = cut(o.name, sizeof o.name);
-  columns[1] = cut(o.description, sizeof o.description);
-  columns[2] = std::to_string(record->flags);
+  row.fixed(o.name, sizeof o.name);
+  row.fixed(o.description, sizeof o.description);
+  row.number(record->flags);
   if (kind == FTMIO_ROW_Group) {
-    columns[3] = "0";
-    return kind;
+    row.text("0", 1);
+    ids();
+    return row.done(kind);
   }
   int type = o.featureType;
-  columns[3] = std::to_string(typeIsNegated(type) ? -type : o.symbology.elementType);
-  WChar types[512] = {0};
-  if (comSymb_buildMatchTypesString(types, &o) == 0) columns[6] = rt::toLocale(types);
-  columns[7] = std::to_string(buildSpecialFlags(o));
-  ftmIO_buildElmTypeInfo(columns[8], record);
-  ftmIO_buildExtraInfo(columns[9], record);
-  std::vector<std::string> pieces;
-  if (ftmIO_buildUserKeyinColumns(scriptOf(o), pieces)) return -kind;
-  for (int p = 0; p < FTMIO_KEYIN_PIECES; ++p) columns[size_t(10 + p)] = pieces[size_t(p)];
+  row.number(typeIsNegated(type) ? -type : o.symbology.elementType);
+  ids();
+  char types[COMSYMB_MATCHTYPES_SIZE];
+  row.text(types, comSymb_buildMatchTypesStringA(types, &o) == 0 ? std::strlen(types) : 0);
+  row.number(buildSpecialFlags(o));
+  // The two key=value columns through one reused text (mostly empty, no flush of the row).
+  static std::string members;
+  for (auto append : {appendElmTypeInfo, appendExtraInfo}) {
+    members.clear();
+    append(members, o);
+    row.text(members.data(), members.size());
+  }
+  std::string spare;
+  const std::string_view script = scriptOf(o, spare);
+  const bool fits = splitKeyins(script, [&](size_t, std::string_view piece) { row.text(piece.data(), piece.size()); });
+  return row.done(fits ? kind : -kind);
+}
+
+int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {
+  std::string lines;
+  size_t ends[FDICT_COLUMNS];
+  int kind = ftmIO_appendRowLines(record, lines, ends);
+  if (kind == FTMIO_ROW_None) return FTMIO_ROW_None;
+  columns.resize(FDICT_COLUMNS);
+  for (size_t c = 0, start = 0; c < FDICT_COLUMNS; start = ends[c++] + 1) columns[c].assign(lines, start, ends[c] - start);
   return kind;
+}
+
+void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
+  // A record spans 7 pages, and a row reads a little of each: the links and the name, the
+  // description, the script's start, the key-in order and range wildcard, the symbology fields
+  // of the type and the flags, the tag and item members, the flags, and the lines of the switch
+  // block that hold the allowed types, the range, scale, tag and flag switches.
+  static constexpr size_t kRead[] = {
+      0,
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.description),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.keyinScript),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.customKeyinOrder),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.rangeRegex),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.elementType),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.isOpen),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.cellFlags),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.lineSpacingType),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.lineStyleScaleMode),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.annotationScaleOn),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.tagRegex),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, flags),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.colourRangeOn),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.scaleLock),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.draftByRangesOn),
+      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.tagsOn),
+  };
+  const char* base = reinterpret_cast<const char*>(record);
+  for (size_t at : kRead) __builtin_prefetch(base + at);
+  // The allowed types fill the first eight lines of the switch block.
+  const char* allowed = base + offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.allowedElementTypes);
+  for (size_t at = 0; at < sizeof record->options.switches.allowedElementTypes; at += 64) __builtin_prefetch(allowed + at);
 }
 
 QV_EXPORT int ftmIO_isDBWrite(int mode) {
@@ -877,10 +1013,16 @@ QV_EXPORT int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableN
   if (database && !tableName) return 0;
   ftmIO_countRow();
   return rt::guarded(kError, [&]() -> int {
+    // Dictionary lines go straight into the writer's text; a refused row leaves nothing there.
+    std::string* writing = database ? nullptr : fileDict::writingLines();
+    std::string lines;
+    std::string& into = writing ? *writing : lines;
+    const size_t rowStart = into.size();
     std::vector<std::string> columns;
-    int kind = ftmIO_buildRow(record, columns);
+    int kind = database ? ftmIO_buildRow(record, columns) : ftmIO_appendRowLines(record, into, nullptr);
     if (kind == FTMIO_ROW_None) return 0;
     if (kind < 0) {
+      into.resize(rowStart);
       // A script longer than the four key-in columns hold is never cut silently.
       std::u16string name = fileDict::decode(cut(record->options.name, sizeof record->options.name), std::string());
       errorMsg_logMessageV(-120, 4, true, ftmText::kScriptTooLong, name.c_str(), FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
@@ -895,11 +1037,10 @@ QV_EXPORT int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableN
       }
       return status;
     }
-    for (const std::string& column : columns)
-      if (int status = fDict_writeColumn(column.c_str(), nullptr)) {
-        errorMsg_logMessage(ftmText::kSaveFailed, -119, 4, true);
-        return status;
-      }
+    if (!writing) {
+      errorMsg_logMessage(ftmText::kSaveFailed, -119, 4, true);
+      return kError;
+    }
     return 0;
   });
 }

@@ -53,6 +53,13 @@ int ftmIO_rowKind(const QVLIB_SYMBOLOGYFEATURE* record);
 // The 14 column texts (8-bit) of the record's row. The row kind; FTMIO_ROW_None when it has no
 // row; the negated kind when its key-in script does not fit the key-in columns (those stay empty).
 QV_EXPORT int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns);
+// The same row as 14 lines appended to out, each column followed by a line feed; ends (14
+// entries, may be null) receives where each column ends in out. The same result as
+// ftmIO_buildRow; with a script too long, the key-in lines are empty.
+int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out, size_t* ends);
+// Asks the processor for the parts of the record the row builder reads, so that a writer
+// going through many records can fetch the next while it builds this one.
+void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record);
 // The script in pieces of 2000 characters; 0x8000 (pieces empty) when it is longer than four.
 int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces);
 // The key-in script of a row: "UserKeyin" when present, else the pieces joined. Its length.
@@ -77,8 +84,8 @@ void ftmIO_resetProgress(int rowsExpected, CompletionBarP bar);
 void ftmIO_countRow(void);
 
 // Writes the record's row: with the database-write mode on, one row into tableName (nothing
-// without a table name); otherwise 14 lines through fDict_writeColumn. 0 to go on, the error of a
-// failed row (reported) to stop. Every record but a flagged one (or, in database mode, any
+// without a table name); otherwise 14 lines into the dictionary file being written (a refused
+// row leaves none). 0 to go on, the error of a failed row (reported) to stop. Every record but a flagged one (or, in database mode, any
 // record without a table name) counts in the shared progress, rowless or not.
 int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableName);
 // The root and every record below it; the first failed row's error, else 0.

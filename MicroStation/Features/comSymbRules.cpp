@@ -1,6 +1,11 @@
 // comSymbRules: feature option rules and the names that go with them (see the header).
 #include "MicroStation/Features/comSymbRules.h"
 
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -163,15 +168,59 @@ QV_EXPORT bool comSymb_dimStyleIsNone(WCharCP name) { return isOneOf(name, {u"St
 
 // ---- allowed element types ----
 
+QV_EXPORT int comSymb_buildMatchTypesStringA(char* out, QVLIB_SYMBOLOGYDIALOG const* o) {
+  if (!out || !o) return kError;
+  // The allowed types 1..111 as bits, then their runs: "a" alone, "a-b" for two or more.
+  constexpr int kWords = (COMSYMB_ALLOWED_TYPES + 63) / 64;
+  uint64_t bits[kWords] = {};
+  const int32_t* allowed = o->switches.allowedElementTypes;
+  int type = 1;
+#if defined(__SSE2__)
+  // Sixteen switches at a time, narrowed to bytes (saturation keeps a non-zero value non-zero):
+  // a bit for each one that is zero, inverted.
+  auto load = [&](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(allowed + at)); };
+  for (type = 0; type + 16 <= COMSYMB_ALLOWED_TYPES; type += 16) {
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(load(type), load(type + 4)),
+                                          _mm_packs_epi32(load(type + 8), load(type + 12)));
+    const unsigned zero = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+    bits[type / 64] |= uint64_t(~zero & 0xFFFFu) << (type % 64);
+  }
+  bits[0] &= ~uint64_t(1);  // type 0 is no element type
+#endif
+  for (; type < COMSYMB_ALLOWED_TYPES; ++type) bits[type / 64] |= uint64_t(allowed[type] != 0) << (type % 64);
+  // The first type from `from` on whose bit is `set` (COMSYMB_ALLOWED_TYPES when none).
+  auto next = [&](int from, bool set) {
+    for (int word = from / 64; word < kWords; ++word) {
+      uint64_t w = (set ? bits[word] : ~bits[word]) & (~uint64_t(0) << (from % 64));
+      if (w) return std::min(word * 64 + __builtin_ctzll(w), COMSYMB_ALLOWED_TYPES);
+      from = (word + 1) * 64;
+    }
+    return COMSYMB_ALLOWED_TYPES;
+  };
+  char* end = out;
+  auto put = [&](int number) { end = std::to_chars(end, out + COMSYMB_MATCHTYPES_SIZE, number).ptr; };
+  for (int first = next(1, true); first < COMSYMB_ALLOWED_TYPES; first = next(first, true)) {
+    const int last = next(first, false) - 1;
+    if (end != out) *end++ = ',';
+    put(first);
+    if (last > first) {
+      *end++ = '-';
+      put(last);
+    }
+    first = last + 1;
+  }
+  *end = 0;
+  return end == out ? kError : 0;
+}
+
 QV_EXPORT int comSymb_buildMatchTypesString(WCharP out, QVLIB_SYMBOLOGYDIALOG const* o) {
   if (!out || !o) return kError;
-  uint8_t mask[kMaskBytes] = {};
-  bool any = false;
-  for (int type = 1; type < COMSYMB_ALLOWED_TYPES; ++type)
-    if (o->switches.allowedElementTypes[type]) mask[type / 8] |= uint8_t(1u << (type % 8)), any = true;
-  out[0] = 0;
-  if (!any) return kError;
-  return qvString_buildStringFromBitMask(out, mask, kMaskBytes, 0);
+  char text[COMSYMB_MATCHTYPES_SIZE];
+  int status = comSymb_buildMatchTypesStringA(text, o);
+  size_t i = 0;
+  for (; text[i]; ++i) out[i] = char16_t(text[i]);
+  out[i] = 0;
+  return status;
 }
 
 QV_EXPORT int comSymb_buildMatchTypesFromString(WCharCP text, QVLIB_SYMBOLOGYDIALOG* o) {

@@ -67,6 +67,9 @@ bool comSymb_dimStyleIsNone(WCharCP name);
 // The allowed host types 1..111 as a number-range text ("1-7,12,14"; out holds 512 characters);
 // 32768 when no type is allowed.
 int comSymb_buildMatchTypesString(WCharP out, QVLIB_SYMBOLOGYDIALOG const* options);
+// The same text as 8-bit characters (out holds COMSYMB_MATCHTYPES_SIZE bytes).
+#define COMSYMB_MATCHTYPES_SIZE 512
+int comSymb_buildMatchTypesStringA(char* out, QVLIB_SYMBOLOGYDIALOG const* options);
 // Sets the allowed types from a number-range text, keeping only the types compatible with the
 // feature type (shapes count as linear by gSettings.config.bCheckShapesaslinear); shared-cell
 // definitions follow shared-cell instances.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/feature.h"
@@ -19,6 +20,7 @@
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_string.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvString/qvString.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvStatus/qvStatus.h"
 
@@ -148,6 +150,57 @@ TEST(SymbRules, AllowedElementTypesAsText) {
   EXPECT_EQ(comSymb_buildMatchTypesFromString(u"1-3,cells", &f.options), kError);
   EXPECT_EQ(comSymb_buildMatchTypesString(text, &f.options), 0);
   EXPECT_EQ(ascii(text), "1-7,12,14,111");
+}
+
+// The runs are read a word of 64 types and sixteen switches at a time: both forms must give the
+// text of the generic mask writer for runs across those steps, at both ends and for any
+// non-zero switch value (also ones that do not fit a byte).
+TEST(SymbRules, AllowedElementTypesTextAgreesWithTheMaskWriter) {
+  struct Row {
+    char const* name;
+    std::vector<int> types;
+  } rows[] = {
+      {"across the word step", {62, 63, 64, 65}},
+      {"ending on the word step", {60, 61, 62, 63}},
+      {"starting on the word step", {64, 65, 66}},
+      {"both ends", {1, 111}},
+      {"last two", {110, 111}},
+      {"single at each sixteen-step", {16, 32, 48, 80, 96}},
+      {"across sixteen-steps", {15, 16, 31, 32, 33, 95, 96}},
+      {"the last sixteen", {96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111}},
+      {"pairs", {1, 2, 5, 6, 9, 10}},
+      {"slot 0 alone is no type", {0}},
+  };
+  std::vector<Row> all(std::begin(rows), std::end(rows));
+  Row every{"every type", {}};
+  for (int t = 1; t < COMSYMB_ALLOWED_TYPES; ++t) every.types.push_back(t);
+  all.push_back(every);
+  uint32_t seed = 12345;
+  for (int r = 0; r < 200; ++r) {
+    Row random{"random", {}};
+    for (int t = 0; t < COMSYMB_ALLOWED_TYPES; ++t)
+      if (((seed = seed * 1103515245u + 12345u) >> 16) % (r % 4 + 2) == 0) random.types.push_back(t);
+    all.push_back(random);
+  }
+  for (auto const& row : all) {
+    Feature f(FEATURE_TYPE_Any);
+    uint8_t mask[32] = {};
+    int32_t value = 0;
+    for (int t : row.types) {
+      ++value;  // any non-zero value allows
+      f.allowed[t] = value % 3 == 0 ? -1 : value % 3 == 1 ? 0x10000 * value : value;
+      if (t > 0) mask[t / 8] |= uint8_t(1u << (t % 8));
+    }
+    char16_t expected[512] = {};
+    qvString_buildStringFromBitMask(expected, mask, sizeof mask, 0);
+    char narrow[COMSYMB_MATCHTYPES_SIZE];
+    char16_t text[512];
+    const int status = *expected ? 0 : kError;
+    EXPECT_EQ(comSymb_buildMatchTypesStringA(narrow, &f.options), status) << row.name;
+    EXPECT_EQ(comSymb_buildMatchTypesString(text, &f.options), status) << row.name;
+    EXPECT_EQ(narrow, ascii(expected)) << row.name;
+    EXPECT_EQ(ascii(text), ascii(expected)) << row.name;
+  }
 }
 
 TEST(SymbRules, CellScaleModes) {

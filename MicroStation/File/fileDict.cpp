@@ -38,11 +38,20 @@ namespace {
 
 using qv::kError;
 
-// The writer's state: the text of the file being written and its running checksum.
+// The writer's state: the text of the file being written, the checksum of its start and where
+// the bytes it does not cover yet begin. The rest is added once, when the file is finished.
 struct Writer {
   std::string* out = nullptr;
   uint32_t crc = 0;
+  size_t covered = 0;
+  uint32_t finish() {
+    crc = qvMath_calcCRC32(crc, out->data() + covered, out->size() - covered);
+    covered = out->size();
+    return crc;
+  }
 } gWriter;
+
+constexpr size_t kKeptRoom = size_t(16) << 20;
 
 long long gWriteLimit = -1;
 void (*gWriteStop)(void) = nullptr;
@@ -72,12 +81,21 @@ int countRows(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
   return 0;
 }
 
+// The record the tree walk visits after this one: its first child, else the next sibling of it
+// or of its nearest ancestor that has one.
+const QVLIB_SYMBOLOGYFEATURE* walkedAfter(const QVLIB_SYMBOLOGYFEATURE* record) {
+  const QVLIB_SYMBOLOGYFEATURE* next = record->firstChild;
+  for (const QVLIB_SYMBOLOGYFEATURE* r = record; !next && r; r = r->parent) next = r->next;
+  return next;
+}
+
 // Writes the record's row and counts it (the rows rowCount counts).
 int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
+  // The record the walk visits next is asked for while this one's row is built.
+  if (const QVLIB_SYMBOLOGYFEATURE* next = walkedAfter(record)) ftmIO_prefetchRow(next);
   if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++*static_cast<int*>(count);
   return ftmIO_exportFeature(record, nullptr);
 }
-
 
 }  // namespace
 
@@ -351,13 +369,14 @@ using namespace fileDict;
 
 // --- writing ---------------------------------------------------------------------------------------
 
+std::string* fileDict::writingLines() { return gWriter.out; }
+
 QV_EXPORT int fDict_writeColumn(const char* text, void* collector) {
   if (!gWriter.out) return kError;
   std::string& out = *gWriter.out;
   size_t start = out.size();
   if (text) out += text;
   out += '\n';
-  gWriter.crc = qvMath_calcCRC32(gWriter.crc, out.data() + start, out.size() - start);
   if (collector) static_cast<std::string*>(collector)->append(out, start, std::string::npos);
   return 0;
 }
@@ -365,7 +384,15 @@ QV_EXPORT int fDict_writeColumn(const char* text, void* collector) {
 QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format) {
   if (!entry || !path || !*path || format != FDICT_FORMAT || gWriter.out) return kError;
   return rt::guarded(kError, [&]() -> int {
-    std::string file;
+    // The file's text, kept from save to save so that its room is there for the next one
+    // (unless it grew past kKeptRoom).
+    static std::string file;
+    struct Keep {
+      ~Keep() {
+        if (file.capacity() > kKeptRoom) std::string().swap(file);
+        else file.clear();
+      }
+    } keep;
     std::string header;
     auto line = [&](const std::string& text) { header += text + '\n'; };
     line(std::string(T::kMagic) + std::to_string(FDICT_FORMAT) + " " + rt::toLocale(T::kVersionBanner) + ";21");
@@ -380,7 +407,7 @@ QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WChar
                                                                                      : T::kZurezuFalse) +
          ";" + T::kCodePage + std::string(locale ? locale : "C").substr(0, 63) + ";" + T::kDecimal + ".");
     uint32_t crc = qvMath_calcCRC32(0, header.data(), header.size());
-    file = header + std::to_string(int32_t(crc)) + '\n';
+    file.append(header).append(std::to_string(int32_t(crc))) += '\n';
     QVLIB_SYMBOLOGYFEATURE* first = entry->root ? entry->root->firstChild : nullptr;
     putInt32(file, FDICT_COLUMNS);
     // The number of rows is counted while they are written (one walk of the tree) and put in
@@ -388,7 +415,7 @@ QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WChar
     const size_t rowsAt = file.size();
     putInt32(file, 0);
     struct Open {
-      explicit Open(std::string* out, uint32_t crc) { gWriter = {out, crc}; }
+      explicit Open(std::string* out, uint32_t crc) { gWriter = {out, crc, out->size()}; }
       ~Open() { gWriter.out = nullptr; }
     } open(&file, crc);
     int rows = 0;
@@ -397,7 +424,7 @@ QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WChar
     putInt32(count, rows);
     file.replace(rowsAt, count.size(), count);
     char trailer[16];
-    std::snprintf(trailer, sizeof trailer, "%x", gWriter.crc);
+    std::snprintf(trailer, sizeof trailer, "%x", gWriter.finish());
     file += trailer;
     return writeFileReplacing(path, file);
   });

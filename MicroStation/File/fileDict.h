@@ -23,7 +23,7 @@ extern "C" {
 
 // --- writing ---------------------------------------------------------------------------------------
 int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format);
-// One line into the file being written; continues the running checksum; appends to collector
+// One line into the file being written (the body checksum covers it); appends to collector
 // (a std::string*, may be null). 0x8000 when no file is being written.
 int fDict_writeColumn(const char* text, void* collector);
 

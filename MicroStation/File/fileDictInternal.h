@@ -44,6 +44,9 @@ int risenPercent(int done, int total, int& last);
 
 bool zurezuIsTrue(const std::string& text);
 int writeFileReplacing(WCharCP path, const std::string& bytes);
+// The text of the dictionary file being written, to which rows append their lines (the
+// checksum covers them when the file is finished); null when none is being written.
+std::string* writingLines();
 // The whole dictionary file: false when missing, unreadable, not a regular file or too large.
 bool readWholeFile(WCharCP path, std::string& data);
 // False for an id that leaves no room for the next one (new records take their neighbour's id + 1).
