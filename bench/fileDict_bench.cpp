@@ -9,10 +9,8 @@
 // the bare tokenizer with no handlers, the floor of any reader built on the library.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
+#include "benchTempFolder.h"
 #include "rawAnchors.h"
 #include "recordAnchor.h"
 
@@ -30,6 +29,7 @@ namespace {
 constexpr int kGroups = 100, kPerGroup = 100;
 
 struct Table {
+  BenchFolder folder;  // the files in a folder of their own, so no other file weighs on a save
   FeatureTableEntry entry{};
   QVLIB_SYMBOLOGYFEATURE* root = nullptr;
   std::u16string dictPath, xmlPath;
@@ -59,16 +59,11 @@ struct Table {
     std::strcpy(entry.name, "Bench");
     std::strcpy(entry.versionText, "1.0");
     entry.root = root;
-    const char* base = std::getenv("TMPDIR");
-    std::string stem = std::string(base && *base ? base : "/tmp") + "/fileDict_bench." + std::to_string(getpid());
+    std::string stem = folder.path + "/bench";
     dictPath = rt::fromUtf8(stem + ".dict");
     xmlPath = rt::fromUtf8(stem + ".xml");
   }
-  ~Table() {
-    featureTable_destroyList(&root);
-    std::remove(rt::osPath(dictPath).c_str());
-    std::remove(rt::osPath(xmlPath).c_str());
-  }
+  ~Table() { featureTable_destroyList(&root); }
 };
 
 Table& table() {
