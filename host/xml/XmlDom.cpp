@@ -497,8 +497,13 @@ constexpr int kAttributeChunk = 64;
 constexpr char kChunkElement[] = "qv-attribute-chunk-7f3a";
 constexpr size_t kChunkElementLength = sizeof kChunkElement - 1;
 
+// True while the parser reads a document that splitLargeStartTags made: only there is an element
+// of the stand-in's name one of ours. In any other document it is an element like any other.
+thread_local bool tSplitDocument = false;
+
 bool isChunk(xmlChar const* localname, xmlChar const* prefix) {
-  return !prefix && localname && std::strcmp(reinterpret_cast<char const*>(localname), kChunkElement) == 0;
+  return tSplitDocument && !prefix && localname &&
+         std::strcmp(reinterpret_cast<char const*>(localname), kChunkElement) == 0;
 }
 
 // Moves the attributes of a built stand-in onto the end of the element's attributes.
@@ -521,6 +526,9 @@ void moveAttributes(xmlNodePtr standIn, xmlNodePtr element, xmlAttrPtr& last) {
 bool addInChunk(void* ctx, xmlChar const* localname, int n, xmlChar const** attributeList, xmlNodePtr element,
                 xmlAttrPtr& last) {
   auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  // A stand-in comes before any content of the element: after content, unlinking it would leave
+  // the parser's record of the last text node out of step with the tree.
+  if (element->children) return false;
   xmlSAX2StartElementNs(ctx, localname, nullptr, nullptr, 0, nullptr, n, 0, attributeList);
   xmlNodePtr standIn = ctxt->node;
   if (!standIn || standIn == element) return false;
@@ -712,9 +720,9 @@ std::string splitLargeStartTags(std::string_view s) {
   return out;
 }
 
-// Parses bytes into a new document; null with the reason in error.
 // Parses bytes as they stand into a new document; null with the library's reason in error.
-xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, std::u16string& error) {
+// splitDocument: the bytes are a document splitLargeStartTags made.
+xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, bool splitDocument, std::u16string& error) {
   LibraryGuard guard;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) {
@@ -724,6 +732,7 @@ xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, std::u16strin
   ctxt->sax->startElementNs = startElement;
   ctxt->sax->endElementNs = endElement;
   tChunkTail = {};
+  tSplitDocument = splitDocument;
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                     encoding, kParseOptions);
   if (!doc || !ctxt->wellFormed) {
@@ -733,6 +742,7 @@ xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, std::u16strin
     xmlFreeDoc(doc);
     doc = nullptr;
   }
+  tSplitDocument = false;
   xmlFreeParserCtxt(ctxt);
   return doc;
 }
@@ -749,8 +759,8 @@ xmlDocPtr parse(std::string_view bytes, char const* encoding, uint32_t options,
   }
   const std::string split = !encoding || std::strstr(encoding, "16") == nullptr ? splitLargeStartTags(bytes)
                                                                                  : std::string();
-  xmlDocPtr doc = split.empty() ? nullptr : parseWhole(split, encoding, error);
-  if (!doc) doc = parseWhole(bytes, encoding, error);
+  xmlDocPtr doc = split.empty() ? nullptr : parseWhole(split, encoding, true, error);
+  if (!doc) doc = parseWhole(bytes, encoding, false, error);
   if (!doc) return nullptr;
   if (declaresEntities(doc)) {
     error = u"documents that declare entities are not accepted";

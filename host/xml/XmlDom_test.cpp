@@ -875,3 +875,29 @@ TEST_F(XmlDomTest, StartTagsWithManyAttributesReadAsTheyStand) {
     }
   }
 }
+
+// An element that merely bears the split's stand-in name, in a document of its own, is an element
+// like any other: the same tree as under another name, wherever it stands (after indentation or
+// text, with content, with many attributes).
+TEST_F(XmlDomTest, AnElementOfTheStandInsNameIsKept) {
+  const std::u16string standIn = u"qv-attribute-chunk-7f3a";
+  const std::u16string documents[] = {
+      u"<r>\n  <a>1</a>\n  <N k='v'>text \xff\xfe</N>\n</r>",
+      u"<r>text before<N/>text after</r>",
+      u"<r><N><N>inner</N></N></r>",
+      u"<r>\n  " + manyAttributes(70, u"/>") + u"\n  <N a='1'>x</N></r>",
+  };
+  for (const std::u16string& text : documents) {
+    auto named = [&](const std::u16string& name) {
+      std::u16string out = text;
+      for (size_t at; (at = out.find(u"N")) != std::u16string::npos;) out.replace(at, 1, name);
+      return out;
+    };
+    Dom ours, plain;
+    ASSERT_EQ(0, mdlXMLDom_load(ours, XMLDOM_SOURCE_String, named(standIn).c_str())) << rt::toUtf8(text);
+    ASSERT_EQ(0, mdlXMLDom_load(plain, XMLDOM_SOURCE_String, named(u"plain").c_str())) << rt::toUtf8(text);
+    std::u16string expected = rootText(plain);
+    for (size_t at; (at = expected.find(u"plain")) != std::u16string::npos;) expected.replace(at, 5, standIn);
+    EXPECT_EQ(expected, rootText(ours)) << rt::toUtf8(text);
+  }
+}
