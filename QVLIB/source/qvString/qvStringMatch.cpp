@@ -825,8 +825,18 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
       // A closing run of r '|' takes what the steps below take: at most r units left.
       if (std::all_of(p + i + 1, p + plen, [](Ch u) { return u == Ch('|'); })) return tlen - j <= plen - i;
       if (!optionalRunCanMatch(p, plen, i, t + j, tlen - j, level, caseSensitive)) return false;
-      if (matchesN(p + i + 1, plen - i - 1, t + j, tlen - j, level, caseSensitive)) return true;
-      if (j >= tlen) return false;
+      // Each '|' of a run takes one unit or none, so a run of r takes 0 to r units: the rest after
+      // the run is tried once at each of those (trying each '|' in turn is exponential). As one
+      // '|' at a time would, the rest is matched (exact short-cut included) after fewer than r
+      // units and walked on after all r.
+      size_t run = 1;
+      while (p[i + run] == Ch('|')) ++run;
+      for (size_t k = 0; k < run && k <= tlen - j; ++k)
+        if (matchesN(p + i + run, plen - i - run, t + j + k, tlen - j - k, level, caseSensitive)) return true;
+      if (tlen - j < run) return false;
+      i += run;
+      j += run;
+      continue;
     } else if (c == Ch('*')) {
       if (i + 1 == plen) return true;
       const Ch* rest = p + i + 1;

@@ -116,6 +116,10 @@ const MatchCase kMatchCases[] = {
     {"A|||BC", "AXYZBC", 3, true, 0, true},
     {"A|||BC", "AXYZWBC", 3, true, 0, false},
     {"A||BC", "AXYZ", 3, true, 0, false},
+    // A long run is one choice of 0 to r units, not one choice per '|' (which took minutes).
+    {"||||||||||||||||||||||||||||||||||||||||||||||a", "WALL-01", 3, true, 0, false},
+    {"||||||||||||||||||||||||||||||||||||||||||||||a", "WALL-0a", 3, true, 0, true},
+    {"||||||||||||||||||||||||||||||||||||||||||||||A||||||||||||||||||||||||||||||||||||||||||||||B", "xAyyB", 3, true, 0, true},
     {"|||", "", 3, true, 0, true},
     {"|||", "XYZ", 3, true, 0, true},
     {"|||", "WXYZ", 3, true, 0, false},
