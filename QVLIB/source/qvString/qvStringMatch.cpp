@@ -838,6 +838,9 @@ bool walk(const Ch* p, size_t plen, const Ch* t, size_t tlen, int level, bool ca
       j += run;
       continue;
     } else if (c == Ch('*')) {
+      // Further '*' (and at level 3 '|') right after a '*' take nothing it does not take already;
+      // trying them one by one multiplies the work by the text's length at each.
+      while (i + 1 < plen && (p[i + 1] == Ch('*') || (level >= 3 && p[i + 1] == Ch('|')))) ++i;
       if (i + 1 == plen) return true;
       const Ch* rest = p + i + 1;
       const size_t restLen = plen - i - 1;
