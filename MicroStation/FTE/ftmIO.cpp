@@ -3,15 +3,14 @@
 #include "MicroStation/FTE/ftmIO.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <utility>
-#include <charconv>
 #include <unordered_map>
+#include <utility>
 
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/File/fileDict.h"
@@ -574,13 +573,12 @@ void readProps(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
 // (the usual case), else of spare with them removed.
 std::string_view scriptOf(const QVLIB_SYMBOLOGYDIALOG& o, std::string& spare) {
   const std::string_view text(o.keyinScript, strnlen(o.keyinScript, sizeof o.keyinScript));
-  if (!std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\n', text.size())) return text;
+  if (text.find_first_of("\r\n") == std::string_view::npos) return text;
   spare.clear();
   for (char c : text)
     if (c != '\r' && c != '\n') spare += c;
   return spare;
 }
-
 
 // ---- reading a row ------------------------------------------------------------------------------
 
