@@ -24,3 +24,19 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 # Build jobs: QV_JOBS, else one a core.
 qv_jobs="${QV_JOBS:-$(nproc)}"
+
+# qv_workspace_env WORK SAMPLES DISCIPLINES DISCIPLINE: sets qv_env to the variables a dgnhost
+# session of the product needs in the workspace folder WORK (client, settings, log, temporary and
+# report folders) over the sample server and standard of a built tree (SAMPLES, its samples/
+# folder), with the discipline DISCIPLINE of the folder DISCIPLINES: the standard "Demo" and the
+# discipline locked, the workspace group "Drafters" logged in automatically.
+qv_workspace_env() {
+  local work="$1" samples="$2" disciplines="$3" discipline="$4"
+  qv_env=(QUORVEX_CLIENT_DIR="$work/client/" QUORVEX_CLIENT_BIN_PATH="$work/client/bin/" QUORVEX_SERVER_DIR="$samples/server/"
+    QUORVEX_STANDARDS_DIR="$samples/Standards" _QUORVEX_DISCIPLINES_DIR="$disciplines"
+    QUORVEX_LOCK_STANDARD_NAME=Demo QUORVEX_LOCK_DISCIPLINE_NAME="$discipline"
+    _QUORVEX_REPORT_FILEDSN_DIR="$work/reportdsn/*.dsn" _QUORVEX_REPORT_DISCIPLINES_DIR="$work/reportfiles"
+    TEMP="$work/temp" _QUORVEX_DRAWINGSCALE_ALLOW_NONE=1
+    _QUORVEX_USERS_ALLOW_GROUPS=1 _QUORVEX_USERS_CURRENT_GROUP=Drafters _QUORVEX_AUTOLOGIN_DEFAULTVALUE=1 _QUORVEX_CHECK_PATTERNS=1
+    APPDATA="$work/appdata" QUORVEX_LOG_FILE_DIR="$work/logs" _QUORVEX_LOG_FILE_DEBUGLEVEL=1)
+}

@@ -37,7 +37,7 @@ check "Preferences -h"           0 out "usage: quorvex-preferences"          "$p
 check "Preferences --version"    0 out "quorvex-preferences "                "$preferences" --version
 check "Preferences bare --screenshot" 2 err "--screenshot needs a page and a file" "$preferences" --screenshot
 check "Preferences --screenshot without file" 2 err "--screenshot needs" "$preferences" --screenshot Branding
-for script in setup build-demo demo demo-run batch-split test test-env; do
+for script in setup build-demo demo demo-run batch-split test test-env workspace; do
   check "scripts/$script --help" 0 out "" "$root/scripts/$script" --help
 done
 
