@@ -3,9 +3,9 @@
 # hook, so the check is known to see the hooks where they are exported. The shipped plug-in
 # PLUGIN does not carry the hooks' code either: its full symbol table (local functions included)
 # names no *ForTests function, while the test build's does.
-# The shipped plug-in ships no weak stand-in either: every weak definition it exports (nm -D type
-# W or V) is the stub of a command-table row or hook not built yet, which the table macro marks
-# with a local alias qvTableStub_<name> (MicroStation/Common/mainTables.h).
+# The shipped plug-in ships no weak stand-in either: every weak definition of a C name it exports
+# (nm -D type W or V) is the stub of a command-table row or hook not built yet, which the table
+# macro marks with a local alias qvTableStub_<name> (MicroStation/Common/mainTables.h).
 # Usage: cmake -DSHIPPED=<lib>,<lib>... -DTESTING=<lib> -DPLUGIN=<lib> -P checkTestHooks.cmake
 cmake_policy(SET CMP0057 NEW)
 string(REPLACE "," ";" shipped "${SHIPPED}")
@@ -45,16 +45,16 @@ all_hooks(${TESTING} built)
 if(NOT "users_setMinimalHashCostForTests" IN_LIST built)
   list(APPEND failures "${TESTING} carries no users_setMinimalHashCostForTests")
 endif()
-# Weak definitions that a change under way replaces; each goes from the list once it lands.
-set(pending_weak
-  batch_runCertifyOrReport
-  certify_cmd
-)
 execute_process(COMMAND nm -D --defined-only ${PLUGIN} OUTPUT_VARIABLE exported RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm -D failed on ${PLUGIN}")
 endif()
 string(REGEX MATCHALL "[0-9a-f]+ [WV] [A-Za-z_0-9]+" weak_lines "${exported}")
+# The C++ internals the version script lets out (vtables, type information, inline members) are
+# weak by their language: they show that the listing is read, and are no stand-ins.
+if(NOT weak_lines)
+  list(APPEND failures "nm -D lists no weak definition of ${PLUGIN}, not even a C++ one: the listing was not read")
+endif()
 execute_process(COMMAND nm -C --defined-only ${PLUGIN} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 string(REGEX MATCHALL "qvTableStub_[A-Za-z_0-9]+" stub_marks "${symbols}")
 string(REPLACE "qvTableStub_" "" stubs "${stub_marks}")
@@ -62,8 +62,11 @@ set(stand_ins)
 set(weak_names)
 foreach(line IN LISTS weak_lines)
   string(REGEX REPLACE "^[0-9a-f]+ [WV] " "" name "${line}")
+  if(name MATCHES "^_Z")
+    continue()
+  endif()
   list(APPEND weak_names "${name}")
-  if(NOT name IN_LIST stubs AND NOT name IN_LIST pending_weak)
+  if(NOT name IN_LIST stubs)
     list(APPEND stand_ins "${name}")
   endif()
 endforeach()
