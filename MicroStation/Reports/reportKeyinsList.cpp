@@ -1,6 +1,6 @@
 // reportKeyinsList: the report key-ins that build the design-file list from the user's choices
 // (levels of the selected rows, chosen design files, the active model) and open the report's
-// other dialogs, and the least form of watermark verification (see reportKeyins.h); and whether
+// other dialogs, and watermark verification (see reportKeyins.h); and whether
 // those key-ins are opening design files one after another (report_isOpeningDesignFiles), which
 // keeps the frame's new-design-file handling from loading each file's branded tables.
 #include <algorithm>
