@@ -14,9 +14,12 @@
 #include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftDialogTest.h"
 #include "MicroStation/Draft/draftMenu.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/input/InputQueue.h"
+#include "host/input/Keyins.h"
 #include "host/listmodel/TreeModel.h"
-
-extern "C" void cmd_0x031b1200(WCharCP);
+#include "host/resource/ResourceFile.h"
+#include "platform/rt_convert.h"
 
 namespace {
 
@@ -266,20 +269,31 @@ TEST_F(DraftDialogs, TheAlternateMenuTypeCountsFeaturesHiddenThroughTheirGroup) 
   }
 }
 
-// The docking prompt is one setting of all drafting dialogs: switching it in one marks it in
-// every one.
+// The docking prompt is one setting of all drafting dialogs: choosing its entry in one dialog's
+// Tools menu (the entry's command goes through the host's dispatch) marks it in every one.
 TEST_F(DraftDialogs, TheDockingPromptsMarkFollowsItInEveryDialog) {
+  RscFileHandle file = nullptr;
+  ASSERT_EQ(mdlResource_openFile(&file, rt::fromUtf8(QV_PLUGIN_RESOURCES).c_str(), RSC_READONLY), 0);
+  ASSERT_EQ(mdlParse_loadCommandTable(file, "QUORVEX"), 0);
+  ASSERT_EQ(mainUtility_publishCommands(), 0);
+  // As a dgnhost session does: menu entries' commands go to the command queue.
+  dialogMgr_setCommandSink([](UInt64 command, int fromKeyin, void*) { mdlDialog_cmdNumberQueue(0, command, nullptr, fromKeyin); },
+                           nullptr);
   constexpr int kInterfaceMenu = 30537, kDockingPrompt = 32667;
   gSettings.dialog.draft.docking.biPromptShowAgain = 1;
   openThree();
   EXPECT_TRUE(marked(main, kInterfaceMenu, kDockingPrompt));
   EXPECT_TRUE(marked(drops, kInterfaceMenu, kDockingPrompt));
-  draftDialog_setCurrentIndex(1);
-  cmd_0x031b1200(u"");
-  EXPECT_EQ(gSettings.dialog.draft.docking.biPromptShowAgain, 0);
-  for (MSDialogP d : {main, roads, drops}) EXPECT_FALSE(marked(d, kInterfaceMenu, kDockingPrompt));
-  cmd_0x031b1200(u"");
-  for (MSDialogP d : {main, roads, drops}) EXPECT_TRUE(marked(d, kInterfaceMenu, kDockingPrompt));
+  draftDialog_setCurrentIndex(1);  // the user works in the torn-off dialog 401
+  for (int expected : {0, 1}) {
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(roads, "choose mBar 30404 30537 32667\n", &error), 0) << (error ? error : "");
+    keyinHost_processQueue();
+    EXPECT_EQ(gSettings.dialog.draft.docking.biPromptShowAgain, expected);
+    for (MSDialogP d : {main, roads, drops}) EXPECT_EQ(marked(d, kInterfaceMenu, kDockingPrompt), expected == 1);
+  }
+  dialogMgr_setCommandSink(nullptr, nullptr);
+  mdlResource_closeFile(file);
 }
 
 }  // namespace
