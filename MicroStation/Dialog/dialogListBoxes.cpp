@@ -33,7 +33,7 @@ MSDialogP currentDraftDialog(int* index) {
     if (!open) break;
     if (draftDialog_getIndex(open) == current) db = open;
   }
-  if (!db) db = draftDialog_get();
+  if (!db) db = draftDialog_get(true);
   if (index) *index = db ? draftDialog_getIndex(db) : -1;
   return db;
 }
@@ -159,7 +159,7 @@ QV_EXPORT int dialog_refreshAllFeatureListBoxes(void) {
     if (RawItemHdr* editor = dialogInternal_editorListBox())
       dialog_refreshFeatureListBox(editor, featureModel_getSettings()->loadedTree, FEATURELISTBOX_MODE_Editor,
                                    nullptr, nullptr, f.cStringFilterA, f.iFilterMode, true, false, true, true);
-    draftDialog_process(draftDialog_refreshListBoxCallback);
+    draftDialog_process(draftDialog_refreshListBoxCallback, nullptr, 0, 0);
     return 0;
   });
   return 0;

@@ -482,7 +482,7 @@ QV_EXPORT void draft_dataFunc(DPoint3d const*, int) {
 
 QV_EXPORT void draft_resetFunc(void) {
   rt::guarded([&] {
-    if (MSDialogP window = draftDialog_get()) {
+    if (MSDialogP window = draftDialog_get(true)) {
       mdlWindow_titleSet(window, draftText::kTitleMenu);
       if (gConform.stop) gConform.stop(false);
     }

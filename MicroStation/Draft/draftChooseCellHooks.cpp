@@ -1002,7 +1002,7 @@ QV_EXPORT void cmd_0x031d0a02(WCharCP unparsed) {
   const std::u16string arg = draftEngine::trimmed(unparsed ? unparsed : u"");
   if (arg.empty()) {
     gSettings.dialog.draft.iActiveFeatureID = -1;
-    draftDialog_get();
+    draftDialog_get(true);
     draftChooseCell_openDialog(nullptr);
     return;
   }
