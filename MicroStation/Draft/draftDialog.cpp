@@ -2,6 +2,7 @@
 // definition is weak: the drafting menus replace them.
 #include "MicroStation/Draft/draftDialog.h"
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Features/featureTable.h"
 #include "qvStatus/qvStatus.h"
 
@@ -80,13 +81,19 @@ namespace {
 QV_EXPORT DraftListBoxFill gListBoxFill = nullptr;
 }  // namespace
 
-QV_EXPORT void draftDialog_setListBoxFill(DraftListBoxFill fill) { gListBoxFill = fill; }
+QV_EXPORT void draftDialog_setListBoxFill(DraftListBoxFill fill) {
+  handOver_record(__func__);
+  gListBoxFill = fill;
+}
 
 namespace {
 DraftListBoxRowFeature gRowFeature = nullptr;
 }  // namespace
 
-QV_EXPORT void draftDialog_setListBoxRowFeature(DraftListBoxRowFeature rowFeature) { gRowFeature = rowFeature; }
+QV_EXPORT void draftDialog_setListBoxRowFeature(DraftListBoxRowFeature rowFeature) {
+  handOver_record(__func__);
+  gRowFeature = rowFeature;
+}
 
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getListBoxRowFeature(RawItemHdr* listBox, int row) {
   return gRowFeature && listBox ? gRowFeature(listBox, row) : nullptr;
