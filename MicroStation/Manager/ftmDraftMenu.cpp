@@ -19,13 +19,14 @@ bool logIn() { return server_openConnectDialog() == 0; }
 bool settleChanges() { return file_fileClose(false); }
 
 // With the Conform or report dialog open on loaded tables the drafting menu shows those; else
-// the product's other windows close and the manager checks and opens the tables.
+// the product's other windows close and the manager checks and opens the tables, choosing them
+// itself where its rules allow (branding, locks, a single table, the tables already open).
 bool checkFeatureTables() {
   const bool empty = featureTable_isEmpty(featureModel_getSettings()->loadedTree);
   const bool mainOpen = mdlDialog_find(DIALOGID_Conform, nullptr) || mdlDialog_find(DIALOGID_Report, nullptr);
   if (mainOpen && !empty) return true;
   dialog_closeAllWindows(true, false);
-  return ftm_checkFeatureTable(nullptr, false, empty, true, true, false, false, true, false) == 0;
+  return ftm_checkFeatureTable(nullptr, false, true, true, true, false, false, true, false) == 0;
 }
 
 const DraftMenuLink kMenuLink{&loginDialog_loggedIn, &logIn, &settleChanges, &checkFeatureTables,
