@@ -1,6 +1,6 @@
-// The links of the Conform tool: what it hands over to the areas below when the plug-in loads. The
-// frame's composition root (MicroStation/Main/mainLinks.cpp) gives each to its setter; each is
-// defined beside what it returns.
+// What the Conform tool hands over to the areas below it when the plug-in loads. The frame's
+// composition root (MicroStation/Main/mainLinks.cpp) gives each to its setter; each is defined
+// beside what it returns.
 #pragma once
 
 #include "MicroStation/Conform/conformDialogLink.h"

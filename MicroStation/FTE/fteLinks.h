@@ -1,4 +1,4 @@
-// The links of the feature table editor: what it hands over to the areas below when the plug-in loads. The
+// What the feature table editor hands over to the areas below it when the plug-in loads. The
 // frame's composition root (MicroStation/Main/mainLinks.cpp) gives each to its setter; each is
 // defined beside what it returns.
 #pragma once

@@ -1,5 +1,5 @@
-// The links of the dictionary files: what it hands over to the areas below when the plug-in loads. The
-// frame's composition root (MicroStation/Main/mainLinks.cpp) gives each to its setter; each is
+// What the File area (dictionary files) hands over to the areas below it when the plug-in loads.
+// The frame's composition root (MicroStation/Main/mainLinks.cpp) gives each to its setter; each is
 // defined beside what it returns.
 #pragma once
 

@@ -121,13 +121,13 @@ TEST_F(LoadedPlugIn, TheStartUpHandsEveryLinkOver) {
 
 // The drafting key-in without argument in a console of the shipped plug-in: logged in by the
 // workspace, it opens the drafting menu on the loaded table; the option key-in that saves the
-// tables' settings then writes each table's cache file, and one that cannot be written asks
+// tables' settings then tries each table's cache file, and one that cannot be written asks
 // whether to go on (the console answers with the default).
-TEST_F(LoadedPlugIn, TheDraftKeyinOpensTheDraftingMenuAndItsSaveWritesTheTables) {
+TEST_F(LoadedPlugIn, TheDraftKeyinOpensTheDraftingMenuAndItsSaveAsksAfterATableItCannotWrite) {
   // A cache folder below a file cannot be made, so no table's cache file can be written.
   std::ofstream(dir_.file("blocker")) << "";
-  const std::string out = dgnhost("MS_MDLAPPS='" QV_SHIPPED_PLUGIN "' QUORVEX_CACHE_DIR='" + dir_.file("blocker/cache") + "'",
-                                  "console '" + dir_.file("site.dgn") + "'",
+  const std::string env = "MS_MDLAPPS='" QV_SHIPPED_PLUGIN "' QUORVEX_CACHE_DIR='" + dir_.file("blocker/cache") + "'";
+  const std::string out = dgnhost(env, "console '" + dir_.file("site.dgn") + "'",
                                   {"quorvex ftm open Demo", "quorvex draft", "dialog list", "quorvex draftoptions n0b",
                                    "exit"});
   EXPECT_NE(out.find("dialog " + std::to_string(DRAFTMENU_FIRST_ID) + " "), std::string::npos) << out;

@@ -1,4 +1,4 @@
-// The links of the feature table manager: what it hands over to the areas below when the plug-in loads. The
+// What the feature table manager hands over to the areas below it when the plug-in loads. The
 // frame's composition root (MicroStation/Main/mainLinks.cpp) gives each to its setter; each is
 // defined beside what it returns.
 #pragma once
@@ -13,7 +13,8 @@
 ToolsSuggestStore const* ftmOperations_suggestStore();
 // The tables a design is branded with by the tools.
 ToolsBrandingTables ftmOperations_brandingTables();
-// The manager dialog shown modally, its refresh after branding and the version question of an export.
+// The manager dialog shown modally, its refresh after branding and the version question of an
+// export.
 FtmDialogRunner ftmDialog_modalRunner();
 FtmDialogRefresh ftmDialog_brandingRefresh();
 FtmIOVersionAsker ftmDialog_versionAsker();
