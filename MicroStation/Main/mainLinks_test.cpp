@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The name a definition's first line defines: the identifier before its first parenthesis.
+std::string definedName(const std::string& line) {
+  const size_t open = line.find('(');
+  if (open == std::string::npos) return {};
+  size_t start = open;
+  while (start > 0 && (std::isalnum(static_cast<unsigned char>(line[start - 1])) || line[start - 1] == '_')) --start;
+  return line.substr(start, open - start);
+}
+
 // The setters that record their calls (handOver_record(__func__)) in the plug-in's sources, each
 // named by the function the call stands in: the last line before it that starts a definition
 // (house style puts a definition's first line at the left margin).
@@ -34,7 +43,6 @@ std::set<std::string> settersInSources() {
   EXPECT_NE(root, nullptr);
   std::set<std::string> setters;
   if (!root) return setters;
-  const std::regex name(R"(([A-Za-z_]\w*)\s*\()");
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(root) / "MicroStation")) {
     const std::string file = entry.path().filename().string();
     if (!entry.is_regular_file() || entry.path().extension() != ".cpp" || file.find("_test") != std::string::npos ||
@@ -45,10 +53,9 @@ std::set<std::string> settersInSources() {
     while (std::getline(in, line)) {
       if (!line.empty() && line[0] != ' ' && line[0] != '}' && line[0] != '/' && line[0] != '#') definition = line;
       if (line.find("handOver_record(__func__);") == std::string::npos) continue;
-      std::smatch m;
-      const std::string head = std::regex_replace(definition, std::regex(R"(^extern "C" )"), "");
-      EXPECT_TRUE(std::regex_search(head, m, name)) << entry.path() << ": " << definition;
-      if (!m.empty()) setters.insert(m[1]);
+      const std::string name = definedName(definition);
+      EXPECT_FALSE(name.empty()) << entry.path() << ": " << definition;
+      if (!name.empty()) setters.insert(name);
     }
   }
   return setters;
