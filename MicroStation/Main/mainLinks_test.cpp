@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,32 @@ TEST_F(LoadedPlugIn, TheDraftKeyinOpensTheDraftingMenuAndItsSaveAsksAfterATableI
   asked = asked.substr(0, asked.find(u"%s")) + u"Demo'";
   EXPECT_NE(out.find(rt::toUtf8(asked)), std::string::npos) << out;
   EXPECT_EQ(out.find("Draft' privilege"), std::string::npos) << out;
+}
+
+// With a cache folder that can be written the save rewrites the loaded table's cache file: a
+// session that loads the table from its fresh cache leaves the file alone, one that also saves
+// writes it again.
+TEST_F(LoadedPlugIn, TheDraftingMenusSaveRewritesTheLoadedTablesCacheFile) {
+  const std::string env = "MS_MDLAPPS='" QV_SHIPPED_PLUGIN "' QUORVEX_CACHE_DIR='" + dir_.file("cache") + "'";
+  const std::string console = "console '" + dir_.file("site.dgn") + "'";
+  dgnhost(env, console, {"quorvex ftm open Demo", "exit"});
+  fs::path cache;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.file("cache")))
+    if (entry.path().filename() == "Demo.DICT") cache = entry.path();
+  ASSERT_FALSE(cache.empty()) << "loading the table writes its cache file";
+  const auto old = fs::last_write_time(cache) - std::chrono::hours(24);
+  struct Case {
+    std::vector<std::string> keyins;
+    bool rewritten;
+  } cases[] = {
+      {{"quorvex ftm open Demo", "quorvex draft", "exit"}, false},
+      {{"quorvex ftm open Demo", "quorvex draft", "quorvex draftoptions n0b", "exit"}, true},
+  };
+  for (const Case& c : cases) {
+    fs::last_write_time(cache, old);
+    const std::string out = dgnhost(env, console, c.keyins);
+    EXPECT_EQ(fs::last_write_time(cache) != old, c.rewritten) << out;
+  }
 }
 
 }  // namespace
