@@ -35,7 +35,9 @@
 #     One test executable per module family; every test case runs in its own process under
 #     CTest, so process-wide state starts clean in each. Tests link the shipped library of
 #     their layer (platform, dgnhost or Quorvex); LIBS Quorvex links the plug-in's test build
-#     QuorvexTesting, which alone exports the *ForTests hooks (CMakeLists.txt).
+#     QuorvexTesting, which alone exports the *ForTests hooks (CMakeLists.txt), and
+#     QuorvexLinksAtStart, which hands the plug-in's links over before main as its start-up does
+#     (the same for benchmarks and fuzz targets).
 #   qv_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   qv_add_fuzzer(fuzz_<name> SOURCES ... [LIBS ...])
 #     Built only in the fuzz build (QV_FUZZ, clang); scripts/test runs each for a bounded time.
