@@ -6,6 +6,7 @@
 #include "MicroStation/Dialog/dialogInternal.h"
 
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Dialog/dialogLinks.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
@@ -174,7 +175,7 @@ int fillDraftingListBox(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, const
   return featureListBox_update(tree, listBox, FEATURELISTBOX_MODE_Drafting, requiredFlags, typeMask, filter,
                                filterSwitches, false, keepGroupRows, false, false);
 }
-[[maybe_unused]] const bool kDraftingFillHandedOver = (draftDialog_setListBoxFill(&fillDraftingListBox),
-                                                        draftDialog_setListBoxRowFeature(&featureListBox_getFeatureByRow),
-                                                        true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (dialogLinks.h).
+DraftListBoxFill dialogListBoxes_draftingFill() { return &fillDraftingListBox; }

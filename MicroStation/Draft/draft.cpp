@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftByRanges.h"
@@ -345,7 +346,10 @@ bool allowed(QVLIB_SYMBOLOGYFEATURE const* feature) {
 
 extern "C" {
 
-QV_EXPORT void draft_setConformLink(DraftConformLink const* link) { gConform = link ? *link : DraftConformLink{}; }
+QV_EXPORT void draft_setConformLink(DraftConformLink const* link) {
+  handOver_record(__func__);
+  gConform = link ? *link : DraftConformLink{};
+}
 QV_EXPORT DraftConformLink const* draft_getConformLink(void) { return &gConform; }
 
 QV_EXPORT int draft_callFeatureKeyin(WCharCP keyinScript, int featureId) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftChooseCell.h"
 #include "MicroStation/Draft/draft.h"
@@ -446,7 +447,10 @@ void bevelPreview(MSDialogP db, RawItemHdr* preview, bool raised) {
 
 extern "C" {
 
-QV_EXPORT void draftChooseCell_setSettingsRscLocator(int (*locate)(WCharP path)) { gSettingsRscLocator = locate; }
+QV_EXPORT void draftChooseCell_setSettingsRscLocator(int (*locate)(WCharP path)) {
+  handOver_record(__func__);
+  gSettingsRscLocator = locate;
+}
 
 QV_EXPORT MSDialogP draftChooseCellHooks_getDialog(StringListP* list) {
   MSDialogP db = mdlDialog_find(DRAFTCHOOSECELL_DIALOG_ID, nullptr);

@@ -5,6 +5,7 @@
 // and the items of a selection are draftMenu's.
 #include "MicroStation/Draft/draftDialog.h"
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftMenu.h"
 #include "MicroStation/Features/featureTable.h"
@@ -153,9 +154,15 @@ QV_EXPORT int draftDialog_refreshListBoxCallback(MSDialogP dialog, int index, QV
   return 0;
 }
 
-QV_EXPORT void draftDialog_setListBoxFill(DraftListBoxFill fill) { gListBoxFill = fill; }
+QV_EXPORT void draftDialog_setListBoxFill(DraftListBoxFill fill) {
+  handOver_record(__func__);
+  gListBoxFill = fill;
+}
 
-QV_EXPORT void draftDialog_setListBoxRowFeature(DraftListBoxRowFeature rowFeature) { gRowFeature = rowFeature; }
+QV_EXPORT void draftDialog_setListBoxRowFeature(DraftListBoxRowFeature rowFeature) {
+  handOver_record(__func__);
+  gRowFeature = rowFeature;
+}
 
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getListBoxRowFeature(RawItemHdr* listBox, int row) {
   return gRowFeature && listBox && row >= 0 ? gRowFeature(listBox, row) : nullptr;

@@ -1,5 +1,6 @@
 // ftePickers: the edit-buffer pickers and their shared pieces (ftePickers.h).
 #include "MicroStation/FTE/ftePickers.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/FTE/fteCellEditors.h"
 
 #include <algorithm>
@@ -507,7 +508,10 @@ FteCellLibraryAttach gCellLibraryAttach = nullptr;  // ftePickers_setCellLibrary
 constexpr int kCellScaleDialog = 49;
 }  // namespace
 
-QV_EXPORT void ftePickers_setCellLibraryAttach(FteCellLibraryAttach attach) { gCellLibraryAttach = attach; }
+QV_EXPORT void ftePickers_setCellLibraryAttach(FteCellLibraryAttach attach) {
+  handOver_record(__func__);
+  gCellLibraryAttach = attach;
+}
 
 QV_EXPORT void cmd_0x031c0200(WCharCP) {
   const bool criteria = mdlDialog_find(kChangeCriteriaDialog, nullptr) != nullptr;

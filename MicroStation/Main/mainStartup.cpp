@@ -22,6 +22,7 @@
 #include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Main/mainInternal.h"
+#include "MicroStation/Main/mainLinks.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Main/menu.h"
@@ -496,6 +497,8 @@ QV_EXPORT int main_checkOtherEditions(void) {
 
 QV_EXPORT void MdlMain(int argc, WCharCP argv[]) {
   rt::guarded([&] {
+    // The areas' links first: everything after may reach an area above through them.
+    mainLinks_handOver();
     unsigned counter = 1;
     comLog_begin(mainTexts::kStartupLog, 1);
     rt_initLocale();

@@ -167,9 +167,3 @@ QV_EXPORT void mainUtility_resetForTests(void) {
 }
 
 }  // extern "C"
-
-namespace {
-// The cell selector keeps its filter history in the settings resource file.
-[[maybe_unused]] const bool kSettingsRscHandedToDraft =
-    (draftChooseCell_setSettingsRscLocator(&main_locateSettingsRscFile), true);
-}  // namespace
