@@ -173,6 +173,13 @@ void help(std::ostream& out) {
          "the folders of MS_MDL as NAME, NAME.so and libNAME.so) and calls its MdlMain; \"mdl unload\n"
          "NAME\" unloads it. The console loads the applications of MS_MDLAPPS at its start.\n"
          "\"dialog png [ID] FILE\" writes the picture of an open dialog (ID, else the last opened).\n";
+  out << "\nModal dialogs and message boxes: on a terminal the console asks for their steps; otherwise\n"
+         "they take their default unless steps were queued first: \"dialog queue LINE\" queues one\n"
+         "line of a dialog script (\"dialog 22\", \"select lBox 36912 0\", \"press pBtn 34009\",\n"
+         "\"answer ok\", \"ok\") for the modal dialogs and boxes that later key-ins open, in order.\n"
+         "\"dialog do ID STEP\" applies a step to a dialog that is open now.\n";
+  out << "\nTimers: the host's timers fire between key-ins and, in the console, while it waits for a\n"
+         "line; \"timer wait [TICKS]\" idles until no timer waits (at most TICKS, 600 = ten seconds).\n";
   out << "\nexit codes: 0 success, 1 usage error, 2 input cannot be read, 3 output cannot be written,\n"
          "4 a key-in failed or an application failed to load, 5 an application reported an error\n";
 }
