@@ -187,6 +187,15 @@ void addSessionHook(SessionHook hook) {
 
 void setConsoleInput(std::istream* in) { consoleInput() = in; }
 
+// The key-ins run since record `from` that the host only recorded, each named: the one typed or
+// one that an application queued for it (a tool of the interactive host, a DOS command).
+static void tellRecorded(int from, std::ostream& out) {
+  KeyinRecord r{};
+  for (int i = from; keyinHost_getRecord(i, &r); ++i)
+    if (r.outcome == KEYIN_Recorded)
+      out << "(recorded: \"" << rt::toUtf8(r.keyin ? r.keyin : u"") << "\": this host does not carry it out)\n";
+}
+
 int console(Args const& args, std::ostream& out, std::ostream& err) {
   if (args.size() > 1 || (!args.empty() && args[0][0] == '-')) {
     err << "usage: dgnhost console [DRAWING]\n";
@@ -213,8 +222,9 @@ int console(Args const& args, std::ostream& out, std::ostream& err) {
     while (status == EXIT_OK && readLine(line, out)) {
       const std::u16string keyin = rt::fromUtf8(line);
       if (keyin == u"exit" || keyin == u"quit") break;
+      const int before = keyinHost_recordCount();
       const int outcome = keyinHost_run(keyin.c_str());
-      if (outcome == KEYIN_Recorded) out << "(recorded: this host does not carry it out)\n";
+      if (outcome == KEYIN_Recorded) tellRecorded(before, out);
       if (outcome != KEYIN_Done && outcome != KEYIN_Recorded) ++failures;
     }
     if (status == EXIT_OK && failures) status = EXIT_KEYIN;

@@ -60,7 +60,8 @@ TEST_F(SessionTest, TheConsoleRunsTypedKeyinsUntilExit) {
   Result r = run({"console"});
   EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN) << "a key-in failed";
   EXPECT_NE(r.out.find("dgnhost> "), std::string::npos);
-  EXPECT_NE(r.out.find("(recorded"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(recorded: \"DOS \"x.bat\"\": this host does not carry it out)"), std::string::npos)
+      << "a recorded key-in is named: " << r.out;
   EXPECT_NE(r.err.find("frobnicate: unknown key-in"), std::string::npos) << r.err;
   WString cell;
   ActiveParams::GetValue(cell, ACTIVEPARAM_CELLNAME);
