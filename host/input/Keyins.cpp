@@ -242,20 +242,15 @@ bool isShortKeyin(std::u16string_view keyin) {
 std::u16string firstWord(std::u16string_view text);
 
 // Why a key-in is unknown: its first word begins nothing; named with the closest first word of
-// the loaded command tables and the host's key-ins when that is a near miss (at most a third of
-// the typed word's letters, rounded up, changed).
+// the loaded command tables and the host's key-ins when that is a near miss.
 std::string unknownMessage(std::u16string const& part) {
-  const std::u16string typed = firstWord(part);
   std::vector<std::string> first;
   for (LoadedTable const& t : state().tables)
     for (std::string& w : cmdTable::wordsBelow(t.table, 0, 0)) first.push_back(std::move(w));
   for (AddedKeyin const& k : state().added) first.push_back(k.words.front());
   for (keyinText::HostKeyin const& k : keyinText::kHostKeyins) first.push_back(splitWords(k.words).front());
-  const std::string closest = typed.empty() ? std::string() : cmdTable::closestWord(first, typed);
-  if (closest.empty()) return keyinText::kUnknown;
-  const size_t misses = cmdTable::wordDistance(closest, typed);
-  if (misses == 0 || misses > (typed.size() + 2) / 3) return keyinText::kUnknown;
-  return fill(keyinText::kUnknownClosest, {closest});
+  const std::string closest = cmdTable::nearMiss(first, firstWord(part));
+  return closest.empty() ? std::string(keyinText::kUnknown) : fill(keyinText::kUnknownClosest, {closest});
 }
 
 int runHostKeyin(std::u16string const& part, int origin) {
