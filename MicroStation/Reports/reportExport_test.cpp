@@ -138,6 +138,8 @@ TEST(ReportQuery, OnlyASingleReadOnlySelectIsAQuery) {
       {"SELECT E'\\''; DROP TABLE x; --'", false},
       {"SELECT $a$ ' $a$; DROP TABLE x; --'", false},
       {"SELECT 'open", false},
+      {"SELECT '\\'; DROP TABLE x; -- '", false},
+      {"SELECT * FROM <TABLE> WHERE Design_File LIKE 'C:\\roads\\%'", true},
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(reportText::isReadOnlyQuery(c.sql), c.query) << c.sql;

@@ -66,7 +66,8 @@ inline bool equalNoCase(std::string_view a, std::string_view b) {
 // Whether a report query is one read-only statement, as the viewer and the exports need: SELECT
 // first, a ";" only at its end, no INTO (SELECT ... INTO makes a table), every quote closed. What
 // could make a server read the text otherwise is refused too: comments, "$" outside quotes
-// (dollar quoting) and a quote right after a letter (escape-string prefixes such as E'...').
+// (dollar quoting), a quote right after a letter (escape-string prefixes such as E'...') and a
+// backslash before a closing quote (servers that read backslash escapes).
 inline bool isReadOnlyQuery(std::string_view sql) {
   auto wordChar = [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -85,6 +86,8 @@ inline bool isReadOnlyQuery(std::string_view sql) {
       for (;; end += 2) {  // a doubled closing character stands for itself
         end = sql.find(close, end);
         if (end == std::string_view::npos) return false;
+        // A server that reads backslash escapes would take this quote as part of the text.
+        if (close == '\'' && sql[end - 1] == '\\') return false;
         if (end + 1 >= sql.size() || sql[end + 1] != close) break;
       }
       i = end + 1;
