@@ -1,7 +1,7 @@
 // The plug-in's command and hook tables: what the areas contribute adds up to the published
 // tables, real definitions replace the stubs, and the
-// key-in command table "QUORVEX" of Quorvex.rsc reaches every command with the words its name
-// implies.
+// key-in command table "QUORVEX" of Quorvex.rsc reaches every command with readable words, those
+// of a named handler the words its name implies.
 #include <gtest/gtest.h>
 
 #include <cstring>
