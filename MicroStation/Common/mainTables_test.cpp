@@ -1,13 +1,15 @@
 // The plug-in's command and hook tables: what the areas contribute adds up to the published
 // tables, real definitions replace the stubs, and the
-// key-in command table "QUORVEX" of Quorvex.rsc reaches every command with the words its name
-// implies.
+// key-in command table "QUORVEX" of Quorvex.rsc reaches every command with readable words, those
+// of a named handler the words its name implies.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Admin/adminDialog.h"
 #include "MicroStation/Admin/adminKeyins.h"
@@ -161,6 +163,26 @@ TEST_F(CommandTableResource, EveryCommandHasWordsAndNamedHandlersTheWordsOfTheir
     for (char& c : expected) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(words, expected);
   }
+}
+
+// A word that is only "N" and the command byte (N1D) is a placeholder nobody can read in help.
+void collectPlaceholderWords(std::vector<cmdTable::Node> const& level, std::string const& above,
+                             std::vector<std::string>& found) {
+  static const std::regex placeholder("N[0-9A-F]{2}");
+  for (cmdTable::Node const& node : level) {
+    const std::string path = above.empty() ? node.word : above + " " + node.word;
+    if (std::regex_match(node.word, placeholder)) found.push_back(path);
+    collectPlaceholderWords(node.children, path, found);
+  }
+}
+
+TEST_F(CommandTableResource, EveryWordOfTheShippedTableIsReadableNotAPlaceholder) {
+  std::vector<std::string> found;
+  collectPlaceholderWords(table.roots, "", found);
+  std::string listed;
+  for (std::string const& path : found) listed += "\n  " + path;
+  EXPECT_TRUE(found.empty()) << found.size() << " placeholder words:" << listed;
+  EXPECT_EQ(cmdTable::check(table), "");
 }
 
 TEST_F(CommandTableResource, APublishedTableRunsTheHandlerOfATypedKeyinWithItsRest) {

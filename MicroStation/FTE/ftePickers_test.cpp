@@ -72,11 +72,11 @@ class Pickers : public fteTest::EditBuffer {
 
 TEST_F(Pickers, TagSetsAreChosenFromTheModel) {
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  keyinHost_run(u"QUORVEX EDIT N21");  // a design without tag sets
+  keyinHost_run(u"QUORVEX EDIT PICKTAGSETS");  // a design without tag sets
   EXPECT_EQ(box(0), rt::toUtf8(fteText::kNoTagSets));
   useTagDesign();
   script("dialog 59003\nselect lBox 59800 1\npress pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N21");
+  keyinHost_run(u"QUORVEX EDIT PICKTAGSETS");
   EXPECT_STREQ(o().symbology.tagSetNames, "Valve");
   EXPECT_STREQ(kerb()->options.symbology.tagSetNames, "Valve") << "committed";
 }
@@ -87,18 +87,18 @@ TEST_F(Pickers, AllowedTagsOfASetTheModelLacksWriteNothing) {
   std::strcpy(o().symbology.tagSetNames, "Pipe,Culvert,Drain");
   std::strcpy(o().symbology.tagNames, "unchanged");
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  keyinHost_run(u"QUORVEX EDIT N20");
+  keyinHost_run(u"QUORVEX EDIT ALLOWEDTAGS");
   EXPECT_NE(box(0).find("could not be found:\n\nCulvert\nDrain\n"), std::string::npos) << box(0);
   EXPECT_STREQ(o().symbology.tagNames, "unchanged");
   // With every set known the chosen rows become "set,tag" pairs.
   std::strcpy(o().symbology.tagSetNames, "Pipe,Valve");
   script("dialog 59003\nselect lBox 59800 1,2\npress pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N20");
+  keyinHost_run(u"QUORVEX EDIT ALLOWEDTAGS");
   EXPECT_STREQ(o().symbology.tagNames, "Pipe,Depth,Valve,Kind");
   // No allowed sets at all.
   o().switches.tagSetsOn = 0;
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  keyinHost_run(u"QUORVEX EDIT N20");
+  keyinHost_run(u"QUORVEX EDIT ALLOWEDTAGS");
   EXPECT_EQ(box(dlgHost_shownCount() - 1), rt::toUtf8(fteText::kNoAllowedTagSets));
 }
 
@@ -118,7 +118,7 @@ TEST_F(Pickers, TagValuesOverTheLimitAreWarnedOfAndCutAtARowsEnd) {
   steps += "press pBtn 60000\n";
   script(steps.c_str());
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  keyinHost_run(u"QUORVEX EDIT N25");
+  keyinHost_run(u"QUORVEX EDIT TAGVALUES");
   ASSERT_EQ(dlgHost_shownCount(), 1);
   EXPECT_NE(box(0).find("maximum limit of 512 characters"), std::string::npos) << box(0);
   const std::string values = o().symbology.tagValues;
@@ -143,7 +143,7 @@ TEST_F(Pickers, TagValueCellsAreEditedByTheirTypeValueAndDisplayEditors) {
          "edit lBox 59800 2 2 \"Text\"\n"
          "edit lBox 59800 2 4 \"Off\"\n"
          "press pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N25");
+  keyinHost_run(u"QUORVEX EDIT TAGVALUES");
   const std::string values = o().symbology.tagValues;
   EXPECT_NE(values.find("3-5,9"), std::string::npos) << values;
   EXPECT_NE(values.find("9,5,3"), std::string::npos) << "text as typed: " << values;
@@ -158,7 +158,7 @@ TEST_F(Pickers, ItemTypePropertiesEditedInTheListBecomeTheSelectionText) {
   }
   // Rows in name order: Assets, Pump, Power, Tag.
   script("dialog 59007\nedit lBox 59800 2 1 \"1\"\nedit lBox 59800 2 3 \"5*\"\npress pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N2D N02");
+  keyinHost_run(u"QUORVEX EDIT ITEMTYPES PROPERTIES");
   const std::string items = o().symbology.itemTypes;
   EXPECT_NE(items.find("Assets.Pump.Power"), std::string::npos) << items;
   EXPECT_NE(items.find("5*"), std::string::npos) << items;
@@ -215,10 +215,10 @@ TEST_F(Pickers, ItemTypeRowsNestTheirPropertiesUnderTheirType) {
 
 TEST_F(Pickers, TextStylesNeedAnOptionDialogAndTheRightToEdit) {
   mdlDialog_closeDialog(options);
-  keyinHost_run(u"QUORVEX EDIT N15");  // no option dialog: no picker (nothing scripted is taken)
+  keyinHost_run(u"QUORVEX EDIT PICKTEXTSTYLES");  // no option dialog: no picker (nothing scripted is taken)
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
   gSettings.currentUser.ulPrivileges = 0;
-  keyinHost_run(u"QUORVEX EDIT N21");
+  keyinHost_run(u"QUORVEX EDIT PICKTAGSETS");
   EXPECT_EQ(dlgHost_shownCount(), 0) << "without the right to edit nothing opens";
 }
 

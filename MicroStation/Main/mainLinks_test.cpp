@@ -136,7 +136,7 @@ TEST_F(LoadedPlugIn, TheDraftKeyinOpensTheDraftingMenuAndItsSaveAsksAfterATableI
   std::ofstream(dir_.file("blocker")) << "";
   const std::string env = "MS_MDLAPPS='" QV_SHIPPED_PLUGIN "' QUORVEX_CACHE_DIR='" + dir_.file("blocker/cache") + "'";
   const std::string out = dgnhost(env, "console '" + dir_.file("site.dgn") + "'",
-                                  {"quorvex ftm open Demo", "quorvex draft", "dialog list", "quorvex draftoptions n0b",
+                                  {"quorvex ftm open Demo", "quorvex draft", "dialog list", "quorvex draftoptions savetables",
                                    "exit"});
   EXPECT_NE(out.find("dialog " + std::to_string(DRAFTMENU_FIRST_ID) + " "), std::string::npos) << out;
   std::u16string asked = draftText::kSaveTableFailed;
@@ -162,7 +162,7 @@ TEST_F(LoadedPlugIn, TheDraftingMenusSaveRewritesTheLoadedTablesCacheFile) {
     bool rewritten;
   } cases[] = {
       {{"quorvex ftm open Demo", "quorvex draft", "exit"}, false},
-      {{"quorvex ftm open Demo", "quorvex draft", "quorvex draftoptions n0b", "exit"}, true},
+      {{"quorvex ftm open Demo", "quorvex draft", "quorvex draftoptions savetables", "exit"}, true},
   };
   for (const Case& c : cases) {
     fs::last_write_time(cache, old);

@@ -352,9 +352,9 @@ TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
 }
 
 TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
-  // QUORVEX EDIT N24 (03 10 24, the VBA project picker) runs its handler: nobody is logged in to
+  // QUORVEX EDIT PICKVBAPROJECT (03 10 24, the VBA project picker) runs its handler: nobody is logged in to
   // edit, so it asks nothing, and no key-in lands on a stub.
-  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex edit n24 today\n";
+  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex edit pickvbaproject today\n";
   std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" + dir.file("server/") +
                     "' QUORVEX_CLIENT_BIN_PATH='" + dir.file("client/bin/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" + dir.file("appdata") +
                     "' _QUORVEX_LOG_FILE_DEBUGLEVEL=1 QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' ";
