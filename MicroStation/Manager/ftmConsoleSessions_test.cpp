@@ -84,7 +84,7 @@ class ManagerConsole : public ::testing::Test {
   int sessions = 0;
 };
 
-// The answers of one opening of the manager for editing ("quorvex ftm n03", the editor's key-in):
+// The answers of one opening of the manager for editing ("quorvex ftm editor", the editor's key-in):
 // the steps on dialog 22 (and on the boxes its commands open), then Cancel, which leaves the
 // editor closed.
 std::vector<std::string> onTheManager(std::vector<std::string> const& steps) {
@@ -92,7 +92,7 @@ std::vector<std::string> onTheManager(std::vector<std::string> const& steps) {
   for (std::string const& s : steps) lines.push_back("dialog queue " + s);
   lines.push_back("dialog queue dialog 22");
   lines.push_back("dialog queue press pBtn -4");
-  lines.push_back("quorvex ftm n03");
+  lines.push_back("quorvex ftm editor");
   return lines;
 }
 
