@@ -4,7 +4,7 @@
 // table of the QUORVEX task -> the handler. One test case per item, read from the shipped
 // Quorvex.rsc, each in its own process: a dgnhost console session (the host's own session code,
 // in this process) with the shipped libQuorvex.so alone, logged in to the sample standard at
-// start-up, with a sample drawing open.
+// start-up, with a sample drawing and the standard's dictionary open.
 //
 // Each item is pressed as the resource defines it, without its hook and access string, in a
 // dialog of its own opened by the plug-in's task: so the walk reaches items of dialogs a session
@@ -182,6 +182,8 @@ int pressItem(dgnhostCli::Session const&, std::ostream&) {
     return 0;
   }
   readRow(c.command, o);
+  // The drafter opens the standard's dictionary, as the demo's start-up job does.
+  keyinHost_run(u"quorvex ftm open Demo");
   Utf8CP error = nullptr;
   if (dialogMgr_registerDefinition(kProbeDialog, probeDefinition(c).c_str(), &error) != 0) {
     o.why = std::string("the item does not read: ") + (error ? error : "");
