@@ -50,15 +50,19 @@ void reportLine(CharCP line) {
 
 // The session's end: applications still loaded are unloaded as the host exits.
 // The session's applications; while they run, the commands of push buttons and menu entries go
-// to the command queue (for the task owning the dialog), as the host's own dialogs send them.
+// to the command queue (for the task owning the dialog), as the host's own dialogs send them,
+// and a modal dialog's steps are followed by a run of the queue, as the host's input loop goes
+// on while the dialog waits: what its buttons queue runs while it is open.
 struct Applications {
   Applications() : errorsBefore(appHost_errorCount()) {
     dialogMgr_setCommandSink([](UInt64 command, int fromKeyin, void*) {
       mdlDialog_cmdNumberQueue(0, command, nullptr, fromKeyin);
     }, nullptr);
+    dialogMgr_setModalStepHook([](void*) { keyinHost_processQueue(); }, nullptr);
   }
   ~Applications() {
     appHost_unloadAll(SYSTEM_TERMINATED_EXIT);
+    dialogMgr_setModalStepHook(nullptr, nullptr);
     dialogMgr_setCommandSink(nullptr, nullptr);
   }
   bool reportedErrors() const { return appHost_errorCount() > errorsBefore; }

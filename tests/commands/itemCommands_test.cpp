@@ -37,6 +37,7 @@
 #include "host/system/HostTasks.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "sampleWorkstation.h"
 
 namespace {
 
@@ -220,35 +221,9 @@ class ItemCommand : public ::testing::TestWithParam<CommandItem> {
     mdlSystem_defineCfgVar(name, rt::fromUtf8(value).c_str(), ConfigurationVariableLevel::User);
   }
 
-  // The sample standard's server, disciplines and drawing copied into the test's folder (the
-  // handlers may write there), and the configuration of a drafter's workstation that logs in to
-  // the standard "Demo", discipline "Roads", at start-up.
   void SetUp() override {
-    const fs::path samples = QV_SAMPLES_DIR;
-    for (char const* d : {"client/bin", "appdata", "logs", "temp", "reports"}) fs::create_directories(dir_.file(d));
-    fs::copy(samples / "server", dir_.file("server"), fs::copy_options::recursive);
-    fs::copy(samples / "Disciplines", dir_.file("Disciplines"), fs::copy_options::recursive);
-    fs::copy(samples / "Standards", dir_.file("Standards"), fs::copy_options::recursive);
-    fs::copy_file(samples / "drawings" / "site-faults-a.dgn", dir_.file("site.dgn"));
-    fs::create_directories(dir_.file("server/Config"));
-    std::ofstream(dir_.file("server/Config/Global Configuration.cfg")) << "";
+    for (auto const& [name, value] : sampleWorkstation::make(dir_)) define(rt::fromUtf8(name).c_str(), value);
     define(u"MS_MDLAPPS", QV_PLUGIN_LIBRARY);
-    define(u"QUORVEX_CLIENT_DIR", dir_.file("client/"));
-    define(u"QUORVEX_CLIENT_BIN_PATH", dir_.file("client/bin/"));
-    define(u"QUORVEX_SERVER_DIR", dir_.file("server/"));
-    define(u"QUORVEX_STANDARDS_DIR", dir_.file("Standards"));
-    define(u"_QUORVEX_DISCIPLINES_DIR", dir_.file("Disciplines"));
-    define(u"QUORVEX_LOCK_STANDARD_NAME", "Demo");
-    define(u"QUORVEX_LOCK_DISCIPLINE_NAME", "Roads");
-    define(u"_QUORVEX_USERS_ALLOW_GROUPS", "1");
-    define(u"_QUORVEX_USERS_CURRENT_GROUP", "Drafters");
-    define(u"_QUORVEX_AUTOLOGIN_DEFAULTVALUE", "1");
-    define(u"_QUORVEX_DRAWINGSCALE_ALLOW_NONE", "1");
-    define(u"_QUORVEX_REPORT_DISCIPLINES_DIR", dir_.file("reports"));
-    define(u"APPDATA", dir_.file("appdata"));
-    define(u"TEMP", dir_.file("temp"));
-    define(u"QUORVEX_LOG_FILE_DIR", dir_.file("logs"));
-    define(u"_QUORVEX_LOG_FILE_DEBUGLEVEL", "1");
   }
 
   // The console session with its input at its end at once: the start-up, its queued log-in,
@@ -278,7 +253,7 @@ TEST_P(ItemCommand, ReachesItsHandler) {
   Outcome const& o = gOutcome;
   ASSERT_TRUE(o.ran) << "the session did not start:\n" << output;
   ASSERT_EQ(o.why, "") << output;
-  EXPECT_NE(output.find("logged into discipline: 'Roads'"), std::string::npos) << "not logged in to the sample standard\n" << output;
+  EXPECT_NE(output.find(sampleWorkstation::kLoggedIn), std::string::npos) << "not logged in to the sample standard\n" << output;
   if (kPending.count(c.command)) GTEST_SKIP() << "pending: its handler is another piece of work's";
   ASSERT_TRUE(o.queued) << "the press queued nothing\n" << output;
   EXPECT_EQ(o.keyinOutcome, KEYIN_Done) << o.message;
