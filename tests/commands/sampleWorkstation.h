@@ -1,7 +1,7 @@
 // A drafter's workstation on the sample standard, for sessions of the shipped plug-in: the
-// sample server, standards, disciplines and a drawing copied into a test's folder (the plug-in
-// may write there), and the configuration that logs in to the standard "Demo", discipline
-// "Roads", as the group "Drafters" at start-up.
+// sample server's users file, the standards, disciplines and a drawing copied into a test's
+// folder (the plug-in may write there), and the configuration that logs in to the standard
+// "Demo", discipline "Roads", as the group "Drafters" at start-up.
 #pragma once
 
 #include <filesystem>
@@ -22,7 +22,10 @@ inline Settings make(rt::testing::TempDir const& dir) {
   namespace fs = std::filesystem;
   const fs::path samples = QV_SAMPLES_DIR;
   for (char const* d : {"client/bin", "appdata", "logs", "temp", "reports"}) fs::create_directories(dir.file(d));
-  fs::copy(samples / "server", dir.file("server"), fs::copy_options::recursive);
+  // The users file only: the sample server's bin folder holds the Preferences program, which
+  // the administration commands would start and leave waiting for its user.
+  fs::create_directories(dir.file("server"));
+  fs::copy(samples / "server" / "Users", dir.file("server/Users"), fs::copy_options::recursive);
   fs::copy(samples / "Disciplines", dir.file("Disciplines"), fs::copy_options::recursive);
   fs::copy(samples / "Standards", dir.file("Standards"), fs::copy_options::recursive);
   fs::copy_file(samples / "drawings" / "site-faults-a.dgn", dir.file("site.dgn"));
