@@ -49,8 +49,7 @@ struct State {
   std::vector<std::unique_ptr<Dialog>> open;
   DialogMgrCommandSink sink = nullptr;
   void* sinkData = nullptr;
-  DialogMgrModalStepHook modalStep = nullptr;
-  void* modalStepData = nullptr;
+  DialogMgrModalIdle modalIdle = nullptr;
   std::unique_ptr<Dialog> commandWindow;   // holds the command window's menu bar
   std::vector<std::unique_ptr<Dialog>> closed;   // closed modeless dialogs, freed between hooks
   int depth = 0;                                 // hooks running
@@ -656,7 +655,7 @@ int mdlDialog_openModal(int* lastAction, void*, int dialogId) {
         d->lastAction = d->defaultAction;
         break;
       }
-      if (!d->closed && !d->queueClosed && state().modalStep) state().modalStep(state().modalStepData);
+      if (state().modalIdle && !d->closed && !d->queueClosed) state().modalIdle();
     }
     if (!d->closed) closeDialog(*d);
     keep.reset(d);
@@ -1046,15 +1045,13 @@ DialogItem* mdlDialog_menuBarGetCmdWinP(void) {
 
 // ---- the command sink and the reset ----
 
+void dialogMgr_setModalIdleFunction(DialogMgrModalIdle fn) { state().modalIdle = fn; }
+
 void dialogMgr_setCommandSink(DialogMgrCommandSink sink, void* userData) {
   state().sink = sink;
   state().sinkData = userData;
 }
 
-void dialogMgr_setModalStepHook(DialogMgrModalStepHook hook, void* userData) {
-  state().modalStep = hook;
-  state().modalStepData = userData;
-}
 
 void dialogMgr_reset(void) {
   resetManager();

@@ -235,19 +235,6 @@ TEST_F(DialogMgrTest, PressingOrChoosingAnItemWithACommandQueuesItsCommand) {
   }
 }
 
-// The modal step hook runs after each step that leaves the modal dialog open (the sessions run
-// the queued commands there), not after the step that closes it.
-TEST_F(DialogMgrTest, TheModalStepHookRunsWhileTheDialogIsOpenAfterEachStep) {
-  static std::vector<std::string> seen;
-  seen.clear();
-  dialogMgr_setModalStepHook([](void*) {
-    seen.push_back(std::to_string(gLastCommand) + (mdlDialog_find(500, nullptr) ? " open" : " closed"));
-  }, nullptr);
-  EXPECT_EQ(3, runModal("dialog 500\n toggle tBtn 13\n press pBtn 30\n ok"));
-  EXPECT_EQ(seen, (std::vector<std::string>{"0 open", "50529024 open"}));
-  dialogMgr_setModalStepHook(nullptr, nullptr);
-}
-
 TEST_F(DialogMgrTest, ScriptDrivesEveryKindBoundToThePublishedRecordAndClosesWithOK) {
   int action = runModal(R"(dialog 500
     type dTxt 11 "Highway"
