@@ -44,11 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Commands whose handler another piece of work still builds: each line names the work. The
-// integrator removes a line when that work lands.
-const std::set<uint64_t> kPending = {
-};
-
 // One command-bearing item of a shipped dialog.
 struct CommandItem {
   std::string name;     // the test case's name: resource, JSON path, type and id
@@ -254,7 +249,6 @@ TEST_P(ItemCommand, ReachesItsHandler) {
   ASSERT_TRUE(o.ran) << "the session did not start:\n" << output;
   ASSERT_EQ(o.why, "") << output;
   EXPECT_NE(output.find(sampleWorkstation::kLoggedIn), std::string::npos) << "not logged in to the sample standard\n" << output;
-  if (kPending.count(c.command)) GTEST_SKIP() << "pending: its handler is another piece of work's";
   ASSERT_TRUE(o.queued) << "the press queued nothing\n" << output;
   EXPECT_EQ(o.keyinOutcome, KEYIN_Done) << o.message;
   EXPECT_NE(o.rowHandler, "") << "no row of the command table has the number";
