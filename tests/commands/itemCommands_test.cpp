@@ -224,6 +224,10 @@ class ItemCommand : public ::testing::TestWithParam<CommandItem> {
   // The console session with its input at its end at once: the start-up, its queued log-in,
   // then the press (a session hook), then the session's end.
   std::string session(CommandItem const& item) {
+    // The plug-in stays mapped after the session unloads it, as in a host process that ends:
+    // what its globals still hold at the end is then reachable, not a leak of an unmapped library.
+    static void* const kept = dlopen(QV_PLUGIN_LIBRARY, RTLD_NOW | RTLD_NODELETE);
+    (void)kept;
     gItem = &item;
     gOutcome = Outcome{};
     static bool added = false;
