@@ -157,6 +157,11 @@ endfunction()
 #     Compiles resource sources (host/resource/README.md) into a resource file with the qvrsc
 #     program before <target> builds. OUTPUT is relative to the current binary folder unless
 #     absolute. A source that does not compile fails the build with "<file>:<line>: error: ...".
+#     The plug-in's sources (base/, QVLIB/, MicroStation/) write every item command as the
+#     product's 32-bit command number, which qvrsc widens to the host's 64-bit one
+#     (--upper-commands, as MicroStation/Common/mainCommandNumber.h does); any other form fails
+#     the build. Other sources (the host's tests and applications) write the host's number.
+#     A resource file is built from the plug-in's sources or from others, never from both.
 function(qv_add_resources target)
   cmake_parse_arguments(R "" "OUTPUT" "SOURCES" ${ARGN})
   if(NOT R_OUTPUT OR NOT R_SOURCES)
@@ -167,14 +172,27 @@ function(qv_add_resources target)
     set(_out ${CMAKE_CURRENT_BINARY_DIR}/${_out})
   endif()
   set(_sources)
+  set(_plugin)
+  set(_other)
   foreach(_src ${R_SOURCES})
     get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND _sources ${_abs})
+    if(_abs MATCHES "^${CMAKE_SOURCE_DIR}/(base|QVLIB|MicroStation)/")
+      list(APPEND _plugin ${_abs})
+    else()
+      list(APPEND _other ${_abs})
+    endif()
   endforeach()
+  set(_options)
+  if(_plugin AND _other)
+    message(FATAL_ERROR "qv_add_resources(${target}): the plug-in's sources ${_plugin} and others ${_other} in one file")
+  elseif(_plugin)
+    set(_options --upper-commands)
+  endif()
   get_filename_component(_name ${_out} NAME)
   # The compiler may be a sanitizer build: leak reports must not fail the build step.
   add_custom_command(OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:qvrsc> -o ${_out} ${_sources}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:qvrsc> ${_options} -o ${_out} ${_sources}
     DEPENDS qvrsc ${_sources}
     COMMENT "Compiling resources ${_name}"
     VERBATIM)
