@@ -19,6 +19,7 @@
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainLeastForms.h"
+#include "MicroStation/Main/mainLinksWeak.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Common/mainTables.h"
@@ -495,6 +496,7 @@ QV_EXPORT int main_checkOtherEditions(void) {
 QV_EXPORT void MdlMain(int argc, WCharCP argv[]) {
   rt::guarded([&] {
     unsigned counter = 1;
+    mainLinksWeak_handOver();
     comLog_begin(mainTexts::kStartupLog, 1);
     rt_initLocale();
     WCharCP loadPath = argc > 0 && argv && argv[0] ? argv[0] : u"";

@@ -1,6 +1,6 @@
 // reportKeyinsList: the report key-ins that build the design-file list from the user's choices
 // (levels of the selected rows, chosen design files, the active model) and open the report's
-// other dialogs, and the least form of watermark verification (see reportKeyins.h).
+// other dialogs, and the watermark verification key-in (see reportKeyins.h).
 #include <algorithm>
 #include <cstring>
 #include <string>

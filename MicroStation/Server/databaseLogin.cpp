@@ -10,7 +10,6 @@
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverText.h"
-#include "MicroStation/Tools/tools.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
 #include "MicroStation/Users/usersRemember.h"
@@ -95,6 +94,15 @@ void failed(bool remembered) {
   errorMsg_logInfoV(serverMessages::kAutoLoginRevise, missing.c_str(), productTexts::kProductName);
 }
 
+// The frame's batch run of a report job, handed over when the plug-in starts.
+DatabaseLoginJobRunner gReportJobRunner = nullptr;
+
+int runReportJob(WCharCP job) {
+  if (gReportJobRunner) return gReportJobRunner(job);
+  logLine(serverMessages::kBatchReportNotBuilt, job);
+  return kError;
+}
+
 // Batch mode after the log-in: the start-up job, by its extension (case-sensitive).
 void runStartupJob() {
   const std::u16string job = wide(gSettings.runtime.cStartupJobA);
@@ -106,7 +114,7 @@ void runStartupJob() {
   const size_t dot = job.find_last_of(u'.');
   const std::u16string extension = dot == std::u16string::npos ? u"" : job.substr(dot + 1);
   if (extension == u"repjob") {
-    batch_runCertifyOrReport(job.c_str());
+    runReportJob(job.c_str());
   } else if (extension == u"cmd" || extension == u"keyin") {
     logLine(serverMessages::kBatchKeyinFile, job.c_str());
     // Quoted, so a path with blanks stays one token.
@@ -152,6 +160,8 @@ QV_EXPORT void cmd_quorvex_database_autologin(WCharCP unparsed) {
     runStartupJob();
   });
 }
+
+QV_EXPORT void databaseLogin_setReportJobRunner(DatabaseLoginJobRunner run) { gReportJobRunner = run; }
 
 QV_EXPORT int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName) {
   if (!list || !searchPath) return kError;
