@@ -259,6 +259,7 @@ TEST_F(ConsoleSessions, TheAdministrationDialogCountsNewMessagesUntilOneIsRead) 
 TEST_F(ConsoleSessions, TheReviewAsksForTheLogInFirst) {
   std::vector<std::string> lines = {"quorvex tools n1b n04"};
   for (const std::string& l : logIn("alice", "Alice-pass1")) lines.push_back(l);
+  lines.push_back("o");  // the box that says there is nothing to review
   const std::string out = console("review", lines);
   const size_t connected = out.find("Alice Archer connected to database: 'Roads'");
   ASSERT_NE(connected, std::string::npos) << out;
