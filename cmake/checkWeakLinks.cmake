@@ -7,7 +7,8 @@
 #     above its own is refused;
 #   - a weak reference must find its strong definition in its own group or below (else it is a
 #     call of nothing);
-#   - a weak definition with no strong one at or below (a least form) is refused.
+#   - a weak definition with no strong one at or below (a least form) is refused, unless it is an
+#     inline function (vague linkage: a COMDAT group of its own name).
 # The stubs of the command-table rows are left alone: QV_CONTRIBUTE_TABLE_ROWS puts each in a
 # section of its own (".text.qvTableStub.<handler>", MicroStation/Common/mainTables.h), and the
 # host's dispatch calls a row's handler wherever the handler lives.
@@ -167,7 +168,12 @@ foreach(row IN LISTS weak_rows)
     if(type MATCHES "[wv]")
       list(APPEND failures "${object} (group ${group}): ${what}, which nothing at or below it defines")
     else()
-      list(APPEND failures "${object} (group ${group}): ${what} outside the command-table rows (a least form)")
+      # An inline C function of a header is weak too, in a COMDAT group of its own name.
+      execute_process(COMMAND readelf -gW ${object} OUTPUT_VARIABLE comdat)
+      string(FIND "${comdat}" "[${symbol}]" inline)
+      if(inline EQUAL -1)
+        list(APPEND failures "${object} (group ${group}): ${what} outside the command-table rows (a least form)")
+      endif()
     endif()
   endif()
 endforeach()
