@@ -29,7 +29,9 @@
 # nlbase_layercheck and QVLIB_layercheck link a layer with only the layers below it the same way,
 # so a call into a layer above is an undefined reference at build time. (Checks run where the
 # sanitizer runtimes resolve at link time: GCC, or clang without sanitizers; QV_LINK_CHECKS.)
-# tests/layers/ shows both refusals as the CTest test layers.refuse_upward.
+# An undefined weak reference passes --no-undefined, so MicroStation_weakcheck (qv_weak_check)
+# refuses, from the groups' symbol tables, a weak link whose strong definition lives in a group
+# above. tests/layers/ shows the refusals as the CTest test layers.refuse_upward.
 #
 #   qv_add_test(<family>_tests SOURCES a_test.cpp ... [LIBS lib ...])
 #     One test executable per module family; every test case runs in its own process under
