@@ -9,9 +9,9 @@
 #     call of nothing);
 #   - a weak definition with no strong one at or below (a least form) is refused, unless it is an
 #     inline function (vague linkage: a COMDAT group of its own name).
-# The stubs of the command-table rows are left alone: QV_CONTRIBUTE_TABLE_ROWS puts each in a
-# section of its own (".text.qvTableStub.<handler>", MicroStation/Common/mainTables.h), and the
-# host's dispatch calls a row's handler wherever the handler lives.
+# The stubs of the command-table rows are left alone: QV_CONTRIBUTE_TABLE_ROWS gives each a
+# file-local alias qvTableStub_<handler> (MicroStation/Common/mainTables.h), and the host's
+# dispatch calls a row's handler wherever the handler lives.
 # C++ names (the vague linkage of inline functions and templates) and reserved names ("_...") are
 # not links between areas and are left alone. With SOURCES the plug-in's sources are searched as
 # well: a weak attribute or pragma outside the command-table macro is refused, C++ included.
@@ -21,19 +21,6 @@
 #   GROUPS bottom up; each <list> a file naming one object per line. LIBS: shared libraries
 #   below every group (their dynamic symbols count as defined below).
 cmake_policy(SET CMP0057 NEW)
-
-# Pending: least forms whose replacement is under way (the files' weak attributes, the symbols the
-# objects check refuses today); each entry goes once its file has none.
-set(pending_files
-  MicroStation/Draft/draftDialog.cpp
-  MicroStation/Draft/draftByRanges.cpp
-  MicroStation/Main/mainLeastForms.cpp)
-set(pending_symbols
-  draftDialog_get draftDialog_getIndex draftDialog_getSettings draftDialog_close draftDialog_process
-  draftDialog_refreshListBoxCallback draftDialog_refreshListBox draftDialog_updateListBoxItems
-  draftDialog_isFeatureHidden draftDialog_usesAlternateMenuType draftDialog_getCurrentIndex
-  draftDialog_setCurrentIndex draftDialog_setDialog draftByRangesHooks_filterV8SymbologyPickers
-  report_isOpeningDesignFiles)
 
 set(failures)
 
@@ -113,15 +100,16 @@ foreach(group IN LISTS groups)
   math(EXPR index "${index} + 1")
 endforeach()
 
-# The command-table stubs of an object: the weak definitions in a section named after them.
+# The command-table stubs of an object: QV_CONTRIBUTE_TABLE_ROWS gives each a file-local alias
+# qvTableStub_<name> at the stub's code.
 function(table_stubs object out)
   if(NOT DEFINED "stubs_${object}")
-    execute_process(COMMAND objdump -t ${object} OUTPUT_VARIABLE table RESULT_VARIABLE rc)
+    execute_process(COMMAND nm -C ${object} OUTPUT_VARIABLE table RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
-      message(FATAL_ERROR "objdump -t failed on ${object}")
+      message(FATAL_ERROR "nm failed on ${object}")
     endif()
-    string(REGEX MATCHALL "[ \t]\\.text\\.qvTableStub\\.${cname}[ \t]" found "${table}")
-    list(TRANSFORM found REPLACE "^[ \t]\\.text\\.qvTableStub\\.(${cname})[ \t]$" "\\1")
+    string(REGEX MATCHALL " qvTableStub_${cname}\\(" found "${table}")
+    list(TRANSFORM found REPLACE "^ qvTableStub_(${cname})\\($" "\\1")
     set("stubs_${object}" "${found}" PARENT_SCOPE)
     set(${out} "${found}" PARENT_SCOPE)
   else()
@@ -136,9 +124,6 @@ foreach(row IN LISTS weak_rows)
   list(GET f 2 symbol)
   list(GET f 3 type)
   list(GET names ${at} group)
-  if(symbol IN_LIST pending_symbols)
-    continue()
-  endif()
   # A command-table row's stub: the host's dispatch calls the row's handler, wherever it lives.
   if(type MATCHES "[WV]")
     table_stubs(${object} stubs)
@@ -182,8 +167,7 @@ endforeach()
 if(SOURCES)
   file(GLOB_RECURSE sources RELATIVE ${SOURCES} ${SOURCES}/MicroStation/*.cpp ${SOURCES}/MicroStation/*.h)
   foreach(source IN LISTS sources)
-    if(source STREQUAL "MicroStation/Common/mainTables.h" OR source IN_LIST pending_files OR
-       source MATCHES "(_test\\.cpp|/fuzz_[^/]*)$")
+    if(source STREQUAL "MicroStation/Common/mainTables.h" OR source MATCHES "(_test\\.cpp|/fuzz_[^/]*)$")
       continue()
     endif()
     file(STRINGS ${SOURCES}/${source} lines REGEX "__attribute__ *\\(\\([^)]*weak|gnu::weak|__weak__|#[ \t]*pragma[ \t]+weak")

@@ -141,13 +141,16 @@ TEST(DictasheetProgram, failuresAndTheirStatuses) {
   }
 }
 
-TEST(DictasheetProgram, fewerThanTwoArgumentsDoNothing) {
+// A command line without both arguments writes nothing and fails with the usage status (its usage
+// line goes to standard error; tests/programs checks that), so a missing argument never passes for
+// a page written.
+TEST(DictasheetProgram, fewerThanTwoArgumentsWriteNothingAndFail) {
   rt::testing::TempDir dir;
   rt::testing::writeBytes(dir / "c.txt", kHead + "out=" + dir.file("page.html") + "\n");
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{dir.file("c.txt")}}) {
     const ProgramRun r = runProgram(arguments);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.output, "");
     EXPECT_FALSE(fs::exists(dir / "page.html"));
   }

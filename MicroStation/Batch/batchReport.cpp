@@ -735,8 +735,3 @@ QV_EXPORT int batch_runCertifyOrReport(WCharCP jobContext) {
 }
 
 }  // extern "C"
-
-// The report key-in runs the batch run over the listed design files.
-namespace {
-const bool gGeneratorHandedDown = (reportKeyins_setGenerator(&batch_report_generate), true);
-}  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "MicroStation/Common/handOver.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
@@ -78,7 +79,10 @@ QV_EXPORT void login_setLoggedIn(bool database, bool discipline) {
 
 QV_EXPORT void login_clearLoggedIn(void) { login_setLoggedIn(false, false); }
 
-QV_EXPORT void login_setConnect(LoginConnect connect) { gConnect = connect; }
+QV_EXPORT void login_setConnect(LoginConnect connect) {
+  handOver_record(__func__);
+  gConnect = connect;
+}
 
 QV_EXPORT int login_connect(void) {
   if (loginDialog_loggedIn()) return 0;

@@ -4,6 +4,7 @@
 // points, the predefined text's return function and the chain state. Text placements keep theirs
 // in the DraftTextSettings element of the settings, so the tool settings window shows it.
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Draft/draftMenu.h"
 
 #include <algorithm>
@@ -368,7 +369,10 @@ void selectTexts(bool plain) {
 
 extern "C" {
 
-QV_EXPORT void draftCmd_setMenuLink(DraftMenuLink const* link) { gMenu = link ? *link : DraftMenuLink{}; }
+QV_EXPORT void draftCmd_setMenuLink(DraftMenuLink const* link) {
+  handOver_record(__func__);
+  gMenu = link ? *link : DraftMenuLink{};
+}
 
 QV_EXPORT int draftCmd_buildCellAtPoint(MSElementDescrH out, WCharCP cellName, DPoint3d const* origin, void const*, int,
                               bool quiet) {

@@ -158,6 +158,7 @@ inline constexpr WChar kToolsUndock[] = u"~Undock";
 inline constexpr WChar kToolsNetDockable[] = u".NET ~Dockable";
 inline constexpr WChar kToolsTabs[] = u"T~abs";
 inline constexpr WChar kToolsTree[] = u"T~ree";
+inline constexpr WChar kToolsDockingPrompt[] = u"Docking ~Prompt";
 inline constexpr WChar kToolsTearOffGroup[] = u"Tear ~Off Group";
 inline constexpr WChar kToolsShowGroup[] = u"~Show Group";
 inline constexpr WChar kToolsShowFeature[] = u"~Show Feature";

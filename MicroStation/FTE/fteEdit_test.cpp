@@ -27,6 +27,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/output/MessageCenter.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "qvList/qvList.h"
@@ -243,6 +244,21 @@ TEST_F(Edit, AddPutsAFeatureAfterTheSelectedOneAndAGroupInsideASelectedGroup) {
   EXPECT_TRUE(feature_isGroup(rec("G")->firstChild));
   EXPECT_TRUE(rec("G")->flags & FEATURE_FLAG_Open);
   EXPECT_TRUE(entry(0)->modifiedMark);
+}
+
+// Without the editor open the tree commands change nothing and say why.
+TEST_F(Edit, TreeCommandsWithTheEditorClosedSayItIsNotOpen) {
+  load("T\n  G/\n  a\n", {"a"});
+  mdlDialog_closeDialog(fteDialog_getDBP());
+  ASSERT_EQ(fteDialog_getDBP(), nullptr);
+  for (const char16_t* keyin : {u"QUORVEX EDIT ADDFEATURE", u"QUORVEX EDIT ADDGROUP", u"QUORVEX EDIT DELETE",
+                                u"QUORVEX EDIT CUT", u"QUORVEX EDIT COPY", u"QUORVEX EDIT PASTE", u"QUORVEX EDIT UP"}) {
+    SCOPED_TRACE(rt::toUtf8(keyin));
+    mdlOutput_error(u"");
+    keyinHost_run(keyin);
+    EXPECT_EQ(std::u16string(outputHost_getField(MSG_FIELD_Error)), fteEditText::kEditorNotOpen);
+    EXPECT_EQ(featureTest::text(tree()), "T\n  G/\n  a\n");
+  }
 }
 
 TEST_F(Edit, UndoAllRestoresTheBackupTreeUnlessCancelled) {

@@ -1,14 +1,16 @@
 // Edit-buffer pickers: lists cut at their last separator, the tag-set and allowed-tag pickers
 // (no sets, a set the model lacks, the chosen pairs), tag values over the limit warned of with 512
 // and cut at a row's end, the text-style picker's choice committed, pickers refused without
-// the right to edit, the Item Type Properties rows, and the cell library handed to an open
-// cell-scale dialog.
+// the right to edit, the Item Type Properties rows, the cell library handed to an open
+// cell-scale dialog, and the VBA project named by its shortest form.
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/FTE/ftePickers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "MicroStation/FTE/fteEditBufferTest.h"
@@ -17,10 +19,12 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvItemType/qvItemType.h"
 #include "MicroStation/Conform/conformCellSelector.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dgn/DgnModel.h"
 #include "host/itemtype/ItemTypes.h"
 #include "host/tag/mdlTag.h"
+#include "platform/testing/rt_temp_dir.h"
 
 namespace {
 
@@ -240,6 +244,47 @@ TEST_F(Pickers, TheCellLibraryGoesToTheOpenCellScaleDialog) {
   EXPECT_STREQ(o().symbology.cellLibrary, "own.cel");
   mdlDialog_closeDialog(cellScale);
   ftePickers_setCellLibraryAttach(&conformKeyin_attachCellLibrary);
+}
+
+// The VBA project picker names the project in the tag macro text: by its bare name when the VBA
+// search path finds it there, else by its full path; a cancel or a user without the right to
+// edit changes nothing and commits nothing.
+TEST_F(Pickers, TheVbaProjectIsNamedByItsShortestFormAndCommitted) {
+  rt::testing::TempDir dir;
+  std::filesystem::create_directories(dir / "vba");
+  std::filesystem::create_directories(dir / "elsewhere");
+  for (const char* name : {"vba/Tags.mvba", "elsewhere/Other.mvba"}) std::ofstream(dir / name) << "project";
+  mdlSystem_defineCfgVar(u"MS_VBASEARCHDIRECTORIES", rt::fromUtf8(dir / "vba/").c_str(), ConfigurationVariableLevel::User);
+  const std::u16string found = rt::fromUtf8(dir / "vba/Tags.mvba"), other = rt::fromUtf8(dir / "elsewhere/Other.mvba");
+  struct Case {
+    const char16_t* answer;  // null: cancelled
+    bool mayEdit;
+    std::string stored;
+  } const cases[] = {
+      {found.c_str(), true, "Tags.mvba"},
+      {other.c_str(), true, rt::toUtf8(other)},
+      {nullptr, true, "kept.mvba"},
+      {found.c_str(), false, "kept.mvba"},
+  };
+  const UInt32 privileges = gSettings.currentUser.ulPrivileges;
+  for (Case const& c : cases) {
+    std::strcpy(o().symbology.tagMacro, "kept.mvba");
+    std::strcpy(kerb()->options.symbology.tagMacro, "kept.mvba");
+    gSettings.currentUser.ulPrivileges = c.mayEdit ? privileges : 0;
+    const int asked = dlgHost_fileRequestCount();
+    if (c.mayEdit) dlgHost_pushFileAnswer(c.answer);
+    cmd_0x03102400(nullptr);
+    EXPECT_EQ(dlgHost_fileRequestCount(), asked + (c.mayEdit ? 1 : 0));
+    EXPECT_EQ(o().symbology.tagMacro, c.stored);
+    EXPECT_EQ(kerb()->options.symbology.tagMacro, c.stored) << "committed to the feature";
+  }
+  DlgHostFileRequest request{};
+  ASSERT_TRUE(dlgHost_getFileRequest(dlgHost_fileRequestCount() - 1, &request));
+  EXPECT_EQ(std::u16string(request.title), fteText::kVbaProjectTitle);
+  EXPECT_EQ(std::u16string(request.defaultFilter), u"*.mvba");
+  gSettings.currentUser.ulPrivileges = privileges;
+  mdlSystem_deleteCfgVar(u"MS_VBASEARCHDIRECTORIES");
+  EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
 }
 
 }  // namespace

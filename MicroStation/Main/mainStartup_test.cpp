@@ -334,7 +334,8 @@ TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
 }
 
 TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
-  // QUORVEX EDIT N24 (03 10 24, the VBA project picker) has no handler: its stub logs the key-in.
+  // QUORVEX EDIT N24 (03 10 24, the VBA project picker) runs its handler: nobody is logged in to
+  // edit, so it asks nothing, and no key-in lands on a stub.
   std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex edit n24 today\n";
   std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" + dir.file("server/") +
                     "' QUORVEX_CLIENT_BIN_PATH='" + dir.file("client/bin/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" + dir.file("appdata") +
@@ -347,7 +348,7 @@ TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
   std::vector<std::string> lines = log();
   EXPECT_TRUE(hasLine(lines, "Completed load sequence for Quorvex v8.0.1.80"));
   EXPECT_TRUE(hasLine(lines, "System terminated. Exit: 2"));
-  EXPECT_TRUE(hasLine(lines, "'cmd_0x03102400' (command 0x0310240000000000) is not built yet"));
+  for (std::string const& line : lines) EXPECT_EQ(line.find("is not built yet"), std::string::npos) << line;
 }
 
 TEST_F(PluginStart, ACriticalErrorReportsAndUnloadsThePluginButLeavesTheHostRunning) {

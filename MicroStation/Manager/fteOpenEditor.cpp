@@ -74,8 +74,8 @@ extern "C" QV_EXPORT void cmd_0x03120300(WCharCP unparsed) {
     const bool empty = featureTable_isEmpty(model->loadedTree);
     // 4. Tables loaded: read-only without the table check when asked or another product window is open.
     if (!empty) {
-      if (edit && !readOnlyAsked && !mainDialogOpen() && draftDialog_get()) dialog_closeAllWindows(false, true);
-      if (readOnlyAsked || mainDialogOpen() || draftDialog_get()) {
+      if (edit && !readOnlyAsked && !mainDialogOpen() && draftDialog_get(true)) dialog_closeAllWindows(false, true);
+      if (readOnlyAsked || mainDialogOpen() || draftDialog_get(true)) {
         openEditor(true);
         fteDialog_takeBackupTree();
         return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
@@ -54,9 +55,6 @@ namespace {
 using qv::kError;
 namespace T = ftmText;
 constexpr int kPromptId = -1304;
-
-// The list-box editor's rows check the log-in and the privilege with the server's loop.
-[[maybe_unused]] const bool kLoginCheckHandedOver = (fte_setLoginCheck(&server_requireLogin), true);
 
 bool has(uint32_t bit) { return (gSettings.currentUser.ulPrivileges & bit) != 0; }
 std::u16string locked() { return rt::fromLocale(gSettings.currentUser.cLockedFeatureTablesA); }
@@ -563,7 +561,10 @@ namespace {
 FtmFileRunner gFileRunner = nullptr;  // the frame's command_runFileFromConfig, handed over at load
 }  // namespace
 
-QV_EXPORT void ftm_setFileRunner(FtmFileRunner runner) { gFileRunner = runner; }
+QV_EXPORT void ftm_setFileRunner(FtmFileRunner runner) {
+  handOver_record(__func__);
+  gFileRunner = runner;
+}
 
 QV_EXPORT void cmd_0x03120c00(WCharCP) {
   rt::guarded([&] {

@@ -201,6 +201,3 @@ extern "C" QV_EXPORT int ftm_exportHTMLReport(WCharCP tableNames, bool askFile, 
     return status;
   });
 }
-
-// The editor's HTML pages command writes through this page writer.
-[[maybe_unused]] const bool kHtmlWriterHandedOver = (fte_setHtmlReportWriter(&ftm_exportHTMLReport), true);

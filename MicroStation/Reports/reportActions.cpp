@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
@@ -483,7 +484,10 @@ void runAction(int action) {
 
 extern "C" {
 
-QV_EXPORT void viewRep_setFindService(ViewRepFindService find) { gFind = find; }
+QV_EXPORT void viewRep_setFindService(ViewRepFindService find) {
+  handOver_record(__func__);
+  gFind = find;
+}
 
 QV_EXPORT ViewRepStats const* viewRep_lastStats(void) { return &gStats; }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportDialog.h"
@@ -619,9 +620,15 @@ extern "C" {
 
 QV_EXPORT ReportJobTables* reportJob_getTables(void) { return &gTables; }
 
-QV_EXPORT void reportJob_setTableLoader(ReportJobTableLoader loader) { gTableLoader = loader; }
+QV_EXPORT void reportJob_setTableLoader(ReportJobTableLoader loader) {
+  handOver_record(__func__);
+  gTableLoader = loader;
+}
 QV_EXPORT ReportJobTableLoader reportJob_getTableLoader(void) { return gTableLoader; }
-QV_EXPORT void reportJob_setFolderReader(ReportJobFolderReader reader) { gFolderReader = reader; }
+QV_EXPORT void reportJob_setFolderReader(ReportJobFolderReader reader) {
+  handOver_record(__func__);
+  gFolderReader = reader;
+}
 
 QV_EXPORT bool reportJob_setBoolKey(const char* key, const char* value) {
   if (!key || !value) return false;

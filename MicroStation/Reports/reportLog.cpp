@@ -21,6 +21,7 @@
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Reports/reportJob.h"
+#include "MicroStation/Reports/reportLinks.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
@@ -791,7 +792,6 @@ int reattachReportDatabase() {
   if (r.iType != 0 || !r.cDatabaseNameA[0]) return 0;
   return reportDb::attachReportDatabase(rt::fromUtf8(r.cDatabaseNameA).c_str(), true);
 }
-const bool gAttacherSet = (certify_setDatabaseAttacher(reattachReportDatabase), true);
 
 }  // namespace
 
@@ -1073,3 +1073,6 @@ QV_EXPORT int reportLog_updateMissingRefs(ReportFileRecord* record) {
 
 // The reset above, for tests outside the library.
 extern "C" QV_EXPORT void reportLog_resetForTests(void) { reportLog::resetForTests(); }
+
+// What this file hands over when the plug-in loads (reportLinks.h).
+CertifyDatabaseAttacher reportLog_databaseAttacher() { return &reattachReportDatabase; }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Reports/repFile.h"
@@ -161,7 +162,10 @@ QV_EXPORT void cmd_quorvex_database_autologin(WCharCP unparsed) {
   });
 }
 
-QV_EXPORT void databaseLogin_setReportJobRunner(DatabaseLoginJobRunner run) { gReportJobRunner = run; }
+QV_EXPORT void databaseLogin_setReportJobRunner(DatabaseLoginJobRunner run) {
+  handOver_record(__func__);
+  gReportJobRunner = run;
+}
 
 QV_EXPORT int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName) {
   if (!list || !searchPath) return kError;

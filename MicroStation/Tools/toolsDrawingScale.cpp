@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScaleText.h"
@@ -431,6 +432,7 @@ QV_EXPORT ListModelP toolsDrawingScale_getScaleListModel(void) {
 }
 
 QV_EXPORT void toolsDrawingScale_setActiveScaleListBuilder(ToolsActiveScaleListBuilder builder) {
+  handOver_record(__func__);
   activeScaleListBuilder() = builder;
 }
 

@@ -112,7 +112,7 @@ QV_EXPORT MSDialogP toolsDrawingScale_getDialog(void) {
   for (int id : {int(TOOLSDRAWINGSCALE_ConformDialogId), int(TOOLSDRAWINGSCALE_ReportDialogId),
                  int(TOOLSDRAWINGSCALE_EditorDialogId)})
     if (MSDialogP db = mdlDialog_find(id, nullptr)) return db;
-  return draftDialog_get();
+  return draftDialog_get(true);
 }
 
 QV_EXPORT int toolsDrawingScale_updateDialog(MSDialogP db) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersSession.h"
 #include "MicroStation/Tools/toolsDialogItems.h"
@@ -337,7 +338,10 @@ QV_EXPORT int toolsMessagesDialog_show(void) {
   return 0;
 }
 
-QV_EXPORT void toolsMessagesDialog_setAdminRefresh(ToolsMessagesRefresh refresh) { gAdminRefresh = refresh; }
+QV_EXPORT void toolsMessagesDialog_setAdminRefresh(ToolsMessagesRefresh refresh) {
+  handOver_record(__func__);
+  gAdminRefresh = refresh;
+}
 
 QV_EXPORT void toolsMessagesDialog_openIfLoggedIn(WCharCP) {
   if (loginDialog_loggedIn() && gSettings.login.User[0]) toolsMessagesDialog_show();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Watermark/watermarkCodePage.h"
 #include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
@@ -359,7 +360,10 @@ QV_EXPORT void watermark_setChecksumOptionsFromInfo(QVLIB_CHECKSUMOPTIONS* optio
   options->flags = watermark_checksumFlagsOf(f);
 }
 
-QV_EXPORT void watermarkInfo_setPeriodDescriber(WatermarkPeriodDescriber describer) { gDescriber = describer; }
+QV_EXPORT void watermarkInfo_setPeriodDescriber(WatermarkPeriodDescriber describer) {
+  handOver_record(__func__);
+  gDescriber = describer;
+}
 
 QV_EXPORT int waterMarkInfo_getModelString(char* out, uint32_t filePos, DgnModelRefP model) {
   return rt::guarded(0, [&]() -> int {

@@ -226,6 +226,25 @@ bool isShortKeyin(std::u16string_view keyin) {
   return i > 0 && i < keyin.size() && keyin[i] == u'=';
 }
 
+std::u16string firstWord(std::u16string_view text);
+
+// Why a key-in is unknown: its first word begins nothing; named with the closest first word of
+// the loaded command tables and the host's key-ins when that is a near miss (at most a third of
+// the typed word's letters, rounded up, changed).
+std::string unknownMessage(std::u16string const& part) {
+  const std::u16string typed = firstWord(part);
+  std::vector<std::string> first;
+  for (LoadedTable const& t : state().tables)
+    for (std::string& w : cmdTable::wordsBelow(t.table, 0, 0)) first.push_back(std::move(w));
+  for (AddedKeyin const& k : state().added) first.push_back(k.words.front());
+  for (keyinText::HostKeyin const& k : keyinText::kHostKeyins) first.push_back(splitWords(k.words).front());
+  const std::string closest = typed.empty() ? std::string() : cmdTable::closestWord(first, typed);
+  if (closest.empty()) return keyinText::kUnknown;
+  const size_t misses = cmdTable::wordDistance(closest, typed);
+  if (misses == 0 || misses > (typed.size() + 2) / 3) return keyinText::kUnknown;
+  return fill(keyinText::kUnknownClosest, {closest});
+}
+
 int runHostKeyin(std::u16string const& part, int origin) {
   // Added key-ins first (the latest addition of the most words wins), then the built-in table.
   State& s = state();
@@ -266,7 +285,7 @@ int runHostKeyin(std::u16string const& part, int origin) {
     return remember(part, origin, outcome, 0, HOSTTASK_Host, message);
   }
   if (isShortKeyin(part)) return remember(part, origin, KEYIN_Recorded, 0, HOSTTASK_Host, keyinText::kRecordedOnly);
-  return remember(part, origin, KEYIN_Unknown, 0, HOSTTASK_Host, keyinText::kUnknown);
+  return remember(part, origin, KEYIN_Unknown, 0, HOSTTASK_Host, unknownMessage(part));
 }
 
 // The handler for number of task, falling back to the host's own handler of that number

@@ -15,7 +15,9 @@ extern "C" inline int LAYER_PROBE_FUNCTION() { return 4; }
 extern "C" int layerProbe_inlineCall() { return LAYER_PROBE_FUNCTION(); }
 #else
 #include "MicroStation/Common/mainTables.h"
-#define LAYER_PROBE_COMMANDS(ROW, AGAIN) ROW(0x7f00000000000000ull, LAYER_PROBE_FUNCTION)
+// The handler's name expanded before the row macros paste it.
+#define LAYER_PROBE_ROW(ROW, handler) ROW(0x7f00000000000000ull, handler)
+#define LAYER_PROBE_COMMANDS(ROW, AGAIN) LAYER_PROBE_ROW(ROW, LAYER_PROBE_FUNCTION)
 #define LAYER_PROBE_HOOKS(HOOK)
 QV_CONTRIBUTE_TABLE_ROWS(99, LAYER_PROBE_COMMANDS, LAYER_PROBE_HOOKS)
 #endif
