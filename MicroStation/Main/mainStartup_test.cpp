@@ -319,6 +319,24 @@ TEST_F(PluginStart, ABatchReportJobsSourceIsNotSavedIntoTheClientSettings) {
   EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Native);
 }
 
+// A batch start's report job takes only read-only queries for its query keys: the shipped plug-in
+// refuses a statement that writes, naming the key, and keeps the query in force.
+TEST_F(PluginStart, ABatchReportJobsQueryKeysHoldOnlyReadOnlyQueries) {
+  std::ofstream(dir.file("job.repjob")) << "SQLAllErrors = DROP TABLE Reports_Table\n"
+                                           "SQLDesignFiles = SELECT Design_File FROM <TABLE>;\n";
+  ::testing::internal::CaptureStderr();
+  const int loaded = load(true, {kPlugin, u"MS_INITAPPS", u"-ij" + path("job.repjob")});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(loaded, 0);
+  auto const& q = gSettings.dialog.report.sqlQuery;
+  EXPECT_EQ(std::string(q.cAllErrorsA).find("DROP"), std::string::npos) << q.cAllErrorsA;
+  EXPECT_STREQ(q.cDesignA, "SELECT Design_File FROM <TABLE>;");
+  EXPECT_NE(said.find("The query of key 'SQLAllErrors' at line 1 is not a single read-only SELECT statement"),
+            std::string::npos)
+      << said;
+  ASSERT_EQ(appHost_unload(app, SYSTEM_TERMINATED_COMMAND), 0);
+}
+
 TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
   // The test application under the task name of another edition.
   std::filesystem::copy_file(QV_TEST_APP, dir.file("libQVSTANDARDS.so"));

@@ -1,6 +1,6 @@
 // fteOpenEditor: the key-in that opens the feature table editor, for editing or read-only
 // (argument "1"): the log-in, the privilege, reopening in the other mode, the table check of the
-// manager and the backup of the loaded tree. It lives with the manager because it runs the
+// manager (in manager mode when the editor opens for editing) and the backup of the loaded tree. It lives with the manager because it runs the
 // manager's table check and the log-in.
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
@@ -81,9 +81,11 @@ extern "C" QV_EXPORT void cmd_0x03120300(WCharCP unparsed) {
         return;
       }
     }
-    // 5. The manager's table check.
+    // 5. The manager's table check. Opened for editing, the manager is in manager mode: its
+    // Create, Modify and Delete are offered (to users with "Edit Feature Table") and the
+    // selection is always the user's, never automatic.
     dialog_closeAllWindows(true, true);
-    if (ftm_checkFeatureTable(edit ? T::kEditTitle : T::kViewTitle, false, empty, true, true, false, false, false,
+    if (ftm_checkFeatureTable(edit ? T::kEditTitle : T::kViewTitle, !readOnly, empty, true, true, false, false, false,
                               false) != 0) {
       draft_initialise();
       fteDialog_takeBackupTree();

@@ -21,6 +21,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Manager/ftmDialog.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
@@ -594,11 +595,18 @@ static std::vector<std::u16string> htmlTables(bool selectedOnly) {
   return all;
 }
 
+// The export options (dialog 114, the switches of the delimited exports the page is made of),
+// modal: true when closed with OK.
+static bool exportOptionsConfirmed() {
+  int action = 0;
+  return mdlDialog_openModal(&action, nullptr, FILEHOOKS_ExportOptionsDialogId) == 0 && action == ACTIONBUTTON_OK_CODE;
+}
+
 // One page of the tables, asking for the file and opening it afterwards.
 static void exportHtmlOnePage(bool selectedOnly) {
   rt::guarded([&] {
     const std::vector<std::u16string> names = htmlTables(selectedOnly);
-    if (names.empty()) return;
+    if (names.empty() || !exportOptionsConfirmed()) return;
     bool merge = false;
     if (fte_askMergeCss(&merge) != ACTIONBUTTON_OK) return;
     std::u16string joined;
@@ -611,7 +619,7 @@ static void exportHtmlOnePage(bool selectedOnly) {
 static void exportHtmlPagePerTable(bool selectedOnly) {
   rt::guarded([&] {
     const std::vector<std::u16string> names = htmlTables(selectedOnly);
-    if (names.empty()) return;
+    if (names.empty() || !exportOptionsConfirmed()) return;
     WString start;
     mdlSystem_getCfgVar(&start, T::kHtmlOutDirVariable);
     WChar folder[MAXFILELENGTH] = {0};

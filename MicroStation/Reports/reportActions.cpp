@@ -41,6 +41,7 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_number.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvCell/qvCell.h"
 #include "qvElm/qvElm.h"
@@ -204,7 +205,7 @@ const SymbologyColumn kSymbologyColumns[] = {
      }},
     {u"Dim_Scale",
      [](QVLIB_SYMBOLOGYDIALOG& o, std::u16string const& v) {
-       o.symbology.dimScale = std::strtod(rt::toUtf8(v).c_str(), nullptr);
+       o.symbology.dimScale = rt::parseLeadingDouble(v);
        o.switches.dimScaleOn = 1;
      }},
     {u"Components",

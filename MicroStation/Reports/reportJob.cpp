@@ -25,6 +25,7 @@
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_number.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
 #include "qvDialog/qvDialog.h"
@@ -222,7 +223,7 @@ bool setValue(const Key& k, const std::string& value) {
     case Kind::Int: *static_cast<int*>(k.value) = int(std::strtol(value.c_str(), nullptr, 10)); break;
     case Kind::BoolInt: *static_cast<int*>(k.value) = std::strtol(value.c_str(), nullptr, 10) != 0; break;
     case Kind::Flag: *static_cast<int*>(k.value) = flagOf(value); break;
-    case Kind::Real: *static_cast<double*>(k.value) = std::strtod(value.c_str(), nullptr); break;
+    case Kind::Real: *static_cast<double*>(k.value) = rt::parseLeadingDouble(value); break;
     case Kind::Text: reportText::copy(static_cast<char*>(k.value), k.size, value); break;
   }
   return true;
@@ -395,6 +396,14 @@ void applyUser(bool named) {
 }
 
 // One "key = value" line. True when the line named a design file (file and levels set).
+// A query key holds one read-only query (the viewer shows it, the exports run it); anything else
+// is refused, naming the key, and the query in force stays.
+void readQueryKey(const QueryKey& q, const std::string& value, int line, ReadState& st) {
+  if (reportText::isReadOnlyQuery(value)) return reportText::copy(q.value, 512, value);
+  st.errors += format(T::kJobQueryNotReadOnly, {w(q.name), num(line)});
+  ++st.errorCount;
+}
+
 void readJobLine(const std::string& line, int number, ReadState& st, bool& userNamed) {
   if (line.empty() || line[0] == '#') return;
   const size_t eq = line.find('=');
@@ -456,7 +465,7 @@ void readJobLine(const std::string& line, int number, ReadState& st, bool& userN
   for (const FlagKey& f : flags)
     if (is(f.name)) return void(*f.member = flagOf(value));
   for (const QueryKey& q : queryKeys())
-    if (is(q.name)) return reportText::copy(q.value, 512, value);
+    if (is(q.name)) return readQueryKey(q, value, number, st);
   if (is("ScanType")) {
     const std::vector<std::string> members = reportText::split(value, ',');
     auto has = [&](const char* name) {

@@ -151,6 +151,7 @@ QV_EXPORT int waterMarkInfo_build2(WatermarkInfo* info, bool references, bool me
     set(c, uint16_t(WATERMARK_CHECK_NO_ARCHIVE), (f & QVCHECKSUM_biDontChecksumArchive) != 0);
     set(c, uint16_t(WATERMARK_CHECK_NO_RASTER_FRAMES), noRasterFrames);
     set(c, uint16_t(WATERMARK_CHECK_NO_RASTER_ATTACHMENTS), noRasterAttachments);
+    set(c, uint16_t(WATERMARK_CHECK_HEADERS_AND_LEVELS), (f & QVCHECKSUM_SOUND_FORM) == QVCHECKSUM_SOUND_FORM);
     info->checkFlags = c;
     uint32_t o = info->options;
     set(o, uint32_t(WATERMARK_OPT_NO_FONT_NUM), !(f & QVCHECKSUM_biMatchFontNum));
@@ -358,6 +359,8 @@ QV_EXPORT void watermark_setChecksumOptionsFromInfo(QVLIB_CHECKSUMOPTIONS* optio
       option(info, WATERMARK_OPT_CLEAR_MODTIME_DEP_LINKS),
   };
   options->flags = watermark_checksumFlagsOf(f);
+  // The version the watermark was made with: older ones are checked by their own form.
+  if (flag(info, WATERMARK_CHECK_HEADERS_AND_LEVELS)) options->flags |= QVCHECKSUM_SOUND_FORM;
 }
 
 QV_EXPORT void watermarkInfo_setPeriodDescriber(WatermarkPeriodDescriber describer) {

@@ -244,4 +244,12 @@ std::string closestWord(std::vector<std::string> const& candidates, std::u16stri
   return best;
 }
 
+std::string nearMiss(std::vector<std::string> const& candidates, std::u16string_view typed) {
+  if (typed.empty()) return {};
+  std::string closest = closestWord(candidates, typed);
+  if (closest.empty()) return {};
+  const size_t misses = wordDistance(closest, typed);
+  return misses == 0 || misses > (typed.size() + 2) / 3 ? std::string() : closest;
+}
+
 }  // namespace cmdTable

@@ -67,12 +67,25 @@ struct State {
   std::u16string typing;  // keystrokes since the last Enter
   KeyinReportFn reporter = nullptr;
   int scriptDepth = 0;
+  KeyinIdleFn idle = nullptr;
+  int runDepth = 0;   // calls of keyinHost_run, keyinHost_runScript and keyinHost_processQueue running
 };
 
 State& state() {
   static State s;
   return s;
 }
+
+// One call of the dispatcher's entry points; the outermost one may give the host its idle time.
+struct Running {
+  Running() { ++state().runDepth; }
+  ~Running() { --state().runDepth; }
+  Running(Running const&) = delete;
+  Running& operator=(Running const&) = delete;
+  static void idle() {
+    if (state().runDepth == 1 && state().idle) state().idle();
+  }
+};
 
 using hostText::fill;
 
@@ -229,20 +242,15 @@ bool isShortKeyin(std::u16string_view keyin) {
 std::u16string firstWord(std::u16string_view text);
 
 // Why a key-in is unknown: its first word begins nothing; named with the closest first word of
-// the loaded command tables and the host's key-ins when that is a near miss (at most a third of
-// the typed word's letters, rounded up, changed).
+// the loaded command tables and the host's key-ins when that is a near miss.
 std::string unknownMessage(std::u16string const& part) {
-  const std::u16string typed = firstWord(part);
   std::vector<std::string> first;
   for (LoadedTable const& t : state().tables)
     for (std::string& w : cmdTable::wordsBelow(t.table, 0, 0)) first.push_back(std::move(w));
   for (AddedKeyin const& k : state().added) first.push_back(k.words.front());
   for (keyinText::HostKeyin const& k : keyinText::kHostKeyins) first.push_back(splitWords(k.words).front());
-  const std::string closest = typed.empty() ? std::string() : cmdTable::closestWord(first, typed);
-  if (closest.empty()) return keyinText::kUnknown;
-  const size_t misses = cmdTable::wordDistance(closest, typed);
-  if (misses == 0 || misses > (typed.size() + 2) / 3) return keyinText::kUnknown;
-  return fill(keyinText::kUnknownClosest, {closest});
+  const std::string closest = cmdTable::nearMiss(first, firstWord(part));
+  return closest.empty() ? std::string(keyinText::kUnknown) : fill(keyinText::kUnknownClosest, {closest});
 }
 
 int runHostKeyin(std::u16string const& part, int origin) {
@@ -551,8 +559,11 @@ int mdlSystem_registerCommandNumbers(MdlCommandNumber const* table) {
 int keyinHost_run(WCharCP keyin) {
   if (!keyin) return KEYIN_Failed;
   try {
+    Running running;
     const int typed = runText(keyin, KEYIN_FROM_Typed, -1);
-    return combine(typed, keyinHost_processQueue());
+    const int outcome = combine(typed, keyinHost_processQueue());
+    Running::idle();
+    return outcome;
   } catch (...) {
     return KEYIN_Failed;
   }
@@ -561,6 +572,7 @@ int keyinHost_run(WCharCP keyin) {
 int keyinHost_processQueue(void) {
   int first = KEYIN_Done;
   try {
+    Running running;
     InputQueueEntry e;
     int steps = 0;
     while (inputHost_takeNext(&e)) {
@@ -589,6 +601,7 @@ int keyinHost_runScript(WCharCP path) {
   ++s.scriptDepth;
   int outcome = KEYIN_Done;  // recorded-only lines do not stop a script, nor make it fail
   try {
+    Running running;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
@@ -597,6 +610,7 @@ int keyinHost_runScript(WCharCP path) {
       if (text.empty() || text[0] == u'#') continue;
       const size_t before = s.record.size();
       const int result = combine(runText(text, KEYIN_FROM_Script, -1), keyinHost_processQueue());
+      Running::idle();
       if (isFailure(result)) {
         std::string why = "key-in failed";
         for (size_t i = before; i < s.record.size(); ++i)
@@ -615,6 +629,8 @@ int keyinHost_runScript(WCharCP path) {
   --s.scriptDepth;
   return outcome;
 }
+
+void keyinHost_setIdleFunction(KeyinIdleFn fn) { state().idle = fn; }
 
 int keyinHost_recordCount(void) { return static_cast<int>(state().record.size()); }
 

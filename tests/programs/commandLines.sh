@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# commandLines.sh SOURCE-ROOT DICTASHEET DSNKEEPER PREFERENCES
+# commandLines.sh SOURCE-ROOT DICTASHEET DSNKEEPER PREFERENCES DGNHOST
 # Runs each program and script with the command lines of the table below from an empty folder and
 # checks the status, which stream carries the answer, and that nothing was made in the folder.
 set -uo pipefail
-root="$1" dictasheet="$2" dsnkeeper="$3" preferences="$4"
+root="$1" dictasheet="$2" dsnkeeper="$3" preferences="$4" dgnhost="$5"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -37,6 +37,9 @@ check "Preferences -h"           0 out "usage: quorvex-preferences"          "$p
 check "Preferences --version"    0 out "quorvex-preferences "                "$preferences" --version
 check "Preferences bare --screenshot" 2 err "--screenshot needs a page and a file" "$preferences" --screenshot
 check "Preferences --screenshot without file" 2 err "--screenshot needs" "$preferences" --screenshot Branding
+check "dgnhost --help"           0 out "usage: dgnhost COMMAND"              "$dgnhost" --help
+check "dgnhost --version"        0 out "dgnhost "                            "$dgnhost" --version
+check "dgnhost unknown command"  1 err "unknown command"                     "$dgnhost" --bogus
 for script in setup build-demo demo demo-run batch-split test test-env workspace; do
   check "scripts/$script --help" 0 out "" "$root/scripts/$script" --help
 done
