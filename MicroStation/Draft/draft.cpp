@@ -348,27 +348,21 @@ bool allowed(QVLIB_SYMBOLOGYFEATURE const* feature) {
 
 namespace {
 
-// The symbology chosen in the drafting by-ranges dialog, in the form the
-// feature model applies.
+// The symbology chosen in the drafting by-ranges dialog, in the form the feature model applies.
 FEATURE_BYRANGES chosenByRanges() {
-  auto const &r = gSettings.dialog.draft.byRanges;
+  auto const& r = gSettings.dialog.draft.byRanges;
   FEATURE_BYRANGES b{};
-  draftEngine::copyBounded(b.cLevelNameA, sizeof b.cLevelNameA, r.cLevelNameA,
-                           sizeof b.cLevelNameA - 1);
+  auto copy = [](char* to, size_t size, const char* from) { draftEngine::copyBounded(to, size, from, size - 1); };
+  copy(b.cLevelNameA, sizeof b.cLevelNameA, r.cLevelNameA);
   b.iColour = r.iColour;
   b.iWeight = r.iWeight;
-  draftEngine::copyBounded(b.cLineStyleNameA, sizeof b.cLineStyleNameA,
-                           r.cLineStyleNameA, sizeof b.cLineStyleNameA - 1);
+  copy(b.cLineStyleNameA, sizeof b.cLineStyleNameA, r.cLineStyleNameA);
   b.dTextWidth = r.dTextWidthUORs;
   b.dTextHeight = r.dTextHeightUORs;
-  b.dCellScale[0] = r.cellScalePtS.x, b.dCellScale[1] = r.cellScalePtS.y,
-  b.dCellScale[2] = r.cellScalePtS.z;
-  draftEngine::copyBounded(b.cDimStyleNameA, sizeof b.cDimStyleNameA,
-                           r.cDimStyleNameA, sizeof b.cDimStyleNameA - 1);
-  draftEngine::copyBounded(b.cTextStyleNameA, sizeof b.cTextStyleNameA,
-                           r.cTextStyleNameA, sizeof b.cTextStyleNameA - 1);
-  draftEngine::copyBounded(b.cTextFontNameA, sizeof b.cTextFontNameA,
-                           r.cTextFontNameA, sizeof b.cTextFontNameA - 1);
+  b.dCellScale[0] = r.cellScalePtS.x, b.dCellScale[1] = r.cellScalePtS.y, b.dCellScale[2] = r.cellScalePtS.z;
+  copy(b.cDimStyleNameA, sizeof b.cDimStyleNameA, r.cDimStyleNameA);
+  copy(b.cTextStyleNameA, sizeof b.cTextStyleNameA, r.cTextStyleNameA);
+  copy(b.cTextFontNameA, sizeof b.cTextFontNameA, r.cTextFontNameA);
   b.iShowActualSize = r.iShowActualSize;
   b.dCurrentScale = r.dCurrentScale;
   return b;
