@@ -458,7 +458,7 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
           ActiveParams::SetValue(UInt32(value), id == kColour ? ACTIVEPARAM_COLOR : ACTIVEPARAM_LINEWEIGHT);
           const int type = f ? f->options.featureType : FEATURE_TYPE_Unknown;
           if (type == FEATURE_TYPE_Dimension)
-            id == kColour ? qvDim_setActiveDimColour(UInt32(value), true) : qvDim_setActiveDimWeight(UInt32(value), true);
+            (id == kColour ? qvDim_setActiveDimColour : qvDim_setActiveDimWeight)(UInt32(value), true);
           if (id == kColour && (type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Note))
             mdlDialog_cmdNumberQueue(0, mainCommandNumber(kCmdTextColour), std::to_string(value).c_str(), 1);
         }
