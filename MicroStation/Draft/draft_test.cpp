@@ -214,7 +214,7 @@ TEST_F(DraftEngine, TheModeFollowsConformAndTheSelectionSet) {
   DraftConformLink link{[] { return gOpenConform; },
                         [](QVLIB_LINKEDLISTNODE*, QVLIB_SYMBOLOGYFEATURE const*, QVLIB_ELEMENTSYMBOLOGY const*,
                            QVLIB_ELEMENTSYMBOLOGY const*, bool) { return ++gMatches, 0; },
-                        nullptr, nullptr};
+                        nullptr, nullptr, nullptr};
   draft_setConformLink(&link);
   auto& draft = gSettings.dialog.draft;
 
