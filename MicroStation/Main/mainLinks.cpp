@@ -14,10 +14,12 @@
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformLinks.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/dialogLinks.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/Draft/draftChooseCell.h"
+#include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Draft/draftOptions.h"
 #include "MicroStation/Draft/draftSettings.h"
 #include "MicroStation/FTE/fteHooks.h"
@@ -92,13 +94,14 @@ extern "C" QV_EXPORT void mainLinks_handOver(void) {
   tools_setFeatureEditLocked(fteDialog_editLock());
 
   // Drafting (Draft): the Conform change, the list boxes, the by-ranges pickers, the cell
-  // selector's settings file, the drafting menu's log-in and tables, the table save.
+  // selector's settings file, the drafting menu's log-in and tables, the text entry, the table save.
   draft_setConformLink(conformDialog_draftLink());
   draftDialog_setListBoxFill(dialogListBoxes_draftingFill());
   draftDialog_setListBoxRowFeature(&featureListBox_getFeatureByRow);
   draftByRanges_setPickerBuilder(&fteHooks_buildV8SymbologyPickers);
   draftChooseCell_setSettingsRscLocator(&main_locateSettingsRscFile);
   draftCmd_setMenuLink(ftmDraftMenu_link());
+  draftCmd_setTextEntry(&dialog_getTextModal);
   draftOptions_setTableSaver(&fDict_saveLoadedCacheFiles);
 
   // The reports (Reports).
