@@ -181,13 +181,15 @@ TEST_F(ImportFormats, EnforcerElementTypes) {
     int type;
     const char* script;  // in the script
     bool defaultsKept;   // a "+" keeps the type's default element types
+    const char* absent = nullptr;  // not in the script
   } cases[] = {
       {"2P", FEATURE_TYPE_Cell, "place cell relative", false},
       {"17F", FEATURE_TYPE_Text, "place dialogtext fitted", false},
       {"17X", FEATURE_TYPE_Text, "place dialogtext origin", false},
-      {"33T", FEATURE_TYPE_Dimension, "place note", false},
-      // The dimension commands in the feature model's own form.
-      {"33LL", FEATURE_TYPE_Dimension, "dimcreate element labelline", false},
+      // The note and label-line commands stay as written; the plain dimension command takes
+      // the feature model's own form.
+      {"33T", FEATURE_TYPE_Dimension, "place note", false, "dimcreate"},
+      {"33LL", FEATURE_TYPE_Dimension, "label line", false, "dimcreate"},
       {"33", FEATURE_TYPE_Dimension, "dimcreate element", false},
       {"6", FEATURE_TYPE_Shape, "", false},
       {"+3", FEATURE_TYPE_Linear, "", true},
@@ -201,6 +203,9 @@ TEST_F(ImportFormats, EnforcerElementTypes) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->options.featureType, c.type);
     EXPECT_NE(std::string(r->options.keyinScript).find(c.script), std::string::npos) << r->options.keyinScript;
+    if (c.absent) {
+      EXPECT_EQ(std::string(r->options.keyinScript).find(c.absent), std::string::npos) << r->options.keyinScript;
+    }
     int accepted = 0;
     for (int32_t on : r->options.switches.allowedElementTypes) accepted += on != 0;
     EXPECT_EQ(accepted > 1, c.defaultsKept) << accepted;

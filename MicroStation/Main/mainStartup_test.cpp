@@ -195,6 +195,30 @@ TEST_F(PluginStart, ABatchStartWithoutUsersWritesTheGoldenLogAndQueuesTheUserMan
   EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
 }
 
+// The numbered lines run without gaps at every debug level: a line the level leaves out (the
+// level-2 "Found config file" at level 1, every level-1 step at level 0) takes no number.
+TEST_F(PluginStart, NumberedLinesLeftOutByTheDebugLevelTakeNoNumber) {
+  struct Case {
+    const char16_t* level;
+    bool foundLine, stepLines;
+  } cases[] = {{u"0", false, false}, {u"1", false, true}, {u"2", true, true}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.level));
+    appHost_unloadAll(SYSTEM_TERMINATED_EXIT);
+    clearProcessState();
+    SetUp();
+    define(u"_QUORVEX_LOG_FILE_DEBUGLEVEL", c.level);
+    std::filesystem::remove(dir.file("logs/General.log"));
+    std::filesystem::create_directories(dir.file("server/Config"));
+    std::ofstream(dir.file("server/Config/Global Configuration.cfg")) << "ADMIN_SETTING = 1\n";
+    ASSERT_EQ(load(true), 0);
+    const std::vector<std::string> lines = log();
+    expectGapless(lines);
+    EXPECT_EQ(hasLine(lines, ") Found config file '"), c.foundLine);
+    EXPECT_EQ(hasLine(lines, ") Command table loaded"), c.stepLines);
+  }
+}
+
 // A users file that is there but gives no valid entry is no first installation: nobody is made
 // Administrator and no user manager is queued (every log-in is refused instead).
 TEST_F(PluginStart, AUsersFileWithoutAValidEntryStartsNoInstallation) {
