@@ -130,6 +130,17 @@ QV_EXPORT int fileCSV_writeValueAndRangeString(WCharP out, WCharCP value, WCharC
                                                WCharCP separator, WCharCP qualifier, size_t size);
 
 // --- export --------------------------------------------------------------------------------------
+// The text of an export while it is built (the whole file is written at its end).
+struct FileCSVExportText {
+  std::string text;
+};
+// Appends one feature's line to file: its columns by field number (fixed width with widths and
+// an empty separator), groups and hidden features left out as the switches say; colourTable
+// (256 entries, may be null) gives the RGB columns. 0, or 32768 when the feature, the file, the
+// qualifier or the field numbers are missing.
+QV_EXPORT int fileCSV_exportFeature(const QVLIB_SYMBOLOGYFEATURE* feature, FileCSVExportText* file, const char* separator,
+                                    const char* qualifier, const int* fields, const int* widths, int count,
+                                    const uint8_t* switches, const RgbColorDef* colourTable);
 // Writes the table of root (and with allTables the tables after it) to path: a title line when
 // asked, then one line per feature. separator is the separator itself ("" with widths: fixed
 // width). switches holds FILECSV_SW_Count bytes. The file is written whole to a temporary beside

@@ -227,6 +227,23 @@ TEST_F(FileCSV, ExportLines) {
   }
 }
 
+// One feature's line on its own, appended to the text built so far; a feature the switches leave
+// out adds nothing, and missing arguments are refused.
+TEST_F(FileCSV, OneFeatureLineIsAppended) {
+  QVLIB_SYMBOLOGYFEATURE* t = tree("T\n  a\n  G/\n");
+  symbology(child(t, 0), "ROAD", nullptr, 3, 1);
+  const std::vector<int> fields{2, 4};
+  const uint8_t noGroups[FILECSV_SW_Count] = {0, 0, 0, 1, 0, 1, 1, 0, 0};
+  FileCSVExportText file{"before\n"};
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 0), &file, ",", "\"", fields.data(), nullptr, 2, noGroups, nullptr), 0);
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 1), &file, ",", "\"", fields.data(), nullptr, 2, noGroups, nullptr), 0);
+  EXPECT_EQ(file.text, "before\n\"a\",ROAD\n");
+  EXPECT_EQ(fileCSV_exportFeature(nullptr, &file, ",", "\"", fields.data(), nullptr, 2, noGroups, nullptr), 32768);
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 0), nullptr, ",", "\"", fields.data(), nullptr, 2, noGroups, nullptr), 32768);
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 0), &file, ",", nullptr, fields.data(), nullptr, 2, noGroups, nullptr), 32768);
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 0), &file, ",", "\"", nullptr, nullptr, 2, noGroups, nullptr), 32768);
+}
+
 TEST_F(FileCSV, ImportLineRules) {
   struct Case {
     const char* what;
