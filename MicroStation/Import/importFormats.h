@@ -18,6 +18,7 @@
 #include "MicroStation/Import/importReader.h"
 #include "host/dgn/DgnElementTemplate.h"
 #include "host/dgn/DgnTypes.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {
@@ -72,6 +73,13 @@ QV_EXPORT int fileODBC_importTable(DICTIONARY_SETTINGS* settings, QVLIB_SYMBOLOG
 QV_EXPORT void fileODBC_importKeyin(WCharCP unparsed);
 // The host's main menu bar under the editor's selection: 32768 without a menu bar or a menu.
 QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list);
+// One menu of the menu bar into the import's temporary tree: a group named after the title
+// ("Empty Menu" without one) under the feature with parentId (the temporary root when the tree
+// holds none), with a feature per entry, a separator per separator entry and a nested group per
+// submenu (a submenu already being imported is not followed again). 0, or 32768 when the root
+// or the menu is missing.
+QV_EXPORT int fileMenuBar_importMenu(importReader::Builder* root, WCharCP title, int parentId, DialogItem* menuBar,
+                                     PulldownMenuP menu);
 QV_EXPORT void fileMenuBar_importKeyin(WCharCP unparsed);
 // Sidebar menu (asks how features of unknown type are imported) and steel tables.
 QV_EXPORT int fileSidebar_readFile(DICTIONARY_SETTINGS* settings, WCharCP path);

@@ -573,6 +573,18 @@ TEST_F(ImportFormats, HostMenuBar) {
   entry(shapes, 0, u"Block", u"place block");
   entry(untitled, 0, u"Cell", u"place cell");
   entry(untitled, 1, u"Loop", nullptr, 7002);  // a loop: not followed
+  // One menu on its own under a group of the temporary tree, or under its root for an id the
+  // tree does not hold.
+  importReader::Builder one(u"m");
+  QVLIB_SYMBOLOGYDIALOG top{};
+  std::strcpy(top.name, "Top");
+  QVLIB_SYMBOLOGYFEATURE* group = one.add(nullptr, top, FEATURE_FLAG_Group);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(fileMenuBar_importMenu(&one, u"Shapes", group->id, bar, shapes), 0);
+  EXPECT_EQ(fileMenuBar_importMenu(&one, nullptr, 999, bar, untitled), 0);
+  EXPECT_EQ(shape(one.root()), "[Top]/\n  [Shapes]/\n    [Block]:1\n[Empty Menu]/\n  [Cell]:0\n");
+  EXPECT_EQ(fileMenuBar_importMenu(nullptr, u"Shapes", 0, bar, shapes), 32768);
+  EXPECT_EQ(fileMenuBar_importMenu(&one, u"Shapes", 0, bar, nullptr), 32768);
   const int status = fileMenuBar_importAll(tree());
   mdlDialog_menuBarDeleteMenus(bar);
   ASSERT_EQ(status, 0);
