@@ -106,6 +106,14 @@ QV_EXPORT void fDesign_importCellLibraryKeyin(WCharCP unparsed);
 QV_EXPORT int fileTemplate_optionsFromTemplate(QVLIB_SYMBOLOGYDIALOG* options, DgnElementTemplate const* node,
                                                DgnModelRefP model);
 QV_EXPORT int fileTemplate_importFromFile(DgnFileP file, DgnModelRefP model, int parentId);
+// One template group as a group (open parent, flag 8) under the feature parentId of the loaded
+// tree, named after the node: its id, or -1 without edit permission, a parent id below 0 or one
+// no feature has.
+QV_EXPORT int fileTemplate_addGroup(int parentId, DgnElementTemplate const* node);
+// One template as a feature with the template's options (model: the file's model the levels are
+// read in) under the group parentId of the loaded tree, or after the feature parentId with its
+// automatic-name flag: the new feature's id, or -1 when none was added.
+QV_EXPORT int fileTemplate_addFeature(int parentId, DgnElementTemplate const* node, DgnModelRefP model);
 QV_EXPORT void fileTemplate_importKeyin(WCharCP unparsed);
 
 }  // extern "C"

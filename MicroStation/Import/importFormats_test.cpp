@@ -913,6 +913,28 @@ TEST_F(ImportFormats, ElementTemplates) {
   EXPECT_STREQ(l.symbology.fontName, "Arial");
   EXPECT_STREQ(l.fontRange, "Verdana");
   EXPECT_DOUBLE_EQ(l.symbology.textHeight, 2.5);
+
+  // One group and one feature on their own: under a group, after a feature, nothing for an id
+  // no feature has.
+  const int roadsId = child(tree(), 0)->id;
+  const int group = fileTemplate_addGroup(roadsId, kerbs);
+  ASSERT_GE(group, 0);
+  EXPECT_GE(fileTemplate_addFeature(group, pit, model), 0);
+  EXPECT_GE(fileTemplate_addFeature(child(tree(), 1)->id, edge, model), 0);
+  EXPECT_EQ(fileTemplate_addGroup(9999, kerbs), -1);
+  EXPECT_EQ(fileTemplate_addGroup(-1, kerbs), -1);
+  EXPECT_EQ(fileTemplate_addFeature(9999, pit, model), -1);
+  EXPECT_EQ(shape(tree()),
+            "[Roads]/\n"
+            "  [Edge]:10\n"
+            "  [Kerbs]/\n"
+            "    [Hatched]:8\n"
+            "    [Plain]:10\n"
+            "  [Pit]:2\n"
+            "  [Kerbs]/\n"
+            "    [Pit]:2\n"
+            "[Label]:3\n"
+            "[Edge]:10\n");
 }
 
 // The dictionary key-in: a .dict file through the dictionary loader, a .dct file in any case by
