@@ -81,6 +81,11 @@ QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list);
 QV_EXPORT int fileMenuBar_importMenu(importReader::Builder* root, WCharCP title, int parentId, DialogItem* menuBar,
                                      PulldownMenuP menu);
 QV_EXPORT void fileMenuBar_importKeyin(WCharCP unparsed);
+// The title of a sidebar line (UTF-8): the text after "=" of the part that begins at the word
+// TITLE (any case) and runs to the next "," or ":" outside quotes, trimmed and unquoted, into
+// title (size bytes, cut there); *length (may be null) its length. 0 when the line has a title,
+// 32768 otherwise (title empty) or for a null argument.
+QV_EXPORT int fileSidebar_getTitle(char* title, size_t size, const char* line, size_t* length);
 // Sidebar menu (asks how features of unknown type are imported) and steel tables.
 QV_EXPORT int fileSidebar_readFile(DICTIONARY_SETTINGS* settings, WCharCP path);
 QV_EXPORT void fileSidebar_importKeyin(WCharCP unparsed);

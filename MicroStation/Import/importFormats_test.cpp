@@ -601,6 +601,32 @@ TEST_F(ImportFormats, HostMenuBar) {
   EXPECT_EQ(fileMenuBar_importAll(tree()), 32768) << "no menu";
 }
 
+// The title of a sidebar line: after "=" of the TITLE part, up to "," or ":" outside quotes.
+TEST(ImportSidebar, TitleOfALine) {
+  struct Case {
+    const char* line;
+    int status;
+    const char* title;
+  } cases[] = {
+      {"MAIN_MENU Roads, TITLE=Road Works", 0, "Road Works"},
+      {"x, title = 'Kerbs: and, more' : y", 0, "Kerbs: and, more"},
+      {"x, TITLE=Walls, other", 0, "Walls"},
+      {"x, TITLE Walls", 32768, ""},
+      {"no title here", 32768, ""},
+  };
+  for (Case const& c : cases) {
+    char title[64] = "old";
+    size_t length = 99;
+    EXPECT_EQ(fileSidebar_getTitle(title, sizeof title, c.line, &length), c.status) << c.line;
+    EXPECT_STREQ(title, c.title) << c.line;
+    EXPECT_EQ(length, std::strlen(c.title)) << c.line;
+  }
+  char small[5] = "";
+  EXPECT_EQ(fileSidebar_getTitle(small, sizeof small, "TITLE=Longer", nullptr), 0);
+  EXPECT_STREQ(small, "Long");
+  EXPECT_EQ(fileSidebar_getTitle(nullptr, 5, "TITLE=x", nullptr), 32768);
+}
+
 TEST_F(ImportFormats, SidebarMenu) {
   importReader::Builder builder(u"s");
   ASSERT_FALSE(importFormats::parseSidebar(readBytes(seed("fuzz_importsidebar/roads.sbm")), builder, false));
