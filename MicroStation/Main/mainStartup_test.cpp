@@ -219,6 +219,23 @@ TEST_F(PluginStart, NumberedLinesLeftOutByTheDebugLevelTakeNoNumber) {
   }
 }
 
+// The client bin path is written with a final separator: an existing folder is found at start-up,
+// so a client of the server's version needs no update (none is forced and none aborts).
+TEST_F(PluginStart, AnExistingClientBinFolderWithAFinalSeparatorNeedsNoUpdate) {
+  std::filesystem::create_directories(dir.file("server/bin/0801"));
+  std::ofstream(dir.file("server/bin/0801/Quorvex.ma")) << "application";
+  std::filesystem::create_directories(dir.file("client/bin"));
+  define(u"QUORVEX_SERVER_BIN_PATH", path("server/bin/0801/"));
+  define(u"_QUORVEX_SERVER_VERSION", u"0801");
+  define(u"_QUORVEX_CLIENT_VERSION", u"0801");
+  ASSERT_EQ(load(true), 0);
+  const std::vector<std::string> lines = log();
+  expectGapless(lines);
+  EXPECT_TRUE(hasLine(lines, ") Client update not required. Client bin directory <DIR>/client/bin/ already exists"));
+  EXPECT_FALSE(hasLine(lines, "Forcing local update"));
+  EXPECT_FALSE(hasLine(lines, "Aborting client update"));
+}
+
 // A users file that is there but gives no valid entry is no first installation: nobody is made
 // Administrator and no user manager is queued (every log-in is refused instead).
 TEST_F(PluginStart, AUsersFileWithoutAValidEntryStartsNoInstallation) {
