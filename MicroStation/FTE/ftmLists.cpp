@@ -9,6 +9,7 @@
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -137,3 +138,8 @@ QV_EXPORT int ftm_getCurrentDictVersions(WCharP out, size_t size) {
 }
 
 }  // extern "C"
+
+namespace {
+// A new watermark records the versions of the opened tables (MicroStation/Watermark/certifyModel.h).
+[[maybe_unused]] const bool kDictionaryVersionsHandedOver = (certify_setDictionaryVersions(&ftm_getCurrentDictVersions), true);
+}  // namespace

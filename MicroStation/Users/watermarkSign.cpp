@@ -6,7 +6,6 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
@@ -107,9 +106,6 @@ int signRun() {
   run.checkUndisplayedRefs = undisplayed;
   run.ignoreClipped = !c.bWatermarksCheckClippedrefelms;
   run.ignoreExtracted = run.ignoreHidden = true;
-  WChar versions[256] = u"";
-  ftm_getCurrentDictVersions(versions, 256);
-  run.dictionaryVersions = versions;
   comLog_begin(T::kLogSection, 1);
   const int status = certify_certifyModel(&run);
   comLog_end(T::kLogSection, 1);
