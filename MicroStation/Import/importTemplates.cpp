@@ -78,6 +78,15 @@ double uorsOf(DgnModelRefP model) {
   return u > 0 ? u : 1;
 }
 
+// The feature parentId of the loaded tree (tree set to that tree) when a node is given and the
+// user may edit features; else null.
+QVLIB_SYMBOLOGYFEATURE* editableParent(DgnElementTemplate const* node, int parentId, QVLIB_SYMBOLOGYFEATURE*& tree) {
+  tree = importReader::loadedTree();
+  if (!node || parentId < 0 || !tree) return nullptr;
+  QVLIB_SYMBOLOGYFEATURE* parent = feature_getById(tree, parentId);
+  return parent && fileCSV::mayEditFeatures() ? parent : nullptr;
+}
+
 // The children of a template node under the feature parentId of the loaded tree: groups for
 // template groups (their children under them), features for templates.
 void addEntries(DgnElementTemplate const& node, int parentId, DgnModelRefP model) {
@@ -192,11 +201,10 @@ QV_EXPORT int fileTemplate_optionsFromTemplate(QVLIB_SYMBOLOGYDIALOG* options, D
 }
 
 QV_EXPORT int fileTemplate_addGroup(int parentId, DgnElementTemplate const* node) {
-  if (!node || parentId < 0) return -1;
   return rt::guarded<int>(-1, [&] {
-    QVLIB_SYMBOLOGYFEATURE* tree = importReader::loadedTree();
-    QVLIB_SYMBOLOGYFEATURE* parent = tree ? feature_getById(tree, parentId) : nullptr;
-    if (!parent || !fileCSV::mayEditFeatures()) return -1;
+    QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+    QVLIB_SYMBOLOGYFEATURE* parent = editableParent(node, parentId, tree);
+    if (!parent) return -1;
     QVLIB_SYMBOLOGYDIALOG o{};
     put(o.name, rt::toUtf8(node->name.c_str()));
     if (feature_isGroup(parent)) parent->flags |= FEATURE_FLAG_Open;
@@ -207,11 +215,10 @@ QV_EXPORT int fileTemplate_addGroup(int parentId, DgnElementTemplate const* node
 }
 
 QV_EXPORT int fileTemplate_addFeature(int parentId, DgnElementTemplate const* node, DgnModelRefP model) {
-  if (!node || parentId < 0) return -1;
   return rt::guarded<int>(-1, [&] {
-    QVLIB_SYMBOLOGYFEATURE* tree = importReader::loadedTree();
-    QVLIB_SYMBOLOGYFEATURE* parent = tree ? feature_getById(tree, parentId) : nullptr;
-    if (!parent || !fileCSV::mayEditFeatures()) return -1;
+    QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+    QVLIB_SYMBOLOGYFEATURE* parent = editableParent(node, parentId, tree);
+    if (!parent) return -1;
     QVLIB_SYMBOLOGYDIALOG o{};
     fileTemplate_optionsFromTemplate(&o, node, model);
     const bool group = feature_isGroup(parent);
