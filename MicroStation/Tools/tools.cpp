@@ -237,8 +237,9 @@ QV_EXPORT int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, W
     if (t.size() < prefix.size() || rt_wcsnicmp(t.c_str(), prefix.data(), prefix.size()) != 0) return 0;
     const std::u16string_view rest = std::u16string_view(t).substr(t.find(u':') + 1);
     const std::u16string f = refToken(rest);
+    // The model follows the file's token, so a file name holding "Model:" is no model.
     std::u16string m;
-    for (size_t at = 0; at + label.size() <= rest.size(); ++at)
+    for (size_t at = std::min(rest.find(u','), rest.size()); at + label.size() <= rest.size(); ++at)
       if (rt_wcsnicmp(rest.data() + at, label.data(), label.size()) == 0) {
         m = refToken(rest.substr(at + label.size()));
         break;

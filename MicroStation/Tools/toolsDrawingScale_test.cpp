@@ -256,6 +256,8 @@ TEST_F(DrawingScale, ReferenceDisplayNameIsReadLeniently) {
       {u"attach ref:'cd.dgn',  Model: 'A1'", u"cd.dgn", u"A1"},
       {u"Attach Ref:   'cd.dgn' ,Model:'A1' , more", u"cd.dgn", u"A1"},
       {u"Attach Ref: plain.dgn", u"plain.dgn", u""},
+      {u"Attach Ref: 'C:\\model:s\\b.dgn', Model: 'M'", u"C:\\model:s\\b.dgn", u"M"},
+      {u"Attach Ref: 'model: x.dgn'", u"model: x.dgn", u""},
       {u"Level 5", u"", u""},
       {u"", u"", u""},
   };
