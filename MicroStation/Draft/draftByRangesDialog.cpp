@@ -202,8 +202,15 @@ void chooseTextStyle(QVLIB_SYMBOLOGYDIALOG const& o) {
     qvDim_setActiveTextStyle(name.c_str());
     return;
   }
-  if (comSymb_textStyleIsNoneA(r.cTextStyleNameA)) qvTextStyle_setActiveNone();
-  else ActiveParams::SetValue(name.c_str(), ACTIVEPARAM_TEXTSTYLENAME);
+  if (comSymb_textStyleIsNoneA(r.cTextStyleNameA)) {
+    qvTextStyle_setActiveNone();
+  } else {
+    // Activated by name with nothing overridden, so the style's own properties hold.
+    TextStyleOverrides none = 0;
+    comSymb_buildTextPropertyMask(&none, o.symbology.textStyleOverrides, false);
+    if (qvTextStyle_setActiveByName(name.c_str(), &none, mdlModelRef_getActive(), true) != 0)
+      ActiveParams::SetValue(name.c_str(), ACTIVEPARAM_TEXTSTYLENAME);
+  }
   const std::string script = o.keyinScript;
   const size_t line = script.find(kTextStyleLine);
   const size_t end = line == std::string::npos ? line : script.find(';', line);

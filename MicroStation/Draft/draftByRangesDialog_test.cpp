@@ -425,6 +425,7 @@ TEST_F(ByRangesPickers, AChosenTextStyleBecomesActiveAndTheScriptAfterItsLineRun
   WString active;
   ActiveParams::GetValue(active, ACTIVEPARAM_TEXTSTYLENAME);
   EXPECT_EQ(std::u16string(active.c_str()), u"Notes");
+  EXPECT_EQ(DgnTextStyle::GetActiveOverrides(), 0u) << "activated with an empty override mask";
   // While a drafting command runs the choice waits.
   EXPECT_TRUE(choose(1).empty());
   ActiveParams::GetValue(active, ACTIVEPARAM_TEXTSTYLENAME);

@@ -52,6 +52,7 @@
 #include "MicroStation/Tools/toolsSuggestDialog.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersDialog.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "MicroStation/Watermark/watermarkLinks.h"
 
 extern "C" QV_EXPORT void mainLinks_handOver(void) {
@@ -75,6 +76,8 @@ extern "C" QV_EXPORT void mainLinks_handOver(void) {
   watermarkRead_setValidTableListener(mainHooks_validTableListener());
   watermarkInfo_setPeriodDescriber(conformScanOptions_periodDescriber());
   certify_setDatabaseAttacher(reportLog_databaseAttacher());
+  // A new watermark records the versions of the opened tables.
+  certify_setDictionaryVersions(&ftm_getCurrentDictVersions);
 
   // The element tools (Tools).
   toolsServices_setConform(conformChange_toolsServices());
