@@ -115,6 +115,12 @@ int main(int argc, char** argv) {
     for (size_t row = 0; row < rows.size(); ++row)
       if (rows[row].index == index && wizard.LeftPane()) wizard.LeftPane()->List()->SelectRow(static_cast<int>(row));
     wizard.SelectPage(index);
+    // The clicked list has the focus, and the focus fields show its help (a window that is not
+    // active reports no focus change, so it is shown here).
+    if (wizard.LeftPane()) {
+      wizard.LeftPane()->List()->setFocus();
+      wizard.OnFocusChanged(wizard.LeftPane()->List());
+    }
     QApplication::processEvents();
     if (!wizard.grab().save(QString::fromStdString(screenshotFile), "PNG")) {
       std::fprintf(stderr, "quorvex-preferences: cannot write '%s'\n", screenshotFile.c_str());

@@ -9,13 +9,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
@@ -432,6 +435,74 @@ TEST_F(Pages, HelpPaneAndTheWildcardTester) {
   control<QPushButton>(misc, 11065)->click();
   EXPECT_EQ(level, 5);
   EXPECT_EQ(shown(misc, 11046), u"5");
+}
+
+// The focus description and variable are the focused item's, on every page: also when the focus
+// lands on a part of the registered control (a combo box's or spin box's editor), as a click
+// puts it there.
+TEST_F(Pages, TheFocusedItemsHelpIsShownOnEveryPage) {
+  start("");
+  wizard->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get(), 2000));
+  const CToolTipControl& tips = theApp().m_toolTips;
+  int checked = 0;
+  for (CWizardPage* base : wizard->Pages()) {
+    auto* p = dynamic_cast<CTablePage*>(base);
+    if (!p) continue;
+    wizard->SelectPage(p->GetPageIndex());
+    QApplication::processEvents();
+    for (const PrefField& f : p->Spec().fields) {
+      QWidget* w = f.help ? p->GetDlgItem(f.id) : nullptr;
+      if (!w || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+      const std::u16string want = tips.GetToolDescription(w);
+      if (want.empty()) continue;
+      QWidget* part = w;
+      if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) part = combo->lineEdit();
+      if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        if (auto* editor = spin->findChild<QLineEdit*>()) part = editor;
+      // Away first, so that every item is a change of focus.
+      wizard->PathBox()->setFocus();
+      QApplication::processEvents();
+      QTest::mouseClick(part, Qt::LeftButton, Qt::NoModifier, QPoint(4, part->height() / 2));
+      QApplication::processEvents();
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      QApplication::processEvents();
+      EXPECT_EQ(wizard->DescriptionBox()->toPlainText().toStdU16String(), want)
+          << p->Spec().className << " control " << f.id;
+      EXPECT_EQ(wizard->VariableBox()->text().toStdU16String(), tips.GetToolVariable(w))
+          << p->Spec().className << " control " << f.id;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+  // The page list is an item too.
+  CPrefListCtrl* list = wizard->LeftPane()->List();
+  wizard->PathBox()->setFocus();
+  QApplication::processEvents();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  QApplication::processEvents();
+  EXPECT_EQ(wizard->DescriptionBox()->toPlainText(), QStringLiteral("Displaying the list of all preferences settings."));
+}
+
+// No text of a page is cut by the page frame: the window is as wide as the widest text needs
+// (the vertical scroll bar beside it).
+TEST_F(Pages, NoTextOfAPageIsCut) {
+  start("");
+  const int room = wizard->GetPageFrameRect().width() - wizard->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (CWizardPage* base : wizard->Pages()) {
+    auto* p = dynamic_cast<CTablePage*>(base);
+    if (!p) continue;
+    wizard->SelectPage(p->GetPageIndex());
+    QApplication::processEvents();
+    for (QWidget* w : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      QString text;
+      if (auto* box = qobject_cast<QCheckBox*>(w)) text = box->text();
+      else if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+      else if (auto* radio = qobject_cast<QRadioButton*>(w)) text = radio->text();
+      if (text.isEmpty() || w->isHidden()) continue;
+      EXPECT_LE(w->x() + w->sizeHint().width(), room) << p->Spec().className << ": " << text.toStdString();
+    }
+  }
 }
 
 // A page never opened writes only what the file lacks, with its own defaults and no comment.

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextEdit>
 #include <QWheelEvent>
 #include <algorithm>
@@ -376,6 +377,7 @@ bool CPreferencesWizard::OnInitDialog() {
   RegisterToolTips();
   for (int index = 1; index <= 29; ++index) SelectPage(index);
   SelectPage(2);
+  FitWidestPage();
   m_bModified = false;
   CCmdLineInfo& cmd = theApp().m_cmdInfo;
   m_strDefaultPath = pref::trim(cmd.m_strDefaultPath);
@@ -480,6 +482,20 @@ void CPreferencesWizard::OnFocusChanged(QWidget* now) {
   const CToolTipControl& tips = theApp().m_toolTips;
   DescriptionBox()->setPlainText(q(tips.GetToolDescription(now)));
   VariableBox()->setText(q(tips.GetToolVariable(now)));
+}
+
+void CPreferencesWizard::FitWidestPage() {
+  // A page whose texts are wider than the page frame widens the window, so that no label is cut
+  // (the labels keep their wording); the anchors give the page frame the extra width.
+  const QRect frame = GetPageFrameRect();
+  int widest = 0;
+  for (CWizardPage* page : m_pages)
+    if (page->HasWindow())
+      for (const QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isHidden()) widest = std::max(widest, child->geometry().right() + 1);
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+  const int missing = widest + scrollBar - frame.width();
+  if (frame.isValid() && missing > 0) resize(width() + missing, height());
 }
 
 void CPreferencesWizard::OnBrowseConfig() {

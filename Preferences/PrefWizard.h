@@ -177,6 +177,8 @@ class CPreferencesWizard : public CResizableDlg, public CPreferencesConfig {
   void OnLoadDefaults();
   // Focus help for the control that has the focus now.
   void OnFocusChanged(QWidget* now);
+  // Widens the window when a page's controls are wider than the page frame.
+  void FitWidestPage();
 
   const std::vector<CWizardPage*>& Pages() const { return m_pages; }
   CWizardPage* CurrentPage() const { return m_nCurrent >= 0 ? m_pages[static_cast<size_t>(m_nCurrent)] : nullptr; }

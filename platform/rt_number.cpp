@@ -1,6 +1,7 @@
 // rt_number: numbers <-> text without the C locale (see the header).
 #include "platform/rt_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -64,6 +65,22 @@ std::string formatGeneral(double value, int precision) {
 
 std::string formatShortest(double value) {
   return formatWith([&](char* b, char* e) { return std::to_chars(b, e, value); }, 40);
+}
+
+std::string formatDecimal(double value, int decimals) {
+  if (!std::isfinite(value)) return formatShortest(value);
+  std::string text = decimals >= 0 ? formatFixed(value, decimals)
+                                   : formatWith([&](char* b, char* e) { return std::to_chars(b, e, value, std::chars_format::fixed); },
+                                                330);
+  const size_t point = text.find('.');
+  if (point == std::string::npos) {
+    text += ".0";
+  } else {
+    size_t end = text.find_last_not_of('0');
+    text.erase(std::max(end, point + 1) + 1);
+  }
+  if (text == "-0.0") text.erase(0, 1);
+  return text;
 }
 
 std::u16string formatFixedU16(double value, int decimals) { return widen(formatFixed(value, decimals)); }

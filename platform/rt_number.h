@@ -21,6 +21,10 @@ std::string formatFixed(double value, int decimals = 6);
 std::string formatGeneral(double value, int precision = 6);
 // The shortest text that reads back as exactly the same double.
 std::string formatShortest(double value);
+// A decimal number in one form whoever writes it: fixed notation, rounded to the given decimals
+// (negative: the shortest digits that read back as the same double), trailing zeros dropped down
+// to one decimal ("1.0", "12.5", "0.00001"); a zero is "0.0" whatever its sign.
+std::string formatDecimal(double value, int decimals = -1);
 std::u16string formatFixedU16(double value, int decimals = 6);
 std::u16string formatGeneralU16(double value, int precision = 6);
 

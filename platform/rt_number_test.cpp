@@ -37,6 +37,25 @@ TEST(RtNumber, FormatsAsTheCLocaleDoes) {
   EXPECT_EQ(rt::formatGeneralU16(-2.0), u"-2");
 }
 
+// One text per value, however many decimals it was written with or which store gave it back.
+TEST(RtNumber, DecimalFormIsOneTextPerValue) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  Case const cases[] = {
+      {1.0, 6, "1.0"},       {1.0, -1, "1.0"},     {12.5, 3, "12.5"},       {12.5, -1, "12.5"},
+      {0.001, 6, "0.001"},   {1e-5, -1, "0.00001"}, {1e20, -1, "100000000000000000000.0"},
+      {-2.25, 1, "-2.2"},    {12.3456, 3, "12.346"}, {-0.0001, 3, "0.0"},   {-0.0, -1, "0.0"},
+      {1200.0, 0, "1200.0"}, {0.1 + 0.2, -1, "0.30000000000000004"},       {HUGE_VAL, 6, "inf"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(rt::formatDecimal(c.value, c.decimals), c.text);
+  }
+}
+
 TEST(RtNumber, LeadingReadersStopWhereStrtodStops) {
   struct Case {
     const char* text;

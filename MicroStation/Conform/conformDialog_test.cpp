@@ -843,6 +843,18 @@ class ConformPreview : public ConformDialog {
   }
 };
 
+// A stop that fills the match list selects its first candidate without a click: the previews of
+// the element and of that candidate are drawn at once, not left empty until a row is clicked.
+TEST_F(ConformPreview, TheListsOwnSelectionDrawsBothPictures) {
+  gSettings.dialog.conform.display.iDisplayPreview = 1;
+  MSDialogP db = open();
+  locate(linePos);
+  flatList_replaceCandidates(flatList_createList(tree, -1));
+  conform_showMatches();
+  EXPECT_GE(elementOps(db, CONFORMDLG_ElementPicture), 1) << "the located line";
+  EXPECT_GE(elementOps(db, CONFORMDLG_FeaturePicture), 1) << "the line after the change";
+}
+
 TEST_F(ConformPreview, PicturesAndMessagesFromTheDrawingRecord) {
   gSettings.dialog.conform.display.iDisplayPreview = 1;
   MSDialogP db = open();

@@ -23,6 +23,7 @@
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/conformGlobal.h"
+#include "MicroStation/Conform/conformPreview.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRange.h"
@@ -494,6 +495,9 @@ void restoreSelection(MSDialogP dialog, RawItemHdr* listBox, ListModelP model, M
   if (select >= 0) mdlDialog_listBoxSelectCells(listBox, select, select, 0, -1, true, true);
   suppress = saved;
   mdlDialog_itemsSynch(dialog);
+  // The selection was set here, not by a click, so no state change draws the previews of the
+  // element and its selected candidate: draw them now.
+  conformPreview_redrawPictures();
 }
 
 // The candidates' rows. With iRestrictSort on they come best score first (ties in the list's

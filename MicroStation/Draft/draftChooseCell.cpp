@@ -101,7 +101,7 @@ QV_EXPORT DRAFT_CHOOSECELL_PLACES draftChooseCell_places(int w, int h, int sashX
     p.comboX = 78;
     p.comboWidth = std::max(p.listWidth - 132, 12);
     p.buttonX = p.comboWidth + 84;
-    p.filterPopupX = 36;
+    p.filterPopupX = 6;  // the popup and the history before the filter's label, clear of it
     p.filterTextX = 78;
     p.filterTextWidth = p.comboWidth;
   } else {

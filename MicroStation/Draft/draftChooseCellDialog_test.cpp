@@ -603,6 +603,47 @@ TEST_F(CellSelector, ItemsShownFollowTheWindowWidthAndMovingSizesAreIgnored) {
   EXPECT_EQ(c.iLastWinHeight, mdlDialog_toPixels(db, 36) + 32);
 }
 
+// Every label the default grid window shows is inside it and clear of every other item shown: a
+// text, combo box or option button has its label on its left, a toggle on its right (the
+// picture's rules).
+TEST_F(CellSelector, NoLabelOfTheGridWindowIsCutOrCovered) {
+  struct Box {
+    int x0, y0, x1, y1;
+    bool meets(Box const& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  };
+  {
+    MSDialogP db = openInMode(1);
+    ASSERT_TRUE(db);
+    int width = 0, height = 0;
+    ASSERT_EQ(mdlWindow_extentGet(&width, &height, db), 0);
+    std::vector<std::pair<int, Box>> items, labels;
+    for (int i = 0; i < mdlDialog_itemCount(db); ++i) {
+      DialogItem* item = mdlDialog_itemGetByIndex(db, i);
+      if (!item || !mdlDialog_itemIsVisible(db, i)) continue;
+      BSIRect r{};
+      dialogMgr_itemRectPixels(&r, item);
+      const Box box{r.originX, r.originY, r.cornerX, r.cornerY};
+      if (item->type != RTYPE_GroupBox && item->type != RTYPE_Generic) items.emplace_back(i, box);
+      WCharCP label = mdlDialog_itemGetLabel(db, i);
+      const int text = label ? mdlDialog_stringWidth(db, 0, label) : 0;
+      if (!text) continue;
+      if (item->type == RTYPE_Text || item->type == RTYPE_ComboBox || item->type == RTYPE_OptionButton)
+        labels.emplace_back(i, Box{box.x0 - text - 4, box.y0, box.x0 - 4, box.y1});
+      else if (item->type == RTYPE_ToggleButton)
+        labels.emplace_back(i, Box{box.x0 + 15, box.y0, box.x0 + 15 + text, box.y1});
+    }
+    for (auto const& [owner, label] : labels) {
+      const std::string name = rt::toUtf8(mdlDialog_itemGetLabel(db, owner));
+      EXPECT_GE(label.x0, 0) << name;
+      EXPECT_LT(label.x1, width) << name;
+      for (auto const& [other, box] : items)
+        EXPECT_FALSE(other != owner && label.meets(box))
+            << "'" << name << "' meets item " << mdlDialog_itemGetByIndex(db, other)->id;
+    }
+    mdlDialog_closeDialog(db);
+  }
+}
+
 TEST_F(CellSelector, TheSashStaysWithinItsLimitsAndTheListFollowsIt) {
   MSDialogP db = openList();
   ASSERT_TRUE(db);

@@ -56,6 +56,17 @@ bool isNumericType(int16_t type) {
   }
 }
 
+// ODBC SQL types of binary floating-point numbers (FLOAT, REAL, DOUBLE).
+bool isFloatType(int16_t type) { return type == 6 || type == 7 || type == 8; }
+
+// A floating-point value in the one decimal form the report store writes ("1.0" whether the
+// database gave "1", "1.0" or "1.000000"), so the exports of either store print the same text.
+std::u16string decimalForm(const std::u16string& v) {
+  double d = 0;
+  const std::string text = rt::toUtf8(v);
+  return isNumber(text) && rt::parseDouble(text, d) ? rt::fromUtf8(rt::formatDecimal(d)) : v;
+}
+
 bool needsQuotes(const std::string& v) { return v.find_first_of(",\"\r\n") != std::string::npos; }
 
 // A value a spreadsheet would take as a formula (= + - @, a tab or carriage return first) is
@@ -287,7 +298,10 @@ QV_EXPORT int readQuery(Table& table, const std::u16string& query) {
         table.types.push_back(row.type ? row.type[i] : 0);
       }
     std::vector<std::u16string> values;
-    for (int i = 0; i < row.numColumns; ++i) values.push_back(row.value[i] ? row.value[i] : u"");
+    for (int i = 0; i < row.numColumns; ++i) {
+      const std::u16string v = row.value[i] ? row.value[i] : u"";
+      values.push_back(size_t(i) < table.types.size() && isFloatType(table.types[size_t(i)]) ? decimalForm(v) : v);
+    }
     table.rows.push_back(std::move(values));
     qvDB_freeSQLDADescriptor(&row);
   }

@@ -63,12 +63,11 @@ using qv::kError;
 
 bool fileStorage() { return gSettings.dialog.report.iType == 1; }
 
-// Numbers as text through the C locale only ("%lf" keeps its point in any locale).
-std::u16string fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return rt::fromUtf8(text);
-}
+// Numbers as text, the same in any locale. A text column keeps its decimals ("1.000"); a number
+// column gets the one form a database gives its value back in ("1.0", "12.5"), so the XML store
+// and the report database show the same text and the export prints one.
+std::u16string fixed(double value, int decimals) { return rt::formatFixedU16(value, decimals); }
+std::u16string decimal(double value, int decimals) { return rt::fromUtf8(rt::formatDecimal(value, decimals)); }
 std::u16string whole(long long value) { return rt::fromUtf8(std::to_string(value)); }
 
 // A value as bound: its text, or NULL, and the type it is bound as.
@@ -585,7 +584,7 @@ struct ElementRow {
       row.add(u"Text_Style", comSymb_textStyleIsNoneA(s.textStyleName) ? std::u16string(T::kNone) : rt::fromLocale(s.textStyleName));
     if (sw(de.iDimStyle, se.iDimStyle, sf.iDimStyle) && isDim())
       row.add(u"Dim_Style", comSymb_isDimStyleDefined(&options()) ? rt::fromLocale(s.dimStyleName) : std::u16string(T::kNone));
-    if (sw(de.iDimScale, se.iDimScale, sf.iDimScale) && s.dimScale > 0 && isDim()) row.add(u"Dim_Scale", fixed(s.dimScale, 6));
+    if (sw(de.iDimScale, se.iDimScale, sf.iDimScale) && s.dimScale > 0 && isDim()) row.add(u"Dim_Scale", decimal(s.dimScale, 6));
     if (sw(de.iSymbologyDescription, se.iSymbologyDescription, sf.iSymbologyDescription))
       row.add(u"Symbology", symbologyText ? std::u16string(symbologyText) : defaultName());
   }
@@ -722,8 +721,8 @@ int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY co
           element.addDescriptions(text);
           DPoint3d origin{};
           qvDgnFile_UORToMasterPoint(&origin, &symbology->origin);
-          if (d.iXCoord) row.add(u"XCoord", fixed(origin.x, 3));
-          if (d.iYCoord) row.add(u"YCoord", fixed(origin.y, 3));
+          if (d.iXCoord) row.add(u"XCoord", decimal(origin.x, 3));
+          if (d.iYCoord) row.add(u"YCoord", decimal(origin.y, 3));
           if (d.iFilePos) row.add(u"FilePos", whole(filePos));
           // The whole 64-bit id, in the document and in the table.
           if (d.iElementID) row.add(u"Element_ID", whole(elementId));
@@ -766,8 +765,8 @@ int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY co
           DPoint3d origin{};
           qvDgnFile_UORToMasterPoint(&origin, &symbology->origin);
           row.add(u"Symbology", element.defaultName());
-          row.add(u"XCoord", fixed(origin.x, 3));
-          row.add(u"YCoord", fixed(origin.y, 3));
+          row.add(u"XCoord", decimal(origin.x, 3));
+          row.add(u"YCoord", decimal(origin.y, 3));
           row.add(u"Search_For", searchText);
           row.add(u"FilePos", whole(filePos));
         }
@@ -914,7 +913,7 @@ QV_EXPORT void runCustomTest(reportLog::Row& row, const reportTables::Column& co
     if (command.type == 0 || command.type == 1)
       row.add(column.name.c_str(), reportLog::whole(std::strtoll(command.result, nullptr, 10)));
     else if (command.type == 2)
-      row.add(column.name.c_str(), reportLog::fixed(rt::parseLeadingDouble(std::string_view(command.result)), 5));
+      row.add(column.name.c_str(), reportLog::decimal(rt::parseLeadingDouble(std::string_view(command.result)), 5));
     else
       row.add(column.name.c_str(), result);
   } else if (!message.empty() && command.type == 3) {
@@ -1006,9 +1005,9 @@ QV_EXPORT int report_logDesignFile(ReportFileRecord* record, DgnModelRefP model,
         {d.iSubUnits, u"Sub_Units", whole(static_cast<long long>(uorPerSub))},
         {d.iMasterUnitsLabel, u"MU_Name", std::u16string(master).substr(0, 31)},
         {d.iSubUnitsLabel, u"SU_Name", std::u16string(sub).substr(0, 31)},
-        {d.iGlobalOrg, u"Origin_X", fixed(origin.x, 3)},
-        {d.iGlobalOrg, u"Origin_Y", fixed(origin.y, 3)},
-        {d.iGlobalOrg, u"Origin_Z", fixed(origin.z, 3)},
+        {d.iGlobalOrg, u"Origin_X", decimal(origin.x, 3)},
+        {d.iGlobalOrg, u"Origin_Y", decimal(origin.y, 3)},
+        {d.iGlobalOrg, u"Origin_Z", decimal(origin.z, 3)},
         {d.iRefScale, u"Ref_Scale", fixed(refScale, 3)},
         {d.iDgnScale, u"Drawing_Scale", scaleText},
         {d.iActiveDiscipline, u"Feature_Discipline", discipline},

@@ -7,14 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Reports/reportExport.h"
 #include "MicroStation/Reports/reportTally.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Reports/reportXml.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/Keyins.h"
 #include "platform/rt_convert.h"
@@ -581,7 +585,7 @@ TEST_P(ReportLogDb, TheDesignFileRowRunsItsCustomTestsAndWritesAMissingValueAsNu
   EXPECT_EQ(n(nulls.value[0]), "1");
   qvDBWin_freeSQLDADescriptorW(&nulls);
   qvDBWin_closeCursorWithID(cursor);
-  EXPECT_NE(rowsOf(REPORT_KIND_DesignFiles).find("<Count>12</Count><Ratio>2.50000</Ratio><Silent/><Code>B7</Code>"),
+  EXPECT_NE(rowsOf(REPORT_KIND_DesignFiles).find("<Count>12</Count><Ratio>2.5</Ratio><Silent/><Code>B7</Code>"),
             std::string::npos)
       << rowsOf(REPORT_KIND_DesignFiles);
   EXPECT_EQ(record.errors, 5);
@@ -696,6 +700,45 @@ TEST_P(ReportLogDb, AModelsListsShareOneCommitAndAFailedListKeepsNoneOfItsRows) 
   gSettings.dialog.report.iType = 1;
   EXPECT_FALSE(reportLog::beginModelTransaction());
   gSettings.dialog.report.iType = 0;
+}
+
+// A number column prints one text whichever store holds the report: the database gives a value
+// back in the form the document holds it in ("1.0" and "2.5", not the "1.000000" it was rounded to).
+TEST_P(ReportLogDb, ANumberPrintsTheSameFromTheDatabaseAndFromTheDocument) {
+  setAllSwitches(0);
+  gSettings.dialog.report.file.iOutputXML = 1;
+  auto& d = gSettings.dialog.report.detail.error;
+  d.iElementLevel = d.iDimScale = d.iFilePos = 1;
+  prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+  QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Dims", 3);
+  s.elementType = 33;
+  std::strcpy(s.elementTypeName, "Dimension");
+  for (const double scale : {1.0, 2.5}) {
+    s.dimScale = scale;
+    ASSERT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &s, nullptr, 7, 7, nullptr, nullptr, nullptr, 1, nullptr,
+                                         nullptr, REPORT_KIND_AllErrors),
+              0);
+  }
+  XmlDomRef* dom = nullptr;
+  XmlNodeRef* root = nullptr;
+  XmlNodeRef* rows = nullptr;
+  ASSERT_EQ(reportXml_getDomRefAndRootNode(REPORT_KIND_AllErrors, &dom, &root, &rows), 0);
+  ASSERT_EQ(reportXml_exportFile(u"Report_All_1", *dom, false), 0);
+  auto exported = [&](int storage) {
+    gSettings.dialog.report.iType = storage;
+    const std::string path = env.dir / ("store" + std::to_string(storage) + ".txt");
+    reportFile_writeReportFiles(u"SELECT * FROM Report_All_1", rt::fromUtf8(path).c_str(), nullptr, nullptr,
+                                u"Report_All_1", true);
+    gSettings.dialog.report.iType = 0;
+    std::ifstream in(path);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // PostgreSQL's names
+    return text;
+  };
+  const std::string database = exported(0), document = exported(1);
+  EXPECT_NE(database.find("dims              1.0"), std::string::npos) << database;
+  EXPECT_NE(database.find("dims              2.5"), std::string::npos) << database;
+  EXPECT_EQ(database, document);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ReportLogDb, ::testing::ValuesIn(qvdbtest::kDrivers),

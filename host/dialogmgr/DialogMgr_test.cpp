@@ -1428,7 +1428,12 @@ TEST(DialogMgrRender, ListCellInkFollowsMenuColours) {
       {LISTCELL_COLOR_Default, LISTCELL_COLOR_Default, false, false, 0x000000},
       {LISTCELL_COLOR_Default, LISTCELL_COLOR_Default, true, false, 0xFFFFFF},
       {4, 5, false, false, dialogMgr_menuColorRgb(4)},
-      {4, 5, true, false, dialogMgr_menuColorRgb(5)},
+      // A selected-text colour is kept where it is legible on the selection, else white: the
+      // dimmed grey (5) and red (10) are not, yellow (11) and white (7) are.
+      {4, 5, true, false, 0xFFFFFF},
+      {4, 10, true, false, 0xFFFFFF},
+      {4, 11, true, false, dialogMgr_menuColorRgb(11)},
+      {4, 7, true, false, dialogMgr_menuColorRgb(7)},
       {4, 5, false, true, 0x808080},   // disabled text is the dimmed grey
   };
   for (Case const& c : cases) {
@@ -1438,6 +1443,8 @@ TEST(DialogMgrRender, ListCellInkFollowsMenuColours) {
     EXPECT_EQ(dialogMgr_listCellInk(cell, c.selected), c.ink) << c.text << " " << c.selected << " " << c.disabled;
   }
   EXPECT_NE(dialogMgr_menuColorRgb(4), dialogMgr_menuColorRgb(0)) << "flagged text stands out";
+  EXPECT_NEAR(dialogMgr_contrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+  EXPECT_NEAR(dialogMgr_contrastRatio(0x3060C0, 0x3060C0), 1.0, 1e-9);
   EXPECT_EQ(dialogMgr_menuColorRgb(LISTCELL_MENU_COLORS), 0u);
   mdlListModel_destroy(model, true);
 }

@@ -168,6 +168,10 @@ void replay(cairo_t* cr, const DrawOp& op) {
 
 constexpr UInt32 kBackground = 0xD4D0C8, kField = 0xFFFFFF, kInk = 0x000000, kGreyInk = 0x808080,
                  kSelection = 0x3060C0, kButton = 0xE4E0D8;
+// A selected row's text keeps its own selected-text colour only where it stays legible on the
+// selection: at least the 4.5:1 contrast of ordinary text; else it is the host's white.
+constexpr UInt32 kSelectedInk = 0xFFFFFF;
+constexpr double kLegibleContrast = 4.5;
 constexpr int kListIconWidth = 12;   // an icon's frame and the gap after it
 
 // One item at its extent (content pixels).
@@ -488,6 +492,18 @@ UInt32 dialogMgr_paletteRgb(int color) {
   return 0;
 }
 
+double dialogMgr_contrastRatio(UInt32 a, UInt32 b) {
+  auto luminance = [](UInt32 rgb) {
+    auto channel = [](UInt32 v) {
+      const double c = static_cast<double>(v & 0xFF) / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 UInt32 dialogMgr_menuColorRgb(int menuColor) {
   static const UInt32 kMenu[LISTCELL_MENU_COLORS] = {kInk,     kBackground, 0xFFFFFF, 0x808080, 0xC00000, kGreyInk,
                                                       kSelection, 0xFFFFFF, 0x0000FF, 0x00A000, 0xFF0000, 0xFFFF00,
@@ -498,8 +514,9 @@ UInt32 dialogMgr_menuColorRgb(int menuColor) {
 UInt32 dialogMgr_listCellInk(ListCellP cell, BoolInt selected) {
   if (!cell) return kInk;
   if (selected) {
-    int c = mdlListCell_getSelectedTextColor(cell);
-    return c == LISTCELL_COLOR_Default ? 0xFFFFFF : dialogMgr_menuColorRgb(c);
+    const int c = mdlListCell_getSelectedTextColor(cell);
+    const UInt32 ink = c == LISTCELL_COLOR_Default ? kSelectedInk : dialogMgr_menuColorRgb(c);
+    return dialogMgr_contrastRatio(ink, kSelection) >= kLegibleContrast ? ink : kSelectedInk;
   }
   if ((mdlListCell_getStatus(cell) | mdlListRow_getStatus(mdlListCell_getRow(cell))) & LISTSTATUS_Disabled)
     return kGreyInk;

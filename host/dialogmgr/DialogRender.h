@@ -66,10 +66,13 @@ UInt32 dialogMgr_paletteRgb(int color);
 // row, 7 the selected text (white), 8..16 a blue, green, red, yellow, violet, orange, dark grey,
 // light grey and cyan.
 UInt32 dialogMgr_menuColorRgb(int menuColor);
-// The ink of a list cell's text in pictures: its selected-text colour while selected (white when
-// it has none), the dimmed grey when it or its row is disabled, else its text colour (black when
-// it has none).
+// The ink of a list cell's text in pictures: while selected its selected-text colour when that
+// has at least a 4.5:1 contrast with the selection colour, else white (also when it has none);
+// the dimmed grey when it or its row is disabled; else its text colour (black when it has none).
 UInt32 dialogMgr_listCellInk(ListCellP cell, BoolInt selected);
+// The contrast ratio of two colours (0xRRGGBB) by their relative luminance: 1 (equal) to 21
+// (black on white).
+double dialogMgr_contrastRatio(UInt32 a, UInt32 b);
 // The line colour, style and weight of later frames and lines (style and weight recorded only).
 int mdlWindow_lineStyleSet(MSDialogP db, int color, int style, int weight);
 int mdlWindow_rectFill(MSDialogP db, BSIRect const* rect, int color);
