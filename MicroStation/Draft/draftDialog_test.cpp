@@ -35,6 +35,7 @@ struct DraftDialogs : draftTest::DialogTest {
   void TearDown() override {
     draftDialog_close(nullptr, false);
     draftDialog_setCurrentIndex(-1);
+    mainLinks_handOver();  // a case may replace a link: the plug-in's own again for the next
     DialogTest::TearDown();
   }
   // Dialog 400 over the loaded tables, 401 and 402 for the two groups torn off.

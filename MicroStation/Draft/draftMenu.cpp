@@ -217,10 +217,15 @@ QV_EXPORT int draftDialog_createDialog(int* nextId, int* nextIndex, QVLIB_SYMBOL
   }
   const int id = (*nextId)++, index = (*nextIndex)++;
   if (!ensureDefinition(id)) return kError;
-  MSDialogP d = mdlDialog_open(nullptr, id);
-  if (!d) return kError;
-  draftDialog_setDialog(index, d);
+  // The record's list first: the list box fills while the dialog opens, and a list left from a
+  // dialog closed without its hook (its tables since freed) must never be read.
   gLists[index] = list;
+  MSDialogP d = mdlDialog_open(nullptr, id);
+  if (!d) {
+    gLists[index] = nullptr;
+    return kError;
+  }
+  draftDialog_setDialog(index, d);
   // The list box was created before the dialog had its slot: fill it now.
   draftDialog_refreshListBox(d, index, 0);
   gSettings.dialog.draft.iActiveArrayIndex = index;

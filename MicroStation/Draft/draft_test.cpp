@@ -1,6 +1,7 @@
 // The drafting engine: scripts become the exact key-ins the host receives (drawing scale,
 // annotation scale, colour, note text, placement words, levels, separators), the mode follows
 // Conform and the selection set, and the set-active key-ins set the host's settings.
+#include "MicroStation/Main/mainLinks.h"
 #include "MicroStation/Draft/draft.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ struct DraftEngine : ::testing::Test {
   void TearDown() override {
     featureModel_getSettings()->loadedTree = nullptr;
     featureTable_destroyList(&tree);
-    draft_setConformLink(nullptr);
+    mainLinks_handOver();  // the plug-in's own links again for the tests that follow
     mainSettings_freeHeapTexts(&gSettings);
     dlgHost_reset();
     dgnHost_resetSession();
