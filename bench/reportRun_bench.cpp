@@ -2,10 +2,10 @@
 // records against its 500-feature dictionary), written into a SQLite report database with the
 // individual-error, error-summary, feature-summary and design-file reports on (BM_ReportRun):
 // the product's run (batch_report_generate, unattended): the report's tables made, every drawing
-// opened, its model checked and its rows written, the information row updated. Beside it the Conform pass over
-// the same 100 drawings (BM_ConformPass: the drawing opened, then every stop of the walk), so
-// that the report's share over Conform can be read off. Items are elements; "drawings" is the
-// rate of drawings.
+// opened, its model checked and its rows written, the information row updated. Beside it the
+// Conform pass over the same 100 drawings (BM_ConformPass: the drawing opened, then every stop of
+// the walk), so that the report's share over Conform can be read off. Items are elements;
+// "drawings" is the rate of drawings.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
