@@ -3,7 +3,7 @@
 // automatically), the console's input a pipe: the answers of the modal dialogs and file
 // requests are queued with "dialog queue" before the key-in that opens them. The report dialog
 // (32) opens through the report key-in; the job key-ins without a path save and open the job
-// chosen in the file dialog.
+// chosen in the file dialog, and the Excel export writes the workbook chosen there.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -97,6 +97,17 @@ TEST_F(ReportConsole, TheJobKeyinsWithoutAPathSaveAndOpenTheChosenJob) {
   EXPECT_NE(out.find("Opening report job: '" + job + "'"), std::string::npos) << out;
   out = session(reportDialog({"dialog queue file cancel", "quorvex report file open"}));
   EXPECT_EQ(out.find("Opening report job"), std::string::npos) << out;
+}
+
+// Without a path the Excel export's key-in writes the workbook the user chooses in the save
+// dialog; a cancelled dialog writes none.
+TEST_F(ReportConsole, TheExcelExportKeyinWithoutAPathWritesTheChosenWorkbook) {
+  const std::string book = dir / "jobs/site.xlsx";
+  session(reportDialog({"dialog queue file cancel", "quorvex report file exporttoxls"}));
+  EXPECT_FALSE(fs::exists(book));
+  const std::string out = session(reportDialog({"dialog queue file \"" + book + "\"", "quorvex report file exporttoxls"}));
+  ASSERT_TRUE(fs::exists(book)) << out;
+  EXPECT_EQ(read(book).substr(0, 2), "PK") << "a workbook (a zip container)";
 }
 
 }  // namespace
