@@ -1,10 +1,11 @@
 // A report run over 100 generated drawings of 10,000 elements each (the matching benchmark's
 // records against its 500-feature dictionary), written into a SQLite report database with the
 // individual-error, error-summary, feature-summary and design-file reports on (BM_ReportRun):
-// every drawing opened, its model checked and its rows written. Beside it the Conform pass over
-// the same 100 drawings (BM_ConformPass: the drawing opened, then every stop of the walk), so
-// that the report's share over Conform can be read off. Items are elements; "drawings" is the
-// rate of drawings.
+// the product's run (batch_report_generate, unattended): the report's tables made, every drawing
+// opened, its model checked and its rows written, the information row updated. Beside it the
+// Conform pass over the same 100 drawings (BM_ConformPass: the drawing opened, then every stop of
+// the walk), so that the report's share over Conform can be read off. Items are elements;
+// "drawings" is the rate of drawings.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,18 +13,22 @@
 #include <filesystem>
 #include <string>
 
+#include "MicroStation/Batch/batch.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportFileList.h"
-#include "MicroStation/Reports/reportRun.h"
+#include "MicroStation/Reports/reportTables.h"
 #include "benchTempFolder.h"
 #include "conformBenchSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "matchBenchFixtures.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
+#include "qvDB/qvDB.h"
 #include "qvDB/qvDBWin.h"
 #include "qvDgnFile/qvDgnFile.h"
 
@@ -75,29 +80,35 @@ void BM_ReportRun(benchmark::State& state) {
   static BenchFolder reports;
   std::strcpy(gSettings.config.cReportDisciplinesDirA, reports.path.c_str());
   auto& r = gSettings.dialog.report;
-  std::strcpy(r.cDatabaseNameA, "Bench");
-  std::strcpy(r.cReportNameA, ("b" + std::to_string(getpid())).c_str());
+  WChar active[300] = {};
+  qvDB_getActiveDatabase(active);  // the attached database is the report database
+  std::snprintf(r.cDatabaseNameA, sizeof r.cDatabaseNameA, "%s", rt::toLocale(active).c_str());
+  const std::string name = "b" + std::to_string(getpid());
+  std::strcpy(r.cReportNameA, name.c_str());
+  std::strcpy(r.cUserReportNameA, name.c_str());
   r.iType = 0;
   r.iAllErrors = r.iErrorSummary = r.iFeatureSummary = 1;
   r.file.iOutputText = r.file.iOutputCSV = r.file.iOutputXML = 0;
-  StringListP list = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
+  gSettings.currentUser.ulPrivileges |= USERPRIV_Reporting;
+  gSettings.runtime.bGraphicsActive = 0;
+  gSettings.runtime.bBatchActive = 1;
+  StringListP list = report_needFileList();
+  mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
   for (const std::string& p : drawings())
     reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(p).c_str(), u"Default", u"<ALL>", false, -1, nullptr,
                                           nullptr, 2, nullptr, nullptr, nullptr, nullptr);
-  ReportRunTotals totals{};
+  int status = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    if (reportRun_prepare() != 0) return state.SkipWithError("the report tables were not made");
-    totals = ReportRunTotals{};
-    state.ResumeTiming();
-    reportRun_runList(list, &totals);
-    reportRun_finish();
+    status = batch_report_generate(true);
+    if (status != 0) break;
   }
-  mdlStringList_destroy(list);
+  WChar design[300] = {};
+  report_getReportName(design, rt::fromUtf8(name).c_str(), REPORT_KIND_DesignFiles);
+  const int rows = qvDB_getNumTableRows(design);
+  mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
   qvDBWin_disconnectDatabase();
-  if (totals.files != kDrawings) state.SkipWithError("not every drawing was reported");
-  state.counters["errors"] = totals.errors;
-  state.counters["passed"] = totals.passed;
+  if (status != 0) return state.SkipWithError("the report run failed");
+  if (rows != kDrawings) state.SkipWithError("not every drawing was reported");
   counters(state);
 }
 

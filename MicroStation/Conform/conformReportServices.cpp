@@ -105,9 +105,27 @@ int createEmptyDiscipline(WCharCP name, WCharCP folder) {
   return disciplineFile_createNewEmpty(name, nullptr, nullptr, folder);
 }
 int draftByRanges(QVLIB_SYMBOLOGYDIALOG* options) { return conformDialog_getDraftByRangesSettings(options); }
+int levelsByMode(WCharP out, int size, DgnModelRefP model) {
+  const std::u16string description = rt::fromUtf8(gSettings.dialog.conform.cLevelDescrA);
+  return dialog_levelStringSetByMode(model, out, gSettings.dialog.conform.iDefaultLevelMode, description.c_str(), size,
+                                     nullptr, nullptr);
+}
+void refreshLevelSummary() { conformDialog_initialiseMLText(); }
+void toolDialog(MSDialogP dialog, bool active) {
+  CONFORMDIALOG_STATE& state = *conformDialog_state();
+  if (active) {
+    state.lastToolDialog = dialog;
+    return;
+  }
+  if (state.runDialog == dialog) {
+    state.runDialog = nullptr;
+    conform_stop(true);
+  }
+  if (state.lastToolDialog == dialog) state.lastToolDialog = nullptr;
+}
 const ReportKeyinLink kKeyinLink{requireLogin,     stopConform, closeOtherDialogs,     checkFeatureTables,
                                  buildDisciplines, pickLevels,  updateScanOptions,     createEmptyDiscipline,
-                                 draftByRanges};
+                                 draftByRanges,    levelsByMode, refreshLevelSummary,   toolDialog};
 
 // The report viewer's row actions: the element a selected row names (its file opened first),
 // then the next elements matching the row's feature, by the report-driven search.

@@ -45,6 +45,18 @@ std::u16string gFeatureTables;
 // The discipline choice before "[New...]" or "[Edit...]" was picked.
 std::string gPreviousDatabase;
 
+// What the dialog captured when it was created, kept until it is destroyed.
+struct Opened {
+  bool open = false;
+  std::string standard, discipline, featureTables;
+  int loginType = LOGINTYPE_Database;
+} gOpened;
+
+void captureOpened() {
+  const auto& login = gSettings.login;
+  gOpened = Opened{true, login.cStandardA, login.Discipline, gSettings.dialog.ftm.cSelectedDictsA, login.Type};
+}
+
 DialogItem* find(MSDialogP db, UInt32 type, int id) { return db ? mdlDialog_itemGetByTypeAndId(db, type, id, 0) : nullptr; }
 
 void setMark(MSDialogP db, int menuId, int itemId, bool on) {
@@ -369,14 +381,22 @@ QV_EXPORT int reportDialog_getItems(MSDialogP* dialog, DialogItem** listItem, St
   return 0;
 }
 
-QV_EXPORT int reportDialog_initialise(bool) {
+QV_EXPORT int reportDialog_initialise(bool resetFeatureTables) {
   MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr);
   if (!db) return kError;
+  if (resetFeatureTables) gOpened.featureTables = gSettings.dialog.ftm.cSelectedDictsA;
   gFeatureTables = cutFeatureTables(gSettings.dialog.ftm.cSelectedDictsA);
   if (DialogItem* label = find(db, RTYPE_Label, REPORTDIALOG_FeatureTables))
     mdlDialog_itemSetLabel(db, label->itemIndex, gFeatureTables.c_str());
   mdlDialog_itemsSynch(db);
   return 0;
+}
+
+QV_EXPORT bool reportDialog_getOpened(ReportDialogOpened* out) {
+  if (!out || !gOpened.open) return false;
+  *out = ReportDialogOpened{gOpened.standard.c_str(), gOpened.discipline.c_str(), gOpened.loginType,
+                            gOpened.featureTables.c_str()};
+  return true;
 }
 
 QV_EXPORT void reportDialog_update(void) {
@@ -547,6 +567,8 @@ QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
           r.iLastDialogWidth = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultWidth);
           r.iLastDialogHeight = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultHeight);
         }
+        mdlDialog_attributesSet(dm->db, mdlDialog_attributesGet(dm->db) | REPORTDIALOG_Attributes);
+        captureOpened();
         break;
       case DIALOG_MESSAGE_INIT:
         // The stored size, laid out as a resize would.
@@ -554,7 +576,12 @@ QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
         reportDialog_resize(dm->db, r.iLastDialogWidth, r.iLastDialogHeight);
         break;
       case DIALOG_MESSAGE_DESTROY:
+        gOpened = Opened{};
+        if (ReportKeyinLink const* link = reportKeyins_link(); link && link->toolDialog) link->toolDialog(dm->db, false);
         dm->msgUnderstood = false;
+        break;
+      case DIALOG_MESSAGE_ACTIVATE:
+        if (ReportKeyinLink const* link = reportKeyins_link(); link && link->toolDialog) link->toolDialog(dm->db, true);
         break;
       case DIALOG_MESSAGE_RESIZE: {
         if (dm->u.resize.whichCorners == 4) break;

@@ -47,6 +47,8 @@ enum {
   REPORTDIALOG_DefaultHeight = 360,
   REPORTDIALOG_MinWidth = 354,
   REPORTDIALOG_MinHeight = 348,
+  // The host dialog attribute bits the dialog adds when it is created.
+  REPORTDIALOG_Attributes = 0x18248,
   // Row icons of the discipline combo.
   REPORTDIALOG_IconNew = 39360,
   REPORTDIALOG_IconEdit = 38814,
@@ -60,6 +62,17 @@ int reportDialog_getItems(MSDialogP* dialog, DialogItem** listItem, StringListP*
 // Refreshes the feature-table label (and with resetFeatureTables the dialog's copy of the active
 // list) and synchronises the dialog. 32768 when it is not open.
 int reportDialog_initialise(bool resetFeatureTables);
+
+// What the dialog captured when it opened and keeps while it is open (not saved): the standard,
+// discipline and login type of the log-in then, and its copy of the active feature-table list.
+typedef struct ReportDialogOpened {
+  const char* standard;
+  const char* discipline;
+  int loginType;
+  const char* featureTables;
+} ReportDialogOpened;
+// False while the dialog is not open (out untouched); the texts live until it closes.
+bool reportDialog_getOpened(ReportDialogOpened* out);
 // The menu marks and the enabled states from the settings; nothing when the dialog is closed.
 void reportDialog_update(void);
 // Lays the items out for a size in pixels. 0.

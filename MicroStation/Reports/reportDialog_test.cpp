@@ -105,6 +105,49 @@ TEST_F(ReportDialog, TheSizeIsClampedAndStored) {
   EXPECT_EQ(SizeInUnits(), std::make_pair(500, 420));
 }
 
+// Created, the dialog adds its attribute bits and captures the log-in and the feature tables;
+// activated, it becomes the active tool dialog; destroyed, it is forgotten (a Conform run on it
+// stopped by the service) and its captured values go.
+std::vector<std::pair<MSDialogP, bool>> gToolDialogCalls;
+TEST_F(ReportDialog, CreatedCapturesTheLoginActivatedAndDestroyedReachTheToolDialogService) {
+  ReportKeyinLink link{};
+  link.toolDialog = [](MSDialogP dialog, bool active) { gToolDialogCalls.emplace_back(dialog, active); };
+  reportKeyins_setLink(&link);
+  gToolDialogCalls.clear();
+  auto& login = gSettings.login;
+  std::strcpy(login.cStandardA, "Demo");
+  std::strcpy(login.Discipline, "Roads");
+  login.Type = LOGINTYPE_Native;
+  std::strcpy(gSettings.dialog.ftm.cSelectedDictsA, "Kerbs,Signs");
+  Open();
+  EXPECT_EQ(mdlDialog_attributesGet(db) & REPORTDIALOG_Attributes, UInt32(REPORTDIALOG_Attributes));
+  std::strcpy(login.Discipline, "Rail");
+  std::strcpy(gSettings.dialog.ftm.cSelectedDictsA, "Rails");
+  ReportDialogOpened opened{};
+  ASSERT_TRUE(reportDialog_getOpened(&opened));
+  EXPECT_STREQ(opened.standard, "Demo");
+  EXPECT_STREQ(opened.discipline, "Roads") << "the values of the opening";
+  EXPECT_EQ(opened.loginType, LOGINTYPE_Native);
+  EXPECT_STREQ(opened.featureTables, "Kerbs,Signs");
+  // The feature-table copy is replaced only when asked.
+  reportDialog_initialise(false);
+  ASSERT_TRUE(reportDialog_getOpened(&opened));
+  EXPECT_STREQ(opened.featureTables, "Kerbs,Signs");
+  reportDialog_initialise(true);
+  ASSERT_TRUE(reportDialog_getOpened(&opened));
+  EXPECT_STREQ(opened.featureTables, "Rails");
+  mdlWindow_toFront(db);
+  ASSERT_FALSE(gToolDialogCalls.empty());
+  EXPECT_EQ(gToolDialogCalls.back(), std::make_pair(db, true));
+  MSDialogP closed = db;
+  mdlDialog_closeDialog(db);
+  db = nullptr;
+  ASSERT_FALSE(gToolDialogCalls.empty());
+  EXPECT_EQ(gToolDialogCalls.back(), std::make_pair(closed, false));
+  EXPECT_FALSE(reportDialog_getOpened(&opened));
+  reportKeyins_setLink(nullptr);
+}
+
 // A right click on the design-file list offers its context menu; on any other item, none.
 TEST_F(ReportDialog, ARightClickOnTheFileListOffersItsMenu) {
   Open();
@@ -403,6 +446,41 @@ TEST_F(ReportDialog, ChosenDesignFilesBecomeTheList) {
   ASSERT_EQ(reportFile_rowCount(list), 1) << "cancelled";
   EXPECT_NE(rt::toUtf8(reportFile_rowName(list, 0)).find("b.dgn"), std::string::npos);
   EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
+}
+
+// A chosen file's levels are the Conform level description by its level mode for the active
+// model, and the Conform summary is shown again for each; without that service the description.
+int gSummaryRefreshes = 0;
+int levelsByMode(WCharP out, int size, DgnModelRefP) {
+  std::u16string(u"1-3").copy(out, size_t(size) - 1);
+  out[3] = 0;
+  return 0;
+}
+TEST_F(ReportDialog, ChosenDesignFilesTakeTheLevelsOfTheLevelMode) {
+  Open();
+  const std::u16string a = rt::fromUtf8(Cad("a.dgn"));
+  StringListP list = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
+  std::strcpy(gSettings.dialog.conform.cLevelDescrA, "Kerb");
+  ReportKeyinLink link{};
+  const struct {
+    bool service;
+    const char* levels;
+    int refreshes;
+  } cases[] = {{true, "1-3", 1}, {false, "Kerb", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.service);
+    link.levelsByMode = c.service ? levelsByMode : nullptr;
+    link.refreshLevelSummary = c.service ? +[] { ++gSummaryRefreshes; } : nullptr;
+    reportKeyins_setLink(&link);
+    gSummaryRefreshes = 0;
+    dlgHost_pushFileAnswer(a.c_str());
+    cmd_quorvex_report_file_selectdgns(nullptr);
+    ASSERT_EQ(reportFile_rowCount(list), 1);
+    EXPECT_EQ(rt::toUtf8(reportFile_rowLevels(list, 0)), c.levels);
+    EXPECT_EQ(gSummaryRefreshes, c.refreshes);
+  }
+  reportKeyins_setLink(nullptr);
 }
 
 // Whether the report key-ins were opening design files when the host announced each new one.

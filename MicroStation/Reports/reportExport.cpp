@@ -418,6 +418,21 @@ QV_EXPORT int reportFile_exportReports(void* /*settings*/) {
 
 namespace {
 
+// The workbook the user chooses in the host's save dialog, starting from start (the user's report
+// name when empty); empty when cancelled.
+std::u16string chooseWorkbook(std::u16string start) {
+  if (start.empty()) start = rt::fromLocale(gSettings.dialog.report.cUserReportNameA) + T::kExcelExtension;
+  FileOpenParams params{};
+  params.openMode = FILEOPEN_MODE_Save;
+  std::u16string(T::kExcelTitle).copy(params.title, MAXFILELENGTH - 1);
+  std::u16string(T::kExcelFilter).copy(params.defaultFilter, MAXFILELENGTH - 1);
+  std::u16string(T::kExcelFilters).copy(params.filterString, FILEOPEN_FILTER_LENGTH - 1);
+  start.substr(0, MAXFILELENGTH - 1).copy(params.defaultName, MAXFILELENGTH - 1);
+  WChar chosen[MAXFILELENGTH] = u"";
+  if (mdlDialog_fileOpenExt(chosen, start.c_str(), &params, 0) != 0 || !chosen[0]) return {};
+  return chosen;
+}
+
 // Frees the workbook's path: an existing file is removed first. One that cannot be removed asks,
 // in interactive runs, to try again (Yes), to choose another path (No) or to give up (Cancel).
 // The path to write, or empty when the export ends.
@@ -436,15 +451,8 @@ std::u16string freeWorkbookPath(std::u16string path) {
         qvDialogMsgBox_yesNoRetryToggleCancel(nullptr, T::kExcelTitle, message.data(), nullptr, nullptr, nullptr, nullptr, 0);
     if (answer == ACTIONBUTTON_YES) continue;
     if (answer != ACTIONBUTTON_NO) return {};
-    FileOpenParams params{};
-    params.openMode = FILEOPEN_MODE_Save;
-    std::u16string(T::kExcelTitle).copy(params.title, MAXFILELENGTH - 1);
-    std::u16string(T::kExcelFilter).copy(params.defaultFilter, MAXFILELENGTH - 1);
-    std::u16string(T::kExcelFilters).copy(params.filterString, FILEOPEN_FILTER_LENGTH - 1);
-    path.substr(0, MAXFILELENGTH - 1).copy(params.defaultName, MAXFILELENGTH - 1);
-    WChar chosen[MAXFILELENGTH] = u"";
-    if (mdlDialog_fileOpenExt(chosen, path.c_str(), &params, 0) != 0 || !chosen[0]) return {};
-    path = chosen;
+    path = chooseWorkbook(path);
+    if (path.empty()) return {};
   }
 }
 
@@ -482,8 +490,7 @@ QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
     errorMsg_logMessage(T::kExcelNative, -119, 1, true);
     return qv::kError;
   }
-  if (!path || !*path) return qv::kError;
-  const std::u16string workbook = freeWorkbookPath(path);
+  const std::u16string workbook = freeWorkbookPath(path && *path ? std::u16string(path) : chooseWorkbook({}));
   if (workbook.empty()) return qv::kError;
   path = workbook.c_str();
   const std::string os = rt::osPath(path);

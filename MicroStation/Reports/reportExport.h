@@ -30,7 +30,8 @@ int reportFile_exportReportTable(WCharCP tableName, WCharCP fileBaseName, WCharC
 // (native store); a path may be null or empty. 0; 32768 without a query or any path.
 int reportFile_writeReportFiles(WCharCP query, WCharCP textPath, WCharCP csvPath, WCharCP xmlPath, WCharCP tableName,
                                 bool columnNames);
-// The Excel export of the report into the workbook at path. 0; 32768 or the database's code.
+// The Excel export of the report into the workbook at path (null or empty: the one the user
+// chooses in the host's save dialog, cancel ending the export). 0; 32768 or the database's code.
 int reportFile_exportToXLS(WCharCP path, void* reserved1, void* reserved2, void* reserved3);
 
 }  // extern "C"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MicroStation/Reports/reportTesting.h"
+#include "host/dialog/FileDialog.h"
 #include "com/comLog.h"
 #include "MicroStation/Reports/reportText.h"
 #include "qvDB/qvDB.h"
@@ -277,6 +278,23 @@ TEST_P(ReportExportDb, DatabaseTablesToFilesAndWorkbook) {
                                "print(b.sheetnames, b['Design_Files'].max_row, b['Error_Summary']['B2'].value)\" " + book,
                                status);
   EXPECT_EQ(text, "['Design_Files', 'Error_Summary'] 3 5\n");
+  // Without a path the workbook is the one chosen in the save dialog, which proposes the user's
+  // report name; a cancelled dialog ends the export with nothing written.
+  const std::string chosen = env.dir / "chosen.xlsx";
+  dlgHost_reset();
+  dlgHost_pushFileAnswer(rt::fromUtf8(chosen).c_str());
+  ASSERT_EQ(reportFile_exportToXLS(nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+  DlgHostFileRequest request{};
+  ASSERT_TRUE(dlgHost_getFileRequest(0, &request));
+  EXPECT_EQ(request.kind, DLGHOST_FILE_SAVE);
+  EXPECT_EQ(rt::toUtf8(request.title), "Export Report to Microsoft Excel");
+  EXPECT_EQ(rt::toUtf8(request.proposedName), "Site.xlsx");
+  std::filesystem::remove(chosen);
+  dlgHost_pushFileAnswer(nullptr);
+  EXPECT_EQ(reportFile_exportToXLS(u"", nullptr, nullptr, nullptr), 0x8000);
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+  EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
   // A workbook path that cannot be freed (here a folder that holds a file) ends the export: in a
   // batch run at once, interactively with the retry question's Cancel (the box cannot open here).
   const std::string locked = env.dir / "locked.xlsx";

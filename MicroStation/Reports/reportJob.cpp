@@ -22,6 +22,7 @@
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
@@ -522,6 +523,29 @@ std::string firstToken(WCharCP path) {
   return p.substr(0, 255);
 }
 
+// The job path of a key-in: its first token, or (none given) the file the user chooses in the
+// host's file dialog, opening an existing job or saving under the user's report name. 0, or the
+// dialog's result when the user cancels.
+int jobPath(WCharCP pathArg, bool save, std::string* path) {
+  if (pathArg && *pathArg) {
+    *path = firstToken(pathArg);
+    return 0;
+  }
+  const std::u16string extension = w(T::kJobExtension);
+  FileOpenParams params{};
+  params.openMode = save ? FILEOPEN_MODE_Save : FILEOPEN_MODE_Open;
+  rt_snwprintf(params.filterString, FILEOPEN_FILTER_LENGTH, T::kJobFilter, extension.c_str(), extension.c_str());
+  rt_snwprintf(params.defaultFilter, MAXFILELENGTH, T::kJobDefaultFilter, extension.c_str());
+  rt_snwprintf(params.title, MAXFILELENGTH, u"%s", save ? T::kJobSaveTitle : T::kJobOpenTitle);
+  WChar chosen[MAXFILELENGTH] = {};
+  if (save)
+    rt_snwprintf(chosen, MAXFILELENGTH, u"%s.%s", rt::fromLocale(gSettings.dialog.report.cUserReportNameA).c_str(),
+                 extension.c_str());
+  if (const int status = qvDialog_requestSingleFileExt(chosen, &params)) return status;
+  *path = rt::toUtf8(chosen);
+  return 0;
+}
+
 ReportJobTableLoader gTableLoader = nullptr;
 ReportJobFolderReader gFolderReader = nullptr;
 
@@ -683,8 +707,8 @@ QV_EXPORT void reportJob_resetForTests(void) {
 }
 
 QV_EXPORT int reportJob_read(WCharCP pathArg) {
-  if (!pathArg || !*pathArg) return 0x8000;  // the file-open dialog belongs to the report dialog
-  const std::string path = firstToken(pathArg);
+  std::string path;
+  if (const int status = jobPath(pathArg, false, &path)) return status;
   const std::u16string wpath = w(path);
   if (!std::filesystem::is_regular_file(rt::osPath(wpath))) {
     errorMsg_logInfoV(T::kJobCannotOpen, wpath.c_str());
@@ -726,10 +750,11 @@ QV_EXPORT int reportJob_read(WCharCP pathArg) {
 }
 
 QV_EXPORT int reportJob_write(WCharCP pathArg) {
-  if (!pathArg || !*pathArg) return 0x8000;
-  const std::string path = firstToken(pathArg);
+  std::string path;
+  if (const int status = jobPath(pathArg, true, &path)) return status;
   const std::string os = rt::osPath(w(path));
-  if (!std::filesystem::exists(os)) return 0x8000;
+  // A path typed with the key-in overwrites only an existing job; a chosen one may be new.
+  if (pathArg && *pathArg && !std::filesystem::exists(os)) return 0x8000;
   std::FILE* out = std::fopen(os.c_str(), "wb");
   if (!out) return 0x8000;
   if (!isJobPath(path)) return std::fclose(out), 0;

@@ -13,6 +13,7 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/FileDialog.h"
 #include "qvStatus/qvStatus.h"
 #include "platform/rt_number.h"
 
@@ -209,6 +210,52 @@ TEST_F(ReportJob, MissingFilesAndPathsThatDoNotExistChangeNothing) {
   EXPECT_EQ(reportJob_write(rt::fromUtf8(path("new.repjob")).c_str()), 0x8000);
   EXPECT_FALSE(std::filesystem::exists(path("new.repjob")));
   EXPECT_EQ(gSettings.dialog.report.iAllErrors, 1);
+}
+
+// Without a path the job file is chosen in the host's file dialog: the save proposes the user's
+// report name and may create the file, the open reads the chosen one; a cancelled dialog changes
+// nothing and its result is returned.
+TEST_F(ReportJob, WithoutAPathTheUserChoosesTheJobFile) {
+  auto& r = gSettings.dialog.report;
+  std::strcpy(r.cUserReportNameA, "Site");
+  r.iAllErrors = 1;
+  const std::string job = path("chosen job.repjob");
+  dlgHost_reset();
+  dlgHost_pushFileAnswer(rt::fromUtf8(job).c_str());
+  ASSERT_EQ(reportJob_write(nullptr), 0);
+  ASSERT_TRUE(std::filesystem::exists(job));
+  dlgHost_pushFileAnswer(rt::fromUtf8(job).c_str());
+  r.iAllErrors = 0;
+  ASSERT_EQ(reportJob_read(u""), 0);
+  EXPECT_EQ(r.iAllErrors, 1);
+  const struct {
+    int kind;
+    const char* title;
+    const char* proposed;
+  } asked[] = {{DLGHOST_FILE_SAVE, "Save Report Job", "Site.repjob"}, {DLGHOST_FILE_OPEN, "Open Report Job", ""}};
+  ASSERT_EQ(dlgHost_fileRequestCount(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    DlgHostFileRequest request{};
+    ASSERT_TRUE(dlgHost_getFileRequest(i, &request));
+    EXPECT_EQ(request.kind, asked[i].kind);
+    EXPECT_EQ(rt::toUtf8(request.title), asked[i].title);
+    EXPECT_EQ(rt::toUtf8(request.filterString), "*.repjob, Quorvex Report Job [*.repjob]");
+    EXPECT_EQ(rt::toUtf8(request.defaultFilter), "*.repjob");
+    if (*asked[i].proposed) {
+      EXPECT_EQ(rt::toUtf8(request.proposedName), asked[i].proposed);
+    }
+  }
+  // Cancelled: nothing read, nothing written.
+  const std::string before = readAll(job);
+  r.iAllErrors = 0;
+  dlgHost_pushFileAnswer(nullptr);
+  EXPECT_NE(reportJob_read(nullptr), 0);
+  dlgHost_pushFileAnswer(nullptr);
+  EXPECT_NE(reportJob_write(nullptr), 0);
+  EXPECT_EQ(r.iAllErrors, 0);
+  EXPECT_EQ(readAll(job), before);
+  EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
 }
 
 TEST_F(ReportJob, DesignFilesFromJobLinesAndPlainListsRoundTrip) {

@@ -16,7 +16,6 @@
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "MicroStation/Reports/reportOpts.h"
-#include "MicroStation/Reports/reportRun.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportsTable.h"
@@ -206,14 +205,9 @@ QV_EXPORT void reportKeyins_setGenerator(ReportGenerateFunc generate) {
 }
 
 QV_EXPORT int report_generate(bool silent) {
-  if (gGenerate) return gGenerate(silent);
   return rt::guarded<int>(kError, [&] {
     reportOpts_setWatermarkSettings(nullptr);
-    if (reportRun_prepare() != 0) return kError;
-    ReportRunTotals totals{};
-    const int status = reportRun_runList(nullptr, &totals);
-    const int finished = reportRun_finish();
-    return status != 0 ? status : finished;
+    return gGenerate ? gGenerate(silent) : kError;
   });
 }
 
@@ -320,16 +314,16 @@ QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) { certify_cmd(silent
 QV_EXPORT void cmd_quorvex_report_delete(WCharCP) { reportKeyins_deleteReport(); }
 
 QV_EXPORT void cmd_quorvex_report_file_open(WCharCP path) {
-  if (path && *path) reportJob_read(path);
+  reportJob_read(path);  // no path: the user chooses the job
   reportDialog_initialise(false);
 }
 
 QV_EXPORT void cmd_quorvex_report_file_saveas(WCharCP path) {
-  if (path && *path) reportJob_write(path);
+  reportJob_write(path);  // no path: the user chooses where the job goes
 }
 
 QV_EXPORT void cmd_quorvex_report_file_exporttoxls(WCharCP path) {
-  if (path && *path) reportFile_exportToXLS(path, nullptr, nullptr, nullptr);
+  reportFile_exportToXLS(path, nullptr, nullptr, nullptr);  // no path: the user chooses the workbook
 }
 
 QV_EXPORT void cmd_quorvex_report_edit_selectall(WCharCP) {

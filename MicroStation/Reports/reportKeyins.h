@@ -33,14 +33,20 @@ typedef struct ReportKeyinLink {
   int (*createEmptyDiscipline)(WCharCP name, WCharCP folder);
   // The by-ranges choice of the values a feature with ranges writes, on options; 0 after OK.
   int (*draftByRanges)(struct QVLIB_SYMBOLOGYDIALOG* options);
+  // The levels of the Conform level description by its level mode for the model, into out (size
+  // characters with the terminator); 0 when built.
+  int (*levelsByMode)(WCharP out, int size, DgnModelRefP model);
+  void (*refreshLevelSummary)(void);  // the Conform dialog's scan summary (its levels) shown again
+  // A tool dialog activated (remembered as the active tool dialog) or gone (forgotten, and a
+  // Conform run on it stopped).
+  void (*toolDialog)(MSDialogP dialog, bool active);
 } ReportKeyinLink;
 void reportKeyins_setLink(ReportKeyinLink const* link);
 ReportKeyinLink const* reportKeyins_link(void);
 
-// Runs the report over the design-file list of the report dialog: through the batch run a higher
-// area hands down at load (reportKeyins_setGenerator), else the least form here (applies the
-// watermark options and runs the list). 0; 32768 when the run could not be prepared or a file of
-// the list could not be opened.
+// Applies the watermark options to the report options and runs the report over the design-file
+// list of the report dialog through the batch run a higher area hands down at load
+// (reportKeyins_setGenerator). Its result; 32768 when no run was handed down.
 int report_generate(bool silent);
 typedef int (*ReportGenerateFunc)(bool silent);
 void reportKeyins_setGenerator(ReportGenerateFunc generate);

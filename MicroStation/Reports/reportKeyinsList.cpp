@@ -205,8 +205,8 @@ QV_EXPORT void cmd_quorvex_report_file_selectdgns(WCharCP) {
                                           T::kSelectDgnsListTitle, 0);
     if (chosen && action == FILELIST_ACTION_OK) {
       if (const int members = mdlStringList_size(list)) mdlStringList_deleteMember(list, 0, members);
-      const std::u16string levels = rt::fromUtf8(gSettings.dialog.conform.cLevelDescrA);
       const std::u16string ignored = ignoredRefs();
+      ReportKeyinLink const* link = reportKeyins_link();
       WCharP missing = nullptr;
       {
         // Listing more than two files, or with the branding override on, loads no file's branded
@@ -216,9 +216,17 @@ QV_EXPORT void cmd_quorvex_report_file_selectdgns(WCharCP) {
         ListWork work(false);
         for (int i = 0; i < mdlStringList_size(chosen); ++i) {
           WCharCP path = nullptr;
-          if (mdlStringList_getMember(&path, nullptr, chosen, i) == 0 && path && *path)
-            reportFile_insertDgnFile(list, path, nullptr, levels.c_str(), report().iAddAllModels,
-                                     gSettings.config.bReportAutogetrefs != 0, nullptr, ignored.c_str(), &missing);
+          if (mdlStringList_getMember(&path, nullptr, chosen, i) != 0 || !path || !*path) continue;
+          // Each file's levels: the Conform level description by its level mode for the active
+          // model (the description itself when that cannot be built), the summary shown again.
+          WChar levels[1024] = u"";
+          if (!link || !link->levelsByMode || link->levelsByMode(levels, 1024, mdlModelRef_getActive()) != 0) {
+            const std::u16string description = rt::fromUtf8(gSettings.dialog.conform.cLevelDescrA).substr(0, 1023);
+            levels[description.copy(levels, 1023)] = 0;
+          }
+          if (link && link->refreshLevelSummary) link->refreshLevelSummary();
+          reportFile_insertDgnFile(list, path, nullptr, levels, report().iAddAllModels,
+                                   gSettings.config.bReportAutogetrefs != 0, nullptr, ignored.c_str(), &missing);
         }
       }
       if (missing && *missing) reportFile_showMissingRefs(std::u16string(missing));

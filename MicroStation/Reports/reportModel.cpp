@@ -27,6 +27,7 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlReference.h"
 #include "host/dgn/mdlScanCriteria.h"
+#include "host/system/SystemServices.h"
 #include "host/text/HostAlloc.h"
 #include "host/ui/CompletionBar.h"
 #include "host/ui/Fence.h"
@@ -422,17 +423,20 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     }
     return 0;
   }
-  // A named cell whose components all match (with unknown conforming cells allowed), and a
-  // shared-cell instance, pass under the cell's text.
+  // A cell whose components all match (with unknown conforming cells allowed), and a shared-cell
+  // instance, pass under the cell's text; an orphan (unnamed) cell under the orphan text.
   const bool sharedCell = mdlElement_getType(&d->el) == MSELM_TYPE_SharedCell;
-  const bool conformingCell = s.elementType == 2 && s.cellName[0] && gSettings.config.bAllowUnknownConformingCells &&
+  const bool conformingCell = s.elementType == 2 && gSettings.config.bAllowUnknownConformingCells &&
                               gServices.cellComponentsConform &&
                               gServices.cellComponentsConform(d, k->model, k->features, allowRanges != 0);
   if (sharedCell || conformingCell) {
     ++k->record->passed;
     if (k->lists[0]) {
       WChar text[600] = {};
-      rt_swprintf(text, 600, sharedCell ? T::kSharedCell : T::kConformingCell, rt::fromLocale(s.cellName).c_str());
+      if (!sharedCell && !s.cellName[0])
+        rt_swprintf(text, 600, u"%s", T::kConformingOrphanCell);
+      else
+        rt_swprintf(text, 600, sharedCell ? T::kSharedCell : T::kConformingCell, rt::fromLocale(s.cellName).c_str());
       report_addFeatureToList(k->lists[0], &s, text, pos, id, k->model, 1, REPORT_KIND_FeatureSummary, k->applyScale,
                               k->drawingScale, nullptr, nullptr);
     }
@@ -537,10 +541,16 @@ QV_EXPORT int report_replaceWithModel(DgnModelRefP model) {
 }
 
 QV_EXPORT bool report_blockMSPrompts(int mode) {
-  const bool before = gPromptsBlocked;
-  if (mode == 1) gPromptsBlocked = true;
-  if (mode == 0) gPromptsBlocked = false;
-  return mode == 1 ? true : mode == 0 ? false : before;
+  if (gSettings.config.bBatchSuppressProcessState) {
+    // Only the plug-in's own flag: the host's batch-processing state is left alone.
+    const bool before = gPromptsBlocked;
+    if (mode == 1) gPromptsBlocked = true;
+    if (mode == 0) gPromptsBlocked = false;
+    return mode == 1 ? true : mode == 0 ? false : before;
+  }
+  const bool before = mdlSystem_getBatchProcessingState();
+  if (mode == 1 || mode == 0) mdlSystem_setBatchProcessingState(mode == 1);
+  return before;
 }
 
 QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* record, bool* abort) {

@@ -46,7 +46,10 @@ int report_checkModelElements(DgnModelRefP model, ReportFileRecord* record, bool
 // With the report dialog open, its design-file list is replaced by a list made for the model.
 // 0; the dialog's error when it is not open.
 int report_replaceWithModel(DgnModelRefP model);
-// 1 blocks the host's prompts, 0 unblocks them, another value asks; the state before the call.
+// 1 blocks the host's prompts, 0 unblocks them, another value asks. The host's batch-processing
+// state is switched and the result is whether it was on before the call; with
+// _QUORVEX_BATCH_SUPPRESS_PROCESS_STATE on only the plug-in's own flag is (blocking answers true,
+// unblocking false, asking the flag).
 bool report_blockMSPrompts(int mode);
 
 }  // extern "C"

@@ -22,6 +22,7 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "host/system/SystemServices.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "host/ui/Fence.h"
@@ -606,24 +607,59 @@ TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLea
   gSettings.runtime.bGraphicsActive = 0;
 }
 
-TEST_F(ReportModel, ANamedCellWhoseComponentsConformPassesUnderItsTextWhenAllowed) {
+// Blocking the prompts switches the host's batch-processing state and answers whether it was on;
+// with the suppress switch only the plug-in's own flag changes and the host's state stays off.
+TEST_F(ReportModel, BlockingPromptsSwitchesTheHostsBatchStateUnlessSuppressed) {
+  struct Step {
+    int mode;
+    bool answer, hostAfter;
+  };
+  const struct {
+    int suppress;
+    std::vector<Step> steps;
+  } cases[] = {{0, {{2, false, false}, {1, false, true}, {2, true, true}, {1, true, true}, {0, true, false}, {0, false, false}}},
+               {1, {{2, false, false}, {1, true, false}, {2, true, false}, {0, false, false}, {2, false, false}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.suppress);
+    gSettings.config.bBatchSuppressProcessState = c.suppress;
+    mdlSystem_setBatchProcessingState(false);
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE(s.mode);
+      EXPECT_EQ(report_blockMSPrompts(s.mode), s.answer);
+      EXPECT_EQ(mdlSystem_getBatchProcessingState(), s.hostAfter);
+    }
+  }
+  mdlSystem_setBatchProcessingState(false);
+}
+
+// A cell whose components all conform passes under its text when unknown conforming cells are
+// allowed: a named one as "Conforming Cell: '<name>'", an orphan (unnamed) one as
+// "Conforming Orphan Cell"; otherwise the named ones fail and the orphan's component fails.
+TEST_F(ReportModel, ACellWhoseComponentsConformPassesUnderItsTextWhenAllowed) {
   dgnTest::FileBuilder fb(u"cells.dgn", false);
   auto m = fb.Model();
   m.OnLevel(fb.Level(u"Other"));
-  for (const char16_t* name : {u"GOOD", u"BAD"}) {
+  for (const char16_t* name : {u"GOOD", u"BAD", u""}) {
     auto cell = m.Cell(name, {0, 0, 0});
     cell.Line({0, 0, 0}, {1, 0, 0});
     cell.Add();
   }
   DgnModelRefP cells = activateAsTheRow(fb);
-  ReportModelServices services{nullptr, nullptr, fakeConforms, nullptr, nullptr, nullptr};
+  ReportModelServices services{
+      nullptr, nullptr,
+      [](MSElementDescrP cell, DgnModelRefP model, QVLIB_SYMBOLOGYFEATURE* features, bool ranges) {
+        QVLIB_ELEMENTSYMBOLOGY s{};
+        qvSymb_readFromElement(cell, &cell->el, cell->h.filePos, model, &s);
+        return !s.cellName[0] || fakeConforms(cell, model, features, ranges);
+      },
+      nullptr, nullptr, nullptr};
   report_setModelServices(&services);
   struct Case {
     int allowed;
     int passed, errors;
-    bool listed;  // "Conforming Cell: 'GOOD'" in the feature summary
+    bool listed;  // "Conforming Cell: 'GOOD'" and "Conforming Orphan Cell" in the feature summary
   };
-  for (const Case& c : {Case{0, 0, 2, false}, Case{1, 1, 1, true}}) {
+  for (const Case& c : {Case{0, 0, 3, false}, Case{1, 2, 1, true}}) {
     SCOPED_TRACE(c.allowed);
     prepare(REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_M");
     gSettings.config.bAllowUnknownConformingCells = c.allowed;
@@ -633,6 +669,7 @@ TEST_F(ReportModel, ANamedCellWhoseComponentsConformPassesUnderItsTextWhenAllowe
     EXPECT_EQ(record.errors, c.errors);
     const std::string summary = rowsOf(REPORT_KIND_FeatureSummary);
     EXPECT_EQ(summary.find("Conforming Cell: 'GOOD'") != std::string::npos, c.listed) << summary;
+    EXPECT_EQ(summary.find("Conforming Orphan Cell") != std::string::npos, c.listed) << summary;
     EXPECT_EQ(summary.find("'BAD'"), std::string::npos) << summary;
   }
 }

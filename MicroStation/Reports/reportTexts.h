@@ -123,6 +123,10 @@ inline constexpr const WChar* kCustomTypeLabels[4] = {u"Pass/Fail", u"Whole Numb
 // The report job file.
 inline constexpr char kJobExtension[] = "repjob";
 inline constexpr char kJobProgram[] = "Quorvex : Version 8.01.80 MicroStation   (English)";
+inline constexpr WChar kJobOpenTitle[] = u"Open Report Job";
+inline constexpr WChar kJobSaveTitle[] = u"Save Report Job";
+inline constexpr WChar kJobFilter[] = u"*.%s, Quorvex Report Job [*.%s]";
+inline constexpr WChar kJobDefaultFilter[] = u"*.%s";
 inline constexpr WChar kJobCannotOpen[] = u"ERROR: Couldn't open report job: '%s'";
 inline constexpr WChar kJobNotLocated[] = u"WARNING: Pre-defined Report job '%s' could not be located.";
 inline constexpr WChar kJobOpening[] = u"Opening report job: '%s'";
@@ -221,6 +225,7 @@ inline constexpr WChar kExcelNative[] =
 inline constexpr WChar kExcelTitle[] = u"Export Report to Microsoft Excel";
 // The file dialog's filter of the workbook chosen again (an .xlsx here, see the README).
 inline constexpr WChar kExcelFilter[] = u"*.xlsx";
+inline constexpr WChar kExcelExtension[] = u".xlsx";
 inline constexpr WChar kExcelFilters[] = u"*.xlsx,Microsoft Excel Spreadsheet [*.xlsx]";
 inline constexpr WChar kExcelLocked[] =
     u"WARNING: the file:\n '%s'\ncannot be written to. Either you don't have permission to write to it, or the file "
@@ -275,6 +280,7 @@ inline constexpr WChar kNotFoundMarker[] = u"[Not Found]";
 inline constexpr WChar kNotCheckedMarker[] = u"[Not checked]";
 // The feature-summary texts of cells that pass without a feature of their own.
 inline constexpr WChar kConformingCell[] = u"Conforming Cell: '%s'";
+inline constexpr WChar kConformingOrphanCell[] = u"Conforming Orphan Cell";
 inline constexpr WChar kSharedCell[] = u"Shared Cell: '%s'";
 // The large-orphan-cell question: components, file position, errors so far, the next step.
 inline constexpr WChar kLargeOrphanTitle[] = u"Quorvex";

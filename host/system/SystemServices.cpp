@@ -9,8 +9,9 @@
 //                  is latched only while detection is enabled; mdlSystem_extendedAbortEnable
 //                  sets the detection and always drops the pending request. A scripted abort
 //                  key counts polls down and presses the key at the poll that reaches 0.
-//   capabilities   every capability enabled at start; systemHost_setCapability disables one.
-// systemHost_reset restores the start state of all three and of the control block.
+//   capabilities   every capability enabled at start; systemHost_setCapability disables one;
+//   batch state    the batch-processing switch applications set (off at start).
+// systemHost_reset restores the start state of all of them and of the control block.
 #include "host/system/SystemServices.h"
 
 #include <map>
@@ -36,6 +37,7 @@ struct State {
   bool abortPending = false;
   int abortKeyInPolls = 0;   // 0: no scripted press
   std::set<int> disabledCapabilities;
+  bool batchProcessing = false;
 };
 
 State& state() {
@@ -119,8 +121,12 @@ void systemHost_setCapability(int capability, bool enabled) {
   else state().disabledCapabilities.insert(capability);
 }
 
+bool mdlSystem_getBatchProcessingState(void) { return state().batchProcessing; }
+void mdlSystem_setBatchProcessingState(bool on) { state().batchProcessing = on; }
+
 void systemHost_reset(void) {
   State& s = state();
+  s.batchProcessing = false;
   s.disabledCapabilities.clear();
   s.abortKeyInPolls = 0;
   s.appVersions.clear();

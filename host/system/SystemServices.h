@@ -49,12 +49,17 @@ void systemHost_requestAbort(void);
 // mdlSystem_extendedAbortRequested from now (1: the next poll); 0 cancels a scheduled press.
 void systemHost_scheduleAbortKey(int afterPolls);
 
+// The batch-processing state: on while an application processes design files unattended and
+// wants no prompts of its own session. Off at start; only applications change it.
+bool mdlSystem_getBatchProcessingState(void);
+void mdlSystem_setBatchProcessingState(bool on);
+
 // Capabilities of the host (features an administrator may switch off, by number): all enabled at
 // start.
 bool mdlCapability_isEnabled(int capability);
 void systemHost_setCapability(int capability, bool enabled);
 
-// Back to the start state: every capability enabled, no application versions, Windows 10 build 19045, abort detection
+// Back to the start state: batch processing off, every capability enabled, no application versions, Windows 10 build 19045, abort detection
 // enabled with nothing pending or scheduled, and the control block's start values (ControlBlock.h).
 void systemHost_reset(void);
 

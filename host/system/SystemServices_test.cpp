@@ -111,6 +111,14 @@ TEST_F(SystemServicesTest, AScriptedAbortKeyIsPressedAtItsPoll) {
   EXPECT_FALSE(mdlSystem_extendedAbortRequested());
 }
 
+TEST_F(SystemServicesTest, TheBatchProcessingStateIsOffAtStartAndAfterAReset) {
+  EXPECT_FALSE(mdlSystem_getBatchProcessingState());
+  mdlSystem_setBatchProcessingState(true);
+  EXPECT_TRUE(mdlSystem_getBatchProcessingState());
+  systemHost_reset();
+  EXPECT_FALSE(mdlSystem_getBatchProcessingState());
+}
+
 TEST_F(SystemServicesTest, ControlBlockStartsAsA3dDesignAndResetRestoresIt) {
   ASSERT_NE(nullptr, tcb);
   EXPECT_EQ(0u, tcb->controlFlags);

@@ -26,9 +26,9 @@
 //
 //   qvdemo reportjob JOB
 //                   reads the report job (its settings and design files; the reader attaches its
-//                   report database), runs the report over the job's drawings, exports it to text, CSV,
-//                   XML and an Excel workbook (beside the CSV files) and prints where they are.
-//                   The batch run that does this in the product is not built yet.
+//                   report database), runs the product's report run over the job's drawings
+//                   (unattended; it exports the report to text, CSV and XML), writes an Excel
+//                   workbook beside the CSV files and prints where they are.
 //
 // Output goes to the standard output (the host is headless). No login or no feature tables is
 // reported as the application's error, so dgnhost exits non-zero.
@@ -39,6 +39,7 @@
 #include <memory>
 #include <string>
 
+#include "MicroStation/Batch/batch.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/flatList.h"
@@ -50,7 +51,6 @@
 #include "MicroStation/Reports/reportExport.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportJob.h"
-#include "MicroStation/Reports/reportRun.h"
 #include "MicroStation/Watermark/certifyModel.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
@@ -177,13 +177,11 @@ void reportJob(WCharCP argument) {
   auto& r = gSettings.dialog.report;
   if (r.iType == 0 && !qvDB_isDBActive(rt::fromUtf8(r.cDatabaseNameA).c_str()))
     return fail(std::string("the report database is not attached: ") + r.cDatabaseNameA);
-  if (reportRun_prepare() != 0) return fail("the report tables could not be made");
-  ReportRunTotals totals{};
-  const int status = reportRun_runList(nullptr, &totals);
-  reportRun_finish();
+  StringListP list = report_getFileList();
+  const int drawings = list ? reportFile_rowCount(list) : 0;
+  if (batch_report_generate(true) != 0) return fail("the report run failed");
   std::cout << "Report '" << r.cUserReportNameA << "' into the report database '" << r.cDatabaseNameA << "': "
-            << totals.files << " drawings, " << totals.passed << " elements passed, " << totals.errors
-            << " errors" << (status ? " (a drawing could not be opened)" : "") << std::endl;
+            << drawings << " rows of the design-file list" << std::endl;
   const std::string book = std::string(r.file.cCSVDirA) + "/" + r.cUserReportNameA + ".xlsx";
   if (reportFile_exportToXLS(rt::fromUtf8(book).c_str(), nullptr, nullptr, nullptr) != 0)
     return fail("the workbook could not be written: " + book);
