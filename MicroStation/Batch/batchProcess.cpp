@@ -5,6 +5,7 @@
 #include "MicroStation/Batch/batch.h"
 #include "MicroStation/Batch/batchFormat.h"
 #include "MicroStation/Batch/batchTexts.h"
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
@@ -97,6 +98,13 @@ void copy(WChar* out, size_t size, std::u16string const& text) {
   out[n] = 0;
 }
 
+// One line of a report run's progress on the host's standard output (batch starts only).
+template <class... Args>
+void printProgress(WCharCP format, int row, int rowCount, WCharCP display, Args... args) {
+  if (gSettings.runtime.bGraphicsActive) return;
+  batchOutcome_print(batchFormat::format(format, row + 1, rowCount, display, args...).c_str());
+}
+
 struct Run {
   BatchRequest const& request;
   StringListP list;
@@ -142,10 +150,16 @@ int processRow(Run& run, int row, int rowCount) {
     return 0;
   }
   if (open(design) != 0) {
-    if (!design.model.empty())
-      errorMsg_logInfoV(T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
-    else
-      errorMsg_logInfoV(T::kCannotOpenDesign, design.file.c_str());
+    // The run goes on with the other files; a batch start tells it and ends with a failure.
+    const bool batchStart = !gSettings.runtime.bGraphicsActive;
+    if (!design.model.empty()) {
+      if (batchStart) batchOutcome_failV(BATCHEXIT_DesignFile, T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
+      else errorMsg_logInfoV(T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
+    } else {
+      if (batchStart) batchOutcome_failV(BATCHEXIT_DesignFile, T::kCannotOpenDesign, design.file.c_str());
+      else errorMsg_logInfoV(T::kCannotOpenDesign, design.file.c_str());
+    }
+    if (request.reportRun && masterRow) printProgress(T::kDrawingSkipped, row, rowCount, display);
     ++stats->skippedFiles;
     return 0;
   }
@@ -230,6 +244,7 @@ int processRow(Run& run, int row, int rowCount) {
   }
   if (request.reportRun && !masterRow) run.totals.refErrors += fileErrors;
   stats->errors += fileErrors;
+  if (request.reportRun) printProgress(T::kDrawingChecked, row, rowCount, display, fileErrors, int(record.passed));
   // Certification and the watermark report: the watermark area's run for this row places or
   // verifies the watermarks and writes their rows; a conforming master row counts as certified.
   const bool watermarkReport = gSettings.dialog.report.iWaterMarks != 0;

@@ -7,6 +7,7 @@
 #include "MicroStation/Batch/batch.h"
 #include "MicroStation/Batch/batchFormat.h"
 #include "MicroStation/Batch/batchTexts.h"
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Conform/conformScanOptions.h"
@@ -377,15 +378,20 @@ extern "C" {
 
 QV_EXPORT int batch_processPrepare(WCharP reportName, WCharCP databaseName) {
   if (!reportName) return ACTIONBUTTON_CANCEL;
+  // In a batch start a refused name is a wrong job (its message is told already).
+  auto refused = [](int code, int answer) {
+    if (!gSettings.runtime.bGraphicsActive) batchOutcome_fail(code, nullptr);
+    return answer;
+  };
   return rt::guarded<int>(ACTIONBUTTON_CANCEL, [&] {
     std::u16string name = reportName;
     if (name.empty()) {
       errorMsg_logMessage(T::kNoReportName, DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);
-      return int(ACTIONBUTTON_CANCEL);
+      return refused(BATCHEXIT_JobInvalid, ACTIONBUTTON_CANCEL);
     }
     if (name.find(u' ') != std::u16string::npos) {
       const int answer = ask(DIALOGID_MsgBoxOKCancel, format(T::kReportNameBlank, name), true);
-      if (answer != ACTIONBUTTON_OK) return answer;
+      if (answer != ACTIONBUTTON_OK) return refused(BATCHEXIT_JobInvalid, answer);
       for (auto& ch : name)
         if (ch == u' ') ch = u'_';
     }
@@ -395,7 +401,7 @@ QV_EXPORT int batch_processPrepare(WCharP reportName, WCharCP databaseName) {
       name.resize(T::kMaxReportName);
       name.copy(reportName, name.size());
       reportName[name.size()] = 0;
-      return int(ACTIONBUTTON_CANCEL);
+      return refused(BATCHEXIT_JobInvalid, ACTIONBUTTON_CANCEL);
     }
     std::vector<WChar> converted(name.begin(), name.end());
     converted.resize(256, 0);
@@ -406,11 +412,11 @@ QV_EXPORT int batch_processPrepare(WCharP reportName, WCharCP databaseName) {
     if (!safeTableName(name)) {
       errorMsg_logMessage(format(T::kReportNameCharacters, name).c_str(), DIALOGID_MsgBoxWarning,
                           MessageBoxIconType_Warning, true);
-      return int(ACTIONBUTTON_CANCEL);
+      return refused(BATCHEXIT_JobInvalid, ACTIONBUTTON_CANCEL);
     }
     if (databaseStorage() && databaseName && !qvDB_isDBActive(databaseName) &&
         reportDb::attachReportDatabase(databaseName, true) != 0)
-      return int(ACTIONBUTTON_CANCEL);
+      return refused(BATCHEXIT_RunFailed, ACTIONBUTTON_CANCEL);
     return int(ACTIONBUTTON_OK);
   });
 }
@@ -521,16 +527,28 @@ QV_EXPORT int batch_report_generate(bool silent) {
                    {REPORT_KIND_FeatureSummary, r.iFeatureSummary != 0}, {REPORT_KIND_ErrorSummary, r.iErrorSummary != 0},
                    {REPORT_KIND_AllErrors, r.iAllErrors != 0}, {REPORT_KIND_Watermarks, r.iWaterMarks != 0}};
       const std::u16string name = rt::fromUtf8(r.cReportNameA);
+      const std::u16string shownName = rt::fromUtf8(r.cUserReportNameA[0] ? r.cUserReportNameA : r.cReportNameA);
+      // A run that stopped says so in a batch run, whose exit status then names the failure.
+      if (result != 0 && !graphics()) batchOutcome_failV(BATCHEXIT_RunFailed, T::kReportRunFailed, shownName.c_str());
+      bool written = true;
       for (auto const& k : order) {
         XmlDomRef* dom = nullptr;
         XmlNodeRef* root = nullptr;
         XmlNodeRef* rows = nullptr;
-        if (xml && k.on && reportXml_getDomRefAndRootNode(k.kind, &dom, &root, &rows) == 0 && *dom)
-          reportXml_exportFile(tableOf(name.c_str(), k.kind).c_str(), *dom, databaseStorage());
+        if (xml && k.on && reportXml_getDomRefAndRootNode(k.kind, &dom, &root, &rows) == 0 && *dom &&
+            reportXml_exportFile(tableOf(name.c_str(), k.kind).c_str(), *dom, databaseStorage()) != 0)
+          written = false;
       }
       for (int kind = REPORT_KIND_Info; kind <= REPORT_KIND_MatchSummary; kind <<= 1)
-        reportXMl_destroyDomRefAndRootNode(kind);
-      if (exportFiles) reportFile_exportReports(nullptr);
+        (void)reportXMl_destroyDomRefAndRootNode(kind);  // 32768 only for an unknown kind
+      const bool anyOutput = r.file.iOutputText || r.file.iOutputCSV || r.file.iOutputXML;
+      if (exportFiles && anyOutput && reportFile_exportReports(nullptr) != 0) written = false;
+      // A report that is not in its files is no finished report.
+      if (!written && result == 0) {
+        result = qv::kError;
+        if (!graphics()) batchOutcome_failV(BATCHEXIT_Output, T::kReportExportFailed, shownName.c_str());
+        else errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kReportExportFailed, shownName.c_str());
+      }
       r.iCertify = 0;
       if (periodSwitchedOff) period.bActiveDate1 = 1;
       if (gSettings.dialog.conform.biClipFenceCleared) gSettings.dialog.conform.iClipFence = 1;
@@ -652,6 +670,7 @@ QV_EXPORT int batch_report_generate(bool silent) {
       WChar summary[T::kSummaryMaxChars + 1] = {};
       batch_formatSummary(summary, std::size(summary), &totals, false, true, false, 0, 0, 0, 0);
       comLog_print(true, 0, u"%s", summary);
+      batchOutcome_print(summary);
       result = 0;
       return finish();
     }
@@ -694,6 +713,10 @@ QV_EXPORT int batch_report_generate(bool silent) {
                         totals.refErrors, totals.skippedWatermarks, totals.missingMarkers, seconds);
     if (!silent) errorMsg_logInfo(summary);
     comLog_print(true, 0, u"%s", summary);
+    batchOutcome_print(summary);
+    // A certification that found errors in a design file did not certify it.
+    if (certifying && totals.notConformed > 0 && !graphics())
+      batchOutcome_failV(BATCHEXIT_CertifyFailed, T::kCertifyFailed, int(totals.notConformed), int(totals.processed));
     recheckWatermarks(certifying);
     if (part == Part::Rows) {
       const int added = addToInfoRow(tableOf(name, REPORT_KIND_Info), totals.errors, totals.passed);
@@ -701,8 +724,13 @@ QV_EXPORT int batch_report_generate(bool silent) {
       exportFiles = false;
       return finish();
     }
-    report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
+    // With database storage the counts go to the information table; a failure there loses them.
+    const int info = report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
     result = status;
+    if (result == 0 && info != 0 && databaseStorage()) {
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kReportInfoFailed, userReportName.c_str());
+      result = info;
+    }
     return finish();
   });
 }
@@ -712,25 +740,29 @@ QV_EXPORT int batch_runCertifyOrReport(WCharCP jobContext) {
   return rt::guarded<int>(qv::kError, [&] {
     StringListP list = report_getFileList();
     if (!list || reportFile_rowCount(list) == 0) {
-      errorMsg_logInfo(T::kNoDesignFiles);
+      batchOutcome_fail(BATCHEXIT_RunFailed, T::kNoDesignFiles);
       return qv::kError;
     }
     if (!has(USERPRIV_Reporting)) {
       errorMsg_noPrivilege(T::kPrivilegeReporting);
+      batchOutcome_fail(BATCHEXIT_RunFailed, nullptr);
       return qv::kError;
     }
     // The log-in brought the user's stored profile: the cells the job named are the run's.
     reportJob_applyUserCells(&gSettings.currentUser);
+    // The certification prepares the run and queues it (the run records its own outcome); the
+    // report runs here.
+    int status = 0;
     if (report().iCertify == 1) {
       comLog_print(true, 0, T::kBeginCertify);
-      certify_cmd(true);
+      status = certify_cmd(true);
       comLog_print(true, 0, T::kEndCertify);
     } else {
       comLog_print(true, 0, T::kBeginReport);
-      batch_report_generate(true);
+      status = batch_report_generate(true);
       comLog_print(true, 0, T::kEndReport);
     }
-    return 0;
+    return status;
   });
 }
 

@@ -23,6 +23,9 @@ inline constexpr WChar kOutputRetry[] =
     u"user.\n\nRetry?";
 inline constexpr WChar kPlotBorderNotFound[] = u"PLOT BORDER ELEMENT NOT FOUND";
 inline constexpr WChar kCertificationSection[] = u"Certification";
+// A batch run's progress on the host's standard output: one line a design file as it is checked.
+inline constexpr WChar kDrawingChecked[] = u"%d/%d %s: %d errors, %d elements passed";
+inline constexpr WChar kDrawingSkipped[] = u"%d/%d %s: not checked";
 
 // The batch output file's header: banner and time, then the two language names.
 inline constexpr WChar kOutputHeader[] =
@@ -131,6 +134,12 @@ inline constexpr int kSummaryMaxChars = 511;
 
 // The unattended driver.
 inline constexpr WChar kNoDesignFiles[] = u"ERROR: No design files to report on.";
+// A batch run that did not complete, and one whose certification found errors.
+inline constexpr WChar kReportRunFailed[] = u"ERROR: The report '%s' did not complete.";
+inline constexpr WChar kReportExportFailed[] =
+    u"ERROR: The report '%s' could not be written to all of its output files (see the messages above).";
+inline constexpr WChar kReportInfoFailed[] = u"ERROR: The counts of the report '%s' could not be stored in its information table.";
+inline constexpr WChar kCertifyFailed[] = u"ERROR: Certification FAILED: ERRORS FOUND in %d of %d design files.";
 inline constexpr WChar kBeginCertify[] = u"<<< Begin batch certify >>>";
 inline constexpr WChar kEndCertify[] = u"<<< End batch certify >>>";
 inline constexpr WChar kBeginReport[] = u"<<< Begin batch report >>>";

@@ -10,6 +10,7 @@
 #include "MicroStation/DataQuality/dqmControl.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
 #include "host/color/mdlColor.h"
@@ -585,7 +586,14 @@ QV_EXPORT void draftCmd_placeDSLCellAccept(DPoint3d const* point, int view) {
     }
     MSElementDescrP cell = buildStreetLight(point, view, false, true);
     if (!cell) return;
-    mdlElmdscr_add(cell);
+    // A cell the model refused is not shown as if it were placed, and gets no labels.
+    if (mdlElmdscr_add(cell) == 0) {
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, draftText::kCellNotAdded, nullptr, 0);
+      mdlElmdscr_freeAll(&cell);
+      gPlace.secondStage = false;
+      startPlacement();
+      return;
+    }
     mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
     mdlElmdscr_freeAll(&cell);
     gPlace.secondStage = false;

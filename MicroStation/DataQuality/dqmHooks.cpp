@@ -9,6 +9,7 @@
 #include "MicroStation/DataQuality/dqmDraft.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureKeyinTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -145,8 +146,11 @@ void typedAccept(DPoint3d const* point, int view) {
   rt::guarded([&] {
     MSElementDescrP cell = typedCell(point, view, false);
     if (!cell) return;
-    mdlElmdscr_add(cell);
-    mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
+    // A cell the model refused is not shown as if it were placed.
+    if (mdlElmdscr_add(cell) != 0)
+      mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
+    else
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, draftText::kCellNotAdded, nullptr, 0);
     mdlElmdscr_freeAll(&cell);
   });
 }

@@ -16,6 +16,7 @@
 #include "MicroStation/Conform/conformChangeCriteria.h"
 #include "MicroStation/DataQuality/dqmDraft.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainLeastForms.h"
@@ -274,6 +275,16 @@ void setActiveGroup(unsigned* counter) {
   setText(gSettings.login.User, rt::toUtf8(first));
 }
 
+// A batch start with a start-up job cannot run it without a log-in: that is the run's failure.
+// Without a job the batch session only runs its key-ins, and the log-in's absence is a note.
+bool batchJob() { return !gSettings.runtime.bGraphicsActive && gSettings.runtime.cStartupJobA[0]; }
+void failLogin(WCharCP text) {
+  if (batchJob())
+    batchOutcome_fail(BATCHEXIT_Login, text);
+  else
+    errorMsg_logInfo(text);
+}
+
 // Step 28: the locks and the automatic login.
 void queueAutoLogin(unsigned* counter) {
   std::string disciplineLock = firstToken(u"QUORVEX_LOCK_DISCIPLINE_NAME");
@@ -296,6 +307,7 @@ void queueAutoLogin(unsigned* counter) {
   std::u16string standard = rt::fromUtf8(gSettings.login.cStandardA);
   if (!standard_dirExists(gSettings.login.cStandardA)) {
     main_logStep(counter, mainTexts::kStandardMissing, standard.c_str());
+    if (batchJob()) batchOutcome_failV(BATCHEXIT_Login, mainTexts::kBatchStandardMissing, standard.c_str());
     return;
   }
   std::u16string standards = configText(u"QUORVEX_STANDARDS_DIR", 1023);
@@ -307,6 +319,8 @@ void queueAutoLogin(unsigned* counter) {
     // The discipline is located only when its folder exists; otherwise nothing is queued.
     if (disciplines_getActiveDir(folder, disciplines.c_str(), discipline.c_str()) != 0 || !qvFile_dirExists(folder)) {
       main_logStep(counter, mainTexts::kDisciplineMissing, discipline.c_str(), disciplines.c_str());
+      if (batchJob())
+        batchOutcome_failV(BATCHEXIT_Login, mainTexts::kBatchDisciplineMissing, discipline.c_str(), disciplines.c_str());
       return;
     }
     main_logStep(counter, mainTexts::kDisciplineLocated, discipline.c_str());
@@ -321,13 +335,13 @@ void decideLogin(unsigned* counter, bool noUsers, bool noStandards) {
   bool graphics = gSettings.runtime.bGraphicsActive;
   if (noUsers) {
     main_logStep(counter, mainTexts::kNoUsersYet);
-    if (!graphics) errorMsg_logInfo(mainTexts::kBatchNeedsAutoLogin);
+    if (!graphics) failLogin(mainTexts::kBatchNeedsAutoLogin);
     return;
   }
   if (noStandards) {
     if (!graphics) {
       main_logStep(counter, mainTexts::kSkippingLogin);
-      errorMsg_logInfo(mainTexts::kBatchNeedsAutoLogin);
+      failLogin(mainTexts::kBatchNeedsAutoLogin);
     } else if (gSettings.login.AutoLogin) {
       main_logStep(counter, mainTexts::kAutoLoginWaiting);
     }

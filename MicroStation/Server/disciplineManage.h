@@ -42,7 +42,10 @@ int disciplineFile_rename(char* nameBuffer, const char* currentName, int mode, i
 // (the database stays), and a feature discipline's configuration file once its folder or DSN is
 // gone. 0, or the failing step's status (32768 also for a refused confirmation).
 int disciplineFile_delete(WCharCP standardName, WCharCP disciplineName, int mode, int storageType, bool confirm);
-// The discipline settings pages store nothing: 32768 always.
+// Saves the changed settings pages of the open discipline settings dialog (59) into the
+// discipline's configuration file (disciplineSettings.cpp). 0 when saved, or when there is
+// nothing to save (the dialog is not open or no page changed); 32768 after the failure's message
+// (the file cannot be read or written; it is left as it was).
 int disciplineFile_saveChanges(void);
 
 }  // extern "C"

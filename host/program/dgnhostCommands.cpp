@@ -174,7 +174,8 @@ void help(std::ostream& out) {
          "NAME\" unloads it. The console loads the applications of MS_MDLAPPS at its start.\n"
          "\"dialog png [ID] FILE\" writes the picture of an open dialog (ID, else the last opened).\n";
   out << "\nexit codes: 0 success, 1 usage error, 2 input cannot be read, 3 output cannot be written,\n"
-         "4 a key-in failed or an application failed to load, 5 an application reported an error\n";
+         "4 a key-in failed or an application failed to load, 5 an application reported an error;\n"
+         "a batch run whose application asked for an exit status of its own ends with that status\n";
 }
 
 }  // namespace
