@@ -82,16 +82,20 @@ void BM_ReportRun(benchmark::State& state) {
   r.file.iOutputText = r.file.iOutputCSV = r.file.iOutputXML = 0;
   StringListP list = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
   for (const std::string& p : drawings())
-    reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(p).c_str(), u"Default", u"<ALL>", false, -1, nullptr,
-                                          nullptr, 2, nullptr, nullptr, nullptr, nullptr);
+    if (reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(p).c_str(), u"Default", u"<ALL>", false, -1, nullptr,
+                                          nullptr, 2, nullptr, nullptr, nullptr, nullptr) != 0)
+      return state.SkipWithError("a drawing could not be listed");
   ReportRunTotals totals{};
   for (auto _ : state) {
     state.PauseTiming();
     if (reportRun_prepare() != 0) return state.SkipWithError("the report tables were not made");
     totals = ReportRunTotals{};
     state.ResumeTiming();
-    reportRun_runList(list, &totals);
-    reportRun_finish();
+    if (reportRun_runList(list, &totals) != 0 || reportRun_finish() != 0) {
+      mdlStringList_destroy(list);
+      return state.SkipWithError("the report run failed");
+    }
+    
   }
   mdlStringList_destroy(list);
   qvDBWin_disconnectDatabase();

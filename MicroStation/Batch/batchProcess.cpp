@@ -206,8 +206,9 @@ int processRow(Run& run, int row, int rowCount) {
         if (request.reportRun) {
           for (const int kind : {REPORT_KIND_AllErrors, REPORT_KIND_ErrorSummary})
             if ((kind == REPORT_KIND_AllErrors ? r.iAllErrors : r.iErrorSummary) != 0)
-              reportLog_unmatchedFeature(record.reportName, record.rowName, nullptr, nullptr, 0, 0, active,
-                                         T::kPlotBorderNotFound, nullptr, 1, nullptr, nullptr, kind);
+              (void)reportLog_unmatchedFeature(record.reportName, record.rowName, nullptr, nullptr, 0, 0, active,
+                                               T::kPlotBorderNotFound, nullptr, 1, nullptr, nullptr,
+                                               kind);  // a refused row is counted (reportLog_takeFailedStatements)
         }
       }
     }
@@ -225,7 +226,8 @@ int processRow(Run& run, int row, int rowCount) {
     const int depth = c.iReportRefsNestlevel;
     status = qvDgnFile_processRefModelsExt(walkModel, active, QVDGNFILE_REFS_All, depth, &walk);
     if (status == qv::kError && !mdlSystem_extendedAbortRequested()) status = 0;  // no model visited
-    if (record.missingReferences > 0) reportLog_updateMissingRefs(&record);
+    // The design-file row takes the count (file storage has no such row; a refused update is counted).
+    if (record.missingReferences > 0) (void)reportLog_updateMissingRefs(&record);
     ++stats->processedFiles;
   }
   report_blockMSPrompts(promptsBlocked ? 1 : 0);
@@ -315,15 +317,19 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
     report_blockMSPrompts(1);
 
     Run run{*request, request->designFileList, {}, statistics};
+    (void)reportLog_takeFailedStatements();  // what failed before the run is not the run's
+    int result = 0;
+    bool go = true;
     StringListP own = nullptr;
     if (!run.list && !before.file.empty()) {
       own = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
-      reportFile_insertDgnFile(own, before.file.c_str(), before.model.c_str(), u"", 0, false, nullptr, nullptr,
-                               nullptr);
+      if (reportFile_insertDgnFile(own, before.file.c_str(), before.model.c_str(), u"", 0, false, nullptr, nullptr,
+                                   nullptr) != 0) {
+        go = false;  // without its row the run would check nothing and say nothing
+        result = qv::kError;
+      }
       run.list = own;
     }
-    int result = 0;
-    bool go = true;
     if (request->outputFile) {
       if (!*request->outputFile) {
         errorMsg_logMessage(T::kNoOutputFile, DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);
@@ -333,7 +339,11 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
         go = false;
         result = qv::kError;
       } else {
-        batch_writeOutputHeader(run.output, qvMisc_getAsciiTime());
+        if (batch_writeOutputHeader(run.output, qvMisc_getAsciiTime()) != 0) {
+          errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kOutputWriteFailed, request->outputFile);
+          go = false;
+          result = qv::kError;
+        }
         // The per-model function appends its lines to the file by name.
         rt_fclose(run.output);
         run.output = nullptr;
@@ -351,6 +361,11 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
       }
     }
     if (own) mdlStringList_destroy(own);
+    // A report that lacks rows is no whole report: the run says so and fails.
+    if (const int lost = reportLog_takeFailedStatements(); lost > 0 && request->reportRun) {
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kRowsLost, lost);
+      if (result == 0) result = qv::kError;
+    }
     mdlSystem_extendedAbortEnable(0);
     if (!before.file.empty() && !isActive(before)) open(before);
     report_blockMSPrompts(promptsBlocked ? 1 : 0);

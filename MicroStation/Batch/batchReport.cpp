@@ -62,7 +62,7 @@ bool databaseStorage() { return report().iType == 0; }
 
 std::u16string tableOf(WCharCP reportName, int kind) {
   WChar table[300] = {};
-  report_getReportName(table, reportName, kind);
+  if (report_getReportName(table, reportName, kind) != 0) return {};
   return table;
 }
 
@@ -162,7 +162,7 @@ int createXmlReport(WCharCP reportName, int kinds, std::u16string const& user, s
   if (existing == 0) {
     reportXMl_destroyDomRefAndRootNode(REPORT_KIND_Info);
     if (const int status = buildKind(info.c_str(), REPORT_KIND_Info, report_createInfoTable, nullptr)) return status;
-    reportXml_getDomRefAndRootNode(REPORT_KIND_Info, &dom, &root, &rows);
+    if (reportXml_getDomRefAndRootNode(REPORT_KIND_Info, &dom, &root, &rows) != 0) return qv::kError;
   }
   if (!*rows) return qv::kError;
   mdlXMLDomElement_appendChild(*root, *rows);  // the rows after the column names
@@ -247,8 +247,9 @@ int createDatabaseReport(WCharCP reportName, int kinds, bool silent, std::u16str
     ListModelP none = reportNames_createList();
     WChar database[300] = {};
     qvDB_getActiveDatabase(database);
-    reportsTable_createReportsTable(none, database);
+    const int created = reportsTable_createReportsTable(none, database);
     mdlListModel_destroy(none, true);
+    if (created != 0) return created;
   }
   const int rows = qvDB_getNumTableRows(info.c_str());
   return insertInfoRow(info, (rows > 0 ? rows : 0) + 1, user, date, action, scanType) == 0 ? 0 : qv::kError;
@@ -565,7 +566,7 @@ QV_EXPORT int batch_report_generate(bool silent) {
     {
       const std::u16string internal = rt::fromUtf8(r.cReportNameA);
       for (int kind = REPORT_KIND_AllErrors; kind <= REPORT_KIND_MatchSummary && !internal.empty(); kind <<= 1)
-        reportXml_initDomRefAndRootNode(kind, tableOf(internal.c_str(), kind).c_str(), true);
+        if (reportXml_initDomRefAndRootNode(kind, tableOf(internal.c_str(), kind).c_str(), true) != 0) return finish();
     }
     if (!has(USERPRIV_Reporting)) {
       errorMsg_noPrivilege(T::kPrivilegeCreateReports);

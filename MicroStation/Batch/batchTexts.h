@@ -21,6 +21,9 @@ inline constexpr WChar kNoOutputFile[] =
 inline constexpr WChar kOutputRetry[] =
     u"ERROR: Couldn't open file for output:\n\n '%s'\n\nThe file may currently be in use by another application or "
     u"user.\n\nRetry?";
+inline constexpr WChar kOutputWriteFailed[] = u"ERROR: Couldn't write to the output file:\n\n '%s'";
+inline constexpr WChar kRowsLost[] =
+    u"ERROR: %d writes of report rows were refused by the report database: the report is not whole.";
 inline constexpr WChar kPlotBorderNotFound[] = u"PLOT BORDER ELEMENT NOT FOUND";
 inline constexpr WChar kCertificationSection[] = u"Certification";
 // A batch run's progress on the host's standard output: one line a design file as it is checked.
@@ -157,6 +160,9 @@ inline constexpr WChar kDeleteRows[] = u"Are you sure you wish to delete the %d 
 inline constexpr WChar kDiscard[] =
     u"WARNING: This will discard all current entries in the List Box.\n\nDo you wish to continue?";
 inline constexpr WChar kPickerTitle[] = u"Substitution Strings";
+inline constexpr WChar kFileUnreadable[] = u"WARNING: The substitution file could not be read:\n '%s'";
+inline constexpr WChar kFileUnwritable[] =
+    u"WARNING: The substitution file could not be written (it is left as it was):\n '%s'";
 
 // The header of a ".txt" substitution file, one line each ("%s": the local time).
 inline constexpr const char* kHeader[] = {

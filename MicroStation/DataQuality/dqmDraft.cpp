@@ -496,14 +496,15 @@ QV_EXPORT int dqmDraft_buildCellLabelText(MSElementP text, MSElementDescrCP cell
 }
 
 QV_EXPORT int dqmDraft_exportASCIIFile(WCharCP path, DgnModelRefP model, bool csv) {
-  rt::guarded([&] {
+  // 0 only when the file was written: a file that could not be made is no export.
+  return rt::guarded(kError, [&]() -> int {
     std::string text;
-    if (!path || !dqmDraft::reportText(text, model ? model : mdlModelRef_getActive(), csv)) return;
+    if (!path || !dqmDraft::reportText(text, model ? model : mdlModelRef_getActive(), csv)) return kError;
     while (win_writeFileReplacing(path, text.data(), text.size()) != 0)
       if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxFileRetry, MessageBoxIconType_Warning, u"%s", path) != ACTIONBUTTON_OK)
-        return;
+        return kError;
+    return 0;
   });
-  return kError;
 }
 
 QV_EXPORT void dqmDraft_getGlobalTextOutputFileName(WCharP out, int maxChars) {

@@ -99,7 +99,7 @@ struct DqmWorkflow : ::testing::Test {
   }
   std::string report(bool csv) {
     const std::string path = dir.file(csv ? "urd.csv" : "urd.txt");
-    dqmDraft_exportASCIIFile(dir.win(csv ? "urd.csv" : "urd.txt").c_str(), model, csv);
+    EXPECT_EQ(dqmDraft_exportASCIIFile(dir.win(csv ? "urd.csv" : "urd.txt").c_str(), model, csv), 0);
     std::string text;
     rt::readWholeOsFile(path, text);
     return text;

@@ -232,8 +232,8 @@ extern "C" QV_EXPORT void mainHooks_applyBrandedTables(WCharCP fileName) {
         ((generating || mdlDialog_find(kDialogReportOptions, nullptr)) &&
          mainInternal::configOn(u"_QUORVEX_BRANDING_OVERRIDE") && report.biBrandingOverride)) {
       if (report.iCertify && mainInternal::configOn(u"_QUORVEX_BRANDING_CERTIFY")) {
-        ftm_unbrandAll();
-        ftm_brandSelected(featureModel_getSettings()->loadedTables, login.cStandardA, login.cDatabaseNameA,
+        (void)ftm_unbrandAll();  // each names a missing privilege
+        (void)ftm_brandSelected(featureModel_getSettings()->loadedTables, login.cStandardA, login.cDatabaseNameA,  // see above
                           login.Discipline, false);
       }
       return;

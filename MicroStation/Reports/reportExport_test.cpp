@@ -163,7 +163,7 @@ TEST_P(ReportExportDb, DatabaseTablesToFilesAndWorkbook) {
   r.file.iOutputText = r.file.iOutputXML = 0;
   r.file.iOutputColumnNames = 1;
   std::strcpy(r.sqlQuery.cDesignA, "SELECT * FROM <TABLE> ORDER BY Num_Errors;");
-  reportFile_exportReports(nullptr);
+  ASSERT_EQ(reportFile_exportReports(nullptr), 0);
   // Column names come as the database keeps them (PostgreSQL folds them to lower case).
   auto lowered = [](std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -165,15 +166,79 @@ TEST_F(ReportJob, CustomTestsBeyondThirtyTwoAndIncompleteOnesAreReported) {
   text += "Output_Design_CustomCmdsA = 1,Short,keyin\n";
   writeAll(path("c.repjob"), text);
   gSettings.dialog.report.design.iNumCustomCmds = 0;
-  ASSERT_EQ(read(path("c.repjob")), 0);
+  EXPECT_EQ(read(path("c.repjob")), 0x8000) << "a batch run refuses a job with wrong lines";
   EXPECT_EQ(gSettings.dialog.report.design.iNumCustomCmds, 32);
   EXPECT_STREQ(report_getCustomCommands()[31].name, "Col31");
   const std::string shown = shownTexts();
   EXPECT_NE(shown.find("ERROR: The following errors were found in the report job file:\n\n"
-                       "Exceeded maximum of 32 custom commands at line 33."
+                       "Exceeded maximum of 32 custom commands at line 33.\n"
                        "Incomplete custom command defined at position 13 of line 34."),
             std::string::npos)
       << shown;
+}
+
+// A key the reader does not know is an error naming the key, its line and the closest known key;
+// a batch run refuses the job (its exit status says why), the other lines are still read.
+TEST_F(ReportJob, UnknownKeysAreErrorsThatNameTheClosestKnownKey) {
+  struct Case {
+    const char* line;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"FeatureTabels = Demo", "Unknown key 'FeatureTabels' at line 2 (the closest known key is 'FeatureTables')."},
+      {"TextOutptDir = /out", "Unknown key 'TextOutptDir' at line 2 (the closest known key is 'TextOutputDir')."},
+      {"output_design_mslevl = 1",
+       "Unknown key 'output_design_mslevl' at line 2 (the closest known key is 'Output_Design_MSLevel')."},
+      {"ReportAlErrors =", "Unknown key 'ReportAlErrors' at line 2 (the closest known key is 'ReportAllErrors')."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    dlgHost_reset();
+    batchOutcome_reset();
+    writeAll(path("k.repjob"), std::string("ReportErrorSummary = 1\n") + c.line + "\n  # a comment = 1\n");
+    EXPECT_EQ(read(path("k.repjob")), 0x8000);
+    EXPECT_EQ(batchOutcome_code(), BATCHEXIT_JobInvalid);
+    EXPECT_TRUE(batchOutcome_jobRefused());
+    EXPECT_NE(shownTexts().find("ERROR: The following errors were found in the report job file:\n\n" +
+                                std::string(c.shown)),
+              std::string::npos)
+        << shownTexts();
+    EXPECT_EQ(gSettings.dialog.report.iErrorSummary, 1) << "the good lines are read";
+  }
+  // Known keys, in any case and with empty values, are no error.
+  dlgHost_reset();
+  batchOutcome_reset();
+  writeAll(path("k.repjob"), "csvoutputdir =\nJobName = k\nOutput_Design_CustomCmdsA = 1,A,keyin,1,,,\n");
+  EXPECT_EQ(read(path("k.repjob")), 0);
+  EXPECT_EQ(batchOutcome_code(), 0);
+  EXPECT_EQ(shownTexts().find("Unknown key"), std::string::npos);
+}
+
+// Every setting a job can give starts from its default: a key the next job leaves out never keeps
+// the value the last job (or the settings file after it) left.
+TEST_F(ReportJob, KeysAJobLeavesOutTakeTheirDefaultsNotTheLastJobsValues) {
+  auto& r = gSettings.dialog.report;
+  auto& scan = gSettings.dialog.conform.scanType;
+  writeAll(path("first.repjob"), "ReportName = First\nTextOutputDir = /first/text\nCSVOutputDir = /first/csv\n"
+                                 "ReportAllErrors = 1\nSQLAllErrors = SELECT 1\nScanType = Cells\nApplyGlobalScale = 0\n"
+                                 "Output_Design_CustomCmdsA = 1,A,keyin,1,,,\nReportDiscipline = Audit\n");
+  ASSERT_EQ(read(path("first.repjob")), 0);
+  ASSERT_STREQ(r.file.cTXTDirA, "/first/text");
+  ASSERT_EQ(r.file.iOutputCSV, 1);
+  ASSERT_EQ(r.design.iNumCustomCmds, 1);
+  ASSERT_EQ(scan.iLinear, 0);
+  ASSERT_FALSE(reportJob_applyGlobalScale());
+  writeAll(path("second.repjob"), "ReportName = Second\nReportDiscipline = Audit\n");
+  ASSERT_EQ(read(path("second.repjob")), 0);
+  EXPECT_STREQ(r.cUserReportNameA, "Second");
+  EXPECT_STREQ(r.file.cTXTDirA, "");
+  EXPECT_STREQ(r.file.cCSVDirA, "");
+  EXPECT_EQ(r.file.iOutputText + r.file.iOutputCSV + r.file.iOutputXML, 0);
+  EXPECT_EQ(r.iAllErrors, 0);
+  EXPECT_STREQ(r.sqlQuery.cAllErrorsA, "");
+  EXPECT_EQ(r.design.iNumCustomCmds, 0);
+  EXPECT_EQ(scan.iLinear, 1) << "the scan types' defaults";
+  EXPECT_TRUE(reportJob_applyGlobalScale());
 }
 
 TEST_F(ReportJob, MissingFilesAndPathsThatDoNotExistChangeNothing) {

@@ -229,7 +229,7 @@ QV_EXPORT int reportKeyins_deleteReport(void) {
     const std::u16string internal = rt::fromLocale(r.cReportNameA);
     for (int kind = REPORT_KIND_Info; kind <= REPORT_KIND_MatchSummary; kind <<= 1) {
       WChar name[300] = u"";
-      report_getReportName(name, internal.c_str(), kind);
+      if (report_getReportName(name, internal.c_str(), kind) != 0) continue;
       Table t{name, false};
       for (int i = 0; i < mdlStringList_size(names) && !t.present; ++i) {
         WCharCP member = nullptr;
@@ -271,7 +271,7 @@ QV_EXPORT int reportKeyins_deleteReport(void) {
       errorMsg_logMessage(text.data(), DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);
       return kError;
     }
-    reportTables_deleteEntry(reportName.c_str());
+    if (const int removed = reportTables_deleteEntry(reportName.c_str()); removed != 0) return removed;
     MSDialogP dialog = nullptr;
     if (reportDialog_getItems(&dialog, nullptr, nullptr) == 0 || (dialog = mdlDialog_find(REPORTDIALOG_Id, nullptr)))
       reportKeyins::resetReportName(dialog);
@@ -305,28 +305,34 @@ QV_EXPORT void cmd_quorvex_report(WCharCP) {
   });
 }
 
-QV_EXPORT void cmd_quorvex_report_generate(WCharCP unparsed) { report_generate(silentArgument(unparsed)); }
+QV_EXPORT void cmd_quorvex_report_generate(WCharCP unparsed) {
+  (void)report_generate(silentArgument(unparsed));  // the run tells the user what stopped it
+}
 
 QV_EXPORT __attribute__((weak)) int certify_cmd(bool) {
   errorMsg_logInfo(T::kCertifyNotAvailable);
   return kError;
 }
 
-QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) { certify_cmd(silentArgument(unparsed)); }
+QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) {
+  (void)certify_cmd(silentArgument(unparsed));  // prepares and queues the run, which tells its outcome
+}
 
-QV_EXPORT void cmd_quorvex_report_delete(WCharCP) { reportKeyins_deleteReport(); }
+QV_EXPORT void cmd_quorvex_report_delete(WCharCP) { (void)reportKeyins_deleteReport(); }  // asked and told there
 
 QV_EXPORT void cmd_quorvex_report_file_open(WCharCP path) {
-  if (path && *path) reportJob_read(path);
+  // The reader shows what it could not read; the dialog shows what was read either way.
+  if (path && *path) (void)reportJob_read(path);
   reportDialog_initialise(false);
 }
 
 QV_EXPORT void cmd_quorvex_report_file_saveas(WCharCP path) {
-  if (path && *path) reportJob_write(path);
+  if (path && *path && reportJob_write(path) != 0)
+    errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kJobNotWritten, path);
 }
 
 QV_EXPORT void cmd_quorvex_report_file_exporttoxls(WCharCP path) {
-  if (path && *path) reportFile_exportToXLS(path, nullptr, nullptr, nullptr);
+  if (path && *path) (void)reportFile_exportToXLS(path, nullptr, nullptr, nullptr);  // its failures are shown
 }
 
 QV_EXPORT void cmd_quorvex_report_edit_selectall(WCharCP) {

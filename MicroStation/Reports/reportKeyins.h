@@ -41,16 +41,16 @@ ReportKeyinLink const* reportKeyins_link(void);
 // area hands down at load (reportKeyins_setGenerator), else the least form here (applies the
 // watermark options and runs the list). 0; 32768 when the run could not be prepared or a file of
 // the list could not be opened.
-int report_generate(bool silent);
+[[nodiscard]] int report_generate(bool silent);
 typedef int (*ReportGenerateFunc)(bool silent);
 void reportKeyins_setGenerator(ReportGenerateFunc generate);
 // Prepares a certification of the listed files and queues the report run. The least form
 // (weak, replaced by the watermark area) logs that certification is not available: 32768.
-int certify_cmd(bool silent);
+[[nodiscard]] int certify_cmd(bool silent);
 // Replaces the report dialog's list with the model (its file, the model, its references when
 // they are found automatically). 0; 32768 without the dialog or a model, or when the model could
 // not be listed.
-int reportKeyins_replaceWithModel(DgnModelRefP model);
+[[nodiscard]] int reportKeyins_replaceWithModel(DgnModelRefP model);
 // Key-ins 03 16 05 0C (the active model, while the list follows it), 03 16 06 04 (the levels
 // of the selected rows, each in its own file; the first cancelled choice ends the walk),
 // 03 16 05 0D (the design files chosen in the file-list editor become the list), 03 16 05 0E
@@ -68,7 +68,7 @@ bool reportKeyins_menuOption(void);
 // tables: the owner (or an administrator) only, checked also when the information table is
 // missing (then the index row names the owner); every table that could not be dropped is
 // reported and the index row stays until all are gone. 0 when the report is gone; 32768 otherwise.
-int reportKeyins_deleteReport(void);
+[[nodiscard]] int reportKeyins_deleteReport(void);
 
 // The prompt settings behind the prompt key-ins and the report dialog's menu marks, in key-in
 // order (03 16 07 01 ... 0C): the menu item and the settings field.

@@ -14,6 +14,7 @@
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Watermark/watermarkRead.h"
+#include "MicroStation/Reports/reportTexts.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/FileDialog.h"
@@ -119,7 +120,7 @@ QV_EXPORT int reportKeyins_replaceWithModel(DgnModelRefP model) {
 }
 
 QV_EXPORT void cmd_quorvex_report_file_addactivemodel(WCharCP) {
-  if (report().biLockActiveFile) reportKeyins_replaceWithModel(mdlModelRef_getActive());
+  if (report().biLockActiveFile) (void)reportKeyins_replaceWithModel(mdlModelRef_getActive());  // no model: nothing to list
 }
 
 // Lets the user choose the levels of every selected row in turn, in the row's own file and
@@ -190,8 +191,9 @@ QV_EXPORT void cmd_quorvex_report_file_selectdgns(WCharCP) {
         for (int i = 0; i < mdlStringList_size(chosen); ++i) {
           WCharCP path = nullptr;
           if (mdlStringList_getMember(&path, nullptr, chosen, i) == 0 && path && *path)
-            reportFile_insertDgnFile(list, path, nullptr, levels.c_str(), report().iAddAllModels,
-                                     gSettings.config.bReportAutogetrefs != 0, nullptr, ignored.c_str(), &missing);
+            if (reportFile_insertDgnFile(list, path, nullptr, levels.c_str(), report().iAddAllModels,
+                                     gSettings.config.bReportAutogetrefs != 0, nullptr, ignored.c_str(), &missing) != 0)
+              errorMsg_logInfoV(reportTexts::kDropNotAdded, path);
         }
       }
       if (missing && *missing) reportFile_showMissingRefs(std::u16string(missing));

@@ -177,7 +177,7 @@ QV_EXPORT int reportNames_buildReportNames(MSDialogP dialog) {
     if (reportsTable_getReportsTable(&list, database.c_str()) != 0) {
       if (list) mdlListModel_destroy(list, true);
       list = reportTables_getFromInfoFiles(database.c_str(), T::kInfoTablePrefix);
-      if (list) reportsTable_createReportsTable(list, database.c_str());
+      if (list) (void)reportsTable_createReportsTable(list, database.c_str());  // shown; the names still serve the list
     }
     if (!list) return kError;
     auto& report = gSettings.dialog.report;

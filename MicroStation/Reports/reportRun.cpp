@@ -35,7 +35,7 @@ std::vector<Kind> kinds() {
 
 std::u16string tableOf(int kind) {
   WChar table[300] = {};
-  report_getReportName(table, rt::fromUtf8(gSettings.dialog.report.cReportNameA).c_str(), kind);
+  if (report_getReportName(table, rt::fromUtf8(gSettings.dialog.report.cReportNameA).c_str(), kind) != 0) return {};
   return table;
 }
 
@@ -124,7 +124,10 @@ QV_EXPORT int reportRun_finish(void) {
     }
     reportXMl_destroyDomRefAndRootNode(k.kind);
   }
-  reportFile_exportReports(nullptr);
+  // The chosen output files (none chosen: nothing to write); a file not written fails the run.
+  const auto& f = gSettings.dialog.report.file;
+  if ((f.iOutputText || f.iOutputCSV || f.iOutputXML) && reportFile_exportReports(nullptr) != 0 && !result)
+    result = qv::kError;
   return result;
 }
 

@@ -18,11 +18,11 @@ typedef struct ReportRunTotals {
 
 // Prepares the report tables and documents (database storage: the tables are dropped and made
 // again). 0, or the failed statement's code.
-int reportRun_prepare(void);
+[[nodiscard]] int reportRun_prepare(void);
 // Runs the list (null: the report's design-file list) into the prepared report. 0; 32768 when a
 // file could not be opened (the others are still reported) or the run was aborted.
-int reportRun_runList(StringListP list, ReportRunTotals* totals);
+[[nodiscard]] int reportRun_runList(StringListP list, ReportRunTotals* totals);
 // Saves the documents and writes the export files. 0, or the first failed save's status.
-int reportRun_finish(void);
+[[nodiscard]] int reportRun_finish(void);
 
 }  // extern "C"

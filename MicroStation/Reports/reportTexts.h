@@ -130,6 +130,9 @@ inline constexpr WChar kJobTooManyCustom[] = u"Exceeded maximum of %d custom com
 inline constexpr WChar kJobMissingDesign[] =
     u"WARNING: Couldn't locate design file: '%s' defined in Report Job file. This design file will be skipped.";
 inline constexpr WChar kJobErrorsFound[] = u"ERROR: The following errors were found in the report job file:";
+inline constexpr WChar kJobNotWritten[] = u"WARNING: The report job could not be written to:\n '%s'";
+inline constexpr WChar kDropNotAdded[] = u"WARNING: '%s' could not be added to the list of design files.";
+inline constexpr WChar kViewerNotSaved[] = u"WARNING: The report could not be saved to:\n '%s'";
 inline constexpr WChar kJobUnknownKey[] = u"Unknown key '%s' at line %d (the closest known key is '%s').";
 inline constexpr WChar kMissingReferences[] = u"WARNING: The following reference files could not be found:";
 inline constexpr WChar kJobSwitchStandard[] = u"Report job is switching current standard to '%s'.";

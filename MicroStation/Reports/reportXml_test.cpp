@@ -112,10 +112,10 @@ TEST_F(ReportXml, TheFuzzSeedsReadWithoutFault) {
     rt::testing::writeBytes(env.fileOf("Reports_Table"), bytes);
     rt::testing::writeBytes(env.fileOf("Report_Inf_1"), bytes);
     MS_sqlda columns{};
-    reportXml_buildTemplateSqlDataFromColumnNames(&columns, rt::fromUtf8(env.fileOf("Report_Inf_1")).c_str());
+    ASSERT_EQ(reportXml_buildTemplateSqlDataFromColumnNames(&columns, rt::fromUtf8(env.fileOf("Report_Inf_1")).c_str()), 0);
     qvXMLTools_freeSQLDataT(&columns);
     ListModelP list = nullptr;
-    reportsTable_getReportsTable(&list, u"Audit");
+    ASSERT_EQ(reportsTable_getReportsTable(&list, u"Audit"), 0);
     if (list) mdlListModel_destroy(list, true);
     const int64_t next = reportsTable_getNextReportNumber(false);
     if (seed.path().filename() == "highest.xml") {

@@ -117,7 +117,8 @@ void runStartupJob() {
   } else if (extension == u"cmd" || extension == u"keyin") {
     logLine(serverMessages::kBatchKeyinFile, job.c_str());
     // Quoted, so a path with blanks stays one token.
-    repFile_executeKeyinFile((u"\"" + job + u"\"").c_str());
+    // A key-in file that cannot be run is reported by the runner; in batch mode it ends the run.
+    if (repFile_executeKeyinFile((u"\"" + job + u"\"").c_str()) != 0) batchOutcome_fail(BATCHEXIT_JobUnreadable, nullptr);
   }
 }
 

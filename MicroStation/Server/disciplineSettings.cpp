@@ -769,7 +769,7 @@ QV_EXPORT void cmd_0x03131400(WCharCP) {
     if (!qvFile_exists(file.c_str())) {
       if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question, serverMessages::kSettingsNoConfig,
                                    recordName().c_str()) == ACTIONBUTTON_OK)
-        disciplineFile_promptForNewConfig(disciplinesFolder().c_str(), recordName().c_str(), file.c_str(), true);
+        (void)disciplineFile_promptForNewConfig(disciplinesFolder().c_str(), recordName().c_str(), file.c_str(), true);  // refused or cancelled: nothing to open
       return;
     }
     WString line;

@@ -339,7 +339,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
     }
     if (disciplineLogin) {
       gLoggedIntoDiscipline = true;
-      ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
+      (void)ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);  // 32768 only when there was nothing to do
       postInfo(usersText::kLoginDiscipline, user.cFullNameA, discipline);
     } else {
       gConnectedToDatabase = true;
@@ -347,7 +347,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
       WChar error[512] = {};
       if (qvDB_isReadable(error) == 1) {
         logLine(usersText::kLoginLogReadable);
-        ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
+        (void)ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);  // 32768 only when there was nothing to do
       } else {
         logLine(usersText::kLoginLogNotReadable);
         box(DIALOGID_MsgBox, MessageBoxIconType_Warning, usersText::kLoginReadOnly,

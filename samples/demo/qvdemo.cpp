@@ -180,7 +180,8 @@ void reportJob(WCharCP argument) {
   if (reportRun_prepare() != 0) return fail("the report tables could not be made");
   ReportRunTotals totals{};
   const int status = reportRun_runList(nullptr, &totals);
-  reportRun_finish();
+  const int finished = reportRun_finish();
+  if (finished != 0) return fail("the report files could not be written");
   std::cout << "Report '" << r.cUserReportNameA << "' into the report database '" << r.cDatabaseNameA << "': "
             << totals.files << " drawings, " << totals.passed << " elements passed, " << totals.errors
             << " errors" << (status ? " (a drawing could not be opened)" : "") << std::endl;
