@@ -536,7 +536,8 @@ void readJobLine(const std::string& line, int number, ReadState& st, bool& userN
     addError(st, format(T::kJobUnknownKey, {w(key), num(number), w(closestKey(key))}));
     return;
   }
-  if (value.empty() || equalNoCase(key, "JobName")) return;
+  // An empty ScanType is a job that checks no element type (the writer puts out none so).
+  if ((value.empty() && !equalNoCase(key, "ScanType")) || equalNoCase(key, "JobName")) return;
   auto& r = S().dialog.report;
   auto is = [&](const char* name) { return equalNoCase(key, name); };
   if (is("ReportName")) {

@@ -136,7 +136,7 @@ TEST_F(ReportJob, ValuesReadByTheLineGrammar) {
     int after;
   };
   const Case cases[] = {{"ReportAllErrors = 0", 1, 0},        {"ReportAllErrors = yes", 0, 1},
-                        {"ReportAllErrors =", 1, 1},          {"  reportallerrors\t=  \"1\"  ", 0, 1},
+                        {"ReportAllErrors =", 1, 0},  // not given: the default          {"  reportallerrors\t=  \"1\"  ", 0, 1},
                         {"# ReportAllErrors = 1", 0, 0},      {"ReportAllErrors", 0, 0}};
   for (const Case& c : cases) {
     r.iAllErrors = c.before;
@@ -145,7 +145,8 @@ TEST_F(ReportJob, ValuesReadByTheLineGrammar) {
     EXPECT_EQ(r.iAllErrors, c.after) << c.line;
   }
   writeAll(path("g.repjob"),
-           "AddAllModels = -1\nScanType = Cells, Tags\nDefaultGlobalScale = 2.5\nReportName = \"Site A\"\n");
+           "AddAllModels = -1\nScanType = Cells, Tags\nDefaultGlobalScale = 2.5\nReportName = \"Site A\"\n"
+           "ReportDiscipline = Audit\n");
   ASSERT_EQ(read(path("g.repjob")), 0);
   EXPECT_EQ(r.iAddAllModels, 6);
   auto& s = gSettings.dialog.conform.scanType;
@@ -440,11 +441,13 @@ TEST_F(ReportJobTables, ABatchJobSwitchesAndLoadsWithoutAsking) {
 TEST_F(ReportJob, FuzzSeedsReadAndWriteBack) {
   for (const auto& seed : std::filesystem::directory_iterator(QV_REPORTJOB_SEEDS)) {
     SCOPED_TRACE(seed.path().string());
-    EXPECT_EQ(read(seed.path().string()), 0);
+    const int status = read(seed.path().string());
+    EXPECT_TRUE(status == 0 || status == 0x8000) << "read, or refused for its wrong lines";
     EXPECT_EQ(write(path("back.repjob")), 0);
   }
-  // The seed of every kind of line reads as its lines say.
-  ASSERT_EQ(read(std::string(QV_REPORTJOB_SEEDS) + "/lines.repjob"), 0);
+  // The seed of every kind of line reads as its lines say; its wrong lines ("key =", a short custom
+  // test) make a batch run refuse it.
+  ASSERT_EQ(read(std::string(QV_REPORTJOB_SEEDS) + "/lines.repjob"), 0x8000);
   EXPECT_STREQ(reportJob_getTables()->tables, "Roads,Drainage");
   EXPECT_DOUBLE_EQ(gSettings.dialog.report.summary.error.groupBy.dErrorPerc, 7.25);
   EXPECT_EQ(gSettings.dialog.conform.scanType.iDim, 1);

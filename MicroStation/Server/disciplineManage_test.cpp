@@ -882,7 +882,7 @@ TEST_F(DisciplineManager, BorderNamesNeedACadFileOfTheRightKind) {
   cmd_quorvex_disciplines_manager(u"");
   select(0);
   script("dialog 59\ntoggle tBtn 35280\nset rBtn 35292 1\ntype dTxt 36806 \"" + rt::toUtf8(dir.win("border.cel")) +
-         "\"\nset cmbo 38038 \"SHEET_A1\"\npress pBtn 34455\n");
+         "\"\nset cmbo 38038 \"SHEET_A1\"\npress pBtn 34455\nanswer no\n");
   cmd_0x03150a00(u"");
   EXPECT_STREQ(r->borderCell, "SHEET_A1");
 }
