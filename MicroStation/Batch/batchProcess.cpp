@@ -364,6 +364,7 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
     // A report that lacks rows is no whole report: the run says so and fails.
     if (const int lost = reportLog_takeFailedStatements(); lost > 0 && request->reportRun) {
       errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kRowsLost, lost);
+      if (!gSettings.runtime.bGraphicsActive) batchOutcome_fail(BATCHEXIT_Output, nullptr);
       if (result == 0) result = qv::kError;
     }
     mdlSystem_extendedAbortEnable(0);
