@@ -36,12 +36,7 @@ QV_EXPORT void batchOutcome_failV(int code, WCharCP format, ...) {
   if (!format) return batchOutcome_fail(code, nullptr);
   va_list args;
   va_start(args, format);
-  va_list measure;
-  va_copy(measure, args);
-  const int length = rt_vscwprintf(format, measure);
-  va_end(measure);
-  std::u16string text(length > 0 ? size_t(length) : 0, u'\0');
-  if (length > 0) rt_vswprintf(text.data(), text.size() + 1, format, args);
+  const std::u16string text = rt::wvformat(format, args);
   va_end(args);
   batchOutcome_fail(code, text.c_str());
 }

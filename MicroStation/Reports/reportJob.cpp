@@ -25,6 +25,7 @@
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/input/CommandTable.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
@@ -261,31 +262,9 @@ std::vector<std::string> knownKeys() {
   return names;
 }
 
-// The edit distance of two names without case (insertions, deletions, substitutions).
-size_t distanceNoCase(const std::string& a, const std::string& b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-// The known key closest to a name (the first of equal distance).
-std::string closestKey(const std::string& name) {
-  std::string best;
-  size_t bestDistance = SIZE_MAX;
-  for (const std::string& k : knownKeys())
-    if (const size_t d = distanceNoCase(name, k); d < bestDistance) best = k, bestDistance = d;
-  return best;
-}
+// The known key closest to a name: the fewest single-character edits without case, as the host
+// finds the closest key-in word.
+std::string closestKey(const std::string& name) { return cmdTable::closestWord(knownKeys(), rt::fromUtf8(name)); }
 
 bool isKnownKey(const std::string& name) {
   for (const std::string& k : knownKeys())
