@@ -69,6 +69,8 @@ def run(build, samples, work):
     cases = [
         ("a good job", job(*good, "DGN = " + drawings + "/site-*.dgn"), {}, 0, []),
         ("a job file that does not exist", None, {}, JOB_UNREADABLE, ["ERROR: Couldn't open report job"]),
+        ("a key-in start-up file that does not exist", None, {"extension": "keyin"}, JOB_UNREADABLE,
+         ["ERROR: Couldn't open Keyin Command file"]),
         ("a misspelt key", job(*good, "FeatureTabels = Demo", one), {}, JOB_INVALID,
          ["Unknown key 'FeatureTabels' at line 7 (the closest known key is 'FeatureTables')"]),
         ("another misspelt key", job(*good[:3], "TextOutptDir = " + report_dir, one), {}, JOB_INVALID,
@@ -91,7 +93,8 @@ def run(build, samples, work):
     none = os.path.join(work, "none.keyins")
     open(none, "w").close()
     for number, (name, text, extra, code, texts) in enumerate(cases):
-        path = os.path.join(work, "job%d.repjob" % number)
+        extra = dict(extra)
+        path = os.path.join(work, "job%d.%s" % (number, extra.pop("extension", "repjob")))
         if text is not None:
             with open(path, "w") as f:
                 f.write(text)

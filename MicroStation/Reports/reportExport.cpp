@@ -428,7 +428,10 @@ QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
     sheets.emplace_back(s.name, std::move(t));
   }
   if (reportExport::writeWorkbook(path, sheets) != 0 || !fs::exists(os, ec)) {
-    errorMsg_logMessageV(-119, 1, true, T::kExcelNotCreated, path);
+    // An information box when interactive (as the product shows it); a batch run tells it as the
+    // error it is.
+    errorMsg_logMessageV(-119, gSettings.runtime.bGraphicsActive ? MessageBoxIconType_Information : MessageBoxIconType_Critical,
+                         true, T::kExcelNotCreated, path);
     return qv::kError;
   }
   // In an interactive session the workbook opens with its program once the host runs the queued

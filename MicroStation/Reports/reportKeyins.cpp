@@ -17,6 +17,7 @@
 #include "MicroStation/Reports/reportOpts.h"
 #include "MicroStation/Reports/reportRun.h"
 #include "MicroStation/Reports/reportTables.h"
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "errorMsg/errorMsg.h"
@@ -332,7 +333,8 @@ QV_EXPORT void cmd_quorvex_report_file_saveas(WCharCP path) {
 }
 
 QV_EXPORT void cmd_quorvex_report_file_exporttoxls(WCharCP path) {
-  if (path && *path) (void)reportFile_exportToXLS(path, nullptr, nullptr, nullptr);  // its failures are shown
+  // Its failures are shown; a batch run ends with the output code.
+  if (path && *path && reportFile_exportToXLS(path, nullptr, nullptr, nullptr) != 0) batchOutcome_fail(BATCHEXIT_Output, nullptr);
 }
 
 QV_EXPORT void cmd_quorvex_report_edit_selectall(WCharCP) {
