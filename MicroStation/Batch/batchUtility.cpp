@@ -316,6 +316,7 @@ QV_EXPORT int batch_browseFile(void) {
   });
 }
 
-QV_EXPORT void cmd_quorvex_batch_browsefile(WCharCP) { (void)batch_browseFile(); }  // cancelled: nothing chosen
+// Cancelled: nothing chosen.
+QV_EXPORT void cmd_quorvex_batch_browsefile(WCharCP) { (void)batch_browseFile(); }
 
 }  // extern "C"

@@ -185,7 +185,8 @@ void exportThroughPicker(std::u16string name, bool csv, MSDialogP db) {
   const std::u16string chosen = pick(csv ? T::kCsvFilter : T::kTextFilter, T::kUrdFileTitle, name);
   if (chosen.empty()) return;
   dqmDraft_setGlobalTextOutputFileName(chosen.c_str());
-  (void)dqmDraft_exportASCIIFile(chosen.c_str(), mdlModelRef_getActive(), csv);  // a file not written was the answer to its retry question
+  // A file not written was the answer to its retry question.
+  (void)dqmDraft_exportASCIIFile(chosen.c_str(), mdlModelRef_getActive(), csv);
 }
 
 }  // namespace

@@ -306,7 +306,8 @@ int logDesignFile(DgnModelRefP model, CommandFuncContext* c, int result) {
     rt_wcsncpy(record.userReportName, rt::fromUtf8(gSettings.dialog.report.cUserReportNameA).c_str(), 255);
     auto const& scale = gSettings.tools.ToolsDrawingScale;
     const std::u16string multiScales = rt::fromUtf8(scale.MultiScales);
-    (void)report_logDesignFile(&record, model, model, scale.ActiveScale, multiScales.c_str(), 0);  // a refused row is reported and counted
+    // A refused row is reported and counted.
+    (void)report_logDesignFile(&record, model, model, scale.ActiveScale, multiScales.c_str(), 0);
   }
   return c->aborted ? kError : result;
 }

@@ -233,7 +233,8 @@ extern "C" QV_EXPORT void mainHooks_applyBrandedTables(WCharCP fileName) {
          mainInternal::configOn(u"_QUORVEX_BRANDING_OVERRIDE") && report.biBrandingOverride)) {
       if (report.iCertify && mainInternal::configOn(u"_QUORVEX_BRANDING_CERTIFY")) {
         (void)ftm_unbrandAll();  // each names a missing privilege
-        (void)ftm_brandSelected(featureModel_getSettings()->loadedTables, login.cStandardA, login.cDatabaseNameA,  // see above
+        // It names a missing privilege.
+        (void)ftm_brandSelected(featureModel_getSettings()->loadedTables, login.cStandardA, login.cDatabaseNameA,
                           login.Discipline, false);
       }
       return;

@@ -203,10 +203,12 @@ QV_EXPORT int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bo
       } else if (brand.branded) {
         if (has(USERPRIV_ModifyBranding)) {
           (void)ftm_unbrandAll();  // it names a missing privilege
-          (void)ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);  // it names a missing privilege
+          // It names a missing privilege.
+          (void)ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
         }
       } else {
-        (void)ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);  // it names a missing privilege
+        // It names a missing privilege.
+        (void)ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
       }
     }
     return ACTIONBUTTON_OK;
@@ -237,7 +239,8 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
       qvList_destroy(&newOpened);
       return 0;
     }
-    (void)ftm_readFeatureTableList(gState.tableList, &ftm.iNumTables, locked.c_str(), database.c_str(),  // an unreadable store leaves the list empty, which the dialog shows
+    // An unreadable store leaves the list empty, which the dialog shows.
+    (void)ftm_readFeatureTableList(gState.tableList, &ftm.iNumTables, locked.c_str(), database.c_str(),
                              rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline.c_str(),
                              rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
     if (!model->loadedTables) {

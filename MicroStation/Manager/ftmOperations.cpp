@@ -176,7 +176,8 @@ QV_EXPORT int ftm_createAndExportNewFeatureTable(FeatureTableEntry* entry, WChar
     setText(entry->zurezuText, zurezu);
     entry->zurezu = ftmManager::containsNoCase(zurezu, u"TRUE") ? 1 : 0;
     // The features go to the store; the new table itself stands whatever that write reports.
-    if (entry->root) (void)ftm_exportTable(entry, entry->root, user, databaseName, disciplineName);  // the new table stands whatever that write reports
+    // The new table stands whatever that write reports.
+    if (entry->root) (void)ftm_exportTable(entry, entry->root, user, databaseName, disciplineName);
     return 0;
   });
 }
@@ -209,7 +210,8 @@ QV_EXPORT int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFE
     }
     const int status = fileDict_exportTable(entry, root, userFullName().c_str(), discipline.c_str(), company().c_str());
     // The old file goes only once the table is safe under its new name.
-    if (status == 0 && rt_wcsicmp(newName, oldName)) (void)fileDict_deleteFeatureTable(oldName, nullptr);  // an old file left behind stays a table of its own; its removal reports itself
+    // An old file left behind stays a table of its own; its removal reports itself.
+    if (status == 0 && rt_wcsicmp(newName, oldName)) (void)fileDict_deleteFeatureTable(oldName, nullptr);
     return status;
   });
 }
@@ -282,7 +284,8 @@ QV_EXPORT int ftm_getImportTableName(WCharP out, WCharCP baseName) {
       if (exists(name)) {
         // The highest "<base>_<n>" of the discipline, one higher; else the name's own number.
         QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
-        (void)fileDict_readFeatureTableList(list, nullptr, nullptr, discipline.c_str(), nullptr);  // no file: no number is taken
+        // No file: no number is taken.
+        (void)fileDict_readFeatureTableList(list, nullptr, nullptr, discipline.c_str(), nullptr);
         int highest = -1;
         const std::u16string prefix = name + u"_";
         for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
@@ -398,7 +401,8 @@ QV_EXPORT int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatab
     if (*active) qvDB_attachDatabase(active, dsnDirs.c_str());
     // The destination's cache files of the copied tables are stale now.
     for (std::u16string const& name : ftmManager::splitNames(text(tableNames)))
-      (void)fileDict_deleteCache(destDatabase, rt::fromLocale(gSettings.login.Discipline).c_str(), LOGINTYPE_Database, name.c_str(), false);  // a cache left behind is refused by its modified date
+      // A cache left behind is refused by its modified date.
+      (void)fileDict_deleteCache(destDatabase, rt::fromLocale(gSettings.login.Discipline).c_str(), LOGINTYPE_Database, name.c_str(), false);
     return status;
   });
 }
@@ -463,7 +467,8 @@ int brandingTables(WCharCP tables, WCharP* names, WCharP* versions, WCharP* modi
     QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
     if (!list) return kError;
     const std::u16string database = rt::fromLocale(gSettings.login.cDatabaseNameA), discipline = rt::fromLocale(gSettings.login.Discipline);
-    (void)ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(), rt::fromLocale(config.cFiledsnDirP).c_str(),  // an unreadable store leaves the list empty
+    // An unreadable store leaves the list empty.
+    (void)ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(), rt::fromLocale(config.cFiledsnDirP).c_str(),
                              discipline.c_str(), rt::fromLocale(config.cDisallowedTableNamesP).c_str());
     int status = ftm_setSelectedTablesFromString(list, tables, rt::fromLocale(config.cAllowedTableNamesP).c_str());
     if (status == 0) status = ftm_buildSelectedTablesString(list, names, versions, modified, checksums);

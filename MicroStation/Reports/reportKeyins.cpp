@@ -319,7 +319,8 @@ QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) {
   (void)certify_cmd(silentArgument(unparsed));  // prepares and queues the run, which tells its outcome
 }
 
-QV_EXPORT void cmd_quorvex_report_delete(WCharCP) { (void)reportKeyins_deleteReport(); }  // asked and told there
+// Asked and told there.
+QV_EXPORT void cmd_quorvex_report_delete(WCharCP) { (void)reportKeyins_deleteReport(); }
 
 QV_EXPORT void cmd_quorvex_report_file_open(WCharCP path) {
   // The reader shows what it could not read; the dialog shows what was read either way.

@@ -120,7 +120,8 @@ QV_EXPORT int reportKeyins_replaceWithModel(DgnModelRefP model) {
 }
 
 QV_EXPORT void cmd_quorvex_report_file_addactivemodel(WCharCP) {
-  if (report().biLockActiveFile) (void)reportKeyins_replaceWithModel(mdlModelRef_getActive());  // no model: nothing to list
+  // No model: nothing to list.
+  if (report().biLockActiveFile) (void)reportKeyins_replaceWithModel(mdlModelRef_getActive());
 }
 
 // Lets the user choose the levels of every selected row in turn, in the row's own file and

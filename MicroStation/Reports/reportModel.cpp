@@ -512,7 +512,8 @@ int missingReference(ReportFileRecord* record, DgnModelRefP model, const std::u1
   text.copy(row.foundPath, std::size(row.foundPath) - 1);
   row.errors = row.passed = row.missingReferences = row.designModels = row.sheetModels = 0;
   row.validFileName = row.validModelName = row.validBorder = row.nothingOutsideBorder = row.validColourTable = 0;
-  (void)report_logDesignFile(&row, model, model, toolsDrawingScale_getEffective(), nullptr, 0);  // a refused row is reported and counted (reportLog_takeFailedStatements)
+  // A refused row is reported and counted (reportLog_takeFailedStatements).
+  (void)report_logDesignFile(&row, model, model, toolsDrawingScale_getEffective(), nullptr, 0);
   return 0;
 }
 
@@ -695,7 +696,8 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
       r.iWaterMarks)
     result = report_checkModelElements(model, record, &aborted);
   if (record->modelsProcessed) ++*record->modelsProcessed;
-  (void)report_logDesignFile(record, model, model, scale, nullptr, record->missingReferences);  // a refused row is reported and counted (reportLog_takeFailedStatements)
+  // A refused row is reported and counted (reportLog_takeFailedStatements).
+  (void)report_logDesignFile(record, model, model, scale, nullptr, record->missingReferences);
   return aborted ? qv::kError : result;
 }
 

@@ -580,7 +580,8 @@ QV_EXPORT int report_updateInfoTable(WCharCP internalName, WCharCP reportName, W
     int64_t number = -1;
     if (reportsTable_getReportNumber(&number, reportName) == 0) {
       indexed = reportsTable_updateEntry(reportName, user, date, number);
-      if (list) (void)reportNames_updateEntryByName(list, reportName, user, date, number);  // the dialog's copy
+      // The dialog's copy.
+      if (list) (void)reportNames_updateEntryByName(list, reportName, user, date, number);
     } else if (list && reportNames_getEntryByName(list, reportName, nullptr, nullptr, &number) == 0) {
       indexed = reportsTable_addEntry(reportName, user, date, number);
       (void)reportNames_updateEntryByName(list, reportName, user, date, number);  // the dialog's copy

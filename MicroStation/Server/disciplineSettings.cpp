@@ -769,7 +769,8 @@ QV_EXPORT void cmd_0x03131400(WCharCP) {
     if (!qvFile_exists(file.c_str())) {
       if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question, serverMessages::kSettingsNoConfig,
                                    recordName().c_str()) == ACTIONBUTTON_OK)
-        (void)disciplineFile_promptForNewConfig(disciplinesFolder().c_str(), recordName().c_str(), file.c_str(), true);  // refused or cancelled: nothing to open
+        // Refused or cancelled: nothing to open.
+        (void)disciplineFile_promptForNewConfig(disciplinesFolder().c_str(), recordName().c_str(), file.c_str(), true);
       return;
     }
     WString line;

@@ -217,7 +217,8 @@ void importFromEarlierVersion() {
   StringListP files = mdlFileList_edit(&action, folder.c_str(), source.filter,
                                        source.title, source.prompt, 0);
   if (action == FILELIST_ACTION_OK && files && mdlStringList_size(files) > 0) {
-    if (kind == 2) (void)disciplineFile_importDICTStringList(files);  // it reports what was imported and what failed
+    // It reports what was imported and what failed.
+    if (kind == 2) (void)disciplineFile_importDICTStringList(files);
     else standardsSetup_importOldFiles(files, kind == 1, upgrade != 0);
   }
   if (files) mdlStringList_destroy(files);
@@ -268,8 +269,10 @@ extern "C" {
 QV_EXPORT void standardsSetup_importOldFiles(StringListP files, bool accessDatabases, bool upgrade) {
   if (!files || mdlStringList_size(files) <= 0) return;
   rt::guarded([&] {
-    if (accessDatabases) (void)disciplineFile_importMDBStringList(files, upgrade);  // it reports what was imported and what failed
-    else (void)disciplineFile_importDSNStringList(files, upgrade);  // it reports what was imported and what failed
+    // It reports what was imported and what failed.
+    if (accessDatabases) (void)disciplineFile_importMDBStringList(files, upgrade);
+    // It reports what was imported and what failed.
+    else (void)disciplineFile_importDSNStringList(files, upgrade);
     // The first file's discipline becomes the login's: as files when upgraded, else its database.
     WCharCP first = nullptr;
     mdlStringList_getMember(&first, nullptr, files, 0);

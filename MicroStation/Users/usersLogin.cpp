@@ -339,7 +339,8 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
     }
     if (disciplineLogin) {
       gLoggedIntoDiscipline = true;
-      (void)ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);  // 32768 only when there was nothing to do
+      // 32768 only when there was nothing to do.
+      (void)ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       postInfo(usersText::kLoginDiscipline, user.cFullNameA, discipline);
     } else {
       gConnectedToDatabase = true;
@@ -347,7 +348,8 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
       WChar error[512] = {};
       if (qvDB_isReadable(error) == 1) {
         logLine(usersText::kLoginLogReadable);
-        (void)ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);  // 32768 only when there was nothing to do
+        // 32768 only when there was nothing to do.
+        (void)ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       } else {
         logLine(usersText::kLoginLogNotReadable);
         box(DIALOGID_MsgBox, MessageBoxIconType_Warning, usersText::kLoginReadOnly,
