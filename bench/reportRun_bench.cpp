@@ -83,7 +83,7 @@ void BM_ReportRun(benchmark::State& state) {
   StringListP list = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
   for (const std::string& p : drawings())
     if (reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(p).c_str(), u"Default", u"<ALL>", false, -1, nullptr,
-                                          nullptr, 2, nullptr, nullptr, nullptr, nullptr) != 0)
+                                              nullptr, 2, nullptr, nullptr, nullptr, nullptr) != 0)
       return state.SkipWithError("a drawing could not be listed");
   ReportRunTotals totals{};
   for (auto _ : state) {
@@ -95,7 +95,6 @@ void BM_ReportRun(benchmark::State& state) {
       mdlStringList_destroy(list);
       return state.SkipWithError("the report run failed");
     }
-    
   }
   mdlStringList_destroy(list);
   qvDBWin_disconnectDatabase();

@@ -449,7 +449,8 @@ QV_EXPORT void cmd_quorvex_clear_cache(WCharCP) {
   rt::guarded([&] {
     const auto& login = gSettings.login;
     // It reports the counts; a missing folder has nothing to remove.
-    (void)fileDict_deleteAllCacheFiles(rt::fromLocale(login.cDatabaseNameA).c_str(), rt::fromLocale(login.Discipline).c_str(), login.Type);
+    (void)fileDict_deleteAllCacheFiles(rt::fromLocale(login.cDatabaseNameA).c_str(),
+                                       rt::fromLocale(login.Discipline).c_str(), login.Type);
   });
 }
 

@@ -93,7 +93,8 @@ QV_EXPORT void cmd_quorvex_settings_upgradeserverversion(WCharCP unparsed) {
     std::memcpy(current, from.c_str(), from.size() * sizeof(WChar));
     const bool restartMessages = unparsed && unparsed[0] == u'1';
     // It tells the user which file it could not rewrite.
-    (void)serverConfig_upgradeServerVersion(current, rt::fromLocale(s.cNewServerVersionA).c_str(), restartMessages, false);
+    (void)serverConfig_upgradeServerVersion(current, rt::fromLocale(s.cNewServerVersionA).c_str(), restartMessages,
+                                            false);
     if (MSDialogP db = mdlDialog_find(SERVERCONFIG_ServerDialog, nullptr)) mdlDialog_itemsSynch(db);
   });
 }

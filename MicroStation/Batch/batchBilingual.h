@@ -30,6 +30,6 @@ extern "C" {
 // be re-attached. statistics: errors (designs without a drawing scale when none is not allowed,
 // feature names not found) and placed texts (imported).
 [[nodiscard]] QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabaseName, WCharCP fileDsnDir,
-                                        WCharCP reportFileDsnDir, ScanStats* statistics);
+                                                      WCharCP reportFileDsnDir, ScanStats* statistics);
 
 }  // extern "C"

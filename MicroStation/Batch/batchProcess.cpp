@@ -153,11 +153,15 @@ int processRow(Run& run, int row, int rowCount) {
     // The run goes on with the other files; a batch start tells it and ends with a failure.
     const bool batchStart = !gSettings.runtime.bGraphicsActive;
     if (!design.model.empty()) {
-      if (batchStart) batchOutcome_failV(BATCHEXIT_DesignFile, T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
-      else errorMsg_logInfoV(T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
+      if (batchStart)
+        batchOutcome_failV(BATCHEXIT_DesignFile, T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
+      else
+        errorMsg_logInfoV(T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
     } else {
-      if (batchStart) batchOutcome_failV(BATCHEXIT_DesignFile, T::kCannotOpenDesign, design.file.c_str());
-      else errorMsg_logInfoV(T::kCannotOpenDesign, design.file.c_str());
+      if (batchStart)
+        batchOutcome_failV(BATCHEXIT_DesignFile, T::kCannotOpenDesign, design.file.c_str());
+      else
+        errorMsg_logInfoV(T::kCannotOpenDesign, design.file.c_str());
     }
     if (request.reportRun && masterRow) printProgress(T::kDrawingSkipped, row, rowCount, display);
     ++stats->skippedFiles;
@@ -340,7 +344,8 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
         result = qv::kError;
       } else {
         if (batch_writeOutputHeader(run.output, qvMisc_getAsciiTime()) != 0) {
-          errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kOutputWriteFailed, request->outputFile);
+          errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kOutputWriteFailed,
+                               request->outputFile);
           go = false;
           result = qv::kError;
         }

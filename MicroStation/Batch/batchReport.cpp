@@ -40,12 +40,12 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
-#include "qvDgnFile/qvDgnFile.h"
-#include "qvDialog/qvDialogMsgBox.h"
 #include "qvDB/qvDBParams.h"
 #include "qvDB/qvDBUtils.h"
-#include "qvConfig/qvConfig.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTime/qvTime.h"
@@ -547,8 +547,11 @@ QV_EXPORT int batch_report_generate(bool silent) {
       // A report that is not in its files is no finished report.
       if (!written && result == 0) {
         result = qv::kError;
-        if (!graphics()) batchOutcome_failV(BATCHEXIT_Output, T::kReportExportFailed, shownName.c_str());
-        else errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kReportExportFailed, shownName.c_str());
+        if (!graphics())
+          batchOutcome_failV(BATCHEXIT_Output, T::kReportExportFailed, shownName.c_str());
+        else
+          errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kReportExportFailed,
+                               shownName.c_str());
       }
       r.iCertify = 0;
       if (periodSwitchedOff) period.bActiveDate1 = 1;
@@ -726,10 +729,12 @@ QV_EXPORT int batch_report_generate(bool silent) {
       return finish();
     }
     // With database storage the counts go to the information table; a failure there loses them.
-    const int info = report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
+    const int info =
+        report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
     result = status;
     if (result == 0 && info != 0 && databaseStorage()) {
-      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kReportInfoFailed, userReportName.c_str());
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kReportInfoFailed,
+                           userReportName.c_str());
       result = info;
     }
     return finish();

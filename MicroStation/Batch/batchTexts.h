@@ -141,7 +141,8 @@ inline constexpr WChar kNoDesignFiles[] = u"ERROR: No design files to report on.
 inline constexpr WChar kReportRunFailed[] = u"ERROR: The report '%s' did not complete.";
 inline constexpr WChar kReportExportFailed[] =
     u"ERROR: The report '%s' could not be written to all of its output files (see the messages above).";
-inline constexpr WChar kReportInfoFailed[] = u"ERROR: The counts of the report '%s' could not be stored in its information table.";
+inline constexpr WChar kReportInfoFailed[] =
+    u"ERROR: The counts of the report '%s' could not be stored in its information table.";
 inline constexpr WChar kCertifyFailed[] = u"ERROR: Certification FAILED: ERRORS FOUND in %d of %d design files.";
 inline constexpr WChar kBeginCertify[] = u"<<< Begin batch certify >>>";
 inline constexpr WChar kEndCertify[] = u"<<< End batch certify >>>";

@@ -256,7 +256,8 @@ QV_EXPORT int batch_process_command(void) {
           commandFunc_openXLSFileFromSeed(output.c_str(), rt::fromUtf8(gSettings.config.cBilingualTextTemplateFileA).c_str());
         const std::u16string user = rt::fromLocale(gSettings.currentUser.cLoginNameA);
         // With database storage the counts go to the information table (file storage answers 32768).
-        const int info = report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
+        const int info =
+            report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
         if (info != 0 && r.iType == 0 && result == 0) result = info;
       }
     }

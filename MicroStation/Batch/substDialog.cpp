@@ -430,7 +430,8 @@ QV_EXPORT void cmd_quorvex_batch_substitutions_fileopen(WCharCP) {
     mdlDialog_listBoxNRowsChanged(o.raw);
     const std::u16string path = pickFile(FILEOPEN_MODE_Open);
     if (!path.empty() && substFile_read(o.model, path.c_str()) < 0)
-      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, substTexts::kFileUnreadable, path.c_str());
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, substTexts::kFileUnreadable,
+                           path.c_str());
     fields().biFileChanged = 0;
     mdlDialog_listBoxNRowsChanged(o.raw);
     substDialog_update();
@@ -445,7 +446,8 @@ QV_EXPORT void cmd_quorvex_batch_substitutions_filesaveas(WCharCP) {
     if (path.empty()) return;
     // A file that cannot be written is left as it was (the writer writes beside it and renames).
     if (substFile_write(o.model, path.c_str(), qvMisc_getAsciiTime()) != 0)
-      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, substTexts::kFileUnwritable, path.c_str());
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, substTexts::kFileUnwritable,
+                           path.c_str());
   });
 }
 

@@ -26,8 +26,8 @@ QV_EXPORT ListModelP substList_get(void);
 QV_EXPORT void substList_destroy(void);
 
 // Inserts a row at position (-1 or past the end: appended). 0, or 32768 without a list.
-[[nodiscard]] QV_EXPORT int substList_insertRow(ListModelP list, int position, bool enabled, WCharCP search, WCharCP replace,
-                                  int wildcards, bool caseSensitive);
+[[nodiscard]] QV_EXPORT int substList_insertRow(ListModelP list, int position, bool enabled, WCharCP search,
+                                                WCharCP replace, int wildcards, bool caseSensitive);
 
 // Sets the batch settings' summary line from the list's rows ("One substitution defined", else
 // "%d substitutions defined").

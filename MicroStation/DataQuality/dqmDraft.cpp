@@ -37,8 +37,8 @@
 #include "platform/win/win_files.h"
 #include "qvCell/qvCell.h"
 #include "qvClip/qvClip.h"
-#include "qvInput/qvInput.h"
 #include "qvDialog/qvDialog.h"
+#include "qvInput/qvInput.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;

@@ -20,6 +20,7 @@
 #include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
+#include "host/listmodel/ListModel.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
 #include "host/ui/LocateHilite.h"
@@ -30,10 +31,9 @@
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvDialog/qvDialogMsgBox.h"
-#include "host/listmodel/ListModel.h"
-#include "qvString/qvStringDynamic.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringDynamic.h"
 
 using qv::kError;
 namespace T = dqmText;

@@ -28,16 +28,17 @@ extern "C" {
 [[nodiscard]] int fDict_writeColumn(const char* text, void* collector);
 
 // --- reading ---------------------------------------------------------------------------------------
-[[nodiscard]] int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path, const int* minMajor,
-                         const int* minMinor, const int* minBuild);
+[[nodiscard]] int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path,
+                                       const int* minMajor, const int* minMinor, const int* minBuild);
 // Reads the header and binary block of an open file (outputs may be null; lineCount is needed
 // for formats 2 to 4). text receives a heap string (dlmSystem_mdlFree).
-[[nodiscard]] int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* recordSize, int* count, WCharP* text,
-                         int* lineCount, char* version, char* zurezu, char* codePage, char* decimal,
-                         int32_t* checksum);
+[[nodiscard]] int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* recordSize, int* count,
+                                       WCharP* text, int* lineCount, char* version, char* zurezu, char* codePage,
+                                       char* decimal, int32_t* checksum);
 [[nodiscard]] int fDict_buildDictVersion(char* text, int major, int minor);
 int fDict_splitDictVersion(WCharCP text, int* major, int* minor);
-[[nodiscard]] int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source, int recordSize, int format);
+[[nodiscard]] int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source, int recordSize,
+                                       int format);
 
 // --- row descriptors -------------------------------------------------------------------------------
 [[nodiscard]] int fDict_allocSqlData(MS_sqlda* descriptor, int count);
@@ -55,7 +56,7 @@ int fDict_getLoginCachePath(WCharP path, WCharCP name, WCharCP extension);
 int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, WCharCP discipline, int loginType,
                         WCharCP tableName);
 [[nodiscard]] int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
-                        WCharCP company);
+                                      WCharCP company);
 // The created and modified texts (header lines 3 and 4) and header checksum of a table's cache
 // file; both texts start as "[Cache file not found]". 0x8000 without the table name, without
 // either text output or name, or when there is no cache file.
@@ -63,7 +64,8 @@ int fileDict_getCacheDates(char* created, char* modified, WCharCP database, WCha
                            WCharCP tableName, int32_t* checksum);
 // Deletes a table's cache file (with tell, says so). 0 when it was removed; 0x8000 when it did
 // not exist, could not be removed or a name is missing.
-[[nodiscard]] int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WCharCP tableName, bool tell);
+[[nodiscard]] int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WCharCP tableName,
+                                       bool tell);
 // Removes the cache folder of a login, which lies strictly inside the cache root, and reports the
 // counts. 0x8000 without a message when the folder does not exist, or when something could not
 // be removed.
@@ -95,8 +97,8 @@ int fileDict_getSingleTableInfoA(FeatureTableEntry* entry, WCharCP tableName, WC
 // Empties list and appends an entry per "*.dict" file of the logged-in discipline's folder that
 // is not excluded (";" and ","), marked selected when named in selected (","). 0 when a file was
 // found, else 0x8000.
-[[nodiscard]] int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP selected, WCharCP discipline,
-                                  WCharCP excluded);
+[[nodiscard]] int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP selected,
+                                                WCharCP discipline, WCharCP excluded);
 // The names of the discipline's dictionary files, except "Suggested_Features" and the excluded
 // ones, one row each through ftm_insertTableName (locked and branded marks), sorted by name or,
 // with orderBy 1, by description. 0x8000 only for a null list.
@@ -111,8 +113,8 @@ int fDict_compareByName(WCharCP a, int64_t const* infoA, WCharCP b, int64_t cons
 // first), stamps the entry's modified text with the time and user, and refreshes the cache file.
 // On success the modified mark is cleared; a failed write is reported, keeps the mark and the
 // old file, and the cache copy is offered instead. 0x8000 for a missing argument or unsafe name.
-[[nodiscard]] int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root, WCharCP user, WCharCP discipline,
-                         WCharCP company);
+[[nodiscard]] int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root, WCharCP user,
+                                       WCharCP discipline, WCharCP company);
 // Whether the discipline's folder holds the file <tableName>.<extension> (false for an unsafe
 // name or without a folder).
 bool fileDict_tableFileExists(WCharCP discipline, WCharCP tableName, WCharCP extension);

@@ -221,8 +221,8 @@ void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_EL
   }
   const std::u16string design = quoted(c->designPath ? c->designPath : (c->designName ? c->designName : u""), false);
   const std::u16string feature = quoted(fullName, false), symbologyText = quoted(defaultName, false);
-  const int written = outputFile_exportElmdscr(d, feature.c_str(), symbologyText.c_str(), group, &origin, output.c_str(), design.c_str(), pos,
-                           model, &line);
+  const int written = outputFile_exportElmdscr(d, feature.c_str(), symbologyText.c_str(), group, &origin,
+                                               output.c_str(), design.c_str(), pos, model, &line);
   // A line the output file did not take is a lost line: the run counts it as an error.
   if (written != 0 && c->stats) ++c->stats->errors;
   // The language named "English" (the second of the default pair when none is named).

@@ -235,7 +235,7 @@ extern "C" QV_EXPORT void mainHooks_applyBrandedTables(WCharCP fileName) {
         (void)ftm_unbrandAll();  // each names a missing privilege
         // It names a missing privilege.
         (void)ftm_brandSelected(featureModel_getSettings()->loadedTables, login.cStandardA, login.cDatabaseNameA,
-                          login.Discipline, false);
+                                login.Discipline, false);
       }
       return;
     }

@@ -13,17 +13,17 @@
 #include <string>
 #include <utility>
 
-#include "MicroStation/Conform/conformChangeCriteria.h"
-#include "MicroStation/DataQuality/dqmDraft.h"
-#include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/comConfig.h"
-#include "MicroStation/Main/mainHooks.h"
-#include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Conform/conformChangeCriteria.h"
+#include "MicroStation/DataQuality/dqmDraft.h"
+#include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainInternal.h"
+#include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Main/menu.h"
@@ -41,14 +41,14 @@
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
 #include "host/output/MessageCenter.h"
-#include "host/ui/Clipboard.h"
 #include "host/system/SystemServices.h"
+#include "host/ui/Clipboard.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_locale.h"
-#include "platform/win/rt_files.h"
 #include "platform/rt_string.h"
+#include "platform/win/rt_files.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
@@ -320,7 +320,8 @@ void queueAutoLogin(unsigned* counter) {
     if (disciplines_getActiveDir(folder, disciplines.c_str(), discipline.c_str()) != 0 || !qvFile_dirExists(folder)) {
       main_logStep(counter, mainTexts::kDisciplineMissing, discipline.c_str(), disciplines.c_str());
       if (batchJob())
-        batchOutcome_failV(BATCHEXIT_Login, mainTexts::kBatchDisciplineMissing, discipline.c_str(), disciplines.c_str());
+        batchOutcome_failV(BATCHEXIT_Login, mainTexts::kBatchDisciplineMissing, discipline.c_str(),
+                           disciplines.c_str());
       return;
     }
     main_logStep(counter, mainTexts::kDisciplineLocated, discipline.c_str());

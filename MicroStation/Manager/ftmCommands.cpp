@@ -75,8 +75,8 @@ void rereadList() {
   if (!list) return;
   // An unreadable store leaves the list empty, which the dialog shows.
   (void)ftm_readFeatureTableList(list, &gSettings.dialog.ftm.iNumTables, locked().c_str(), database().c_str(),
-                           rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
-                           rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+                                 rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
+                                 rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
 }
 
 // The names of the selected rows of the list box.
@@ -192,7 +192,8 @@ QV_EXPORT void cmd_0x03120100(WCharCP) {
       if (!loaded && clash->root) featureTable_destroyList(&clash->root);  // the copy the rename read
       if (renamed != 0) return;
       // A cache left behind is refused by its modified date.
-      (void)fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, clashName.c_str(), false);
+      (void)fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, clashName.c_str(),
+                                 false);
     }
     int status = 0;
     if (state == FTMEDIT_Creating) {
@@ -226,7 +227,8 @@ QV_EXPORT void cmd_0x03120100(WCharCP) {
       if (!loaded && entry->root) featureTable_destroyList(&entry->root);  // the copy the rename read
       if (status == 0 && !native()) {
         // A cache left behind is refused by its modified date.
-        (void)fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, oldName.c_str(), false);
+        (void)fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, oldName.c_str(),
+                                   false);
         // A cache left behind is refused by its modified date.
         (void)fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, name.c_str(), false);
       }
@@ -342,8 +344,9 @@ QV_EXPORT void cmd_0x03120e00(WCharCP unparsed) {
       // The named tables of the store, branded as the selection would be.
       QVLIB_LINKEDLISTNODE* storeList = ftm_createTableList();
       // An unreadable store leaves the list empty, which the dialog shows.
-      (void)ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(),
-                               discipline().c_str(), rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+      (void)ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(),
+                                     rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
+                                     rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
       ftm_setSelectedTablesFromString(storeList, names.c_str(), nullptr);
       // It names a missing privilege or an empty selection.
       (void)ftm_brandSelected(storeList, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
@@ -654,7 +657,7 @@ QV_EXPORT void cmd_0x03120d00(WCharCP) {
     QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
     // An unreadable store leaves the list empty, which the dialog shows.
     (void)ftm_readFeatureTableList(list, nullptr, nullptr, nullptr, nullptr, discipline().c_str(),
-                             rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+                                   rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
       const std::u16string name = rt::fromLocale(static_cast<FeatureTableEntry*>(n->data)->name);
       for (auto clean : {ftm_CleanType_Cells, ftm_CleanType_Lines, ftm_CleanType_Shapes, ftm_CleanType_Texts,
@@ -680,8 +683,9 @@ QV_EXPORT void cmd_quorvex_ftm_open(WCharCP unparsed) {
       // Names from a key-in reach the store only when they are plain table names of its list.
       QVLIB_LINKEDLISTNODE* storeList = ftm_createTableList();
       // An unreadable store leaves the list empty, which the dialog shows.
-      (void)ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(),
-                               discipline().c_str(), rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+      (void)ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(),
+                                     rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
+                                     rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
       std::u16string refused;
       for (auto const& name : ftmManager::splitNames(names))
         if (!ftm_isPlainTableName(name.c_str()) || !ftm_findTableByName(storeList, name.c_str())) refused = name;

@@ -15,8 +15,9 @@ extern "C" {
 // Empties list and appends one entry per table of the store (database: its "Table_" tables;
 // native: the discipline's "*.dict" files), leaving out the disallowed names and marking the
 // locked ones. *count (may be null): the entries.
-[[nodiscard]] int ftm_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP databaseName,
-                             WCharCP fileDsnDirs, WCharCP disciplineName, WCharCP disallowedTables);
+[[nodiscard]] int ftm_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables,
+                                           WCharCP databaseName, WCharCP fileDsnDirs, WCharCP disciplineName,
+                                           WCharCP disallowedTables);
 // The number of features of a stored table without loading it; 0 when it cannot be read.
 int ftm_getNumTableRows(WCharCP name);
 
@@ -24,17 +25,17 @@ int ftm_getNumTableRows(WCharCP name);
 // An empty table: native, "<name>.dict" with the stamps "<date> by <user>."; database, the table
 // and its information table. 32768 without a name.
 [[nodiscard]] int ftm_createNewFeatureTable(WCharCP name, WCharCP description, WCharCP version, WCharCP createdBy,
-                              WCharCP createdDate, int numFeatures, WCharCP zurezuText);
+                                            WCharCP createdDate, int numFeatures, WCharCP zurezuText);
 // Creates the entry's table, names its root after it, writes the database's two import history
 // rows, sets the ZUREZU text and writes the root's features. The creation's status.
 [[nodiscard]] int ftm_createAndExportNewFeatureTable(FeatureTableEntry* entry, WCharCP createdBy, WCharCP createdDate,
-                                       WCharCP modifiedBy, WCharCP modifiedDate, WCharCP user, WCharCP databaseName,
-                                       WCharCP disciplineName);
+                                                     WCharCP modifiedBy, WCharCP modifiedDate, WCharCP user,
+                                                     WCharCP databaseName, WCharCP disciplineName);
 // Renames a stored table. Native: the entry takes the new name and description, its features
 // (loaded from the old file when featureList is null) are written under the new name, and the
 // old file is removed only after that write succeeded.
 [[nodiscard]] int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP newName,
-                           WCharCP oldName, WCharCP description);
+                                         WCharCP oldName, WCharCP description);
 // Fills the entry from a dictionary file the user picks (header texts, count, the process's code
 // page and decimal separator) and loads its features into a new root named after the file. The
 // request's status when cancelled; an unreadable header is reported and leaves only the name.
@@ -45,20 +46,20 @@ int ftm_getNumTableRows(WCharCP name);
 // else the name's trailing number raised until free (Roads gives Roads1).
 [[nodiscard]] int ftm_getImportTableName(WCharP out, WCharCP baseName);
 // Writes the features to the entry's table in the login's store.
-[[nodiscard]] int ftm_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP user, WCharCP databaseName,
-                    WCharCP disciplineName);
+[[nodiscard]] int ftm_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* featureList, WCharCP user,
+                                  WCharCP databaseName, WCharCP disciplineName);
 // Writes the tables of the list back to the store (all, or only the modified ones), asking for
 // each table's version with dialog 60 when askVersion and versioning is on (ftmIO_exportAllTables
 // with the manager's version question).
-[[nodiscard]] int ftm_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree, bool onlyModified,
-                        bool askVersion);
+[[nodiscard]] int ftm_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree,
+                                      bool onlyModified, bool askVersion);
 // Writes the loaded "Suggested_Features" table to the store (its opened entry's minor version
 // raised by one). Needs a login with the suggest-features privilege; 32768 without the table.
 [[nodiscard]] int ftm_exportSuggestionsTable(QVLIB_SYMBOLOGYFEATURE* loadedFeatureTree);
 // Brands the active design with the selected entries of list (needs a login and "Brand New
 // File"; the missing privilege is named when showMessages), or warns that none is selected.
 [[nodiscard]] int ftm_brandSelected(QVLIB_LINKEDLISTNODE* list, const char* standardName, const char* databaseName,
-                      const char* disciplineName, bool showMessages);
+                                    const char* disciplineName, bool showMessages);
 // Removes every branding record of the active design (needs a login and "Modify Branding").
 [[nodiscard]] int ftm_unbrandAll(void);
 // Copies the named tables (",;") from one standards database to another through their File DSNs
@@ -73,8 +74,9 @@ int ftm_getNumTableRows(WCharCP name);
 // ZUREZU mix and refreshes drafting, the editor and Conform. 32768 when the selection was
 // cancelled, a load failed or the ZUREZU check refused the mix. (The branding switch of the model
 // and the review of suggested features are not offered here.)
-[[nodiscard]] int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool importOptionA, bool importOptionB,
-                          bool brandingOption, bool offerSuggestionReview, bool includeLocked, bool noAutoBrand);
+[[nodiscard]] int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool importOptionA,
+                                        bool importOptionB, bool brandingOption, bool offerSuggestionReview,
+                                        bool includeLocked, bool noAutoBrand);
 // The selection step: automatic (branding, locks, one table, the open tables) or the manager
 // dialog; automatic branding after the dialog's OK. 3 (OK) or 4 (Cancel); *opened tells whether
 // the dialog was shown.

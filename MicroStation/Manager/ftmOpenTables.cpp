@@ -223,7 +223,8 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
     // that cannot be used leaves the choice to the user.
     bool failed = false;
     // A load that failed without a word is a failure too: the tables are not chosen for the user.
-    if (branding_loadFromModel(mdlModelRef_getActive(), brandingOption, true, importOptionA, &failed) != 0) failed = true;
+    if (branding_loadFromModel(mdlModelRef_getActive(), brandingOption, true, importOptionA, &failed) != 0)
+      failed = true;
     if (failed) autoSelect = false;
     auto const& login = gSettings.login;
     auto& ftm = gSettings.dialog.ftm;
@@ -241,8 +242,8 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
     }
     // An unreadable store leaves the list empty, which the dialog shows.
     (void)ftm_readFeatureTableList(gState.tableList, &ftm.iNumTables, locked.c_str(), database.c_str(),
-                             rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline.c_str(),
-                             rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+                                   rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline.c_str(),
+                                   rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
     if (!model->loadedTables) {
       model->loadedTables = ftm_createTableList();
       featureTable_destroyList(&model->loadedTree);

@@ -172,7 +172,8 @@ QV_EXPORT int ftm_createAndExportNewFeatureTable(FeatureTableEntry* entry, WChar
       return status;
     if (entry->root) std::snprintf(entry->root->options.name, sizeof entry->root->options.name, "%s", entry->name);
     if (!nativeLogin())
-      if (const int history = writeImportHistory(*entry, modifiedBy, modifiedDate, user, zurezu.c_str())) return history;
+      if (const int history = writeImportHistory(*entry, modifiedBy, modifiedDate, user, zurezu.c_str()))
+        return history;
     setText(entry->zurezuText, zurezu);
     entry->zurezu = ftmManager::containsNoCase(zurezu, u"TRUE") ? 1 : 0;
     // The features go to the store; the new table itself stands whatever that write reports.
@@ -402,7 +403,8 @@ QV_EXPORT int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatab
     // The destination's cache files of the copied tables are stale now.
     for (std::u16string const& name : ftmManager::splitNames(text(tableNames)))
       // A cache left behind is refused by its modified date.
-      (void)fileDict_deleteCache(destDatabase, rt::fromLocale(gSettings.login.Discipline).c_str(), LOGINTYPE_Database, name.c_str(), false);
+      (void)fileDict_deleteCache(destDatabase, rt::fromLocale(gSettings.login.Discipline).c_str(), LOGINTYPE_Database,
+                                 name.c_str(), false);
     return status;
   });
 }
@@ -468,8 +470,9 @@ int brandingTables(WCharCP tables, WCharP* names, WCharP* versions, WCharP* modi
     if (!list) return kError;
     const std::u16string database = rt::fromLocale(gSettings.login.cDatabaseNameA), discipline = rt::fromLocale(gSettings.login.Discipline);
     // An unreadable store leaves the list empty.
-    (void)ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(), rt::fromLocale(config.cFiledsnDirP).c_str(),
-                             discipline.c_str(), rt::fromLocale(config.cDisallowedTableNamesP).c_str());
+    (void)ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(),
+                                   rt::fromLocale(config.cFiledsnDirP).c_str(), discipline.c_str(),
+                                   rt::fromLocale(config.cDisallowedTableNamesP).c_str());
     int status = ftm_setSelectedTablesFromString(list, tables, rt::fromLocale(config.cAllowedTableNamesP).c_str());
     if (status == 0) status = ftm_buildSelectedTablesString(list, names, versions, modified, checksums);
     qvList_destroy(&list);

@@ -275,7 +275,8 @@ QV_EXPORT int branding_loadFromModel(DgnModelRefP, int, bool renameFirst, bool r
     if (!bStd.empty() && bStd != curStd) {
       const std::string name = rt::toUtf8(bStd);
       // Fails only for an empty name.
-      if (watermarkBrand::isPlainName(bStd) && standard_dirExists(name.c_str())) (void)standard_setActive(name.c_str());
+      if (watermarkBrand::isPlainName(bStd) && standard_dirExists(name.c_str()))
+        (void)standard_setActive(name.c_str());
       else standardMissing = true, flag();
     }
     bool disciplineAvailable = !bDisc.empty() && bDisc == curDisc;
@@ -348,9 +349,10 @@ QV_EXPORT int branding_renameTables(WCharCP rules, WCharCP currentDiscipline) {
       (void)branding_loadFromModel(nullptr, 0, false, false, nullptr);  // the reset of the loaded branding
     QVLIB_LINKEDLISTNODE* available = ftm_createTableList();
     // An unreadable store leaves the list empty.
-    (void)ftm_readFeatureTableList(available, nullptr, nullptr, rt::fromUtf8(login.cDatabaseNameA).c_str(),
-                             rt::fromUtf8(gSettings.config.cFiledsnDirP ? gSettings.config.cFiledsnDirP : "").c_str(),
-                             rt::fromUtf8(login.Discipline).c_str(), nullptr);
+    (void)ftm_readFeatureTableList(
+        available, nullptr, nullptr, rt::fromUtf8(login.cDatabaseNameA).c_str(),
+        rt::fromUtf8(gSettings.config.cFiledsnDirP ? gSettings.config.cFiledsnDirP : "").c_str(),
+        rt::fromUtf8(login.Discipline).c_str(), nullptr);
     int result = kError;
     bool rebranded = false;
     for (watermarkBrand::Rule const& r : parsed) {

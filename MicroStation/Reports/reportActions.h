@@ -55,15 +55,20 @@ bool viewRep_readRowColumn(WCharCP title, WCharCP value, REPORTVIEWER_ROW* out, 
 // element's feature type) and, for a summary row, asks "Conform all elements matching..."; delete
 // and drop ask once and start a primitive command and an undo group. *chosen is the chosen
 // feature, a copy held here.
-[[nodiscard]] int viewRep_confirmConform(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model, bool single,
-                           QVLIB_SYMBOLOGYFEATURE* rowFeature, QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
-[[nodiscard]] int viewRep_confirmDelete(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model, bool single,
-                          QVLIB_SYMBOLOGYFEATURE* rowFeature, QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
-[[nodiscard]] int viewRep_confirmDrop(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model, bool single,
-                        QVLIB_SYMBOLOGYFEATURE* rowFeature, QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
-[[nodiscard]] int viewRep_conformSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId, DgnModelRefP model);
+[[nodiscard]] int viewRep_confirmConform(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model,
+                                         bool single, QVLIB_SYMBOLOGYFEATURE* rowFeature,
+                                         QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
+[[nodiscard]] int viewRep_confirmDelete(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model,
+                                        bool single, QVLIB_SYMBOLOGYFEATURE* rowFeature,
+                                        QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
+[[nodiscard]] int viewRep_confirmDrop(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model,
+                                      bool single, QVLIB_SYMBOLOGYFEATURE* rowFeature, QVLIB_SYMBOLOGYFEATURE** chosen,
+                                      bool first, int rows);
+[[nodiscard]] int viewRep_conformSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId,
+                                          DgnModelRefP model);
 int viewRep_deleteSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId, DgnModelRefP model);
-[[nodiscard]] int viewRep_dropSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId, DgnModelRefP model);
+[[nodiscard]] int viewRep_dropSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId,
+                                       DgnModelRefP model);
 
 // The counts of the last action run, read by its summary.
 typedef struct ViewRepStats {

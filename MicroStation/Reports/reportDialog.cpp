@@ -8,17 +8,17 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
-#include "MicroStation/Reports/reportTexts.h"
-#include "errorMsg/errorMsg.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportNames.h"
+#include "MicroStation/Reports/reportTexts.h"
+#include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
-#include "host/text/HostAlloc.h"
 #include "host/input/InputQueue.h"
+#include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -492,8 +492,8 @@ QV_EXPORT int reportHooks_fileDragAndDrop(ReportDropRecord* drop) {
     for (int i = 0; i < drop->count; ++i) {
       if (!drop->paths[i]) continue;
       int inserted = 0;
-      if (reportFile_addFileOrDirToStringList(list, drop->paths[i], nullptr, nullptr, nullptr, &inserted, ignored.c_str(),
-                                          &missing) != 0)
+      if (reportFile_addFileOrDirToStringList(list, drop->paths[i], nullptr, nullptr, nullptr, &inserted,
+                                              ignored.c_str(), &missing) != 0)
         errorMsg_logInfoV(reportTexts::kDropNotAdded, drop->paths[i]);
       if (drop->handled) drop->handled[i] = true;
     }

@@ -254,8 +254,8 @@ TEST_F(ReportDialog, ThePictureOfTheReportDialog) {
   ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
   for (const char* name : {"site-plan.dgn", "drainage.dgn", "kerbs.dgn"}) {
     int inserted = 0;
-    ASSERT_EQ(reportFile_addFileOrDirToStringList(list, rt::fromUtf8(Cad(name)).c_str(), nullptr, nullptr, nullptr, &inserted,
-                                        nullptr, nullptr),
+    ASSERT_EQ(reportFile_addFileOrDirToStringList(list, rt::fromUtf8(Cad(name)).c_str(), nullptr, nullptr, nullptr,
+                                                  &inserted, nullptr, nullptr),
               0);
   }
   std::strcpy(gSettings.dialog.ftm.cSelectedDictsA, "Roads, Drainage, Kerbs");

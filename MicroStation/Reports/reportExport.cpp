@@ -100,7 +100,8 @@ bool writeFile(const std::u16string& path, const std::string& text) {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) {
       // A warning, so that a batch run tells it on the host's error stream too.
-      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kTempOverwrite, rt::fromUtf8(tmp).c_str());
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kTempOverwrite,
+                           rt::fromUtf8(tmp).c_str());
       return false;
     }
     out << text;
@@ -430,8 +431,9 @@ QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
   if (reportExport::writeWorkbook(path, sheets) != 0 || !fs::exists(os, ec)) {
     // An information box when interactive (as the product shows it); a batch run tells it as the
     // error it is.
-    errorMsg_logMessageV(-119, gSettings.runtime.bGraphicsActive ? MessageBoxIconType_Information : MessageBoxIconType_Critical,
-                         true, T::kExcelNotCreated, path);
+    errorMsg_logMessageV(
+        -119, gSettings.runtime.bGraphicsActive ? MessageBoxIconType_Information : MessageBoxIconType_Critical, true,
+        T::kExcelNotCreated, path);
     return qv::kError;
   }
   // In an interactive session the workbook opens with its program once the host runs the queued

@@ -22,13 +22,13 @@ extern "C" {
 // One table's files. 0; 32768 for a missing argument, a table the report database lacks, or an
 // unknown storage type.
 [[nodiscard]] int reportFile_exportReportTable(WCharCP tableName, WCharCP fileBaseName, WCharCP textDir, WCharCP csvDir,
-                                 WCharCP xmlDir, const char* queryTemplate, bool textOn, bool csvOn, bool xmlOn,
-                                 int maxQueryLength, bool columnNames);
+                                               WCharCP xmlDir, const char* queryTemplate, bool textOn, bool csvOn,
+                                               bool xmlOn, int maxQueryLength, bool columnNames);
 // Writes the output files of one table from a query (report database) or its XML document
 // (native store); a path may be null or empty. 0; 32768 without a query or any path, or when
 // the query failed or a file could not be written (its message shown).
-[[nodiscard]] int reportFile_writeReportFiles(WCharCP query, WCharCP textPath, WCharCP csvPath, WCharCP xmlPath, WCharCP tableName,
-                                bool columnNames);
+[[nodiscard]] int reportFile_writeReportFiles(WCharCP query, WCharCP textPath, WCharCP csvPath, WCharCP xmlPath,
+                                              WCharCP tableName, bool columnNames);
 // The Excel export of the report into the workbook at path. 0; 32768 or the database's code.
 [[nodiscard]] int reportFile_exportToXLS(WCharCP path, void* reserved1, void* reserved2, void* reserved3);
 

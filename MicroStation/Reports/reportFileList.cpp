@@ -441,8 +441,8 @@ QV_EXPORT int reportHooks_initModelStringList(MSDialogP dialog, RawItemHdr* list
         const std::u16string ignored = rt::fromLocale(gSettings.config.cReportIgnoredReffilesP
                                                           ? gSettings.config.cReportIgnoredReffilesP
                                                           : "");
-        if (reportFile_insertDgnFile(list, file, name, levels.c_str(), gSettings.dialog.report.iAddAllModels, refs, nullptr,
-                                     ignored.c_str(), nullptr) != 0)
+        if (reportFile_insertDgnFile(list, file, name, levels.c_str(), gSettings.dialog.report.iAddAllModels, refs,
+                                     nullptr, ignored.c_str(), nullptr) != 0)
           errorMsg_logInfoV(reportTexts::kDropNotAdded, file);
       }
     }

@@ -1,13 +1,13 @@
 #include "MicroStation/Reports/reportJob.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <algorithm>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,24 +18,24 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "MicroStation/Reports/reportOpts.h"
-#include "MicroStation/Reports/reportsTable.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportText.h"
 #include "MicroStation/Reports/reportTexts.h"
+#include "MicroStation/Reports/reportsTable.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
-#include "host/input/CommandTable.h"
 #include "host/dialog/MessageBox.h"
+#include "host/input/CommandTable.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_number.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
 #include "qvDialog/qvDialog.h"
-#include "qvString/qvStringTruncate.h"
 #include "qvFile/qvTextFile.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringTruncate.h"
 
 namespace {
 
@@ -244,12 +244,23 @@ std::vector<FlagKey> flagKeys() {
           {"ReportWatermarks", &r.iWaterMarks}};
 }
 // The keys the reader handles by name, beside those of the tables above.
-constexpr const char* kNamedKeys[] = {"JobName",           "ReportName",        "UserName",
-                                      "StandardName",      "FeatureTables",     "FeatureDatasource",
-                                      "FeatureDiscipline", "ReportDatasource",  "ReportDiscipline",
-                                      "OutputColumnNames", "ScanType",          "OverrideBranding",
-                                      "ClipByShape",       "ShapeFeature",      "Output_Design_CustomCmdsA",
-                                      "DGN",               "REF"};
+constexpr const char* kNamedKeys[] = {"JobName",
+                                      "ReportName",
+                                      "UserName",
+                                      "StandardName",
+                                      "FeatureTables",
+                                      "FeatureDatasource",
+                                      "FeatureDiscipline",
+                                      "ReportDatasource",
+                                      "ReportDiscipline",
+                                      "OutputColumnNames",
+                                      "ScanType",
+                                      "OverrideBranding",
+                                      "ClipByShape",
+                                      "ShapeFeature",
+                                      "Output_Design_CustomCmdsA",
+                                      "DGN",
+                                      "REF"};
 
 // Every key a job may give, in the tables' order.
 std::vector<std::string> knownKeys() {
@@ -313,10 +324,16 @@ int toInt(const std::string& value) { return int(rt::parseLeadingInt(value)); }
 
 bool setValue(const Key& k, const std::string& value) {
   switch (k.kind) {
-    case Kind::Int: *static_cast<int*>(k.value) = toInt(value); break;
-    case Kind::BoolInt: *static_cast<int*>(k.value) = toInt(value) != 0; break;
+    case Kind::Int:
+      *static_cast<int*>(k.value) = toInt(value);
+      break;
+    case Kind::BoolInt:
+      *static_cast<int*>(k.value) = toInt(value) != 0;
+      break;
     case Kind::Flag: *static_cast<int*>(k.value) = flagOf(value); break;
-    case Kind::Real: *static_cast<double*>(k.value) = rt::parseLeadingDouble(value); break;
+    case Kind::Real:
+      *static_cast<double*>(k.value) = rt::parseLeadingDouble(value);
+      break;
     case Kind::Text: reportText::copy(static_cast<char*>(k.value), k.size, value); break;
   }
   return true;

@@ -135,9 +135,12 @@ TEST_F(ReportJob, ValuesReadByTheLineGrammar) {
     int before;
     int after;
   };
-  const Case cases[] = {{"ReportAllErrors = 0", 1, 0},        {"ReportAllErrors = yes", 0, 1},
-                        {"ReportAllErrors =", 1, 0},  // not given: the default          {"  reportallerrors\t=  \"1\"  ", 0, 1},
-                        {"# ReportAllErrors = 1", 0, 0},      {"ReportAllErrors", 0, 0}};
+  const Case cases[] = {
+      {"ReportAllErrors = 0", 1, 0},
+      {"ReportAllErrors = yes", 0, 1},
+      {"ReportAllErrors =", 1, 0},  // not given: the default          {"  reportallerrors\t=  \"1\"  ", 0, 1},
+      {"# ReportAllErrors = 1", 0, 0},
+      {"ReportAllErrors", 0, 0}};
   for (const Case& c : cases) {
     r.iAllErrors = c.before;
     writeAll(path("g.repjob"), std::string(c.line) + "\n");
@@ -200,9 +203,9 @@ TEST_F(ReportJob, UnknownKeysAreErrorsThatNameTheClosestKnownKey) {
     EXPECT_EQ(read(path("k.repjob")), 0x8000);
     EXPECT_EQ(batchOutcome_code(), BATCHEXIT_JobInvalid);
     EXPECT_TRUE(batchOutcome_jobRefused());
-    EXPECT_NE(shownTexts().find("ERROR: The following errors were found in the report job file:\n\n" +
-                                std::string(c.shown)),
-              std::string::npos)
+    EXPECT_NE(
+        shownTexts().find("ERROR: The following errors were found in the report job file:\n\n" + std::string(c.shown)),
+        std::string::npos)
         << shownTexts();
     EXPECT_EQ(gSettings.dialog.report.iErrorSummary, 1) << "the good lines are read";
   }
@@ -220,9 +223,10 @@ TEST_F(ReportJob, UnknownKeysAreErrorsThatNameTheClosestKnownKey) {
 TEST_F(ReportJob, KeysAJobLeavesOutTakeTheirDefaultsNotTheLastJobsValues) {
   auto& r = gSettings.dialog.report;
   auto& scan = gSettings.dialog.conform.scanType;
-  writeAll(path("first.repjob"), "ReportName = First\nTextOutputDir = /first/text\nCSVOutputDir = /first/csv\n"
-                                 "ReportAllErrors = 1\nSQLAllErrors = SELECT 1\nScanType = Cells\nApplyGlobalScale = 0\n"
-                                 "Output_Design_CustomCmdsA = 1,A,keyin,1,,,\nReportDiscipline = Audit\n");
+  writeAll(path("first.repjob"),
+           "ReportName = First\nTextOutputDir = /first/text\nCSVOutputDir = /first/csv\n"
+           "ReportAllErrors = 1\nSQLAllErrors = SELECT 1\nScanType = Cells\nApplyGlobalScale = 0\n"
+           "Output_Design_CustomCmdsA = 1,A,keyin,1,,,\nReportDiscipline = Audit\n");
   ASSERT_EQ(read(path("first.repjob")), 0);
   ASSERT_STREQ(r.file.cTXTDirA, "/first/text");
   ASSERT_EQ(r.file.iOutputCSV, 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Reports/report.h"
@@ -17,12 +18,13 @@
 #include "MicroStation/Reports/reportOpts.h"
 #include "MicroStation/Reports/reportRun.h"
 #include "MicroStation/Reports/reportTables.h"
-#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
@@ -32,8 +34,6 @@
 #include "qvDB/qvDBUtils.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
-#include "host/dgn/mdlModelRef.h"
-#include "host/input/InputQueue.h"
 #include "qvListObject/qvListBox.h"
 #include "qvStatus/qvStatus.h"
 
@@ -335,7 +335,8 @@ QV_EXPORT void cmd_quorvex_report_file_saveas(WCharCP path) {
 
 QV_EXPORT void cmd_quorvex_report_file_exporttoxls(WCharCP path) {
   // Its failures are shown; a batch run ends with the output code.
-  if (path && *path && reportFile_exportToXLS(path, nullptr, nullptr, nullptr) != 0) batchOutcome_fail(BATCHEXIT_Output, nullptr);
+  if (path && *path && reportFile_exportToXLS(path, nullptr, nullptr, nullptr) != 0)
+    batchOutcome_fail(BATCHEXIT_Output, nullptr);
 }
 
 QV_EXPORT void cmd_quorvex_report_edit_selectall(WCharCP) {

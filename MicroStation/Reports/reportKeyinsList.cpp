@@ -13,8 +13,8 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
-#include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Reports/reportTexts.h"
+#include "MicroStation/Watermark/watermarkRead.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/FileDialog.h"
@@ -193,7 +193,8 @@ QV_EXPORT void cmd_quorvex_report_file_selectdgns(WCharCP) {
           WCharCP path = nullptr;
           if (mdlStringList_getMember(&path, nullptr, chosen, i) == 0 && path && *path)
             if (reportFile_insertDgnFile(list, path, nullptr, levels.c_str(), report().iAddAllModels,
-                                     gSettings.config.bReportAutogetrefs != 0, nullptr, ignored.c_str(), &missing) != 0)
+                                         gSettings.config.bReportAutogetrefs != 0, nullptr, ignored.c_str(),
+                                         &missing) != 0)
               errorMsg_logInfoV(reportTexts::kDropNotAdded, path);
         }
       }

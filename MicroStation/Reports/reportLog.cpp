@@ -310,7 +310,8 @@ void addNameColumns(Row& row, WCharCP designName) {
   // Option 3 depends on MS_DEF, which may change between rows: never kept.
   if (option == 3 || last.option != option || last.display != designName) {
     WChar text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0}, logical[QVDGNFILE_LOGICAL_SIZE + 1] = {0};
-    if (reportLog_formatDesignFileName(text, model, logical, designName, option) != 0) text[0] = model[0] = logical[0] = 0;
+    if (reportLog_formatDesignFileName(text, model, logical, designName, option) != 0)
+      text[0] = model[0] = logical[0] = 0;
     last = Last{designName, option, text, model, logical};
   }
   row.add(u"Design_File", last.text);
@@ -932,8 +933,9 @@ QV_EXPORT void runCustomTest(reportLog::Row& row, const reportTables::Column& co
   for (int kind : {REPORT_KIND_AllErrors, REPORT_KIND_ErrorSummary}) {
     const bool on = kind == REPORT_KIND_AllErrors ? gSettings.dialog.report.iAllErrors : gSettings.dialog.report.iErrorSummary;
     if (on)
-      (void)reportLog_unmatchedFeature(record->reportName, record->rowName, nullptr, nullptr, 0, 0, model, failure, nullptr, 1,
-                                 nullptr, nullptr, kind);  // a refused row is reported and counted (reportLog_takeFailedStatements)
+      (void)reportLog_unmatchedFeature(record->reportName, record->rowName, nullptr, nullptr, 0, 0, model, failure,
+                                       nullptr, 1, nullptr, nullptr,
+                                       kind);  // a refused row is reported and counted (reportLog_takeFailedStatements)
   }
 }
 
@@ -1058,7 +1060,8 @@ QV_EXPORT int reportLog_updateMissingRefs(ReportFileRecord* record) {
     }
     WChar table[600] = {0}, text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0};
     if (report_getReportName(table, record->reportName, REPORT_KIND_DesignFiles) != 0) return qv::kError;
-    if (reportLog_formatDesignFileName(text, model, nullptr, record->rowName, gSettings.dialog.report.iDesignFileNameOpt) != 0)
+    if (reportLog_formatDesignFileName(text, model, nullptr, record->rowName,
+                                       gSettings.dialog.report.iDesignFileNameOpt) != 0)
       return qv::kError;
     const bool byModel = reportTables::modelColumnsShown();
     std::u16string sql = u"UPDATE ";

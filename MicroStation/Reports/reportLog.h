@@ -20,14 +20,16 @@ extern "C" {
 // The Design_File text of a display name for a name option (0..9), and the model and logical
 // names parsed from it (outputs of 512 / 512 / 22 characters; model and logical may be null).
 // 0; 0x8000 for a display name that does not parse or an option out of range.
-[[nodiscard]] int reportLog_formatDesignFileName(WCharP text, WCharP modelName, WCharP logicalName, WCharCP displayName, int option);
+[[nodiscard]] int reportLog_formatDesignFileName(WCharP text, WCharP modelName, WCharP logicalName, WCharCP displayName,
+                                                 int option);
 
 // Writes one element-level row (kinds 2, 4, 8, 64, 128, 256). 0 in file storage; with database
 // storage the statement's status (0x8000 when no statement ran). Null report name: 0x8000.
-[[nodiscard]] int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology,
-                               void const* searchContext, int32_t filePos, int64_t elementId, DgnModelRefP model,
-                               WCharCP text, WCharCP newSymbologyText, int count, WCharCP searchText,
-                               WCharCP replaceText, int kind);
+[[nodiscard]] int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName,
+                                             QVLIB_ELEMENTSYMBOLOGY const* symbology, void const* searchContext,
+                                             int32_t filePos, int64_t elementId, DgnModelRefP model, WCharCP text,
+                                             WCharCP newSymbologyText, int count, WCharCP searchText,
+                                             WCharCP replaceText, int kind);
 
 // Model walk callback (qvDgnFile_processModels, one argument: a ReportModelCounters*): counts
 // design (type 0) and sheet (type 1) models into the two counters the record points at. Always 0.

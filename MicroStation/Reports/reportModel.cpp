@@ -83,11 +83,13 @@ void writeRow(ReportFileRecord* record, DgnModelRefP model, const std::u16string
   const auto& r = gSettings.dialog.report;
   const std::u16string file = record->foundPath[0] ? record->foundPath : record->rowName;
   if (r.iAllErrors && !summaryOnly)
-    (void)reportLog_unmatchedFeature(record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr,
-                               count, nullptr, nullptr, REPORT_KIND_AllErrors);  // a refused row is reported and counted (reportLog_takeFailedStatements)
+    (void)reportLog_unmatchedFeature(
+        record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr, count, nullptr, nullptr,
+        REPORT_KIND_AllErrors);  // a refused row is reported and counted (reportLog_takeFailedStatements)
   if (r.iErrorSummary)
-    (void)reportLog_unmatchedFeature(record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr,
-                               count, nullptr, nullptr, REPORT_KIND_ErrorSummary);  // a refused row is reported and counted (reportLog_takeFailedStatements)
+    (void)reportLog_unmatchedFeature(
+        record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr, count, nullptr, nullptr,
+        REPORT_KIND_ErrorSummary);  // a refused row is reported and counted (reportLog_takeFailedStatements)
 }
 
 // The naming test of a name against the ';'-separated templates. 1 valid, 0 invalid, -1 a

@@ -24,9 +24,11 @@ ListModelP reportNames_getDialogList(void);
 // Appends a row. 0; 32768 for a missing argument; the list's error.
 [[nodiscard]] int reportNames_addEntry(ListModelP list, WCharCP name, WCharCP user, WCharCP date, int64_t number);
 // Rewrites the first row of that name. 0; 32768 when missing.
-[[nodiscard]] int reportNames_updateEntryByName(ListModelP list, WCharCP name, WCharCP user, WCharCP date, int64_t number);
+[[nodiscard]] int reportNames_updateEntryByName(ListModelP list, WCharCP name, WCharCP user, WCharCP date,
+                                                int64_t number);
 // Reads the first row of that name (outputs optional; texts new host-heap copies, dlmSystem_mdlFree).
-[[nodiscard]] int reportNames_getEntryByName(ListModelP list, WCharCP name, WCharP* user, WCharP* date, int64_t* number);
+[[nodiscard]] int reportNames_getEntryByName(ListModelP list, WCharCP name, WCharP* user, WCharP* date,
+                                             int64_t* number);
 int reportNames_getEntryByRow(ListModelP list, WCharP* name, WCharP* user, WCharP* date, int64_t* number, int row);
 
 // Rebuilds the list from the index (rebuilding the index from the information tables when it

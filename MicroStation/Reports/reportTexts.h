@@ -139,7 +139,8 @@ inline constexpr WChar kJobSwitchStandard[] = u"Report job is switching current 
 inline constexpr WChar kJobAskStandard[] = u"This report job uses Standard '%s'.\n\nDo you wish to switch to this standard?";
 inline constexpr WChar kJobAskSource[] = u"This job uses feature tables from datasource '%s'\n\nAttach it now?";
 inline constexpr WChar kJobSourceFailed[] = u"Connection to database '%s' failed.";
-inline constexpr WChar kJobReportStoreFailed[] = u"ERROR: The report database '%s' of the report job could not be attached.";
+inline constexpr WChar kJobReportStoreFailed[] =
+    u"ERROR: The report database '%s' of the report job could not be attached.";
 inline constexpr WChar kJobAskTables[] = u"This job uses feature tables:\n'%s'\n\nLoad them now?";
 inline constexpr WChar kJobAskTable[] = u"This job uses feature table:\n'%s'\n\nLoad it now?";
 inline constexpr WChar kJobTablesFailed[] = u"WARNING: One or more tables failed to load from feature table list: '%s'";

@@ -448,7 +448,8 @@ QV_EXPORT int viewRep_submit(void) {
       XmlNodeRef root = nullptr;
       if (!table.empty() && disciplineFile_buildReportFileName(path, table.c_str(), u"xml", false) == 0 &&
           qvFile_exists(path) && reportXml::loadDocument(path, &dom, &root) == 0) {
-        if (reportXml_buildTemplateSqlDataFromColumnNames(&source.templateRow, path) != 0) source.templateRow = MS_sqlda{};
+        if (reportXml_buildTemplateSqlDataFromColumnNames(&source.templateRow, path) != 0)
+          source.templateRow = MS_sqlda{};
         if (XmlNodeRef all = reportXml::childByName(root, u"AllRows")) {
           mdlXMLDomNode_getChildNodes(&source.rows, all);
           mdlXMLDomNodeList_getFirstChild(&source.current, source.rows);
@@ -554,7 +555,8 @@ QV_EXPORT void viewRep_submitSortable(WCharCP) {
 
 QV_EXPORT void viewRep_exportAsTextFile(WCharCP path) {
   if (path && *path) {
-    if (viewrep_saveReport(path) != 0) errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kViewerNotSaved, path);
+    if (viewrep_saveReport(path) != 0)
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kViewerNotSaved, path);
     return;
   }
   rt::guarded([&] {

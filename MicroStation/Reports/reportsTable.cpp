@@ -269,7 +269,8 @@ QV_EXPORT int reportsTable_getReportsTable(ListModelP* list, WCharCP reportDatab
         int64_t number = 0;
         const std::u16string name = elementText(row, kName), date = elementText(row, kDate);
         if (!name.empty() && hasElement(row, kDate) && parseNumber(elementText(row, kNumber), &number) && number >= 0)
-          if (reportNames_addEntry(*list, name.c_str(), elementText(row, kUser).c_str(), date.c_str(), number) != 0) return true;  // the list refused a row: stop reading
+          if (reportNames_addEntry(*list, name.c_str(), elementText(row, kUser).c_str(), date.c_str(), number) != 0)
+            return true;  // the list refused a row: stop reading
         return false;
       });
       return 0;
@@ -466,7 +467,8 @@ QV_EXPORT ListModelP reportTables_getFromInfoFiles(WCharCP reportDatabase, WChar
         int64_t n = 0;
         if (!parseNumber(column(row, kNumber), &n) || n != rows) return false;
         // A row the list refused leaves the report out of the list; the others are still read.
-        (void)reportNames_addEntry(list, table + prefixLength, column(row, kUser).c_str(), column(row, kDate).c_str(), -1);
+        (void)reportNames_addEntry(list, table + prefixLength, column(row, kUser).c_str(), column(row, kDate).c_str(),
+                                   -1);
         return true;
       });
     }

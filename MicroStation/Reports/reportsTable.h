@@ -41,8 +41,8 @@ ListModelP reportTables_getFromInfoFiles(WCharCP reportDatabase, WCharCP prefix)
 // After a run: the run's information row gets its counts (document and, with database storage,
 // table, with the older column layouts as fall-backs), and the index row is updated or added.
 // The status of the database update (32768 with file storage).
-[[nodiscard]] int report_updateInfoTable(WCharCP internalName, WCharCP reportName, WCharCP date, WCharCP user, int errors,
-                           int passed);
+[[nodiscard]] int report_updateInfoTable(WCharCP internalName, WCharCP reportName, WCharCP date, WCharCP user,
+                                         int errors, int passed);
 // The counts of the information document's row of that user and date (no such row: 0).
 int reportXml_updateInfo(WCharCP internalName, int errors, int passed, WCharCP date, WCharCP user);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MicroStation/Common/batchOutcome.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Reports/repFile.h"
@@ -25,7 +26,6 @@
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
-#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -118,7 +118,8 @@ void runStartupJob() {
     logLine(serverMessages::kBatchKeyinFile, job.c_str());
     // Quoted, so a path with blanks stays one token.
     // A key-in file that cannot be run is reported by the runner; in batch mode it ends the run.
-    if (repFile_executeKeyinFile((u"\"" + job + u"\"").c_str()) != 0) batchOutcome_fail(BATCHEXIT_JobUnreadable, nullptr);
+    if (repFile_executeKeyinFile((u"\"" + job + u"\"").c_str()) != 0)
+      batchOutcome_fail(BATCHEXIT_JobUnreadable, nullptr);
   }
 }
 

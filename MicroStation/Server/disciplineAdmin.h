@@ -34,8 +34,8 @@ int discipline_rereadConfigVariables(void);
 // the default configuration (an existing file replaced only when the user agrees; a copy is
 // written whole or not at all). With the review toggle, the Preferences program is started on it
 // (at once with reviewAtOnce, else queued). 0, or 32768 when refused or cancelled.
-[[nodiscard]] int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile,
-                                      bool reviewAtOnce);
+[[nodiscard]] int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName,
+                                                    WCharCP configFile, bool reviewAtOnce);
 // The first-discipline prompt (see disciplineFirst.cpp); the key-in form (0x03150900) needs a
 // logged-in administrator, the log-in dialog calls the prompt itself when its list is empty.
 void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);

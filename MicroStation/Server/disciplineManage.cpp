@@ -394,5 +394,4 @@ QV_EXPORT int disciplineFile_delete(WCharCP standardName, WCharCP disciplineName
   });
 }
 
-
 }  // extern "C"

@@ -729,27 +729,28 @@ TEST_F(DisciplineManager, TheSettingsPagesFollowTheirSwitchesAndStartFromTheDefa
   cmd_quorvex_disciplines_manager(u"");
   select(0);
   const int rejectedBefore = dlgHost_rejectedAnswerCount();
-  script("dialog 59\n"
-         "type dTxt 38654 \"2\"\n"          // refused: no border sheet
-         "toggle tBtn 35280\n"
-         "type dTxt 38654 \"2\"\n"          // refused: a Fixed scale
-         "set rBtn 35294 1\n"
-         "type dTxt 38654 \"2.5\"\n"
-         "set rBtn 35292 1\n"
-         "set rBtn 35352 2\n"                // refused: From Attachment needs a reference file
-         "set cmbo 38041 \"Feet\"\n"
-         "set cmbo 38042 \"inches\"\n"
-         "press pBtn 34491\n"                // refused: the list is not locked
-         "toggle tBtn 35053\n"
-         "press pBtn 34491\n"                // refused: no name
-         "type dTxt 36722 \"Roads\"\n"
-         "press pBtn 34491\npress pBtn 34491\n"
-         "press pBtn 34493\n"                // refused: nothing selected
-         "select lBox 36922 0\npress pBtn 34493\n"
-         "select lBox 36922 0\n"             // refused: Roads went, and was added once only
-         "set cmbo 38029 \"cad\"\n"          // refused: no workspace required
-         "toggle tBtn 35360\ntoggle tBtn 42432\nset cmbo 38029 \"cad\"\n"
-         "press pBtn 34455\nanswer no\n");
+  script(
+      "dialog 59\n"
+      "type dTxt 38654 \"2\"\n"  // refused: no border sheet
+      "toggle tBtn 35280\n"
+      "type dTxt 38654 \"2\"\n"  // refused: a Fixed scale
+      "set rBtn 35294 1\n"
+      "type dTxt 38654 \"2.5\"\n"
+      "set rBtn 35292 1\n"
+      "set rBtn 35352 2\n"  // refused: From Attachment needs a reference file
+      "set cmbo 38041 \"Feet\"\n"
+      "set cmbo 38042 \"inches\"\n"
+      "press pBtn 34491\n"  // refused: the list is not locked
+      "toggle tBtn 35053\n"
+      "press pBtn 34491\n"  // refused: no name
+      "type dTxt 36722 \"Roads\"\n"
+      "press pBtn 34491\npress pBtn 34491\n"
+      "press pBtn 34493\n"  // refused: nothing selected
+      "select lBox 36922 0\npress pBtn 34493\n"
+      "select lBox 36922 0\n"     // refused: Roads went, and was added once only
+      "set cmbo 38029 \"cad\"\n"  // refused: no workspace required
+      "toggle tBtn 35360\ntoggle tBtn 42432\nset cmbo 38029 \"cad\"\n"
+      "press pBtn 34455\nanswer no\n");
   cmd_0x03150a00(u"");
   EXPECT_EQ(dlgHost_rejectedAnswerCount() - rejectedBefore, 8);
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
@@ -789,17 +790,20 @@ TEST_F(DisciplineManager, TheSettingsPagesFollowTheirSwitchesAndStartFromTheDefa
 TEST_F(DisciplineManager, TheSettingsPagesAreSavedInTheConfigurationFileAndShownAgain) {
   cmd_quorvex_disciplines_manager(u"");
   select(0);  // Plant
-  script("dialog 59\ntoggle tBtn 35280\nset rBtn 35294 1\ntype dTxt 38654 \"2.5\"\ntype dTxt 36817 \"Site plan\"\n"
-         "toggle tBtn 35053\ntype dTxt 36722 \"Roads\"\npress pBtn 34491\ntype dTxt 36722 \"Rail\"\npress pBtn 34491\n"
-         "press pBtn 34454\n");
+  script(
+      "dialog 59\ntoggle tBtn 35280\nset rBtn 35294 1\ntype dTxt 38654 \"2.5\"\ntype dTxt 36817 \"Site plan\"\n"
+      "toggle tBtn 35053\ntype dTxt 36722 \"Roads\"\npress pBtn 34491\ntype dTxt 36722 \"Rail\"\npress pBtn 34491\n"
+      "press pBtn 34454\n");
   cmd_0x03150a00(u"");
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
   EXPECT_EQ(disciplineDialog_getDialogP(), nullptr);
   const std::string saved = readFile(dir / "Disciplines/Plant.cfg");
-  EXPECT_EQ(saved.rfind("PLANT = 1\r\n# Discipline settings, written by the discipline settings dialog", 0), 0u) << saved;
-  for (const char* line : {"\r\n_QUORVEX_DISCIPLINE_USE_BORDER = 1\r\n", "\r\n_QUORVEX_DISCIPLINE_SCALE = 2.5\r\n",
-                           "\r\n_QUORVEX_DISCIPLINE_SCALE_MODE = 1\r\n", "\r\n_QUORVEX_DISCIPLINE_SCALE_NAME = Site plan\r\n",
-                           "\r\n_QUORVEX_DISCIPLINE_LOCKED_LIST = Roads;Rail\r\n", "\r\n_QUORVEX_DISCIPLINE_MASTER_UNIT = Meters\r\n"})
+  EXPECT_EQ(saved.rfind("PLANT = 1\r\n# Discipline settings, written by the discipline settings dialog", 0), 0u)
+      << saved;
+  for (const char* line :
+       {"\r\n_QUORVEX_DISCIPLINE_USE_BORDER = 1\r\n", "\r\n_QUORVEX_DISCIPLINE_SCALE = 2.5\r\n",
+        "\r\n_QUORVEX_DISCIPLINE_SCALE_MODE = 1\r\n", "\r\n_QUORVEX_DISCIPLINE_SCALE_NAME = Site plan\r\n",
+        "\r\n_QUORVEX_DISCIPLINE_LOCKED_LIST = Roads;Rail\r\n", "\r\n_QUORVEX_DISCIPLINE_MASTER_UNIT = Meters\r\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line;
   EXPECT_EQ(saved.substr(saved.size() - 30), "# End of discipline settings\r\n");
   // Opened again: the saved values, the list too; Cancel without a change asks nothing.
@@ -826,7 +830,8 @@ TEST_F(DisciplineManager, TheSettingsPagesAreSavedInTheConfigurationFileAndShown
   bool told = false;
   DlgHostMessageBox box{};
   for (int i = 0; i < dlgHost_shownCount(); ++i)
-    if (dlgHost_getShownBox(i, &box) && std::u16string(box.text).rfind(u"ERROR: The settings of discipline 'Plant' could not be saved", 0) == 0)
+    if (dlgHost_getShownBox(i, &box) &&
+        std::u16string(box.text).rfind(u"ERROR: The settings of discipline 'Plant' could not be saved", 0) == 0)
       told = true;
   EXPECT_TRUE(told);
   EXPECT_TRUE(fs::is_directory(dir / "Disciplines/Plant.cfg"));

@@ -2,9 +2,9 @@
 // storage conversion when its storage type was changed, its hooks and focus help, and the
 // commands that open the discipline's configuration file, folder and File DSN (see
 // disciplineDialog.h).
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,9 +25,6 @@
 #include "MicroStation/Server/serverText.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"
-#include "qvFile/qvFileCad.h"
-#include "qvMisc/qvMisc.h"
-#include "qvStringList/qvStringList.h"
 #include "host/dgn/StandardUnits.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
@@ -43,7 +40,10 @@
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvFile/qvFile.h"
+#include "qvFile/qvFileCad.h"
+#include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
+#include "qvStringList/qvStringList.h"
 
 using qv::kError;
 
@@ -183,8 +183,8 @@ enum class PageKind { Flag, Int, Real, Text };
 struct PageValue {
   const char* name;  // after kSettingsVariablePrefix
   PageKind kind;
-  size_t offset;     // in the record
-  size_t size;       // bytes of a text buffer
+  size_t offset;  // in the record
+  size_t size;    // bytes of a text buffer
 };
 #define QV_PAGE_VALUE(name, kind, member) \
   PageValue { name, PageKind::kind, offsetof(DisciplineDialogRecord, member), sizeof(DisciplineDialogRecord::member) }
@@ -210,7 +210,8 @@ constexpr PageValue kPageValues[] = {
     QV_PAGE_VALUE("ORIGIN_PLACEMENT", Int, originPlacement),
     PageValue{"ORIGIN_X", PageKind::Real, offsetof(DisciplineDialogRecord, origin), sizeof(double)},
     PageValue{"ORIGIN_Y", PageKind::Real, offsetof(DisciplineDialogRecord, origin) + sizeof(double), sizeof(double)},
-    PageValue{"ORIGIN_Z", PageKind::Real, offsetof(DisciplineDialogRecord, origin) + 2 * sizeof(double), sizeof(double)},
+    PageValue{"ORIGIN_Z", PageKind::Real, offsetof(DisciplineDialogRecord, origin) + 2 * sizeof(double),
+              sizeof(double)},
     QV_PAGE_VALUE("REQUIRE_WORKSPACE", Flag, requireWorkspace),
     QV_PAGE_VALUE("REQUIRE_USER", Flag, requireUser),
     QV_PAGE_VALUE("REQUIRE_PROJECT", Flag, requireProject),
@@ -235,7 +236,8 @@ std::vector<std::u16string> gLoadedLists[std::size(kPageLists)];
 std::string pageText(const DisciplineDialogRecord& r, const PageValue& v) {
   const char* at = reinterpret_cast<const char*>(&r) + v.offset;
   switch (v.kind) {
-    case PageKind::Flag: return std::to_string(int(*reinterpret_cast<const unsigned char*>(at)));
+    case PageKind::Flag:
+      return std::to_string(int(*reinterpret_cast<const unsigned char*>(at)));
     case PageKind::Int: {
       int n = 0;
       std::memcpy(&n, at, sizeof n);
@@ -248,7 +250,8 @@ std::string pageText(const DisciplineDialogRecord& r, const PageValue& v) {
     }
     case PageKind::Text: {
       std::string text(at, strnlen(at, v.size));
-      std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+      std::replace_if(
+          text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
       return text;
     }
   }
@@ -258,7 +261,9 @@ std::string pageText(const DisciplineDialogRecord& r, const PageValue& v) {
 void setPageText(DisciplineDialogRecord& r, const PageValue& v, const std::string& text) {
   char* at = reinterpret_cast<char*>(&r) + v.offset;
   switch (v.kind) {
-    case PageKind::Flag: *reinterpret_cast<unsigned char*>(at) = rt::parseLeadingInt(text) != 0; break;
+    case PageKind::Flag:
+      *reinterpret_cast<unsigned char*>(at) = rt::parseLeadingInt(text) != 0;
+      break;
     case PageKind::Int: {
       const int n = int(rt::parseLeadingInt(text));
       std::memcpy(at, &n, sizeof n);
@@ -320,11 +325,14 @@ void loadPages(const std::u16string& file) {
   const std::string prefix = serverMessages::kSettingsVariablePrefix;
   bool inBlock = false;
   for (const std::string& line : fileLines(text)) {
-    if (line == serverMessages::kSettingsBlockBegin) inBlock = true;
-    else if (line == serverMessages::kSettingsBlockEnd) inBlock = false;
+    if (line == serverMessages::kSettingsBlockBegin)
+      inBlock = true;
+    else if (line == serverMessages::kSettingsBlockEnd)
+      inBlock = false;
     const size_t eq = line.find('=');
     if (!inBlock || eq == std::string::npos) continue;
-    const std::string name = trimmed(std::string_view(line).substr(0, eq)), value = trimmed(std::string_view(line).substr(eq + 1));
+    const std::string name = trimmed(std::string_view(line).substr(0, eq)),
+                      value = trimmed(std::string_view(line).substr(eq + 1));
     if (name.rfind(prefix, 0) != 0) continue;
     const std::string key = name.substr(prefix.size());
     for (const PageValue& v : kPageValues)
@@ -349,9 +357,12 @@ WCharCP storePages(const std::u16string& file, MSDialogP db) {
   std::string out;
   bool inBlock = false;
   for (const std::string& line : fileLines(text)) {
-    if (line == serverMessages::kSettingsBlockBegin) inBlock = true;
-    else if (!inBlock) out += line + "\r\n";
-    else if (line == serverMessages::kSettingsBlockEnd) inBlock = false;
+    if (line == serverMessages::kSettingsBlockBegin)
+      inBlock = true;
+    else if (!inBlock)
+      out += line + "\r\n";
+    else if (line == serverMessages::kSettingsBlockEnd)
+      inBlock = false;
   }
   const DisciplineDialogRecord* r = disciplineDialog_getRecord();
   const std::string prefix = serverMessages::kSettingsVariablePrefix;
@@ -359,7 +370,8 @@ WCharCP storePages(const std::u16string& file, MSDialogP db) {
   for (const PageValue& v : kPageValues) out += prefix + v.name + " = " + pageText(*r, v) + "\r\n";
   for (const PageList& l : kPageLists) {
     std::string joined;
-    for (const std::u16string& member : listBoxNames(db, l.listBox)) joined += (joined.empty() ? "" : ";") + narrow(member);
+    for (const std::u16string& member : listBoxNames(db, l.listBox))
+      joined += (joined.empty() ? "" : ";") + narrow(member);
     out += prefix + l.name + " = " + joined + "\r\n";
   }
   out += std::string(serverMessages::kSettingsBlockEnd) + "\r\n";
@@ -471,11 +483,11 @@ bool pageItem(DialogItemMessage* m) {
           if (id == kPageLists[i].listBox)
             for (const std::u16string& name : gLoadedLists[i]) {
               int at = -1;
-              if (mdlStringList_insertMember(&at, members, -1, 1) == 0) mdlStringList_setMember(members, at, name.c_str(), nullptr);
+              if (mdlStringList_insertMember(&at, members, -1, 1) == 0)
+                mdlStringList_setMember(members, at, name.c_str(), nullptr);
             }
         mdlDialog_listBoxSetStrListP(raw, members, 1);
-      }
-      else if (id == kMasterUnit || id == kSubUnit)
+      } else if (id == kMasterUnit || id == kSubUnit)
         mdlDialog_comboBoxSetListModelP(raw, unitModel());
       else if (id == kBorderCell)
         mdlDialog_comboBoxSetStrListP(raw, mdlStringList_create(0, 0), 1);

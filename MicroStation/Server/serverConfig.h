@@ -57,7 +57,8 @@ int serverConfig_updateDialog(MSDialogP db);
 // restart of the host); at another level it is left to the user with a warning. With
 // showRestartMessages and not quiet, the restart message follows. 0, or 32768 when an argument
 // is missing or a file the user gave up on was not rewritten.
-[[nodiscard]] int serverConfig_upgradeServerVersion(WCharP currentVersion, WCharCP newVersion, bool showRestartMessages, bool quiet);
+[[nodiscard]] int serverConfig_upgradeServerVersion(WCharP currentVersion, WCharCP newVersion, bool showRestartMessages,
+                                                    bool quiet);
 // At an administrator's log-in: when a higher version than _QUORVEX_SERVER_VERSION is installed
 // beside QUORVEX_SERVER_BIN_PATH (and QUORVEX_CHECK_SERVER_UPDATES allows it), the upgrade is
 // made at once with the installer's automatic patching switch, else offered: now (the upgrade
@@ -80,6 +81,7 @@ bool serverConfig_restartMSRequiredMsgBox(void);
 // is made from the template when there is one, else the defaults stay and the user is warned)
 // and the version file (the user level), with numbered lines; the product's variables are read
 // again when the administration file had no error. The status of processing it, or 32768.
-[[nodiscard]] int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter);
+[[nodiscard]] int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile,
+                                               unsigned* counter);
 
 }  // extern "C"

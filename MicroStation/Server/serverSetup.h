@@ -32,16 +32,19 @@ bool serverSetup_isClientUpdateRequired(bool checkClientUpdates, bool force, uns
 // Copies the server bin folder's files to the version folder beside the client bin path and,
 // when the versions differed, writes the server version as _QUORVEX_CLIENT_VERSION into the
 // client configuration file (may be null). 0, or the failing step's status.
-[[nodiscard]] int serverSetup_updateAppFiles(WCharCP serverBinPath, WCharCP clientBinPath, WCharCP clientConfigFile, int unused);
+[[nodiscard]] int serverSetup_updateAppFiles(WCharCP serverBinPath, WCharCP clientBinPath, WCharCP clientConfigFile,
+                                             int unused);
 // True when a version folder numbered higher than _QUORVEX_SERVER_VERSION lies beside the server
 // bin path.
 bool serverSetup_isServerUpdateRequired(WCharCP serverBinPath);
 // The current server version (first token of _QUORVEX_SERVER_VERSION, 64 characters) and the
 // highest installed beside the server bin path (64 characters). 0 or 32768.
-[[nodiscard]] int serverSetup_getServerUpdateVersions(WCharCP serverBinPath, WCharP currentVersion, WCharP highestVersion);
+[[nodiscard]] int serverSetup_getServerUpdateVersions(WCharCP serverBinPath, WCharP currentVersion,
+                                                      WCharP highestVersion);
 // The version name (512 characters): the variable's value when defined, else the bin path's last
 // folder name, else the highest version of the versions folder. 0 or 32768.
-[[nodiscard]] int serverSetup_getDefaultVersionName(WCharP out, WCharCP variableName, WCharCP binPath, WCharCP versionsFolder);
+[[nodiscard]] int serverSetup_getDefaultVersionName(WCharP out, WCharCP variableName, WCharCP binPath,
+                                                    WCharCP versionsFolder);
 // The last folder name of the path (a trailing separator ignored), whether it exists or not.
 [[nodiscard]] int serverSetup_getDefaultVersionNameFromBinPath(WCharP out, WCharCP binPath);
 // The name of the sub-folder whose name reads as the highest decimal number above 0 (leading
@@ -69,7 +72,8 @@ int serverSetup_getDefaultAllUsersAppDataPath(WCharP out);
 int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name);
 // A server menu file (8-bit, 256 bytes): "$(<variable>)Menus\<name>.menu" when the variable is
 // defined, else "<folder>Menus\<name>.menu".
-[[nodiscard]] int serverSetup_getDefaultServerMenuFile(char* out, const char* variableName, const char* folder, const char* name);
+[[nodiscard]] int serverSetup_getDefaultServerMenuFile(char* out, const char* variableName, const char* folder,
+                                                       const char* name);
 // True when the copy is not an up-to-date copy of the source: older (date, then time) or of
 // another size. False when either record is missing.
 bool serverSetup_compareFileInfo(const findfileinfo* source, const findfileinfo* copy);

@@ -23,8 +23,8 @@ struct FeatureTableEntry;
 // written after a read from the database. Either way the tree's mapping check follows: levels
 // when checkLevels is set, fonts and line styles always, its messages when show is set. 0 or an
 // error.
-[[nodiscard]] int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
-                              QVLIB_SYMBOLOGYFEATURE* root, bool checkLevels, bool show);
+[[nodiscard]] int server_importFeatureTable(FeatureTableEntry* entry, WCharCP database, WCharCP discipline,
+                                            int loginType, QVLIB_SYMBOLOGYFEATURE* root, bool checkLevels, bool show);
 // The information of one stored table (outputs may be null; sizes: description 255, version
 // 63, created and modified 127, cache date 127 (the entry's cache text: the cache file's
 // modified text or "[Cache file not found]"), the latest action date latestSize, info 255). 0 on
@@ -32,25 +32,26 @@ struct FeatureTableEntry;
 // The information table is "iTable_<short>", else the older "_Table_<short>"; an info text with
 // control characters reads as empty. The wide form has the same buffer sizes.
 [[nodiscard]] int server_getSingleTableInfo(WCharCP shortName, WCharCP database, WCharP description, WCharP version,
-                              WCharP created, WCharP modified, WCharP cacheDate, WCharP latestDate, int latestSize,
-                              int* count, WCharP info);
-[[nodiscard]] int server_getSingleTableInfoA(const char* shortName, const char* database, char* description, char* version,
-                               char* created, char* modified, char* cacheDate, char* latestDate, int latestSize,
-                               int* count, char* info);
+                                            WCharP created, WCharP modified, WCharP cacheDate, WCharP latestDate,
+                                            int latestSize, int* count, WCharP info);
+[[nodiscard]] int server_getSingleTableInfoA(const char* shortName, const char* database, char* description,
+                                             char* version, char* created, char* modified, char* cacheDate,
+                                             char* latestDate, int latestSize, int* count, char* info);
 
 // Fills the entry (cleared first) from the information table of the short name: description,
 // version (split into major and minor), created and modified texts, cache date, count, info and
 // ZUREZU mark (the info contains "TRUE" in any case); the locked mark when the name is in the
 // locked list (",", blanks and case ignored; may be null). Without a readable information table
 // the description is "[Information Table not found]" and the error is returned.
-[[nodiscard]] int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP shortName, WCharCP lockedTables);
+[[nodiscard]] int server_readTableInfo(FeatureTableEntry* entry, WCharCP database, WCharCP shortName,
+                                       WCharCP lockedTables);
 // Fills the list (emptied first) with an entry for every feature table ("Table_", any case) of the
 // database whose short name is not left out (';' or ',', blanks and case ignored) and whose
 // information can be read, attaching the database through the File DSN search path when it is
 // not the active one (an attach error is returned). *count (may be null): the entries added. 0
 // also when the table names cannot be read (an empty list).
-[[nodiscard]] int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP database,
-                                WCharCP fileDsnPath, WCharCP leaveOut);
+[[nodiscard]] int server_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables,
+                                              WCharCP database, WCharCP fileDsnPath, WCharCP leaveOut);
 // Appends a list-box row (ftm_insertTableName: the marks of locked and branded tables) for every feature table of
 // the attached database except "Suggested_Features" (any case) and those left out (';' or ',',
 // blanks and case ignored), then sorts the rows by short name (with case) or by the tables'
@@ -74,14 +75,14 @@ bool server_findFeatureTable(WCharCP shortName);
 
 // Creates the information table and writes its first row (errors shown when showErrors). 32768
 // for a missing table name, user or date.
-[[nodiscard]] int server_createInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
-                           WCharCP info, bool showErrors);
+[[nodiscard]] int server_createInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date,
+                                         int count, WCharCP info, bool showErrors);
 // Appends one information row (Report_Number the row count plus one). A missing table is made:
 // from the older "_Table_<short>" when it exists (renamed), else created with a first row of count
 // 0. Missing Table_Version and Table_Info columns are added. 32768 for a missing table name,
 // action, user, date or info; else 0 or the failure's code (reported).
-[[nodiscard]] int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date, int count,
-                           WCharCP info);
+[[nodiscard]] int server_updateInfoTable(WCharCP infoTable, WCharCP action, WCharCP version, WCharCP user, WCharCP date,
+                                         int count, WCharCP info);
 
 // Drops the feature table of the short name and its information table (either form). 0 when both
 // are gone; else the first failure's code with its report in errorText (512, may be null).
@@ -99,6 +100,7 @@ bool server_findFeatureTable(WCharCP shortName);
 // created, the tree is saved as the table's cache file as a backup (no cache without a database
 // name). 32768 for a missing argument,
 // else 0 or the first failure's code.
-[[nodiscard]] int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, WCharCP userFullName, WCharCP database);
+[[nodiscard]] int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* tree, WCharCP userFullName,
+                                     WCharCP database);
 
 }  // extern "C"

@@ -218,7 +218,8 @@ void importFromEarlierVersion() {
                                        source.title, source.prompt, 0);
   if (action == FILELIST_ACTION_OK && files && mdlStringList_size(files) > 0) {
     // It reports what was imported and what failed.
-    if (kind == 2) (void)disciplineFile_importDICTStringList(files);
+    if (kind == 2)
+      (void)disciplineFile_importDICTStringList(files);
     else standardsSetup_importOldFiles(files, kind == 1, upgrade != 0);
   }
   if (files) mdlStringList_destroy(files);
@@ -272,7 +273,8 @@ QV_EXPORT void standardsSetup_importOldFiles(StringListP files, bool accessDatab
     // It reports what was imported and what failed.
     if (accessDatabases) (void)disciplineFile_importMDBStringList(files, upgrade);
     // It reports what was imported and what failed.
-    else (void)disciplineFile_importDSNStringList(files, upgrade);
+    else
+      (void)disciplineFile_importDSNStringList(files, upgrade);
     // The first file's discipline becomes the login's: as files when upgraded, else its database.
     WCharCP first = nullptr;
     mdlStringList_getMember(&first, nullptr, files, 0);
