@@ -123,6 +123,24 @@ def run(build, samples, work):
         if problems:
             failures.append("%s: %s\n--- stdout\n%s--- stderr\n%s" % (name, "; ".join(problems), result.stdout,
                                                                       result.stderr))
+    # Two jobs from one client folder: the second names no text folder, so it writes no text files
+    # where the first did.
+    client = os.path.join(work, "client-twice")
+    os.makedirs(client)
+    first_dir, second_name = os.path.join(work, "first"), "SecondReport"
+    runs = [job("ReportName = FirstReport", *good[1:3], "TextOutputDir = " + first_dir, one),
+            job("ReportName = " + second_name, *good[1:3], one)]
+    for number, text in enumerate(runs):
+        path = os.path.join(work, "twice%d.repjob" % number)
+        with open(path, "w") as f:
+            f.write(text)
+        subprocess.run([os.path.join(build, "bin", "dgnhost"), "batch", "-s", none, "--app",
+                        os.path.join(build, "lib", "libQuorvex.so"), "--app-arg", "-ij" + path,
+                        os.path.join(samples, "drawings", "site-conforming.dgn")],
+                       env=dict(env, QUORVEX_CLIENT_DIR=client + "/"), capture_output=True, text=True, timeout=300)
+    if not os.path.isdir(first_dir) or any(second_name in f for f in os.listdir(first_dir)):
+        failures.append("the second job wrote into the first job's text folder: %s" %
+                        (os.listdir(first_dir) if os.path.isdir(first_dir) else "no first folder"))
     for f in failures:
         print("batch-failures: " + f, file=sys.stderr)
     return 1 if failures else 0
