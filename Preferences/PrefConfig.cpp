@@ -15,6 +15,8 @@
 #include "PrefTexts.h"
 #include "PrefUi.h"
 #include "platform/rt_convert.h"
+#include "platform/win/win_error.h"
+#include "platform/win/win_files.h"
 #include "qvString/qvStringToken.h"
 
 namespace {
@@ -49,6 +51,34 @@ bool hasEdgeSpace(const std::u16string& value) {
   return !value.empty() && (isSpace(value.front()) || isSpace(value.back()));
 }
 
+// The reader's view of a written value: the line is trimmed, then the quote rule applies.
+bool readsBackAs(const std::u16string& written, const std::u16string& value) {
+  size_t end = written.size();
+  while (end > 0 && isSpace(written[end - 1])) --end;
+  return pref::unquoteValue(written.substr(0, end)) == value;
+}
+
+// The form a value is written in, or the refusal when no form reads back as the value (a line
+// would end inside it, or the reader's quote rule would change it). A value read without quotes
+// goes back without them unless that would lose blanks at its ends; other strings are quoted.
+const char16_t* writtenForm(const ConfigVariable& var, std::u16string& written) {
+  const std::u16string& value = var.value;
+  if (value.find_first_of(u"\r\n") != std::u16string::npos) return pref::kTextValueLineBreak;
+  const std::u16string quoted = u"\"" + value + u"\"";
+  const bool quotable = quotedReadsBack(value);
+  const bool preferQuotes = quotable && var.type == VARTYPE_STRING && (!var.unquoted || hasEdgeSpace(value));
+  // A list is written field by field and read back joined: its fields are what must stay whole.
+  const bool list = value.find(u';') != std::u16string::npos;
+  for (const std::u16string* form : {preferQuotes ? &quoted : &value, preferQuotes ? &value : &quoted}) {
+    if (form == &quoted && !quotable) continue;
+    if (list || readsBackAs(*form, value)) {
+      written = *form;
+      return nullptr;
+    }
+  }
+  return pref::kTextValueNotWhole;
+}
+
 std::string osPath(const std::u16string& path) { return rt::osPath(path); }
 
 std::u16string systemError(int error) {
@@ -66,21 +96,21 @@ void warn(const std::u16string& caption, const std::u16string& text) {
   pref::ui().messageBox(caption, text, pref::MB_OK, pref::MB_ICONWARNING);
 }
 
-// Moves from to to without ever replacing a file at to.
-int moveNoReplace(const std::u16string& from, const std::u16string& to) {
-  const std::string a = osPath(from), b = osPath(to);
-  if (::link(a.c_str(), b.c_str()) != 0) return errno;
-  if (::unlink(a.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(b.c_str());
-    return error;
-  }
-  return 0;
-}
-
 }  // namespace
 
 namespace pref {
+
+std::u16string unquoteValue(const std::u16string& text, bool* quoted) {
+  if (quoted) *quoted = false;
+  if (text.empty() || text.front() != u'"' || text.back() != u'"') return text;
+  if (quoted) *quoted = true;
+  std::u16string bare;
+  for (char16_t c : text)
+    if (c != u'"') bare += c;
+  const size_t hash = bare.find(u'#');
+  if (hash != std::u16string::npos && hash > 0) bare.resize(hash);
+  return bare;
+}
 
 bool fileExists(const std::u16string& path) {
   struct stat st{};
@@ -208,16 +238,9 @@ bool CTextFileEx::WriteLines(std::u16string& path, const std::vector<std::u16str
       bytes += static_cast<char>(c);
     }
   }
-  errno = 0;
-  std::FILE* file = std::fopen(osPath(path).c_str(), "wb");
-  if (!file) {
-    m_strLastError = systemError(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int error = errno;
-  if (std::fclose(file) != 0 || !written) {
-    m_strLastError = systemError(error ? error : EIO);
+  // A temporary beside the file, renamed over it: readers and a stopped save never see a part.
+  if (const uint32_t error = win_writeFileReplacing(path.c_str(), bytes.data(), bytes.size())) {
+    m_strLastError = systemError(win_errnoFromError(error));
     return false;
   }
   return true;
@@ -324,15 +347,7 @@ bool CPreferencesConfig::ReadConfigFile(int nStore) {
     std::u16string value = line.substr(i);
 
     bool quoted = false;
-    if (!value.empty() && value.front() == u'"' && value.back() == u'"') {
-      quoted = true;
-      std::u16string bare;
-      for (char16_t c : value)
-        if (c != u'"') bare += c;
-      const size_t hash = bare.find(u'#');
-      if (hash != std::u16string::npos && hash > 0) bare.resize(hash);
-      value = bare;
-    }
+    value = pref::unquoteValue(value, &quoted);
 
     const ConfigStore& s = Store(nStore);
     const auto old = s.find(name);
@@ -367,10 +382,11 @@ bool CPreferencesConfig::WriteConfigFile() {
   std::vector<std::u16string> out{m_strHeader};
   bool first = true;
   for (const auto& [name, var] : m_current) {
-    std::u16string written = var.value;
-    // A value read without quotes goes back without them, unless that would lose blanks at its ends.
-    if (var.type == VARTYPE_STRING && (!var.unquoted || hasEdgeSpace(var.value)) && quotedReadsBack(var.value))
-      written = u"\"" + var.value + u"\"";
+    std::u16string written;
+    if (const char16_t* refusal = writtenForm(var, written)) {
+      EnsureTextFile()->SetLastError(refusal + name);
+      return false;
+    }
     std::u16string comment = var.comment;
     if (comment.empty()) {
       const auto def = m_default.find(name);
@@ -414,31 +430,16 @@ bool CPreferencesConfig::SaveConfigFile() {
   }
   if (!pref::fileExists(m_strCurrentPath)) return WriteConfigFile();
 
-  // A backup name no file holds: an earlier backup is never replaced, deleted or restored.
-  std::u16string backup;
-  int error = 0;
-  const std::u16string base = GetBackupPath();
-  for (int n = 0; n < 100; ++n) {
-    const std::u16string candidate = n == 0 ? base : base + u"." + rt::fromUtf8(std::to_string(n));
-    error = moveNoReplace(m_strCurrentPath, candidate);
-    if (error == 0) {
-      backup = candidate;
-      break;
-    }
-    if (error != EEXIST) break;
-  }
-  if (backup.empty()) warn(caption, pref::text(2068) + u"\n" + systemError(error));
+  // The one backup: a link to the file as it stands, made only where no file holds the name.
+  const std::string backup = osPath(GetBackupPath());
+  const bool madeBackup = ::link(osPath(m_strCurrentPath).c_str(), backup.c_str()) == 0;
+  if (!madeBackup && errno != EEXIST) warn(caption, pref::text(2068) + u"\n" + systemError(errno));
 
+  // The file is replaced in one step (or not at all), so the backup is never needed to restore it.
   const bool written = WriteConfigFile();
-  if (backup.empty()) return written;
-  if (written) {
-    if (::unlink(osPath(backup).c_str()) != 0) {
-      warn(caption, systemError(errno));
-      return false;
-    }
-    return true;
-  }
-  if (std::rename(osPath(backup).c_str(), osPath(m_strCurrentPath).c_str()) != 0)
+  if (madeBackup && ::unlink(backup.c_str()) != 0) {
     warn(caption, systemError(errno));
-  return false;
+    return false;
+  }
+  return written;
 }

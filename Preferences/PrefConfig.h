@@ -13,12 +13,15 @@
 // with a message before any file is touched.
 //
 // Design notes - the save (SaveConfigFile):
-//   1. an existing file is moved to a backup name that no file holds yet (the ".bak" name
-//      first, then ".bak.1", ".bak.2", ...; the move never replaces a file);
-//   2. the new file is written;
-//   3. on success the backup this save made is deleted, on failure it is moved back.
-//   A backup file that was there before the save is never deleted or restored. When no
-//   backup could be made the file is written in place after a warning.
+//   1. an existing file is linked to the backup name (GetBackupPath) when no file holds that
+//      name; a backup that is there already (the user's, or one a killed save left) is kept and
+//      this save makes none, so there is never more than one;
+//   2. the new file is written to a temporary beside it and renamed over it (WriteLines), so the
+//      file is at every moment the old one or the new one, whole, whatever stops the save;
+//   3. the backup this save made is deleted (after a failed write too: the file is untouched).
+//   When the backup cannot be made for another reason, a warning is shown and the save goes on.
+// A value the file cannot hold so that it reads back (a line break, or a form the reader's
+// quote rule changes) is refused before any file is touched, naming the variable.
 #pragma once
 
 #include <map>
@@ -51,6 +54,7 @@ class CTextFileEx {
   bool ReadLines(std::u16string& path, std::vector<std::u16string>& lines);
   bool WriteLines(std::u16string& path, const std::vector<std::u16string>& lines);
   const std::u16string& LastError() const { return m_strLastError; }
+  void SetLastError(std::u16string text) { m_strLastError = std::move(text); }
 
  private:
   std::u16string m_strLastError;
@@ -109,6 +113,9 @@ int inferType(const std::u16string& value);
 std::u16string headerText(const std::u16string& date, const std::u16string& user, const std::u16string& machine);
 // White space trimmed at both ends.
 std::u16string trim(const std::u16string& text);
+// The value the reader takes from the text after an operator: a value in quotes loses every
+// quote and is cut at a "#" after its first character.
+std::u16string unquoteValue(const std::u16string& text, bool* quoted = nullptr);
 // True when a regular file exists at path (Windows or system syntax).
 bool fileExists(const std::u16string& path);
 

@@ -1,8 +1,12 @@
 // Tests of the stores, the configuration file, the help-text registry, the command line and
 // the application services.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 
@@ -248,6 +252,72 @@ TEST_F(Config, FailedWriteRestoresThePreviousFile) {
   EXPECT_EQ(read(dir.file("admin.cfg")), "A = 1\n");
   EXPECT_EQ(read(dir.file("admin.bak")), "the user's own backup");
   EXPECT_FALSE(std::filesystem::exists(dir.file("admin.bak.1")));
+}
+
+// A save stopped at any moment leaves the file whole (the old or the new one) and at most the
+// one backup: saves are killed at spread-out moments, each kill followed by a check.
+TEST_F(Config, KilledSavesLeaveTheFileWholeAndOneBackup) {
+  std::string big;
+  for (int i = 0; i < 4000; ++i) big += "segment" + std::to_string(i) + ";";
+  cfg.EnsureTextFile();
+  cfg.SetVariable(u"LIST", rt::fromUtf8(big), VARTYPE_STRING, u"", STORE_CURRENT);
+  cfg.m_strCurrentPath = path("admin.cfg");
+  ASSERT_TRUE(cfg.WriteConfigFile());
+  const std::string whole = read(dir.file("admin.cfg"));
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) cfg.SaveConfigFile();
+    }
+    ::usleep(200 + 370 * (round % 11));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(read(dir.file("admin.cfg")), whole) << "after kill " << round;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      ASSERT_EQ(entry.path().filename().string().find(".bak."), std::string::npos) << entry.path();
+  }
+}
+
+// A value the file cannot hold so that it reads back is refused before the file is touched,
+// naming the variable; the forms that can be held are chosen so that they read back whole.
+TEST_F(Config, ValuesTheFileCannotHoldAreRefusedAndOthersReadBackWhole) {
+  const struct {
+    std::u16string value;
+    int type;
+    const char16_t* refusal;  // null: written, and reads back unchanged
+  } rows[] = {
+      {u"a\nB = 2", VARTYPE_STRING, pref::kTextValueLineBreak},
+      {u"a\r\nB = 2", VARTYPE_PATH, pref::kTextValueLineBreak},
+      {u"\"a#b\"", VARTYPE_STRING, pref::kTextValueNotWhole},
+      {u"\"quoted\"", VARTYPE_STRING, pref::kTextValueNotWhole},
+      {u" say \"hi\" ", VARTYPE_STRING, pref::kTextValueNotWhole},
+      {u"C:\\a b\\ ", VARTYPE_PATH, nullptr},
+      {u"   ", VARTYPE_STRING, nullptr},
+      {u"say \"hi\"", VARTYPE_STRING, nullptr},
+      {u"x # y", VARTYPE_STRING, nullptr},
+      {u"#1", VARTYPE_STRING, nullptr},
+  };
+  for (const auto& r : rows) {
+    write(dir.file("out.cfg"), "old");
+    FixedConfig one;
+    one.SetVariable(u"A", u"1", VARTYPE_INTEGER, u"", STORE_CURRENT);
+    one.SetVariable(u"VALUE", r.value, r.type, u"", STORE_CURRENT);
+    one.m_strCurrentPath = path("out.cfg");
+    const std::string shown = rt::toUtf8(r.value);
+    if (r.refusal) {
+      EXPECT_FALSE(one.WriteConfigFile()) << shown;
+      EXPECT_EQ(saved(), "old") << shown;
+      EXPECT_EQ(one.TextFile()->LastError(), r.refusal + std::u16string(u"VALUE")) << shown;
+      continue;
+    }
+    ASSERT_TRUE(one.WriteConfigFile()) << shown;
+    FixedConfig back;
+    back.m_strCurrentPath = path("out.cfg");
+    ASSERT_TRUE(back.ReadConfigFile(STORE_CURRENT));
+    EXPECT_EQ(back.Store(STORE_CURRENT).size(), 2u) << shown;
+    EXPECT_EQ(back.GetVariable(u"VALUE", STORE_CURRENT), r.value) << shown;
+  }
 }
 
 TEST_F(Config, SaveWithoutPathOrTextFile) {

@@ -6,6 +6,9 @@
 // The wizard runs modally and the program ends when it closes. --screenshot shows the wizard
 // with page PAGE (its page index or its title) and writes a picture of the window to FILE.png
 // instead (exit status 0, or 1 when the picture cannot be written or the page is unknown).
+// --help and --version answer on standard output before any window opens; an option the program
+// does not know, or --screenshot without its page and file, gets the usage line on standard
+// error and status 2.
 // With QV_PREFERENCES_SNAPSHOT naming a file (a hook for the tests that start the program
 // through the plug-in), the program writes what its window shows after the start to that
 // file and ends.
@@ -25,8 +28,27 @@
 #include "PrefLeakRules.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
+#include "platform/rt_program.h"
 
 namespace {
+
+constexpr rt::program::Description kProgram = {
+    "quorvex-preferences",
+    "quorvex-preferences [DEFAULT:FILE] [CURRENT:FILE] [USER:NAME] [--screenshot PAGE FILE.png]",
+    "Edits the administrator configuration file page by page. DEFAULT: names the default\n"
+    "configuration file, CURRENT: the file to edit, USER: the user named in the file's header.\n"
+    "--screenshot shows page PAGE (its index or title) and writes a picture of the window to\n"
+    "FILE.png instead of running the wizard.\n"};
+
+// The command line before the application starts (it needs a display): -1 to go on, else the
+// exit status. Options the toolkit takes itself (-platform ...) are left to it.
+int checkOptions(int argc, char** argv) {
+  if (const int answered = rt::program::answerHelpOrVersion(argc, argv, kProgram); answered >= 0) return answered;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--screenshot" && i + 2 >= argc)
+      return rt::program::usageError(kProgram, "--screenshot needs a page and a file");
+  return -1;
+}
 
 int pageIndexOf(const std::string& page) {
   for (const PrefPageRow& row : prefPageTable())
@@ -53,6 +75,7 @@ bool writeSnapshot(const char* file, CPreferencesWizard& wizard) {
 
 int main(int argc, char** argv) {
   rt_initLocale();
+  if (const int status = checkOptions(argc, argv); status >= 0) return status;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvex Preferences"));  // nothing is stored under it
 
@@ -66,6 +89,8 @@ int main(int argc, char** argv) {
       i += 2;
       continue;
     }
+    if (qtArgs[i].startsWith(QStringLiteral("--")))
+      return rt::program::usageError(kProgram, ("unknown option " + qtArgs[i].toStdString()).c_str());
     args.push_back(qtArgs[i].toStdU16String());
   }
 

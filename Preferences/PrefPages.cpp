@@ -20,6 +20,7 @@
 #include "PrefDialogs.h"
 #include "PrefTexts.h"
 #include "PrefUi.h"
+#include "platform/rt_number.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ int leadingInt(const std::u16string& text) {
 }
 
 double leadingReal(const std::u16string& text) {
-  const std::string narrow(text.begin(), text.end());
-  return std::strtod(narrow.c_str(), nullptr);
+  return rt::parseLeadingDouble(std::u16string_view(text));
 }
 
 const PrefCodec kBoolCodec{nullptr, nullptr, true};

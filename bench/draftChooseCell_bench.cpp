@@ -18,6 +18,7 @@
 #include "benchTempFolder.h"
 #include "host/cell/mdlCell.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/file/mdlFile.h"
@@ -93,7 +94,8 @@ struct Grid {
     mdlSystem_defineCfgVar(u"QUORVEX_CACHE_DIR", rt::fromUtf8(folder.path + "/cache").c_str(),
                            ConfigurationVariableLevel::User);
     gSettings.config.bCellCaching = 1;
-    dgnTest::FileBuilder drawing(u"drawing.dgn");
+    // In the bench folder: a save of the active drawing must not land in the working folder.
+    dgnTest::FileBuilder drawing(rt::fromUtf8(folder.path + "/drawing.dgn").c_str());
     drawing.Activate();
     dgnTest::FileBuilder lib(u"grid.cel", false);
     for (int i = 0; i < kCells; ++i) {
@@ -127,6 +129,9 @@ struct Grid {
     draftChooseCell_freeAllImages();
     if (resources) mdlResource_closeFile(resources);
     dialogMgr_reset();
+    // The drawing lives in this grid's folder, which goes with it: the next grid's drawing must
+    // not try to save this one first.
+    dgnHost_resetSession();
   }
   bool draw(benchmark::State& state) {
     draftChooseCell_freeAllImages();

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "benchTempFolder.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_number.h"
 
 namespace {
 
@@ -97,9 +99,12 @@ void python(benchmark::State& state, const char* mode) {
   const std::string command = "python3 '" QV_CSV_BENCH_PY "' " + std::string(mode) + " '" + f.path + "' 5";
   for (auto _ : state) {
     FILE* p = popen(command.c_str(), "r");
+    // "seconds rows" on one line, read without the numeric locale.
+    char line[128] = {};
     double seconds = 0;
-    int rows = 0;
-    if (!p || std::fscanf(p, "%lf %d", &seconds, &rows) != 2) state.SkipWithError("python3 failed");
+    size_t used = 0;
+    if (p && std::fgets(line, sizeof line, p)) seconds = rt::parseLeadingDouble(std::string_view(line), &used);
+    if (!used) state.SkipWithError("python3 failed");
     if (p) pclose(p);
     state.SetIterationTime(seconds);
   }

@@ -35,7 +35,9 @@
 #     One test executable per module family; every test case runs in its own process under
 #     CTest, so process-wide state starts clean in each. Tests link the shipped library of
 #     their layer (platform, dgnhost or Quorvex); LIBS Quorvex links the plug-in's test build
-#     QuorvexTesting, which alone exports the *ForTests hooks (CMakeLists.txt).
+#     QuorvexTesting, which alone exports the *ForTests hooks (CMakeLists.txt), and
+#     QuorvexLinksAtStart, which hands the plug-in's links over before main as its start-up does
+#     (the same for benchmarks and fuzz targets).
 #   qv_add_benchmark(<name> SOURCES ... [LIBS ...])
 #   qv_add_fuzzer(fuzz_<name> SOURCES ... [LIBS ...])
 #     Built only in the fuzz build (QV_FUZZ, clang); scripts/test runs each for a bounded time.
@@ -112,6 +114,9 @@ function(qv_add_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   list(TRANSFORM T_LIBS REPLACE "^Quorvex$" QuorvexTesting)
+  if(QuorvexTesting IN_LIST T_LIBS)
+    list(APPEND T_LIBS QuorvexLinksAtStart)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} qvtestmain GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
@@ -126,6 +131,9 @@ function(qv_add_benchmark name)
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   list(TRANSFORM B_LIBS REPLACE "^Quorvex$" QuorvexTesting)
+  if(QuorvexTesting IN_LIST B_LIBS)
+    list(APPEND B_LIBS QuorvexLinksAtStart)
+  endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
@@ -136,6 +144,9 @@ function(qv_add_fuzzer name)
   endif()
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   list(TRANSFORM F_LIBS REPLACE "^Quorvex$" QuorvexTesting)
+  if(QuorvexTesting IN_LIST F_LIBS)
+    list(APPEND F_LIBS QuorvexLinksAtStart)
+  endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)

@@ -16,9 +16,9 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
-#include <fstream>
 
 #include "dictasheetTexts.h"
+#include "platform/rt_wholefile.h"
 #include "report.h"
 #include "reportValue.h"
 
@@ -194,10 +194,10 @@ int dictasheet_run(const std::vector<std::string>& arguments, std::FILE* console
   long mode = 0;
   s.layerVocabulary = reportValue_leadingInteger(arguments[1], mode) && mode == 1;
 
-  std::ifstream control(osPath(controlPath), std::ios::binary);
+  // Through the whole-file opener: a folder, FIFO or device is refused, the size is bounded.
   std::string controlText;
-  if (control) controlText.assign(std::istreambuf_iterator<char>(control), {});
-  if (!control || control.bad() || controlFile_parse(controlText, s) != 0) {
+  if (rt::readWholeOsFile(osPath(controlPath), controlText, kControlFileLimit) != RT_WHOLEFILE_OK ||
+      controlFile_parse(controlText, s) != 0) {
     std::fprintf(console, text::kCouldNotOpen, controlPath.c_str());
     return text::kExitControl;
   }

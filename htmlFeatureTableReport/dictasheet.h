@@ -20,6 +20,8 @@ namespace dictasheet {
 
 // Control-file lines longer than this are read as several lines.
 inline constexpr size_t kLineMax = 4095;
+// The largest control file that is read (bytes).
+inline constexpr uint64_t kControlFileLimit = uint64_t(16) << 20;
 
 struct RunSettings {
   std::string pagePath = "0";     // "out="

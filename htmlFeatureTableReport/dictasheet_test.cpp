@@ -3,6 +3,7 @@
 // library sections, and the page rendered by headless Chromium.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,7 +86,8 @@ struct ProgramRun {
 };
 
 ProgramRun runProgram(const std::vector<std::string>& arguments) {
-  std::string command = std::string("'") + DICTASHEET_PROGRAM + "'";
+  // Bounded in time: a run that waits on a FIFO is stopped and fails.
+  std::string command = std::string("timeout 30 '") + DICTASHEET_PROGRAM + "'";
   for (const std::string& a : arguments) command += " '" + a + "'";
   ProgramRun r;
   if (std::FILE* p = ::popen(command.c_str(), "r")) {
@@ -141,13 +143,40 @@ TEST(DictasheetProgram, failuresAndTheirStatuses) {
   }
 }
 
-TEST(DictasheetProgram, fewerThanTwoArgumentsDoNothing) {
+// What is found under a control or export file's name need not be a file: a folder, a FIFO and
+// a device are refused with the file's message (no abort, no hang, no read without end).
+TEST(DictasheetProgram, specialFilesAreRefused) {
+  rt::testing::TempDir dir;
+  const std::string exportPath = dir.file("e.csv");
+  rt::testing::writeBytes(exportPath, "NAME,FEATURE TYPE\nTree,0\n");
+  fs::create_directory(dir.file("folder"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const std::string page = dir.file("page.html");
+  for (const std::string& special : {dir.file("folder"), dir.file("fifo"), std::string("/dev/zero")}) {
+    // as the control file
+    ProgramRun r = runProgram({special, "0"});
+    EXPECT_EQ(r.status, 255) << special;
+    EXPECT_EQ(r.output, "Could not open " + special + ". Exit ...\n");
+    // as a dictionary's export
+    const std::string controlPath = dir.file("c.txt");
+    rt::testing::writeBytes(controlPath, kHead + "N,D,a,b,1,1," + special + "\nout=" + page + "\n");
+    r = runProgram({controlPath, "0"});
+    EXPECT_EQ(r.status, 254) << special;
+    EXPECT_EQ(r.output, "Error reading " + special + ". Exit ...\n");
+    EXPECT_FALSE(fs::exists(page));
+  }
+}
+
+// A command line without both arguments writes nothing and fails with the usage status (its usage
+// line goes to standard error; tests/programs checks that), so a missing argument never passes for
+// a page written.
+TEST(DictasheetProgram, fewerThanTwoArgumentsWriteNothingAndFail) {
   rt::testing::TempDir dir;
   rt::testing::writeBytes(dir / "c.txt", kHead + "out=" + dir.file("page.html") + "\n");
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{dir.file("c.txt")}}) {
     const ProgramRun r = runProgram(arguments);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.output, "");
     EXPECT_FALSE(fs::exists(dir / "page.html"));
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "dictasheetTexts.h"
+#include "platform/rt_wholefile.h"
 
 namespace dictasheet {
 namespace {
@@ -193,19 +194,9 @@ int exportFile_read(ReportDictionary& dictionary, char separator, char quote, ch
                     std::FILE* console) {
   std::string path = dictionary.exportPath;
   std::replace(path.begin(), path.end(), '\\', '/');
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return kError;
+  // Through the whole-file opener: a folder, FIFO or device is refused, the size is bounded.
   std::string bytes;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    if (size > 0) bytes.reserve(static_cast<size_t>(size));
-    std::rewind(f);
-  }
-  char buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return kError;
+  if (rt::readWholeOsFile(path, bytes, kExportFileLimit) != RT_WHOLEFILE_OK) return kError;
   exportFile_parse(dictionary.data, std::move(bytes), separator, quote, marker, console);
   return 0;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -95,7 +96,11 @@ struct ReportDictionary {
   int sectionCounts[SECTION_Count] = {};  // indexed by SectionCode
 };
 
-// Loads the dictionary's export file (exportPath): 0, or kError when it cannot be opened.
+// The largest export file that is read (bytes).
+inline constexpr uint64_t kExportFileLimit = uint64_t(512) << 20;
+
+// Loads the dictionary's export file (exportPath): 0, or kError when it cannot be opened, is
+// not a regular file or is larger than kExportFileLimit.
 // Unknown headings are reported on console.
 int exportFile_read(ReportDictionary& dictionary, char separator, char quote, char marker,
                     std::FILE* console);

@@ -3,12 +3,16 @@
 // when the administrator is closed. Started as
 //   Dsnkeeper <file-DSN folder> <working folder>
 // It has no window of its own, shows nothing itself (the launcher reports a failure to open the
-// administrator) and always ends with exit code 0.
+// administrator) and ends with exit code 0. --help and --version answer on standard output
+// without opening anything; an option it does not know gets the usage line on standard error and
+// status 2.
+#include <cstring>
 #include <string>
 
 #include "dsnAdminWindow.h"
 #include "dsnkeeperLaunch.h"
 #include "platform/rt_locale.h"
+#include "platform/rt_program.h"
 
 // Under the leak checker of a sanitizer build: Qt's font set-up keeps one fontconfig block for
 // the life of the process, which is no leak of this program.
@@ -33,8 +37,21 @@ class CDsnkeeperApp {
   std::string m_szWorkingDir;
 };
 
+namespace {
+
+constexpr rt::program::Description kProgram = {
+    "Dsnkeeper", "Dsnkeeper [FILE-DSN-FOLDER [WORKING-FOLDER]]",
+    "Opens the ODBC data-source administrator with FILE-DSN-FOLDER as the current user's default\n"
+    "folder for file data sources, in WORKING-FOLDER, and puts the previous default back when the\n"
+    "administrator is closed.\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   rt_initLocale();
+  if (const int answered = rt::program::answerHelpOrVersion(argc, argv, kProgram); answered >= 0) return answered;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--", 2) == 0) return rt::program::usageError(kProgram, (std::string("unknown option ") + argv[i]).c_str());
   CDsnkeeperApp app(argc, argv);
   app.InitInstance();
   return 0;

@@ -357,6 +357,57 @@ TEST_F(Launch, TheProgramKeepsTheFolderSetWhileItsWindowIsOpenAndRestoresItWhenC
   EXPECT_EQ(current(), "C:\\before");
 }
 
+// A launch that is killed while its window is open leaves its folder set; the next launch keeps
+// the user's folder as the one to come back, not the killed launch's.
+TEST_F(Launch, AfterAKilledLaunchTheNextOneRestoresTheUsersFolder) {
+  setDefault(u"C:\\before", WIN_REG_EXPAND_SZ);
+  const std::vector<std::string> env = {"WIN_REGISTRY_DIR=" + dir.file("registry"), "QT_QPA_PLATFORM=offscreen"};
+  const pid_t pid = start({dir.file("killed")}, env);
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(waitFor([&] { return current() == dir.file("killed"); })) << current();
+  kill(pid, SIGKILL);
+  ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+  EXPECT_EQ(current(), dir.file("killed"));
+
+  std::string during;
+  auto administrator = [](void* context, void*) {
+    *static_cast<std::string*>(context) = dsnkeepertest::defaultFolder();
+    return true;
+  };
+  EXPECT_EQ(dsnkeeper_openAdministratorA("C:\\next", nullptr, nullptr, administrator, &during), 0);
+  EXPECT_EQ(during, "C:\\next");
+  uint32_t type = 0;
+  EXPECT_EQ(current(&type), "C:\\before");
+  EXPECT_EQ(type, static_cast<uint32_t>(WIN_REG_EXPAND_SZ));
+}
+
+// Two launches open at once: the later one's folder holds until both are closed, then the user's
+// folder comes back, whichever closes first.
+TEST_F(Launch, OverlappingLaunchesEndWithTheUsersFolder) {
+  const std::vector<std::string> env = {"WIN_REGISTRY_DIR=" + dir.file("registry"), "QT_QPA_PLATFORM=offscreen"};
+  for (const bool firstClosesFirst : {true, false}) {
+    setDefault(u"C:\\before");
+    const pid_t first = start({dir.file("first")}, env);
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(waitFor([&] { return current() == dir.file("first"); })) << current();
+    const pid_t second = start({dir.file("second")}, env);
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(waitFor([&] { return current() == dir.file("second"); })) << current();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const pid_t order[] = {firstClosesFirst ? first : second, firstClosesFirst ? second : first};
+    for (const pid_t p : order) {
+      kill(p, SIGTERM);
+      int status = 0;
+      ASSERT_EQ(waitpid(p, &status, 0), p);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      if (p == order[0]) {
+        EXPECT_EQ(current(), dir.file("second")) << firstClosesFirst;
+      }
+    }
+    EXPECT_EQ(current(), "C:\\before") << firstClosesFirst;
+  }
+}
+
 TEST_F(Launch, TheProgramEndsWithExitCodeZeroWhenTheWindowCannotOpen) {
   setDefault(u"C:\\before");
   unsetenv("QT_QPA_PLATFORM");

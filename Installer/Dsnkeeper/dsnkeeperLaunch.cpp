@@ -4,6 +4,10 @@
 // the administrator itself is the caller's.
 #include "dsnkeeperLaunch.h"
 
+#include <errno.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "nlString.h"
 #include "platform/db/odbc.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_number.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_msgbox.h"
 #include "platform/win/win_registry.h"
@@ -22,9 +27,101 @@ namespace {
 constexpr uint32_t kValueBytes = 512;
 constexpr size_t kInstallerErrorChars = 511;
 
-int writeValue(uint32_t type, const void* data, uint32_t bytes) {
-  return win_regSetValue(dsnkeeperText::kRegistryRoot, dsnkeeperText::kRegistryKey,
-                         dsnkeeperText::kRegistryValue, WIN_REG_VIEW_DEFAULT, type, data, bytes);
+// A value under the data-source key: 0, or a registry error.
+struct Value {
+  uint32_t type = 0, size = kValueBytes;
+  alignas(char16_t) unsigned char data[kValueBytes] = {};
+  int status = 0;
+};
+
+Value readValue(const char16_t* name) {
+  Value v;
+  v.status = win_regQueryValue(dsnkeeperText::kRegistryRoot, dsnkeeperText::kRegistryKey, name,
+                               WIN_REG_VIEW_DEFAULT, &v.type, v.data, &v.size);
+  return v;
+}
+
+int writeValue(const char16_t* name, uint32_t type, const void* data, uint32_t bytes) {
+  return win_regSetValue(dsnkeeperText::kRegistryRoot, dsnkeeperText::kRegistryKey, name,
+                         WIN_REG_VIEW_DEFAULT, type, data, bytes);
+}
+
+bool processAlive(int64_t pid) {
+  return pid > 0 && pid <= INT32_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// The open launches as recorded, without those whose process has ended and without self.
+std::vector<int64_t> otherOpenLaunches() {
+  std::vector<int64_t> open;
+  const Value v = readValue(dsnkeeperText::kLaunchesValue);
+  if (v.status != 0 || v.type != WIN_REG_SZ) return open;
+  const std::u16string text(reinterpret_cast<const char16_t*>(v.data), v.size / sizeof(char16_t));
+  for (size_t at = 0; at < text.size();) {
+    size_t used = 0;
+    const int64_t pid = rt::parseLeadingInt(std::u16string_view(text).substr(at), &used);
+    if (used == 0) break;
+    at += used + 1;  // the ';' after it
+    if (pid != ::getpid() && processAlive(pid)) open.push_back(pid);
+  }
+  return open;
+}
+
+int writeLaunches(const std::vector<int64_t>& pids) {
+  if (pids.empty()) {
+    const int status = win_regDeleteValue(dsnkeeperText::kRegistryRoot, dsnkeeperText::kRegistryKey,
+                                          dsnkeeperText::kLaunchesValue, WIN_REG_VIEW_DEFAULT);
+    return status == WIN_ERROR_FILE_NOT_FOUND ? 0 : status;
+  }
+  std::u16string text;
+  for (const int64_t pid : pids) text += rt::fromUtf8(std::to_string(pid)) + u";";
+  return writeValue(dsnkeeperText::kLaunchesValue, WIN_REG_SZ, text.c_str(),
+                    static_cast<uint32_t>((text.size() + 1) * sizeof(char16_t)));
+}
+
+// Sets the folder for this launch: 0 or the registry error; registered is set once this launch
+// is among the open ones (it must then end through endLaunch).
+int setFolderForLaunch(const char* folder, bool& registered) {
+  // Without a folder nothing is written at all.
+  if (!folder) return readValue(dsnkeeperText::kRegistryValue).status;
+  const std::vector<int64_t> others = otherOpenLaunches();
+  Value user = readValue(dsnkeeperText::kSavedValue);
+  if (user.status != 0 && user.status != WIN_ERROR_FILE_NOT_FOUND) return user.status;
+  bool kept = user.status == 0;
+  if (!kept) {
+    // No launch keeps the user's folder: the value found is it.
+    user = readValue(dsnkeeperText::kRegistryValue);
+    if (user.status != 0 && user.status != WIN_ERROR_FILE_NOT_FOUND) return user.status;
+    if (user.status == 0) {
+      const int status = writeValue(dsnkeeperText::kSavedValue, user.type, user.data, user.size);
+      if (status != 0) return status;
+      kept = true;
+    }
+  }
+  std::vector<int64_t> open = others;
+  open.push_back(::getpid());
+  if (const int status = writeLaunches(open)) return status;
+  registered = true;
+  const std::u16string text = rt::fromLocaleOrUtf8(folder);
+  // The folder goes in with the user's value's type; a non-text type is written as a text.
+  const uint32_t as = kept && (user.type == WIN_REG_SZ || user.type == WIN_REG_EXPAND_SZ)
+                          ? user.type : static_cast<uint32_t>(WIN_REG_SZ);
+  return writeValue(dsnkeeperText::kRegistryValue, as, text.c_str(),
+                    static_cast<uint32_t>((text.size() + 1) * sizeof(char16_t)));
+}
+
+// Ends this launch: the user's folder comes back when no other launch is open.
+int endLaunch() {
+  const std::vector<int64_t> others = otherOpenLaunches();
+  int status = writeLaunches(others);
+  if (!others.empty()) return status;
+  const Value user = readValue(dsnkeeperText::kSavedValue);
+  if (user.status == WIN_ERROR_FILE_NOT_FOUND) return status;
+  if (user.status != 0) return user.status;
+  status = writeValue(dsnkeeperText::kRegistryValue, user.type, user.data, user.size);
+  if (status == 0)
+    status = win_regDeleteValue(dsnkeeperText::kRegistryRoot, dsnkeeperText::kRegistryKey,
+                                dsnkeeperText::kSavedValue, WIN_REG_VIEW_DEFAULT);
+  return status;
 }
 
 void reportAdministratorFailure() {
@@ -40,28 +137,17 @@ void reportAdministratorFailure() {
 
 extern "C" int dsnkeeper_openAdministratorA(const char* folder, const char* workingFolder, void* parent,
                                             dsnkeeper_Administrator administrator, void* context) {
-  uint32_t type = 0, size = kValueBytes;
-  alignas(char16_t) unsigned char saved[kValueBytes] = {};
-  bool restore = false;
-  int status = win_regQueryValue(dsnkeeperText::kRegistryRoot, dsnkeeperText::kRegistryKey,
-                                 dsnkeeperText::kRegistryValue, WIN_REG_VIEW_DEFAULT, &type, saved, &size);
-  const std::u16string text = folder ? rt::fromLocaleOrUtf8(folder) : std::u16string();
-  const uint32_t textBytes = static_cast<uint32_t>((text.size() + 1) * sizeof(char16_t));
-  if (status == 0 && folder) {
-    // The folder goes in with the old value's type; a non-text type is written as a text.
-    const uint32_t as = type == WIN_REG_SZ || type == WIN_REG_EXPAND_SZ ? type : static_cast<uint32_t>(WIN_REG_SZ);
-    status = writeValue(as, text.c_str(), textBytes);
-    restore = status == 0;
-  } else if (status == WIN_ERROR_FILE_NOT_FOUND && folder) {
-    // No default yet: the key and value are made, and the new folder stays.
-    status = writeValue(WIN_REG_SZ, text.c_str(), textBytes);
-  }
+  bool registered = false;
+  int status = setFolderForLaunch(folder, registered);
   if (workingFolder && *workingFolder) win_setCurrentDirectory(rt::fromLocaleOrUtf8(workingFolder).c_str());
   // An installer call empties the installer's error stack, so the text shown is this failure's.
   UWORD mode = 0;
   SQLGetConfigMode(&mode);
   if (!administrator || !administrator(context, parent)) reportAdministratorFailure();
-  if (restore) status = writeValue(type, saved, size);
+  if (registered) {
+    const int ended = endLaunch();
+    if (status == 0) status = ended;
+  }
   return status;
 }
 

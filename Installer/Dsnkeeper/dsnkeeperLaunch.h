@@ -3,14 +3,22 @@
 // administrator is open.
 //
 // The default folder is the value "DefaultDSNDir" under "Software\ODBC\ODBC.INI\ODBC File DSN"
-// of the current user (the platform's registry). States of one launch, in order:
-//   saved     the old value read (at most 512 bytes, with its type); the new folder written with
-//             that type, the old one to be restored. No value yet: the new folder written and
-//             kept, nothing to restore. Any other read failure: nothing written.
-//   open      the current folder changed to the working folder (when one is given); the
-//             administrator open until the user closes it. When it cannot be opened, the ODBC
-//             installer's first error text is shown in a box titled "Quorvex" with an OK button.
-//   restored  the old value written back, when there is one and no registry call failed.
+// of the current user (the platform's registry). The user's own folder is kept beside it, in
+// "QuorvexUserDSNDir" (with its type), for as long as any launch is open, and the open launches
+// (process ids) in "QuorvexDSNLaunches", so that the last launch to close, or the first after
+// one that was killed, puts the user's folder back. States of one launch, in order:
+//   saved     the open launches read, those whose process has ended dropped. When no user's
+//             folder is kept yet, the value found (at most 512 bytes, with its type) becomes it;
+//             one kept already (an open launch's, or one a killed launch left) stays the user's.
+//             The new folder is written with the user's folder's type. No value and none kept:
+//             the new folder written and kept, nothing to restore. Any other read failure:
+//             nothing written.
+//   open      this launch added to the open ones; the current folder changed to the working
+//             folder (when one is given); the administrator open until the user closes it. When
+//             it cannot be opened, the ODBC installer's first error text is shown in a box titled
+//             "Quorvex" with an OK button.
+//   restored  this launch dropped from the open ones; when no other is open, the user's folder
+//             is written back and the kept copy removed.
 #pragma once
 
 #include <string>

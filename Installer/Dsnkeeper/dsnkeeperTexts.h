@@ -14,6 +14,9 @@ inline constexpr char16_t kCaption[] = u"Quorvex";
 inline constexpr char16_t kRegistryRoot[] = u"HKCU";
 inline constexpr char16_t kRegistryKey[] = u"Software\\ODBC\\ODBC.INI\\ODBC File DSN";
 inline constexpr char16_t kRegistryValue[] = u"DefaultDSNDir";
+// Beside it while launches are open: the user's own folder (with its type) and the open launches.
+inline constexpr char16_t kSavedValue[] = u"QuorvexUserDSNDir";
+inline constexpr char16_t kLaunchesValue[] = u"QuorvexDSNLaunches";
 inline constexpr char16_t kNoDisplay[] =
     u"The ODBC data-source administrator cannot be opened: no display is available (set DISPLAY, "
     u"WAYLAND_DISPLAY or QT_QPA_PLATFORM).";

@@ -100,6 +100,8 @@ TEST_F(Sharewell, PathsSplitIntoComputerAndLocalFolderAndFailuresSayWhy) {
       {"a missing folder", u"Std", missing, u"[UNKNOWN]", missing, u"The device or directory does not exist."},
       {"a separator in the name", u"St;d", shares.winFolder("Std"), u"[UNKNOWN]", shares.winFolder("Std"),
        u"The share name or the file path is invalid."},
+      {"a name that reads as an option", u"-V", shares.winFolder("Std"), u"[UNKNOWN]", shares.winFolder("Std"),
+       u"The share name or the file path is invalid."},
       {"a name too long for the library", longName, shares.winFolder("Std"), u"[UNKNOWN]", shares.winFolder("Std"),
        u"The share name or the file path is invalid."},
   };

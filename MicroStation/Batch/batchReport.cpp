@@ -77,6 +77,25 @@ bool safeTableName(std::u16string const& name) {
   return true;
 }
 
+// The user's report name names the export files: one past the name rule's length, or holding
+// what a file name cannot (a path separator, a control character, "." or ".." alone), is refused
+// with the rule's message before the run.
+bool userReportNameFollowsRule(std::u16string const& name) {
+  if (static_cast<int>(name.size()) > T::kMaxReportName) {
+    errorMsg_logMessage(format(T::kReportNameTooLong, name, T::kMaxReportName).c_str(), DIALOGID_MsgBoxWarning,
+                        MessageBoxIconType_Warning, true);
+    return false;
+  }
+  bool fileName = name != u"." && name != u"..";
+  for (const char16_t ch : name) fileName = fileName && ch >= 0x20 && std::u16string_view(u"\\/:*?\"<>|").find(ch) == std::u16string_view::npos;
+  if (!fileName) {
+    errorMsg_logMessage(format(T::kReportNameCharacters, name).c_str(), DIALOGID_MsgBoxWarning,
+                        MessageBoxIconType_Warning, true);
+    return false;
+  }
+  return true;
+}
+
 int ask(int dialogId, std::u16string const& text, bool defaultOK) {
   return errorMsg_logMessage(text.c_str(), dialogId, MessageBoxIconType_Warning, defaultOK);
 }
@@ -658,6 +677,7 @@ QV_EXPORT int batch_report_generate(bool silent) {
     const std::u16string typed = rt::fromUtf8(r.cReportNameA);
     typed.copy(name, std::min<size_t>(typed.size(), 255));
     if (batch_processPrepare(name, rt::fromUtf8(r.cDatabaseNameA).c_str()) != ACTIONBUTTON_OK) return finish();
+    if (!userReportNameFollowsRule(rt::fromUtf8(r.cUserReportNameA))) return finish();
     const std::string converted = rt::toUtf8(name);
     std::snprintf(r.cReportNameA, sizeof r.cReportNameA, "%s", converted.c_str());
     const int kinds = (r.iErrorSummary ? REPORT_KIND_ErrorSummary : 0) |
@@ -773,8 +793,3 @@ QV_EXPORT int batch_runCertifyOrReport(WCharCP jobContext) {
 }
 
 }  // extern "C"
-
-// The report key-in runs the batch run over the listed design files.
-namespace {
-const bool gGeneratorHandedDown = (reportKeyins_setGenerator(&batch_report_generate), true);
-}  // namespace

@@ -280,6 +280,28 @@ class BatchReportFiles : public ReportTest, public BatchReportRun {
   }
 };
 
+// The user's report name names the export files: names a file cannot carry, or past the rule's
+// length, end the run with the name rule's message before any table or file is made.
+TEST_F(BatchReportFiles, AUsersReportNameThatCannotNameAFileIsRefusedBeforeTheRun) {
+  const std::string longName(300, 'n');
+  const struct {
+    std::string name;
+    WCharCP message;
+  } cases[] = {{"../../esc", T::kReportNameCharacters}, {"a/b", T::kReportNameCharacters},
+               {"a\\b", T::kReportNameCharacters},     {longName, T::kReportNameTooLong}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 20));
+    dlgHost_reset();
+    std::snprintf(gSettings.dialog.report.cUserReportNameA, sizeof gSettings.dialog.report.cUserReportNameA, "%s",
+                  c.name.c_str());
+    std::strcpy(gSettings.dialog.report.cReportNameA, "Site");
+    EXPECT_NE(batch_report_generate(true), 0);
+    const std::string shown = gSettings.dialog.report.cUserReportNameA;
+    EXPECT_EQ(shownTexts(), fmt(c.message, shown.c_str(), "20") + "\n");
+    EXPECT_FALSE(std::filesystem::exists(env.fileOf("Report_Inf_Site")));
+  }
+}
+
 TEST_F(BatchReportFiles, ASecondRunAppendsNumberTwoRewritten) {
   ASSERT_EQ(batch_report_generate(true), 0);
   ASSERT_EQ(batch_report_generate(true), 0);

@@ -7,6 +7,7 @@
 
 #include "MicroStation/Batch/batchFile.h"
 #include "MicroStation/Batch/batchFormat.h"
+#include "MicroStation/Batch/batchLinks.h"
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportDialog.h"
@@ -95,8 +96,7 @@ std::vector<std::string> columns(std::string const& line) {
 }
 
 // The report dialog's search-and-replace page shows the count of the plug-in's substitutions.
-const bool gSummaryHandedDown =
-    (reportDialog_setSubstitutionSummary(+[] { substDialog_updateRowSummary(substList_get()); }), true);
+void showSummary() { substDialog_updateRowSummary(substList_get()); }
 
 }  // namespace
 
@@ -239,3 +239,6 @@ QV_EXPORT bool substList_apply(ListModelP list, WCharCP text, WCharP out) {
 }
 
 }  // extern "C"
+
+// What this file hands over when the plug-in loads (batchLinks.h).
+ReportSummaryFunc substList_summaryShower() { return &showSummary; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Common/comConfigTexts.h"
+#include "MicroStation/Common/handOver.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
@@ -518,8 +519,12 @@ void computePeriod(double* start, double* end, int segment, int mode, QVLIB_TIME
 
 extern "C" {
 
-QV_EXPORT void comConfig_setSymbologyReader(ComConfigSymbologyFromKeyin reader) { areas().symbologyFromKeyin = reader; }
+QV_EXPORT void comConfig_setSymbologyReader(ComConfigSymbologyFromKeyin reader) {
+  handOver_record(__func__);
+  areas().symbologyFromKeyin = reader;
+}
 QV_EXPORT void comConfig_setWatermarkReader(ComConfigWatermarkReader const* reader) {
+  handOver_record(__func__);
   areas().watermarks = reader ? *reader : ComConfigWatermarkReader{};
 }
 

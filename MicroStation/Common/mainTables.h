@@ -82,12 +82,18 @@ int mainTables_stubCalls(void);
 // (mainTables_commandNotBuilt, mainTables_hookNotBuilt). A definition of the same extern "C" name
 // anywhere in libQuorvex.so is strong and replaces it at link time. A repeated row (AGAIN) gets
 // no second stub.
+// Each stub also bears a file-local alias, qvTableStub_<name>, at the same code: in the shipped
+// library (--gc-sections) the alias stays exactly while the stub is the definition that won (a
+// replaced stub's code is collected with its alias), so the symbol table names every row still on
+// its stub; the shipped-exports test tells them from other weak definitions by it.
 #define QV_TABLE_STUB_CMD(number, handler)                                                         \
   extern "C" QV_EXPORT __attribute__((weak)) void handler(WCharCP unparsed) {                      \
     mainTables_commandNotBuilt(#handler, number, unparsed);                                        \
-  }
-#define QV_TABLE_STUB_HOOK(id, hook) \
-  extern "C" QV_EXPORT __attribute__((weak)) void hook(DialogMessage*) { mainTables_hookNotBuilt(#hook, id); }
+  }                                                                                                \
+  [[maybe_unused]] static void qvTableStub_##handler(WCharCP) __attribute__((used, alias(#handler)));
+#define QV_TABLE_STUB_HOOK(id, hook)                                                                               \
+  extern "C" QV_EXPORT __attribute__((weak)) void hook(DialogMessage*) { mainTables_hookNotBuilt(#hook, id); } \
+  [[maybe_unused]] static void qvTableStub_##hook(DialogMessage*) __attribute__((used, alias(#hook)));
 
 // In an area's <area>Commands.cpp: contributes the rows of COMMANDS(ROW, AGAIN) and the hooks
 // of HOOKS(HOOK) as owner, with a stub for each, so the area's object defines every name its

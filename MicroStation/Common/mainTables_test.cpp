@@ -1,13 +1,15 @@
 // The plug-in's command and hook tables: what the areas contribute adds up to the published
-// tables, stubs stand in for handlers not built yet and real definitions replace them, and the
-// key-in command table "QUORVEX" of Quorvex.rsc reaches every command with the words its name
-// implies.
+// tables, real definitions replace the stubs, and the
+// key-in command table "QUORVEX" of Quorvex.rsc reaches every command with readable words, those
+// of a named handler the words its name implies.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Admin/adminDialog.h"
 #include "MicroStation/Admin/adminKeyins.h"
@@ -91,16 +93,6 @@ TEST(MainTables, TheHookTableHas112DistinctIdsInTheResourcesRange) {
   EXPECT_EQ(ids.size(), 112u);
 }
 
-// The row of a command nobody has built (QUORVEX EDIT N24, 03 10 24: the VBA project picker,
-// which has no field to fill), so it runs its stub; -1 when the table has no such row.
-int unbuiltRow() {
-  int count = 0;
-  MdlCommandNumber const* rows = mainTables_commands(&count);
-  for (int i = 0; i < count; ++i)
-    if (rows[i].cmdNumber == cmd(0x03102400)) return i;
-  return -1;
-}
-
 void* hookOf(int id) {
   int count = 0;
   DialogHookInfo const* hooks = mainTables_hooks(&count);
@@ -109,23 +101,11 @@ void* hookOf(int id) {
   return nullptr;
 }
 
-TEST(MainTables, ABuiltHookReplacesItsStubAndAStubSaysWhatIsNotBuilt) {
+// Built hooks replace their stubs (what a stub does: mainTablesStubs_test.cpp).
+TEST(MainTables, ABuiltHookReplacesItsStub) {
   // The log-in hooks are built in the users area: the table holds them, not stubs.
   EXPECT_EQ(hookOf(LOGINDIALOG_HookItems), reinterpret_cast<void*>(&loginHooks_items));
   EXPECT_EQ(hookOf(LOGINDIALOG_HookText), reinterpret_cast<void*>(&loginHooks_text));
-
-  outputHost_reset();
-  int const before = mainTables_stubCalls();
-  int count = 0;
-  MdlCommandNumber const* rows = mainTables_commands(&count);
-  const int row = unbuiltRow();
-  ASSERT_GE(row, 0) << "no command left without its handler";
-  rows[row].cmdFunc(u"now");
-  EXPECT_EQ(mainTables_stubCalls(), before + 1);
-  ASSERT_EQ(outputHost_postedCount(), 1);
-  std::string brief = rt::toUtf8(outputHost_getPosted(0)->brief);
-  EXPECT_NE(brief.find(mainTables_commandName(row)), std::string::npos) << brief;
-  EXPECT_NE(brief.find("not built yet"), std::string::npos) << brief;
 }
 
 // The watermark key-ins the watermark dialog's buttons and the element hooks queue run their
@@ -185,20 +165,37 @@ TEST_F(CommandTableResource, EveryCommandHasWordsAndNamedHandlersTheWordsOfTheir
   }
 }
 
+// A word that is only "N" and the command byte (N1D) is a placeholder nobody can read in help.
+void collectPlaceholderWords(std::vector<cmdTable::Node> const& level, std::string const& above,
+                             std::vector<std::string>& found) {
+  static const std::regex placeholder("N[0-9A-F]{2}");
+  for (cmdTable::Node const& node : level) {
+    const std::string path = above.empty() ? node.word : above + " " + node.word;
+    if (std::regex_match(node.word, placeholder)) found.push_back(path);
+    collectPlaceholderWords(node.children, path, found);
+  }
+}
+
+TEST_F(CommandTableResource, EveryWordOfTheShippedTableIsReadableNotAPlaceholder) {
+  std::vector<std::string> found;
+  collectPlaceholderWords(table.roots, "", found);
+  std::string listed;
+  for (std::string const& path : found) listed += "\n  " + path;
+  EXPECT_TRUE(found.empty()) << found.size() << " placeholder words:" << listed;
+  EXPECT_EQ(cmdTable::check(table), "");
+}
+
 TEST_F(CommandTableResource, APublishedTableRunsTheHandlerOfATypedKeyinWithItsRest) {
   ASSERT_EQ(mainUtility_publishCommands(), 0);
-  const int row = unbuiltRow();
-  ASSERT_GE(row, 0) << "no command left without its handler";
-  int count = 0;
-  const std::string words = cmdTable::words(table, mainTables_commands(&count)[row].cmdNumber);
-  ASSERT_FALSE(words.empty());
+  const std::string words = cmdTable::words(table, cmd(0x03040000));
+  ASSERT_EQ(words, "QUORVEX DRAFT");
   outputHost_reset();
-  // Its stub tells the rest of the key-in.
+  // Drafting by name reports the name it was given, the rest of the key-in.
   EXPECT_EQ(keyinHost_run(rt::fromUtf8(words + " today").c_str()), KEYIN_Done);
   ASSERT_EQ(outputHost_postedCount(), 1);
-  std::string detail = rt::toUtf8(outputHost_getPosted(0)->detail);
-  EXPECT_NE(detail.find(mainTables_commandName(row)), std::string::npos) << detail;
-  EXPECT_NE(detail.find("'today'"), std::string::npos) << detail;
+  const std::string brief = rt::toUtf8(outputHost_getPosted(0)->brief);
+  EXPECT_NE(brief.find("'today'"), std::string::npos) << brief;
+  EXPECT_EQ(mainTables_stubCalls(), 0) << "a built handler, not a stub";
 }
 
 }  // namespace

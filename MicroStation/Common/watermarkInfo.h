@@ -35,6 +35,9 @@ enum : uint16_t {
   WATERMARK_CHECK_NO_ARCHIVE = 1u << 12,
   WATERMARK_CHECK_NO_RASTER_FRAMES = 1u << 13,
   WATERMARK_CHECK_NO_RASTER_ATTACHMENTS = 1u << 14,
+  // The checksum version that hashes complex headers and the definitions of the levels the
+  // certified elements use; a watermark without it is checked by the form it was made with.
+  WATERMARK_CHECK_HEADERS_AND_LEVELS = 1u << 15,
 };
 
 // WatermarkOptions (options).

@@ -17,6 +17,7 @@
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformFormat.h"
+#include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainFlags.h"
@@ -347,15 +348,10 @@ int toolsSearch(bool fromStart) {
 }
 
 const ToolsFindServices kToolsFindServices = {&toolsFindBorders, &toolsShowBorder, &toolsSearch};
-[[maybe_unused]] const bool kToolsFindHandedOver = (toolsFind_setServices(&kToolsFindServices), true);
 
 }  // namespace
 
-// Whether a feature has an element in a model, for the tools' filter of features without
-// elements (MicroStation/Tools/toolsHide.h).
 namespace {
-[[maybe_unused]] const bool kToolsHideSearchHandedOver = (toolsHide_setSearch(&conformFind_anyByFeature), true);
-
 // The hide toggle's display of the element the Conform tool holds, without zooming.
 void toolsShowLocated() {
   auto& run = gSettings.conform;
@@ -365,5 +361,8 @@ void toolsShowLocated() {
                         d.iWindow, d.bSelect, d.bHighlight, -1, &d.iTimerHandle, run.locatedHeaderFilePos,
                         CONFORMDIALOG_Id);
 }
-[[maybe_unused]] const bool kToolsShowLocatedHandedOver = (toolsHide_setShowLocated(&toolsShowLocated), true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (conformLinks.h).
+ToolsFindServices const* clipBorder_findServices() { return &kToolsFindServices; }
+ToolsShowLocated clipBorder_showLocated() { return &toolsShowLocated; }

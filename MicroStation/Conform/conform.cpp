@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/conformGlobal.h"
@@ -213,7 +214,10 @@ void stopFlash() {
 
 extern "C" {
 
-QV_EXPORT void conformDialogLink_set(ConformDialogLink const* link) { gDialog = link ? *link : ConformDialogLink{}; }
+QV_EXPORT void conformDialogLink_set(ConformDialogLink const* link) {
+  handOver_record(__func__);
+  gDialog = link ? *link : ConformDialogLink{};
+}
 QV_EXPORT ConformDialogLink const* conformDialogLink_get(void) { return &gDialog; }
 
 QV_EXPORT void conform_displayMessageText(WCharCP text) {
@@ -550,8 +554,3 @@ QV_EXPORT ListModelP conform_buildActiveScaleListModel(void) {
 }
 
 }  // extern "C"
-
-// Opening feature tables (MicroStation/FTE/ftmOpen.cpp) starts the tool afresh through this.
-namespace {
-[[maybe_unused]] const bool kInitialiseHandedOver = (ftm_setConformInitialise(&conform_initialise), true);
-}  // namespace

@@ -620,8 +620,3 @@ QV_EXPORT void conformByRangesHooks_comboBox(DialogItemMessage* dimP) {
 }
 
 }  // extern "C"
-
-// The editor's lock buttons in this tool's choose-cell and by-ranges dialogs follow the scale
-// lock of the feature they work on.
-[[maybe_unused]] const bool kByRangesFeatureHandedOver =
-    (fteLocks_setConformFeature(&conformByRangesHooks_getActiveFeature), true);

@@ -320,7 +320,3 @@ QV_EXPORT void conformKeyinHooks_itemCreateFlags(DialogItemMessage* dimP) {
 }
 
 }  // extern "C"
-
-// The editor's cell library picker hands its choice to this dialog while it is open.
-[[maybe_unused]] const bool kCellLibraryAttachHandedOver =
-    (ftePickers_setCellLibraryAttach(&conformKeyin_attachCellLibrary), true);

@@ -20,6 +20,7 @@
 #include "MicroStation/Conform/conformFix.h"
 #include "MicroStation/Conform/conformHooks.h"
 #include "MicroStation/Conform/conformFormat.h"
+#include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/conformTrack.h"
 #include "MicroStation/Conform/flatList.h"
@@ -684,7 +685,6 @@ extern "C" QV_EXPORT int conform_validateWrittenElm(MSElementP, UInt32 filePos) 
 namespace {
 const ToolsConformServices kToolsServices{&conform_writeSymOnMatch, &conform_validateWrittenElm, &conform_stop,
                                           &conform_initialise};
-[[maybe_unused]] const bool kToolsHandedOver = (toolsServices_setConform(&kToolsServices), true);
 }  // namespace
 
 extern "C" QV_EXPORT void cmd_quorvex_conform_change(WCharCP) {
@@ -717,3 +717,6 @@ extern "C" QV_EXPORT void cmd_quorvex_conform_changeall(WCharCP) {
   });
   mdlState_startDefaultCommand();
 }
+
+// What this file hands over when the plug-in loads (conformLinks.h).
+ToolsConformServices const* conformChange_toolsServices() { return &kToolsServices; }

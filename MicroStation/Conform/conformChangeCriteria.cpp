@@ -122,9 +122,3 @@ QV_EXPORT void conformChangeCriteriaHooks_tabPageList(DialogItemMessage* dimP) {
 }
 
 }  // extern "C"
-
-// The review of suggested features edits a suggestion's symbology in this dialog.
-namespace {
-[[maybe_unused]] const bool kToolsSymbologyEditor =
-    (toolsSuggest_setSymbologyEditor(&conformChangeCriteria_getSymbology), true);
-}  // namespace

@@ -22,6 +22,7 @@
 #include "MicroStation/Conform/conformByRanges.h"
 #include "MicroStation/Conform/conformHooks.h"
 #include "MicroStation/Conform/clipBorder.h"
+#include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/conformScanOptions.h"
@@ -656,26 +657,19 @@ QV_EXPORT int conformDialog_getDraftByRangesSettings(QVLIB_SYMBOLOGYDIALOG* opti
 
 }  // extern "C"
 
-// The symbology writer asks the by-ranges question through this (MicroStation/Features/featureServices.h).
 namespace {
-[[maybe_unused]] const bool kByRangesHandedOver =
-    (featureServices_setByRangesQuestion(&conformDialog_getDraftByRangesSettings), true);
 // The Conform loop reaches the dialog through this link (conformDialogLink.h).
 const ConformDialogLink kLoopLink{&conformDialog_get, &conformDialog_displayMLText, &conformDialog_initialiseMLText,
                                   &conformDialog_updateDialog, &conform_stop};
-[[maybe_unused]] const bool kLoopLinkHandedOver = (conformDialogLink_set(&kLoopLink), true);
 // The drafting engine offers a feature as the Conform change through this (MicroStation/Draft/draft.h).
 const DraftConformLink kDraftLink{&conformDialog_get, &conformDialog_selectFeatureInMatches, &conform_stop,
                                   &conformKeyin_fillCellListBox};
-[[maybe_unused]] const bool kDraftLinkHandedOver = (draft_setConformLink(&kDraftLink), true);
 // The shared dialogs clear dialog 30's filter and run the cell selector through these
 // (MicroStation/Dialog/dialog.h).
 const DialogConformServices kSharedDialogs{&conformDialog_clearStringFilter, &conformKeyin_chooseCell};
-[[maybe_unused]] const bool kSharedDialogsHandedOver = (dialog_setConformServices(&kSharedDialogs), true);
-// The Conform view's reset (MicroStation/Tools/toolsDisplay.h) refreshes the dialog through this.
-[[maybe_unused]] const bool kRefreshHandedOver = (toolsDisplay_setConformRefresh(&conformDialog_updateDialog), true);
-// A new active drawing scale rebuilds the active-scale list of dialog 30 through this
-// (MicroStation/Tools/toolsDrawingScale.h).
-[[maybe_unused]] const bool kScaleListHandedOver =
-    (toolsDrawingScale_setActiveScaleListBuilder(&conform_buildActiveScaleListModel), true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (conformLinks.h).
+ConformDialogLink const* conformDialog_loopLink() { return &kLoopLink; }
+DraftConformLink const* conformDialog_draftLink() { return &kDraftLink; }
+DialogConformServices const* conformDialog_sharedDialogs() { return &kSharedDialogs; }

@@ -2,6 +2,7 @@
 // enabled and shown in each stage of a run, the scan description, the layout at its boundaries,
 // the filter history, the preview pictures from the drawing record, and the preview and
 // change-criteria dialogs.
+#include <map>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "MicroStation/Conform/conformChangeCriteria.h"
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
+#include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/conformHooks.h"
 #include "MicroStation/Conform/conformPreview.h"
 #include "MicroStation/Conform/conformScanOptions.h"
@@ -317,6 +319,67 @@ TEST_F(ConformDialog, TheMatchListSelectsAfterARefill) {
   conform_showMatches();
   ASSERT_EQ(mdlListModel_getRowCount(model), 1);
   EXPECT_EQ(selectedRow(), -1);
+}
+
+// The match list comes best score first (ties in the candidate list's order), at most
+// iSortMatches rows, so the best candidate is the one selected at the first stop; with
+// iRestrictSort off it keeps the candidate list's order.
+TEST_F(ConformDialog, TheMatchListIsSortedByScoreWithTheBestSelected) {
+  MSDialogP db = open();
+  ASSERT_TRUE(db);
+  RawItemHdr* list = byId(db, CONFORMDLG_MatchList)->rawItemP;
+  ListModelP model = mdlDialog_listBoxGetListModelP(list);
+  featureModel_getSettings()->loadedTree = nullptr;
+  featureTable_destroyList(&tree);
+  tree = featureTest::build("T\n  Spot Level Line\n  Walls\n  Kerb\n  Fence\n");
+  featureModel_getSettings()->loadedTree = tree;
+  locate(linePos);
+  auto rows = [&] {
+    std::vector<std::string> out;
+    for (int r = 0, n = mdlListModel_getRowCount(model); r < n; ++r) {
+      WCharCP text = nullptr;
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, 0), &text);
+      out.push_back(rt::toUtf8(text ? text : u""));
+    }
+    return out;
+  };
+  auto selected = [&] {
+    BoolInt found = false;
+    int row = -1, col = -1;
+    mdlDialog_listBoxGetNextSelection(&found, &row, &col, list);
+    return found ? rows()[size_t(row)] : std::string();
+  };
+  struct Case {
+    const char* name;
+    int restrictSort, sortMatches;
+    std::vector<std::string> rows;
+  };
+  // Matched / mismatched weights: Spot Level Line 61 %, Walls 50 %, Kerb 75 %, Fence 50 %.
+  const std::map<std::string, std::pair<int, int>> weights = {
+      {"Spot Level Line", {61, 39}}, {"Walls", {1, 1}}, {"Kerb", {3, 1}}, {"Fence", {2, 2}}};
+  const Case cases[] = {
+      {"sorted, the tie in list order", 1, 25, {"Kerb", "Spot Level Line", "Fence", "Walls"}},
+      {"sorted, two rows", 1, 2, {"Kerb", "Spot Level Line"}},
+      {"sorted, no limit", 1, 0, {"Kerb", "Spot Level Line", "Fence", "Walls"}},
+      {"list order", 0, 2, {"Fence", "Kerb", "Walls", "Spot Level Line"}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    gSettings.dialog.conform.display.iScoreMethod = CONFORM_SCORE_Percent;
+    gSettings.dialog.conform.iRestrictSort = c.restrictSort;
+    gSettings.dialog.conform.iSortMatches = c.sortMatches;
+    flatList_replaceCandidates(flatList_createList(tree, -1));
+    for (QVLIB_LINKEDLISTNODE* n = flatList_candidates()->next; n; n = n->next) {
+      auto* e = static_cast<QVLIB_FLATFEATURE*>(n->data);
+      auto const& w = weights.at(e->options->name);
+      e->score.matchWeight = w.first;
+      e->score.mismatchWeight = w.second;
+    }
+    mdlDialog_listBoxSelectCells(list, 0, -1, 0, -1, false, false);
+    conform_showMatches();
+    EXPECT_EQ(rows(), c.rows);
+    EXPECT_EQ(selected(), c.rows.front()) << "the first stop selects the first row";
+  }
 }
 
 TEST_F(ConformDialog, LocatedCandidateFillsTheDifferenceTextsAndButtonLabels) {

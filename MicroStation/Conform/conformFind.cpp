@@ -16,6 +16,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformFormat.h"
+#include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
 #include "MicroStation/Features/comSymbMatch.h"
@@ -467,5 +468,7 @@ QV_EXPORT int conform_processCells(WCharCP cellName, WCharCP library, bool nameT
 // The feature model searches through these (MicroStation/Features/featureServices.h).
 namespace {
 const FeatureSearchServices kSearch{&conformFind_anyByFeature, &scan_processMatchingFeatures};
-[[maybe_unused]] const bool kSearchHandedOver = (featureServices_setSearch(&kSearch), true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (conformLinks.h).
+FeatureSearchServices const* conformFind_searchServices() { return &kSearch; }

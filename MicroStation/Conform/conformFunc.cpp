@@ -144,6 +144,17 @@ QV_EXPORT void conformFunc_actOnElementAt(UInt32 filePos, DgnModelRefP model, bo
   mdlElmdscr_freeAll(&d);
 }
 
+QV_EXPORT double conformFunc_scoreValue(QVLIB_MATCHSCORE const* s, int method) {
+  if (!s) return 0;
+  int total = s->matchWeight + s->mismatchWeight;
+  if (total < 1) total = 1;
+  switch (method) {
+    case CONFORM_SCORE_Weight: return s->matchWeight;
+    case CONFORM_SCORE_Percent: return double(s->matchWeight) / total * 100.0;
+    default: return s->scoreSum / total;  // integer division, as the list shows it
+  }
+}
+
 QV_EXPORT void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* s, int method) {
   if (!out || outChars < 1) return;
   out[0] = 0;

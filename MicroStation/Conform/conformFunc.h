@@ -37,6 +37,8 @@ extern "C" {
 // (select) or deletes it with undo; nothing for position 0.
 void conformFunc_actOnElementAt(UInt32 filePos, DgnModelRefP model, bool select, int32_t* counter);
 // The score text of a candidate's score by method (out: at least 16 characters).
+// The score a candidate row shows, as a number (the order of the sorted match list).
+double conformFunc_scoreValue(QVLIB_MATCHSCORE const* score, int method);
 void conformFunc_formatScore(WCharP out, int outChars, QVLIB_MATCHSCORE const* score, int method);
 // The text colour of a candidate row by the feature's flags: hidden (64 or 512) menu colour 5,
 // temporary (32 or 2048) menu colour 4, else LISTCELL_COLOR_Default.

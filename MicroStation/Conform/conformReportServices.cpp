@@ -6,6 +6,7 @@
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformColourTable.h"
 #include "MicroStation/Conform/conformGlobal.h"
+#include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Conform/scanDriver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Conform/conformDialogLink.h"
@@ -82,7 +83,6 @@ QVLIB_SYMBOLOGYFEATURE* loadTable(WCharCP table, WCharCP database, WCharCP disci
 
 const ReportModelServices kServices{countOutsideBorder, sameColourTable, cellComponentsConform,
                                     disciplineExists,   tableLoaded,     loadTable};
-const bool gRegistered = (report_setModelServices(&kServices), true);
 
 // The report key-ins' log-in, Conform stop, other dialogs, feature tables and report folders.
 bool requireLogin() { return server_requireLogin(0, nullptr); }
@@ -108,7 +108,6 @@ int draftByRanges(QVLIB_SYMBOLOGYDIALOG* options) { return conformDialog_getDraf
 const ReportKeyinLink kKeyinLink{requireLogin,     stopConform, closeOtherDialogs,     checkFeatureTables,
                                  buildDisciplines, pickLevels,  updateScanOptions,     createEmptyDiscipline,
                                  draftByRanges};
-const bool gKeyinsLinked = (reportKeyins_setLink(&kKeyinLink), true);
 
 // The report viewer's row actions: the element a selected row names (its file opened first),
 // then the next elements matching the row's feature, by the report-driven search.
@@ -136,6 +135,10 @@ int findReportElement(int* rowValue, QVLIB_SYMBOLOGYFEATURE* feature, bool first
   }
   return 0;
 }
-const bool gFindLinked = (viewRep_setFindService(findReportElement), true);
 
 }  // namespace
+
+// What this file hands over when the plug-in loads (conformLinks.h).
+ReportModelServices const* conformReport_modelServices() { return &kServices; }
+ReportKeyinLink const* conformReport_keyinLink() { return &kKeyinLink; }
+ViewRepFindService conformReport_findService() { return &findReportElement; }

@@ -10,6 +10,7 @@
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformKeyins.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
+#include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Common/comConfig.h"
@@ -381,6 +382,7 @@ void describeWatermarkPeriod(WCharP out, WatermarkScanPeriod const* p, DgnModelR
   conform_describeScanPeriod(out, p->iSegment1, p->iSegment2, p->iMode1, p->iMode2, p->iOperator, p->iOrSelector, &d1,
                              &d2, p->bActiveDate1 != 0, p->bActiveDate2 != 0);
 }
-[[maybe_unused]] const bool kPeriodDescriberHandedOver =
-    (watermarkInfo_setPeriodDescriber(&describeWatermarkPeriod), true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (conformLinks.h).
+WatermarkPeriodDescriber conformScanOptions_periodDescriber() { return &describeWatermarkPeriod; }

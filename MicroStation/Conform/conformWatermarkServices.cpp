@@ -7,6 +7,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Conform/conform.h"
+#include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Tools/tools.h"
@@ -59,6 +60,8 @@ void showSelection() {
 const WatermarkFindLink kLink{requireLogin,         toolsDisplay_getZoomFactor, profileFromFullName,
                               recomputeDrawingScale, chooseCell,                showElement,
                               showSelection};
-const bool gLinked = (watermarkFind_setLink(&kLink), true);
 
 }  // namespace
+
+// What this file hands over when the plug-in loads (conformLinks.h).
+WatermarkFindLink const* conformWatermark_findLink() { return &kLink; }

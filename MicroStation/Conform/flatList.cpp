@@ -496,6 +496,30 @@ void restoreSelection(MSDialogP dialog, RawItemHdr* listBox, ListModelP model, M
   mdlDialog_itemsSynch(dialog);
 }
 
+// The candidates' rows. With iRestrictSort on they come best score first (ties in the list's
+// order), at most iSortMatches of them (0: all), so the row selected at the first stop is the best
+// candidate; with it off, every candidate in the list's order.
+void addCandidateRows(QVLIB_LINKEDLISTNODE* candidates, ListModelP model) {
+  std::vector<QVLIB_FLATFEATURE*> entries;
+  for (QVLIB_LINKEDLISTNODE* n = candidates ? candidates->next : nullptr; n; n = n->next)
+    entries.push_back(static_cast<QVLIB_FLATFEATURE*>(n->data));
+  auto const& options = gSettings.dialog.conform;
+  int most = -1;
+  if (options.iRestrictSort) {
+    const int method = options.display.iScoreMethod;
+    std::stable_sort(entries.begin(), entries.end(), [method](QVLIB_FLATFEATURE* a, QVLIB_FLATFEATURE* b) {
+      const double sa = a ? conformFunc_scoreValue(&a->score, method) : 0;
+      const double sb = b ? conformFunc_scoreValue(&b->score, method) : 0;
+      return sa > sb;
+    });
+    if (options.iSortMatches > 0) most = options.iSortMatches;
+  }
+  for (QVLIB_FLATFEATURE* e : entries) {
+    if (most >= 0 && mdlListModel_getRowCount(model) >= most) break;
+    conformFunc_copyMatchesToListModel(e, model);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -513,8 +537,7 @@ QV_EXPORT int conform_showMatches(void) {
     bool messageRow = false;
     if (c.locatedFilePos) {
       QVLIB_LINKEDLISTNODE* candidates = flatList_candidates();
-      for (QVLIB_LINKEDLISTNODE* n = candidates ? candidates->next : nullptr; n; n = n->next)
-        conformFunc_copyMatchesToListModel(n->data, model);
+      addCandidateRows(candidates, model);
       if (mdlListModel_getRowCount(model) == 0) {
         WChar text[256] = u"", row[300];
         auto const& filter = gSettings.dialog.conform;

@@ -7,6 +7,7 @@
 // state lives in dialogPickers.cpp. The element history dialog is closed through its least form
 // (MicroStation/Watermark/newHisto) until that subsystem is built.
 #include "MicroStation/Watermark/newHisto.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Dialog/dialog.h"
 
 #include <algorithm>
@@ -140,10 +141,12 @@ void dialogInternal_resetModule(void) {
 extern "C" {
 
 QV_EXPORT void dialog_setConformServices(DialogConformServices const* services) {
+  handOver_record(__func__);
   gConform = services ? *services : DialogConformServices{};
 }
 QV_EXPORT DialogConformServices const* dialog_conformServices(void) { return &gConform; }
 QV_EXPORT void dialog_setEditorServices(DialogEditorServices const* services) {
+  handOver_record(__func__);
   gEditor = services ? *services : DialogEditorServices{};
 }
 QV_EXPORT DialogEditorServices const* dialog_editorServices(void) { return &gEditor; }

@@ -6,6 +6,7 @@
 #include "MicroStation/Dialog/dialogInternal.h"
 
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Dialog/dialogLinks.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Features/featureTable.h"
@@ -33,7 +34,7 @@ MSDialogP currentDraftDialog(int* index) {
     if (!open) break;
     if (draftDialog_getIndex(open) == current) db = open;
   }
-  if (!db) db = draftDialog_get();
+  if (!db) db = draftDialog_get(true);
   if (index) *index = db ? draftDialog_getIndex(db) : -1;
   return db;
 }
@@ -159,7 +160,7 @@ QV_EXPORT int dialog_refreshAllFeatureListBoxes(void) {
     if (RawItemHdr* editor = dialogInternal_editorListBox())
       dialog_refreshFeatureListBox(editor, featureModel_getSettings()->loadedTree, FEATURELISTBOX_MODE_Editor,
                                    nullptr, nullptr, f.cStringFilterA, f.iFilterMode, true, false, true, true);
-    draftDialog_process(draftDialog_refreshListBoxCallback);
+    draftDialog_process(draftDialog_refreshListBoxCallback, nullptr, 0, 0);
     return 0;
   });
   return 0;
@@ -174,7 +175,7 @@ int fillDraftingListBox(QVLIB_SYMBOLOGYFEATURE* tree, RawItemHdr* listBox, const
   return featureListBox_update(tree, listBox, FEATURELISTBOX_MODE_Drafting, requiredFlags, typeMask, filter,
                                filterSwitches, false, keepGroupRows, false, false);
 }
-[[maybe_unused]] const bool kDraftingFillHandedOver = (draftDialog_setListBoxFill(&fillDraftingListBox),
-                                                        draftDialog_setListBoxRowFeature(&featureListBox_getFeatureByRow),
-                                                        true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (dialogLinks.h).
+DraftListBoxFill dialogListBoxes_draftingFill() { return &fillDraftingListBox; }

@@ -2,6 +2,7 @@
 // when the plug-in loads: whether the feature table editor or a feature list box is open,
 // refreshing every feature list box, and flagging the features selected in the open one.
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Dialog/dialogLinks.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Tools/toolsServices.h"
 
@@ -32,6 +33,8 @@ bool markListBoxSelections(QVLIB_SYMBOLOGYFEATURE* tree) {
 const ToolsDialogServices kToolsDialogs{&featureListBoxOpen, &dialog_refreshAllFeatureListBoxes, &editorOpen,
                                         &selectFeatureRow, &dialog_displayFocusMLText, &dialog_noListBoxRow,
                                         &markListBoxSelections};
-[[maybe_unused]] const bool kHandedOver = (toolsServices_setDialogs(&kToolsDialogs), true);
 
 }  // namespace
+
+// What this file hands over when the plug-in loads (dialogLinks.h).
+ToolsDialogServices const* dialogTools_services() { return &kToolsDialogs; }

@@ -135,7 +135,7 @@ TEST_F(FeatureListBox, VisibilityFollowsTheRulesOfEachDialog) {
       {"by user, editor, may edit", FEATURE_FLAG_HiddenByUser, 2, 0x2, nullptr, 0, nullptr, false, true},
       {"by user, editor, viewer", FEATURE_FLAG_HiddenByUser, 2, 0x0, nullptr, 0, nullptr, false, false},
       {"by user, mode 3", FEATURE_FLAG_HiddenByUser, 3, 0x2, nullptr, 0, nullptr, false, false},
-      {"alternate 0x40, drafting", FEATURE_FLAG_HiddenAlt, 1, 0x2, nullptr, 0, nullptr, false, true},
+      {"through the group 0x40, drafting, menu type 1", FEATURE_FLAG_HiddenAlt, 1, 0x2, nullptr, 0, nullptr, false, true},
       {"by user, other mode", FEATURE_FLAG_HiddenByUser, 0, 0x0, nullptr, 0, nullptr, false, true},
       {"not found, editor", FEATURE_FLAG_NotFound, 2, 0x2, nullptr, 0, nullptr, false, false},
       {"not found, other mode", FEATURE_FLAG_NotFound, 0, 0x2, nullptr, 0, nullptr, false, false},
@@ -151,6 +151,7 @@ TEST_F(FeatureListBox, VisibilityFollowsTheRulesOfEachDialog) {
       {"filter misses", 0, 2, 0x2, nullptr, 0, "zz", false, false},
       {"empty filter", 0, 2, 0x2, nullptr, 0, "", false, true},
   };
+  gSettings.dialog.draft.iActiveMenuType = 1;  // the default: hidden through the group still shows
   QVLIB_SYMBOLOGYFEATURE* t = featureTest::build("T\n  Kerbs/\n    kerb\n");
   QVLIB_SYMBOLOGYFEATURE* kerb = find(t, "kerb");
   QVLIB_SYMBOLOGYFEATURE* kerbs = find(t, "Kerbs");
@@ -161,6 +162,15 @@ TEST_F(FeatureListBox, VisibilityFollowsTheRulesOfEachDialog) {
                                             FEATURELISTBOX_FILTER_Name, c.tornOff, false, c.mode),
               c.shown);
   }
+  // Under the alternate menu type (0) a feature hidden through its group is hidden in drafting.
+  gSettings.dialog.draft.iActiveMenuType = 0;
+  kerb->flags = FEATURE_FLAG_HiddenAlt;
+  const uint32_t drafter = 0x2;
+  EXPECT_FALSE(featureListBox_isFeatureShown(kerb, &drafter, false, false, nullptr, nullptr, nullptr,
+                                             FEATURELISTBOX_FILTER_Name, false, false, 1));
+  EXPECT_TRUE(featureListBox_isFeatureShown(kerb, &drafter, false, false, nullptr, nullptr, nullptr,
+                                            FEATURELISTBOX_FILTER_Name, false, false, 2))
+      << "the editor shows it";
   // Groups pass the type mask and the filter; a null record or user shows nothing.
   int32_t textOnly = 1 << FEATURE_TYPE_Text;
   uint32_t editorPrivileges = 0x2;

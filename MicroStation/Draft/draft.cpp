@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftByRanges.h"
@@ -345,7 +346,10 @@ bool allowed(QVLIB_SYMBOLOGYFEATURE const* feature) {
 
 extern "C" {
 
-QV_EXPORT void draft_setConformLink(DraftConformLink const* link) { gConform = link ? *link : DraftConformLink{}; }
+QV_EXPORT void draft_setConformLink(DraftConformLink const* link) {
+  handOver_record(__func__);
+  gConform = link ? *link : DraftConformLink{};
+}
 QV_EXPORT DraftConformLink const* draft_getConformLink(void) { return &gConform; }
 
 QV_EXPORT int draft_callFeatureKeyin(WCharCP keyinScript, int featureId) {
@@ -482,7 +486,7 @@ QV_EXPORT void draft_dataFunc(DPoint3d const*, int) {
 
 QV_EXPORT void draft_resetFunc(void) {
   rt::guarded([&] {
-    if (MSDialogP window = draftDialog_get()) {
+    if (MSDialogP window = draftDialog_get(true)) {
       mdlWindow_titleSet(window, draftText::kTitleMenu);
       if (gConform.stop) gConform.stop(false);
     }

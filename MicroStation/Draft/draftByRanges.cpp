@@ -1,5 +1,5 @@
-// draftByRanges: least form of the by-ranges picker filter (see draftByRanges.h); weak: the
-// drafting by-ranges dialog replaces it.
+// draftByRanges: the by-ranges picker filter (see draftByRanges.h), shared by the drafting
+// by-ranges dialog 101 and Conform's by-ranges dialog.
 //
 // A row stays when it shows the feature's own value or when the property's allowed list lets it
 // through (qvStringAsList_matchStringInAlphaNumericRange: members separated by commas, double
@@ -29,6 +29,7 @@ constexpr char16_t kByCell[] = u"ByCell";
 struct Filter {
   QVLIB_SYMBOLOGYDIALOG const& f;
   DgnModelRefP model;
+  std::u16string ownStyle;   // the feature's line style as the host shows it at the chosen level
 
   bool allowed(const char* range, std::u16string const& text) const {
     if (!range || !range[0] || text.empty()) return false;
@@ -76,7 +77,9 @@ struct Filter {
   bool style(Int32 value, std::u16string const& text) const {
     const bool rowByLevel = value == LEVELLIST_STYLE_ByLevel;
     const std::u16string own = rt::fromUtf8(f.symbology.lineStyle);
-    if (rowByLevel ? comSymb_isByLevel(own.c_str()) : same(text, f.symbology.lineStyle)) return true;
+    if (rowByLevel ? comSymb_isByLevel(own.c_str())
+                   : (same(text, f.symbology.lineStyle) || rt_wcsicmp(text.c_str(), ownStyle.c_str()) == 0))
+      return true;
     if (rowByLevel) return meansByLevel(f.styleRange);
     return allowed(f.styleRange, value == LEVELLIST_STYLE_ByCell ? std::u16string(kByCell) : text);
   }
@@ -84,6 +87,16 @@ struct Filter {
     return same(text, own) || allowed(range, text);
   }
 };
+
+// The feature's line style as host text, a ByLevel style resolved through the chosen level.
+std::u16string hostStyle(QVLIB_SYMBOLOGYDIALOG const& f, DgnModelRefP model, WCharCP levelName) {
+  LevelId level = 0;
+  char text[256] = "";
+  if (!model || !levelName || !*levelName || mdlLevel_getIdFromName(&level, model, levelName) != 0 ||
+      comSymb_getStyleAsMSString(text, f.symbology.lineStyle, level, model) != 0)
+    return rt::fromUtf8(f.symbology.lineStyle);
+  return rt::fromUtf8(text);
+}
 
 std::u16string textOf(ListModelP list, int row, int column) {
   WCharCP text = nullptr;
@@ -93,16 +106,16 @@ std::u16string textOf(ListModelP list, int row, int column) {
 
 }  // namespace
 
-extern "C" QV_EXPORT __attribute__((weak)) int draftByRangesHooks_filterV8SymbologyPickers(MSDialogP dialog, int comboId,
-                                                                                 int pickerType,
-                                                                                 QVLIB_SYMBOLOGYDIALOG const* feature,
-                                                                                 WCharCP) {
+extern "C" QV_EXPORT int draftByRangesHooks_filterV8SymbologyPickers(MSDialogP dialog, int comboId, int pickerType,
+                                                                     QVLIB_SYMBOLOGYDIALOG const* feature,
+                                                                     WCharCP levelName) {
   return rt::guarded(int(qv::kError), [&] {
     if (!dialog || !feature) return int(qv::kError);
     DialogItem* item = mdlDialog_itemGetByTypeAndId(dialog, RTYPE_ComboBox, comboId, 0);
     ListModelP list = item ? mdlDialog_comboBoxGetListModelP(item->rawItemP) : nullptr;
     if (!list) return int(qv::kError);
-    Filter keep{*feature, mdlModelRef_getActive()};
+    DgnModelRefP model = mdlModelRef_getActive();
+    Filter keep{*feature, model, pickerType == DRAFTBYRANGES_PICKER_Style ? hostStyle(*feature, model, levelName) : u""};
     for (int row = mdlListModel_getRowCount(list) - 1; row >= 0; --row) {
       Int32 value = 0;
       mdlListCell_getLongValue(mdlListModel_getCellAtIndexes(list, row, 0), &value);

@@ -1,8 +1,8 @@
 // draftByRanges: what the by-ranges dialogs share of the drafting tool's own by-ranges dialog:
 // restricting a symbology picker to the values a by-ranges feature allows.
 //
-// The picker filter is weak: a by-ranges module with its own pickers by level may replace it at
-// link time. The drafting dialog 101 itself is draftByRangesDialog.
+// Conform's by-ranges dialog filters its pickers with it too. The drafting dialog 101 itself is
+// draftByRangesDialog.
 #pragma once
 
 #include "MicroStation/Features/qvSymbDialog.h"
@@ -26,8 +26,9 @@ extern "C" {
 // Removes every row of the combo box comboId of dialog that shows neither the feature's own value
 // nor a value its allowed list (the range text of the property: comma-separated members, double
 // quotes protecting a member, numbers and ranges, patterns at the feature's wildcard level) lets
-// through. levelName is the chosen level (may be null); the drafting dialog resolves the ByLevel
-// line-style rows through it, this least form does not read it. 0; 32768 for another picker type, a missing dialog, combo box, list or feature.
+// through. levelName is the chosen level (may be null): a line-style row also stays when it shows
+// the feature's style as the host shows it at that level (a ByLevel style resolved through it).
+// 0; 32768 for another picker type, a missing dialog, combo box, list or feature.
 int draftByRangesHooks_filterV8SymbologyPickers(MSDialogP dialog, int comboId, int pickerType,
                                                 QVLIB_SYMBOLOGYDIALOG const* feature, WCharCP levelName);
 

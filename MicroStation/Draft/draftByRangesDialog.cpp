@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/Draft/draftByRangesSizes.h"
 #include "MicroStation/Draft/draftEngine.h"
@@ -350,7 +351,10 @@ QV_EXPORT int draftByRangesHooks_initialiseFeature(void) {
   return 0;
 }
 
-QV_EXPORT void draftByRanges_setPickerBuilder(DraftPickerBuilder builder) { gBuildPicker = builder; }
+QV_EXPORT void draftByRanges_setPickerBuilder(DraftPickerBuilder builder) {
+  handOver_record(__func__);
+  gBuildPicker = builder;
+}
 
 QV_EXPORT int draftByRangesHooks_rebuildV8SymbologyByLevel(DgnModelRefP model, DgnModelRefP levelModel, LevelId level,
                                                            WCharCP levelName) {

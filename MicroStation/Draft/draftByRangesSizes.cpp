@@ -17,6 +17,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_number.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvString.h"
 #include "qvString/qvStringAsList.h"
@@ -96,11 +97,11 @@ QV_EXPORT int draftByRanges_fillScaleList(ListModelP model, const char* multiSca
   std::vector<double> scales;
   if (multiScales && multiScales[0]) {
     for (const char* p = multiScales; *p;) {
-      char* end = nullptr;
-      const double v = std::strtod(p, &end);
-      if (end == p) break;
+      size_t used = 0;
+      const double v = rt::parseLeadingDouble(std::string_view(p), &used);
+      if (used == 0) break;
       scales.push_back(v);
-      p = end;
+      p += used;
       while (*p == ',' || *p == ' ') ++p;
     }
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftChooseCell.h"
 #include "MicroStation/Draft/draft.h"
@@ -446,7 +447,10 @@ void bevelPreview(MSDialogP db, RawItemHdr* preview, bool raised) {
 
 extern "C" {
 
-QV_EXPORT void draftChooseCell_setSettingsRscLocator(int (*locate)(WCharP path)) { gSettingsRscLocator = locate; }
+QV_EXPORT void draftChooseCell_setSettingsRscLocator(int (*locate)(WCharP path)) {
+  handOver_record(__func__);
+  gSettingsRscLocator = locate;
+}
 
 QV_EXPORT MSDialogP draftChooseCellHooks_getDialog(StringListP* list) {
   MSDialogP db = mdlDialog_find(DRAFTCHOOSECELL_DIALOG_ID, nullptr);
@@ -1002,7 +1006,7 @@ QV_EXPORT void cmd_0x031d0a02(WCharCP unparsed) {
   const std::u16string arg = draftEngine::trimmed(unparsed ? unparsed : u"");
   if (arg.empty()) {
     gSettings.dialog.draft.iActiveFeatureID = -1;
-    draftDialog_get();
+    draftDialog_get(true);
     draftChooseCell_openDialog(nullptr);
     return;
   }

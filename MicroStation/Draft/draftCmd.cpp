@@ -4,6 +4,7 @@
 // points, the predefined text's return function and the chain state. Text placements keep theirs
 // in the DraftTextSettings element of the settings, so the tool settings window shows it.
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Draft/draftMenu.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvElm/qvElm.h"
 #include "qvView/qvView.h"
+#include "host/input/CommandTable.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElementGeometry.h"
@@ -73,6 +75,24 @@ QVLIB_SYMBOLOGYFEATURE* featureByFullName(std::u16string const& name) {
   QVLIB_SYMBOLOGYFEATURE* found = tree ? feature_getByFullName(tree, name.c_str(), true, false) : nullptr;
   if (!found && tree) found = feature_getByFullName(tree, name.c_str(), false, false);
   return found;
+}
+
+// The full name of the loaded feature that is a near miss of name ("" when none is near), for the
+// message of a feature not found.
+std::u16string closestFeatureName(std::u16string const& name) {
+  QVLIB_SYMBOLOGYFEATURE* tree = loadedTree();
+  if (!tree) return {};
+  std::vector<std::string> names;
+  featureTable_modifyFeatureList(
+      tree,
+      [](QVLIB_SYMBOLOGYFEATURE* record, void* out) -> int {
+        WChar full[FEATURE_FULLNAME_MAX + 1] = {};
+        if (record && feature_buildFullPathName(full, record, true, false) == 0)
+          static_cast<std::vector<std::string>*>(out)->push_back(rt::toUtf8(full));
+        return 0;
+      },
+      &names);
+  return rt::fromUtf8(cmdTable::nearMiss(names, name));
 }
 
 // Chaining by name. The host hands over the text after the key-in's own words: a feature
@@ -368,7 +388,10 @@ void selectTexts(bool plain) {
 
 extern "C" {
 
-QV_EXPORT void draftCmd_setMenuLink(DraftMenuLink const* link) { gMenu = link ? *link : DraftMenuLink{}; }
+QV_EXPORT void draftCmd_setMenuLink(DraftMenuLink const* link) {
+  handOver_record(__func__);
+  gMenu = link ? *link : DraftMenuLink{};
+}
 
 QV_EXPORT int draftCmd_buildCellAtPoint(MSElementDescrH out, WCharCP cellName, DPoint3d const* origin, void const*, int,
                               bool quiet) {
@@ -536,8 +559,10 @@ QV_EXPORT void cmd_0x03040000(WCharCP unparsed) {
     }
     QVLIB_SYMBOLOGYFEATURE* f = featureByFullName(name);
     if (!f) {
+      const std::u16string closest = closestFeatureName(name);
       mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, rt::wformat(draftText::kFeatureNotFound, argOf(unparsed).c_str()).c_str(),
-                              nullptr, 0);
+                              closest.empty() ? nullptr : rt::wformat(draftText::kClosestFeature, closest.c_str()).c_str(),
+                              0);
       return;
     }
     draft_startWithFeature(loadedTree(), f);

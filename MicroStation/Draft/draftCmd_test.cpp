@@ -118,9 +118,23 @@ TEST_F(DraftCommands, DraftByNameFindsQuotedAndPlainFullNames) {
     ASSERT_TRUE(inputHost_getSent(0, &e));
     EXPECT_EQ(std::u16string(e.keyin), u"place line");
   }
-  cmd_0x03040000(u"T.Nowhere");
-  EXPECT_EQ(lastMessage(),
-            u"Feature 'T.Nowhere' not found in current feature tables.");
+  // A name not found is named in the message; a near miss of a loaded feature's full name gets
+  // that name as the message's detail.
+  struct Case {
+    const char16_t* typed;
+    const char16_t* detail;
+  } const cases[] = {
+      {u"T.Nowhere", u""},
+      {u"T.Roads.Egde", u"The closest feature: 'T.Roads.Edge'."},
+      {u"t.kreb", u"The closest feature: 'T.Kerb'."},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.typed));
+    cmd_0x03040000(c.typed);
+    EXPECT_EQ(lastMessage(), u"Feature '" + std::u16string(c.typed) + u"' not found in current feature tables.");
+    MessageCenterEntry const* e = outputHost_getPosted(outputHost_postedCount() - 1);
+    EXPECT_EQ(std::u16string(e && e->detail ? e->detail : u""), c.detail);
+  }
 }
 
 TEST_F(DraftCommands, ChainKeyinsSetTheFirstAndNextFeaturesAndTheWaitFlags) {

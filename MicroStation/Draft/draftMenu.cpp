@@ -336,7 +336,7 @@ QV_EXPORT int draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* s, bool asked
 
 // Rebuilds the open drafting dialogs from the loaded tables; nothing while none is open.
 QV_EXPORT void draft_initialise(void) {
-  if (!draftDialog_get()) return;
+  if (!draftDialog_get(true)) return;
   gRebuilding = true;
   draftDialog_close(nullptr, true);
   gRebuilding = false;
@@ -354,6 +354,9 @@ namespace {
 using Settings = DRAFT_DIALOG_SETTINGS;
 enum : int { kShowMenu = 30558, kToolBarMenu = 30559, kMenusMenu = 30560, kInterfaceMenu = 30537 };
 enum : int { kUndockItem = 32666, kDockTopItem = 32664, kDockBottomItem = 32665, kUndockAllItem = 31004 };
+// The docking prompt's entry, marked while the prompt is to be shown (the docking record, shared
+// by all drafting dialogs).
+constexpr int kDockingPromptItem = 32667;
 struct ToolsSubMenu {
   int id;
   WCharCP label;
@@ -397,6 +400,7 @@ constexpr ToolsEntry kToolsEntries[] = {
     {kInterfaceMenu, 32671, draftText::kToolsNetDockable, 0, &Settings::iNETDockable, -1, 0},
     {kInterfaceMenu, 32672, draftText::kToolsTabs, 0x031b1600, &Settings::iUseTabs, -1, 0},
     {kInterfaceMenu, 32673, draftText::kToolsTree, 0x031b1700, &Settings::iUseTree, -1, 0},
+    {kInterfaceMenu, kDockingPromptItem, draftText::kToolsDockingPrompt, 0x031b1200, nullptr, -1, 0},
 };
 
 // The Tools menu's entries for the selected feature, after its sub-menus.
@@ -568,6 +572,7 @@ QV_EXPORT int draftDialog_update(MSDialogP d) {
   const int position = docked ? mdlWindow_dockPositionGet(d) : 0;
   for (DialogItem* holder : toolsHolders(d)) {
     for (ToolsEntry const& e : kToolsEntries) {
+      if (e.id == kDockingPromptItem) continue;
       PulldownMenuP menu = nullptr;
       int entry = -1;
       if (mdlDialog_menuBarFindItem(&menu, &entry, holder, RTYPE_PulldownMenu, e.menu, e.id) != 0 || !menu) continue;
@@ -580,16 +585,26 @@ QV_EXPORT int draftDialog_update(MSDialogP d) {
       if (e.id == kUndockItem) mdlDialog_textPDMItemSetEnabled(menu, entry, docked && !s.iNETDockable);
     }
   }
+  // The docking prompt is one setting of all drafting dialogs: each shows its mark.
+  for (int i = 0; i < DRAFTDIALOG_COUNT; ++i)
+    if (MSDialogP other = mdlDialog_find(DRAFTDIALOG_FIRST_ID + i, nullptr)) draftDialog_updateDockingPrompt(other);
   if (!menuBarOf(d)) return 0;
   // The items for the selected rows.
-  DialogItem* list = mdlDialog_itemGetByTypeAndId(d, RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, 0);
   int selected = 0;
-  Point2d* cells = nullptr;
-  if (list) mdlDialog_listBoxGetSelections(&selected, &cells, list->rawItemP);
-  const int firstRow = selected > 0 && cells ? cells[0].y : -1;
-  dlmSystem_mdlFree(cells);
-  QVLIB_SYMBOLOGYFEATURE const* f = firstRow >= 0 ? draftDialog_getListBoxRowFeature(list->rawItemP, firstRow) : nullptr;
+  QVLIB_SYMBOLOGYFEATURE const* f = draftDialog_getFirstSelectedFeature(d, nullptr, &selected);
   draftDialog_updateByFeature(d, f, gSettings.dialog.draft.iActiveMenuType, selected);
+  return 0;
+}
+
+QV_EXPORT int draftDialog_updateDockingPrompt(MSDialogP d) {
+  if (draftDialog_getIndex(d) < 0) return kError;
+  const bool shown = gSettings.dialog.draft.docking.biPromptShowAgain != 0;
+  for (DialogItem* holder : toolsHolders(d)) {
+    PulldownMenuP menu = nullptr;
+    int entry = -1;
+    if (mdlDialog_menuBarFindItem(&menu, &entry, holder, RTYPE_PulldownMenu, kInterfaceMenu, kDockingPromptItem) == 0 && menu)
+      mdlDialog_textPDMItemSetMark(menu, entry, shown ? 2 : 1);
+  }
   return 0;
 }
 
@@ -700,7 +715,7 @@ void handleDialog(DialogMessage* m) {
           gSettings.dialog.draft.iActiveArrayIndex = 0;
         }
       }
-      if (!draftDialog_get()) draftDropdown_closeDialog();
+      if (!draftDialog_get(true)) draftDropdown_closeDialog();
       // A torn-off group goes back to its parent's menu.
       if (!gRebuilding && list && tornOff(list->parent)) {
         list->parent->flags &= ~FEATURE_FLAG_TornOff;

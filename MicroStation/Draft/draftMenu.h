@@ -67,7 +67,11 @@ QV_EXPORT int draftDialog_updateByFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATU
 // Adds the Tools menu (30543) and its sub-menus to a drafting dialog's menu bar.
 QV_EXPORT int draftDialog_addToolsMenu(MSDialogP dialog);
 // Brings the dialog in line with its record: the .NET dockable state, the marks of the Tools
-// menu and the docking items' enabled states.
+// menu and the docking items' enabled states, the docking prompt's mark in every drafting dialog
+// and the items for the selection.
 QV_EXPORT int draftDialog_update(MSDialogP dialog);
+// Marks the docking prompt's entry of the dialog's Tools menu (and its pop-up menus) while the
+// prompt is to be shown again. 0x8000 for a dialog that is not a drafting dialog.
+QV_EXPORT int draftDialog_updateDockingPrompt(MSDialogP dialog);
 
 }  // extern "C"

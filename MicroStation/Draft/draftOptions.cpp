@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Draft/draftMenu.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsHide.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
@@ -267,9 +269,18 @@ int collect(QVLIB_SYMBOLOGYFEATURE* record, void* rows) {
   return 0;
 }
 
+// The loaded tables' settings saved: the multi-delete answer forgotten, flagged and temporary
+// features dropped, the hide-unused mode off, then every table's cache file written.
 void saveTables(Current const&) {
-  QVLIB_SYMBOLOGYFEATURE* tree = loadedTree();
-  if (tree) featureList_deleteAndClearByFlag(tree, FEATURE_FLAG_Flagged | FEATURE_FLAG_Temporary);
+  feature_promptMultiDeleteFlag(0, true);
+  constexpr uint32_t kDropped = FEATURE_FLAG_Flagged | FEATURE_FLAG_Temporary;
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  // A dropped first record leaves the loaded list starting at the first one kept.
+  QVLIB_SYMBOLOGYFEATURE* head = model->loadedTree;
+  while (head && (head->flags & kDropped)) head = head->next;
+  if (model->loadedTree) featureList_deleteAndClearByFlag(model->loadedTree, kDropped);
+  model->loadedTree = head;
+  toolsHide_unusedOff();
   if (gSaveTables) gSaveTables(&askAfterFailedSave);
 }
 
@@ -386,7 +397,10 @@ QV_EXPORT int draftDialog_setDropdownByIdOrSelection(WCharCP idText, int mode, b
   return 0;
 }
 
-QV_EXPORT void draftOptions_setTableSaver(DraftSaveTables save) { gSaveTables = save; }
+QV_EXPORT void draftOptions_setTableSaver(DraftSaveTables save) {
+  handOver_record(__func__);
+  gSaveTables = save;
+}
 
 // --- the key-ins -------------------------------------------------------------------------------------
 

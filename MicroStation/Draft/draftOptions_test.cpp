@@ -11,6 +11,7 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftTexts.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/dialog/MessageBox.h"
@@ -52,6 +53,7 @@ void cmd_0x031b1c01(WCharCP);
 void cmd_0x031b1c03(WCharCP);
 void cmd_0x031b1c08(WCharCP);
 void cmd_0x031b1100(WCharCP);
+void cmd_0x031b0b00(WCharCP);
 }
 
 namespace {
@@ -265,6 +267,34 @@ TEST_F(DraftOptions, HidingAGroupCarriesItsMembersAndTearingOffTakesGroupsOnly) 
   cmd_0x031b1000(nullptr);
   EXPECT_FALSE(byName("Fence")->flags & FEATURE_FLAG_TornOff);
   EXPECT_TRUE(queued().empty());
+}
+
+// Saving the tables' settings forgets the multi-delete answer, drops flagged and temporary
+// features, switches the hide-unused mode off, then saves; after a table that failed to save the
+// question names it and OK goes on.
+TEST_F(DraftOptions, SavingTheTablesSettingsDropsWhatIsNotKeptAndAsksAfterAFailedTable) {
+  feature_promptMultiDeleteFlag(6, true);
+  gSettings.tools.Display.HideUnusedFeatures = 1;
+  byName("Fence")->flags |= FEATURE_FLAG_Temporary;
+  byName("Kerb")->flags |= FEATURE_FLAG_Flagged;
+  static std::vector<bool> answers;
+  draftOptions_setTableSaver([](bool (*onFailure)(WCharCP)) {
+    answers.push_back(onFailure(u"Roads"));
+    return 0;
+  });
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  cmd_0x031b0b00(nullptr);
+  EXPECT_EQ(feature_promptMultiDeleteFlag(0, false), 0);
+  EXPECT_EQ(gSettings.tools.Display.HideUnusedFeatures, 0);
+  EXPECT_EQ(byName("Fence"), nullptr);
+  EXPECT_EQ(byName("Kerb"), nullptr);
+  EXPECT_NE(byName("Edge"), nullptr);
+  std::u16string asked = draftText::kSaveTableFailed;
+  asked.replace(asked.find(u"%s"), 2, u"Roads");
+  EXPECT_EQ(boxes(), std::vector<std::u16string>{asked});
+  // Left unanswered (the box's default, Cancel) the save stops.
+  cmd_0x031b0b00(nullptr);
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 }
 
 TEST_F(DraftOptions, DropdownMarkingByIdBySelectionAndThroughTheFirstChoice) {

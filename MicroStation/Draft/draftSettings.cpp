@@ -42,8 +42,3 @@ QV_EXPORT int draft_setNonKeyinSettings(QVLIB_SYMBOLOGYDIALOG const* options) {
 }
 
 }  // extern "C"
-
-// The feature model makes these options active through this (MicroStation/Features/featureServices.h).
-namespace {
-[[maybe_unused]] const bool kNonKeyinHandedOver = (featureServices_setNonKeyinSettings(&draft_setNonKeyinSettings), true);
-}  // namespace

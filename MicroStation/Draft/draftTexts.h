@@ -70,6 +70,8 @@ inline constexpr WChar kChainPrefix[] = u"Quorvex Draft ";
 // The feature script's bilingual placement, shared with the host's own "place ..." key-ins.
 inline constexpr char kPlaceBilingualWords[] = "place bilingualtext";
 inline constexpr WChar kFeatureNotFound[] = u"Feature '%s' not found in current feature tables.";
+// The message's detail when a loaded feature's full name is a near miss of the one typed.
+inline constexpr WChar kClosestFeature[] = u"The closest feature: '%s'.";
 inline constexpr WChar kMenuOpenFailed[] = u"ERROR: Couldn't open Drafting Menu.";
 inline constexpr WChar kNextNotFound[] = u"WARNING: Couldn't find next feature to draft '%s'";
 inline constexpr WChar kNextNotFoundId[] = u"WARNING: Couldn't find next feature to draft with ID: %d";
@@ -159,6 +161,7 @@ inline constexpr WChar kToolsUndock[] = u"~Undock";
 inline constexpr WChar kToolsNetDockable[] = u".NET ~Dockable";
 inline constexpr WChar kToolsTabs[] = u"T~abs";
 inline constexpr WChar kToolsTree[] = u"T~ree";
+inline constexpr WChar kToolsDockingPrompt[] = u"Docking ~Prompt";
 inline constexpr WChar kToolsTearOffGroup[] = u"Tear ~Off Group";
 inline constexpr WChar kToolsShowGroup[] = u"~Show Group";
 inline constexpr WChar kToolsShowFeature[] = u"~Show Feature";

@@ -12,6 +12,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/FTE/fteLinks.h"
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/feature.h"
@@ -449,8 +450,10 @@ QV_EXPORT int fteDialog_sortColumnByNumber(int a, int b) { return a < b ? -1 : a
 namespace {
 const DialogEditorServices kEditor{&fteDialog_getDBP,     &fteDialog_getListBoxP, &fteDialog_getSymbologyDialog,
                                    &fteDialog_clearFilter, &fteDialog_showOptions, &fteDialog_updateItems};
-[[maybe_unused]] const bool kEditorHandedOver = (dialog_setEditorServices(&kEditor), true);
 // Read-only mode refuses every edit.
-[[maybe_unused]] const bool kLockHandedOver =
-    (tools_setFeatureEditLocked([] { return fteDialog_openedReadOnly(nullptr) != 0; }), true);
+bool openedReadOnly() { return fteDialog_openedReadOnly(nullptr) != 0; }
 }  // namespace
+
+// What this file hands over when the plug-in loads (fteLinks.h).
+DialogEditorServices const* fteDialog_editorServices() { return &kEditor; }
+ToolsFeatureEditLocked fteDialog_editLock() { return &openedReadOnly; }

@@ -29,6 +29,7 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/CommandState.h"
+#include "host/output/MessageCenter.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
@@ -457,6 +458,17 @@ void exportSelection() {
   featureTable_destroyList(&fresh);
 }
 
+// The tree commands act on the editor's selected rows: without the editor open they say so
+// instead of doing nothing without a word.
+template <class Command>
+void withEditor(Command command) {
+  if (!fteDialog_getDBP()) {
+    mdlOutput_error(fteEditText::kEditorNotOpen);
+    return;
+  }
+  rt::guarded<int>(0, [&] { return command(), 0; });
+}
+
 }  // namespace
 
 extern "C" {
@@ -576,22 +588,19 @@ QV_EXPORT int fte_mergeSelectedFeatures(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_LINK
 
 // --- command handlers ----------------------------------------------------------------------------
 
-QV_EXPORT void cmd_quorvex_edit_addfeature(WCharCP) { rt::guarded<int>(0, [] { return addEntry(false), 0; }); }
-QV_EXPORT void cmd_quorvex_edit_addgroup(WCharCP) { rt::guarded<int>(0, [] { return addEntry(true), 0; }); }
-QV_EXPORT void cmd_quorvex_edit_delete(WCharCP) { rt::guarded<int>(0, [] { return deleteSelected(), 0; }); }
+
+QV_EXPORT void cmd_quorvex_edit_addfeature(WCharCP) { withEditor([] { addEntry(false); }); }
+QV_EXPORT void cmd_quorvex_edit_addgroup(WCharCP) { withEditor([] { addEntry(true); }); }
+QV_EXPORT void cmd_quorvex_edit_delete(WCharCP) { withEditor([] { deleteSelected(); }); }
 QV_EXPORT void cmd_quorvex_edit_commit(WCharCP) { fteDialog_saveChanges(); }
 QV_EXPORT void cmd_quorvex_edit_options(WCharCP) { fteDialog_showOptions(); }
-QV_EXPORT void cmd_quorvex_edit_cut(WCharCP) {
-  rt::guarded<int>(0, [] { return markSelection(FTE_CLIPBOARD_Cut), 0; });
-}
-QV_EXPORT void cmd_quorvex_edit_copy(WCharCP) {
-  rt::guarded<int>(0, [] { return markSelection(FTE_CLIPBOARD_Copy), 0; });
-}
-QV_EXPORT void cmd_quorvex_edit_paste(WCharCP) { rt::guarded<int>(0, [] { return paste(), 0; }); }
-QV_EXPORT void cmd_quorvex_edit_up(WCharCP) { moveSelection(FEATURE_MOVE_Up); }
-QV_EXPORT void cmd_quorvex_edit_down(WCharCP) { moveSelection(FEATURE_MOVE_Down); }
-QV_EXPORT void cmd_quorvex_edit_top(WCharCP) { moveSelection(FEATURE_MOVE_Top); }
-QV_EXPORT void cmd_quorvex_edit_bottom(WCharCP) { moveSelection(FEATURE_MOVE_Bottom); }
+QV_EXPORT void cmd_quorvex_edit_cut(WCharCP) { withEditor([] { markSelection(FTE_CLIPBOARD_Cut); }); }
+QV_EXPORT void cmd_quorvex_edit_copy(WCharCP) { withEditor([] { markSelection(FTE_CLIPBOARD_Copy); }); }
+QV_EXPORT void cmd_quorvex_edit_paste(WCharCP) { withEditor([] { paste(); }); }
+QV_EXPORT void cmd_quorvex_edit_up(WCharCP) { withEditor([] { moveSelection(FEATURE_MOVE_Up); }); }
+QV_EXPORT void cmd_quorvex_edit_down(WCharCP) { withEditor([] { moveSelection(FEATURE_MOVE_Down); }); }
+QV_EXPORT void cmd_quorvex_edit_top(WCharCP) { withEditor([] { moveSelection(FEATURE_MOVE_Top); }); }
+QV_EXPORT void cmd_quorvex_edit_bottom(WCharCP) { withEditor([] { moveSelection(FEATURE_MOVE_Bottom); }); }
 // The symbology of the selected features, all six properties shown.
 QV_EXPORT void cmd_quorvex_edit_setsymbology(WCharCP) {
   if (!tools_allowFeatureEdit()) return;

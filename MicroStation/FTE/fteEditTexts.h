@@ -4,6 +4,9 @@
 
 namespace fteEditText {
 
+// A tree command typed while the editor is closed.
+inline constexpr char16_t kEditorNotOpen[] = u"The feature table editor is not open.";
+
 // Delete selected rows: the report, one line a count written as " %d\n".
 inline constexpr char16_t kDeleteSkipped[] = u"Features skipped due to dependency chains:";
 inline constexpr char16_t kDeleteRemoved[] = u"Features with dependency chains removed:";

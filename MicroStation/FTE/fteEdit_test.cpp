@@ -27,6 +27,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/output/MessageCenter.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "qvList/qvList.h"
@@ -245,6 +246,21 @@ TEST_F(Edit, AddPutsAFeatureAfterTheSelectedOneAndAGroupInsideASelectedGroup) {
   EXPECT_TRUE(entry(0)->modifiedMark);
 }
 
+// Without the editor open the tree commands change nothing and say why.
+TEST_F(Edit, TreeCommandsWithTheEditorClosedSayItIsNotOpen) {
+  load("T\n  G/\n  a\n", {"a"});
+  mdlDialog_closeDialog(fteDialog_getDBP());
+  ASSERT_EQ(fteDialog_getDBP(), nullptr);
+  for (const char16_t* keyin : {u"QUORVEX EDIT ADDFEATURE", u"QUORVEX EDIT ADDGROUP", u"QUORVEX EDIT DELETE",
+                                u"QUORVEX EDIT CUT", u"QUORVEX EDIT COPY", u"QUORVEX EDIT PASTE", u"QUORVEX EDIT UP"}) {
+    SCOPED_TRACE(rt::toUtf8(keyin));
+    mdlOutput_error(u"");
+    keyinHost_run(keyin);
+    EXPECT_EQ(std::u16string(outputHost_getField(MSG_FIELD_Error)), fteEditText::kEditorNotOpen);
+    EXPECT_EQ(featureTest::text(tree()), "T\n  G/\n  a\n");
+  }
+}
+
 TEST_F(Edit, UndoAllRestoresTheBackupTreeUnlessCancelled) {
   load(kTree);
   fteDialog_takeBackupTree();
@@ -289,13 +305,13 @@ TEST_F(Edit, SavingWritesATableEachAndLeavesAnUnwrittenOneModified) {
 
 TEST_F(Edit, DeleteAllIsRefusedWithSeveralTablesAndOtherwiseLeavesAnEmptyTableOfTheSameName) {
   load(kTree, {"a"});
-  keyinHost_run(u"QUORVEX FTM N07");
+  keyinHost_run(u"QUORVEX FTM DELETEALL");
   EXPECT_EQ(last(), rt::toUtf8(E::kDeleteAllMultiple));
   EXPECT_EQ(featureTest::text(tree()), kTree);
 
   qvList_deleteAllMembers(tables);
   load("T\n  a\n  b\n", {"a"});
-  keyinHost_run(u"QUORVEX FTM N07");  // nothing modified: closing asks nothing
+  keyinHost_run(u"QUORVEX FTM DELETEALL");  // nothing modified: closing asks nothing
   EXPECT_EQ(featureTest::text(tree()), "T\n");
   EXPECT_TRUE(entry(0)->modifiedMark);
   EXPECT_EQ(entry(0)->root, tree());
@@ -306,7 +322,7 @@ TEST_F(Edit, TheSelectionIsExportedAsADictionaryNamedAfterTheFile) {
   load("T\n  a\n  b\n  c\n", {"a", "c"});
   const std::string path = dir.path() + "/Part.dict";
   script(("file \"" + path + "\"\n").c_str());
-  keyinHost_run(u"QUORVEX FILE N03");
+  keyinHost_run(u"QUORVEX FILE EXPORTROWS");
   ASSERT_TRUE(std::filesystem::exists(path));
   QVLIB_SYMBOLOGYFEATURE* read = featureTable_createList(u"Read");
   ASSERT_EQ(fDict_loadDictionary(read, 0, rt::fromUtf8(path).c_str(), nullptr, nullptr, nullptr), 0);
@@ -330,7 +346,7 @@ TEST_F(Edit, SortOrdersEveryGroupOrOnlyTheSelectedOnes) {
     SCOPED_TRACE(e.steps);
     load(tree0, e.selected);
     script(e.steps);
-    keyinHost_run(u"QUORVEX FTM N09");
+    keyinHost_run(u"QUORVEX FTM SORT");
     EXPECT_EQ(featureTest::text(tree()), e.after);
     qvList_deleteAllMembers(tables);
   }
@@ -355,7 +371,7 @@ TEST_F(Edit, ATemplateAddsItsScriptToTheCompatibleSelectedFeatures) {
 TEST_F(Edit, DuplicatesAreRemovedOnceConfirmedAndKeptWhenTheWalkIsCancelled) {
   load("T\n  a\n  a\n");
   script("answer yes\n");
-  keyinHost_run(u"QUORVEX FILE N04");
+  keyinHost_run(u"QUORVEX FILE REMOVEDUPLICATES");
   EXPECT_EQ(box(shown() - 1), "There are two features named:\n'T.a'\n\nDo you wish to delete one of them?");
   EXPECT_EQ(featureTest::text(tree()), "T\n  a\n");
   EXPECT_TRUE(entry(0)->modifiedMark);
@@ -364,7 +380,7 @@ TEST_F(Edit, DuplicatesAreRemovedOnceConfirmedAndKeptWhenTheWalkIsCancelled) {
   qvList_deleteAllMembers(tables);
   load("T\n  a\n  a\n");
   script("answer cancel\nanswer cancel\n");  // the walk stops and nothing marked so far is kept
-  keyinHost_run(u"QUORVEX FILE N04");
+  keyinHost_run(u"QUORVEX FILE REMOVEDUPLICATES");
   EXPECT_EQ(last(), rt::toUtf8(E::kProceedSoFar));
   EXPECT_EQ(featureTest::text(tree()), "T\n  a\n  a\n");
   EXPECT_EQ(marked(), "");

@@ -203,7 +203,7 @@ class EnterDataCells : public EditBuffer {
 };
 
 TEST_F(EnterDataCells, APickedCellOfAnotherNameIsRefusedAndPickedAgain) {
-  keyinHost_run(u"QUORVEX EDIT N1D");
+  keyinHost_run(u"QUORVEX EDIT READDATAFIELDS");
   ASSERT_TRUE(stateHost_isModifyActive());
   EXPECT_FALSE(stateHost_typeIsLocatable(3)) << "only cell headers";
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
@@ -225,10 +225,10 @@ TEST_F(EnterDataCells, ALibraryCellFoundByItsPatternGivesTheRows) {
   o.selectCellRegex = 1;
   std::strcpy(o.symbology.dataFields, "2=K");
   script("dialog 59007\npress pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N1C");  // from the stored text
+  keyinHost_run(u"QUORVEX EDIT DATAFIELDS");  // from the stored text
   EXPECT_STREQ(o.symbology.dataFields, "2=K");
   script("dialog 59007\nedit lBox 59800 0 1 \"Z\"\npress pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N1E");  // from the cell's own (blank) texts
+  keyinHost_run(u"QUORVEX EDIT CELLDATAFIELDS");  // from the cell's own (blank) texts
   EXPECT_STREQ(o.symbology.dataFields, "1=Z");
   // No cell found by name and none chosen in the selector: the message, nothing changed.
   std::strcpy(o.symbology.cellName, "NOSUCH");

@@ -641,9 +641,3 @@ QV_EXPORT void fteHooks_text(DialogItemMessage* dim) {
 }
 
 }  // extern "C"
-
-// The drafting by-ranges dialog builds its pickers with the editor's lists.
-namespace {
-[[maybe_unused]] const bool kDraftPickersHandedOver =
-    (draftByRanges_setPickerBuilder(&fteHooks_buildV8SymbologyPickers), true);
-}  // namespace

@@ -36,6 +36,7 @@
 #include "host/params/ActiveParams.h"
 #include "host/textstyle/TextStyle.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_number.h"
 #include "qvColour/qvColourCombo.h"
 #include "qvDialog/qvDialog.h"
 #include "qvMath/qvMathConvert.h"
@@ -329,10 +330,9 @@ void userDataLength(DialogItemMessage* dim, QVLIB_ELEMENTSYMBOLOGY& s) {
   if (value.formatType == VALUEFORMAT_Long) length = double(value.value.sLong);
   else if (value.formatType == VALUEFORMAT_Double) length = value.value.doubleValue;
   else if (value.formatType == VALUEFORMAT_WideString && value.value.wideString) {
-    const std::string text = rt::toLocale(value.value.wideString);
-    char* end = nullptr;
-    const double read = std::strtod(text.c_str(), &end);
-    if (end != text.c_str()) length = read;
+    size_t used = 0;
+    const double read = rt::parseLeadingDouble(std::u16string_view(value.value.wideString), &used);
+    if (used) length = read;
   }
   mdlValueDescr_freeStringValue(&value);
   if (length < 0) return;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/File/featureTableLoad.h"
@@ -88,7 +89,10 @@ void editRows(bool withDialog, Edit edit) {
 
 extern "C" {
 
-QV_EXPORT void fte_setLoginCheck(FteLoginCheck check) { gLoginCheck = check; }
+QV_EXPORT void fte_setLoginCheck(FteLoginCheck check) {
+  handOver_record(__func__);
+  gLoginCheck = check;
+}
 
 QV_EXPORT void cmd_0x03260101(WCharCP) {
   editRows(false, [](RawItemHdr* list, ListModelP model, int selected) {

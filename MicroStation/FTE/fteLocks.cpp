@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteItems.h"
@@ -191,6 +192,7 @@ bool press(DialogItemMessage* dim, int32_t* value) {
 }  // namespace
 
 extern "C" QV_EXPORT FteConformFeatureFinder fteLocks_setConformFeature(FteConformFeatureFinder finder) {
+  handOver_record(__func__);
   FteConformFeatureFinder before = gConformFeature;
   gConformFeature = finder;
   return before;

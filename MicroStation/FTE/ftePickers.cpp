@@ -1,5 +1,6 @@
 // ftePickers: the edit-buffer pickers and their shared pieces (ftePickers.h).
 #include "MicroStation/FTE/ftePickers.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/FTE/fteCellEditors.h"
 
 #include <algorithm>
@@ -448,6 +449,25 @@ QV_EXPORT void cmd_0x03102300(WCharCP) {
   if (pickFeature(fteText::kMatchFeatureTitle, true, s.tagSymbology, kListMax + 1)) fteDialog_saveChanges();
 }
 
+// The VBA project goes into the tag macro text (the tag texts also hold the matched Text feature
+// above), by its bare name when the VBA search path finds it, else by its full path. No VBA runs
+// here: the project is only named.
+QV_EXPORT void cmd_0x03102400(WCharCP) {
+  if (!tools_allowFeatureEdit()) return;
+  QVLIB_ELEMENTSYMBOLOGY& s = buffer().symbology;
+  FileOpenParams params{};
+  std::u16string(fteText::kVbaProjectFilter).copy(params.defaultFilter, MAXFILELENGTH - 1);
+  std::u16string(fteText::kVbaProjectTitle).copy(params.title, MAXFILELENGTH - 1);
+  std::u16string(fteText::kVbaProjectVariable).copy(params.dirCfgVar, MAXFILELENGTH - 1);
+  ftePickers_widen(s.tagMacro).copy(params.defaultName, MAXFILELENGTH - 1);
+  WChar chosen[MAXFILELENGTH] = u"";
+  if (mdlDialog_fileOpenExt(chosen, nullptr, &params, 0) != 0 || !chosen[0]) return;
+  WChar shortest[MAXFILELENGTH] = u"";
+  qvFile_getShortestPath(shortest, chosen, fteText::kVbaSearchPath);
+  ftePickers_store(s.tagMacro, kListMax + 1, rt::toLocale(shortest));
+  fteDialog_saveChanges();
+}
+
 QV_EXPORT int fteDialog_browseCell(void) {
   const bool criteria = mdlDialog_find(kChangeCriteriaDialog, nullptr) != nullptr;
   if (!tools_allowFeatureEdit() && !criteria) return kError;
@@ -488,7 +508,10 @@ FteCellLibraryAttach gCellLibraryAttach = nullptr;  // ftePickers_setCellLibrary
 constexpr int kCellScaleDialog = 49;
 }  // namespace
 
-QV_EXPORT void ftePickers_setCellLibraryAttach(FteCellLibraryAttach attach) { gCellLibraryAttach = attach; }
+QV_EXPORT void ftePickers_setCellLibraryAttach(FteCellLibraryAttach attach) {
+  handOver_record(__func__);
+  gCellLibraryAttach = attach;
+}
 
 QV_EXPORT void cmd_0x031c0200(WCharCP) {
   const bool criteria = mdlDialog_find(kChangeCriteriaDialog, nullptr) != nullptr;

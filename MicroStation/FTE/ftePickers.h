@@ -53,6 +53,7 @@ QV_EXPORT void cmd_0x03102000(WCharCP unparsed);  // allowed tags
 QV_EXPORT void cmd_0x03102100(WCharCP unparsed);  // tag sets
 QV_EXPORT void cmd_0x03102200(WCharCP unparsed);  // tags of a picked element
 QV_EXPORT void cmd_0x03102300(WCharCP unparsed);  // the Text feature to match
+QV_EXPORT void cmd_0x03102400(WCharCP unparsed);  // VBA project (the tag macro text)
 QV_EXPORT void cmd_0x03102500(WCharCP unparsed);  // tag values
 QV_EXPORT void cmd_0x03102700(WCharCP unparsed);  // the feature of a wait command
 QV_EXPORT void cmd_0x03102800(WCharCP unparsed);  // allowed string patterns

@@ -1,14 +1,16 @@
 // Edit-buffer pickers: lists cut at their last separator, the tag-set and allowed-tag pickers
 // (no sets, a set the model lacks, the chosen pairs), tag values over the limit warned of with 512
 // and cut at a row's end, the text-style picker's choice committed, pickers refused without
-// the right to edit, the Item Type Properties rows, and the cell library handed to an open
-// cell-scale dialog.
+// the right to edit, the Item Type Properties rows, the cell library handed to an open
+// cell-scale dialog, and the VBA project named by its shortest form.
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/FTE/ftePickers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "MicroStation/FTE/fteEditBufferTest.h"
@@ -17,10 +19,12 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvItemType/qvItemType.h"
 #include "MicroStation/Conform/conformCellSelector.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dgn/DgnModel.h"
 #include "host/itemtype/ItemTypes.h"
 #include "host/tag/mdlTag.h"
+#include "platform/testing/rt_temp_dir.h"
 
 namespace {
 
@@ -68,11 +72,11 @@ class Pickers : public fteTest::EditBuffer {
 
 TEST_F(Pickers, TagSetsAreChosenFromTheModel) {
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  keyinHost_run(u"QUORVEX EDIT N21");  // a design without tag sets
+  keyinHost_run(u"QUORVEX EDIT PICKTAGSETS");  // a design without tag sets
   EXPECT_EQ(box(0), rt::toUtf8(fteText::kNoTagSets));
   useTagDesign();
   script("dialog 59003\nselect lBox 59800 1\npress pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N21");
+  keyinHost_run(u"QUORVEX EDIT PICKTAGSETS");
   EXPECT_STREQ(o().symbology.tagSetNames, "Valve");
   EXPECT_STREQ(kerb()->options.symbology.tagSetNames, "Valve") << "committed";
 }
@@ -83,18 +87,18 @@ TEST_F(Pickers, AllowedTagsOfASetTheModelLacksWriteNothing) {
   std::strcpy(o().symbology.tagSetNames, "Pipe,Culvert,Drain");
   std::strcpy(o().symbology.tagNames, "unchanged");
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  keyinHost_run(u"QUORVEX EDIT N20");
+  keyinHost_run(u"QUORVEX EDIT ALLOWEDTAGS");
   EXPECT_NE(box(0).find("could not be found:\n\nCulvert\nDrain\n"), std::string::npos) << box(0);
   EXPECT_STREQ(o().symbology.tagNames, "unchanged");
   // With every set known the chosen rows become "set,tag" pairs.
   std::strcpy(o().symbology.tagSetNames, "Pipe,Valve");
   script("dialog 59003\nselect lBox 59800 1,2\npress pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N20");
+  keyinHost_run(u"QUORVEX EDIT ALLOWEDTAGS");
   EXPECT_STREQ(o().symbology.tagNames, "Pipe,Depth,Valve,Kind");
   // No allowed sets at all.
   o().switches.tagSetsOn = 0;
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  keyinHost_run(u"QUORVEX EDIT N20");
+  keyinHost_run(u"QUORVEX EDIT ALLOWEDTAGS");
   EXPECT_EQ(box(dlgHost_shownCount() - 1), rt::toUtf8(fteText::kNoAllowedTagSets));
 }
 
@@ -114,7 +118,7 @@ TEST_F(Pickers, TagValuesOverTheLimitAreWarnedOfAndCutAtARowsEnd) {
   steps += "press pBtn 60000\n";
   script(steps.c_str());
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
-  keyinHost_run(u"QUORVEX EDIT N25");
+  keyinHost_run(u"QUORVEX EDIT TAGVALUES");
   ASSERT_EQ(dlgHost_shownCount(), 1);
   EXPECT_NE(box(0).find("maximum limit of 512 characters"), std::string::npos) << box(0);
   const std::string values = o().symbology.tagValues;
@@ -139,7 +143,7 @@ TEST_F(Pickers, TagValueCellsAreEditedByTheirTypeValueAndDisplayEditors) {
          "edit lBox 59800 2 2 \"Text\"\n"
          "edit lBox 59800 2 4 \"Off\"\n"
          "press pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N25");
+  keyinHost_run(u"QUORVEX EDIT TAGVALUES");
   const std::string values = o().symbology.tagValues;
   EXPECT_NE(values.find("3-5,9"), std::string::npos) << values;
   EXPECT_NE(values.find("9,5,3"), std::string::npos) << "text as typed: " << values;
@@ -154,7 +158,7 @@ TEST_F(Pickers, ItemTypePropertiesEditedInTheListBecomeTheSelectionText) {
   }
   // Rows in name order: Assets, Pump, Power, Tag.
   script("dialog 59007\nedit lBox 59800 2 1 \"1\"\nedit lBox 59800 2 3 \"5*\"\npress pBtn 60000\n");
-  keyinHost_run(u"QUORVEX EDIT N2D N02");
+  keyinHost_run(u"QUORVEX EDIT ITEMTYPES PROPERTIES");
   const std::string items = o().symbology.itemTypes;
   EXPECT_NE(items.find("Assets.Pump.Power"), std::string::npos) << items;
   EXPECT_NE(items.find("5*"), std::string::npos) << items;
@@ -211,10 +215,10 @@ TEST_F(Pickers, ItemTypeRowsNestTheirPropertiesUnderTheirType) {
 
 TEST_F(Pickers, TextStylesNeedAnOptionDialogAndTheRightToEdit) {
   mdlDialog_closeDialog(options);
-  keyinHost_run(u"QUORVEX EDIT N15");  // no option dialog: no picker (nothing scripted is taken)
+  keyinHost_run(u"QUORVEX EDIT PICKTEXTSTYLES");  // no option dialog: no picker (nothing scripted is taken)
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
   gSettings.currentUser.ulPrivileges = 0;
-  keyinHost_run(u"QUORVEX EDIT N21");
+  keyinHost_run(u"QUORVEX EDIT PICKTAGSETS");
   EXPECT_EQ(dlgHost_shownCount(), 0) << "without the right to edit nothing opens";
 }
 
@@ -240,6 +244,47 @@ TEST_F(Pickers, TheCellLibraryGoesToTheOpenCellScaleDialog) {
   EXPECT_STREQ(o().symbology.cellLibrary, "own.cel");
   mdlDialog_closeDialog(cellScale);
   ftePickers_setCellLibraryAttach(&conformKeyin_attachCellLibrary);
+}
+
+// The VBA project picker names the project in the tag macro text: by its bare name when the VBA
+// search path finds it there, else by its full path; a cancel or a user without the right to
+// edit changes nothing and commits nothing.
+TEST_F(Pickers, TheVbaProjectIsNamedByItsShortestFormAndCommitted) {
+  rt::testing::TempDir dir;
+  std::filesystem::create_directories(dir / "vba");
+  std::filesystem::create_directories(dir / "elsewhere");
+  for (const char* name : {"vba/Tags.mvba", "elsewhere/Other.mvba"}) std::ofstream(dir / name) << "project";
+  mdlSystem_defineCfgVar(u"MS_VBASEARCHDIRECTORIES", rt::fromUtf8(dir / "vba/").c_str(), ConfigurationVariableLevel::User);
+  const std::u16string found = rt::fromUtf8(dir / "vba/Tags.mvba"), other = rt::fromUtf8(dir / "elsewhere/Other.mvba");
+  struct Case {
+    const char16_t* answer;  // null: cancelled
+    bool mayEdit;
+    std::string stored;
+  } const cases[] = {
+      {found.c_str(), true, "Tags.mvba"},
+      {other.c_str(), true, rt::toUtf8(other)},
+      {nullptr, true, "kept.mvba"},
+      {found.c_str(), false, "kept.mvba"},
+  };
+  const UInt32 privileges = gSettings.currentUser.ulPrivileges;
+  for (Case const& c : cases) {
+    std::strcpy(o().symbology.tagMacro, "kept.mvba");
+    std::strcpy(kerb()->options.symbology.tagMacro, "kept.mvba");
+    gSettings.currentUser.ulPrivileges = c.mayEdit ? privileges : 0;
+    const int asked = dlgHost_fileRequestCount();
+    if (c.mayEdit) dlgHost_pushFileAnswer(c.answer);
+    cmd_0x03102400(nullptr);
+    EXPECT_EQ(dlgHost_fileRequestCount(), asked + (c.mayEdit ? 1 : 0));
+    EXPECT_EQ(o().symbology.tagMacro, c.stored);
+    EXPECT_EQ(kerb()->options.symbology.tagMacro, c.stored) << "committed to the feature";
+  }
+  DlgHostFileRequest request{};
+  ASSERT_TRUE(dlgHost_getFileRequest(dlgHost_fileRequestCount() - 1, &request));
+  EXPECT_EQ(std::u16string(request.title), fteText::kVbaProjectTitle);
+  EXPECT_EQ(std::u16string(request.defaultFilter), u"*.mvba");
+  gSettings.currentUser.ulPrivileges = privileges;
+  mdlSystem_deleteCfgVar(u"MS_VBASEARCHDIRECTORIES");
+  EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
 }
 
 }  // namespace

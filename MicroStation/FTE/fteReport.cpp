@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmIO.h"
@@ -40,7 +41,10 @@ std::u16string loadedNames(QVLIB_LINKEDLISTNODE* list) {
 
 extern "C" {
 
-QV_EXPORT void fte_setHtmlReportWriter(FteHtmlReportWriter writer) { gWriter = writer; }
+QV_EXPORT void fte_setHtmlReportWriter(FteHtmlReportWriter writer) {
+  handOver_record(__func__);
+  gWriter = writer;
+}
 
 QV_EXPORT int fte_askMergeCss(bool* merge) {
   auto& flag = gSettings.tools.Prompts.Disabled.HTMLMergeCSS;

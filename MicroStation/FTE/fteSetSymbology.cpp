@@ -12,6 +12,7 @@
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteItems.h"
+#include "MicroStation/FTE/fteLinks.h"
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRules.h"
@@ -134,7 +135,6 @@ int editReportSymbology(QVLIB_SYMBOLOGYDIALOG* options) {
   if (status == 0) *options = *edited;
   return status;
 }
-const bool gReportSymbologyHandedDown = (reportDialog_setSymbologyEditor(&editReportSymbology), true);
 
 }  // namespace
 
@@ -213,3 +213,6 @@ QV_EXPORT int fteSet_multiSetSymbology(QVLIB_SYMBOLOGYFEATURE* tree, FTE_SET_REQ
 }
 
 }  // extern "C"
+
+// What this file hands over when the plug-in loads (fteLinks.h).
+ReportSymbologyEditor fteSetSymbology_reportEditor() { return &editReportSymbology; }

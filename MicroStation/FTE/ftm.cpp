@@ -48,8 +48,3 @@ QV_EXPORT int fteDialog_getClipboardMode(void) { return gClipboardMode; }
 QV_EXPORT void fteDialog_setClipboardMode(int mode) { gClipboardMode = mode; }
 
 }  // extern "C"
-
-// The feature model's paste reads the clipboard mode through this (MicroStation/Features/featureServices.h).
-namespace {
-[[maybe_unused]] const bool kClipboardHandedOver = (featureServices_setClipboardMode(&fteDialog_getClipboardMode), true);
-}  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTexts.h"
@@ -71,7 +72,10 @@ QV_EXPORT bool ftmIO_findTable(WCharCP shortName, bool featureTable) {
 }
 
 static FtmIOVersionAsker gVersionAsker = nullptr;  // ftmIO_setVersionAsker
-QV_EXPORT void ftmIO_setVersionAsker(FtmIOVersionAsker asker) { gVersionAsker = asker; }
+QV_EXPORT void ftmIO_setVersionAsker(FtmIOVersionAsker asker) {
+  handOver_record(__func__);
+  gVersionAsker = asker;
+}
 
 // Whether a write-back asks for the version: the manager's versioning switch.
 static bool versioningOn() {

@@ -272,10 +272,10 @@ inline constexpr char kHtmlTableLine[] = "%s,%s,%s,%s,%s,%d,%s";
 inline constexpr char kHtmlImages[] = "img=noimages";
 inline constexpr char kHtmlOut[] = "out=%s";
 inline constexpr char kHtmlEmbedCss[] = "css=embed";
-// The columns of the delimited export the tool reads (title, then the feature's value).
-inline constexpr const char* kHtmlColumns[] = {"Feature Name", "Feature Type", "Level",           "Colour", "Weight",
-                                               "Line Style",   "Text Style",   "Dimension Style", "Text Font",
-                                               "Key-in"};
+// The field numbers of the delimited export the tool reads, in column order: name, level,
+// colour, colour (RGB), weight, line style, text size, font, line spacing, cell, text style,
+// dimension style, key-in, feature type, line-style scale.
+inline constexpr int kHtmlFields[] = {2, 4, 5, 33, 6, 7, 9, 12, 14, 15, 8, 20, 27, 18, 42};
 inline constexpr char16_t kHtmlDirTitle[] = u"HTML Export Directory";
 inline constexpr char16_t kMergeTitle[] = u"Merge CSS?";
 inline constexpr char16_t kMergeQuestion[] =

@@ -89,8 +89,3 @@ QV_EXPORT int featureDefine_symbologyFromKeyin(QVLIB_ELEMENTSYMBOLOGY* symbology
 }
 
 }  // extern "C"
-
-// The configuration pass reads the watermark cross symbology with this engine's key-in reader.
-namespace {
-[[maybe_unused]] const bool kKeyinReaderHandedOver = (comConfig_setSymbologyReader(&featureDefine_symbologyFromKeyin), true);
-}  // namespace

@@ -1,6 +1,7 @@
 // featureServices: the services the Conform tool hands the feature model (see featureServices.h).
 #include "MicroStation/Features/featureServices.h"
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Features/featureTableEntry.h"
 #include "qvStatus/qvStatus.h"
 
@@ -27,17 +28,29 @@ Services& services() {
 extern "C" {
 
 QV_EXPORT void featureServices_setSearch(FeatureSearchServices const* search) {
+  handOver_record(__func__);
   services().search = search ? *search : FeatureSearchServices{};
 }
-QV_EXPORT void featureServices_setByRangesQuestion(FeatureByRangesQuestion question) { services().byRanges = question; }
+QV_EXPORT void featureServices_setByRangesQuestion(FeatureByRangesQuestion question) {
+  handOver_record(__func__);
+  services().byRanges = question;
+}
 QV_EXPORT void featureServices_setTools(FeatureToolsServices const* tools) {
+  handOver_record(__func__);
   services().tools = tools ? *tools : FeatureToolsServices{};
 }
 QV_EXPORT void featureServices_setDisciplines(FeatureDisciplineServices const* disciplines) {
+  handOver_record(__func__);
   services().disciplines = disciplines ? *disciplines : FeatureDisciplineServices{};
 }
-QV_EXPORT void featureServices_setNonKeyinSettings(FeatureNonKeyinSettings apply) { services().nonKeyin = apply; }
-QV_EXPORT void featureServices_setClipboardMode(FeatureClipboardMode mode) { services().clipboard = mode; }
+QV_EXPORT void featureServices_setNonKeyinSettings(FeatureNonKeyinSettings apply) {
+  handOver_record(__func__);
+  services().nonKeyin = apply;
+}
+QV_EXPORT void featureServices_setClipboardMode(FeatureClipboardMode mode) {
+  handOver_record(__func__);
+  services().clipboard = mode;
+}
 
 QV_EXPORT FeatureSearchServices const* featureServices_search(void) { return &services().search; }
 QV_EXPORT FeatureByRangesQuestion featureServices_byRangesQuestion(void) { return services().byRanges; }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/fteDialog.h"
@@ -99,7 +100,10 @@ FeatureTableServer gServer{};  // featureTableLoad_setServer
 
 extern "C" {
 
-QV_EXPORT void featureTableLoad_setServer(FeatureTableServer const* server) { gServer = server ? *server : FeatureTableServer{}; }
+QV_EXPORT void featureTableLoad_setServer(FeatureTableServer const* server) {
+  handOver_record(__func__);
+  gServer = server ? *server : FeatureTableServer{};
+}
 QV_EXPORT FeatureTableServer const* featureTableLoad_server(void) { return &gServer; }
 
 QV_EXPORT int featureTable_initList(FEATURE_MODEL_SETTINGS* settings, WCharCP tableName) {
@@ -279,8 +283,3 @@ QV_EXPORT int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
 }
 
 }  // extern "C"
-
-// The tools' attribute readers commit what they copied into the edited feature through this.
-namespace {
-[[maybe_unused]] const bool kCommitHandedOver = (toolsServices_setCommit(&featureTable_commitChange), true);
-}  // namespace

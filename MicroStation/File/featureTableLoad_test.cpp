@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/FTE/fteDialog.h"
@@ -133,6 +134,39 @@ TEST_F(FeatureTableLoad, AMissingDictionaryStopsOnlyItsTable) {
   ASSERT_EQ(dlgHost_shownCount(), 1);
   EXPECT_EQ(box(0), u"ERROR: '..\\A' can not be used as a file or folder name.");
   EXPECT_EQ(tree(), nullptr);
+}
+
+// Saving the loaded tables' settings writes each table's cache file for the discipline logged in
+// to; after a table whose cache cannot be written, the question decides whether the tables after
+// it are still saved.
+TEST_F(FeatureTableLoad, SavingTheLoadedTablesWritesEachCacheAndAFailureAsksWhetherToGoOn) {
+  gSettings.login.Type = LOGINTYPE_Native;
+  ASSERT_EQ(load(u"A,B"), 0);
+  static std::vector<std::u16string> asked;
+  static bool goOn = false;
+  auto answer = [](WCharCP table) {
+    asked.push_back(table ? table : u"");
+    return goOn;
+  };
+  struct Case {
+    bool blockA;   // a folder stands where A's cache file goes
+    bool goOn;
+    int result;
+    bool bSaved;
+  } cases[] = {{false, false, 0, true}, {true, true, 0, true}, {true, false, kError, false}};
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(cache("A"));
+    std::filesystem::remove(cache("B"));
+    if (c.blockA) std::filesystem::create_directories(cache("A"));
+    asked.clear();
+    goOn = c.goOn;
+    EXPECT_EQ(fDict_saveLoadedCacheFiles(answer), c.result);
+    EXPECT_EQ(asked, c.blockA ? std::vector<std::u16string>{u"A"} : std::vector<std::u16string>{});
+    EXPECT_EQ(std::filesystem::is_regular_file(cache("A")), !c.blockA);
+    EXPECT_EQ(std::filesystem::exists(cache("B")), c.bSaved);
+  }
+  std::filesystem::remove_all(cache("A"));
+  gSettings.login.Type = LOGINTYPE_Database;
 }
 
 TEST_F(FeatureTableLoad, AFreshCacheIsUsedAndAStaleOneIsReadAgainAndRewritten) {

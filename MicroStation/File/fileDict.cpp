@@ -560,6 +560,3 @@ QV_EXPORT int fDict_getLoginCachePath(WCharP path, WCharCP name, WCharCP extensi
   return fDict_getCachePath(path, user.c_str(), database.c_str(), discipline.c_str(), login.Type, name, extension,
                             true);
 }
-namespace {
-[[maybe_unused]] const bool kHistoryCacheHandedOver = (toolsFilter_setCacheFolder(&fDict_getLoginCachePath), true);
-}  // namespace

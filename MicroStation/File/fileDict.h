@@ -57,6 +57,10 @@ int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, W
                         WCharCP tableName);
 [[nodiscard]] int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
                                       WCharCP company);
+// Saves every loaded table as its cache file for the login (fDict_saveCacheFile). After a table
+// that did not save, onFailure (with the table's name) decides whether to go on: false (or no
+// onFailure) stops with 0x8000. 0 when every table was saved or the user went on.
+int fDict_saveLoadedCacheFiles(bool (*onFailure)(WCharCP tableName));
 // The created and modified texts (header lines 3 and 4) and header checksum of a table's cache
 // file; both texts start as "[Cache file not found]". 0x8000 without the table name, without
 // either text output or name, or when there is no cache file.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "errorMsg/errorMsg.h"
@@ -104,6 +105,22 @@ QV_EXPORT int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WC
   fDict_getCachePath(path, nullptr, database, discipline, loginType, name.c_str(), u"DICT", true);
   if (!path[0]) return kError;
   return fDict_saveDictionary(entry, path, company, FDICT_FORMAT);
+}
+
+QV_EXPORT int fDict_saveLoadedCacheFiles(bool (*onFailure)(WCharCP tableName)) {
+  return rt::guarded(kError, [&]() -> int {
+    auto const& login = gSettings.login;
+    const std::u16string database = rt::fromUtf8(login.cDatabaseNameA), discipline = rt::fromUtf8(login.Discipline);
+    QVLIB_LINKEDLISTNODE* tables = featureModel_getSettings()->loadedTables;
+    for (QVLIB_LINKEDLISTNODE* n = tables ? tables->next : nullptr; n; n = n->next) {
+      auto* entry = static_cast<FeatureTableEntry*>(n->data);
+      if (!entry) continue;
+      if (fDict_saveCacheFile(entry, database.c_str(), discipline.c_str(), login.Type, nullptr) == 0) continue;
+      const std::u16string name = rt::fromUtf8(std::string(entry->name, strnlen(entry->name, sizeof entry->name)));
+      if (!onFailure || !onFailure(name.c_str())) return kError;
+    }
+    return 0;
+  });
 }
 
 QV_EXPORT int fDict_getFileInfo(WCharCP path, char* description, char* created, char* modified, WCharP firstLine,

@@ -3,6 +3,7 @@
 // plug-in is loaded.
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/File/fileLinks.h"
 #include "MicroStation/Reports/reportCache.h"
 #include "MicroStation/Reports/reportJob.h"
 
@@ -16,7 +17,7 @@ int loadJobTables(WCharCP names, WCharCP database, WCharCP discipline, bool inte
                                           interactive, false);
 }
 
-const bool gRegistered = (reportCache_setPathBuilder(&fDict_getCachePath), true);
-const bool gJobTables = (reportJob_setTableLoader(&loadJobTables), true);
-
 }  // namespace
+
+// What this file hands over when the plug-in loads (fileLinks.h).
+ReportJobTableLoader fileReportCache_jobTableLoader() { return &loadJobTables; }

@@ -463,8 +463,3 @@ QV_EXPORT int command_runFileFromConfig(WCharCP variable, bool warn, bool) {
 }
 
 }  // extern "C"
-
-// The manager's download command runs its program through the frame's runner.
-namespace {
-[[maybe_unused]] const bool kFileRunnerHandedOver = (ftm_setFileRunner(&command_runFileFromConfig), true);
-}  // namespace

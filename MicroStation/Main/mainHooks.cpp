@@ -23,7 +23,6 @@
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureSettings.h"
-#include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainInternal.h"
@@ -35,6 +34,8 @@
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Watermark/newHisto.h"
+#include "MicroStation/Watermark/watermarkPlace.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -214,7 +215,7 @@ QV_EXPORT void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
     }
     rederiveWatermarkCross();
     mainHooks_applyBrandedTables(fileName);
-    if (draftDialog_get()) draft_initialise();
+    if (draftDialog_get(true)) draft_initialise();
     refreshViewerIcons();
     if (configOn(u"_QUORVEX_TOOLS_REORDERALLWINDOWS")) queueFront(kCmdReorderWindows);
   });

@@ -15,6 +15,23 @@
 
 extern "C" {
 
+// The active watermarks of the active design file, index order list order: filled from the
+// watermark area's valid-watermark table each time that is read (mainHooksElement.cpp), and
+// updated by the element-written callback in between.
+enum { MAIN_WATERMARKS_MAX = 32 };
+typedef struct MainActiveWatermark {
+  UInt32 filePos;           // 0 once rejected
+  bool signature;           // a digital signature (else a certification watermark)
+  bool ignoreDependencies;  // dimension changes through dependencies do not invalidate it
+  WChar cellName[64];
+} MainActiveWatermark;
+typedef struct MainWatermarkList {
+  int count;  // active watermarks
+  MainActiveWatermark entries[MAIN_WATERMARKS_MAX];
+} MainWatermarkList;
+MainWatermarkList* watermark_getActiveList(void);
+
+
 // Registers the 22 callbacks in their order (unload first, save settings last).
 void mainHooks_registerCallbacks(void);
 

@@ -19,14 +19,16 @@
 #include "MicroStation/Features/qvSymbRead.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Features/comSymbWriteTags.h"
-#include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainInternal.h"
+#include "MicroStation/Main/mainLinks.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Watermark/newHisto.h"
+#include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "com/comLog.h"
 #include "host/dgn/mdlElement.h"
@@ -218,7 +220,6 @@ void takeValidTable(WatermarkValidTable const* table) {
     rt_wcsncpy(w.cellName, info.cellName, sizeof w.cellName / sizeof w.cellName[0] - 1);
   }
 }
-const bool gTakesValidTable = (watermarkRead_setValidTableListener(&takeValidTable), true);
 
 // Whether the element counts for the watermark at index i of the frame's list: by the watermark's
 // own switches and lists when the valid-watermark table describes it, else every element counts.
@@ -398,3 +399,6 @@ extern "C" QV_EXPORT int mainHooks_elmDSPWritten(int action, DgnModelRefP model,
     return result;
   });
 }
+
+// What this file hands over when the plug-in loads (mainLinks.h).
+WatermarkValidTableListener mainHooks_validTableListener() { return &takeValidTable; }

@@ -13,7 +13,6 @@
 
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Main/mainHooks.h"
-#include "MicroStation/Main/mainLeastForms.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"

@@ -15,6 +15,7 @@
 
 #include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Common/mainTables.h"
@@ -23,11 +24,14 @@
 #include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainInternal.h"
-#include "MicroStation/Main/mainLeastForms.h"
+#include "MicroStation/Main/mainLinks.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Main/menu.h"
+#include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConfig.h"
+#include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -509,6 +513,8 @@ QV_EXPORT int main_checkOtherEditions(void) {
 
 QV_EXPORT void MdlMain(int argc, WCharCP argv[]) {
   rt::guarded([&] {
+    // The areas' links first: everything after may reach an area above through them.
+    mainLinks_handOver();
     unsigned counter = 1;
     comLog_begin(mainTexts::kStartupLog, 1);
     rt_initLocale();

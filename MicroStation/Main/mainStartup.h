@@ -5,8 +5,8 @@
 //
 // Relies on the settings record and its file (mainSettings, mainSettingsXml, comConfig), the
 // tables (mainTables), the host callbacks (mainHooks), the utilities and unload (mainUtility),
-// the menu (menu), the users file and login (MicroStation/Users) and the least forms of
-// subsystems not built yet (mainLeastForms).
+// the menu (menu), the users file and login (MicroStation/Users), the server set-up
+// (MicroStation/Server) and the report job file (MicroStation/Reports).
 #pragma once
 
 #include <cstdint>

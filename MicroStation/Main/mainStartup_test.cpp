@@ -319,6 +319,24 @@ TEST_F(PluginStart, ABatchReportJobsSourceIsNotSavedIntoTheClientSettings) {
   EXPECT_EQ(gSettings.login.Type, LOGINTYPE_Native);
 }
 
+// A batch start's report job takes only read-only queries for its query keys: the shipped plug-in
+// refuses a statement that writes, naming the key, and keeps the query in force.
+TEST_F(PluginStart, ABatchReportJobsQueryKeysHoldOnlyReadOnlyQueries) {
+  std::ofstream(dir.file("job.repjob")) << "SQLAllErrors = DROP TABLE Reports_Table\n"
+                                           "SQLDesignFiles = SELECT Design_File FROM <TABLE>;\n";
+  ::testing::internal::CaptureStderr();
+  const int loaded = load(true, {kPlugin, u"MS_INITAPPS", u"-ij" + path("job.repjob")});
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(loaded, 0);
+  auto const& q = gSettings.dialog.report.sqlQuery;
+  EXPECT_EQ(std::string(q.cAllErrorsA).find("DROP"), std::string::npos) << q.cAllErrorsA;
+  EXPECT_STREQ(q.cDesignA, "SELECT Design_File FROM <TABLE>;");
+  EXPECT_NE(said.find("The query of key 'SQLAllErrors' at line 1 is not a single read-only SELECT statement"),
+            std::string::npos)
+      << said;
+  ASSERT_EQ(appHost_unload(app, SYSTEM_TERMINATED_COMMAND), 0);
+}
+
 TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
   // The test application under the task name of another edition.
   std::filesystem::copy_file(QV_TEST_APP, dir.file("libQVSTANDARDS.so"));
@@ -334,8 +352,9 @@ TEST_F(PluginStart, AnotherLoadedEditionIsUnloadedInBatch) {
 }
 
 TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
-  // QUORVEX EDIT N24 (03 10 24, the VBA project picker) has no handler: its stub logs the key-in.
-  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex edit n24 today\n";
+  // QUORVEX EDIT PICKVBAPROJECT (03 10 24, the VBA project picker) runs its handler: nobody is logged in to
+  // edit, so it asks nothing, and no key-in lands on a stub.
+  std::ofstream(dir.file("script.txt")) << "quorvex setfencetoggle\nquorvex edit pickvbaproject today\n";
   std::string env = "QUORVEX_CLIENT_DIR='" + dir.file("client/") + "' QUORVEX_SERVER_DIR='" + dir.file("server/") +
                     "' QUORVEX_CLIENT_BIN_PATH='" + dir.file("client/bin/") + "' QUORVEX_STANDARDS_DIR='" + dir.file("Standards") + "' APPDATA='" + dir.file("appdata") +
                     "' _QUORVEX_LOG_FILE_DEBUGLEVEL=1 QUORVEX_LOG_FILE_DIR='" + dir.file("logs") + "' ";
@@ -347,7 +366,7 @@ TEST_F(PluginStart, DgnhostLoadsThePluginInBatchRunsItsKeyinsAndEndsCleanly) {
   std::vector<std::string> lines = log();
   EXPECT_TRUE(hasLine(lines, "Completed load sequence for Quorvex v8.0.1.80"));
   EXPECT_TRUE(hasLine(lines, "System terminated. Exit: 2"));
-  EXPECT_TRUE(hasLine(lines, "'cmd_0x03102400' (command 0x0310240000000000) is not built yet"));
+  for (std::string const& line : lines) EXPECT_EQ(line.find("is not built yet"), std::string::npos) << line;
 }
 
 TEST_F(PluginStart, ACriticalErrorReportsAndUnloadsThePluginButLeavesTheHostRunning) {

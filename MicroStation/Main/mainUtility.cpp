@@ -2,6 +2,7 @@
 //
 // State: the application's resource handle (open from start-up step 6 to unload step 10), the
 // loaded feature tree and tables. The unload sets the unloading flag (MicroStation/Common/mainFlags) first.
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Main/mainUtility.h"
 
 #include <cstdarg>
@@ -11,7 +12,7 @@
 
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/comConfig.h"
-#include "MicroStation/Main/mainLeastForms.h"
+#include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftChooseCell.h"
 #include "MicroStation/Main/mainStartup.h"
@@ -166,9 +167,3 @@ QV_EXPORT void mainUtility_resetForTests(void) {
 }
 
 }  // extern "C"
-
-namespace {
-// The cell selector keeps its filter history in the settings resource file.
-[[maybe_unused]] const bool kSettingsRscHandedToDraft =
-    (draftChooseCell_setSettingsRscLocator(&main_locateSettingsRscFile), true);
-}  // namespace

@@ -1,6 +1,6 @@
 // fteOpenEditor: the key-in that opens the feature table editor, for editing or read-only
 // (argument "1"): the log-in, the privilege, reopening in the other mode, the table check of the
-// manager and the backup of the loaded tree. It lives with the manager because it runs the
+// manager (in manager mode when the editor opens for editing) and the backup of the loaded tree. It lives with the manager because it runs the
 // manager's table check and the log-in.
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
@@ -74,16 +74,18 @@ extern "C" QV_EXPORT void cmd_0x03120300(WCharCP unparsed) {
     const bool empty = featureTable_isEmpty(model->loadedTree);
     // 4. Tables loaded: read-only without the table check when asked or another product window is open.
     if (!empty) {
-      if (edit && !readOnlyAsked && !mainDialogOpen() && draftDialog_get()) dialog_closeAllWindows(false, true);
-      if (readOnlyAsked || mainDialogOpen() || draftDialog_get()) {
+      if (edit && !readOnlyAsked && !mainDialogOpen() && draftDialog_get(true)) dialog_closeAllWindows(false, true);
+      if (readOnlyAsked || mainDialogOpen() || draftDialog_get(true)) {
         openEditor(true);
         fteDialog_takeBackupTree();
         return;
       }
     }
-    // 5. The manager's table check.
+    // 5. The manager's table check. Opened for editing, the manager is in manager mode: its
+    // Create, Modify and Delete are offered (to users with "Edit Feature Table") and the
+    // selection is always the user's, never automatic.
     dialog_closeAllWindows(true, true);
-    if (ftm_checkFeatureTable(edit ? T::kEditTitle : T::kViewTitle, false, empty, true, true, false, false, false,
+    if (ftm_checkFeatureTable(edit ? T::kEditTitle : T::kViewTitle, !readOnly, empty, true, true, false, false, false,
                               false) != 0) {
       draft_initialise();
       fteDialog_takeBackupTree();

@@ -98,6 +98,32 @@ TEST_F(OpenEditor, AFailedLogInOpensNothingAndTakesNoBackup) {
   EXPECT_EQ(fteDialog_getBackupTree(), before);
 }
 
+// Opened for editing, the editor's table check runs the manager in manager mode (Create, Modify
+// and Delete offered); with the view privilege only it runs the plain selection.
+TEST_F(OpenEditor, OpeningForEditingRunsTheManagerInManagerMode) {
+  static int runs = 0;
+  static bool managed = false;
+  ftmDialog_setRunner([](int* answer) {
+    ++runs;
+    managed = ftmDialog_isManageMode();
+    *answer = 3;
+    return 0;
+  });
+  const struct {
+    uint32_t privileges;
+    bool manageMode;
+  } cases[] = {{USERPRIV_ViewFeatureTables, false}, {USERPRIV_EditFeatureTables, true}};
+  for (auto const& c : cases) {
+    if (MSDialogP db = fteDialog_getDBP()) mdlDialog_closeDialog(db);
+    gSettings.currentUser.ulPrivileges = c.privileges;
+    runs = 0;
+    cmd_0x03120300(u"");
+    EXPECT_EQ(runs, 1) << c.privileges;
+    EXPECT_EQ(managed, c.manageMode) << c.privileges;
+    EXPECT_NE(fteDialog_getDBP(), nullptr);
+  }
+}
+
 TEST_F(OpenEditor, ViewPrivilegeOpensReadOnly) {
   gSettings.currentUser.ulPrivileges = USERPRIV_ViewFeatureTables;
   cmd_0x03120300(u"");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
@@ -20,6 +21,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Manager/ftmDialog.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
@@ -54,9 +56,6 @@ namespace {
 using qv::kError;
 namespace T = ftmText;
 constexpr int kPromptId = -1304;
-
-// The list-box editor's rows check the log-in and the privilege with the server's loop.
-[[maybe_unused]] const bool kLoginCheckHandedOver = (fte_setLoginCheck(&server_requireLogin), true);
 
 bool has(uint32_t bit) { return (gSettings.currentUser.ulPrivileges & bit) != 0; }
 std::u16string locked() { return rt::fromLocale(gSettings.currentUser.cLockedFeatureTablesA); }
@@ -574,7 +573,10 @@ namespace {
 FtmFileRunner gFileRunner = nullptr;  // the frame's command_runFileFromConfig, handed over at load
 }  // namespace
 
-QV_EXPORT void ftm_setFileRunner(FtmFileRunner runner) { gFileRunner = runner; }
+QV_EXPORT void ftm_setFileRunner(FtmFileRunner runner) {
+  handOver_record(__func__);
+  gFileRunner = runner;
+}
 
 QV_EXPORT void cmd_0x03120c00(WCharCP) {
   rt::guarded([&] {
@@ -604,11 +606,18 @@ static std::vector<std::u16string> htmlTables(bool selectedOnly) {
   return all;
 }
 
+// The export options (dialog 114, the switches of the delimited exports the page is made of),
+// modal: true when closed with OK.
+static bool exportOptionsConfirmed() {
+  int action = 0;
+  return mdlDialog_openModal(&action, nullptr, FILEHOOKS_ExportOptionsDialogId) == 0 && action == ACTIONBUTTON_OK_CODE;
+}
+
 // One page of the tables, asking for the file and opening it afterwards.
 static void exportHtmlOnePage(bool selectedOnly) {
   rt::guarded([&] {
     const std::vector<std::u16string> names = htmlTables(selectedOnly);
-    if (names.empty()) return;
+    if (names.empty() || !exportOptionsConfirmed()) return;
     bool merge = false;
     if (fte_askMergeCss(&merge) != ACTIONBUTTON_OK) return;
     std::u16string joined;
@@ -622,7 +631,7 @@ static void exportHtmlOnePage(bool selectedOnly) {
 static void exportHtmlPagePerTable(bool selectedOnly) {
   rt::guarded([&] {
     const std::vector<std::u16string> names = htmlTables(selectedOnly);
-    if (names.empty()) return;
+    if (names.empty() || !exportOptionsConfirmed()) return;
     WString start;
     mdlSystem_getCfgVar(&start, T::kHtmlOutDirVariable);
     WChar folder[MAXFILELENGTH] = {0};

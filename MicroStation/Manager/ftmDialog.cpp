@@ -19,6 +19,7 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Manager/ftmLinks.h"
 #include "errorMsg/errorMsg.h"
 #include "MicroStation/Manager/ftmDialog.h"
 #include "MicroStation/Manager/ftmManager.h"
@@ -566,6 +567,9 @@ int runManagerDialog(int* answer) {
 void refreshAfterBranding(bool rebuild) {
   if (MSDialogP db = ftmDialog_find()) ftmDialog_updateDialog(db, rebuild);
 }
-[[maybe_unused]] const bool kHandedOver = (ftmDialog_setRunner(runManagerDialog), ftm_setDialogRefresh(refreshAfterBranding),
-                                           ftmIO_setVersionAsker(askVersion), true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (ftmLinks.h).
+FtmDialogRunner ftmDialog_modalRunner() { return &runManagerDialog; }
+FtmDialogRefresh ftmDialog_brandingRefresh() { return &refreshAfterBranding; }
+FtmIOVersionAsker ftmDialog_versionAsker() { return &askVersion; }

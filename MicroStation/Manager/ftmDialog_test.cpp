@@ -277,14 +277,20 @@ TEST_F(FtmDialog, ImportedDictionariesTakeTheNextFreeNameAndExportsWriteEveryTab
   EXPECT_EQ(ftm_getNumTableRows(u"Kerbs1"), 2);
 }
 
-TEST_F(FtmDialog, EveryTableToItsOwnPageAsksTheMergeQuestionOnce) {
+TEST_F(FtmDialog, EveryTableToItsOwnPageAsksTheExportOptionsAndTheMergeQuestionOnce) {
   mdlSystem_defineCfgVar(u"_QUORVEX_HTMLEXPORT_EXEFILE", rt::fromUtf8(DICTASHEET_PROGRAM).c_str(),
                          ConfigurationVariableLevel::User);
   const std::u16string pages = dir.win("Pages");
   std::filesystem::create_directories(dir / "Pages");
+  qvtest::DialogResources options(QV_PLUGIN_RESOURCES);  // the export options, dialog 114
+  ASSERT_TRUE(options.ok());
   manage([&](MSDialogP) {
+    // Cancel in the export options ends the command before the folder and the question.
+    queue("dialog 114\ncancel\n");
+    cmd_0x03121600(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Pages/Roads.html"));
     dlgHost_pushFileAnswer(pages.c_str());
-    queue("dialog 59001\nset rBtn 59401 1\ntoggle tBtn 59600\npress pBtn 60000\n");  // merge, do not ask again
+    queue("dialog 114\nok\ndialog 59001\nset rBtn 59401 1\ntoggle tBtn 59600\npress pBtn 60000\n");  // merge, do not ask again
     cmd_0x03121600(nullptr);
     EXPECT_EQ(gSettings.dialog.exportDialog.iHTMLMergeCSS, 2);
     EXPECT_EQ(gSettings.tools.Prompts.Disabled.HTMLMergeCSS, 1);
@@ -292,6 +298,7 @@ TEST_F(FtmDialog, EveryTableToItsOwnPageAsksTheMergeQuestionOnce) {
       EXPECT_TRUE(std::filesystem::exists(dir / (std::string("Pages/") + t + ".html"))) << t;
     // The stored answer serves the next export without the question.
     dlgHost_pushFileAnswer(pages.c_str());
+    queue("dialog 114\nok\n");
     cmd_0x03121600(nullptr);
   });
   mdlSystem_deleteCfgVar(u"_QUORVEX_HTMLEXPORT_EXEFILE");

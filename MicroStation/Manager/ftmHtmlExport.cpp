@@ -18,6 +18,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
 #include "errorMsg/errorMsg.h"
@@ -54,13 +55,6 @@ std::u16string withSeparator(std::u16string s) {
   return s;
 }
 
-std::string csvField(std::string const& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string out = "\"";
-  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
-
 // A text of a control-file line other than the name: no ",".
 std::string plain(std::string s) {
   for (char& c : s)
@@ -68,33 +62,16 @@ std::string plain(std::string s) {
   return s;
 }
 
-void writeFeatures(std::string& out, QVLIB_SYMBOLOGYFEATURE* first) {
-  for (QVLIB_SYMBOLOGYFEATURE* f = first; f; f = f->next) {
-    auto const& o = f->options;
-    if (o.featureType != FEATURE_TYPE_Separator) {
-      const std::string values[] = {utf8(o.name),          std::to_string(o.featureType), utf8(o.levelRange),
-                                    utf8(o.colourRange),   utf8(o.weightRange),           utf8(o.styleRange),
-                                    utf8(o.textStyleRange), utf8(o.dimStyleRange),        utf8(o.fontRange),
-                                    utf8(o.keyinScript)};
-      std::string line;
-      for (size_t i = 0; i < std::size(values); ++i) line += (i ? "," : "") + csvField(values[i]);
-      out += line + "\r\n";
-    }
-    writeFeatures(out, f->firstChild);
-  }
-}
-
-// The delimited export of one table's features (a header line, then one line per feature).
+// The delimited export of one table's features through the delimited-text exporter: a title
+// line, then one line per feature, with the export options of the settings record (dialog 114)
+// less the table's own line and the opening of the file.
 int writeExport(std::u16string const& path, QVLIB_SYMBOLOGYFEATURE* root) {
   if (!root) return kError;
-  std::string text;
-  for (size_t i = 0; i < std::size(T::kHtmlColumns); ++i) text += (i ? "," : "") + std::string(T::kHtmlColumns[i]);
-  text += "\r\n";
-  writeFeatures(text, root->firstChild);
-  rt_FILE* f = rt_wfopen(path.c_str(), u"wb");
-  if (!f) return kError;
-  const bool ok = rt_fwrite(text.data(), 1, text.size(), f) == text.size();
-  return rt_fclose(f) == 0 && ok ? 0 : kError;
+  auto const& e = gSettings.dialog.exportDialog;
+  const uint8_t switches[FILECSV_SW_Count] = {e.iFullNames,     0,              e.iGroups,       e.iRanges, e.iByLevelValues,
+                                              e.iHiddenInDraft, e.iHiddenInAll, e.iExcelFormat, 0};
+  return fileCSV_exportFile(path.c_str(), root, false, ",", "\"", T::kHtmlFields, nullptr,
+                            static_cast<int>(std::size(T::kHtmlFields)), true, switches);
 }
 
 std::string format(const char* fmt, ...) {
@@ -201,6 +178,3 @@ extern "C" QV_EXPORT int ftm_exportHTMLReport(WCharCP tableNames, bool askFile, 
     return status;
   });
 }
-
-// The editor's HTML pages command writes through this page writer.
-[[maybe_unused]] const bool kHtmlWriterHandedOver = (fte_setHtmlReportWriter(&ftm_exportHTMLReport), true);

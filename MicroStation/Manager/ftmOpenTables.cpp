@@ -16,6 +16,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/ftm.h"
@@ -107,6 +108,7 @@ QV_EXPORT bool ftmDialog_isManageMode(void) { return gState.manageMode; }
 QV_EXPORT WCharCP ftmDialog_getTitle(void) { return gState.title.c_str(); }
 QV_EXPORT bool ftm_isZurezuMode(void) { return gState.zurezuMode; }
 QV_EXPORT FtmDialogRunner ftmDialog_setRunner(FtmDialogRunner runner) {
+  handOver_record(__func__);
   FtmDialogRunner old = gRunner;
   gRunner = runner;
   return old;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmIO.h"
@@ -19,6 +20,7 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/Manager/ftmLinks.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
 #include "MicroStation/Server/disciplines.h"
@@ -90,7 +92,10 @@ int writeImportHistory(FeatureTableEntry const& entry, WCharCP modifiedBy, WChar
 
 extern "C" {
 
-QV_EXPORT void ftm_setDialogRefresh(FtmDialogRefresh refresh) { gRefresh = refresh; }
+QV_EXPORT void ftm_setDialogRefresh(FtmDialogRefresh refresh) {
+  handOver_record(__func__);
+  gRefresh = refresh;
+}
 
 QV_EXPORT int ftm_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP lockedTables, WCharCP databaseName,
                              WCharCP fileDsnDirs, WCharCP disciplineName, WCharCP disallowedTables) {
@@ -454,7 +459,6 @@ int suggestExportAll(void) {
 
 const ToolsSuggestStore kSuggestStore = {&suggestLoadTable, &suggestDeleteTable, &suggestFindTable, &suggestExportAll,
                                          &ftm_exportSuggestionsTable};
-[[maybe_unused]] const bool kSuggestStoreHandedOver = (toolsSuggest_setStore(&kSuggestStore), true);
 
 }  // namespace
 
@@ -480,6 +484,8 @@ int brandingTables(WCharCP tables, WCharP* names, WCharP* versions, WCharP* modi
   });
 }
 
-[[maybe_unused]] const bool kBrandingTablesHandedOver = (toolsBranding_setTables(&brandingTables), true);
-
 }  // namespace
+
+// What this file hands over when the plug-in loads (ftmLinks.h).
+ToolsSuggestStore const* ftmOperations_suggestStore() { return &kSuggestStore; }
+ToolsBrandingTables ftmOperations_brandingTables() { return &brandingTables; }

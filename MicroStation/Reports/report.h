@@ -2,9 +2,6 @@
 // and its lists (report_addFeatureToList), the list writer (report_logFeatureFunc with its
 // context, the entry count and reset flag in gSettings.dialog.report), the maximum-loggable
 // check and the design-file row (report_logDesignFile with its per-file record).
-//
-// The report writers are not built yet: weak least forms (MicroStation/Main/mainLeastForms.cpp)
-// append entries without grouping and write no rows; the reports area replaces them.
 #pragma once
 
 #include <cstdint>
@@ -118,6 +115,9 @@ typedef struct ReportJobTables {
   char shown[64];     // the table list as the last question showed it
 } ReportJobTables;
 ReportJobTables* reportJob_getTables(void);
+// True while the report key-ins open design files one after another (the levels of the selected
+// rows; more than two chosen design files, or any with the branding override on): the frame's
+// new-design-file handling then loads no branded feature tables.
 bool report_isOpeningDesignFiles(void);
 
 // Recomputes the icons of the report viewer (dialog 36) when it is open.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
@@ -40,6 +41,7 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_number.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvCell/qvCell.h"
 #include "qvElm/qvElm.h"
@@ -203,7 +205,7 @@ const SymbologyColumn kSymbologyColumns[] = {
      }},
     {u"Dim_Scale",
      [](QVLIB_SYMBOLOGYDIALOG& o, std::u16string const& v) {
-       o.symbology.dimScale = std::strtod(rt::toUtf8(v).c_str(), nullptr);
+       o.symbology.dimScale = rt::parseLeadingDouble(v);
        o.switches.dimScaleOn = 1;
      }},
     {u"Components",
@@ -485,7 +487,10 @@ void runAction(int action) {
 
 extern "C" {
 
-QV_EXPORT void viewRep_setFindService(ViewRepFindService find) { gFind = find; }
+QV_EXPORT void viewRep_setFindService(ViewRepFindService find) {
+  handOver_record(__func__);
+  gFind = find;
+}
 
 QV_EXPORT ViewRepStats const* viewRep_lastStats(void) { return &gStats; }
 

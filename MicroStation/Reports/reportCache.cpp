@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/reportXml.h"
 #include "host/dgn/mdlBitMask.h"
@@ -46,7 +47,10 @@ void freeRowSets() {
 
 extern "C" {
 
-QV_EXPORT void reportCache_setPathBuilder(ReportCachePathFn builder) { gPathBuilder = builder; }
+QV_EXPORT void reportCache_setPathBuilder(ReportCachePathFn builder) {
+  handOver_record(__func__);
+  gPathBuilder = builder;
+}
 
 QV_EXPORT BitMaskP reportCache_getRowSet(int list, int which) {
   if (list < 0 || list > 2 || which < 0 || which > 2) return nullptr;

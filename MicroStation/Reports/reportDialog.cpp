@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
@@ -339,9 +340,15 @@ QV_EXPORT ListModelP reportDialog_buildDisciplineRows(ListModelP disciplines) {
   return model;
 }
 
-QV_EXPORT void reportDialog_setSubstitutionSummary(ReportSummaryFunc summary) { gSubstitutionSummary = summary; }
+QV_EXPORT void reportDialog_setSubstitutionSummary(ReportSummaryFunc summary) {
+  handOver_record(__func__);
+  gSubstitutionSummary = summary;
+}
 
-QV_EXPORT void reportDialog_setSymbologyEditor(ReportSymbologyEditor editor) { gSymbologyEditor = editor; }
+QV_EXPORT void reportDialog_setSymbologyEditor(ReportSymbologyEditor editor) {
+  handOver_record(__func__);
+  gSymbologyEditor = editor;
+}
 
 QV_EXPORT int reportDialog_setSymbology(QVLIB_SYMBOLOGYDIALOG* options) {
   if (!options || !gSymbologyEditor) return kError;

@@ -11,10 +11,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportTesting.h"
@@ -22,6 +24,7 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/events/HostEvents.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -403,6 +406,42 @@ TEST_F(ReportDialog, ChosenDesignFilesBecomeTheList) {
   EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
 }
 
+// Whether the report key-ins were opening design files when the host announced each new one.
+std::vector<bool> gOpeningAtNewFile;
+void noteNewDesignFile(WCharCP, int) { gOpeningAtNewFile.push_back(report_isOpeningDesignFiles()); }
+
+// Chosen design files are opened without loading their branded tables when the branding
+// override is on for the configuration and the report (or more than two files are chosen; the
+// host's file-list editor answers one); otherwise each is opened as any other.
+TEST_F(ReportDialog, ChosenDesignFilesOpenWithoutBrandingUnderTheOverride) {
+  std::u16string a, home;
+  for (const char* name : {"chosen.dgn", "home.dgn"}) {
+    dgnTest::FileBuilder fb(rt::fromUtf8(name).c_str());
+    fb.Model();
+    const std::string path = env.dir / name;
+    ASSERT_EQ(fb.Write(path), 0);
+    (a.empty() ? a : home) = rt::fromUtf8(path);
+  }
+  Open();
+  mdlSystem_setFunction(SYSTEM_NEW_DESIGN_FILE, reinterpret_cast<SystemFunc>(&noteNewDesignFile));
+  gSettings.dialog.report.iAddAllModels = 1;  // the file's models are listed: it is opened
+  struct Case {
+    bool configured, report, opening;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  for (const Case& c : cases) {
+    gSettings.config.bBrandingOverride = c.configured;
+    gSettings.dialog.report.biBrandingOverride = c.report;
+    ASSERT_EQ(qvDgnFile_openDesignAndModel(home.c_str(), nullptr), 0);  // the chosen file is not the active one
+    gOpeningAtNewFile.clear();
+    dlgHost_pushFileAnswer(a.c_str());
+    cmd_quorvex_report_file_selectdgns(nullptr);
+    ASSERT_FALSE(gOpeningAtNewFile.empty()) << "the chosen file is opened to list its models";
+    for (bool opening : gOpeningAtNewFile) EXPECT_EQ(opening, c.opening) << c.configured << c.report;
+    EXPECT_FALSE(report_isOpeningDesignFiles()) << "lowered again";
+  }
+  mdlSystem_setFunction(SYSTEM_NEW_DESIGN_FILE, nullptr);
+}
+
 // The levels of each selected row are chosen in the row's own file; a cancelled choice stops,
 // and the active file comes back.
 struct LevelScript {
@@ -410,10 +449,12 @@ struct LevelScript {
   explicit LevelScript(std::vector<std::u16string> a) : answers(std::move(a)) {}
   std::vector<std::u16string> answers;  // empty: Cancel
   std::vector<std::u16string> started, files;
+  std::vector<bool> opening;  // report_isOpeningDesignFiles while asked
   size_t next = 0;
 } gLevels;
 int scriptedLevels(WCharP* levels, DgnModelRefP model) {
   gLevels.started.push_back(*levels ? *levels : u"");
+  gLevels.opening.push_back(report_isOpeningDesignFiles());
   WChar name[1024] = u"";
   mdlDgnFile_getFileName(mdlModelRef_getDgnFile(model), name, 1024);
   gLevels.files.push_back(name);
@@ -466,6 +507,9 @@ TEST_F(ReportDialog, SetLevelsAsksPerSelectedRowInItsFileAndCancelStops) {
   WChar active[1024] = u"";
   mdlDgnFile_getFileName(mdlModelRef_getDgnFile(mdlModelRef_getActive()), active, 1024);
   EXPECT_NE(rt::toUtf8(active).find("three.dgn"), std::string::npos) << "the active file comes back";
+  // The rows' files are opened without their branded tables, and the flag is down afterwards.
+  EXPECT_EQ(gLevels.opening, std::vector<bool>(2, true));
+  EXPECT_FALSE(report_isOpeningDesignFiles());
 
   // The active model replaces the list only while the list follows the active file.
   gSettings.dialog.report.biLockActiveFile = 0;

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_number.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
 #include "qvDialog/qvDialogMsgBox.h"
@@ -39,20 +41,59 @@ namespace fs = std::filesystem;
 constexpr uint64_t kStartProgramCommand = 0x0307000000000000ull;  // the plug-in's start-program command
 using reportExport::Table;
 
+// A plain decimal number, as a database writes one: the whole text, no blanks, finite.
 bool isNumber(const std::string& v) {
-  if (v.empty()) return false;
-  char* end = nullptr;
-  std::strtod(v.c_str(), &end);
-  return end && *end == 0;
+  double d = 0;
+  return !v.empty() && v.front() != ' ' && v.back() != ' ' && rt::parseDouble(v, d) && std::isfinite(d);
+}
+
+// ODBC SQL types whose values are numbers.
+bool isNumericType(int16_t type) {
+  switch (type) {
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case -5: case -6: return true;
+    default: return false;
+  }
 }
 
 bool needsQuotes(const std::string& v) { return v.find_first_of(",\"\r\n") != std::string::npos; }
 
-std::string quote(const std::string& v) {
+// A value a spreadsheet would take as a formula (= + - @, a tab or carriage return first) is
+// written with an apostrophe in front, unless it is a plain number.
+bool readsAsFormula(const std::string& v) {
+  return !v.empty() && std::string_view("=+-@\t\r").find(v.front()) != std::string_view::npos && !isNumber(v);
+}
+
+std::string quote(std::string v) {
+  if (readsAsFormula(v)) v.insert(0, 1, '\'');
   if (!needsQuotes(v)) return v;
   std::string out = "\"";
   for (char c : v) out += c == '"' ? std::string("\"\"") : std::string(1, c);
   return out + "\"";
+}
+
+// A value on one line of the text file: control characters (a line break, NUL, ...) are shown
+// as their control pictures (U+2400 + code, U+2421 for DEL), so no row is split or hides bytes.
+std::string oneLine(const std::string& v) {
+  std::string out;
+  for (const char c : v) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) {
+      out += c;
+      continue;
+    }
+    const unsigned picture = b == 0x7F ? 0x2421 : 0x2400 + b;
+    out += char(0xE0 | (picture >> 12));
+    out += char(0x80 | ((picture >> 6) & 0x3F));
+    out += char(0x80 | (picture & 0x3F));
+  }
+  return out;
+}
+
+// Characters, not bytes, make a text column's width.
+size_t widthOf(const std::string& v) {
+  size_t n = 0;
+  for (const char c : v) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
 }
 
 // Reads the rows of a table's XML report document. 0; 32768 when the file is missing.
@@ -152,25 +193,27 @@ QV_EXPORT std::string csvText(const Table& table, bool columnNames) {
 QV_EXPORT std::string fixedWidthText(const Table& table, bool columnNames) {
   const size_t n = table.columns.size();
   std::vector<size_t> widths(n, 8);
-  auto length = [](const std::string& v) { return v.size() + (v.find(',') != std::string::npos ? 2 : 0); };
-  for (size_t i = 0; i < n; ++i) widths[i] = std::max(widths[i], rt::toUtf8(table.columns[i]).size());
+  auto length = [](const std::string& v) { return widthOf(v) + (v.find(',') != std::string::npos ? 2 : 0); };
+  auto cell = [](const std::u16string& v) { return oneLine(rt::toUtf8(v)); };
+  for (size_t i = 0; i < n; ++i) widths[i] = std::max(widths[i], widthOf(cell(table.columns[i])));
   for (const auto& row : table.rows)
-    for (size_t i = 0; i < row.size() && i < n; ++i) widths[i] = std::max(widths[i], length(rt::toUtf8(row[i])));
+    for (size_t i = 0; i < row.size() && i < n; ++i) widths[i] = std::max(widths[i], length(cell(row[i])));
   std::string out;
   auto field = [&](const std::string& v, size_t width, bool right) {
-    const std::string pad(width > v.size() ? width - v.size() : 0, ' ');
+    const size_t used = widthOf(v);
+    const std::string pad(width > used ? width - used : 0, ' ');
     out += right ? pad + v : v + pad;
     out += "    ";
   };
   if (columnNames) {
     size_t total = 0;
-    for (size_t i = 0; i < n; ++i) field(rt::toUtf8(table.columns[i]), widths[i], false), total += widths[i] + 4;
+    for (size_t i = 0; i < n; ++i) field(cell(table.columns[i]), widths[i], false), total += widths[i] + 4;
     out += "\n" + std::string(total, '-') + "\n";
   }
   for (const auto& row : table.rows) {
     if (row.empty()) continue;
     for (size_t i = 0; i < n; ++i) {
-      const std::string v = i < row.size() ? rt::toUtf8(row[i]) : std::string();
+      const std::string v = i < row.size() ? cell(row[i]) : std::string();
       field(v, widths[i], i >= row.size() || isNumber(v));
     }
     out += "\n";
@@ -215,8 +258,10 @@ QV_EXPORT int writeWorkbook(const std::u16string& path, const std::vector<std::p
     for (size_t r = 0; r < table.rows.size(); ++r)
       for (size_t c = 0; c < table.rows[r].size(); ++c) {
         const std::string v = rt::toUtf8(table.rows[r][c]);
-        if (isNumber(v))
-          worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), std::strtod(v.c_str(), nullptr), nullptr);
+        // A cell is a number only in a numeric column: a name such as "0x1F" or "INF" stays text.
+        double number = 0;
+        if (c < table.types.size() && isNumericType(table.types[c]) && isNumber(v) && rt::parseDouble(v, number))
+          worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), number, nullptr);
         else
           worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.c_str(), nullptr);
       }
@@ -238,7 +283,10 @@ QV_EXPORT int readQuery(Table& table, const std::u16string& query) {
   MS_sqlda row{};
   while (qvDB_fetchRowByID(&row, cursor) == 0) {
     if (table.columns.empty())
-      for (int i = 0; i < row.numColumns; ++i) table.columns.push_back(row.name[i] ? row.name[i] : u"");
+      for (int i = 0; i < row.numColumns; ++i) {
+        table.columns.push_back(row.name[i] ? row.name[i] : u"");
+        table.types.push_back(row.type ? row.type[i] : 0);
+      }
     std::vector<std::u16string> values;
     for (int i = 0; i < row.numColumns; ++i) values.push_back(row.value[i] ? row.value[i] : u"");
     table.rows.push_back(std::move(values));
@@ -303,7 +351,13 @@ QV_EXPORT int reportFile_exportReportTable(WCharCP tableName, WCharCP fileBaseNa
   const int type = gSettings.dialog.report.iType;
   if (type == 0) {
     if (!qvDB_findTable(tableName)) return qv::kError;
-    query = rt::fromUtf8(queryTemplate && *queryTemplate ? queryTemplate : T::kDefaultSQL);
+    const char* templ = queryTemplate && *queryTemplate ? queryTemplate : T::kDefaultSQL;
+    // Only one read-only query is run, whatever the settings or a job file hold.
+    if (!reportText::isReadOnlyQuery(templ)) {
+      errorMsg_logInfoV(T::kExportQueryRefused, rt::fromUtf8(templ).c_str());
+      return qv::kError;
+    }
+    query = rt::fromUtf8(templ);
     for (size_t at; (at = query.find(u"<TABLE>")) != std::u16string::npos;) query.replace(at, 7, tableName);
     if (maxQueryLength > 0 && int(query.size()) > maxQueryLength) query.resize(size_t(maxQueryLength));
   } else if (type != 1) {

@@ -5,9 +5,13 @@
 // Rows come from the report database (the table's query template with "<TABLE>" replaced) or,
 // with the native store, from the table's XML report document. CSV values are quoted by RFC 4180
 // (a value holding a comma, a double quote or a line break is enclosed in double quotes, inner
-// quotes doubled); the text file is laid out from the same rows, never by re-splitting the CSV.
+// quotes doubled), and one a spreadsheet would take as a formula gets an apostrophe in front; the
+// text file is laid out from the same rows, never by re-splitting the CSV, with control
+// characters shown as their control pictures. A workbook cell is a number only in a column of a
+// numeric type that holds a plain number; everything else is text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,7 @@ namespace reportExport {
 struct Table {
   std::vector<std::u16string> columns;
   std::vector<std::vector<std::u16string>> rows;
+  std::vector<int16_t> types = {};  // the ODBC SQL type of each column, where the database gave one
 };
 
 // The CSV text of a table (header line only with columnNames; "\n" line ends).

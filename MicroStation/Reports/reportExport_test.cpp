@@ -13,6 +13,7 @@
 
 #include "MicroStation/Reports/reportTesting.h"
 #include "com/comLog.h"
+#include "MicroStation/Reports/reportText.h"
 #include "qvDB/qvDB.h"
 
 namespace {
@@ -71,6 +72,77 @@ TEST_F(ReportExport, CsvQuotesByTheRfcAndTheTextFileLinesUpTheRows) {
                               "print(len(r), len(r[0]), r[2][2], repr(r[3][2]))\" " + csv, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out, "4 3 with, comma 'say \"hi\"\\nnext'\n");
+}
+
+// A value a spreadsheet would run as a formula gets an apostrophe in the CSV (numbers stay as
+// they are); the text file keeps every row on one line and shows control characters.
+TEST_F(ReportExport, CsvValuesNeverRunAsFormulasAndTextRowsStayOnOneLine) {
+  const struct {
+    std::u16string value;
+    const char* csv;
+  } cases[] = {
+      {u"=1+2", "'=1+2"},          {u"+A1", "'+A1"},         {u"-2+3", "'-2+3"},
+      {u"@SUM(A1)", "'@SUM(A1)"},  {u"\tx", "'\tx"},          {u"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+      {u"-7", "-7"},               {u"+2.5", "+2.5"},         {u"a=b", "a=b"},
+  };
+  for (const auto& c : cases) {
+    const Table t{{u"V"}, {{c.value}}};
+    EXPECT_EQ(reportExport::csvText(t, false), std::string(c.csv) + "\n") << rt::toUtf8(c.value);
+  }
+  const Table text{{u"Name", u"Note"}, {{u"a\nb", std::u16string(u"x\0y", 3)}, {u"c\r", u"\x7f"}}};
+  const std::string laid = reportExport::fixedWidthText(text, false);
+  EXPECT_EQ(laid,
+            "a\xE2\x90\x8A" "b         x\xE2\x90\x80y         \n"
+            "c\xE2\x90\x8D          \xE2\x90\xA1           \n");
+  EXPECT_EQ(laid.find('\0'), std::string::npos);
+}
+
+// A workbook cell is a number only in a numeric column: names that read as numbers to strtod
+// stay text, and numbers in a numeric column are numbers.
+TEST_F(ReportExport, WorkbookCellsAreTypedByTheirColumn) {
+  Table t{{u"Design_File", u"Num_Errors"}, {}};
+  t.types = {12, 4};  // VARCHAR, INTEGER
+  for (const char16_t* name : {u"0x1F", u"INF", u"nan", u" 12", u"1e400", u"12"}) t.rows.push_back({name, u"3"});
+  const std::string book = env.dir / "typed.xlsx";
+  ASSERT_EQ(reportExport::writeWorkbook(rt::fromUtf8(book), {{"Design_Files", t}}), 0);
+  int status = 0;
+  const std::string out =
+      run("/usr/bin/python3 -c \"import openpyxl,sys; s=openpyxl.load_workbook(sys.argv[1])['Design_Files'];"
+          "print([(type(r[0]).__name__, r[0], type(r[1]).__name__) for r in s.iter_rows(min_row=2, values_only=True)])\" " +
+              book,
+          status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(out,
+            "[('str', '0x1F', 'int'), ('str', 'INF', 'int'), ('str', 'nan', 'int'), ('str', ' 12', 'int'), "
+            "('str', '1e400', 'int'), ('str', '12', 'int')]\n");
+}
+
+// Only one read-only query runs: SELECT first, one statement, nothing that writes or hides text.
+TEST(ReportQuery, OnlyASingleReadOnlySelectIsAQuery) {
+  const struct {
+    const char* sql;
+    bool query;
+  } cases[] = {
+      {"SELECT * FROM <TABLE>;", true},
+      {"  select Design_File, Num_Errors FROM <TABLE> ORDER BY Num_Errors;  ", true},
+      {"SELECT * FROM <TABLE> WHERE Design_File = 'a;b' AND \"x;y\" = [p;q]", true},
+      {"SELECT 'it''s' FROM <TABLE>", true},
+      {"DROP TABLE Reports_Table", false},
+      {"SELECT 1; DROP TABLE Reports_Table", false},
+      {"SELECT 1;;", false},
+      {"DELETE FROM <TABLE>", false},
+      {"WITH d AS (DELETE FROM x RETURNING *) SELECT * FROM d", false},
+      {"SELECT * INTO copy FROM <TABLE>", false},
+      {"SELECT 1 -- ; DROP", false},
+      {"SELECT 1 /* ; */", false},
+      {"SELECT E'\\''; DROP TABLE x; --'", false},
+      {"SELECT $a$ ' $a$; DROP TABLE x; --'", false},
+      {"SELECT 'open", false},
+      {"SELECT '\\'; DROP TABLE x; -- '", false},
+      {"SELECT * FROM <TABLE> WHERE Design_File LIKE 'C:\\roads\\%'", true},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(reportText::isReadOnlyQuery(c.sql), c.query) << c.sql;
 }
 
 TEST_F(ReportExport, ConnectionTextOfTheWorkbook) {
@@ -163,6 +235,13 @@ TEST_P(ReportExportDb, DatabaseTablesToFilesAndWorkbook) {
   r.file.iOutputText = r.file.iOutputXML = 0;
   r.file.iOutputColumnNames = 1;
   std::strcpy(r.sqlQuery.cDesignA, "SELECT * FROM <TABLE> ORDER BY Num_Errors;");
+  // A query that writes is refused with its text in the log and never reaches the database.
+  Exec(u"CREATE TABLE Kept_Table (Report_Name VARCHAR(64))");
+  std::strcpy(r.sqlQuery.cErrorSummaryA, "DROP TABLE Kept_Table");
+  EXPECT_NE(reportFile_exportReports(nullptr), 0) << "a refused query writes no file";
+  EXPECT_TRUE(qvDB_findTable(u"Kept_Table"));
+  EXPECT_FALSE(std::filesystem::exists(out + "/Report_Sum_Site.csv"));
+  std::strcpy(r.sqlQuery.cErrorSummaryA, "");
   ASSERT_EQ(reportFile_exportReports(nullptr), 0);
   // Column names come as the database keeps them (PostgreSQL folds them to lower case).
   auto lowered = [](std::string text) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Common/batchOutcome.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportDialog.h"
@@ -519,6 +520,13 @@ void applyUser(bool named) {
   }
 }
 
+// A query key holds one read-only query (the viewer shows it, the exports run it); anything else
+// is refused, naming the key, and the key keeps its default query.
+void readQueryKey(const QueryKey& q, const std::string& value, int line, ReadState& st) {
+  if (reportText::isReadOnlyQuery(value)) return reportText::copy(q.value, 512, value);
+  addError(st, format(T::kJobQueryNotReadOnly, {w(q.name), num(line)}));
+}
+
 // One "key = value" line. True when the line named a design file (file and levels set).
 void readJobLine(const std::string& line, int number, ReadState& st, bool& userNamed) {
   if (const std::string text = reportText::trim(line); text.empty() || text[0] == '#') return;
@@ -572,7 +580,7 @@ void readJobLine(const std::string& line, int number, ReadState& st, bool& userN
   for (const FlagKey& f : flagKeys())
     if (is(f.name)) return void(*f.member = flagOf(value));
   for (const QueryKey& q : queryKeys())
-    if (is(q.name)) return reportText::copy(q.value, 512, value);
+    if (is(q.name)) return readQueryKey(q, value, number, st);
   if (is("ScanType")) {
     const std::vector<std::string> members = reportText::split(value, ',');
     auto has = [&](const char* name) {
@@ -740,9 +748,15 @@ extern "C" {
 
 QV_EXPORT ReportJobTables* reportJob_getTables(void) { return &gTables; }
 
-QV_EXPORT void reportJob_setTableLoader(ReportJobTableLoader loader) { gTableLoader = loader; }
+QV_EXPORT void reportJob_setTableLoader(ReportJobTableLoader loader) {
+  handOver_record(__func__);
+  gTableLoader = loader;
+}
 QV_EXPORT ReportJobTableLoader reportJob_getTableLoader(void) { return gTableLoader; }
-QV_EXPORT void reportJob_setFolderReader(ReportJobFolderReader reader) { gFolderReader = reader; }
+QV_EXPORT void reportJob_setFolderReader(ReportJobFolderReader reader) {
+  handOver_record(__func__);
+  gFolderReader = reader;
+}
 
 QV_EXPORT bool reportJob_setBoolKey(const char* key, const char* value) {
   if (!key || !value) return false;

@@ -15,6 +15,7 @@
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "qvStatus/qvStatus.h"
+#include "platform/rt_number.h"
 
 namespace {
 
@@ -85,13 +86,15 @@ TEST_F(ReportJob, EveryKeyChangedInTheFileIsReadAndWrittenBack) {
       const std::string key = line.substr(0, line.find(' ')), value = line.substr(eq + 3);
       const std::string head = key + std::string(52 - key.size(), ' ') + " = ";
       if (key == "UserName" || key == "JobName" || key == "ScanType") {
+      } else if (key.rfind("SQL", 0) == 0) {
+        line = head + "SELECT x" + key + " FROM <TABLE>;";  // a query key holds a query
       } else if (isInt(value)) {
         const int v = std::stoi(value);
         line = head + std::to_string(v == 0 ? 1 : v == 1 ? 0 : v + 3);
         ++numbers;
       } else if (isReal(value)) {
         char b[64];
-        std::snprintf(b, sizeof b, "%.5lf", std::stod(value) + 2.5);
+        std::snprintf(b, sizeof b, "%.5lf", rt::parseLeadingDouble(value) + 2.5);
         line = head + b;
       } else {
         line = head + "x" + key;
@@ -244,6 +247,30 @@ TEST_F(ReportJob, KeysAJobLeavesOutTakeTheirDefaultsNotTheLastJobsValues) {
   EXPECT_EQ(r.design.iNumCustomCmds, 0);
   EXPECT_EQ(scan.iLinear, 1) << "the scan types' defaults";
   EXPECT_TRUE(reportJob_applyGlobalScale());
+}
+
+// The query keys are the queries the viewer shows and the exports run: anything but one read-only
+// query is refused, naming the key and its line, and the key keeps its default; a batch run
+// refuses the job.
+TEST_F(ReportJob, QueryKeysHoldOnlyASingleReadOnlyQuery) {
+  auto& q = gSettings.dialog.report.sqlQuery;
+  std::strcpy(q.cAllErrorsA, "SELECT * FROM <TABLE>;");
+  std::strcpy(q.cDesignA, "SELECT * FROM <TABLE>;");
+  writeAll(path("q.repjob"),
+           "SQLAllErrors = DROP TABLE Reports_Table\n"
+           "SQLDesignFiles = SELECT Design_File FROM <TABLE> ORDER BY Design_File;\n"
+           "SQLWatermarks = SELECT 1; DELETE FROM Reports_Table\n");
+  ASSERT_EQ(read(path("q.repjob")), 0x8000);
+  EXPECT_STREQ(q.cAllErrorsA, "") << "the default query";
+  EXPECT_STREQ(q.cDesignA, "SELECT Design_File FROM <TABLE> ORDER BY Design_File;");
+  const std::string shown = shownTexts();
+  EXPECT_NE(shown.find("ERROR: The following errors were found in the report job file:\n\n"
+                       "The query of key 'SQLAllErrors' at line 1 is not a single read-only SELECT statement and "
+                       "is not used.\n"
+                       "The query of key 'SQLWatermarks' at line 3 is not a single read-only SELECT statement and "
+                       "is not used."),
+            std::string::npos)
+      << shown;
 }
 
 TEST_F(ReportJob, MissingFilesAndPathsThatDoNotExistChangeNothing) {

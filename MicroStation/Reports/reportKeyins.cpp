@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MicroStation/Common/batchOutcome.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Reports/report.h"
@@ -173,7 +174,10 @@ bool ownerFromInfoTable(std::u16string const& infoTable, std::u16string* owner) 
 
 extern "C" {
 
-QV_EXPORT void reportKeyins_setLink(ReportKeyinLink const* link) { gLink = link ? *link : ReportKeyinLink{}; }
+QV_EXPORT void reportKeyins_setLink(ReportKeyinLink const* link) {
+  handOver_record(__func__);
+  gLink = link ? *link : ReportKeyinLink{};
+}
 
 QV_EXPORT ReportKeyinLink const* reportKeyins_link(void) { return &gLink; }
 
@@ -196,7 +200,10 @@ QV_EXPORT ReportPromptMark const* reportKeyins_promptMarks(void) {
   return marks;
 }
 
-QV_EXPORT void reportKeyins_setGenerator(ReportGenerateFunc generate) { gGenerate = generate; }
+QV_EXPORT void reportKeyins_setGenerator(ReportGenerateFunc generate) {
+  handOver_record(__func__);
+  gGenerate = generate;
+}
 
 QV_EXPORT int report_generate(bool silent) {
   if (gGenerate) return gGenerate(silent);

@@ -1,6 +1,8 @@
 // reportKeyinsList: the report key-ins that build the design-file list from the user's choices
 // (levels of the selected rows, chosen design files, the active model) and open the report's
-// other dialogs, and the least form of watermark verification (see reportKeyins.h).
+// other dialogs, and watermark verification (see reportKeyins.h); and whether
+// those key-ins are opening design files one after another (report_isOpeningDesignFiles), which
+// keeps the frame's new-design-file handling from loading each file's branded tables.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -13,6 +15,7 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
+#include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "errorMsg/errorMsg.h"
@@ -74,6 +77,23 @@ class ListWork {
  private:
   bool keep_, blocked_ = false;
   std::u16string file_, model_;
+};
+
+// Set while the key-ins open design files in turn (report_isOpeningDesignFiles).
+bool gOpeningDesignFiles = false;
+
+// The flag raised for the life of the scope when asked; the state before is restored at its end.
+class OpeningDesignFiles {
+ public:
+  explicit OpeningDesignFiles(bool raise) : before_(gOpeningDesignFiles) {
+    if (raise) gOpeningDesignFiles = true;
+  }
+  ~OpeningDesignFiles() { gOpeningDesignFiles = before_; }
+  OpeningDesignFiles(OpeningDesignFiles const&) = delete;
+  OpeningDesignFiles& operator=(OpeningDesignFiles const&) = delete;
+
+ private:
+  bool before_;
 };
 
 std::u16string ignoredRefs() {
@@ -139,6 +159,9 @@ QV_EXPORT void cmd_quorvex_report_edit_setlevels(WCharCP) {
     }
     if (!link || !link->pickLevels) return 0;
     {
+      // The rows' files are opened only to pick their levels; the active file is opened again
+      // at the end while the flag still stands.
+      OpeningDesignFiles opening(true);
       ListWork work(true);
       for (int row : rows) {
         WCharCP name = reportFile_rowName(list, row);
@@ -188,6 +211,10 @@ QV_EXPORT void cmd_quorvex_report_file_selectdgns(WCharCP) {
       const std::u16string ignored = ignoredRefs();
       WCharP missing = nullptr;
       {
+        // Listing more than two files, or with the branding override on, loads no file's branded
+        // tables on the way.
+        OpeningDesignFiles opening(mdlStringList_size(chosen) > 2 ||
+                                   (gSettings.config.bBrandingOverride && report().biBrandingOverride));
         ListWork work(false);
         for (int i = 0; i < mdlStringList_size(chosen); ++i) {
           WCharCP path = nullptr;
@@ -223,5 +250,7 @@ QV_EXPORT void cmd_quorvex_report_edit_options(WCharCP) {
 }
 
 QV_EXPORT void cmd_quorvex_tools_verifywatermark(WCharCP) { watermarkRead_verifyWatermark(); }
+
+QV_EXPORT bool report_isOpeningDesignFiles(void) { return gOpeningDesignFiles; }
 
 }  // extern "C"

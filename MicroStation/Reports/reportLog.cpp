@@ -21,6 +21,7 @@
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Reports/reportJob.h"
+#include "MicroStation/Reports/reportLinks.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
@@ -37,6 +38,7 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_number.h"
 #include "qvDB/qvDBParams.h"
 #include "qvDB/qvDBWin.h"
 #include "qvData/dgnData.h"
@@ -157,6 +159,23 @@ struct Batching {
 Batching gBatching;
 
 // One row under construction.
+// A value as an XML document can hold it: a control character other than tab, line feed and
+// carriage return becomes its control picture (U+2400 + code), a lone surrogate and U+FFFE/U+FFFF
+// the replacement character, so the row keeps the value in a readable form instead of losing it.
+std::u16string xmlCellText(std::u16string value) {
+  for (size_t i = 0; i < value.size(); ++i) {
+    char16_t& c = value[i];
+    const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+      c = char16_t(0x2400 + c);
+    else if (c == 0xFFFE || c == 0xFFFF || low || (high && (i + 1 >= value.size() || value[i + 1] < 0xDC00 || value[i + 1] > 0xDFFF)))
+      c = 0xFFFD;
+    else if (high)
+      ++i;
+  }
+  return value;
+}
+
 class Row {
  public:
   Row(int kind, WCharCP reportName) : kind_(kind) {
@@ -186,7 +205,8 @@ class Row {
     for (const Value& v : values_) {
       XmlNodeRef cell = nullptr;
       if (mdlXMLDom_createElement(&cell, *dom, std::u16string(v.column).c_str()) != 0) continue;
-      if (!v.value.empty()) mdlXMLDomElement_setValue(cell, XMLVALUE_WideString, v.value.c_str());
+      if (!v.value.empty() && mdlXMLDomElement_setValue(cell, XMLVALUE_WideString, xmlCellText(v.value).c_str()) != 0)
+        errorMsg_logInfoV(reportTexts::kXmlValueRefused, std::u16string(v.column).c_str(), table_.c_str());
       mdlXMLDomElement_appendChild(row, cell);
       mdlXMLDomNode_free(cell);
     }
@@ -796,7 +816,6 @@ int reattachReportDatabase() {
   if (r.iType != 0 || !r.cDatabaseNameA[0]) return 0;
   return reportDb::attachReportDatabase(rt::fromUtf8(r.cDatabaseNameA).c_str(), true);
 }
-const bool gAttacherSet = (certify_setDatabaseAttacher(reattachReportDatabase), true);
 
 }  // namespace
 
@@ -900,7 +919,7 @@ QV_EXPORT void runCustomTest(reportLog::Row& row, const reportTables::Column& co
     if (command.type == 0 || command.type == 1)
       row.add(column.name.c_str(), reportLog::whole(std::strtoll(command.result, nullptr, 10)));
     else if (command.type == 2)
-      row.add(column.name.c_str(), reportLog::fixed(std::strtod(command.result, nullptr), 5));
+      row.add(column.name.c_str(), reportLog::fixed(rt::parseLeadingDouble(std::string_view(command.result)), 5));
     else
       row.add(column.name.c_str(), result);
   } else if (!message.empty() && command.type == 3) {
@@ -1087,3 +1106,6 @@ extern "C" QV_EXPORT int reportLog_takeFailedStatements(void) {
   reportLog::gFailedStatements = 0;
   return failed;
 }
+
+// What this file hands over when the plug-in loads (reportLinks.h).
+CertifyDatabaseAttacher reportLog_databaseAttacher() { return &reattachReportDatabase; }

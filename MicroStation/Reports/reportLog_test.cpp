@@ -166,6 +166,21 @@ TEST_F(ReportLogFiles, TextRowsSearchRowsAndTheExportLine) {
   EXPECT_EQ(outputFile_exportElmdscr(nullptr, u"", u"", 0, nullptr, out.c_str(), u"a", 0, nullptr, &record), kError);
 }
 
+// A value holding a control character, which an XML document cannot hold, keeps its place in the
+// row as the character's control picture instead of leaving an empty element.
+TEST_F(ReportLogFiles, ControlCharactersAreKeptAsTheirControlPictures) {
+  setAllSwitches(0);
+  gSettings.dialog.report.summary.error.iFullDescription = 1;
+  prepare(REPORT_KIND_ErrorSummary, report_createErrorSummaryTable, u"Report_Sum_1");
+  EXPECT_EQ(reportLog_unmatchedFeature(u"1", u"site\x01.dgn, Default", nullptr, nullptr, 0, 0, nullptr,
+                                       u"BAD\x1b[0m TEXT\x7f", nullptr, 3, nullptr, nullptr, REPORT_KIND_ErrorSummary),
+            0);
+  EXPECT_EQ(rowsOf(REPORT_KIND_ErrorSummary),
+            "<AllRows><Row><Design_File>site\xE2\x90\x81.dgn, Default</Design_File><Full_Description>BAD\xE2\x90\x9B"
+            "[0m TEXT\x7f</Full_Description><Num_Errors>3</Num_Errors></Row></AllRows></ECSchema>");
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+}
+
 TEST_F(ReportLogFiles, FeatureSummaryAndMatchListRows) {
   setAllSwitches(0);
   auto& f = gSettings.dialog.report.summary.feature;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/feature.h"
@@ -524,6 +525,7 @@ int missingReference(ReportFileRecord* record, DgnModelRefP model, const std::u1
 extern "C" {
 
 QV_EXPORT void report_setModelServices(const ReportModelServices* services) {
+  handOver_record(__func__);
   gServices = services ? *services : ReportModelServices{};
 }
 

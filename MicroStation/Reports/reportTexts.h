@@ -58,6 +58,7 @@ inline constexpr WChar kMacroCurrentModel[] = u"$$CURRENTMODEL$$";
 namespace reportTexts {
 
 // The rows of a report.
+inline constexpr WChar kXmlValueRefused[] = u"ERROR: The value of column '%s' could not be written to the XML report '%s'";
 inline constexpr WChar kRowAppendFailed[] = u"ERROR: Couldn't append to report table '%s' using SQL:\n'%s'";
 inline constexpr WChar kDesignAppendFailed[] =
     u"ERROR: Couldn't append to Design File report table '%s' using SQL statement:\n'%s'";
@@ -127,6 +128,8 @@ inline constexpr WChar kJobNotLocated[] = u"WARNING: Pre-defined Report job '%s'
 inline constexpr WChar kJobOpening[] = u"Opening report job: '%s'";
 inline constexpr WChar kJobIncompleteCustom[] = u"Incomplete custom command defined at position %d of line %d.";
 inline constexpr WChar kJobTooManyCustom[] = u"Exceeded maximum of %d custom commands at line %d.";
+inline constexpr WChar kJobQueryNotReadOnly[] =
+    u"The query of key '%s' at line %d is not a single read-only SELECT statement and is not used.";
 inline constexpr WChar kJobMissingDesign[] =
     u"WARNING: Couldn't locate design file: '%s' defined in Report Job file. This design file will be skipped.";
 inline constexpr WChar kJobErrorsFound[] = u"ERROR: The following errors were found in the report job file:";
@@ -205,6 +208,8 @@ inline constexpr WChar kReferencedBy[] = u"Referenced by file";
 
 // The exports.
 inline constexpr WChar kTempOverwrite[] = u"ERROR: Couldn't overwrite temporary file: '%s'\n";
+inline constexpr WChar kExportQueryRefused[] =
+    u"ERROR: The report query '%s' is not a single read-only SELECT statement and is not run.";
 inline constexpr WChar kExportQueryFailed[] = u"ERROR: Sql query failed creating output report file:\n\n '%s'";
 inline constexpr WChar kExportNoReportFile[] =
     u"WARNING: Couldn't find report file for export:\n '%s'\n\nThis report will be skipped.";

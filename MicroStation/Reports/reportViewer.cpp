@@ -34,6 +34,7 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_number.h"
 #include "qvDB/qvDB.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
@@ -249,7 +250,7 @@ QV_EXPORT int viewRep_fillRow(ListRowP row, MS_sqlda const* d, DgnModelRefP mode
       rt_swprintf(shown, 32, u"%d", static_cast<int>(std::strtol(rt::toUtf8(value).c_str(), nullptr, 10)));
       mdlListCell_setDisplayText(cell, shown);
     } else if (type == kNumeric && decimalNumber(text)) {
-      const double number = std::strtod(rt::toUtf8(value).c_str(), nullptr);
+      const double number = rt::parseLeadingDouble(text);
       ValueDescr v{};
       v.formatType = VALUEFORMAT_Double;
       v.value.doubleValue = number;

@@ -114,9 +114,6 @@ std::u16string disciplinesFolder() {
   return disciplines_getFolder() ? disciplines_getFolder() : u"";
 }
 
-// A report job that switches the standard re-reads its folders here.
-const bool gJobFolders = (reportJob_setFolderReader(&discipline_rereadConfigVariables), true);
-
 }  // namespace
 
 extern "C" {

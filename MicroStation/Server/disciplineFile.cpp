@@ -61,12 +61,6 @@ QV_EXPORT int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP ext
   });
 }
 
-// The mailbox files of the messages between users lie in the discipline folder
-// (MicroStation/Tools/toolsMessages.h).
-namespace {
-[[maybe_unused]] const bool kMailboxFilesHandedOver = (toolsMessages_setFilePath(&disciplineFile_buildFileName), true);
-}  // namespace
-
 QV_EXPORT bool disciplineFile_dirExists(WCharCP disciplineName) {
   if (!disciplineName || !*disciplineName) return false;
   return rt::guarded<bool>(false, [&] {

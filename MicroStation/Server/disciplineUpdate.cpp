@@ -20,6 +20,7 @@
 #include "host/system/SystemServices.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 
@@ -152,6 +153,7 @@ struct DisciplineUpdateRun {
   int position = 0;
   std::vector<std::u16string> installed, errors;
   CompletionBarP bar = nullptr;
+  bool cancelled = false;  // the user confirmed the bar's Cancel
 };
 
 DisciplineUpdateRun& run() {
@@ -167,6 +169,12 @@ std::u16string safeFilePart(std::u16string_view text) {
     out += plain ? c : u'_';
   }
   return out;
+}
+
+std::u16string withNumber(WCharCP format, uint64_t number) {
+  WChar text[512] = {};
+  rt_swprintf(text, 512, format, rt::fromUtf8(std::to_string(number)).c_str());
+  return text;
 }
 
 bool entryIsSafe(std::string const& name) {
@@ -354,9 +362,10 @@ bool disciplineUpdate_isSafeName(std::u16string_view name) {
   return true;
 }
 
-bool disciplineUpdate_unzip(std::u16string const& archivePath, std::u16string const& folder) {
-  int error = 0;
-  zip_t* archive = zip_open(rt::osPath(archivePath).c_str(), ZIP_RDONLY, &error);
+bool disciplineUpdate_unzip(std::u16string const& archivePath, std::u16string const& folder, uint64_t maxBytes,
+                            std::u16string* error) {
+  int openError = 0;
+  zip_t* archive = zip_open(rt::osPath(archivePath).c_str(), ZIP_RDONLY, &openError);
   if (!archive) return false;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   bool ok = count > 0;
@@ -366,6 +375,7 @@ bool disciplineUpdate_unzip(std::u16string const& archivePath, std::u16string co
   }
   const fs::path target(rt::osPath(folder));
   std::error_code ec;
+  uint64_t written = 0;
   if (ok) fs::create_directories(target, ec);
   for (zip_int64_t i = 0; ok && i < count; ++i) {
     std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
@@ -383,14 +393,35 @@ bool disciplineUpdate_unzip(std::u16string const& archivePath, std::u16string co
     ok = file && out;
     char buffer[16384];
     for (zip_int64_t n; ok && (n = zip_fread(file, buffer, sizeof buffer)) != 0;) {
-      if (n < 0) ok = false;
-      else out.write(buffer, n);
+      if (n < 0) {
+        ok = false;
+      } else if (written + uint64_t(n) > maxBytes) {
+        // The bytes written count, not the sizes the archive claims.
+        ok = false;
+        if (error)
+          *error = withNumber(disciplineUpdateText::kUnpackTooLarge, maxBytes >> 20);
+      } else {
+        written += uint64_t(n);
+        out.write(buffer, n);
+      }
     }
     if (file) zip_fclose(file);
     ok = ok && static_cast<bool>(out.flush());
   }
   zip_close(archive);
   return ok;
+}
+
+// The bar's Cancel, once confirmed, cancels the run (polled between packages and during a
+// download, on the host thread).
+bool cancelConfirmed() {
+  DisciplineUpdateRun& r = run();
+  if (!r.cancelled && mdlSystem_extendedAbortRequested()) {
+    mdlSystem_extendedAbortEnable(1);
+    r.cancelled = qvDialogMsgBox_promptOKCancel(nullptr, u"", disciplineUpdateText::kCancelPrompt, nullptr, nullptr,
+                                                nullptr, kIconWarning) == kActionOk;
+  }
+  return r.cancelled;
 }
 
 void disciplineUpdate_startProcessing(std::vector<DisciplineListEntry> queue) {
@@ -403,16 +434,11 @@ void disciplineUpdate_startProcessing(std::vector<DisciplineListEntry> queue) {
   mdlSystem_extendedAbortEnable(1);
   // The host's progress processing: the step runs until it reports the end; the bar's Cancel,
   // once confirmed, cancels the run.
-  for (;;) {
-    if (mdlSystem_extendedAbortRequested()) {
-      mdlSystem_extendedAbortEnable(1);
-      if (qvDialogMsgBox_promptOKCancel(nullptr, u"", disciplineUpdateText::kCancelPrompt, nullptr, nullptr,
-                                        nullptr, kIconWarning) == kActionOk) {
-        disciplineUpdate_cancelProcessing();
-        return;
-      }
-    }
-    if (disciplineUpdate_processNextPackage()) break;
+  while (!cancelConfirmed() && !disciplineUpdate_processNextPackage()) {
+  }
+  if (r.cancelled) {
+    disciplineUpdate_cancelProcessing();
+    return;
   }
   disciplineUpdate_finishProcessing();
 }
@@ -424,6 +450,7 @@ bool disciplineUpdate_processNextPackage() {
   std::shared_ptr<DisciplineUpdateManager> manager = disciplineUpdate_manager();
   DisciplineUpdateManager m = manager ? *manager : DisciplineUpdateManager{};
   qvConfig_getBoolean(u"_QUORVEX_DISCIPLINES_ALLOW_HTTP", &m.allowHttp);
+  disciplineUpdate_readLimits(m);
   DisciplinePackage const& p = r.queue[static_cast<size_t>(r.position)].package;
   const std::u16string label = p.name + u" " + p.version + u" : ";
   const std::u16string message = disciplineUpdateText::kDownloading + p.url;
@@ -434,7 +461,8 @@ bool disciplineUpdate_processNextPackage() {
   } else {
     const std::u16string archive = work + safeFilePart(p.name) + u"-" + safeFilePart(p.version) + u".zip";
     std::u16string error;
-    if (!disciplineUpdate_download(m, p.url, archive, error)) {
+    if (!disciplineUpdate_download(m, p.url, archive, error, nullptr, &cancelConfirmed)) {
+      if (r.cancelled) return true;
       r.errors.push_back(label + error);
     } else {
       const fs::path target(rt::osPath(r.installRoot + p.name));
@@ -445,8 +473,8 @@ bool disciplineUpdate_processNextPackage() {
       fs::create_directories(target.parent_path(), ec);
       if (ec) {
         r.errors.push_back(label + disciplineUpdateText::kMissingDirectory);
-      } else if (!disciplineUpdate_unzip(archive, stagingWin)) {
-        r.errors.push_back(label + disciplineUpdateText::kUnzipFailed + archive);
+      } else if (std::u16string why; !disciplineUpdate_unzip(archive, stagingWin, m.maxUnpackedBytes, &why)) {
+        r.errors.push_back(label + (why.empty() ? disciplineUpdateText::kUnzipFailed + archive : why));
       } else if (std::u16string why; !installStaged(m, p, staging, target, stagingWin, why)) {
         r.errors.push_back(label + why);
       } else {

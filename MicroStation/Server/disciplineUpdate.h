@@ -46,7 +46,17 @@ struct DisciplineUpdateManager {
   std::u16string proxyUser, proxyPassword;
   // Whether plain-HTTP addresses may be fetched (read on the host thread before any download).
   bool allowHttp = false;
+  // The bounds of one download (its body, and its time over every attempt) and of unpacking one
+  // package (the bytes of all its entries): disciplineUpdate_readLimits sets them from the
+  // configuration, else these defaults hold.
+  uint64_t maxDownloadBytes = uint64_t(256) << 20;
+  long downloadSeconds = 300;
+  uint64_t maxUnpackedBytes = uint64_t(1024) << 20;
 };
+
+// Reads the bounds from _QUORVEX_DISCIPLINES_MAX_DOWNLOAD_MB, _QUORVEX_DISCIPLINES_DOWNLOAD_SECONDS
+// and _QUORVEX_DISCIPLINES_MAX_UNPACKED_MB (whole numbers above 0; others keep the bound).
+QV_EXPORT void disciplineUpdate_readLimits(DisciplineUpdateManager& manager);
 
 // --- downloads -----------------------------------------------------------------------------------
 
@@ -70,10 +80,12 @@ QV_EXPORT bool disciplineUpdate_isHttpStatusOk(std::u16string_view status);
 QV_EXPORT int disciplineUpdate_getWorkFolder(std::u16string& out, std::u16string_view name = {}, bool create = true);
 // One GET exchange into target (written whole or not at all). True when a success status
 // arrived and a non-empty body was saved; otherwise error holds the reason (empty when no
-// response arrived). cancel (may be null) aborts a running transfer.
+// response arrived; a body larger than the bound, a download past its time and a body cut off
+// before its announced end are named). cancel (may be null) aborts a running transfer, and so
+// does cancelPoll (may be null) when it answers true; the transfer calls it on the calling thread.
 QV_EXPORT bool disciplineUpdate_download(DisciplineUpdateManager const& manager, std::u16string const& url,
                                std::u16string const& target, std::u16string& error,
-                               std::atomic<bool> const* cancel = nullptr);
+                               std::atomic<bool> const* cancel = nullptr, bool (*cancelPoll)() = nullptr);
 
 // The manager of the run (null when none).
 QV_EXPORT std::shared_ptr<DisciplineUpdateManager> disciplineUpdate_manager();
@@ -121,8 +133,11 @@ QV_EXPORT std::vector<DisciplineListEntry> disciplineUpdate_getSelectedPackages(
 QV_EXPORT bool disciplineUpdate_isSafeName(std::u16string_view name);
 // Unpacks every entry of the archive into folder (made when missing); false for an empty or
 // unreadable archive and, before anything is written, for an archive with an entry whose path is
-// absolute or climbs out of the folder.
-QV_EXPORT bool disciplineUpdate_unzip(std::u16string const& archive, std::u16string const& folder);
+// absolute or climbs out of the folder. The entries may hold maxBytes in all (counted as they are
+// written, whatever the archive claims); past that the unpacking stops, false, with error (may be
+// null) naming the bound.
+QV_EXPORT bool disciplineUpdate_unzip(std::u16string const& archive, std::u16string const& folder,
+                                      uint64_t maxBytes = uint64_t(1024) << 20, std::u16string* error = nullptr);
 
 // The disciplines folder the packages are installed into (ends with a backslash).
 QV_EXPORT std::u16string disciplineUpdate_installRoot();

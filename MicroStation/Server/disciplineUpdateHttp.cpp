@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,15 +100,50 @@ struct WorkerGuard {
   }
 } gWorkerGuard;
 
+// One transfer's body with its bound, and what may end it early.
+struct Transfer {
+  std::string body;
+  uint64_t limit = 0;
+  bool tooLarge = false;
+  std::atomic<bool> const* cancel = nullptr;
+  bool (*cancelPoll)() = nullptr;
+  bool cancelled = false;
+};
+
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
+  auto* t = static_cast<Transfer*>(user);
+  // A body past the bound ends the transfer (a write shorter than offered aborts it).
+  if (t->body.size() + size * count > t->limit) {
+    t->tooLarge = true;
+    return 0;
+  }
+  t->body.append(data, size * count);
   return size * count;
 }
 
 int progressCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto const* cancel = static_cast<std::atomic<bool> const*>(user);
-  return cancel && cancel->load(std::memory_order_acquire) ? 1 : 0;
+  auto* t = static_cast<Transfer*>(user);
+  if ((t->cancel && t->cancel->load(std::memory_order_acquire)) || (t->cancelPoll && t->cancelPoll()))
+    t->cancelled = true;
+  return t->cancelled ? 1 : 0;
 }
+
+// The format with each "%s" replaced by the next argument.
+std::u16string filled(std::u16string_view format, std::initializer_list<std::u16string> args) {
+  std::u16string out;
+  auto next = args.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's' && next != args.end()) {
+      out += *next++;
+      ++i;
+    } else {
+      out += format[i];
+    }
+  }
+  return out;
+}
+
+std::u16string decimal(uint64_t value) { return rt::fromUtf8(std::to_string(value)); }
 
 bool isHttps(std::u16string const& url) { return rt_wcsnicmp(url.c_str(), u"https://", 8) == 0; }
 bool isHttp(std::u16string const& url) { return rt_wcsnicmp(url.c_str(), u"http://", 7) == 0; }
@@ -258,9 +294,19 @@ int disciplineUpdate_getWorkFolder(std::u16string& out, std::u16string_view name
   return 0;
 }
 
+void disciplineUpdate_readLimits(DisciplineUpdateManager& m) {
+  int value = 0;
+  if (qvConfig_getInteger(disciplineUpdateText::kLimitMaxDownload, &value) == 0 && value > 0)
+    m.maxDownloadBytes = uint64_t(value) << 20;
+  if (qvConfig_getInteger(disciplineUpdateText::kLimitDownloadSeconds, &value) == 0 && value > 0)
+    m.downloadSeconds = value;
+  if (qvConfig_getInteger(disciplineUpdateText::kLimitMaxUnpacked, &value) == 0 && value > 0)
+    m.maxUnpackedBytes = uint64_t(value) << 20;
+}
+
 bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string const& url,
                                std::u16string const& target, std::u16string& error,
-                               std::atomic<bool> const* cancel) {
+                               std::atomic<bool> const* cancel, bool (*cancelPoll)()) {
   error.clear();
   if (!isHttps(url) && !(m.allowHttp && isHttp(url))) {
     error = formatted(disciplineUpdateText::kPlainHttpRefused, url);
@@ -285,14 +331,27 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
   std::string proxy;
   if (m.proxySet) proxy = rt::toUtf8(m.proxyHost) + (m.proxyPort.empty() ? "" : ":" + rt::toUtf8(m.proxyPort));
 
-  std::string response;
+  Transfer transfer;
+  transfer.limit = m.maxDownloadBytes;
+  transfer.cancel = cancel;
+  transfer.cancelPoll = cancelPoll;
   long status = 0;
   bool arrived = false;
+  CURLcode result = CURLE_OK;
+  // One time bound over every attempt; an attempt is not begun in its last tenth of a second.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m.downloadSeconds);
+  auto overTime = [&] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(100) >= deadline; };
   for (int attempt = 0; attempt < kAttempts && !arrived; ++attempt) {
     if (cancel && cancel->load(std::memory_order_acquire)) break;
+    const long long left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (overTime()) {
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
     CURL* curl = curl_easy_init();
     if (!curl) break;
-    response.clear();
+    transfer.body.clear();
     const std::string address = rt::toUtf8(url);
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, m.allowHttp ? "http,https" : "https");
@@ -311,6 +370,9 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
     // Sending and receiving each give up after 10 s without a byte moving.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutMs / 1000);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+    // A body announced as larger than the bound is refused before it comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m.maxDownloadBytes));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     // The named proxy; without one the first attempt goes direct and later attempts take the
@@ -320,19 +382,30 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
     else if (attempt == 0)
       curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progressCancel);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel));
-    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    result = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
     if (result == CURLE_OK && status != 0) arrived = true;
-    if (result == CURLE_ABORTED_BY_CALLBACK) break;
+    if (result == CURLE_FILESIZE_EXCEEDED) transfer.tooLarge = true;
+    // A bound that was passed, or a cancel, ends the download: another attempt would do the same.
+    if (result == CURLE_ABORTED_BY_CALLBACK || transfer.tooLarge || transfer.cancelled) break;
+    if (result == CURLE_OPERATION_TIMEDOUT && overTime()) break;
   }
   curl_slist_free_all(headers);
   curl_slist_free_all(proxyHeaders);
-  if (!arrived) return false;
+  if (!arrived) {
+    if (transfer.tooLarge)
+      error = filled(disciplineUpdateText::kDownloadTooLarge, {url, decimal(m.maxDownloadBytes >> 20)});
+    else if (result == CURLE_OPERATION_TIMEDOUT && overTime())
+      error = filled(disciplineUpdateText::kDownloadTooLong, {url, decimal(uint64_t(m.downloadSeconds))});
+    else if (result == CURLE_PARTIAL_FILE)
+      error = filled(disciplineUpdateText::kDownloadCutOff, {url});
+    return false;
+  }
 
   const std::u16string statusText = rt::fromUtf8(std::to_string(status));
   if (!disciplineUpdate_isHttpStatusOk(statusText)) {
@@ -341,7 +414,7 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
     if (error.size() > 255) error.resize(255);
     return false;
   }
-  if (!saveBody(response, target)) {
+  if (!saveBody(transfer.body, target)) {
     error = std::u16string(disciplineUpdateText::kSaveFailed) + u" '" + target + u"'";
     return false;
   }
@@ -413,6 +486,7 @@ extern "C" QV_EXPORT bool disciplines_updateHttpStart(WCharCP urlText, WCharCP p
     bool allow = false;
     qvConfig_getBoolean(u"_QUORVEX_DISCIPLINES_ALLOW_HTTP", &allow);
     manager->allowHttp = allow;
+    disciplineUpdate_readLimits(*manager);
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 

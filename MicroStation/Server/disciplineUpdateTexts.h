@@ -21,6 +21,18 @@ inline constexpr char16_t kSaveFailed[] =
 inline constexpr char16_t kPlainHttpRefused[] =
     u"ERROR: The address '%s' is not an HTTPS address. Plain HTTP is refused "
     u"unless _QUORVEX_DISCIPLINES_ALLOW_HTTP is set.";
+inline constexpr char16_t kDownloadTooLarge[] =
+    u"ERROR: The download '%s' is larger than %s MB (_QUORVEX_DISCIPLINES_MAX_DOWNLOAD_MB).";
+inline constexpr char16_t kDownloadTooLong[] =
+    u"ERROR: The download '%s' did not finish within %s seconds (_QUORVEX_DISCIPLINES_DOWNLOAD_SECONDS).";
+inline constexpr char16_t kDownloadCutOff[] =
+    u"ERROR: The download '%s' ended before the whole body arrived (the connection was closed early).";
+inline constexpr char16_t kUnpackTooLarge[] =
+    u"ERROR: The package unpacks to more than %s MB (_QUORVEX_DISCIPLINES_MAX_UNPACKED_MB); the package was "
+    u"not installed.";
+inline constexpr char16_t kLimitMaxDownload[] = u"_QUORVEX_DISCIPLINES_MAX_DOWNLOAD_MB";
+inline constexpr char16_t kLimitDownloadSeconds[] = u"_QUORVEX_DISCIPLINES_DOWNLOAD_SECONDS";
+inline constexpr char16_t kLimitMaxUnpacked[] = u"_QUORVEX_DISCIPLINES_MAX_UNPACKED_MB";
 inline constexpr char16_t kInvalidProxy[] = u"Invalid proxy string";
 inline constexpr char16_t kCredentialsTooLong[] = u"Input string too long for multi byte converion.";
 inline constexpr char16_t kCredentialsTooLongTitle[] = u"Error";

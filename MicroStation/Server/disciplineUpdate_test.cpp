@@ -21,11 +21,13 @@
 #include "MicroStation/Server/disciplineUpdate.h"
 #include "MicroStation/Server/disciplineUpdateTexts.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/testdata/updateServerTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "host/events/HostTimers.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/file/mdlSystemTicks.h"
+#include "host/system/SystemServices.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_base64.h"
 #include "platform/rt_convert.h"
@@ -37,6 +39,16 @@ namespace {
 namespace fs = std::filesystem;
 
 std::u16string u16(std::string const& s) { return rt::fromUtf8(s); }
+
+// A text's format with each "%s" replaced by the next argument.
+std::u16string fill(std::u16string format, std::initializer_list<std::u16string> args) {
+  for (std::u16string const& a : args) format.replace(format.find(u"%s"), 2, a);
+  return format;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 std::string u8(std::u16string const& s) { return rt::toUtf8(s); }
 
 void write(std::string const& path, std::string const& text) {
@@ -49,39 +61,7 @@ std::string read(std::string const& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The local web server (testdata/update_server.py) on a free port of 127.0.0.1.
-class WebServer {
- public:
-  // certificate: a PEM file with a certificate and its key makes it an HTTPS server.
-  WebServer(std::string const& root, std::string const& log, std::string const& certificate = {}) : log_(log) {
-    const std::string portFile = log + ".port";
-    pid_ = fork();
-    if (pid_ == 0) {
-      execlp("python3", "python3", QV_UPDATE_SERVER, root.c_str(), log.c_str(), portFile.c_str(),
-             certificate.empty() ? static_cast<char*>(nullptr) : certificate.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int i = 0; i < 500 && port_ == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      port_ = std::atoi(read(portFile).c_str());
-    }
-  }
-  ~WebServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  std::string url(std::string const& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
-  std::string requests() const { return read(log_); }
-  int port() const { return port_; }
-
- private:
-  std::string log_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
+using updateTest::WebServer;
 
 class DisciplineUpdate : public ::testing::Test {
  protected:
@@ -281,6 +261,89 @@ TEST_F(DisciplineUpdate, StatusAndSaveFailures) {
   EXPECT_NE(std::u16string::npos, error.find(u"_QUORVEX_DISCIPLINES_ALLOW_HTTP"));
   EXPECT_FALSE(disciplineUpdate_download(manager, u"file:///etc/passwd", target, error));
   EXPECT_FALSE(fs::exists(dir / "out.xml"));
+}
+
+// A download is bounded: its body (announced or streamed without a length) and its time over
+// every attempt; a body cut off before its announced end is named too. Each error names the
+// bound's setting, and nothing is saved.
+TEST_F(DisciplineUpdate, DownloadsAreBoundedAndTheErrorNamesTheBound) {
+  WebServer server(dir / "site", dir / "requests.log");
+  ASSERT_GT(server.port(), 0);
+  write(dir / "site/large.xml", std::string(3 << 20, 'x'));
+  write(dir / "site/whole.xml", "<ECSchema/>");
+  manager.maxDownloadBytes = uint64_t(1) << 20;
+  manager.downloadSeconds = 2;
+  const std::u16string target = dir.win("out.xml");
+  const struct {
+    std::string path;
+    const char16_t* text;
+    std::u16string bound;
+  } cases[] = {
+      {"/big/8", disciplineUpdateText::kDownloadTooLarge, u"1"},
+      {"/files/large.xml", disciplineUpdateText::kDownloadTooLarge, u"1"},
+      {"/drip/40", disciplineUpdateText::kDownloadTooLong, u"2"},
+      {"/cut/whole.xml", disciplineUpdateText::kDownloadCutOff, u""},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::u16string url = u16(server.url(c.path));
+    std::u16string error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(disciplineUpdate_download(manager, url, target, error));
+    EXPECT_LT(secondsSince(start), 8.0);
+    EXPECT_EQ(u8(c.bound.empty() ? fill(c.text, {url}) : fill(c.text, {url, c.bound})), u8(error));
+    EXPECT_FALSE(fs::exists(dir / "out.xml"));
+  }
+  // Within the bounds the same server's file arrives whole.
+  std::u16string error;
+  EXPECT_TRUE(disciplineUpdate_download(manager, u16(server.url("/files/whole.xml")), target, error)) << u8(error);
+}
+
+// The run takes its bounds from the settings: a package larger than the download bound, and one
+// that unpacks to more than the unpacking bound (a small archive of zeros), are reported so.
+TEST_F(DisciplineUpdate, TheRunTakesItsBoundsFromTheSettings) {
+  WebServer server(dir / "site", dir / "requests.log");
+  ASSERT_GT(server.port(), 0);
+  mdlSystem_defineCfgVar(disciplineUpdateText::kLimitMaxDownload, u"2", ConfigurationVariableLevel::User);
+  mdlSystem_defineCfgVar(disciplineUpdateText::kLimitMaxUnpacked, u"1", ConfigurationVariableLevel::User);
+  mdlSystem_defineCfgVar(disciplineUpdateText::kLimitDownloadSeconds, u"30", ConfigurationVariableLevel::User);
+  DisciplineUpdateManager read;
+  disciplineUpdate_readLimits(read);
+  EXPECT_EQ(read.maxDownloadBytes, uint64_t(2) << 20);
+  EXPECT_EQ(read.maxUnpackedBytes, uint64_t(1) << 20);
+  EXPECT_EQ(read.downloadSeconds, 30);
+  ASSERT_EQ(0, std::system(("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED);"
+                            "z.writestr('manifest.xml', b'\\0'*(3<<20)); z.close()\" '" + (dir / "site/bomb.zip") + "'")
+                               .c_str()));
+  EXPECT_LT(fs::file_size(dir / "site/bomb.zip"), 100000u);
+  DisciplineListEntry big, bomb;
+  big.package = {u"Big", u"", u"1", u"", u16(server.url("/big/4")), false, 1};
+  bomb.package = {u"Bomb", u"", u"1", u"", u16(server.url("/files/bomb.zip")), false, 1};
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  ASSERT_EQ(0, dialogMgr_loadScript("dialog 59001\npress pBtn 60000\n", nullptr));
+  disciplineUpdate_startProcessing({big, bomb});
+  EXPECT_EQ(u8(std::u16string(disciplineUpdateText::kReportErrors) + u"Big 1 : " +
+               fill(disciplineUpdateText::kDownloadTooLarge, {big.package.url, u"2"}) + u"\r\nBomb 1 : " +
+               fill(disciplineUpdateText::kUnpackTooLarge, {u"1"}) + u"\r\n"),
+            u8(disciplineUpdate_reportText().substr(2)));
+  EXPECT_FALSE(fs::exists(dir / "Disciplines/Bomb"));
+}
+
+// The bar's Cancel during a package download ends the download at once, as between packages.
+TEST_F(DisciplineUpdate, CancelDuringAPackageDownloadEndsItAtOnce) {
+  WebServer server(dir / "site", dir / "requests.log");
+  ASSERT_GT(server.port(), 0);
+  dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+  // Confirms the cancel, then closes the report.
+  ASSERT_EQ(0, dialogMgr_loadScript("dialog 59001\npress pBtn 60000\ndialog 59001\npress pBtn 60000\n", nullptr));
+  DisciplineListEntry slow;
+  slow.package = {u"Slow", u"", u"1", u"", u16(server.url("/slow/30/slow.zip")), false, 1};
+  systemHost_scheduleAbortKey(2);  // the first poll is before the download, the second during it
+  const auto start = std::chrono::steady_clock::now();
+  disciplineUpdate_startProcessing({slow, slow});
+  EXPECT_LT(secondsSince(start), 6.0);
+  EXPECT_EQ(u8(std::u16string(u"\r\n") + disciplineUpdateText::kReportErrors + u"User canceled.\r\n"),
+            u8(disciplineUpdate_reportText()));
 }
 
 TEST_F(DisciplineUpdate, AnHttpsServerWithAnUntrustedCertificateIsRefused) {

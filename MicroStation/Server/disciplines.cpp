@@ -1,6 +1,7 @@
 // disciplines: the disciplines folder, the active discipline's dictionary folder, and loading a
 // discipline for the user who logs in.
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverLinks.h"
 #include "MicroStation/Server/serverText.h"
 
 #include <cstring>
@@ -154,5 +155,7 @@ QV_EXPORT void disciplines_resetForTests(void) {
 // (MicroStation/Features/featureServices.h).
 namespace {
 const FeatureDisciplineServices kDisciplines{&disciplines_getActiveDir, &disciplines_getFolder};
-[[maybe_unused]] const bool kDisciplinesHandedOver = (featureServices_setDisciplines(&kDisciplines), true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (serverLinks.h).
+FeatureDisciplineServices const* disciplines_featureServices() { return &kDisciplines; }

@@ -7,6 +7,7 @@
 // reader's node placement (fileDict::RowPlacer), the cache files (fileDict) and the tree's
 // mapping check (featureTable).
 #include "MicroStation/Server/serverTables.h"
+#include "MicroStation/Server/serverLinks.h"
 #include "MicroStation/Server/serverText.h"
 
 #include <cstdio>
@@ -275,7 +276,6 @@ QV_EXPORT int server_getSingleTableInfoA(const char* shortName, const char* data
 namespace {
 const FeatureTableServer kServer{&server_importFeatureTable, &server_getSingleTableInfoA, &loginDialog_loggedIn,
                                  &server_findFeatureTable, &server_exportTable};
-[[maybe_unused]] const bool kServerHandedOver = (featureTableLoad_setServer(&kServer), true);
 }  // namespace
 
 // The feature-table picker's list (MicroStation/Tools/toolsHooks.h) lists the dictionary files
@@ -287,6 +287,9 @@ int listDictionaryFiles(StringListP list, WCharCP leaveOut, int orderBy, WCharCP
 int listDatabaseTables(StringListP list, WCharCP leaveOut, int orderBy, WCharCP, WCharCP) {
   return server_copyTablesToSLP(list, nullptr, nullptr, leaveOut, orderBy);
 }
-[[maybe_unused]] const bool kTableListersHandedOver =
-    (toolsHooks_setTableListers(&listDictionaryFiles, &listDatabaseTables), true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (serverLinks.h).
+FeatureTableServer const* serverTables_featureTableServer() { return &kServer; }
+ToolsTableLister serverTables_dictionaryLister() { return &listDictionaryFiles; }
+ToolsTableLister serverTables_databaseLister() { return &listDatabaseTables; }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "host/text/HostAlloc.h"
@@ -25,7 +26,10 @@ bool empty(const char* text) { return !text || !*text; }
 
 extern "C" {
 
-QV_EXPORT void toolsBranding_setTables(ToolsBrandingTables tables) { tablesOf() = tables; }
+QV_EXPORT void toolsBranding_setTables(ToolsBrandingTables tables) {
+  handOver_record(__func__);
+  tablesOf() = tables;
+}
 
 QV_EXPORT int toolsBranding_brandDesign(const char* standard, const char* tables, const char* discipline,
                                         const char* database) {

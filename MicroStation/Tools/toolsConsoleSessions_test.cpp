@@ -163,7 +163,7 @@ using Lines = std::vector<std::string>;
 TEST_F(ConsoleSessions, BobWritesAliceReadsAndAnswersBobReadsTheAnswer) {
   // Bob composes: the recipient picker (a modal dialog of its own) takes alice's row.
   std::string out = session("bob1", "bob", "Bob-pass1",
-                            {"quorvex dialog n08", "dialog do 81 press pBtn 34163", "select lBox 59800 0",
+                            {"quorvex dialog messages", "dialog do 81 press pBtn 34163", "select lBox 59800 0",
                              "press pBtn 60000", "dialog do 81 type mTxt 40414 \"Please review the kerb feature\"",
                              "dialog do 81 press pBtn 34165", "dialog do 81 cancel"});
   EXPECT_NE(out.find("Bob Baker connected to database: 'Roads'"), std::string::npos) << out;
@@ -172,7 +172,7 @@ TEST_F(ConsoleSessions, BobWritesAliceReadsAndAnswersBobReadsTheAnswer) {
 
   // Alice's mailbox shows it new; reading marks it read, and she answers bob.
   out = session("alice", "alice", "Alice-pass1",
-                {"quorvex dialog n08", "dialog text 81", "dialog do 81 select lBox 36934 0",
+                {"quorvex dialog messages", "dialog text 81", "dialog do 81 select lBox 36934 0",
                  "dialog do 81 press pBtn 34163", "select lBox 59800 1", "press pBtn 60000",
                  "dialog do 81 type mTxt 40414 \"Accepted into Roads\"", "dialog do 81 press pBtn 34165",
                  "dialog do 81 cancel"});
@@ -184,7 +184,7 @@ TEST_F(ConsoleSessions, BobWritesAliceReadsAndAnswersBobReadsTheAnswer) {
 
   // Bob's next session reads the answer.
   out = session("bob2", "bob", "Bob-pass1",
-                {"quorvex dialog n08", "dialog text 81", "dialog do 81 select lBox 36934 0", "dialog do 81 cancel"});
+                {"quorvex dialog messages", "dialog text 81", "dialog do 81 select lBox 36934 0", "dialog do 81 cancel"});
   EXPECT_NE(out.find("New | alice | Accepted into Roads"), std::string::npos) << out;
   EXPECT_EQ(stored("bob", MAILBOX_Inbox), Lines{"alice|Accepted into Roads|1"}) << out;
   EXPECT_EQ(stored("bob", MAILBOX_Sent), Lines{"alice|Please review the kerb feature|2"}) << out;
@@ -202,7 +202,7 @@ TEST_F(ConsoleSessions, BobSuggestsAFeatureAliceAcceptsItAndAnswers) {
   std::string out = session("bob", "bob", "Bob-pass1",
                             {"quorvex ftm open Demo", "quorvex conform single", "quorvex conform start",
                              "dialog text 30", "quorvex conform add", "type dTxt 36659 \"Construction Line\"", "ok",
-                             "quorvex dialog n08", "dialog do 81 press pBtn 34163", "select lBox 59800 0",
+                             "quorvex dialog messages", "dialog do 81 press pBtn 34163", "select lBox 59800 0",
                              "press pBtn 60000", "dialog do 81 type mTxt 40414 \"I suggested a construction line\"",
                              "dialog do 81 press pBtn 34165", "dialog do 81 cancel", "quorvex database disconnect", "y"},
                             QV_SAMPLES_DRAWINGS "/site-faults-a.dgn");
@@ -212,7 +212,7 @@ TEST_F(ConsoleSessions, BobSuggestsAFeatureAliceAcceptsItAndAnswers) {
 
   // Alice accepts the one suggestion: the emptied suggestion table is deleted.
   out = session("alice", "alice", "Alice-pass1",
-                {"quorvex tools n1b n04", "press pBtn 34156", "ok", "quorvex dialog n08",
+                {"quorvex tools locatemode suggestions", "press pBtn 34156", "ok", "quorvex dialog messages",
                  "dialog do 81 select lBox 36934 0", "dialog do 81 press pBtn 34163", "select lBox 59800 1",
                  "press pBtn 60000", "dialog do 81 type mTxt 40414 \"Thanks, it is in the table\"",
                  "dialog do 81 press pBtn 34165", "dialog do 81 cancel"});
@@ -229,7 +229,7 @@ TEST_F(ConsoleSessions, BobSuggestsAFeatureAliceAcceptsItAndAnswers) {
 
 // A wrong password logs nobody in: the dialog opens again and the mailbox key-in does nothing.
 TEST_F(ConsoleSessions, AWrongPasswordLogsNobodyIn) {
-  const std::string out = session("wrong", "bob", "not-his", {"o", "cancel", "quorvex dialog n08", "dialog text 81"});
+  const std::string out = session("wrong", "bob", "not-his", {"o", "cancel", "quorvex dialog messages", "dialog text 81"});
   EXPECT_EQ(out.find("connected to database"), std::string::npos) << out;
   EXPECT_NE(out.find("dialog text 81: no dialog of that id is open"), std::string::npos) << out;
   EXPECT_EQ(stored("bob", MAILBOX_Inbox), Lines{"<missing>"});

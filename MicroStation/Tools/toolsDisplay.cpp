@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Tools/tools.h"
@@ -42,7 +43,10 @@ namespace {
 ToolsConformRefresh gConformRefresh = nullptr;
 }  // namespace
 
-extern "C" QV_EXPORT void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh) { gConformRefresh = refresh; }
+extern "C" QV_EXPORT void toolsDisplay_setConformRefresh(ToolsConformRefresh refresh) {
+  handOver_record(__func__);
+  gConformRefresh = refresh;
+}
 
 extern "C" QV_EXPORT void toolsDisplay_refreshConform(void) {
   if (!gSettings.conform.bSuppressDialogRefresh && gConformRefresh) gConformRefresh();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScaleText.h"
@@ -21,6 +22,7 @@
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvConfig/qvConfig.h"
 #include "qvData/dgnData.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -58,11 +60,7 @@ int fractionLength(std::string const& text) {
   return static_cast<int>(n);
 }
 
-std::string printed(double value, int decimals) {
-  char text[128];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
+std::string printed(double value, int decimals) { return rt::formatFixed(value, decimals); }
 
 // The value texts of the scale combo box rows (column 1, else column 0).
 std::vector<std::string> comboValues() {
@@ -79,7 +77,7 @@ std::vector<std::string> comboValues() {
 
 bool equalsOneOf(double value, std::vector<std::string> const& list, double tolerance) {
   for (auto const& m : list)
-    if (std::fabs(std::atof(m.c_str()) - value) <= tolerance) return true;
+    if (std::fabs(rt::parseLeadingDouble(m) - value) <= tolerance) return true;
   return false;
 }
 
@@ -153,7 +151,7 @@ QV_EXPORT int toolsDrawingScale_formatMultiscales(char* text, double scale, int,
       if (kept.size() >= TOOLSDRAWINGSCALE_MaxMembers) break;
       std::string member = m.substr(0, 63);
       member.erase(std::remove(member.begin(), member.end(), ' '), member.end());
-      double v = std::atof(member.c_str());
+      double v = rt::parseLeadingDouble(member);
       if (v > 0 && isAllowed(v)) kept.push_back(v);
     }
     if (std::none_of(kept.begin(), kept.end(), [&](double k) { return std::fabs(k - scale) <= tolerance; }))
@@ -181,7 +179,7 @@ QV_EXPORT int toolsDrawingScale_setScale(double scale, bool sendCommand) {
   const std::string text = printed(scale, decimals);
   setText(ds().cActiveScale, text);
   setText(ds().cCurrentScale, text);
-  ds().ActiveScale = std::atof(text.c_str());
+  ds().ActiveScale = rt::parseLeadingDouble(text);
   toolsDrawingScale_publishDrawingScale(scale);
   const std::string command = trimmed(gSettings.config.cDrawingscaleCommandA);
   if (sendCommand && !command.empty())
@@ -246,18 +244,18 @@ QV_EXPORT int toolsDrawingScale_init(void) {
       const std::vector<std::string> combo = comboValues();
       if (!combo.empty()) chosen = combo.front();
       if (!fallback.empty() &&
-          (combo.empty() || c.bDrawingscaleFreeEntry || equalsOneOf(std::atof(fallback.c_str()), combo, tolerance)))
+          (combo.empty() || c.bDrawingscaleFreeEntry || equalsOneOf(rt::parseLeadingDouble(fallback), combo, tolerance)))
         chosen = fallback;
     } else if (!list.empty()) {
       const double errorScale = tools_getErrorScale(mdlModelRef_getActive());
       if (c.bDrawingscaleFreeEntry && !fallback.empty())
         chosen = fallback;
-      else if (!fallback.empty() && equalsOneOf(std::atof(fallback.c_str()), list, errorScale))
+      else if (!fallback.empty() && equalsOneOf(rt::parseLeadingDouble(fallback), list, errorScale))
         chosen = fallback;
       else
         chosen = list.front();
     }
-    scale = chosen.empty() ? 0 : std::atof(chosen.c_str());
+    scale = chosen.empty() ? 0 : rt::parseLeadingDouble(chosen);
     if (scale <= 0) scale = 1;
   }
   d.ActiveScale = scale;
@@ -431,6 +429,7 @@ QV_EXPORT ListModelP toolsDrawingScale_getScaleListModel(void) {
 }
 
 QV_EXPORT void toolsDrawingScale_setActiveScaleListBuilder(ToolsActiveScaleListBuilder builder) {
+  handOver_record(__func__);
   activeScaleListBuilder() = builder;
 }
 

@@ -18,6 +18,7 @@
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ int buttonCommand(int id) {
 }
 
 void takeTypedScale() {
-  const double typed = std::atof(ds().cActiveScale);
+  const double typed = rt::parseLeadingDouble(ds().cActiveScale);
   if (typed > 0) ds().ActiveScale = typed;
 }
 
@@ -112,7 +113,7 @@ QV_EXPORT MSDialogP toolsDrawingScale_getDialog(void) {
   for (int id : {int(TOOLSDRAWINGSCALE_ConformDialogId), int(TOOLSDRAWINGSCALE_ReportDialogId),
                  int(TOOLSDRAWINGSCALE_EditorDialogId)})
     if (MSDialogP db = mdlDialog_find(id, nullptr)) return db;
-  return draftDialog_get();
+  return draftDialog_get(true);
 }
 
 QV_EXPORT int toolsDrawingScale_updateDialog(MSDialogP db) {

@@ -18,6 +18,7 @@
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvData/dgnData.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialog.h"
@@ -64,7 +65,7 @@ QV_EXPORT void cmd_quorvex_settings_drawingscale(WCharCP) {
 
 QV_EXPORT void cmd_quorvex_tools_drawingscale_savescale(WCharCP unparsed) {
   const std::u16string argument = trimmed(unparsed);
-  const double scale = argument.empty() ? ds().ActiveScale : std::atof(rt::toUtf8(argument).c_str());
+  const double scale = argument.empty() ? ds().ActiveScale : rt::parseLeadingDouble(argument);
   toolsDrawingScale_save(scale);
 }
 

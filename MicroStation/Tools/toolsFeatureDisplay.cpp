@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureServices.h"
 #include "MicroStation/Features/featureTable.h"
@@ -104,7 +105,10 @@ extern "C" {
 
 QV_EXPORT int* toolsDisplay_featureDisplayMode(void) { return &gDisplayMode; }
 QV_EXPORT bool toolsDisplay_featureDisplayActive(void) { return gDisplayActive; }
-QV_EXPORT void toolsHide_setShowLocated(ToolsShowLocated show) { gShowLocated = show; }
+QV_EXPORT void toolsHide_setShowLocated(ToolsShowLocated show) {
+  handOver_record(__func__);
+  gShowLocated = show;
+}
 
 QV_EXPORT void toolsDisplay_showSelectedFeatures(WCharCP) {
   rt::guarded([] {

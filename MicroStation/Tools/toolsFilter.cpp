@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -110,7 +111,10 @@ QV_EXPORT int toolsFeature_selectFeature(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP t
   });
 }
 
-QV_EXPORT void toolsFilter_setCacheFolder(ToolsCacheFolder folder) { cacheFolder() = folder; }
+QV_EXPORT void toolsFilter_setCacheFolder(ToolsCacheFolder folder) {
+  handOver_record(__func__);
+  cacheFolder() = folder;
+}
 
 QV_EXPORT WCharCP toolsFilter_getKind(int dialogId) {
   using namespace toolsFilterTexts;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Reports/reportViewer.h"
@@ -172,7 +173,10 @@ QV_EXPORT std::u16string describe(std::u16string const& model, uint64_t id, bool
 
 extern "C" {
 
-QV_EXPORT void toolsFind_setServices(ToolsFindServices const* s) { services() = s ? *s : ToolsFindServices{}; }
+QV_EXPORT void toolsFind_setServices(ToolsFindServices const* s) {
+  handOver_record(__func__);
+  services() = s ? *s : ToolsFindServices{};
+}
 
 QV_EXPORT void toolsFind_reset(void) {
   rt::guarded([] {

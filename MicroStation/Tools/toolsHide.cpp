@@ -1,6 +1,7 @@
 // The Conform display modes (see toolsHide.h).
 #include "MicroStation/Tools/toolsHide.h"
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Tools/toolsDisplay.h"
@@ -55,7 +56,10 @@ bool mark(QVLIB_SYMBOLOGYFEATURE* r, DgnModelRefP model) {
 
 extern "C" {
 
-QV_EXPORT void toolsHide_setSearch(ToolsHideSearch s) { search() = s; }
+QV_EXPORT void toolsHide_setSearch(ToolsHideSearch s) {
+  handOver_record(__func__);
+  search() = s;
+}
 
 QV_EXPORT void toolsDisplay_showAll(WCharCP) {
   rt::guarded([] {

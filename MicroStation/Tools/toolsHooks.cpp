@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Tools/toolsDisplay.h"
@@ -317,6 +318,7 @@ QV_EXPORT void toolsHooks_regexTester(DialogItemMessage* dimP) {
 }
 
 QV_EXPORT void toolsHooks_setTableListers(ToolsTableLister dictionaries, ToolsTableLister database) {
+  handOver_record(__func__);
   gDictionaryLister = dictionaries;
   gDatabaseLister = database;
 }

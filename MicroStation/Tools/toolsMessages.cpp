@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "errorMsg/errorMsg.h"
@@ -511,7 +512,10 @@ QV_EXPORT std::vector<UserMessage> decodeFile(std::string_view bytes, int mailbo
 
 extern "C" {
 
-QV_EXPORT void toolsMessages_setFilePath(ToolsMessagesFilePath path) { filePathBuilder() = path; }
+QV_EXPORT void toolsMessages_setFilePath(ToolsMessagesFilePath path) {
+  handOver_record(__func__);
+  filePathBuilder() = path;
+}
 
 QV_EXPORT int toolsMessages_getDBTableName(char* nameOut, int mailbox, const char* login) {
   if (!nameOut || !login) return kError;

@@ -1,5 +1,6 @@
 // toolsServices: the hand-over of the areas above the tools (see toolsServices.h).
 #include "MicroStation/Tools/toolsServices.h"
+#include "MicroStation/Common/handOver.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -13,12 +14,17 @@ ToolsCommitChange gCommit = nullptr;
 extern "C" {
 
 QV_EXPORT void toolsServices_setConform(ToolsConformServices const* services) {
+  handOver_record(__func__);
   gConform = services ? *services : ToolsConformServices{};
 }
 QV_EXPORT void toolsServices_setDialogs(ToolsDialogServices const* services) {
+  handOver_record(__func__);
   gDialogs = services ? *services : ToolsDialogServices{};
 }
-QV_EXPORT void toolsServices_setCommit(ToolsCommitChange commit) { gCommit = commit; }
+QV_EXPORT void toolsServices_setCommit(ToolsCommitChange commit) {
+  handOver_record(__func__);
+  gCommit = commit;
+}
 QV_EXPORT ToolsConformServices const* toolsServices_conform(void) { return &gConform; }
 QV_EXPORT ToolsDialogServices const* toolsServices_dialogs(void) { return &gDialogs; }
 

@@ -19,6 +19,7 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "MicroStation/Features/qvSymbWrite.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsLinks.h"
 #include "MicroStation/Tools/toolsLocate.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/input/CommandState.h"
@@ -351,7 +352,6 @@ QV_EXPORT int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t, DgnM
 // (MicroStation/Features/featureServices.h).
 namespace {
 const FeatureToolsServices kTools{&tools_getErrorScale, &toolsSet_setElementByFeature, &toolsSet_setElmdscrByFeature};
-[[maybe_unused]] const bool kToolsHandedOver = (featureServices_setTools(&kTools), true);
 }  // namespace
 
 namespace {
@@ -552,3 +552,6 @@ QV_EXPORT void toolsSet_startTool(WCharCP) {
 }
 
 }  // extern "C"
+
+// What this file hands over when the plug-in loads (toolsLinks.h).
+FeatureToolsServices const* toolsSet_featureServices() { return &kTools; }

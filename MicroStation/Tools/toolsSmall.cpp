@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "base/nlMAPI.h"
@@ -56,7 +57,10 @@ std::string hostVariable(WCharCP name) {
 
 extern "C" {
 
-QV_EXPORT void tools_setFeatureEditLocked(ToolsFeatureEditLocked query) { featureEditLocked() = query; }
+QV_EXPORT void tools_setFeatureEditLocked(ToolsFeatureEditLocked query) {
+  handOver_record(__func__);
+  featureEditLocked() = query;
+}
 
 QV_EXPORT bool tools_allowFeatureEdit(void) {
   if (!(gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables)) return false;

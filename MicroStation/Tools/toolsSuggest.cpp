@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "MicroStation/Features/featureDesc.h"
@@ -139,7 +140,10 @@ std::string toolsSuggest::symbologyText(QVLIB_SYMBOLOGYFEATURE const* feature, c
 
 extern "C" {
 
-QV_EXPORT void toolsSuggest_setStore(ToolsSuggestStore const* s) { store() = s ? *s : ToolsSuggestStore{}; }
+QV_EXPORT void toolsSuggest_setStore(ToolsSuggestStore const* s) {
+  handOver_record(__func__);
+  store() = s ? *s : ToolsSuggestStore{};
+}
 
 QV_EXPORT bool toolsSuggestFeature_isInSuggestedList(QVLIB_SYMBOLOGYFEATURE const* feature) {
   if (!feature) return false;

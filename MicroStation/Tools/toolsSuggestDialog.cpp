@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Features/featureApply.h"
@@ -166,7 +167,10 @@ bool mayEditFeatureTables() { return (gSettings.currentUser.ulPrivileges & USERP
 extern "C" {
 
 QV_EXPORT QVLIB_LINKEDLISTNODE* toolsSuggestDialog_getList(void) { return reviewList(); }
-QV_EXPORT void toolsSuggest_setSymbologyEditor(ToolsSymbologyEditor editor) { gSymbologyEditor = editor; }
+QV_EXPORT void toolsSuggest_setSymbologyEditor(ToolsSymbologyEditor editor) {
+  handOver_record(__func__);
+  gSymbologyEditor = editor;
+}
 QV_EXPORT ToolsSymbologyEditor toolsSuggest_symbologyEditor(void) { return gSymbologyEditor; }
 
 QV_EXPORT int toolsSuggestFeature_showDialog(void) {

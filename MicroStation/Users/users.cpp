@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/usersInternal.h"
 #include "MicroStation/Users/usersMessages.h"
@@ -285,7 +286,10 @@ QV_EXPORT const char* login_getActiveDataTypeNameP(void) {
   return gSettings.login.Type == LOGINTYPE_Native ? gSettings.login.Discipline : gSettings.login.cDatabaseNameA;
 }
 
-QV_EXPORT void users_setSelectRowHook(UsersSelectRowHook hook) { gSelectRow = hook; }
+QV_EXPORT void users_setSelectRowHook(UsersSelectRowHook hook) {
+  handOver_record(__func__);
+  gSelectRow = hook;
+}
 
 QV_EXPORT void users_blockSaveSettings(bool block) { gSaveBlocked = block; }
 QV_EXPORT bool users_isSaveSettingsBlocked(void) { return gSaveBlocked; }

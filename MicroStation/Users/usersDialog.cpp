@@ -754,6 +754,19 @@ QV_EXPORT void cmd_quorvex_profile_delete(WCharCP) {
   });
 }
 
+QV_EXPORT void usersDialog_selectCheckedRow(void* dialog, int row, bool clearPasswordFields) {
+  MSDialogP db = static_cast<MSDialogP>(dialog);
+  if (!db || db != usersDialog_getDialogP()) return;
+  rt::guarded([&] {
+    selectRow(db, row);
+    usersDialog_updateDialog(db, !clearPasswordFields);
+    if (!clearPasswordFields) return;
+    forgetEntries();
+    for (int id : {USERSDIALOG_Password, USERSDIALOG_Confirm})
+      if (RawItemHdr* raw = findItem(db, RTYPE_Text, id)) mdlDialog_rItemSynch(raw);
+  });
+}
+
 QV_EXPORT void cmd_quorvex_profile_save(WCharCP) {
   MSDialogP db = usersDialog_getDialogP();
   if (!db) return;

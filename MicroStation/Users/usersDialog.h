@@ -85,6 +85,10 @@ MSDialogP usersDialog_getDialogP(void);
 int usersDialog_updateDialog(MSDialogP db, bool fillPasswordFields);
 // Copies the edited profile back into the selected member and rewrites its row. 0.
 int usersDialog_saveCurrentSettings(MSDialogP db);
+// The row of the member a check before saving refused, selected in the list box of dialog 21
+// (dialog) and loaded; after a confirmation mismatch both password fields are emptied. The
+// checks (users_verifyAllUserSettings) reach it through users_setSelectRowHook.
+void usersDialog_selectCheckedRow(void* dialog, int row, bool clearPasswordFields);
 // Replaces the list box's model by one of the list and selects the first row. 32768 (with
 // "WARNING: No user data") for a missing argument.
 int usersDialog_buildListBoxFromUsers(RawItemHdr* listBox, QVLIB_LINKEDLISTNODE* list);

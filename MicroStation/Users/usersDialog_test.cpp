@@ -11,6 +11,7 @@
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
@@ -108,6 +109,31 @@ TEST_F(UserManager, ASaveThatLeavesTheLoggedInUserAloneReadsTheFileAgainAndCance
   cmd_quorvex_profile_cancel(u"");
   EXPECT_EQ(usersDialog_getDialogP(), nullptr);
   EXPECT_STREQ(users_findFirstByLogin(users_getList(), "ann")->cFullNameA, "Ann Smith");
+}
+
+// A save the checks refuse keeps the dialog open on the refused member's row, loaded; after a
+// confirmation mismatch both password fields are empty.
+TEST_F(UserManager, ASaveTheChecksRefuseSelectsTheRefusedMembersRow) {
+  struct Case {
+    UserProfile third;
+    const char* login;
+    bool clears;
+  } cases[] = {
+      {withPassword("x;y", "Secret4"), "x;y", false},
+      {[] { UserProfile u = withPassword("dan", "Secret5"); u.ulConfirmHash = 1; return u; }(), "dan", true},
+  };
+  for (const Case& c : cases) {
+    MSDialogP db = open({withPassword("ann", "Secret2"), withPassword("boss", "Secret1"), c.third});
+    run(db, "select lBox 36911 0\n");
+    ASSERT_STRNE(gSettings.adminState.cPasswordEntryA, "");
+    dlgHost_pushAnswer(ACTIONBUTTON_OK);  // the check's message
+    cmd_quorvex_profile_save(u"");
+    EXPECT_EQ(usersDialog_getDialogP(), db) << c.login;
+    EXPECT_STREQ(gSettings.adminState.editedUser.cLoginNameA, c.login);
+    EXPECT_EQ(gSettings.adminState.cPasswordEntryA[0] == '\0', c.clears) << c.login;
+    EXPECT_EQ(gSettings.adminState.cConfirmEntryA[0] == '\0', c.clears) << c.login;
+    mdlDialog_closeDialog(db);
+  }
 }
 
 TEST_F(UserManager, APasswordFieldEmptiesOnItsFirstKeystrokeAndKeepsItsTextOutOfTheSettings) {

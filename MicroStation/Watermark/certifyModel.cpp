@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Watermark/certifyVerify.h"
 #include "MicroStation/Watermark/watermarkFind.h"
+#include "MicroStation/Watermark/watermarkLinks.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Watermark/watermarkShared.h"
@@ -719,8 +721,6 @@ int runCheck(WatermarkCheckRun const* w, int* found) {
   return certify_certifyModel(&r);
 }
 
-const bool gCheckRunRegistered = (watermarkFind_setCheckRun(&runCheck), true);
-
 }  // namespace
 
 extern "C" {
@@ -892,6 +892,7 @@ QV_EXPORT int certify_checkFileModified(WCharCP designName) {
 }
 
 QV_EXPORT CertifyDatabaseAttacher certify_setDatabaseAttacher(CertifyDatabaseAttacher attach) {
+  handOver_record(__func__);
   const CertifyDatabaseAttacher before = gDatabaseAttacher;
   gDatabaseAttacher = attach;
   return before;
@@ -1060,3 +1061,6 @@ QV_EXPORT int certify_reportRowCounted(WCharCP reportName, WCharCP modelName, WC
 }
 
 }  // extern "C"
+
+// What this file hands over when the plug-in loads (watermarkLinks.h).
+WatermarkCheckRunFunc certifyModel_checkRun() { return &runCheck; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,125 @@ TEST_F(Certification, CertifyThenTamperThenCheckCrossesTheWatermark) {
   ASSERT_EQ(gRows.size(), 2u);
   EXPECT_EQ(gRows[1].status, wmText::kResultMasterModified);
   EXPECT_EQ(components(watermarks()[0].first), before + 1);
+}
+
+// The position of the plain cell of the drawing (TREE, or BUSH once renamed).
+UInt32 plainCell(DgnModelRefP model) {
+  for (UInt32 p = 1; p < 10000; ++p) {
+    MSElementDescrP d = nullptr;
+    if (mdlElmdscr_read(&d, p, model, false, nullptr) <= 0) continue;
+    WChar name[64] = u"";
+    const bool found = d->el.GetType() == MSELM_TYPE_CellHeader && d->h.filePos == p &&
+                       qvCell_extractName(name, &d->el) == 0 &&
+                       (std::u16string(name) == u"TREE" || std::u16string(name) == u"BUSH");
+    mdlElmdscr_freeAll(&d);
+    if (found) return p;
+  }
+  return 0;
+}
+
+// Changes the header of the plain cell alone, its components as they are.
+void editHeader(DgnModelRefP model, std::function<void(MSElement&)> const& edit) {
+  const UInt32 pos = plainCell(model);
+  MSElementDescrP d = nullptr;
+  ASSERT_GT(mdlElmdscr_read(&d, pos, model, false, nullptr), 0);
+  edit(d->el);
+  ASSERT_NE(mdlElmdscr_rewriteInModel(d, pos, model), 0u);
+  mdlElmdscr_freeAll(&d);
+}
+
+LevelId levelOf(UInt32 pos, DgnModelRefP model) {
+  MSElementDescrP d = nullptr;
+  if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0) return 0;
+  const LevelId level = d->el.ehdr.level;
+  mdlElmdscr_freeAll(&d);
+  return level;
+}
+
+// Every single change of a cell header and of the definition of a level the certified elements
+// use fails the check of a certified drawing; after each, the drawing is certified again.
+TEST_F(Certification, EveryChangeOfACellHeaderOrOfAUsedLevelFailsTheCheck) {
+  DgnModelRefP model = w.m.Ref();
+  LevelId other = 0;
+  ASSERT_EQ(mdlLevel_create(model, u"Other", &other, -1), 0);
+  const struct {
+    const char* what;
+    std::function<void()> edit;
+  } edits[] = {
+      {"header level", [&] { editHeader(model, [&](MSElement& el) { el.ehdr.level = other; }); }},
+      {"header colour", [&] { editHeader(model, [](MSElement& el) { UInt32 c = 6; mdlElement_setSymbology(&el, &c, nullptr, nullptr); }); }},
+      {"header weight", [&] { editHeader(model, [](MSElement& el) { UInt32 v = 3; mdlElement_setSymbology(&el, nullptr, &v, nullptr); }); }},
+      {"header style", [&] { editHeader(model, [](MSElement& el) { Int32 v = 2; mdlElement_setSymbology(&el, nullptr, nullptr, &v); }); }},
+      {"header origin", [&] { editHeader(model, [](MSElement& el) { el.cell_3d.origin.x += 1; }); }},
+      {"cell name", [&] {
+         editHeader(model, [](MSElement& el) {
+           auto* units = reinterpret_cast<char16_t*>(&el);
+           const size_t n = size_t(el.ehdr.sizeWords);
+           for (size_t i = 0; i + 4 <= n; ++i)
+             if (std::u16string_view(units + i, 4) == u"TREE") std::memcpy(units + i, u"BUSH", 8);
+         });
+       }},
+      {"level renamed", [&] { ASSERT_EQ(mdlLevel_setName(model, levelOf(line, model), u"Renamed"), 0); }},
+      {"level colour", [&] { UInt32 c = 9; ASSERT_EQ(mdlLevel_setSymbology(model, levelOf(line, model), &c, nullptr, nullptr), 0); }},
+      {"component colour", [&] { ASSERT_NE(recolour(line, model, 5), 0u); }},
+  };
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  const std::u16string missingMarker = u"MISSING MARKER CELL 'QVMARK'";
+  CertifyRun check = run(false, true);
+  for (auto const& e : edits) {
+    SCOPED_TRACE(e.what);
+    gRows.clear();
+    ASSERT_EQ(certify_certifyModel(&check), 0);
+    ASSERT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultCertified})) << "before the edit";
+    e.edit();
+    if (::testing::Test::HasFatalFailure()) return;
+    gRows.clear();
+    ASSERT_EQ(certify_certifyModel(&check), 0);
+    EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultMasterModified}));
+    // Certified again as it stands now, for the next edit.
+    gRows.clear();
+    CertifyRun again = run(true, true);
+    ASSERT_EQ(certify_certifyModel(&again), 0);
+  }
+}
+
+// A watermark made with the earlier checksum form (no header records, no level definitions)
+// records no new version and keeps being checked by its own form: unchanged it stays certified,
+// and what that form does not see still passes.
+TEST_F(Certification, AWatermarkOfTheEarlierFormIsCheckedByItsOwnForm) {
+  options.flags &= ~uint32_t(QVCHECKSUM_SOUND_FORM);
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  const auto placed = watermarks();
+  ASSERT_EQ(placed.size(), 1u);
+  WatermarkInfo info;
+  ASSERT_EQ(watermarkUserData_readLinkages(placed[0].first, &info, nullptr, nullptr, w.m.Ref(), nullptr), 0);
+  EXPECT_EQ(info.checkFlags & WATERMARK_CHECK_HEADERS_AND_LEVELS, 0);
+  watermarkUserData_free(&info);
+  const std::u16string missingMarker = u"MISSING MARKER CELL 'QVMARK'";
+  watermark_setCurrentChecksumOptions(&options);  // today's configuration has the new form
+  CertifyRun check = run(false, true);
+  QVLIB_CHECKSUMOPTIONS fromWatermark{};
+  check.options = &fromWatermark;
+  ASSERT_EQ(watermarkUserData_readLinkages(placed[0].first, &info, nullptr, nullptr, w.m.Ref(), nullptr), 0);
+  watermark_setChecksumOptionsFromInfo(&fromWatermark, &info, false);
+  watermarkUserData_free(&info);
+  EXPECT_EQ(fromWatermark.flags & QVCHECKSUM_SOUND_FORM, 0u);
+  gRows.clear();
+  ASSERT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultCertified}));
+  UInt32 colour = 6;
+  editHeader(w.m.Ref(), [&](MSElement& el) { mdlElement_setSymbology(&el, &colour, nullptr, nullptr); });
+  gRows.clear();
+  ASSERT_EQ(certify_certifyModel(&check), 0);
+  EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, wmText::kResultCertified}));
+  // A new certification takes the new form and records it.
+  CertifyRun again = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&again), 0);
+  ASSERT_EQ(watermarkUserData_readLinkages(watermarks()[0].first, &info, nullptr, nullptr, w.m.Ref(), nullptr), 0);
+  EXPECT_NE(info.checkFlags & WATERMARK_CHECK_HEADERS_AND_LEVELS, 0);
+  watermarkUserData_free(&info);
 }
 
 TEST_F(Certification, AModelThatFailedConformanceIsReportedAndItsWatermarkDoubleCrossed) {
@@ -577,6 +697,38 @@ TEST_F(Certification, AReferenceAttachedAfterCertificationFailsTheCheck) {
   gRows.clear();
   EXPECT_EQ(certify_certifyModel(&check), 0);
   EXPECT_EQ(statuses(), (std::vector<std::u16string>{missingMarker, u"FAILED: 1 REF(s) ATTACHED"}));
+  dgnHost_resetSession();
+}
+
+// An edit inside a referenced file: the default certification leaves references out, so the
+// check still passes; certified with references checked, the check fails.
+TEST_F(Certification, AnEditInsideAReferenceFailsTheCheckOnlyWhenReferencesAreChecked) {
+  for (const bool references : {false, true}) {
+    SCOPED_TRACE(references);
+    openMasterWithReferences(dir_.path(), 1, display);
+    gRows.clear();
+    CertifyRun place = run(true, true);
+    place.checkReferences = references;
+    ASSERT_EQ(certify_certifyModel(&place), 0);
+    ASSERT_EQ(statuses().back(), wmText::kResultCertified);
+    ASSERT_EQ(mdlSystem_saveDesignFileAs(dgnTest::wide(dir_ / "master.dgn").c_str()), 0);
+    // The referenced file changes on disk (its line is longer), and the master is opened again.
+    dgnTest::FileBuilder ref(u"ref.dgn");
+    ref.Model().Line({0, 0, 0}, {2, 0, 0});
+    ASSERT_EQ(ref.Write(dir_ / "ref.dgn"), 0);
+    dgnHost_resetSession();
+    ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(dir_ / "master.dgn").c_str()), 0);
+    CertifyRun check = run(false, true);
+    check.checkReferences = references;
+    gRows.clear();
+    ASSERT_EQ(certify_certifyModel(&check), 0);
+    const std::vector<std::u16string> rows = statuses();
+    ASSERT_FALSE(rows.empty());
+    if (references)
+      EXPECT_EQ(rows.back(), wmText::kResultRefsModified);
+    else
+      EXPECT_EQ(rows.back(), wmText::kResultCertified);
+  }
   dgnHost_resetSession();
 }
 

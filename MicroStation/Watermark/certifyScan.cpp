@@ -2,6 +2,8 @@
 #include "MicroStation/Watermark/certifyScan.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "MicroStation/Common/mainFlags.h"
@@ -60,7 +62,29 @@ struct ModelPass {
   UInt32 eof = 0;                // the model's end, for the completion bar
   int percent = 0;
   ClipVectorP clip = nullptr;    // a reference's clip boundary, when clipped elements are left out
+  // The levels the elements of each list are on (the sound form adds their definitions).
+  std::set<LevelId> watermarkLevels = {}, currentLevels = {};
 };
+
+void collectLevels(MSElementDescrP d, std::set<LevelId>& levels) {
+  if (d->el.IsGraphic()) levels.insert(d->el.ehdr.level);
+  for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) collectLevels(c, levels);
+}
+
+// The definitions of the levels each list's elements are on, after the elements.
+void addLevelDefinitions(ModelPass& p) {
+  if (!(p.options.flags & QVCHECKSUM_biMatchLevelDefinitions)) return;
+  const std::vector<LevelId> own(p.watermarkLevels.begin(), p.watermarkLevels.end()),
+      current(p.currentLevels.begin(), p.currentLevels.end());
+  auto add = [&](std::vector<LevelId> const& levels, uint32_t* checksum, rt_FILE* log) {
+    qvMath_addChecksumForLevelDefinitions(levels.data(), int(levels.size()), p.model, checksum, log);
+  };
+  add(own, &p.t.watermarkListChecksum, p.hashLog);
+  if (p.s.currentListChecksum) add(current, &p.t.currentListChecksum, nullptr);
+  if (!p.s.masterChecksums) return;
+  add(own, &p.t.watermarkListMasterChecksum, nullptr);
+  if (p.s.currentListChecksum) add(current, &p.t.currentListMasterChecksum, nullptr);
+}
 
 // A reference element outside the reference's clip boundary (in the active view) takes no part;
 // an element partly inside is visible and counts.
@@ -76,6 +100,10 @@ bool clippedAway(ModelPass& p, MSElementDescrP d) {
 
 void addChecksums(ModelPass& p, MSElementDescrP d, bool watermarkList, bool currentList) {
   comLog_printToFile(p.hashLog, 2, wmText::kHashFilePos, int(d->h.filePos));
+  if (p.options.flags & QVCHECKSUM_biMatchLevelDefinitions) {
+    if (watermarkList) collectLevels(d, p.watermarkLevels);
+    if (currentList) collectLevels(d, p.currentLevels);
+  }
   if (watermarkList)
     qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.watermarkListChecksum, &p.options, 0, p.hashLog);
   if (currentList && p.s.currentListChecksum)
@@ -342,6 +370,7 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
     UInt32 next = 0;
     mdlScanCriteria_scan(criteria, nullptr, &words, &next);
     qvScan_destroyScanItem(&criteria);
+    addLevelDefinitions(pass);
     mdlDialog_completionBarClose(pass.bar);
     comLog_print(true, 1, wmText::kLogModelEnd, s.modelIndex, t.countByComponents,
                  t.hasCurrentList ? t.currentListChecksum : t.watermarkListChecksum);

@@ -474,6 +474,14 @@ QV_EXPORT int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElem
     qvMath_addCheckSumForElement(el, w.checksum, w.withCoords, w.options, w.method, model, w.log);
     return 0;
   }
+  // The sound form hashes the header too: what it alone holds would otherwise change unseen. A
+  // cell's name lies past the fixed header the element checksum reads, so it is added after it.
+  if (w.options->flags & QVCHECKSUM_biMatchComplexHeaders) {
+    qvMath_addCheckSumForElement(el, w.checksum, w.withCoords, w.options, w.method, model, w.log);
+    WChar name[512] = {};
+    if (el->GetType() == MSELM_TYPE_CellHeader && qvCell_extractName(name, el) == 0 && name[0])
+      hashBytes(w.checksum, w.method, name, rt_wcslen(name) * 2);
+  }
   if (el->GetType() != MSELM_TYPE_CellHeader) return 0;
   if (w.log) {
     WChar name[512] = {};
@@ -580,6 +588,35 @@ QV_EXPORT int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRef
     descr->h.next = nullptr;
     qvElm_modifyElementDescr(&descr, model, 0, step, &ctx);
     descr->h.next = next;
+    return 0;
+  });
+}
+
+QV_EXPORT int qvMath_addChecksumForLevelDefinitions(LevelId const* levels, int count, DgnModelRefP model,
+                                                    uint32_t* checksum, rt_FILE* log) {
+  return rt::guarded(kError, [&]() -> int {
+    if (!checksum) return kError;
+    for (int i = 0; levels && i < count; ++i) {
+      const LevelId level = levels[i];
+      WChar name[512] = {};
+      if (mdlLevel_getName(name, 512, model, level) != 0) {
+        const UInt32 id = level;
+        *checksum = qvMath_calcCRC32(*checksum, &id, sizeof id);
+        continue;
+      }
+      UInt32 colour = 0, weight = 0, overrideColour = 0, overrideWeight = 0;
+      Int32 style = 0, overrideStyle = 0;
+      BoolInt overrides = false;
+      mdlLevel_getSymbology(&colour, &style, &weight, &overrideColour, &overrideStyle, &overrideWeight, &overrides,
+                            model, level);
+      const Int32 definition[7] = {Int32(colour), style, Int32(weight), Int32(overrideColour), overrideStyle,
+                                   Int32(overrideWeight), overrides ? 1 : 0};
+      *checksum = qvMath_calcCRC32(*checksum, name, rt_wcslen(name) * 2);
+      *checksum = qvMath_calcCRC32(*checksum, definition, sizeof definition);
+      if (log)
+        qvMath_printToHashLog(log, u"level %05d (%s): colour %d, style %d, weight %d, checksum = %08X\n", int(level), name,
+                              int(colour), int(style), int(weight), *checksum);
+    }
     return 0;
   });
 }

@@ -45,6 +45,13 @@ enum : uint32_t {
   QVCHECKSUM_biClearEDFColour = 1u << 20,
   QVCHECKSUM_biClearModTimeOnAllDepLinks = 1u << 21,
   QVCHECKSUM_biClearItemTypeText = 1u << 22,
+  // The sound form of a certification (a watermark with WATERMARK_CHECK_HEADERS_AND_LEVELS): the
+  // header of a complex element is hashed as a record of its own (its level, symbology, origin
+  // and a cell's name are in none of its components), and the certification scan adds the
+  // definitions of the levels the certified elements use (qvMath_addChecksumForLevelDefinitions).
+  QVCHECKSUM_biMatchComplexHeaders = 1u << 23,
+  QVCHECKSUM_biMatchLevelDefinitions = 1u << 24,
+  QVCHECKSUM_SOUND_FORM = QVCHECKSUM_biMatchComplexHeaders | QVCHECKSUM_biMatchLevelDefinitions,
 };
 
 typedef struct QVLIB_CHECKSUMOPTIONS {
@@ -73,6 +80,12 @@ int qvMath_addChecksumForAssociativeRegion(MSElementCP el, uint32_t* checksum, b
 // B-spline knots skipped), as UTF-16 bytes, to a CRC-32. 32768 for a null descriptor or
 // checksum, else 0.
 int qvMath_addChecksumForCellLevels(MSElementDescrP descr, DgnModelRefP model, uint32_t* checksum, rt_FILE* hashLog);
+
+// Adds the definition of each level, in the order given, to a CRC-32: its name (UTF-16 bytes), its
+// by-level colour, style and weight, its override colour, style and weight and whether overrides
+// are on; a level the model lacks adds its id alone. 32768 for a null checksum, else 0.
+int qvMath_addChecksumForLevelDefinitions(LevelId const* levels, int count, DgnModelRefP model, uint32_t* checksum,
+                                          rt_FILE* hashLog);
 
 // Opens "<log folder>/<name>_<host product>.log" for appending into *file, only at debug level 2
 // or more. false below that level, for a null file, a file already open in it or a log that

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Watermark/watermarkCodePage.h"
@@ -215,10 +216,16 @@ void gatherRemembered(Gathered& g) {
 
 extern "C" {
 
-QV_EXPORT void watermarkFind_setLink(WatermarkFindLink const* link) { gLink = link ? *link : WatermarkFindLink{}; }
+QV_EXPORT void watermarkFind_setLink(WatermarkFindLink const* link) {
+  handOver_record(__func__);
+  gLink = link ? *link : WatermarkFindLink{};
+}
 QV_EXPORT WatermarkFindLink const* watermarkFind_link(void) { return &gLink; }
 
-QV_EXPORT void watermarkFind_setCheckRun(WatermarkCheckRunFunc run) { gCheckRun = run; }
+QV_EXPORT void watermarkFind_setCheckRun(WatermarkCheckRunFunc run) {
+  handOver_record(__func__);
+  gCheckRun = run;
+}
 
 QV_EXPORT int watermarkRead_showDialog(WatermarkInfo* info, UInt32 filePos, DgnModelRefP model) {
   if (!info || !filePos) return kError;

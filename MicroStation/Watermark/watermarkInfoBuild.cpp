@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Watermark/watermarkCodePage.h"
 #include "MicroStation/Watermark/watermarkShared.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
@@ -150,6 +151,7 @@ QV_EXPORT int waterMarkInfo_build2(WatermarkInfo* info, bool references, bool me
     set(c, uint16_t(WATERMARK_CHECK_NO_ARCHIVE), (f & QVCHECKSUM_biDontChecksumArchive) != 0);
     set(c, uint16_t(WATERMARK_CHECK_NO_RASTER_FRAMES), noRasterFrames);
     set(c, uint16_t(WATERMARK_CHECK_NO_RASTER_ATTACHMENTS), noRasterAttachments);
+    set(c, uint16_t(WATERMARK_CHECK_HEADERS_AND_LEVELS), (f & QVCHECKSUM_SOUND_FORM) == QVCHECKSUM_SOUND_FORM);
     info->checkFlags = c;
     uint32_t o = info->options;
     set(o, uint32_t(WATERMARK_OPT_NO_FONT_NUM), !(f & QVCHECKSUM_biMatchFontNum));
@@ -357,9 +359,14 @@ QV_EXPORT void watermark_setChecksumOptionsFromInfo(QVLIB_CHECKSUMOPTIONS* optio
       option(info, WATERMARK_OPT_CLEAR_MODTIME_DEP_LINKS),
   };
   options->flags = watermark_checksumFlagsOf(f);
+  // The version the watermark was made with: older ones are checked by their own form.
+  if (flag(info, WATERMARK_CHECK_HEADERS_AND_LEVELS)) options->flags |= QVCHECKSUM_SOUND_FORM;
 }
 
-QV_EXPORT void watermarkInfo_setPeriodDescriber(WatermarkPeriodDescriber describer) { gDescriber = describer; }
+QV_EXPORT void watermarkInfo_setPeriodDescriber(WatermarkPeriodDescriber describer) {
+  handOver_record(__func__);
+  gDescriber = describer;
+}
 
 QV_EXPORT int waterMarkInfo_getModelString(char* out, uint32_t filePos, DgnModelRefP model) {
   return rt::guarded(0, [&]() -> int {

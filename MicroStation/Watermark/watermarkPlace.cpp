@@ -300,7 +300,7 @@ QV_EXPORT void watermark_setChecksumOptions(QVLIB_CHECKSUMOPTIONS* options, uint
 QV_EXPORT void watermark_setCurrentChecksumFlags(QVLIB_CHECKSUMOPTIONS* options) {
   if (!options) return;
   options->flags = QVCHECKSUM_biMatchLevel | QVCHECKSUM_biDontChecksumArchive | QVCHECKSUM_biFullTextLength |
-                   QVCHECKSUM_biMatchLocked;
+                   QVCHECKSUM_biMatchLocked | QVCHECKSUM_SOUND_FORM;
   if (gSettings.config.bWatermarksCheckFontnums) options->flags |= QVCHECKSUM_biMatchFontNum;
   if (gSettings.config.bWatermarksCheckFontnames) options->flags |= QVCHECKSUM_biMatchFontName;
 }

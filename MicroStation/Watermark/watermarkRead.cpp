@@ -5,9 +5,11 @@
 #include <string>
 
 #include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Features/comSymbRange.h"
 #include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "MicroStation/Watermark/watermarkLinks.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkShared.h"
@@ -154,7 +156,10 @@ QV_EXPORT void watermarkRead_freeArray(WatermarkInfo** records, int count) {
 
 QV_EXPORT WatermarkValidTable* watermarkRead_validTable(void) { return &gValid; }
 
-QV_EXPORT void watermarkRead_setValidTableListener(WatermarkValidTableListener listener) { gValidListener = listener; }
+QV_EXPORT void watermarkRead_setValidTableListener(WatermarkValidTableListener listener) {
+  handOver_record(__func__);
+  gValidListener = listener;
+}
 
 QV_EXPORT int watermarkRead_findValidWatermarks(WatermarkInfo* infos, UInt32* filePos, int* count,
                                                 bool restoreTransients, bool searchRefs) {
@@ -252,5 +257,7 @@ QV_EXPORT bool watermarkRead_elmIsCertifiable(MSElementCP element, UInt32 filePo
 // The scan period's watermark modes read the model's watermarks through this reader.
 namespace {
 const ComConfigWatermarkReader kReader{&watermarkRead_array, &watermarkRead_freeArray, &watermarkInfo_isSetValid};
-[[maybe_unused]] const bool kReaderHandedOver = (comConfig_setWatermarkReader(&kReader), true);
 }  // namespace
+
+// What this file hands over when the plug-in loads (watermarkLinks.h).
+ComConfigWatermarkReader const* watermarkRead_reader() { return &kReader; }

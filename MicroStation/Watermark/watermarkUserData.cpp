@@ -345,6 +345,7 @@ int checkElementHash(ReadState& st, uint8_t const* hash, int n, int kind) {
   if (!copy) return kError;
   QVLIB_CHECKSUMOPTIONS options;
   watermark_setChecksumOptionsFromInfo(&options, info, false);
+  options.flags &= ~uint32_t(QVCHECKSUM_SOUND_FORM);  // as the hash was built
   rt_FILE* log = comLog_openNamedLog(2, wmText::kCheckHashLog);
   uint32_t crc = 0;
   qvMath_addCheckSumForElmDescr(copy, st.model, true, &crc, &options, 0, log);
@@ -556,7 +557,11 @@ QV_EXPORT int watermarkUserData_buildWMElmDHash(MSElementDescrP cell, DgnModelRe
     if (mdlElmdscr_duplicate(&copy, cell) != 0 || !copy) return kError;
     rt_FILE* log = comLog_openNamedLog(2, wmText::kBuildHashLog);
     uint32_t crc = 0;
-    qvMath_addCheckSumForElmDescr(copy, model, true, &crc, options, 0, log);
+    // The cell's own hash is made before its records are appended to its header: the header is
+    // never part of it, whatever form the certification takes.
+    QVLIB_CHECKSUMOPTIONS own = *options;
+    own.flags &= ~uint32_t(QVCHECKSUM_SOUND_FORM);
+    qvMath_addCheckSumForElmDescr(copy, model, true, &crc, &own, 0, log);
     comLog_closeNamedLog(&log);
     mdlElmdscr_freeAll(&copy);
     w.u8(0), w.u8(4), w.u32(crc);

@@ -49,6 +49,7 @@ struct State {
   std::vector<std::unique_ptr<Dialog>> open;
   DialogMgrCommandSink sink = nullptr;
   void* sinkData = nullptr;
+  DialogMgrModalIdle modalIdle = nullptr;
   std::unique_ptr<Dialog> commandWindow;   // holds the command window's menu bar
   std::vector<std::unique_ptr<Dialog>> closed;   // closed modeless dialogs, freed between hooks
   int depth = 0;                                 // hooks running
@@ -648,6 +649,7 @@ int mdlDialog_openModal(int* lastAction, void*, int dialogId) {
         d->lastAction = d->defaultAction;
         break;
       }
+      if (state().modalIdle && !d->closed && !d->queueClosed) state().modalIdle();
     }
     if (!d->closed) closeDialog(*d);
     keep.reset(d);
@@ -1036,6 +1038,8 @@ DialogItem* mdlDialog_menuBarGetCmdWinP(void) {
 }
 
 // ---- the command sink and the reset ----
+
+void dialogMgr_setModalIdleFunction(DialogMgrModalIdle fn) { state().modalIdle = fn; }
 
 void dialogMgr_setCommandSink(DialogMgrCommandSink sink, void* userData) {
   state().sink = sink;

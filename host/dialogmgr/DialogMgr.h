@@ -588,6 +588,12 @@ int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex);
 // connects here); without one they are only recorded.
 typedef void (*DialogMgrCommandSink)(UInt64 commandNumber, int commandSource, void* userData);
 void dialogMgr_setCommandSink(DialogMgrCommandSink sink, void* userData);
+// The host's modal loop: fn runs after each step a modal dialog takes while it stays open, so
+// that what the step queued (a push button's command) runs while the dialog is open, as the
+// host's own modal loop dispatches it. The dgnhost sessions run the command queue and the due
+// timers there. Null (the start): queued commands wait until the dialog has closed.
+typedef void (*DialogMgrModalIdle)(void);
+void dialogMgr_setModalIdleFunction(DialogMgrModalIdle fn);
 
 // ---- published variables and expressions ---------------------------------------------------
 // Member types of published structures and basic variables.

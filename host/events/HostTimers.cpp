@@ -8,6 +8,8 @@
 // means (now - due) read as a signed difference is not negative.
 #include "host/events/HostTimers.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -115,6 +117,15 @@ void timerHost_runDue(void) {
 }
 
 int timerHost_activeCount(void) { return int(state().timers.size()); }
+
+int timerHost_ticksToNextDue(void) {
+  State const& s = state();
+  if (s.timers.empty()) return -1;
+  const uint32_t now = mdlSystem_getTicks();
+  int32_t next = INT32_MAX;
+  for (auto const& [handle, t] : s.timers) next = std::min(next, int32_t(t.due - now));
+  return std::max(next, int32_t(0));
+}
 
 
 void timerHost_reset(void) {

@@ -32,6 +32,9 @@ int mdlSystem_cancelTimer(int timerHandle);
 void timerHost_runDue(void);
 // Timers waiting.
 int timerHost_activeCount(void);
+// Ticks until the next timer is due: 0 when one is due now, -1 when none waits (an idle loop
+// sleeps that long before it pumps the messages again).
+int timerHost_ticksToNextDue(void);
 // Cancels every timer (eventsHost_reset calls it).
 void timerHost_reset(void);
 

@@ -54,12 +54,19 @@ TEST_F(TimersTest, OneShotAndRepeatingTimersFireOnTheHostClock) {
   int once = 0, every = 0;
   int app = hostTask_create("TIMED");
   hostTask_setCurrent(app);
+  EXPECT_EQ(timerHost_ticksToNextDue(), -1) << "nothing waits";
   ASSERT_EQ(mdlSystem_setTimerFunction(&once, 60, record, tag(1), false), 0);
   hostTask_setCurrent(HOSTTASK_Host);
   ASSERT_EQ(mdlSystem_setTimerFunction(&every, 20, record, tag(2), true), 0);
   EXPECT_NE(once, every);
-  run(59);
-  EXPECT_EQ(gFired, (std::vector<Firing>{{2, 20, 0}, {2, 40, 0}}));
+  EXPECT_EQ(timerHost_ticksToNextDue(), 20) << "the soonest of the two";
+  run(25);
+  EXPECT_EQ(timerHost_ticksToNextDue(), 15);
+  mdlSystem_advanceTicks(20);   // 45: the repeating timer is overdue
+  EXPECT_EQ(timerHost_ticksToNextDue(), 0);
+  mdlSystem_pumpMessages();
+  run(14);
+  EXPECT_EQ(gFired, (std::vector<Firing>{{2, 20, 0}, {2, 45, 0}}));
   run(1);
   // Due together, they fire in start order; each runs with the task that started it.
   EXPECT_EQ(gFired[gFired.size() - 2], (Firing{1, 60, app}));

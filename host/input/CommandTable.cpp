@@ -212,34 +212,44 @@ std::vector<std::string> wordsBelow(Table const& table, uint64_t number, int dep
   return out;
 }
 
-std::string closestWord(std::vector<std::string> const& candidates, std::u16string_view typed) {
+size_t wordDistance(std::string const& wordText, std::u16string_view typed) {
   auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+  const std::u16string word = rt::fromUtf8(wordText);
   // Levenshtein distance over one row.
-  auto distance = [&](std::u16string const& word) {
-    std::vector<size_t> row(word.size() + 1);
-    for (size_t j = 0; j <= word.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= typed.size(); ++i) {
-      size_t diagonal = row[0];
-      row[0] = i;
-      for (size_t j = 1; j <= word.size(); ++j) {
-        const size_t above = row[j];
-        const size_t change = diagonal + (lower(typed[i - 1]) == lower(word[j - 1]) ? 0 : 1);
-        row[j] = std::min({change, above + 1, row[j - 1] + 1});
-        diagonal = above;
-      }
+  std::vector<size_t> row(word.size() + 1);
+  for (size_t j = 0; j <= word.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= typed.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= word.size(); ++j) {
+      const size_t above = row[j];
+      const size_t change = diagonal + (lower(typed[i - 1]) == lower(word[j - 1]) ? 0 : 1);
+      row[j] = std::min({change, above + 1, row[j - 1] + 1});
+      diagonal = above;
     }
-    return row[word.size()];
-  };
+  }
+  return row[word.size()];
+}
+
+std::string closestWord(std::vector<std::string> const& candidates, std::u16string_view typed) {
   std::string best;
   size_t bestDistance = SIZE_MAX;
   for (std::string const& candidate : candidates) {
-    const size_t d = distance(rt::fromUtf8(candidate));
+    const size_t d = wordDistance(candidate, typed);
     if (d < bestDistance) {
       bestDistance = d;
       best = candidate;
     }
   }
   return best;
+}
+
+std::string nearMiss(std::vector<std::string> const& candidates, std::u16string_view typed) {
+  if (typed.empty()) return {};
+  std::string closest = closestWord(candidates, typed);
+  if (closest.empty()) return {};
+  const size_t misses = wordDistance(closest, typed);
+  return misses == 0 || misses > (typed.size() + 2) / 3 ? std::string() : closest;
 }
 
 }  // namespace cmdTable

@@ -55,5 +55,10 @@ DGNHOST_EXPORT std::vector<std::string> wordsBelow(Table const& table, uint64_t 
 // Of candidates, the one closest to typed: the fewest single-character edits without case (the
 // first of equals); "" when there are none.
 DGNHOST_EXPORT std::string closestWord(std::vector<std::string> const& candidates, std::u16string_view typed);
+// The single-character edits without case that turn typed into word (Levenshtein distance).
+DGNHOST_EXPORT size_t wordDistance(std::string const& word, std::u16string_view typed);
+// The closest of candidates when it is a near miss of typed: at most a third of typed's characters
+// (rounded up) changed and not equal to it; "" otherwise. What a "did you mean" names.
+DGNHOST_EXPORT std::string nearMiss(std::vector<std::string> const& candidates, std::u16string_view typed);
 
 }  // namespace cmdTable

@@ -6,6 +6,8 @@ namespace keyinText {
 
 // Reports ("%s" is filled in order).
 inline constexpr char kUnknown[] = "unknown key-in";
+// An unknown key-in whose first word is close to a first word the host knows.
+inline constexpr char kUnknownClosest[] = "unknown key-in; the closest first word: %s";
 inline constexpr char kNoHandler[] = "no handler for command %s of %s";
 // A key-in of a table that stops short of a command: the word that matched nothing after the
 // words that did, the words that would match there and the closest of them; or no further word.

@@ -67,12 +67,25 @@ struct State {
   std::u16string typing;  // keystrokes since the last Enter
   KeyinReportFn reporter = nullptr;
   int scriptDepth = 0;
+  KeyinIdleFn idle = nullptr;
+  int runDepth = 0;   // calls of keyinHost_run, keyinHost_runScript and keyinHost_processQueue running
 };
 
 State& state() {
   static State s;
   return s;
 }
+
+// One call of the dispatcher's entry points; the outermost one may give the host its idle time.
+struct Running {
+  Running() { ++state().runDepth; }
+  ~Running() { --state().runDepth; }
+  Running(Running const&) = delete;
+  Running& operator=(Running const&) = delete;
+  static void idle() {
+    if (state().runDepth == 1 && state().idle) state().idle();
+  }
+};
 
 using hostText::fill;
 
@@ -226,6 +239,20 @@ bool isShortKeyin(std::u16string_view keyin) {
   return i > 0 && i < keyin.size() && keyin[i] == u'=';
 }
 
+std::u16string firstWord(std::u16string_view text);
+
+// Why a key-in is unknown: its first word begins nothing; named with the closest first word of
+// the loaded command tables and the host's key-ins when that is a near miss.
+std::string unknownMessage(std::u16string const& part) {
+  std::vector<std::string> first;
+  for (LoadedTable const& t : state().tables)
+    for (std::string& w : cmdTable::wordsBelow(t.table, 0, 0)) first.push_back(std::move(w));
+  for (AddedKeyin const& k : state().added) first.push_back(k.words.front());
+  for (keyinText::HostKeyin const& k : keyinText::kHostKeyins) first.push_back(splitWords(k.words).front());
+  const std::string closest = cmdTable::nearMiss(first, firstWord(part));
+  return closest.empty() ? std::string(keyinText::kUnknown) : fill(keyinText::kUnknownClosest, {closest});
+}
+
 int runHostKeyin(std::u16string const& part, int origin) {
   // Added key-ins first (the latest addition of the most words wins), then the built-in table.
   State& s = state();
@@ -266,7 +293,7 @@ int runHostKeyin(std::u16string const& part, int origin) {
     return remember(part, origin, outcome, 0, HOSTTASK_Host, message);
   }
   if (isShortKeyin(part)) return remember(part, origin, KEYIN_Recorded, 0, HOSTTASK_Host, keyinText::kRecordedOnly);
-  return remember(part, origin, KEYIN_Unknown, 0, HOSTTASK_Host, keyinText::kUnknown);
+  return remember(part, origin, KEYIN_Unknown, 0, HOSTTASK_Host, unknownMessage(part));
 }
 
 // The handler for number of task, falling back to the host's own handler of that number
@@ -532,8 +559,11 @@ int mdlSystem_registerCommandNumbers(MdlCommandNumber const* table) {
 int keyinHost_run(WCharCP keyin) {
   if (!keyin) return KEYIN_Failed;
   try {
+    Running running;
     const int typed = runText(keyin, KEYIN_FROM_Typed, -1);
-    return combine(typed, keyinHost_processQueue());
+    const int outcome = combine(typed, keyinHost_processQueue());
+    Running::idle();
+    return outcome;
   } catch (...) {
     return KEYIN_Failed;
   }
@@ -542,6 +572,7 @@ int keyinHost_run(WCharCP keyin) {
 int keyinHost_processQueue(void) {
   int first = KEYIN_Done;
   try {
+    Running running;
     InputQueueEntry e;
     int steps = 0;
     while (inputHost_takeNext(&e)) {
@@ -570,6 +601,7 @@ int keyinHost_runScript(WCharCP path) {
   ++s.scriptDepth;
   int outcome = KEYIN_Done;  // recorded-only lines do not stop a script, nor make it fail
   try {
+    Running running;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
@@ -578,6 +610,7 @@ int keyinHost_runScript(WCharCP path) {
       if (text.empty() || text[0] == u'#') continue;
       const size_t before = s.record.size();
       const int result = combine(runText(text, KEYIN_FROM_Script, -1), keyinHost_processQueue());
+      Running::idle();
       if (isFailure(result)) {
         std::string why = "key-in failed";
         for (size_t i = before; i < s.record.size(); ++i)
@@ -596,6 +629,8 @@ int keyinHost_runScript(WCharCP path) {
   --s.scriptDepth;
   return outcome;
 }
+
+void keyinHost_setIdleFunction(KeyinIdleFn fn) { state().idle = fn; }
 
 int keyinHost_recordCount(void) { return static_cast<int>(state().record.size()); }
 

@@ -93,6 +93,12 @@ int keyinHost_addHostKeyin(CharCP words, HostKeyinFn fn);
 typedef void (*KeyinReportFn)(CharCP line);
 void keyinHost_setReporter(KeyinReportFn fn);
 
+// The host's idle time between key-ins: fn runs after each outermost key-in (keyinHost_run) and
+// after each line of an outermost script, once what they queued has run, never while a key-in
+// runs. The dgnhost sessions service the host's timers there. Null (the start): nothing runs.
+typedef void (*KeyinIdleFn)(void);
+void keyinHost_setIdleFunction(KeyinIdleFn fn);
+
 // Forgets the record, tables, registrations and host key-ins added since the start (the
 // built-in host key-ins stay). Part of dgnHost_resetSession.
 void keyinHost_reset(void);

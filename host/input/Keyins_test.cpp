@@ -117,7 +117,7 @@ TEST_F(KeyinTest, WordsMakeTheNumberAndTheHandlerGetsTheRest) {
     EXPECT_EQ(gCalls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
   }
   EXPECT_EQ(gReports.at(0), "QUORVEX DATABASE: \"QUORVEX DATABASE\" needs one more word: USERS, CONNECT");
-  EXPECT_EQ(gReports.at(1), "QUORVEXX DATABASE: unknown key-in");
+  EXPECT_EQ(gReports.at(1), "QUORVEXX DATABASE: unknown key-in; the closest first word: QUORVEX");
 
   gCalls.clear();
   EXPECT_EQ(keyinHost_run(u"QUORVEXX; QUORVEX DATABASE USERS ;QUORVEX DATABASE CONNECT now"), KEYIN_Unknown)
@@ -259,6 +259,9 @@ TEST_F(KeyinTest, HostKeyinsRunWhereTheHostCanAndAreRecordedWhereItCannot) {
       {u"dialog png 38 out.png", KEYIN_Done, "written"},
       {u"frobnicate now", KEYIN_Unknown, "unknown key-in"},
       {u"=3", KEYIN_Unknown, "unknown key-in"},
+      // A near miss of a first word is named; a word far from every first word is not.
+      {u"ativ level 3", KEYIN_Unknown, "unknown key-in; the closest first word: ACTIVE"},
+      {u"dialg png", KEYIN_Unknown, "unknown key-in; the closest first word: DIALOG"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(rt::toUtf8(c.keyin));
@@ -266,6 +269,8 @@ TEST_F(KeyinTest, HostKeyinsRunWhereTheHostCanAndAreRecordedWhereItCannot) {
     EXPECT_NE(std::string(last().message).find(c.messageHas), std::string::npos) << last().message;
     EXPECT_EQ(std::u16string(last().keyin), c.keyin);
   }
+  EXPECT_EQ(keyinHost_run(u"frobnicate now"), KEYIN_Unknown);
+  EXPECT_STREQ(last().message, keyinText::kUnknown) << "no first word is near";
   WString cell;
   ActiveParams::GetValue(cell, ACTIVEPARAM_CELLNAME);
   EXPECT_EQ(cell.str(), u"BENCH 2");

@@ -1,5 +1,6 @@
 // The dgnhost sub-commands over design files: info, dump and import (see dgnhostCommands.h).
 #include "host/program/dgnhostCommands.h"
+#include "host/program/dgnhostKeyins.h"
 
 #include "host/program/dgnhostSession.h"
 
@@ -161,6 +162,24 @@ Command const* commands() {
 
 namespace {
 
+// text as lines of at most width characters after indent, broken at blanks.
+void printWrapped(std::ostream& out, std::string_view text, std::string_view indent, size_t width) {
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(at, end - at);
+    if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
+      out << indent << line << "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+    at = end + 1;
+  }
+  if (!line.empty()) out << indent << line << "\n";
+}
+
 void help(std::ostream& out) {
   out << "dgnhost " << dgnhost_versionString() << ": the simulated CAD host\n\nusage: dgnhost COMMAND ARGUMENTS\n\n";
   for (Command const* c = commands(); c->name; c++)
@@ -171,8 +190,18 @@ void help(std::ostream& out) {
          "script at the first key-in that fails and names its line.\n";
   out << "\nApplications: \"mdl load NAME|PATH [ARGS]\" loads a plug-in library (a NAME is looked up in\n"
          "the folders of MS_MDL as NAME, NAME.so and libNAME.so) and calls its MdlMain; \"mdl unload\n"
-         "NAME\" unloads it. The console loads the applications of MS_MDLAPPS at its start.\n"
-         "\"dialog png [ID] FILE\" writes the picture of an open dialog (ID, else the last opened).\n";
+         "NAME\" unloads it. The console loads the applications of MS_MDLAPPS at its start.\n";
+  out << "\nThe console's and batch scripts' own key-ins:\n";
+  for (ConsoleKeyin const& k : kConsoleKeyins) {
+    out << "  " << k.usage << "\n";
+    printWrapped(out, k.what, "      ", 92);
+  }
+  out << "\nModal dialogs and message boxes: on a terminal the console asks for their steps; otherwise\n"
+         "they take their default unless steps were queued first: \"dialog queue LINE\" queues one\n"
+         "line of a dialog script (\"dialog 22\", \"select lBox 36912 0\", \"press pBtn 34009\",\n"
+         "\"answer ok\", \"ok\") for the modal dialogs and boxes that later key-ins open, in order.\n";
+  out << "\nTimers: the host's timers fire between key-ins and, in the console, while it waits for a\n"
+         "line; \"timer wait [TICKS]\" idles until no timer waits (at most TICKS, 600 = ten seconds).\n";
   out << "\nexit codes: 0 success, 1 usage error, 2 input cannot be read, 3 output cannot be written,\n"
          "4 a key-in failed or an application failed to load, 5 an application reported an error;\n"
          "a batch run whose application asked for an exit status of its own ends with that status\n";
@@ -184,6 +213,10 @@ int run(Args const& argv, std::ostream& out, std::ostream& err) {
   if (argv.empty() || argv[0] == "--help" || argv[0] == "-h" || argv[0] == "help") {
     help(argv.empty() ? err : out);
     return argv.empty() ? EXIT_USAGE : EXIT_OK;
+  }
+  if (argv[0] == "--version") {
+    out << "dgnhost " << dgnhost_versionString() << "\n";
+    return EXIT_OK;
   }
   for (Command const* c = commands(); c->name; c++) {
     if (argv[0] != c->name) continue;

@@ -1,6 +1,8 @@
 // The dgnhost program's commands: import, info and dump on a fixture, and the exit codes of
 // bad command lines and bad files.
 #include "host/program/dgnhostCommands.h"
+#include "host/program/dgnhostKeyins.h"
+#include "host/host_version.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,12 @@ TEST(DgnhostProgram, ExitCodesTellWhatWentWrong) {
   Result help = run({"--help"});
   EXPECT_EQ(help.code, 0);
   for (char const* command : {"info", "dump", "import"}) EXPECT_NE(help.out.find(command), std::string::npos);
+  // The console's own key-ins are listed too.
+  for (dgnhostCli::ConsoleKeyin const& k : dgnhostCli::kConsoleKeyins)
+    EXPECT_NE(help.out.find(std::string("  ") + k.usage + "\n"), std::string::npos) << k.usage;
+  Result version = run({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, std::string("dgnhost ") + dgnhost_versionString() + "\n");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/dialogmgr/DialogText.h"
+#include "host/events/HostTimers.h"
+#include "host/file/mdlSystemTicks.h"
 #include "host/geom/mdlView.h"
 #include "host/input/Keyins.h"
 #include "host/input/KeyinTexts.h"
@@ -132,6 +134,47 @@ int dialogDo(WCharCP unparsed, CharCP* message) {
   return KEYIN_Done;
 }
 
+// "dialog queue LINE": one line of a dialog script queued for the modal dialogs to come.
+int dialogQueue(WCharCP unparsed, CharCP* message) {
+  const std::u16string rest = trim(unparsed ? unparsed : u"");
+  if (rest.empty()) {
+    *message = kDialogQueueUsage;
+    return KEYIN_Failed;
+  }
+  Utf8CP error = nullptr;
+  if (dialogMgr_loadScript(rt::toUtf8(rest).c_str(), &error) != 0) {
+    static std::string why;
+    why = error ? error : kDialogQueueUsage;
+    *message = why.c_str();
+    return KEYIN_Failed;
+  }
+  return KEYIN_Done;
+}
+
+// "timer wait [TICKS]": the host idles, its timers firing as they fall due and what they queue
+// running, until no timer waits or the ticks have passed.
+int timerWait(WCharCP unparsed, CharCP* message) {
+  const std::u16string rest = trim(unparsed ? unparsed : u"");
+  if (!rest.empty() && (!isId(rest) || rest[0] == u'-')) {
+    *message = kTimerWaitUsage;
+    return KEYIN_Failed;
+  }
+  const uint32_t limit = rest.empty() ? kTimerWaitTicks : static_cast<uint32_t>(std::stoul(rt::toUtf8(rest)));
+  const uint32_t start = mdlSystem_getTicks();
+  for (;;) {
+    mdlSystem_pumpMessages();
+    keyinHost_processQueue();
+    const uint32_t spent = mdlSystem_getTicks() - start;
+    const int next = timerHost_ticksToNextDue();
+    if (next < 0 || spent >= limit) break;
+    mdlSystem_pauseTicks(std::min(static_cast<uint32_t>(next), limit - spent));
+  }
+  const int waiting = timerHost_activeCount();
+  print(waiting ? hostText::fill(kTimersStillWaiting, {std::to_string(waiting), std::to_string(mdlSystem_getTicks() - start)})
+                : std::string(kTimersNoneWaiting));
+  return KEYIN_Done;
+}
+
 // "dialog list": the open dialogs.
 int dialogList(WCharCP, CharCP*) {
   const std::string text = dialogMgr_listOfOpenDialogs();
@@ -179,6 +222,8 @@ void installSessionKeyins() {
   keyinHost_addHostKeyin(kDialogTextWords, &dialogText);
   keyinHost_addHostKeyin(kDialogListWords, &dialogList);
   keyinHost_addHostKeyin(kDialogDoWords, &dialogDo);
+  keyinHost_addHostKeyin(kDialogQueueWords, &dialogQueue);
+  keyinHost_addHostKeyin(kTimerWaitWords, &timerWait);
   keyinHost_addHostKeyin(kViewTextWords, &viewText);
   keyinHost_addHostKeyin(kViewPngWords, &viewPng);
   keyinHost_addHostKeyin(kHelpWords, &help);

@@ -1,17 +1,30 @@
-// The dgnhost program's own key-ins, beside the host's and the application loader's:
-//   dialog png [ID] FILE   writes the picture of an open dialog (ID, or the one opened last) as PNG
-//   dialog text [ID]       prints an open dialog (ID, or the one opened last) as plain text
-//   dialog list            prints the open dialogs
-//   dialog do ID STEP      applies one step of a dialog script (DialogScript.h) to the open
-//                          dialog ID, as a user would: drives modeless dialogs from the console
-//   view text [N]          prints the elements view N (the current view) shows of the active model
-//   view png [N] FILE      writes the picture of view N (the current view) as PNG
-//   help [WORD...]         prints the key-ins one word below the words given, with their tasks
+// The dgnhost program's own key-ins, beside the host's and the application loader's: the table
+// kConsoleKeyins below names each with what it does (dgnhost --help prints it).
 #pragma once
 
 #include <iosfwd>
 
 namespace dgnhostCli {
+
+struct ConsoleKeyin {
+  const char* usage;
+  const char* what;
+};
+inline constexpr ConsoleKeyin kConsoleKeyins[] = {
+    {"dialog list", "prints the open dialogs"},
+    {"dialog text [ID]", "prints an open dialog (ID, or the one opened last) as plain text"},
+    {"dialog png [ID] FILE", "writes the picture of an open dialog (ID, or the one opened last) as PNG"},
+    {"dialog do ID STEP", "applies one step of a dialog script (host/dialogmgr/DialogScript.h) to the open "
+                          "dialog ID, as a user would: drives modeless dialogs from the console"},
+    {"dialog queue LINE", "queues one line of a dialog script for the modal dialogs and message boxes still to "
+                          "come (\"dialog 22\", \"press pBtn 34009\", \"answer ok\"): how a piped console or a "
+                          "batch script answers a modal dialog that a later key-in opens"},
+    {"timer wait [TICKS]", "lets the host's timers run until none waits, at most TICKS ticks (600, ten "
+                           "seconds); prints how many still wait"},
+    {"view text [N]", "prints the elements view N (the current view) shows of the active model"},
+    {"view png [N] FILE", "writes the picture of view N (the current view) as PNG"},
+    {"help [WORD...]", "prints the key-ins one word below the words given, with their applications"},
+};
 
 inline constexpr char kDialogPngWords[] = "DIALOG PNG";
 inline constexpr char kDialogPngUsage[] = "usage: dialog png [ID] FILE";
@@ -25,6 +38,13 @@ inline constexpr char kNoDialogsOpen[] = "no dialog is open\n";
 inline constexpr char kDialogDoWords[] = "DIALOG DO";
 inline constexpr char kDialogDoUsage[] = "usage: dialog do ID STEP";
 inline constexpr char kStepRefused[] = "the step cannot be applied to the dialog";
+inline constexpr char kDialogQueueWords[] = "DIALOG QUEUE";
+inline constexpr char kDialogQueueUsage[] = "usage: dialog queue LINE";
+inline constexpr char kTimerWaitWords[] = "TIMER WAIT";
+inline constexpr char kTimerWaitUsage[] = "usage: timer wait [TICKS]";
+inline constexpr int kTimerWaitTicks = 600;
+inline constexpr char kTimersNoneWaiting[] = "timer wait: no timer waits\n";
+inline constexpr char kTimersStillWaiting[] = "timer wait: %s timers still wait after %s ticks\n";
 inline constexpr char kViewTextWords[] = "VIEW TEXT";
 inline constexpr char kViewTextUsage[] = "usage: view text [N]";
 inline constexpr char kViewPngWords[] = "VIEW PNG";

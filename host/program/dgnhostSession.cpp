@@ -1,8 +1,10 @@
 // The dgnhost console and batch sessions over the key-in dispatcher (host/input/Keyins.h).
 #include "host/program/dgnhostSession.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "host/app/AppTexts.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/events/HostEvents.h"
+#include "host/events/HostTimers.h"
+#include "host/file/mdlSystemTicks.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
@@ -96,11 +100,53 @@ int runHooks(Session const& session, std::ostream& err) {
   return EXIT_OK;
 }
 
+// The host's idle time: the due timers fire (the message pump) and what they queued runs.
+void serviceHost() {
+  mdlSystem_pumpMessages();
+  keyinHost_processQueue();
+}
+
+// While a session runs, the dispatcher gives the host its idle time between key-ins, and a modal
+// dialog between its steps (the commands of its buttons run while it is open).
+struct IdleService {
+  IdleService() {
+    keyinHost_setIdleFunction(&serviceHost);
+    dialogMgr_setModalIdleFunction(&serviceHost);
+  }
+  ~IdleService() {
+    dialogMgr_setModalIdleFunction(nullptr);
+    keyinHost_setIdleFunction(nullptr);
+  }
+};
+
+// Waits until the standard input has something to read (or ends), servicing the host's timers
+// as they fall due meanwhile. The input is unbuffered (console), so what poll sees is all there is.
+void waitForInput() {
+  for (;;) {
+    serviceHost();
+    const int ticks = timerHost_ticksToNextDue();
+    const int timeout = ticks < 0 ? -1 : (ticks * 1000 + HOST_TICKS_PER_SECOND - 1) / HOST_TICKS_PER_SECOND;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&in, 1, timeout);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+  }
+}
+
+#ifdef QV_HAVE_READLINE
+// The line editor calls this while it waits for keys.
+int readlineIdle() {
+  serviceHost();
+  return 0;
+}
+#endif
+
 // One console line; false at the end of input.
 bool readLine(std::string& line, std::ostream& out) {
 #ifdef QV_HAVE_READLINE
   if (!consoleInput() && isatty(STDIN_FILENO)) {
+    rl_event_hook = &readlineIdle;
     char* text = readline(kPrompt);
+    rl_event_hook = nullptr;
     if (!text) return false;
     line = text;
     if (!line.empty()) add_history(text);
@@ -110,6 +156,10 @@ bool readLine(std::string& line, std::ostream& out) {
 #endif
   std::istream& in = consoleInput() ? *consoleInput() : std::cin;
   out << kPrompt << std::flush;
+  if (consoleInput())
+    serviceHost();
+  else
+    waitForInput();
   return static_cast<bool>(std::getline(in, line));
 }
 
@@ -137,6 +187,15 @@ void addSessionHook(SessionHook hook) {
 
 void setConsoleInput(std::istream* in) { consoleInput() = in; }
 
+// The key-ins run since record `from` that the host only recorded, each named: the one typed or
+// one that an application queued for it (a tool of the interactive host, a DOS command).
+static void tellRecorded(int from, std::ostream& out) {
+  KeyinRecord r{};
+  for (int i = from; keyinHost_getRecord(i, &r); ++i)
+    if (r.outcome == KEYIN_Recorded)
+      out << "(recorded: \"" << rt::toUtf8(r.keyin ? r.keyin : u"") << "\": this host does not carry it out)\n";
+}
+
 int console(Args const& args, std::ostream& out, std::ostream& err) {
   if (args.size() > 1 || (!args.empty() && args[0][0] == '-')) {
     err << "usage: dgnhost console [DRAWING]\n";
@@ -150,18 +209,22 @@ int console(Args const& args, std::ostream& out, std::ostream& err) {
   // On a terminal the line editor reads the key-ins and the dialogs read their steps from the
   // same input: unbuffered, a dialog takes only its own lines (a buffered read would swallow
   // the key-ins typed ahead, which the terminal hands over at once when it leaves raw mode).
-  if (!consoleInput() && isatty(STDIN_FILENO)) std::setvbuf(stdin, nullptr, _IONBF, 0);
+  // Piped input is unbuffered too, so that waiting for the next line (poll) sees all there is
+  // while the host's timers fire.
+  if (!consoleInput()) std::setvbuf(stdin, nullptr, _IONBF, 0);
   int status = EXIT_OK;
   {
     Applications apps;
+    IdleService idle;
     status = runHooks(session, err);
     std::string line;
     int failures = 0;
     while (status == EXIT_OK && readLine(line, out)) {
       const std::u16string keyin = rt::fromUtf8(line);
       if (keyin == u"exit" || keyin == u"quit") break;
+      const int before = keyinHost_recordCount();
       const int outcome = keyinHost_run(keyin.c_str());
-      if (outcome == KEYIN_Recorded) out << "(recorded: this host does not carry it out)\n";
+      if (outcome == KEYIN_Recorded) tellRecorded(before, out);
       if (outcome != KEYIN_Done && outcome != KEYIN_Recorded) ++failures;
     }
     if (status == EXIT_OK && failures) status = EXIT_KEYIN;
@@ -199,6 +262,7 @@ int batch(Args const& args, std::ostream& out, std::ostream& err) {
   Reporting reporting(out, err);
   dlgHost_setMode(DLGHOST_MODE_BATCH);
   Applications apps;
+  IdleService idle;
   std::vector<std::string> runs = session.drawings;
   if (runs.empty()) runs.push_back({});
   bool hooksRun = false;

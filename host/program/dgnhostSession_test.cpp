@@ -11,7 +11,11 @@
 
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/events/HostTimers.h"
+#include "host/file/mdlSystemTicks.h"
 #include "host/input/Keyins.h"
 #include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
@@ -56,7 +60,8 @@ TEST_F(SessionTest, TheConsoleRunsTypedKeyinsUntilExit) {
   Result r = run({"console"});
   EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN) << "a key-in failed";
   EXPECT_NE(r.out.find("dgnhost> "), std::string::npos);
-  EXPECT_NE(r.out.find("(recorded"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(recorded: \"DOS \"x.bat\"\": this host does not carry it out)"), std::string::npos)
+      << "a recorded key-in is named: " << r.out;
   EXPECT_NE(r.err.find("frobnicate: unknown key-in"), std::string::npos) << r.err;
   WString cell;
   ActiveParams::GetValue(cell, ACTIVEPARAM_CELLNAME);
@@ -72,7 +77,7 @@ TEST_F(SessionTest, TheConsoleListsKeyinsAndOpenDialogs) {
   dgnhostCli::setConsoleInput(&in);
   Result r = run({"console"});
   EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN) << "help of unknown words and text of no dialog fail";
-  for (const char* line : {"DIALOG PNG   DGNHOST\n", "DIALOG TEXT  DGNHOST\n", "DIALOG LIST  DGNHOST\n"})
+  for (const char* line : {"DIALOG PNG    DGNHOST\n", "DIALOG TEXT   DGNHOST\n", "DIALOG LIST   DGNHOST\n", "DIALOG QUEUE  DGNHOST\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
   EXPECT_NE(r.out.find("no dialog is open\n"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("dialog text: no dialog is open"), std::string::npos) << r.err;
@@ -103,6 +108,124 @@ TEST_F(SessionTest, BatchRunsTheScriptOnEachDrawingAndSavesIt) {
   EXPECT_EQ(run({"batch", a}).code, dgnhostCli::EXIT_USAGE) << "no script";
   EXPECT_EQ(run({"batch", "-k", "ac=Y"}).code, dgnhostCli::EXIT_OK) << "key-ins without a drawing";
 }
+
+// Key-ins of the tests: "test timer N" starts a one-shot timer of N ticks ("test repeat N" a
+// repeating one), "test fired" notes how many timers have fired so far, "test modal" opens
+// dialog 9005 modally and "test box" asks a Yes/No box, each noting the answer.
+std::vector<int> gNoted;
+int gFired = 0;
+void fired(void*, int) { ++gFired; }
+int startTimer(WCharCP unparsed, bool repeat) {
+  return mdlSystem_setTimerFunction(nullptr, std::stoi(rt::toUtf8(unparsed)), &fired, nullptr, repeat) == 0 ? KEYIN_Done
+                                                                                                           : KEYIN_Failed;
+}
+void addTestKeyins() {
+  keyinHost_addHostKeyin("TEST TIMER", [](WCharCP u, CharCP*) { return startTimer(u, false); });
+  keyinHost_addHostKeyin("TEST REPEAT", [](WCharCP u, CharCP*) { return startTimer(u, true); });
+  keyinHost_addHostKeyin("TEST FIRED", [](WCharCP, CharCP*) {
+    gNoted.push_back(gFired);
+    return int(KEYIN_Done);
+  });
+  keyinHost_addHostKeyin("TEST MODAL", [](WCharCP, CharCP*) {
+    int action = 0;
+    gNoted.push_back(mdlDialog_openModal(&action, nullptr, 9005) == 0 ? action : -1);
+    return int(KEYIN_Done);
+  });
+  keyinHost_addHostKeyin("TEST BOX", [](WCharCP, CharCP*) {
+    gNoted.push_back(mdlDialog_openMessageBox(DIALOGID_MsgBoxYesNo, u"Sure?", MessageBoxIconType_Question));
+    return int(KEYIN_Done);
+  });
+}
+
+// The host's timers fire between the key-ins of a batch script (and of the console), and
+// "timer wait" lets them run until none waits or its ticks have passed (the manual clock here,
+// so the ticks are exact).
+TEST_F(SessionTest, TimersFireBetweenKeyinsAndTimerWaitIdlesUntilNoneWaits) {
+  mdlSystem_setManualTicks(true);
+  addTestKeyins();
+  gNoted.clear();
+  gFired = 0;
+  const std::string script = write("timers.txt",
+                                   "test timer 0\ntest fired\ntest timer 30\ntest fired\ntimer wait\ntest fired\n"
+                                   "test repeat 7\ntimer wait 20\ntest fired\ntimer wait x\n");
+  Result r = run({"batch", "-s", script});
+  mdlSystem_setManualTicks(false);
+  EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN) << "the last line is refused";
+  // Due at once: fired before the next line. Due in 30 ticks: only once "timer wait" let them pass.
+  // A repeating timer of 7 ticks: twice in 20 ticks, and it still waits.
+  EXPECT_EQ(gNoted, (std::vector<int>{1, 1, 2, 4})) << r.err;
+  EXPECT_NE(r.out.find("timer wait: no timer waits\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("timer wait: 1 timers still wait after 20 ticks\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("timer wait x: usage: timer wait [TICKS]"), std::string::npos) << r.err;
+  timerHost_reset();
+
+  // The console gives its idle time alike: the timer due at once has fired when the next line runs.
+  gNoted.clear();
+  gFired = 0;
+  std::istringstream in("test timer 0\ntest fired\nexit\n");
+  dgnhostCli::setConsoleInput(&in);
+  addTestKeyins();
+  r = run({"console"});
+  EXPECT_EQ(r.code, dgnhostCli::EXIT_OK) << r.err;
+  EXPECT_EQ(gNoted, (std::vector<int>{1}));
+}
+
+// Steps queued with "dialog queue" answer the modal dialogs and message boxes that later key-ins
+// open, in order; without them a dialog takes its default. A line that does not read is refused.
+TEST_F(SessionTest, DialogQueueAnswersTheModalDialogsOfLaterKeyins) {
+  // Button 7's command notes whether dialog 9005 is still open when it runs.
+  static MdlCommandNumber const rows[] = {
+      {[](WCharCP) { gNoted.push_back(mdlDialog_find(9005, nullptr) ? 100 : 0); }, 0x0777020000000000}, {nullptr, 0}};
+  ASSERT_EQ(mdlSystem_registerCommandNumbers(rows), 0);
+  ASSERT_EQ(dialogMgr_registerDefinition(9005, R"({"title": "Ask", "extent": [0, 0, 200, 60], "items": [
+      {"type": "pBtn", "id": 7, "label": "Note", "extent": [10, 30, 60, 14], "command": 537900879517319168},
+      {"type": "pBtn", "id": 5, "label": "Yes", "extent": [10, 8, 60, 14], "action": "yes"},
+      {"type": "pBtn", "id": -4, "label": "Cancel", "extent": [80, 8, 60, 14]}]})", nullptr), 0);
+  addTestKeyins();
+  gNoted.clear();
+  const std::string script = write("answers.txt",
+                                   "dialog queue dialog 9005\ndialog queue press pBtn 7\ndialog queue press pBtn 5\n"
+                                   "dialog queue answer yes\ntest modal\ntest box\ntest modal\ntest box\n"
+                                   "dialog queue frob 1\n");
+  Result r = run({"batch", "-s", script});
+  EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN);
+  // The button's command ran while its modal dialog was open; then the queued answers, then the
+  // defaults.
+  EXPECT_EQ(gNoted, (std::vector<int>{100, ACTIONBUTTON_YES, ACTIONBUTTON_YES, ACTIONBUTTON_CANCEL, ACTIONBUTTON_NO}));
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  EXPECT_NE(r.err.find("dialog queue frob 1: script line 1"), std::string::npos) << r.err;
+  Result help = run({"--help"});
+  EXPECT_NE(help.out.find("dialog queue LINE"), std::string::npos);
+  EXPECT_NE(help.out.find("timer wait [TICKS]"), std::string::npos);
+}
+
+#ifdef QV_TEST_APP
+// The real program: a console on a pipe fires a timer while it waits for the next line (the
+// line comes two seconds after the timer of half a second was started), and a batch script
+// gives its timers their time between lines and at "timer wait".
+TEST_F(SessionTest, TheProgramFiresTimersWhileTheConsoleWaitsAndBetweenBatchLines) {
+  const std::string trace = dgnTest::tempPath("timers-trace.txt");
+  std::remove(trace.c_str());
+  auto traced = [&] {
+    std::ifstream in(trace);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string load = "mdl load " QV_TEST_APP " trace=" + trace;
+  const std::string console = "(printf '%s\\nqvtest timer 30\\n' '" + load + "'; sleep 2; printf 'qvtest echo later\\n') | "
+                              "ASAN_OPTIONS=detect_leaks=0 '" QV_DGNHOST_PROGRAM "' console >/dev/null 2>&1";
+  ASSERT_EQ(std::system(console.c_str()), 0);
+  EXPECT_NE(traced().find("timer task=QVTESTAPP\necho later"), std::string::npos) << traced();
+
+  std::remove(trace.c_str());
+  const std::string script = write("timers-batch.txt", load + "\nqvtest timer 0\nqvtest echo next\nqvtest timer 30\n"
+                                                             "timer wait\nqvtest echo done\n");
+  const std::string batch = "ASAN_OPTIONS=detect_leaks=0 '" QV_DGNHOST_PROGRAM "' batch -s '" + script + "' </dev/null >/dev/null 2>&1";
+  ASSERT_EQ(std::system(batch.c_str()), 0);
+  const std::string t = traced();
+  EXPECT_NE(t.find("timer task=QVTESTAPP\necho next"), std::string::npos) << t;
+  EXPECT_NE(t.find("timer task=QVTESTAPP\necho done"), std::string::npos) << t;
+}
+#endif
 
 // dialog do drives an open (modeless) dialog by one script step; a missing dialog, a missing
 // step and a step a dialog cannot take fail with their reasons.

@@ -213,7 +213,9 @@ int win_netShareAdd(const char16_t* server, uint32_t level, const struct win_Sha
       return WIN_ERROR_INVALID_PARAMETER;
     if (!isLocalServer(server)) return WIN_ERROR_BAD_NETPATH;
     const std::u16string_view name = rt::view(info->netname);
-    if (name.find_first_of(kInvalidNameChars) != std::u16string_view::npos) return WIN_ERROR_INVALID_NAME;
+    // A name starting with "-" would read as an option of net (and no client could name it).
+    if (name.find_first_of(kInvalidNameChars) != std::u16string_view::npos || name.front() == u'-')
+      return WIN_ERROR_INVALID_NAME;
     const std::string folder = win::osPath(info->path);
     if (folder.empty() || folder[0] != '/') return WIN_ERROR_INVALID_NAME;
     struct stat st;
@@ -237,7 +239,7 @@ int win_netShareAdd(const char16_t* server, uint32_t level, const struct win_Sha
     if (int rc = listShares(shares)) return rc;
     if (exists(shares, name)) return WIN_NERR_DuplicateShare;
     std::string said;
-    const int rc = runNet({"add", rt::toUtf8(name), folder, rt::toUtf8(rt::view(info->remark)), acl, "guest_ok=n"}, said);
+    const int rc = runNet({"add", "--", rt::toUtf8(name), folder, rt::toUtf8(rt::view(info->remark)), acl, "guest_ok=n"}, said);
     if (rc < 0) return WIN_ERROR_NOT_SUPPORTED;
     return rc == 0 ? 0 : addError(said);
   });
@@ -251,7 +253,7 @@ int win_netShareDel(const char16_t* server, const char16_t* netname) {
     if (int rc = listShares(shares)) return rc;
     if (!exists(shares, rt::view(netname))) return WIN_NERR_NetNameNotFound;
     std::string said;
-    const int rc = runNet({"delete", rt::toUtf8(rt::view(netname))}, said);
+    const int rc = runNet({"delete", "--", rt::toUtf8(rt::view(netname))}, said);
     if (rc < 0) return WIN_ERROR_NOT_SUPPORTED;
     return rc == 0 ? 0 : WIN_ERROR_ACCESS_DENIED;
   });

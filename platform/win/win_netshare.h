@@ -64,7 +64,7 @@ struct win_ShareInfo {
 // local computer's name, with or without a leading "\\"). The folder must be an absolute path of
 // an existing folder. 0, or: WIN_ERROR_INVALID_LEVEL, WIN_ERROR_INVALID_PARAMETER (no record,
 // name or folder, a password, a bad access entry), WIN_ERROR_INVALID_NAME (a name with any of
-// %<>*?|/\+=;:", or a relative folder), WIN_NERR_UnknownDevDir, WIN_NERR_DuplicateShare,
+// %<>*?|/\+=;:", a name starting with "-", or a relative folder), WIN_NERR_UnknownDevDir, WIN_NERR_DuplicateShare,
 // WIN_ERROR_BAD_NETPATH (another computer), WIN_ERROR_ACCESS_DENIED (a folder this user may not
 // share), WIN_ERROR_NOT_SUPPORTED (no Samba, or user shares switched off). *parmError (may be
 // null) is not used and set to 0.

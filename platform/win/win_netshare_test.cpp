@@ -76,6 +76,8 @@ TEST_F(NetShare, WhatIsRefusedBeforeSambaIsAsked) {
       {"a share password", nullptr, 2, u"Std", folder, true, WIN_ERROR_INVALID_PARAMETER},
       {"another computer", u"\\\\SRV", 2, u"Std", folder, false, WIN_ERROR_BAD_NETPATH},
       {"a separator in the name", nullptr, 2, u"St;d", folder, false, WIN_ERROR_INVALID_NAME},
+      {"a name that reads as an option", nullptr, 2, u"-V", folder, false, WIN_ERROR_INVALID_NAME},
+      {"a name that reads as a long option", nullptr, 2, u"--help", folder, false, WIN_ERROR_INVALID_NAME},
       {"a drive path", nullptr, 2, u"Std", u"E:\\Std\\Client", false, WIN_ERROR_INVALID_NAME},
       {"a missing folder", nullptr, 2, u"Std", folder + u"\\missing", false, WIN_NERR_UnknownDevDir},
   };
@@ -106,6 +108,7 @@ TEST_F(NetShare, RealUserSharesAreAddedListedAndDeleted) {
                            {user, WIN_SHARE_FULL}};
   const std::u16string std = shares.winFolder("Std"), users = shares.winFolder("Users");
   win_ShareInfo first = record(u"Users", users), second = record(u"Standards", std, access, 3);
+  first.remark = const_cast<char16_t*>(u"-V");  // a remark is never read as an option
   ASSERT_EQ(win_netShareAdd(nullptr, WIN_SHARE_LEVEL_2, &first, nullptr), 0);
   ASSERT_EQ(win_netShareAdd(nullptr, WIN_SHARE_LEVEL_502, &second, nullptr), 0);
 
@@ -117,6 +120,7 @@ TEST_F(NetShare, RealUserSharesAreAddedListedAndDeleted) {
   EXPECT_EQ(all[0].path, u8(std.c_str()));
   EXPECT_EQ(all[0].access, "S-1-1-0:R,S-1-5-32-544:F," + u8(user) + ":F");
   EXPECT_EQ(all[1].name, "Users");
+  EXPECT_EQ(all[1].remark, "-V");
   EXPECT_EQ(all[1].access, "S-1-1-0:R");
   EXPECT_EQ(listed(WIN_SHARE_LEVEL_2)[0].access, "");
 

@@ -294,7 +294,11 @@ void certify(WCharCP library) {
   if (certify_reportRow(u"Demo", name, name, true, true, printRow, u"Demo") != 0) return fail("certification failed");
   printWatermark();
   if (!changeALine()) return fail("no line to change");
-  std::cout << "Checking the certified drawing again:" << std::endl;
+  // The certification put the watermark where the marker cell was, so the check names the
+  // marker missing before it finds the change.
+  std::cout << "Checking the certified drawing again (the marker cell became the watermark, so the check "
+               "first finds no marker; the change is what fails it):"
+            << std::endl;
   certify_reportRow(u"Demo", name, name, false, true, printRow, u"Demo");
   printWatermark();
 }

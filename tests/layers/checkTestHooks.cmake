@@ -3,6 +3,9 @@
 # hook, so the check is known to see the hooks where they are exported. The shipped plug-in
 # PLUGIN does not carry the hooks' code either: its full symbol table (local functions included)
 # names no *ForTests function, while the test build's does.
+# The shipped plug-in ships no weak stand-in either: every weak definition of a C name it exports
+# (nm -D type W or V) is the stub of a command-table row or hook not built yet, which the table
+# macro marks with a local alias qvTableStub_<name> (MicroStation/Common/mainTables.h).
 # Usage: cmake -DSHIPPED=<lib>,<lib>... -DTESTING=<lib> -DPLUGIN=<lib> -P checkTestHooks.cmake
 cmake_policy(SET CMP0057 NEW)
 string(REPLACE "," ";" shipped "${SHIPPED}")
@@ -41,6 +44,42 @@ endif()
 all_hooks(${TESTING} built)
 if(NOT "users_setMinimalHashCostForTests" IN_LIST built)
   list(APPEND failures "${TESTING} carries no users_setMinimalHashCostForTests")
+endif()
+execute_process(COMMAND nm -D --defined-only ${PLUGIN} OUTPUT_VARIABLE exported RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm -D failed on ${PLUGIN}")
+endif()
+string(REGEX MATCHALL "[0-9a-f]+ [WV] [A-Za-z_0-9]+" weak_lines "${exported}")
+# The C++ internals the version script lets out (vtables, type information, inline members) are
+# weak by their language: they show that the listing is read, and are no stand-ins.
+if(NOT weak_lines)
+  list(APPEND failures "nm -D lists no weak definition of ${PLUGIN}, not even a C++ one: the listing was not read")
+endif()
+execute_process(COMMAND nm -C --defined-only ${PLUGIN} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+string(REGEX MATCHALL "qvTableStub_[A-Za-z_0-9]+" stub_marks "${symbols}")
+string(REPLACE "qvTableStub_" "" stubs "${stub_marks}")
+set(stand_ins)
+set(weak_names)
+foreach(line IN LISTS weak_lines)
+  string(REGEX REPLACE "^[0-9a-f]+ [WV] " "" name "${line}")
+  if(name MATCHES "^_Z")
+    continue()
+  endif()
+  list(APPEND weak_names "${name}")
+  if(NOT name IN_LIST stubs)
+    list(APPEND stand_ins "${name}")
+  endif()
+endforeach()
+# A mark stays only with the stub that won: a mark beside a replaced stub means the marks no
+# longer tell the stubs apart.
+foreach(stub IN LISTS stubs)
+  if(NOT stub IN_LIST weak_names)
+    list(APPEND failures "${PLUGIN} marks ${stub} as a stub, but it is not an exported weak definition")
+  endif()
+endforeach()
+if(stand_ins)
+  string(REPLACE ";" ", " stand_ins "${stand_ins}")
+  list(APPEND failures "${PLUGIN} ships weak definitions that are no command-table stub: ${stand_ins}")
 endif()
 if(failures)
   string(REPLACE ";" "\n" failures "${failures}")

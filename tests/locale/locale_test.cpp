@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,13 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainSettingsXml.h"
+#include "MicroStation/Reports/reportJob.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dgn/DgnModel.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_number.h"
+#include "platform/testing/rt_temp_dir.h"
 #include "qvTChar/qvTChar.h"
 #include "qvXML/qvXMLTesting.h"
 
@@ -185,6 +189,23 @@ TEST_F(KeyinComma, ADictionaryRowRoundTrips) {
   ASSERT_EQ(ftmIO_copyFeatureFromDB(&legacy, &old.d, &parent, nullptr, nullptr), 0);
   EXPECT_EQ(legacy.options.symbology.textHeight, 2.5);
   featureTable_destroyList(&tree);
+}
+
+// A report job's real-number key and a drawing's list of scales keep their decimals.
+TEST_F(KeyinComma, AReportJobAndAScaleListReadTheirDecimals) {
+  rt::testing::TempDir dir;
+  std::strcpy(gSettings.login.User, "API Report");
+  gSettings.currentUser.ulPrivileges = 0xFFFFFFFFu;
+  const std::string job = dir.file("scale.repjob");
+  std::ofstream(job, std::ios::binary) << "DefaultGlobalScale = 2.5\n";
+  ASSERT_EQ(reportJob_read(rt::fromUtf8(job).c_str()), 0);
+  EXPECT_EQ(gSettings.dialog.feature.dDefaultScale, 2.5);
+
+  gSettings.config.bDrawingscaleFreeEntry = 1;
+  char scales[256] = "10.25, 2.5, 0.75";
+  ASSERT_EQ(toolsDrawingScale_formatMultiscales(scales, 2.5, 0, true, nullptr), 0);
+  EXPECT_STREQ(scales, "0.75000, 2.50000, 10.25000");
+  gSettings.config.bDrawingscaleFreeEntry = 0;
 }
 
 }  // namespace

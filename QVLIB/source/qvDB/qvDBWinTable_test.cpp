@@ -11,6 +11,7 @@
 #include "qvDB/qvDBWin.h"
 #include "qvDB/qvDBWinConnection.h"
 #include "qvStatus/qvStatus.h"
+#include "platform/rt_number.h"
 
 using qv::kError;
 
@@ -162,7 +163,7 @@ TEST_P(QvDBWinTable, WrittenValuesRoundTripAndChangeNoStatement) {
   ASSERT_EQ(count, 2) << "a row without values is skipped";
   std::vector<std::u16string> first(read[0].value, read[0].value + read[0].numColumns);
   EXPECT_EQ(first[1], tricky);
-  EXPECT_EQ(qvdb::isPlainNumber(first[2]) ? std::stod(n(first[2])) : 0.0, 12.5);
+  EXPECT_EQ(qvdb::isPlainNumber(first[2]) ? rt::parseLeadingDouble(n(first[2])) : 0.0, 12.5);
   EXPECT_EQ(first[3].substr(0, 10), u"2020-01-02");
   EXPECT_EQ(std::u16string(read[1].value[1]), u"Grüße 日本 😀");
   EXPECT_EQ(std::u16string(read[1].value[2]), u"") << "an empty value is left out (null)";
@@ -309,7 +310,7 @@ TEST_F(QvDBWinBetweenDrivers, CopiesThereAndBack) {
   MS_sqlda row{};
   ASSERT_TRUE(qvDBWin_fetchRowByIDW(&row, cursor));
   EXPECT_EQ(std::u16string(row.value[1]), u"Grüße; 'quoted'\\");
-  EXPECT_EQ(std::stod(n(row.value[2])), 2.25);
+  EXPECT_EQ(rt::parseLeadingDouble(n(row.value[2])), 2.25);
   EXPECT_EQ(std::u16string(row.value[3]).substr(0, 10), u"2019-05-06");
   ASSERT_TRUE(qvDBWin_fetchRowByIDW(&row, cursor));
   EXPECT_EQ(std::u16string(row.value[0]), u"2");

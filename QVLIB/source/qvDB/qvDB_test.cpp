@@ -20,6 +20,7 @@
 #include "qvDB/qvDBTesting.h"
 #include "qvDB/qvDBWinConnection.h"
 #include "qvStatus/qvStatus.h"
+#include "platform/rt_number.h"
 
 using qv::kError;
 
@@ -316,7 +317,7 @@ TEST_P(QvDB, InsertsRowsWhoseValuesChangeNoStatement) {
   d.value[0] = qvdb::heapCopy(u"2");
   ASSERT_EQ(qvDB_insertRowBySqlData(&d, t.c_str(), error), 0) << n(error);
   EXPECT_EQ(Column(t, u"Label"), (std::vector<std::u16string>{tricky, u""}));
-  EXPECT_EQ(std::stod(n(Column(t, u"Amount")[0])), 0.0) << "an empty number goes in as 0";
+  EXPECT_EQ(rt::parseLeadingDouble(n(Column(t, u"Amount")[0])), 0.0) << "an empty number goes in as 0";
   EXPECT_EQ(qvDB_getNumTableRows(t.c_str()), 2);
   EXPECT_EQ(qvDB_getNumTableRows(u"no_such_table_anywhere"), -1);
 

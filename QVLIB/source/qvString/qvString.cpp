@@ -416,23 +416,26 @@ QV_EXPORT int qvString_buildStringFromBitMask(WCharP text, const uint8_t* mask, 
   WCharP end = text;
   bool any = false, runOpen = false;
   int previous = -2;
+  // A member is the bit plus the offset, which may pass the int range (an offset near its end):
+  // written as a 64-bit number.
+  auto member = [offset](int bit) { return static_cast<int64_t>(bit) + offset; };
   uint8_t* bits = const_cast<uint8_t*>(mask);  // the test operation only reads
   for (int bit = 0; bit < size * 8; ++bit) {
     if (qvMath_setBitMask(bit, bits, size, QVMATH_BITMASK_Test) != 0) continue;
     if (!any) {
-      end += qvTChar_sprintf(end, u"%d", bit + offset);
+      end += qvTChar_sprintf(end, u"%I64d", member(bit));
       any = true;
     } else if (bit != previous + 1) {
-      if (runOpen) end += qvTChar_sprintf(end, u"%d", previous + offset);
+      if (runOpen) end += qvTChar_sprintf(end, u"%I64d", member(previous));
       runOpen = false;
-      end += qvTChar_sprintf(end, u",%d", bit + offset);
+      end += qvTChar_sprintf(end, u",%I64d", member(bit));
     } else if (!runOpen) {
       end += qvTChar_sprintf(end, u"-");
       runOpen = true;
     }
     previous = bit;
   }
-  if (runOpen) qvTChar_sprintf(end, u"%d", previous + offset);
+  if (runOpen) qvTChar_sprintf(end, u"%I64d", member(previous));
   return 0;
 }
 

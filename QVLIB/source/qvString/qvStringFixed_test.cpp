@@ -106,6 +106,9 @@ TEST(QvStringFixed, IntegerListsInCompressedRangeForm) {
       {u"-3--1,0", 0, 0, u"-3-0"},
       {u"9-7", 0, 0, u"7-9"},
       {u"", 0, 0, u""},
+      // Members at and past the end of the int range (the mask starts at its last value).
+      {u"2147483648-2147483648", 0, 0, u"2147483648"},
+      {u"2147483646-2147483650", 0, 0, u"2147483646-2147483650"},
   };
   for (Case const& c : cases) {
     WChar list[64];

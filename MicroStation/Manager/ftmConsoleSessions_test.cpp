@@ -1,0 +1,156 @@
+// A CAD manager in a dgnhost console of the shipped plug-in, logged in to the sample standard as
+// the demo does (the standard "Demo" and discipline "Roads" locked, a workspace group logged in
+// automatically), the console's input a pipe: the answers of the modal dialogs are queued with
+// "dialog queue" before the key-in that opens them. The Feature Table Manager (22), opened for
+// editing by the editor's key-in, creates, modifies and deletes a table from its buttons; its HTML
+// button exports a table through the export options (114) and the Dictasheet program; the report
+// key-in reaches the report dialog through the manager; the discipline update's catalogue fetch,
+// started by a host timer after the log-in, runs in the console against a local web server.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Server/testdata/updateServerTesting.h"
+#include "MicroStation/Users/users.h"
+#include "MicroStation/Users/usersFile.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+#include "qvList/qvList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(fs::path const& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ManagerConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* d : {"client/bin", "appdata", "logs", "temp", "html", "drawings"}) fs::create_directories(dir / d);
+    fs::copy(QV_SAMPLES "/Disciplines", dir / "Disciplines", fs::copy_options::recursive);
+    fs::copy(QV_SAMPLES "/server", dir / "server", fs::copy_options::recursive);
+    fs::copy_file(QV_SAMPLES "/drawings/site-conforming.dgn", dir / "drawings/site.dgn");
+    // The workspace's group may edit feature tables and report.
+    QVLIB_LINKEDLISTNODE* list = users_createList();
+    UserProfile managers{};
+    std::snprintf(managers.cLoginNameA, sizeof managers.cLoginNameA, "%s", "Managers");
+    managers.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_EditFeatureTables |
+                                                      USERPRIV_ViewFeatureTables | USERPRIV_Conform | USERPRIV_Reporting);
+    users_appendProfile(list, &managers);
+    ASSERT_EQ(users_writeUsersFile(rt::fromUtf8(dir / "server/Users/Quorvex.pwl").c_str(), list), 0);
+    qvList_destroy(&list);
+  }
+
+  fs::path roads() const { return fs::path(dir / "Disciplines/Roads"); }
+
+  // One console session over the drawing: the lines piped in, then "exit". Returns what it wrote.
+  std::string session(std::vector<std::string> const& lines, std::string const& extraEnv = "") {
+    const fs::path in = dir / ("session" + std::to_string(++sessions) + ".in");
+    {
+      std::ofstream f(in);
+      for (std::string const& l : lines) f << l << "\n";
+      f << "exit\n";
+    }
+    const std::string d = dir.path();
+    const std::string env =
+        "QUORVEX_CLIENT_DIR='" + d + "/client/' QUORVEX_CLIENT_BIN_PATH='" + d + "/client/bin/' QUORVEX_SERVER_DIR='" + d +
+        "/server/' QUORVEX_STANDARDS_DIR='" QV_SAMPLES "/Standards' _QUORVEX_DISCIPLINES_DIR='" + d +
+        "/Disciplines' QUORVEX_LOCK_STANDARD_NAME=Demo QUORVEX_LOCK_DISCIPLINE_NAME=Roads TEMP='" + d +
+        "/temp' _QUORVEX_DRAWINGSCALE_ALLOW_NONE=1 _QUORVEX_USERS_ALLOW_GROUPS=1 _QUORVEX_USERS_CURRENT_GROUP=Managers "
+        "_QUORVEX_AUTOLOGIN_DEFAULTVALUE=1 APPDATA='" + d + "/appdata' QUORVEX_CACHE_DIR='" + d +
+        "/appdata/Cache/' QUORVEX_LOG_FILE_DIR='" + d +
+        "/logs' _QUORVEX_HTMLEXPORT_EXEFILE='" DICTASHEET_PROGRAM "' _QUORVEX_HTMLEXPORT_OUTDIR='" + d +
+        "/html' WIN_SHELL_OPEN=/bin/true MS_MDLAPPS='" QV_PLUGIN_LIBRARY "' ASAN_OPTIONS=detect_leaks=0 " + extraEnv + " ";
+    const fs::path out = dir / ("session" + std::to_string(sessions) + ".out");
+    const std::string command = env + "timeout 120 '" QV_DGNHOST_PROGRAM "' console '" + d + "/drawings/site.dgn' < '" +
+                                in.string() + "' > '" + out.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string text = read(out);
+    EXPECT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    return text;
+  }
+
+  rt::testing::TempDir dir;
+  int sessions = 0;
+};
+
+// The answers of one opening of the manager for editing ("quorvex ftm editor", the editor's key-in):
+// the steps on dialog 22 (and on the boxes its commands open), then Cancel, which leaves the
+// editor closed.
+std::vector<std::string> onTheManager(std::vector<std::string> const& steps) {
+  std::vector<std::string> lines{"dialog queue dialog 22"};
+  for (std::string const& s : steps) lines.push_back("dialog queue " + s);
+  lines.push_back("dialog queue dialog 22");
+  lines.push_back("dialog queue press pBtn -4");
+  lines.push_back("quorvex ftm editor");
+  return lines;
+}
+
+TEST_F(ManagerConsole, CreateModifyAndDeleteATableFromTheManagersButtons) {
+  // Create: the blank table of the radio box, its name and description typed into the form, OK.
+  std::string out = session(onTheManager({"press pBtn 34009", "dialog 59001", "press pBtn 60000", "dialog 22",
+                                          "type dTxt 36222 \"Kerbs\"", "type dTxt 36223 \"Kerb lines\"",
+                                          "press pBtn 34009"}));
+  ASSERT_TRUE(fs::exists(roads() / "Kerbs.dict")) << out;
+  EXPECT_NE(read(roads() / "Kerbs.dict").find("Kerb lines"), std::string::npos);
+  // Modify: the selected table renamed in the form.
+  out = session(onTheManager({"select lBox 36912 1", "press pBtn 34010", "type dTxt 36222 \"Kerbstones\"",
+                              "press pBtn 34009"}));
+  EXPECT_TRUE(fs::exists(roads() / "Kerbstones.dict")) << out;
+  EXPECT_FALSE(fs::exists(roads() / "Kerbs.dict")) << out;
+  // Delete: the selected table, confirmed.
+  out = session(onTheManager({"select lBox 36912 1", "press pBtn 34071", "answer ok"}));
+  EXPECT_FALSE(fs::exists(roads() / "Kerbstones.dict")) << out;
+  EXPECT_TRUE(fs::exists(roads() / "Demo.dict"));
+}
+
+TEST_F(ManagerConsole, TheHtmlButtonExportsThroughTheExportOptions) {
+  const std::string page = dir / "html/Demo.html";
+  // Cancel in the export options: nothing is exported.
+  std::string out = session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue press pBtn 34105",
+                             "dialog queue dialog 114", "dialog queue cancel", "dialog queue dialog 22",
+                             "dialog queue press pBtn -4", "quorvex ftm open"});
+  EXPECT_FALSE(fs::exists(page)) << out;
+  // OK: the merge question, the page's file, and Dictasheet writes the page.
+  out = session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue press pBtn 34105",
+                 "dialog queue dialog 114", "dialog queue ok", "dialog queue dialog 59001", "dialog queue press pBtn 60000",
+                 "dialog queue file \"" + page + "\"", "dialog queue dialog 22", "dialog queue press pBtn -4",
+                 "quorvex ftm open"});
+  ASSERT_TRUE(fs::exists(page)) << out;
+  EXPECT_NE(read(page).find("Road Edge"), std::string::npos);
+}
+
+TEST_F(ManagerConsole, TheReportKeyinReachesTheReportDialog) {
+  const std::string out = session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok",
+                                   "quorvex report", "dialog list"});
+  EXPECT_NE(out.find("dialog 32 \"Design Files: Report\""), std::string::npos) << out;
+}
+
+// After the first log-in a host timer starts the catalogue fetch; the console lets it run
+// ("timer wait"), the fetch's poll hands the catalogue over and the update dialog (97) opens.
+TEST_F(ManagerConsole, TheUpdateChecksTimerFiresInTheConsole) {
+  fs::create_directories(dir / "site");
+  std::ofstream(dir / "site/available.xml") << "<ECSchema></ECSchema>";
+  updateTest::WebServer server(dir / "site", dir / "requests.log");
+  ASSERT_GT(server.port(), 0);
+  const std::string out = session({"timer wait 1200"}, "_QUORVEX_DISCIPLINES_URL='" + server.url("/files/available.xml") +
+                                                           "' _QUORVEX_DISCIPLINES_ALLOW_HTTP=1");
+  EXPECT_NE(server.requests().find("/files/available.xml"), std::string::npos) << out;
+  EXPECT_NE(out.find("timer wait: no timer waits"), std::string::npos) << out;
+  bool saved = false;
+  for (auto const& e : fs::recursive_directory_iterator(dir / "appdata"))
+    saved |= e.path().filename() == "available.xml" && read(e.path()) == "<ECSchema></ECSchema>";
+  EXPECT_TRUE(saved) << out;
+}
+
+}  // namespace
