@@ -253,7 +253,9 @@ void readStartupJob(unsigned* counter) {
   if (reportJob) {
     main_logStep(counter, mainTexts::kReportJob, job.c_str());
     if (!gSettings.runtime.bGraphicsActive) holdClientSource();
-    reportJob_read(job.c_str());
+    // A job that cannot be read or has a wrong line is told and refused by the reader; the
+    // log-in that follows does not run it (batchOutcome_jobRefused).
+    (void)reportJob_read(job.c_str());
   } else {
     main_logStep(counter, mainTexts::kJobFile, job.c_str());
   }
