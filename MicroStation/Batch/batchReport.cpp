@@ -549,7 +549,9 @@ QV_EXPORT int batch_report_generate(bool silent) {
       const std::u16string name = rt::fromUtf8(r.cReportNameA);
       const std::u16string shownName = rt::fromUtf8(r.cUserReportNameA[0] ? r.cUserReportNameA : r.cReportNameA);
       // A run that stopped says so in a batch run, whose exit status then names the failure.
-      if (result != 0 && !graphics()) batchOutcome_failV(BATCHEXIT_RunFailed, T::kReportRunFailed, shownName.c_str());
+      // (Once: a failure told before, such as a refused report name, needs no second message.)
+      if (result != 0 && !graphics() && batchOutcome_code() == 0)
+        batchOutcome_failV(BATCHEXIT_RunFailed, T::kReportRunFailed, shownName.c_str());
       bool written = true;
       for (auto const& k : order) {
         XmlDomRef* dom = nullptr;
