@@ -87,6 +87,8 @@ def run(build, samples, work):
         ("a certification that finds errors", job(*good, "ReportWatermarks = 1", one),
          {"_QUORVEX_USERS_CURRENT_GROUP": "Certifiers", "certify": "1"}, CERTIFY_FAILED,
          ["ERROR: Certification FAILED: ERRORS FOUND in 1 of 1 design files."]),
+        ("a report name that cannot name a file", job("ReportName = a/b", *good[1:], one), {}, JOB_INVALID,
+         ["ERROR: 'a/b' is an invalid report name."]),
         ("no design files", job(*good), {}, RUN_FAILED, ["ERROR: No design files to report on."]),
     ]
     failures = []

@@ -679,7 +679,11 @@ QV_EXPORT int batch_report_generate(bool silent) {
     const std::u16string typed = rt::fromUtf8(r.cReportNameA);
     typed.copy(name, std::min<size_t>(typed.size(), 255));
     if (batch_processPrepare(name, rt::fromUtf8(r.cDatabaseNameA).c_str()) != ACTIONBUTTON_OK) return finish();
-    if (!userReportNameFollowsRule(rt::fromUtf8(r.cUserReportNameA))) return finish();
+    if (!userReportNameFollowsRule(rt::fromUtf8(r.cUserReportNameA))) {
+      // A batch start ends with the code of a wrong job (the rule's message is told already).
+      if (!gSettings.runtime.bGraphicsActive) batchOutcome_fail(BATCHEXIT_JobInvalid, nullptr);
+      return finish();
+    }
     const std::string converted = rt::toUtf8(name);
     std::snprintf(r.cReportNameA, sizeof r.cReportNameA, "%s", converted.c_str());
     const int kinds = (r.iErrorSummary ? REPORT_KIND_ErrorSummary : 0) |
