@@ -21,6 +21,7 @@
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportsTable.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlModelRef.h"
@@ -315,11 +316,6 @@ QV_EXPORT void cmd_quorvex_report(WCharCP) {
 
 QV_EXPORT void cmd_quorvex_report_generate(WCharCP unparsed) {
   (void)report_generate(silentArgument(unparsed));  // the run tells the user what stopped it
-}
-
-QV_EXPORT __attribute__((weak)) int certify_cmd(bool) {
-  errorMsg_logInfo(T::kCertifyNotAvailable);
-  return kError;
 }
 
 QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) {

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "MicroStation/Common/batchOutcome.h"
-#include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverText.h"
-#include "MicroStation/Tools/tools.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
 #include "MicroStation/Users/usersRemember.h"
@@ -100,6 +99,15 @@ void failed(bool remembered) {
     errorMsg_logInfoV(serverMessages::kAutoLoginRevise, missing.c_str(), productTexts::kProductName);
 }
 
+// The frame's batch run of a report job, handed over when the plug-in starts.
+DatabaseLoginJobRunner gReportJobRunner = nullptr;
+
+int runReportJob(WCharCP job) {
+  if (gReportJobRunner) return gReportJobRunner(job);
+  logLine(serverMessages::kBatchReportNotBuilt, job);
+  return kError;
+}
+
 // Batch mode after the log-in: the start-up job, by its extension (case-sensitive).
 void runStartupJob() {
   const std::u16string job = wide(gSettings.runtime.cStartupJobA);
@@ -113,7 +121,7 @@ void runStartupJob() {
   if (extension == u"repjob") {
     // A job the start-up could not read, or one with a wrong line, does not run (already told).
     if (batchOutcome_jobRefused()) return;
-    if (batch_runCertifyOrReport(job.c_str()) != 0) batchOutcome_fail(BATCHEXIT_RunFailed, nullptr);
+    if (runReportJob(job.c_str()) != 0) batchOutcome_fail(BATCHEXIT_RunFailed, nullptr);
   } else if (extension == u"cmd" || extension == u"keyin") {
     logLine(serverMessages::kBatchKeyinFile, job.c_str());
     // Quoted, so a path with blanks stays one token.
@@ -160,6 +168,11 @@ QV_EXPORT void cmd_quorvex_database_autologin(WCharCP unparsed) {
     }
     runStartupJob();
   });
+}
+
+QV_EXPORT void databaseLogin_setReportJobRunner(DatabaseLoginJobRunner run) {
+  handOver_record(__func__);
+  gReportJobRunner = run;
 }
 
 QV_EXPORT int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName) {

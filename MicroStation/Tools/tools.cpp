@@ -66,11 +66,6 @@ QV_EXPORT double tools_getErrorScale(DgnModelRefP model) {
   return 0.0;
 }
 
-QV_EXPORT __attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
-  comLog_print(true, 0, toolsTexts::kBatchReportNotBuilt, jobFile ? jobFile : u"");
-  return kError;
-}
-
 QV_EXPORT int tools_getActiveFenceMode(void) {
   const bool overlap = mdlFence_getOverlap(), clip = mdlFence_getClip();
   if ((!overlap && !clip) || mdlFence_getVoid()) return 0;

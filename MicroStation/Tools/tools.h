@@ -37,8 +37,6 @@ inline constexpr char16_t kApplyActiveSettings[] = u"Apply Active Settings to se
 inline constexpr char16_t kItemIsGroup[] = u"The selected item '%s' is a group. Please select a feature.";
 inline constexpr char16_t kApplyElementSymbology[] = u"Apply element symbology to (%d) selected features ?";
 inline constexpr char16_t kAbortProcessing[] = u"Abort processing?";
-// Logged by the least form of the unattended report run.
-inline constexpr char16_t kBatchReportNotBuilt[] = u"*** The batch report of job '%s' is not built yet";
 }  // namespace toolsTexts
 
 extern "C" {
@@ -103,9 +101,5 @@ int toolsBranding_brandDesign(const char* standard, const char* tables, const ch
 // multiScales (may be null, 256 bytes) the multi-scale text. 0 when a source gave a scale, else
 // 32768 (the fallback, and a default chosen).
 int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model);
-
-// The unattended report or certification of a report job file, as the batch start runs it:
-// least form (the report run is not built yet) logs that and returns 32768.
-int batch_runCertifyOrReport(WCharCP jobFile);
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/usersSession.h"
 #include "MicroStation/Features/featureApply.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureTable.h"
@@ -24,10 +25,6 @@
 #include "qvList/qvList.h"
 #include "qvStatus/qvStatus.h"
 #include "qvView/qvView.h"
-
-// The log-in lives above the tools.
-extern "C" __attribute__((weak)) bool loginDialog_loggedIn(void);
-extern "C" __attribute__((weak)) int server_openConnectDialog(void);
 
 namespace {
 
@@ -216,8 +213,7 @@ QV_EXPORT int toolsSuggestFeature_runSuggestDialog(void) {
 
 QV_EXPORT void toolsSuggestFeature_openReview(WCharCP) {
   rt::guarded([&] {
-    const bool loggedIn = loginDialog_loggedIn ? loginDialog_loggedIn() : gSettings.login.User[0] != '\0';
-    if (!loggedIn && (!server_openConnectDialog || server_openConnectDialog() != 0)) return;
+    if (login_connect() != 0) return;
     if (!mayEditFeatureTables()) {
       errorMsg_noPrivilege(T::kEditFeatureTable);
       return;
