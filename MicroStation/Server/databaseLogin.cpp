@@ -6,6 +6,7 @@
 
 #include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/handOver.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Reports/repFile.h"
