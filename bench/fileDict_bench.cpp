@@ -81,7 +81,8 @@ void BM_SaveDictionary(benchmark::State& state) {
 
 void BM_LoadDictionary(benchmark::State& state) {
   Table& t = table();
-  fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4);
+  if (fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4) != 0)
+    return state.SkipWithError("the dictionary was not written");
   for (auto _ : state) {
     QVLIB_SYMBOLOGYFEATURE* dest = featureTable_createList(u"Dest");
     benchmark::DoNotOptimize(fDict_loadDictionary(dest, 0, t.dictPath.c_str(), nullptr, nullptr, nullptr));
@@ -122,12 +123,14 @@ void rawWrite(benchmark::State& state, std::u16string const& path) {
 
 void BM_SaveDictionary_RawSyncedWrite(benchmark::State& state) {
   Table& t = table();
-  fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4);
+  if (fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4) != 0)
+    return state.SkipWithError("the dictionary was not written");
   rawWrite(state, t.dictPath);
 }
 void BM_LoadDictionary_RawRead(benchmark::State& state) {
   Table& t = table();
-  fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4);
+  if (fDict_saveDictionary(&t.entry, t.dictPath.c_str(), u"Bench", 4) != 0)
+    return state.SkipWithError("the dictionary was not written");
   rawRead(state, t.dictPath);
 }
 void BM_ExportXml_RawSyncedWrite(benchmark::State& state) {

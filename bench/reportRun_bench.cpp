@@ -95,8 +95,9 @@ void BM_ReportRun(benchmark::State& state) {
   StringListP list = report_needFileList();
   mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
   for (const std::string& p : drawings())
-    reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(p).c_str(), u"Default", u"<ALL>", false, -1, nullptr,
-                                          nullptr, 2, nullptr, nullptr, nullptr, nullptr);
+    if (reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(p).c_str(), u"Default", u"<ALL>", false, -1, nullptr,
+                                              nullptr, 2, nullptr, nullptr, nullptr, nullptr) != 0)
+      return state.SkipWithError("a drawing could not be listed");
   int status = 0;
   for (auto _ : state) {
     status = batch_report_generate(true);

@@ -80,7 +80,7 @@ bool attach(benchmark::State& state, std::u16string (*database)()) {
 }
 
 void cleanUp() {
-  server_deleteFeatureTable(shortName().c_str(), nullptr);
+  (void)server_deleteFeatureTable(shortName().c_str(), nullptr);  // removed when a run left it
   qvDBWin_disconnectDatabase();
 }
 
@@ -162,7 +162,8 @@ void BM_RawInsert(benchmark::State& state, std::u16string (*database)()) {
   for (auto _ : state) {
     state.PauseTiming();
     if (qvDBWin_findTableW(table.c_str())) qvDBWin_dropTableW(table.c_str(), nullptr);
-    featureTableDB_createFeatureTableW(table.c_str(), nullptr, nullptr);
+    if (featureTableDB_createFeatureTableW(table.c_str(), nullptr, nullptr) != 0)
+      return state.SkipWithError("the table was not made");
     state.ResumeTiming();
     if (qvDBWin_writeEntireTable(table.c_str(), rows.data(), int(rows.size()), nullptr, nullptr) != 0)
       return state.SkipWithError("the rows were not written");

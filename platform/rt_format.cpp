@@ -735,14 +735,22 @@ int rt_fprintf(rt_FILE* f, const char* fmt, ...) { RT_WITH_VA_LIST(fmt, rt_vfpri
 
 }  // extern "C"
 
-std::u16string rt::wformat(const char16_t* fmt, ...) {
-  va_list args, count;
-  va_start(args, fmt);
+std::u16string rt::wvformat(const char16_t* fmt, va_list args) {
+  va_list count, write;
   va_copy(count, args);
   const int n = rt_vscwprintf(fmt, count);
   va_end(count);
   std::u16string text(n > 0 ? size_t(n) : 0, u'\0');
-  if (n > 0) rt_vswprintf(text.data(), text.size() + 1, fmt, args);
+  va_copy(write, args);
+  if (n > 0) rt_vswprintf(text.data(), text.size() + 1, fmt, write);
+  va_end(write);
+  return text;
+}
+
+std::u16string rt::wformat(const char16_t* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::u16string text = wvformat(fmt, args);
   va_end(args);
   return text;
 }

@@ -85,5 +85,7 @@ namespace rt {
 
 // The wide printf form as a string of whatever length it needs (empty on a format error).
 std::u16string wformat(const char16_t* fmt, ...);
+// The same over a va_list (left as it was: the function works on its own copies).
+std::u16string wvformat(const char16_t* fmt, va_list args);
 
 }  // namespace rt

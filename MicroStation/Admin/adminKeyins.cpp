@@ -448,7 +448,9 @@ QV_EXPORT void cmd_quorvex_clear_settings(WCharCP) {
 QV_EXPORT void cmd_quorvex_clear_cache(WCharCP) {
   rt::guarded([&] {
     const auto& login = gSettings.login;
-    fileDict_deleteAllCacheFiles(rt::fromLocale(login.cDatabaseNameA).c_str(), rt::fromLocale(login.Discipline).c_str(), login.Type);
+    // It reports the counts; a missing folder has nothing to remove.
+    (void)fileDict_deleteAllCacheFiles(rt::fromLocale(login.cDatabaseNameA).c_str(),
+                                       rt::fromLocale(login.Discipline).c_str(), login.Type);
   });
 }
 
@@ -542,7 +544,8 @@ QV_EXPORT void cmd_quorvex_disciplines_edit_config(WCharCP) {
     if (!qvFile_exists(file.c_str()) &&
         box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, adminText::kDisciplineConfigMissing, name.c_str()) ==
             ACTIONBUTTON_OK)
-      disciplineFile_promptForNewConfig(disciplines_getFolder(), name.c_str(), file.c_str(), false);
+      // Refused: the check below tells that the file is missing.
+      (void)disciplineFile_promptForNewConfig(disciplines_getFolder(), name.c_str(), file.c_str(), false);
     if (!qvFile_exists(file.c_str())) {
       box(DIALOGID_MsgBox, MessageBoxIconType_Warning, adminText::kDisciplineConfigStillMissing, file.c_str());
       return;

@@ -61,7 +61,8 @@ QV_EXPORT void cmd_quorvex_settings_client(WCharCP unparsed) {
     char file[256] = {};
     serverSetup_getClientConfigFile(file, s.cClientPathA[0] ? s.cClientPathA : nullptr);
     setText(s.cClientCfgFileA, file);
-    serverConfig_configure(unparsed && std::u16string(unparsed) == u"1");
+    // It tells the user what failed.
+    (void)serverConfig_configure(unparsed && std::u16string(unparsed) == u"1");
   });
 }
 
@@ -91,7 +92,9 @@ QV_EXPORT void cmd_quorvex_settings_upgradeserverversion(WCharCP unparsed) {
     const std::u16string from = rt::fromLocale(s.cServerVersionA).substr(0, 63);
     std::memcpy(current, from.c_str(), from.size() * sizeof(WChar));
     const bool restartMessages = unparsed && unparsed[0] == u'1';
-    serverConfig_upgradeServerVersion(current, rt::fromLocale(s.cNewServerVersionA).c_str(), restartMessages, false);
+    // It tells the user which file it could not rewrite.
+    (void)serverConfig_upgradeServerVersion(current, rt::fromLocale(s.cNewServerVersionA).c_str(), restartMessages,
+                                            false);
     if (MSDialogP db = mdlDialog_find(SERVERCONFIG_ServerDialog, nullptr)) mdlDialog_itemsSynch(db);
   });
 }

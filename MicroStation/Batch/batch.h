@@ -75,20 +75,20 @@ QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file);
 // The run over the file list (statistics cleared first; may be null). 0; 32768 without a
 // request or per-model function, when the output file is not named or cannot be opened, or when
 // a file's processing failed (a report database that cannot be attached).
-QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, ScanStats* statistics);
+[[nodiscard]] QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, ScanStats* statistics);
 
 // The header of a batch output file, with the product banner and the two language names.
-QV_EXPORT int batch_writeOutputHeader(struct rt_FILE* file, WCharCP when);
+[[nodiscard]] QV_EXPORT int batch_writeOutputHeader(struct rt_FILE* file, WCharCP when);
 
 // Checks the report name (in place: blanks to underscores after OK, cut to 20 characters, the
 // table-name form) and attaches the report database. 3 to go on, another answer to stop.
 // reportName holds at least 256 characters.
-QV_EXPORT int batch_processPrepare(WCharP reportName, WCharCP databaseName);
+[[nodiscard]] QV_EXPORT int batch_processPrepare(WCharP reportName, WCharCP databaseName);
 
 // Creates the design table, the chosen tables (kinds: bits of REPORT_KIND_*) and the
 // information row; the action date into actionDateOut (room
 // for 64 characters). 0, or 32768 after the failure's message.
-QV_EXPORT int batch_createReportTables(WCharCP reportName, WCharP actionDateOut, int kinds, bool silent);
+[[nodiscard]] QV_EXPORT int batch_createReportTables(WCharCP reportName, WCharP actionDateOut, int kinds, bool silent);
 
 // The summary text of a report run into out (at most size - 1 characters, 511 shown).
 QV_EXPORT int batch_formatSummary(WCharP out, size_t size, BatchTotals const* totals, bool fence, bool detail,
@@ -97,10 +97,10 @@ QV_EXPORT int batch_formatSummary(WCharP out, size_t size, BatchTotals const* to
 
 // The report or certification run over every listed design file (silent: no prompts and no
 // summary box). 0; 32768 when the run stopped before or while checking the files.
-QV_EXPORT int batch_report_generate(bool silent);
+[[nodiscard]] QV_EXPORT int batch_report_generate(bool silent);
 
 // The unattended driver of a batch start with a report job (the job file, read at the start-up).
 // 0; 32768 for a null job, without listed design files or without the Reporting privilege.
-QV_EXPORT int batch_runCertifyOrReport(WCharCP jobContext);
+[[nodiscard]] QV_EXPORT int batch_runCertifyOrReport(WCharCP jobContext);
 
 }  // extern "C"

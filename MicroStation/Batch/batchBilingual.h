@@ -29,7 +29,7 @@ extern "C" {
 // file, when a design cannot be opened and the user stops, or when the report database cannot
 // be re-attached. statistics: errors (designs without a drawing scale when none is not allowed,
 // feature names not found) and placed texts (imported).
-QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabaseName, WCharCP fileDsnDir,
-                                        WCharCP reportFileDsnDir, ScanStats* statistics);
+[[nodiscard]] QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabaseName, WCharCP fileDsnDir,
+                                                      WCharCP reportFileDsnDir, ScanStats* statistics);
 
 }  // extern "C"

@@ -105,7 +105,8 @@ void updateItem(int itemId) {
   } else if (itemId == T::kSearchMatchItem || itemId == T::kReplaceMatchItem) {
     const MatchTarget target = targetOf(itemId);
     const int match = itemId == T::kSearchMatchItem ? commands().iSearchForMatch : commands().iReplaceWithMatch;
-    if (match == 3) reportDialog_setSymbology(&target.record->options);
+    if (match == 3)
+      (void)reportDialog_setSymbology(&target.record->options);  // cancelled: the options stay
     else if (match == 1) toolsLocate_selectOneElm(&takeLocated, &target.record->options, 0);
     else if (match == 2) takePicked(target);
   } else if (itemId == T::kCommandTypeItem) {

@@ -5,6 +5,7 @@
 #include "MicroStation/Batch/batch.h"
 #include "MicroStation/Batch/batchFormat.h"
 #include "MicroStation/Batch/batchTexts.h"
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
@@ -97,6 +98,13 @@ void copy(WChar* out, size_t size, std::u16string const& text) {
   out[n] = 0;
 }
 
+// One line of a report run's progress on the host's standard output (batch starts only).
+template <class... Args>
+void printProgress(WCharCP format, int row, int rowCount, WCharCP display, Args... args) {
+  if (gSettings.runtime.bGraphicsActive) return;
+  batchOutcome_print(batchFormat::format(format, row + 1, rowCount, display, args...).c_str());
+}
+
 struct Run {
   BatchRequest const& request;
   StringListP list;
@@ -174,10 +182,20 @@ QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file) {
     return 0;
   }
   if (open(design) != 0) {
-    if (!design.model.empty())
-      errorMsg_logInfoV(T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
-    else
-      errorMsg_logInfoV(T::kCannotOpenDesign, design.file.c_str());
+    // The run goes on with the other files; a batch start tells it and ends with a failure.
+    const bool batchStart = !gSettings.runtime.bGraphicsActive;
+    if (!design.model.empty()) {
+      if (batchStart)
+        batchOutcome_failV(BATCHEXIT_DesignFile, T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
+      else
+        errorMsg_logInfoV(T::kCannotOpenModel, design.model.c_str(), design.file.c_str());
+    } else {
+      if (batchStart)
+        batchOutcome_failV(BATCHEXIT_DesignFile, T::kCannotOpenDesign, design.file.c_str());
+      else
+        errorMsg_logInfoV(T::kCannotOpenDesign, design.file.c_str());
+    }
+    if (request.reportRun && masterRow) printProgress(T::kDrawingSkipped, row, rowCount, display);
     ++stats->skippedFiles;
     return 0;
   }
@@ -224,8 +242,9 @@ QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file) {
         if (request.reportRun) {
           for (const int kind : {REPORT_KIND_AllErrors, REPORT_KIND_ErrorSummary})
             if ((kind == REPORT_KIND_AllErrors ? r.iAllErrors : r.iErrorSummary) != 0)
-              reportLog_unmatchedFeature(record.reportName, record.rowName, nullptr, nullptr, 0, 0, active,
-                                         T::kPlotBorderNotFound, nullptr, 1, nullptr, nullptr, kind);
+              (void)reportLog_unmatchedFeature(record.reportName, record.rowName, nullptr, nullptr, 0, 0, active,
+                                               T::kPlotBorderNotFound, nullptr, 1, nullptr, nullptr,
+                                               kind);  // a refused row is counted (reportLog_takeFailedStatements)
         }
       }
     }
@@ -243,7 +262,8 @@ QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file) {
     const int depth = c.iReportRefsNestlevel;
     status = qvDgnFile_processRefModelsExt(walkModel, active, QVDGNFILE_REFS_All, depth, &walk);
     if (status == qv::kError && !mdlSystem_extendedAbortRequested()) status = 0;  // no model visited
-    if (record.missingReferences > 0) reportLog_updateMissingRefs(&record);
+    // The design-file row takes the count (file storage has no such row; a refused update is counted).
+    if (record.missingReferences > 0) (void)reportLog_updateMissingRefs(&record);
     ++stats->processedFiles;
   }
   report_blockMSPrompts(promptsBlocked ? 1 : 0);
@@ -262,6 +282,7 @@ QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file) {
   }
   if (request.reportRun && !masterRow) file->totals->refErrors += fileErrors;
   stats->errors += fileErrors;
+  if (request.reportRun) printProgress(T::kDrawingChecked, row, rowCount, display, fileErrors, int(record.passed));
   // Certification and the watermark report: the watermark area's run for this row places or
   // verifies the watermarks and writes their rows; a conforming master row counts as certified.
   const bool watermarkReport = gSettings.dialog.report.iWaterMarks != 0;
@@ -303,15 +324,19 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
     report_blockMSPrompts(1);
 
     Run run{*request, request->designFileList, {}, statistics};
+    (void)reportLog_takeFailedStatements();  // what failed before the run is not the run's
+    int result = 0;
+    bool go = true;
     StringListP own = nullptr;
     if (!run.list && !before.file.empty()) {
       own = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
-      reportFile_insertDgnFile(own, before.file.c_str(), before.model.c_str(), u"", 0, false, nullptr, nullptr,
-                               nullptr);
+      if (reportFile_insertDgnFile(own, before.file.c_str(), before.model.c_str(), u"", 0, false, nullptr, nullptr,
+                                   nullptr) != 0) {
+        go = false;  // without its row the run would check nothing and say nothing
+        result = qv::kError;
+      }
       run.list = own;
     }
-    int result = 0;
-    bool go = true;
     if (request->outputFile) {
       if (!*request->outputFile) {
         errorMsg_logMessage(T::kNoOutputFile, DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);
@@ -321,7 +346,12 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
         go = false;
         result = qv::kError;
       } else {
-        batch_writeOutputHeader(run.output, qvMisc_getAsciiTime());
+        if (batch_writeOutputHeader(run.output, qvMisc_getAsciiTime()) != 0) {
+          errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kOutputWriteFailed,
+                               request->outputFile);
+          go = false;
+          result = qv::kError;
+        }
         // The per-model function appends its lines to the file by name.
         rt_fclose(run.output);
         run.output = nullptr;
@@ -341,6 +371,12 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
       }
     }
     if (own) mdlStringList_destroy(own);
+    // A report that lacks rows is no whole report: the run says so and fails.
+    if (const int lost = reportLog_takeFailedStatements(); lost > 0 && request->reportRun) {
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kRowsLost, lost);
+      if (!gSettings.runtime.bGraphicsActive) batchOutcome_fail(BATCHEXIT_Output, nullptr);
+      if (result == 0) result = qv::kError;
+    }
     mdlSystem_extendedAbortEnable(0);
     if (!before.file.empty() && !isActive(before)) open(before);
     report_blockMSPrompts(promptsBlocked ? 1 : 0);

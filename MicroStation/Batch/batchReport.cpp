@@ -7,6 +7,7 @@
 #include "MicroStation/Batch/batch.h"
 #include "MicroStation/Batch/batchFormat.h"
 #include "MicroStation/Batch/batchTexts.h"
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Conform/conformScanOptions.h"
@@ -39,12 +40,12 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
-#include "qvDgnFile/qvDgnFile.h"
-#include "qvDialog/qvDialogMsgBox.h"
 #include "qvDB/qvDBParams.h"
 #include "qvDB/qvDBUtils.h"
-#include "qvConfig/qvConfig.h"
+#include "qvDgnFile/qvDgnFile.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvTime/qvTime.h"
@@ -61,7 +62,7 @@ bool databaseStorage() { return report().iType == 0; }
 
 std::u16string tableOf(WCharCP reportName, int kind) {
   WChar table[300] = {};
-  report_getReportName(table, reportName, kind);
+  if (report_getReportName(table, reportName, kind) != 0) return {};
   return table;
 }
 
@@ -180,7 +181,7 @@ int createXmlReport(WCharCP reportName, int kinds, std::u16string const& user, s
   if (existing == 0) {
     reportXMl_destroyDomRefAndRootNode(REPORT_KIND_Info);
     if (const int status = buildKind(info.c_str(), REPORT_KIND_Info, report_createInfoTable, nullptr)) return status;
-    reportXml_getDomRefAndRootNode(REPORT_KIND_Info, &dom, &root, &rows);
+    if (reportXml_getDomRefAndRootNode(REPORT_KIND_Info, &dom, &root, &rows) != 0) return qv::kError;
   }
   if (!*rows) return qv::kError;
   mdlXMLDomElement_appendChild(*root, *rows);  // the rows after the column names
@@ -265,8 +266,9 @@ int createDatabaseReport(WCharCP reportName, int kinds, bool silent, std::u16str
     ListModelP none = reportNames_createList();
     WChar database[300] = {};
     qvDB_getActiveDatabase(database);
-    reportsTable_createReportsTable(none, database);
+    const int created = reportsTable_createReportsTable(none, database);
     mdlListModel_destroy(none, true);
+    if (created != 0) return created;
   }
   const int rows = qvDB_getNumTableRows(info.c_str());
   return insertInfoRow(info, (rows > 0 ? rows : 0) + 1, user, date, action, scanType) == 0 ? 0 : qv::kError;
@@ -396,15 +398,20 @@ extern "C" {
 
 QV_EXPORT int batch_processPrepare(WCharP reportName, WCharCP databaseName) {
   if (!reportName) return ACTIONBUTTON_CANCEL;
+  // In a batch start a refused name is a wrong job (its message is told already).
+  auto refused = [](int code, int answer) {
+    if (!gSettings.runtime.bGraphicsActive) batchOutcome_fail(code, nullptr);
+    return answer;
+  };
   return rt::guarded<int>(ACTIONBUTTON_CANCEL, [&] {
     std::u16string name = reportName;
     if (name.empty()) {
       errorMsg_logMessage(T::kNoReportName, DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);
-      return int(ACTIONBUTTON_CANCEL);
+      return refused(BATCHEXIT_JobInvalid, ACTIONBUTTON_CANCEL);
     }
     if (name.find(u' ') != std::u16string::npos) {
       const int answer = ask(DIALOGID_MsgBoxOKCancel, format(T::kReportNameBlank, name), true);
-      if (answer != ACTIONBUTTON_OK) return answer;
+      if (answer != ACTIONBUTTON_OK) return refused(BATCHEXIT_JobInvalid, answer);
       for (auto& ch : name)
         if (ch == u' ') ch = u'_';
     }
@@ -414,7 +421,7 @@ QV_EXPORT int batch_processPrepare(WCharP reportName, WCharCP databaseName) {
       name.resize(T::kMaxReportName);
       name.copy(reportName, name.size());
       reportName[name.size()] = 0;
-      return int(ACTIONBUTTON_CANCEL);
+      return refused(BATCHEXIT_JobInvalid, ACTIONBUTTON_CANCEL);
     }
     std::vector<WChar> converted(name.begin(), name.end());
     converted.resize(256, 0);
@@ -425,11 +432,11 @@ QV_EXPORT int batch_processPrepare(WCharP reportName, WCharCP databaseName) {
     if (!safeTableName(name)) {
       errorMsg_logMessage(format(T::kReportNameCharacters, name).c_str(), DIALOGID_MsgBoxWarning,
                           MessageBoxIconType_Warning, true);
-      return int(ACTIONBUTTON_CANCEL);
+      return refused(BATCHEXIT_JobInvalid, ACTIONBUTTON_CANCEL);
     }
     if (databaseStorage() && databaseName && !qvDB_isDBActive(databaseName) &&
         reportDb::attachReportDatabase(databaseName, true) != 0)
-      return int(ACTIONBUTTON_CANCEL);
+      return refused(BATCHEXIT_RunFailed, ACTIONBUTTON_CANCEL);
     return int(ACTIONBUTTON_OK);
   });
 }
@@ -540,16 +547,33 @@ QV_EXPORT int batch_report_generate(bool silent) {
                    {REPORT_KIND_FeatureSummary, r.iFeatureSummary != 0}, {REPORT_KIND_ErrorSummary, r.iErrorSummary != 0},
                    {REPORT_KIND_AllErrors, r.iAllErrors != 0}, {REPORT_KIND_Watermarks, r.iWaterMarks != 0}};
       const std::u16string name = rt::fromUtf8(r.cReportNameA);
+      const std::u16string shownName = rt::fromUtf8(r.cUserReportNameA[0] ? r.cUserReportNameA : r.cReportNameA);
+      // A run that stopped says so in a batch run, whose exit status then names the failure.
+      // (Once: a failure told before, such as a refused report name, needs no second message.)
+      if (result != 0 && !graphics() && batchOutcome_code() == 0)
+        batchOutcome_failV(BATCHEXIT_RunFailed, T::kReportRunFailed, shownName.c_str());
+      bool written = true;
       for (auto const& k : order) {
         XmlDomRef* dom = nullptr;
         XmlNodeRef* root = nullptr;
         XmlNodeRef* rows = nullptr;
-        if (xml && k.on && reportXml_getDomRefAndRootNode(k.kind, &dom, &root, &rows) == 0 && *dom)
-          reportXml_exportFile(tableOf(name.c_str(), k.kind).c_str(), *dom, databaseStorage());
+        if (xml && k.on && reportXml_getDomRefAndRootNode(k.kind, &dom, &root, &rows) == 0 && *dom &&
+            reportXml_exportFile(tableOf(name.c_str(), k.kind).c_str(), *dom, databaseStorage()) != 0)
+          written = false;
       }
       for (int kind = REPORT_KIND_Info; kind <= REPORT_KIND_MatchSummary; kind <<= 1)
-        reportXMl_destroyDomRefAndRootNode(kind);
-      if (exportFiles) reportFile_exportReports(nullptr);
+        (void)reportXMl_destroyDomRefAndRootNode(kind);  // 32768 only for an unknown kind
+      const bool anyOutput = r.file.iOutputText || r.file.iOutputCSV || r.file.iOutputXML;
+      if (exportFiles && anyOutput && reportFile_exportReports(nullptr) != 0) written = false;
+      // A report that is not in its files is no finished report.
+      if (!written && result == 0) {
+        result = qv::kError;
+        if (!graphics())
+          batchOutcome_failV(BATCHEXIT_Output, T::kReportExportFailed, shownName.c_str());
+        else
+          errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kReportExportFailed,
+                               shownName.c_str());
+      }
       r.iCertify = 0;
       if (periodSwitchedOff) period.bActiveDate1 = 1;
       if (gSettings.dialog.conform.biClipFenceCleared) gSettings.dialog.conform.iClipFence = 1;
@@ -566,7 +590,7 @@ QV_EXPORT int batch_report_generate(bool silent) {
     {
       const std::u16string internal = rt::fromUtf8(r.cReportNameA);
       for (int kind = REPORT_KIND_AllErrors; kind <= REPORT_KIND_MatchSummary && !internal.empty(); kind <<= 1)
-        reportXml_initDomRefAndRootNode(kind, tableOf(internal.c_str(), kind).c_str(), true);
+        if (reportXml_initDomRefAndRootNode(kind, tableOf(internal.c_str(), kind).c_str(), true) != 0) return finish();
     }
     if (!has(USERPRIV_Reporting)) {
       errorMsg_noPrivilege(T::kPrivilegeCreateReports);
@@ -655,7 +679,11 @@ QV_EXPORT int batch_report_generate(bool silent) {
     const std::u16string typed = rt::fromUtf8(r.cReportNameA);
     typed.copy(name, std::min<size_t>(typed.size(), 255));
     if (batch_processPrepare(name, rt::fromUtf8(r.cDatabaseNameA).c_str()) != ACTIONBUTTON_OK) return finish();
-    if (!userReportNameFollowsRule(rt::fromUtf8(r.cUserReportNameA))) return finish();
+    if (!userReportNameFollowsRule(rt::fromUtf8(r.cUserReportNameA))) {
+      // A batch start ends with the code of a wrong job (the rule's message is told already).
+      if (!gSettings.runtime.bGraphicsActive) batchOutcome_fail(BATCHEXIT_JobInvalid, nullptr);
+      return finish();
+    }
     const std::string converted = rt::toUtf8(name);
     std::snprintf(r.cReportNameA, sizeof r.cReportNameA, "%s", converted.c_str());
     const int kinds = (r.iErrorSummary ? REPORT_KIND_ErrorSummary : 0) |
@@ -672,6 +700,7 @@ QV_EXPORT int batch_report_generate(bool silent) {
       WChar summary[T::kSummaryMaxChars + 1] = {};
       batch_formatSummary(summary, std::size(summary), &totals, false, true, false, 0, 0, 0, 0);
       comLog_print(true, 0, u"%s", summary);
+      batchOutcome_print(summary);
       result = 0;
       return finish();
     }
@@ -714,6 +743,10 @@ QV_EXPORT int batch_report_generate(bool silent) {
                         totals.refErrors, totals.skippedWatermarks, totals.missingMarkers, seconds);
     if (!silent) errorMsg_logInfo(summary);
     comLog_print(true, 0, u"%s", summary);
+    batchOutcome_print(summary);
+    // A certification that found errors in a design file did not certify it.
+    if (certifying && totals.notConformed > 0 && !graphics())
+      batchOutcome_failV(BATCHEXIT_CertifyFailed, T::kCertifyFailed, int(totals.notConformed), int(totals.processed));
     recheckWatermarks(certifying);
     if (part == Part::Rows) {
       const int added = addToInfoRow(tableOf(name, REPORT_KIND_Info), totals.errors, totals.passed);
@@ -721,8 +754,15 @@ QV_EXPORT int batch_report_generate(bool silent) {
       exportFiles = false;
       return finish();
     }
-    report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
+    // With database storage the counts go to the information table; a failure there loses them.
+    const int info =
+        report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
     result = status;
+    if (result == 0 && info != 0 && databaseStorage()) {
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kReportInfoFailed,
+                           userReportName.c_str());
+      result = info;
+    }
     return finish();
   });
 }
@@ -732,25 +772,29 @@ QV_EXPORT int batch_runCertifyOrReport(WCharCP jobContext) {
   return rt::guarded<int>(qv::kError, [&] {
     StringListP list = report_getFileList();
     if (!list || reportFile_rowCount(list) == 0) {
-      errorMsg_logInfo(T::kNoDesignFiles);
+      batchOutcome_fail(BATCHEXIT_RunFailed, T::kNoDesignFiles);
       return qv::kError;
     }
     if (!has(USERPRIV_Reporting)) {
       errorMsg_noPrivilege(T::kPrivilegeReporting);
+      batchOutcome_fail(BATCHEXIT_RunFailed, nullptr);
       return qv::kError;
     }
     // The log-in brought the user's stored profile: the cells the job named are the run's.
     reportJob_applyUserCells(&gSettings.currentUser);
+    // The certification prepares the run and queues it (the run records its own outcome); the
+    // report runs here.
+    int status = 0;
     if (report().iCertify == 1) {
       comLog_print(true, 0, T::kBeginCertify);
-      certify_cmd(true);
+      status = certify_cmd(true);
       comLog_print(true, 0, T::kEndCertify);
     } else {
       comLog_print(true, 0, T::kBeginReport);
-      batch_report_generate(true);
+      status = batch_report_generate(true);
       comLog_print(true, 0, T::kEndReport);
     }
-    return 0;
+    return status;
   });
 }
 

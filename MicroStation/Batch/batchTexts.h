@@ -21,8 +21,14 @@ inline constexpr WChar kNoOutputFile[] =
 inline constexpr WChar kOutputRetry[] =
     u"ERROR: Couldn't open file for output:\n\n '%s'\n\nThe file may currently be in use by another application or "
     u"user.\n\nRetry?";
+inline constexpr WChar kOutputWriteFailed[] = u"ERROR: Couldn't write to the output file:\n\n '%s'";
+inline constexpr WChar kRowsLost[] =
+    u"ERROR: %d writes of report rows were refused by the report database: the report is not whole.";
 inline constexpr WChar kPlotBorderNotFound[] = u"PLOT BORDER ELEMENT NOT FOUND";
 inline constexpr WChar kCertificationSection[] = u"Certification";
+// A batch run's progress on the host's standard output: one line a design file as it is checked.
+inline constexpr WChar kDrawingChecked[] = u"%d/%d %s: %d errors, %d elements passed";
+inline constexpr WChar kDrawingSkipped[] = u"%d/%d %s: not checked";
 
 // The batch output file's header: banner and time, then the two language names.
 inline constexpr WChar kOutputHeader[] =
@@ -131,6 +137,13 @@ inline constexpr int kSummaryMaxChars = 511;
 
 // The unattended driver.
 inline constexpr WChar kNoDesignFiles[] = u"ERROR: No design files to report on.";
+// A batch run that did not complete, and one whose certification found errors.
+inline constexpr WChar kReportRunFailed[] = u"ERROR: The report '%s' did not complete.";
+inline constexpr WChar kReportExportFailed[] =
+    u"ERROR: The report '%s' could not be written to all of its output files (see the messages above).";
+inline constexpr WChar kReportInfoFailed[] =
+    u"ERROR: The counts of the report '%s' could not be stored in its information table.";
+inline constexpr WChar kCertifyFailed[] = u"ERROR: Certification FAILED: ERRORS FOUND in %d of %d design files.";
 inline constexpr WChar kBeginCertify[] = u"<<< Begin batch certify >>>";
 inline constexpr WChar kEndCertify[] = u"<<< End batch certify >>>";
 inline constexpr WChar kBeginReport[] = u"<<< Begin batch report >>>";
@@ -148,6 +161,9 @@ inline constexpr WChar kDeleteRows[] = u"Are you sure you wish to delete the %d 
 inline constexpr WChar kDiscard[] =
     u"WARNING: This will discard all current entries in the List Box.\n\nDo you wish to continue?";
 inline constexpr WChar kPickerTitle[] = u"Substitution Strings";
+inline constexpr WChar kFileUnreadable[] = u"WARNING: The substitution file could not be read:\n '%s'";
+inline constexpr WChar kFileUnwritable[] =
+    u"WARNING: The substitution file could not be written (it is left as it was):\n '%s'";
 
 // The header of a ".txt" substitution file, one line each ("%s": the local time).
 inline constexpr const char* kHeader[] = {

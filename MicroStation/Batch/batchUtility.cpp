@@ -255,7 +255,10 @@ QV_EXPORT int batch_process_command(void) {
         if (exporting && result == 0 && gSettings.config.cBilingualTextTemplateFileA[0])
           commandFunc_openXLSFileFromSeed(output.c_str(), rt::fromUtf8(gSettings.config.cBilingualTextTemplateFileA).c_str());
         const std::u16string user = rt::fromLocale(gSettings.currentUser.cLoginNameA);
-        report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
+        // With database storage the counts go to the information table (file storage answers 32768).
+        const int info =
+            report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
+        if (info != 0 && r.iType == 0 && result == 0) result = info;
       }
     }
     mdlUndo_endGroup();
@@ -263,7 +266,8 @@ QV_EXPORT int batch_process_command(void) {
   });
 }
 
-QV_EXPORT void cmd_quorvex_batch_process(WCharCP) { batch_process_command(); }
+// The run tells the user what failed; a key-in has no one to hand the status to.
+QV_EXPORT void cmd_quorvex_batch_process(WCharCP) { (void)batch_process_command(); }
 
 QV_EXPORT int batch_browseFile(void) {
   return rt::guarded<int>(qv::kError, [&] {
@@ -313,6 +317,7 @@ QV_EXPORT int batch_browseFile(void) {
   });
 }
 
-QV_EXPORT void cmd_quorvex_batch_browsefile(WCharCP) { batch_browseFile(); }
+// Cancelled: nothing chosen.
+QV_EXPORT void cmd_quorvex_batch_browsefile(WCharCP) { (void)batch_browseFile(); }
 
 }  // extern "C"

@@ -21,16 +21,16 @@ QV_EXPORT int batch_activePage(void);
 
 // Checks the settings of a page (the utility or the search-and-replace page id) and builds its
 // confirmation text into out (size characters). 0; 32768 after the refusal's message.
-QV_EXPORT int batch_checkCommand(int page, WCharP out, size_t size);
+[[nodiscard]] QV_EXPORT int batch_checkCommand(int page, WCharP out, size_t size);
 
 // The process key-in: checks, confirms and runs the chosen action of the active page. The run's
 // status, the confirmation's answer when it was not OK, or 32768 when it was refused.
-QV_EXPORT int batch_process_command(void);
+[[nodiscard]] QV_EXPORT int batch_process_command(void);
 
 // The browse button of both pages: the command, import or export file of the search page, the
 // feature tables (action 4) or the key-in file (action 7) of the utility page. The picker's
 // status (32768 when cancelled or the action has nothing to browse for).
-QV_EXPORT int batch_browseFile(void);
+[[nodiscard]] QV_EXPORT int batch_browseFile(void);
 
 // The hooks of the report dialog's batch pages: the page items (41056: a value change updates
 // the item and refreshes the dialog) and the tab item (41055: a page change lays the dialog out

@@ -93,7 +93,7 @@ TEST_F(BatchUtility, TheSearchPageStopsWhenThereIsNothingToDoAndConfirmsWhatItWi
   EXPECT_EQ(check(T::kSearchPage), "refused: " + rt::toUtf8(T::kNothingToDo));
   c.iSubstitutions = 1;
   EXPECT_EQ(check(T::kSearchPage), "refused: " + rt::toUtf8(T::kNoSubstitutions));
-  substList_insertRow(substList_get(), -1, true, u"ROAD", u"STREET", 0, false);
+  ASSERT_EQ(substList_insertRow(substList_get(), -1, true, u"ROAD", u"STREET", 0, false), 0);
   EXPECT_EQ(check(T::kSearchPage),
             "This will search for text (Type 17) and text nodes (Type 7) matching all elements and replace it with "
             "text (Type 17) and text nodes (Type 7) with the same symbology. Substitutions will also be allowed.\n\n"

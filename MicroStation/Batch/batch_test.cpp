@@ -395,7 +395,7 @@ TEST_F(BatchScanPeriod, TheQuestionDecidesThePeriodAndItsToggleSwitchesItOff) {
     gSettings.dialog.report.iCertify = 1;
     Utf8CP error = nullptr;
     ASSERT_EQ(dialogMgr_loadScript(c.steps, &error), 0) << (error ? error : "");
-    batch_report_generate(false);
+    (void)batch_report_generate(false);  // the answers decide how far it runs; what matters is checked below
     EXPECT_EQ(dialogMgr_pendingStepCount(), 0) << "the question was asked";
     EXPECT_EQ(gSettings.dialog.prompts.disabled.iScanPeriodDefined, c.notAgain);
     EXPECT_EQ(gSettings.dialog.conform.period.bActiveDate1, 1) << "the period is on again after the run";
@@ -409,7 +409,7 @@ TEST_F(BatchScanPeriod, TheQuestionDecidesThePeriodAndItsToggleSwitchesItOff) {
   gSettings.dialog.report.iCertify = 1;
   Utf8CP error = nullptr;
   ASSERT_EQ(dialogMgr_loadScript("dialog 59004\npress pBtn 60000\n", &error), 0);
-  batch_report_generate(false);
+  (void)batch_report_generate(false);  // the answers decide how far it runs; what matters is checked below
   EXPECT_GT(dialogMgr_pendingStepCount(), 0);
 }
 

@@ -429,7 +429,9 @@ QV_EXPORT void cmd_quorvex_batch_substitutions_fileopen(WCharCP) {
     mdlListModel_empty(o.model, true);
     mdlDialog_listBoxNRowsChanged(o.raw);
     const std::u16string path = pickFile(FILEOPEN_MODE_Open);
-    if (!path.empty()) substFile_read(o.model, path.c_str());
+    if (!path.empty() && substFile_read(o.model, path.c_str()) < 0)
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, substTexts::kFileUnreadable,
+                           path.c_str());
     fields().biFileChanged = 0;
     mdlDialog_listBoxNRowsChanged(o.raw);
     substDialog_update();
@@ -443,7 +445,9 @@ QV_EXPORT void cmd_quorvex_batch_substitutions_filesaveas(WCharCP) {
     const std::u16string path = pickFile(FILEOPEN_MODE_Save);
     if (path.empty()) return;
     // A file that cannot be written is left as it was (the writer writes beside it and renames).
-    substFile_write(o.model, path.c_str(), qvMisc_getAsciiTime());
+    if (substFile_write(o.model, path.c_str(), qvMisc_getAsciiTime()) != 0)
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, substTexts::kFileUnwritable,
+                           path.c_str());
   });
 }
 

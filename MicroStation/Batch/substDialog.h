@@ -29,7 +29,7 @@ enum {
 QV_EXPORT MSDialogP substDialog_current(void);
 // The open dialog and its list box (either may be null). 0, or 32768 when the dialog is closed
 // or neither is wanted.
-QV_EXPORT int substDialog_getItems(MSDialogP* dialog, DialogItem** listBox);
+[[nodiscard]] QV_EXPORT int substDialog_getItems(MSDialogP* dialog, DialogItem** listBox);
 // Writes the edit fields into the one selected row, enables the items by the selection, updates
 // the summary line and synchronises the dialog. 0, or 32768 when the dialog is closed.
 QV_EXPORT int substDialog_update(void);

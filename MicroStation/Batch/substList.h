@@ -26,8 +26,8 @@ QV_EXPORT ListModelP substList_get(void);
 QV_EXPORT void substList_destroy(void);
 
 // Inserts a row at position (-1 or past the end: appended). 0, or 32768 without a list.
-QV_EXPORT int substList_insertRow(ListModelP list, int position, bool enabled, WCharCP search, WCharCP replace,
-                                  int wildcards, bool caseSensitive);
+[[nodiscard]] QV_EXPORT int substList_insertRow(ListModelP list, int position, bool enabled, WCharCP search,
+                                                WCharCP replace, int wildcards, bool caseSensitive);
 
 // Sets the batch settings' summary line from the list's rows ("One substitution defined", else
 // "%d substitutions defined").
@@ -40,11 +40,11 @@ QV_EXPORT void substDialog_updateRowSummary(ListModelP list);
 QV_EXPORT bool substDialog_checkStrings(ListModelP list, int count);
 
 // Writes the list to path. 0; 32768 for a file that cannot be written (nothing written).
-QV_EXPORT int substFile_write(ListModelP list, WCharCP path, WCharCP when);
+[[nodiscard]] QV_EXPORT int substFile_write(ListModelP list, WCharCP path, WCharCP when);
 // Adds the rows of a substitution file to the list (comments and empty lines skipped; missing
 // columns take enabled 1, wildcard type 0, case 0). The rows added, or -1 for a file that
 // cannot be read.
-QV_EXPORT int substFile_read(ListModelP list, WCharCP path);
+[[nodiscard]] QV_EXPORT int substFile_read(ListModelP list, WCharCP path);
 
 // Applies the list to text: true with out (512 characters, may be null) set by the first
 // enabled row whose search text matches (at most 511 characters are built).

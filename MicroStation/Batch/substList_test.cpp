@@ -50,10 +50,10 @@ class SubstList : public batchtest::MessagesTest {
 };
 
 TEST_F(SubstList, FilesKeepEveryColumnAndTheirQuotingByExtension) {
-  substList_insertRow(list, -1, true, u"ROAD *", u"STREET *", 1, false);
-  substList_insertRow(list, -1, false, u"a, b", u"#1", 0, true);
-  substList_insertRow(list, -1, true, u"say \"hi\"", u"", 4, false);
-  substList_insertRow(list, 0, true, u"first", u"1st", 0, false);  // inserted before the others
+  ASSERT_EQ(substList_insertRow(list, -1, true, u"ROAD *", u"STREET *", 1, false), 0);
+  ASSERT_EQ(substList_insertRow(list, -1, false, u"a, b", u"#1", 0, true), 0);
+  ASSERT_EQ(substList_insertRow(list, -1, true, u"say \"hi\"", u"", 4, false), 0);
+  ASSERT_EQ(substList_insertRow(list, 0, true, u"first", u"1st", 0, false), 0);  // inserted before the others
   ASSERT_EQ(substFile_write(list, rt::fromUtf8(dir / "subs.TXT").c_str(), u"Mon Jan  1 10:00:00 2026"), 0);
   ASSERT_EQ(substFile_write(list, rt::fromUtf8(dir / "subs.csv").c_str(), u"ignored"), 0);
   const std::string txt = readFile(dir / "subs.TXT");
@@ -79,7 +79,7 @@ TEST_F(SubstList, FilesKeepEveryColumnAndTheirQuotingByExtension) {
     mdlListModel_destroy(back, true);
   }
   // Saving again replaces the file whole; no partial file is left beside it.
-  substList_insertRow(list, -1, true, u"new", u"row", 0, false);
+  ASSERT_EQ(substList_insertRow(list, -1, true, u"new", u"row", 0, false), 0);
   ASSERT_EQ(substFile_write(list, rt::fromUtf8(dir / "subs.csv").c_str(), u""), 0);
   EXPECT_EQ(readFile(dir / "subs.csv").substr(readFile(dir / "subs.csv").rfind("1,new")), "1,new,row,0,0\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "subs.csv.part"));
@@ -91,10 +91,10 @@ TEST_F(SubstList, SummaryCountsTheRows) {
   auto summary = [] { return std::string(gSettings.dialog.batchProcess.commands.substitutions.cSummaryA); };
   substDialog_updateRowSummary(list);
   EXPECT_EQ(summary(), "0 substitutions defined");
-  substList_insertRow(list, -1, true, u"a", u"b", 0, false);
+  ASSERT_EQ(substList_insertRow(list, -1, true, u"a", u"b", 0, false), 0);
   substDialog_updateRowSummary(list);
   EXPECT_EQ(summary(), "One substitution defined");
-  substList_insertRow(list, -1, true, u"c", u"d", 0, false);
+  ASSERT_EQ(substList_insertRow(list, -1, true, u"c", u"d", 0, false), 0);
   substDialog_updateRowSummary(list);
   EXPECT_EQ(summary(), "2 substitutions defined");
 }
@@ -123,7 +123,7 @@ TEST_F(SubstList, TheClosingCheckAsksAboutEmptyAndRepeatedSearchTexts) {
     mdlListModel_empty(list, true);
     dlgHost_reset();
     for (auto const& [enabled, search, wildcards, caseSensitive] : c.rows)
-      substList_insertRow(list, -1, enabled, search, u"r", wildcards, caseSensitive);
+      ASSERT_EQ(substList_insertRow(list, -1, enabled, search, u"r", wildcards, caseSensitive), 0);
     for (int a : c.answers) dlgHost_pushAnswer(a);
     EXPECT_EQ(substDialog_checkStrings(list, -1), c.expected);
     EXPECT_EQ(shown(), c.questions);
@@ -131,10 +131,10 @@ TEST_F(SubstList, TheClosingCheckAsksAboutEmptyAndRepeatedSearchTexts) {
 }
 
 TEST_F(SubstList, EachEnabledRowAppliesWithItsOwnWildcardTypeAndCase) {
-  substList_insertRow(list, -1, false, u"ROAD *", u"DISABLED *", 1, false);
-  substList_insertRow(list, -1, true, u"road *", u"LANE *", 1, true);
-  substList_insertRow(list, -1, true, u"ROAD *", u"STREET *", 1, false);
-  substList_insertRow(list, -1, true, u"^A[0-9]+$", u"A-ROAD", 4, false);
+  ASSERT_EQ(substList_insertRow(list, -1, false, u"ROAD *", u"DISABLED *", 1, false), 0);
+  ASSERT_EQ(substList_insertRow(list, -1, true, u"road *", u"LANE *", 1, true), 0);
+  ASSERT_EQ(substList_insertRow(list, -1, true, u"ROAD *", u"STREET *", 1, false), 0);
+  ASSERT_EQ(substList_insertRow(list, -1, true, u"^A[0-9]+$", u"A-ROAD", 4, false), 0);
   struct Case {
     const char16_t* text;
     bool replaced;

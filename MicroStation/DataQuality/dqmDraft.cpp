@@ -10,6 +10,7 @@
 #include "MicroStation/DataQuality/dqmControl.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
 #include "host/color/mdlColor.h"
@@ -36,8 +37,8 @@
 #include "platform/win/win_files.h"
 #include "qvCell/qvCell.h"
 #include "qvClip/qvClip.h"
-#include "qvInput/qvInput.h"
 #include "qvDialog/qvDialog.h"
+#include "qvInput/qvInput.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -495,14 +496,15 @@ QV_EXPORT int dqmDraft_buildCellLabelText(MSElementP text, MSElementDescrCP cell
 }
 
 QV_EXPORT int dqmDraft_exportASCIIFile(WCharCP path, DgnModelRefP model, bool csv) {
-  rt::guarded([&] {
+  // 0 only when the file was written: a file that could not be made is no export.
+  return rt::guarded(kError, [&]() -> int {
     std::string text;
-    if (!path || !dqmDraft::reportText(text, model ? model : mdlModelRef_getActive(), csv)) return;
+    if (!path || !dqmDraft::reportText(text, model ? model : mdlModelRef_getActive(), csv)) return kError;
     while (win_writeFileReplacing(path, text.data(), text.size()) != 0)
       if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxFileRetry, MessageBoxIconType_Warning, u"%s", path) != ACTIONBUTTON_OK)
-        return;
+        return kError;
+    return 0;
   });
-  return kError;
 }
 
 QV_EXPORT void dqmDraft_getGlobalTextOutputFileName(WCharP out, int maxChars) {
@@ -585,7 +587,14 @@ QV_EXPORT void draftCmd_placeDSLCellAccept(DPoint3d const* point, int view) {
     }
     MSElementDescrP cell = buildStreetLight(point, view, false, true);
     if (!cell) return;
-    mdlElmdscr_add(cell);
+    // A cell the model refused is not shown as if it were placed, and gets no labels.
+    if (mdlElmdscr_add(cell) == 0) {
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, draftText::kCellNotAdded, nullptr, 0);
+      mdlElmdscr_freeAll(&cell);
+      gPlace.secondStage = false;
+      startPlacement();
+      return;
+    }
     mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
     mdlElmdscr_freeAll(&cell);
     gPlace.secondStage = false;

@@ -56,11 +56,12 @@ QV_EXPORT int fileDQMControl_createDecSLCell(MSElementDescrH cell, std::u16strin
 
 extern "C" {
 
-// Always 32768 (callers ignore it); the file is written when the CU-ID file could be read.
-QV_EXPORT int dqmDraft_exportASCIIFile(WCharCP path, DgnModelRefP model, bool csv);
+// Writes the report text of the model (null: the active one) to path. 0 when written; 32768 when
+// the CU-ID file could not be read or the file not written (after the retry question).
+[[nodiscard]] QV_EXPORT int dqmDraft_exportASCIIFile(WCharCP path, DgnModelRefP model, bool csv);
 QV_EXPORT int dqmDraft_deleteDQMUDA(MSElementDescrP descr, UInt32 filePos);
-QV_EXPORT int dqmDraft_buildCellLabelText(MSElementP text, MSElementDescrCP cell, DPoint3d const* point, int view,
-                                          int letter, DQM_DECSL_Defs const* defs);
+[[nodiscard]] QV_EXPORT int dqmDraft_buildCellLabelText(MSElementP text, MSElementDescrCP cell, DPoint3d const* point,
+                                                        int view, int letter, DQM_DECSL_Defs const* defs);
 QV_EXPORT void dqmDraft_getGlobalTextOutputFileName(WCharP out, int maxChars);
 QV_EXPORT void dqmDraft_setGlobalTextOutputFileName(WCharCP path);
 QV_EXPORT void draftCmd_updateDecSLDialog(void);

@@ -9,6 +9,7 @@
 #include "MicroStation/DataQuality/dqmDraft.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureKeyinTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElmdscr.h"
@@ -19,6 +20,7 @@
 #include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
+#include "host/listmodel/ListModel.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
 #include "host/ui/LocateHilite.h"
@@ -29,10 +31,9 @@
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvDialog/qvDialogMsgBox.h"
-#include "host/listmodel/ListModel.h"
-#include "qvString/qvStringDynamic.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringDynamic.h"
 
 using qv::kError;
 namespace T = dqmText;
@@ -145,8 +146,11 @@ void typedAccept(DPoint3d const* point, int view) {
   rt::guarded([&] {
     MSElementDescrP cell = typedCell(point, view, false);
     if (!cell) return;
-    mdlElmdscr_add(cell);
-    mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
+    // A cell the model refused is not shown as if it were placed.
+    if (mdlElmdscr_add(cell) != 0)
+      mdlElmdscr_display(cell, mdlModelRef_getActive(), DRAW_MODE_Normal);
+    else
+      mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, draftText::kCellNotAdded, nullptr, 0);
     mdlElmdscr_freeAll(&cell);
   });
 }
@@ -181,7 +185,8 @@ void exportThroughPicker(std::u16string name, bool csv, MSDialogP db) {
   const std::u16string chosen = pick(csv ? T::kCsvFilter : T::kTextFilter, T::kUrdFileTitle, name);
   if (chosen.empty()) return;
   dqmDraft_setGlobalTextOutputFileName(chosen.c_str());
-  dqmDraft_exportASCIIFile(chosen.c_str(), mdlModelRef_getActive(), csv);
+  // A file not written was the answer to its retry question.
+  (void)dqmDraft_exportASCIIFile(chosen.c_str(), mdlModelRef_getActive(), csv);
 }
 
 }  // namespace

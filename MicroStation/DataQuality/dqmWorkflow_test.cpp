@@ -97,9 +97,10 @@ struct DqmWorkflow : ::testing::Test {
     }
     return found;
   }
-  std::string report(bool csv) {
+  // The report file's text; the export's status must be the one expected.
+  std::string report(bool csv, int expected = 0) {
     const std::string path = dir.file(csv ? "urd.csv" : "urd.txt");
-    dqmDraft_exportASCIIFile(dir.win(csv ? "urd.csv" : "urd.txt").c_str(), model, csv);
+    EXPECT_EQ(dqmDraft_exportASCIIFile(dir.win(csv ? "urd.csv" : "urd.txt").c_str(), model, csv), expected);
     std::string text;
     rt::readWholeOsFile(path, text);
     return text;
@@ -183,7 +184,7 @@ TEST_F(DqmWorkflow, ImportPlaceTwoStreetLightsAndExportTheUrdReport) {
 
 TEST_F(DqmWorkflow, TheReportNeedsTheCuidFile) {
   mdlSystem_deleteCfgVar(u"DQM_CUID_FILE");
-  EXPECT_EQ(report(true), "");
+  EXPECT_EQ(report(true, 0x8000), "") << "no CU-ID file: no export";
   DlgHostMessageBox box{};
   ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 1, &box));
   EXPECT_NE(std::u16string(box.text).find(u"'DQM_CUID_FILE' has not been defined"), std::u16string::npos);

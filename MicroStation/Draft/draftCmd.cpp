@@ -361,9 +361,9 @@ void endCellsDraw(int drawMode, bool add) {
   for (int i = 0; i < gEndCells.count; ++i) {
     MSElementDescrP d = nullptr;
     if (buildCell(&d, gEndCells.name, &gEndCells.at[i], gEndCells.angle[i], true) != 0) continue;
-    if (add)
-      mdlElmdscr_add(d);
-    else
+    if (add) {
+      if (mdlElmdscr_add(d) == 0) mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, draftText::kCellNotAdded, nullptr, 0);
+    } else
       mdlElmdscr_display(d, mdlModelRef_getActive(), drawMode);
     mdlElmdscr_freeAll(&d);
   }

@@ -88,6 +88,7 @@ inline constexpr WChar kClickDouble[] = u"Double-click";
 inline constexpr WChar kStartPoint[] = u"Define start point";
 inline constexpr WChar kEndPoint[] = u"Define end point";
 inline constexpr WChar kCellNotFound[] = u"Cell '%s' could not be found.";
+inline constexpr WChar kCellNotAdded[] = u"ERROR: The cell could not be added to the active model.";
 
 // --- bilingual text ----------------------------------------------------------------------------------
 inline constexpr char kTbt[] = "TBT";

@@ -28,13 +28,13 @@ struct Row {
   MS_sqlda d{};
   Row(std::initializer_list<std::pair<const char*, std::string>> columns) {
     for (const auto& [n, v] : columns) names.push_back(rt::fromUtf8(n)), values.push_back(rt::fromUtf8(v));
-    fDict_allocSqlData(&d, int(names.size()));
+    EXPECT_EQ(fDict_allocSqlData(&d, int(names.size())), 0);
     for (size_t i = 0; i < names.size(); ++i) fDict_setSqlString(&d, names[i].data(), values[i].data(), int(i));
   }
   explicit Row(const std::vector<std::string>& columns) {
     for (int c = 0; c < FDICT_COLUMNS; ++c)
       names.push_back(rt::fromUtf8(fileDictText::kColumns[c])), values.push_back(rt::fromUtf8(columns[size_t(c)]));
-    fDict_allocSqlData(&d, FDICT_COLUMNS);
+    EXPECT_EQ(fDict_allocSqlData(&d, FDICT_COLUMNS), 0);
     for (size_t i = 0; i < names.size(); ++i) fDict_setSqlString(&d, names[i].data(), values[i].data(), int(i));
   }
   ~Row() { fDict_freeSqlData(&d, false); }

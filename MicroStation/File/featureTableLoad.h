@@ -40,12 +40,13 @@ int featureTable_initList(FEATURE_MODEL_SETTINGS* settings, WCharCP tableName);
 int featureTable_flush(FEATURE_MODEL_SETTINGS* settings, bool reload);
 // Loads the entry's table (storage type 1: its dictionary file in the discipline's folder, or
 // its cache when that is fresh; otherwise the standards database) and appends it to *tree.
-int featureTable_importTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE** tree, WCharCP database,
-                             WCharCP discipline, int storageType, bool a, bool b);
+[[nodiscard]] int featureTable_importTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE** tree, WCharCP database,
+                                           WCharCP discipline, int storageType, bool a, bool b);
 // Loads every table of the comma list that is not loaded yet (a name already in the list only
 // gets its selected mark). 0 when every name loaded, else the status of the last that failed.
-int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKEDLISTNODE** list, WCharCP names,
-                                     WCharCP database, WCharCP discipline, bool databaseSwitch, bool replace);
+[[nodiscard]] int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QVLIB_LINKEDLISTNODE** list,
+                                                   WCharCP names, WCharCP database, WCharCP discipline,
+                                                   bool databaseSwitch, bool replace);
 // Refreshes the open editor's list box and title from the loaded tables.
 int featureTable_initialise(void);
 // Applies the editor's edited options to the selected feature. 0.

@@ -22,25 +22,26 @@
 extern "C" {
 
 // --- writing ---------------------------------------------------------------------------------------
-int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format);
+[[nodiscard]] int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WCharCP company, int format);
 // One line into the file being written (the body checksum covers it); appends to collector
 // (a std::string*, may be null). 0x8000 when no file is being written.
-int fDict_writeColumn(const char* text, void* collector);
+[[nodiscard]] int fDict_writeColumn(const char* text, void* collector);
 
 // --- reading ---------------------------------------------------------------------------------------
-int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path, const int* minMajor,
-                         const int* minMinor, const int* minBuild);
+[[nodiscard]] int fDict_loadDictionary(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path,
+                                       const int* minMajor, const int* minMinor, const int* minBuild);
 // Reads the header and binary block of an open file (outputs may be null; lineCount is needed
 // for formats 2 to 4). text receives a heap string (dlmSystem_mdlFree).
-int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* recordSize, int* count, WCharP* text,
-                         int* lineCount, char* version, char* zurezu, char* codePage, char* decimal,
-                         int32_t* checksum);
-int fDict_buildDictVersion(char* text, int major, int minor);
+[[nodiscard]] int fDict_readDictHeader(rt_FILE* file, WCharP firstLine, int* format, int* recordSize, int* count,
+                                       WCharP* text, int* lineCount, char* version, char* zurezu, char* codePage,
+                                       char* decimal, int32_t* checksum);
+[[nodiscard]] int fDict_buildDictVersion(char* text, int major, int minor);
 int fDict_splitDictVersion(WCharCP text, int* major, int* minor);
-int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source, int recordSize, int format);
+[[nodiscard]] int fDict_copyOldFeature(QVLIB_SYMBOLOGYFEATURE* destination, const void* source, int recordSize,
+                                       int format);
 
 // --- row descriptors -------------------------------------------------------------------------------
-int fDict_allocSqlData(MS_sqlda* descriptor, int count);
+[[nodiscard]] int fDict_allocSqlData(MS_sqlda* descriptor, int count);
 int fDict_setSqlString(MS_sqlda* descriptor, WCharP name, WCharP value, int index);
 int fDict_allocSqlString(MS_sqlda* descriptor, WCharCP name, WCharCP value, int index);
 int fDict_freeSqlData(MS_sqlda* descriptor, bool freeStrings);
@@ -54,8 +55,8 @@ int fDict_getCachePath(WCharP path, WCharCP user, WCharCP database, WCharCP disc
 int fDict_getLoginCachePath(WCharP path, WCharCP name, WCharCP extension);
 int fDict_loadCacheFile(QVLIB_SYMBOLOGYFEATURE* destination, WCharCP database, WCharCP discipline, int loginType,
                         WCharCP tableName);
-int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
-                        WCharCP company);
+[[nodiscard]] int fDict_saveCacheFile(FeatureTableEntry* entry, WCharCP database, WCharCP discipline, int loginType,
+                                      WCharCP company);
 // Saves every loaded table as its cache file for the login (fDict_saveCacheFile). After a table
 // that did not save, onFailure (with the table's name) decides whether to go on: false (or no
 // onFailure) stops with 0x8000. 0 when every table was saved or the user went on.
@@ -67,11 +68,12 @@ int fileDict_getCacheDates(char* created, char* modified, WCharCP database, WCha
                            WCharCP tableName, int32_t* checksum);
 // Deletes a table's cache file (with tell, says so). 0 when it was removed; 0x8000 when it did
 // not exist, could not be removed or a name is missing.
-int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WCharCP tableName, bool tell);
+[[nodiscard]] int fileDict_deleteCache(WCharCP database, WCharCP discipline, int loginType, WCharCP tableName,
+                                       bool tell);
 // Removes the cache folder of a login, which lies strictly inside the cache root, and reports the
 // counts. 0x8000 without a message when the folder does not exist, or when something could not
 // be removed.
-int fileDict_deleteAllCacheFiles(WCharCP database, WCharCP discipline, int loginType);
+[[nodiscard]] int fileDict_deleteAllCacheFiles(WCharCP database, WCharCP discipline, int loginType);
 int fDict_getFileInfo(WCharCP path, char* description, char* created, char* modified, WCharP firstLine,
                       int* format, char* version, int* count, char* zurezu, char* codePage, char* decimal,
                       int32_t* checksum);
@@ -91,7 +93,7 @@ typedef struct FDICT_DELETECONTEXT {
 // Fills record from a dictionary file: the path is tableName as given, or with _QUORVEX_DICT_DIR
 // defined that folder's "<tableName>.dict" (tableName must then be one safe component). The
 // node count is added to the entry's count. 0x8000 only for a null argument.
-int fDict_getSingleFileInfo(FeatureTableEntry* record, WCharCP tableName, bool skipTexts);
+[[nodiscard]] int fDict_getSingleFileInfo(FeatureTableEntry* record, WCharCP tableName, bool skipTexts);
 // Fills the entry (cleared first) from the table's file in the discipline's dictionary folder,
 // the cache text from its cache file; zurezuText (64 bytes, may be null) gets the entry's ZUREZU
 // text. A missing file leaves the texts empty. 0x8000 only for a null entry or name.
@@ -99,8 +101,8 @@ int fileDict_getSingleTableInfoA(FeatureTableEntry* entry, WCharCP tableName, WC
 // Empties list and appends an entry per "*.dict" file of the logged-in discipline's folder that
 // is not excluded (";" and ","), marked selected when named in selected (","). 0 when a file was
 // found, else 0x8000.
-int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP selected, WCharCP discipline,
-                                  WCharCP excluded);
+[[nodiscard]] int fileDict_readFeatureTableList(QVLIB_LINKEDLISTNODE* list, int* count, WCharCP selected,
+                                                WCharCP discipline, WCharCP excluded);
 // The names of the discipline's dictionary files, except "Suggested_Features" and the excluded
 // ones, one row each through ftm_insertTableName (locked and branded marks), sorted by name or,
 // with orderBy 1, by description. 0x8000 only for a null list.
@@ -108,24 +110,24 @@ int fDict_copyFilesToSLP(StringListP list, WCharCP lockedTables, WCharCP branded
                          int orderBy, WCharCP disciplinesFolder, WCharCP discipline);
 // The path of a table's dictionary file in the discipline's dictionary folder (out of size
 // characters). 0x8000 for an unsafe name, no folder or a path that does not fit.
-int fileDict_buildTablePath(WCharP out, size_t size, WCharCP discipline, WCharCP tableName);
+[[nodiscard]] int fileDict_buildTablePath(WCharP out, size_t size, WCharCP discipline, WCharCP tableName);
 int fDict_compareByDescription(WCharCP a, int64_t const* infoA, WCharCP b, int64_t const* infoB);
 int fDict_compareByName(WCharCP a, int64_t const* infoA, WCharCP b, int64_t const* infoB);
 // Writes the table under root back to its dictionary file in the discipline's folder (backed up
 // first), stamps the entry's modified text with the time and user, and refreshes the cache file.
 // On success the modified mark is cleared; a failed write is reported, keeps the mark and the
 // old file, and the cache copy is offered instead. 0x8000 for a missing argument or unsafe name.
-int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root, WCharCP user, WCharCP discipline,
-                         WCharCP company);
+[[nodiscard]] int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATURE* root, WCharCP user,
+                                       WCharCP discipline, WCharCP company);
 // Whether the discipline's folder holds the file <tableName>.<extension> (false for an unsafe
 // name or without a folder).
 bool fileDict_tableFileExists(WCharCP discipline, WCharCP tableName, WCharCP extension);
 // Moves the table's dictionary file of the logged-in discipline into the backup store (the
 // backup's result). Without a file, errorText (512 characters, may be null) gets the message
 // and the result is 0. 0x8000 for a null or unsafe name.
-int fileDict_deleteFeatureTable(WCharCP tableName, WCharP errorText);
+[[nodiscard]] int fileDict_deleteFeatureTable(WCharCP tableName, WCharP errorText);
 // List callback: deletes the cache file of tableName with the context's database and tell flag.
-int fileDict_deleteCacheByTableList(WCharCP list, WCharCP tableName, int number, void* context);
+[[nodiscard]] int fileDict_deleteCacheByTableList(WCharCP list, WCharCP tableName, int number, void* context);
 
 // Test support: the next save fails after writing limit bytes of its temporary file, as a
 // killed process would leave it (-1 switches this off).

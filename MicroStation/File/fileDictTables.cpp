@@ -262,7 +262,8 @@ QV_EXPORT int fileDict_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEAT
     entry->root = root;
     int status = fDict_saveDictionary(entry, path.c_str(), company, FDICT_FORMAT);
     if (status == 0) {
-      fDict_saveCacheFile(entry, nullptr, discipline, LOGINTYPE_Native, company);
+      // A cache not written: the table is read from its file next time.
+      (void)fDict_saveCacheFile(entry, nullptr, discipline, LOGINTYPE_Native, company);
       featureTable_setModifiedByTable(entry, false);
     } else {
       // The old file stays; the table keeps its modified mark and its cache copy is offered.
@@ -300,7 +301,8 @@ QV_EXPORT int fileDict_deleteCacheByTableList(WCharCP, WCharCP tableName, int, v
   auto* c = static_cast<FDICT_DELETECONTEXT*>(context);
   if (!c) return kError;
   std::u16string discipline = loggedDiscipline();
-  fileDict_deleteCache(c->database, discipline.c_str(), gSettings.login.Type, tableName, c->tell);
+  // None there is nothing to delete; tell names one that stays.
+  (void)fileDict_deleteCache(c->database, discipline.c_str(), gSettings.login.Type, tableName, c->tell);
   return 0;
 }
 

@@ -25,7 +25,7 @@ bool dictXml_checksum(XmlNodeRef element, uint32_t* crc);
 // empty table, a last folder without node or children, a rejected last row): nothing is pasted;
 // 0x8000 for a file that is no XML, or without header or feature table (each reported).
 #define DICTXML_IMPORT_Nothing 1
-int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path);
+[[nodiscard]] int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int position, WCharCP path);
 
 // Writes each loaded table of the list to "<name>.xml" in the folder of folderOrPath (without
 // one, the _QUORVEX_DICT_DIR folder) and clears its modified mark; a table without data is

@@ -526,7 +526,7 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
       {
         fDict_setWriteLimitForTest(700);
         fDict_setWriteStopForTest([] { std::raise(SIGKILL); });
-        fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4);
+        ASSERT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
       },
       ::testing::KilledBySignal(SIGKILL), "");
   EXPECT_EQ(rt::testing::readBytes(path), old);

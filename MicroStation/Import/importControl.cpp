@@ -319,8 +319,7 @@ int readControl(WCharCP path) {
 extern "C" {
 
 QV_EXPORT int fControl_readControlFile(DICTIONARY_SETTINGS* settings, WCharCP path) {
-  if (settings) readControl(path);
-  return kError;
+  return settings ? readControl(path) : kError;
 }
 
 QV_EXPORT void fControl_importKeyin(WCharCP unparsed) {

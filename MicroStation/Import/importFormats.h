@@ -37,7 +37,8 @@ QV_EXPORT void fGeopak_importKeyin(WCharCP unparsed);
 // in the settings with "*" as characters to skip); path: the argument, else the picker.
 QV_EXPORT int fileJCheck_importRGLFile(WCharCP path);
 QV_EXPORT int fileJCheck_readRGLFile(DICTIONARY_SETTINGS* settings, WCharCP path);
-// Enforcer control file. Always 32768 (callers ignore it); the table is marked modified here.
+// Enforcer control file: 0 when read into the loaded tree, else 32768 or the reader's status (a
+// null record, a file that cannot be read); the table is marked modified here.
 QV_EXPORT int fControl_readControlFile(DICTIONARY_SETTINGS* settings, WCharCP path);
 // Bar menu: records the path as the last imported file, parses into the loaded tree, checks the
 // table's fonts, levels and line styles against the active file.

@@ -221,8 +221,10 @@ void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_EL
   }
   const std::u16string design = quoted(c->designPath ? c->designPath : (c->designName ? c->designName : u""), false);
   const std::u16string feature = quoted(fullName, false), symbologyText = quoted(defaultName, false);
-  outputFile_exportElmdscr(d, feature.c_str(), symbologyText.c_str(), group, &origin, output.c_str(), design.c_str(), pos,
-                           model, &line);
+  const int written = outputFile_exportElmdscr(d, feature.c_str(), symbologyText.c_str(), group, &origin,
+                                               output.c_str(), design.c_str(), pos, model, &line);
+  // A line the output file did not take is a lost line: the run counts it as an error.
+  if (written != 0 && c->stats) ++c->stats->errors;
   // The language named "English" (the second of the default pair when none is named).
   const bool firstIsEnglish = std::string(gSettings.config.cBilingualTextLanguage1A) == "English";
   std::string english = firstIsEnglish ? record.text1 : record.text2;
@@ -304,7 +306,8 @@ int logDesignFile(DgnModelRefP model, CommandFuncContext* c, int result) {
     rt_wcsncpy(record.userReportName, rt::fromUtf8(gSettings.dialog.report.cUserReportNameA).c_str(), 255);
     auto const& scale = gSettings.tools.ToolsDrawingScale;
     const std::u16string multiScales = rt::fromUtf8(scale.MultiScales);
-    report_logDesignFile(&record, model, model, scale.ActiveScale, multiScales.c_str(), 0);
+    // A refused row is reported and counted.
+    (void)report_logDesignFile(&record, model, model, scale.ActiveScale, multiScales.c_str(), 0);
   }
   return c->aborted ? kError : result;
 }
@@ -334,7 +337,7 @@ int utilityAction(CommandFuncContext*) {
                                 gSettings.login.Type == 0 ? gSettings.login.cDatabaseNameA : nullptr);
       break;
     case 5:
-      ftm_unbrandAll();
+      (void)ftm_unbrandAll();  // it names a missing privilege
       break;
     case 6:
       if (value.find(u';') == std::u16string::npos) {

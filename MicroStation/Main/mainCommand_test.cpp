@@ -268,8 +268,8 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
   texts->options.switches.allowedElementTypes[17] = 1;
   ListModelP subs = mdlListModel_create(SUBSTLIST_COLUMNS);
-  substList_insertRow(subs, -1, false, u"ROAD *", u"LANE *", 1, false);  // disabled: never applied
-  substList_insertRow(subs, -1, true, u"ROAD *", u"STREET *", 1, false);
+  ASSERT_EQ(substList_insertRow(subs, -1, false, u"ROAD *", u"LANE *", 1, false), 0);  // disabled: never applied
+  ASSERT_EQ(substList_insertRow(subs, -1, true, u"ROAD *", u"STREET *", 1, false), 0);
   gSettings.dialog.batchProcess.commands.iSubstitutions = 1;
   gSettings.dialog.batchProcess.commands.iReplaceWithAction = 0;
   gSettings.dialog.report.iType = 1;  // the report's rows go to its XML documents only

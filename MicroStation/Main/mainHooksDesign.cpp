@@ -232,9 +232,10 @@ extern "C" QV_EXPORT void mainHooks_applyBrandedTables(WCharCP fileName) {
         ((generating || mdlDialog_find(kDialogReportOptions, nullptr)) &&
          mainInternal::configOn(u"_QUORVEX_BRANDING_OVERRIDE") && report.biBrandingOverride)) {
       if (report.iCertify && mainInternal::configOn(u"_QUORVEX_BRANDING_CERTIFY")) {
-        ftm_unbrandAll();
-        ftm_brandSelected(featureModel_getSettings()->loadedTables, login.cStandardA, login.cDatabaseNameA,
-                          login.Discipline, false);
+        (void)ftm_unbrandAll();  // each names a missing privilege
+        // It names a missing privilege.
+        (void)ftm_brandSelected(featureModel_getSettings()->loadedTables, login.cStandardA, login.cDatabaseNameA,
+                                login.Discipline, false);
       }
       return;
     }

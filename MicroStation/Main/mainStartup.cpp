@@ -13,14 +13,16 @@
 #include <string>
 #include <utility>
 
-#include "MicroStation/Conform/conformChangeCriteria.h"
-#include "MicroStation/DataQuality/dqmDraft.h"
-#include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainSettingsXml.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Conform/conformChangeCriteria.h"
+#include "MicroStation/DataQuality/dqmDraft.h"
+#include "MicroStation/Draft/draftCmd.h"
+#include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainLinks.h"
 #include "MicroStation/Main/mainTexts.h"
@@ -43,14 +45,14 @@
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
 #include "host/output/MessageCenter.h"
-#include "host/ui/Clipboard.h"
 #include "host/system/SystemServices.h"
+#include "host/ui/Clipboard.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_locale.h"
-#include "platform/win/rt_files.h"
 #include "platform/rt_string.h"
+#include "platform/win/rt_files.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvFile/qvFile.h"
@@ -251,7 +253,9 @@ void readStartupJob(unsigned* counter) {
   if (reportJob) {
     main_logStep(counter, mainTexts::kReportJob, job.c_str());
     if (!gSettings.runtime.bGraphicsActive) holdClientSource();
-    reportJob_read(job.c_str());
+    // A job that cannot be read or has a wrong line is told and refused by the reader; the
+    // log-in that follows does not run it (batchOutcome_jobRefused).
+    (void)reportJob_read(job.c_str());
   } else {
     main_logStep(counter, mainTexts::kJobFile, job.c_str());
   }
@@ -277,6 +281,16 @@ void setActiveGroup(unsigned* counter) {
   setText(gSettings.login.User, rt::toUtf8(first));
 }
 
+// A batch start with a start-up job cannot run it without a log-in: that is the run's failure.
+// Without a job the batch session only runs its key-ins, and the log-in's absence is a note.
+bool batchJob() { return !gSettings.runtime.bGraphicsActive && gSettings.runtime.cStartupJobA[0]; }
+void failLogin(WCharCP text) {
+  if (batchJob())
+    batchOutcome_fail(BATCHEXIT_Login, text);
+  else
+    errorMsg_logInfo(text);
+}
+
 // Step 28: the locks and the automatic login.
 void queueAutoLogin(unsigned* counter) {
   std::string disciplineLock = firstToken(u"QUORVEX_LOCK_DISCIPLINE_NAME");
@@ -299,6 +313,7 @@ void queueAutoLogin(unsigned* counter) {
   std::u16string standard = rt::fromUtf8(gSettings.login.cStandardA);
   if (!standard_dirExists(gSettings.login.cStandardA)) {
     main_logStep(counter, mainTexts::kStandardMissing, standard.c_str());
+    if (batchJob()) batchOutcome_failV(BATCHEXIT_Login, mainTexts::kBatchStandardMissing, standard.c_str());
     return;
   }
   std::u16string standards = configText(u"QUORVEX_STANDARDS_DIR", 1023);
@@ -310,6 +325,9 @@ void queueAutoLogin(unsigned* counter) {
     // The discipline is located only when its folder exists; otherwise nothing is queued.
     if (disciplines_getActiveDir(folder, disciplines.c_str(), discipline.c_str()) != 0 || !qvFile_dirExists(folder)) {
       main_logStep(counter, mainTexts::kDisciplineMissing, discipline.c_str(), disciplines.c_str());
+      if (batchJob())
+        batchOutcome_failV(BATCHEXIT_Login, mainTexts::kBatchDisciplineMissing, discipline.c_str(),
+                           disciplines.c_str());
       return;
     }
     main_logStep(counter, mainTexts::kDisciplineLocated, discipline.c_str());
@@ -324,13 +342,13 @@ void decideLogin(unsigned* counter, bool noUsers, bool noStandards) {
   bool graphics = gSettings.runtime.bGraphicsActive;
   if (noUsers) {
     main_logStep(counter, mainTexts::kNoUsersYet);
-    if (!graphics) errorMsg_logInfo(mainTexts::kBatchNeedsAutoLogin);
+    if (!graphics) failLogin(mainTexts::kBatchNeedsAutoLogin);
     return;
   }
   if (noStandards) {
     if (!graphics) {
       main_logStep(counter, mainTexts::kSkippingLogin);
-      errorMsg_logInfo(mainTexts::kBatchNeedsAutoLogin);
+      failLogin(mainTexts::kBatchNeedsAutoLogin);
     } else if (gSettings.login.AutoLogin) {
       main_logStep(counter, mainTexts::kAutoLoginWaiting);
     }

@@ -92,6 +92,11 @@ inline constexpr WChar kDisciplineMissing[] =
     u"%d) Discipline '%s' could not be located in path: '%s', disabling auto-login.";
 inline constexpr WChar kDatabaseAutoLogin[] = u"%d) Attempting autologin to Database '%s'.";
 inline constexpr WChar kStandardMissing[] = u"%d) Standard '%s' could not be located, disabling auto-login.";
+// A batch start cannot log in without them: its job does not run.
+inline constexpr WChar kBatchDisciplineMissing[] =
+    u"ERROR: Discipline '%s' could not be located in path: '%s'. The batch run cannot log in.";
+inline constexpr WChar kBatchStandardMissing[] =
+    u"ERROR: Standard '%s' could not be located. The batch run cannot log in.";
 inline constexpr WChar kActiveScale[] = u"%d) Read active scale of %.3lf";
 inline constexpr WChar kReorderWindows[] = u"%d) Queueing window reordering";
 inline constexpr WChar kSkipReorder[] = u"%d) Skipping window reordering";

@@ -155,7 +155,7 @@ QV_EXPORT int menu_removeStartupVars(void) {
 QV_EXPORT void menu_toggleAutoLogin(WCharCP) {
   rt::guarded([&] {
     if (!loginDialog_loggedIn()) {
-      server_openConnectDialog();
+      (void)server_openConnectDialog();  // the log-in is checked next
       if (!loginDialog_loggedIn()) return;
     }
     if (configOn(u"_QUORVEX_AUTOLOGIN_USERDEFINED")) {

@@ -72,9 +72,10 @@ void update(bool rebuild) {
 void rereadList() {
   QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
   if (!list) return;
-  ftm_readFeatureTableList(list, &gSettings.dialog.ftm.iNumTables, locked().c_str(), database().c_str(),
-                           rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
-                           rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+  // An unreadable store leaves the list empty, which the dialog shows.
+  (void)ftm_readFeatureTableList(list, &gSettings.dialog.ftm.iNumTables, locked().c_str(), database().c_str(),
+                                 rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
+                                 rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
 }
 
 // The names of the selected rows of the list box.
@@ -189,7 +190,9 @@ QV_EXPORT void cmd_0x03120100(WCharCP) {
           ftm_renameFeatureTable(clash, clash->root, freeName, clashName.c_str(), rt::fromLocale(clash->description).c_str());
       if (!loaded && clash->root) featureTable_destroyList(&clash->root);  // the copy the rename read
       if (renamed != 0) return;
-      fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, clashName.c_str(), false);
+      // A cache left behind is refused by its modified date.
+      (void)fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, clashName.c_str(),
+                                 false);
     }
     int status = 0;
     if (state == FTMEDIT_Creating) {
@@ -222,8 +225,11 @@ QV_EXPORT void cmd_0x03120100(WCharCP) {
       status = ftm_renameFeatureTable(entry, entry->root, name.c_str(), oldName.c_str(), rt::fromLocale(sel.cDescrA).c_str());
       if (!loaded && entry->root) featureTable_destroyList(&entry->root);  // the copy the rename read
       if (status == 0 && !native()) {
-        fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, oldName.c_str(), false);
-        fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, name.c_str(), false);
+        // A cache left behind is refused by its modified date.
+        (void)fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, oldName.c_str(),
+                                   false);
+        // A cache left behind is refused by its modified date.
+        (void)fileDict_deleteCache(database().c_str(), discipline().c_str(), gSettings.login.Type, name.c_str(), false);
       }
     }
     if (status != 0) return;
@@ -336,10 +342,13 @@ QV_EXPORT void cmd_0x03120e00(WCharCP unparsed) {
     if (names.find_first_not_of(u" ") != std::u16string::npos) {
       // The named tables of the store, branded as the selection would be.
       QVLIB_LINKEDLISTNODE* storeList = ftm_createTableList();
-      ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(),
-                               discipline().c_str(), rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+      // An unreadable store leaves the list empty, which the dialog shows.
+      (void)ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(),
+                                     rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
+                                     rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
       ftm_setSelectedTablesFromString(storeList, names.c_str(), nullptr);
-      ftm_brandSelected(storeList, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
+      // It names a missing privilege or an empty selection.
+      (void)ftm_brandSelected(storeList, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
       qvList_destroy(&storeList);
       return;
     }
@@ -356,17 +365,19 @@ QV_EXPORT void cmd_0x03120e00(WCharCP unparsed) {
       errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kBrandNotAllowed, refused.c_str());
       return;
     }
-    ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
+    // It names a missing privilege or an empty selection.
+    (void)ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
   });
 }
 
-QV_EXPORT void cmd_0x03120f00(WCharCP) { ftm_unbrandAll(); }
+QV_EXPORT void cmd_0x03120f00(WCharCP) { (void)ftm_unbrandAll(); }  // it names a missing privilege
 
 // --- cache files ---------------------------------------------------------------------------------------
 
 QV_EXPORT void cmd_0x03121000(WCharCP) {
   rt::guarded([&] {
-    fileDict_deleteAllCacheFiles(database().c_str(), discipline().c_str(), gSettings.login.Type);
+    // It reports the counts.
+    (void)fileDict_deleteAllCacheFiles(database().c_str(), discipline().c_str(), gSettings.login.Type);
     if (!ftmDialog_find() || ftmDialog_isUpdateBlocked()) return;
     QVLIB_LINKEDLISTNODE* list = ftm_getManagerTableList();
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next)
@@ -418,7 +429,7 @@ QV_EXPORT void cmd_0x03121900(WCharCP) {
     WCharP names = nullptr;
     const std::u16string source = rt::fromLocale(sync.cSourceDatabaseA), dest = rt::fromLocale(sync.cDestDatabaseA);
     if (dialog_browseForFeatureTables(&names, source.c_str(), LOGINTYPE_Database, nullptr, discipline().c_str()) == 0)
-      ftm_synchroniseDatabases(source.c_str(), dest.c_str(), names);
+      (void)ftm_synchroniseDatabases(source.c_str(), dest.c_str(), names);  // it shows the outcome
     dlmSystem_mdlFree(names);
   });
 }
@@ -611,7 +622,8 @@ static void exportHtmlOnePage(bool selectedOnly) {
     if (fte_askMergeCss(&merge) != ACTIONBUTTON_OK) return;
     std::u16string joined;
     for (auto const& n : names) joined += (joined.empty() ? u"" : u",") + n;
-    ftm_exportHTMLReport(joined.c_str(), true, true, nullptr, merge);
+    // It reports a missing tool and failed exports.
+    (void)ftm_exportHTMLReport(joined.c_str(), true, true, nullptr, merge);
   });
 }
 
@@ -627,7 +639,8 @@ static void exportHtmlPagePerTable(bool selectedOnly) {
     bool merge = false;
     const int answer = fte_askMergeCss(&merge);
     if (answer == ACTIONBUTTON_OK)
-      for (auto const& n : names) ftm_exportHTMLReport(n.c_str(), false, false, folder, merge);
+      // It reports a missing tool and failed exports.
+      for (auto const& n : names) (void)ftm_exportHTMLReport(n.c_str(), false, false, folder, merge);
     if (answer == ACTIONBUTTON_OK || selectedOnly) {
       const std::string argument = hostText::toLocale(folder);
       mdlDialog_cmdNumberQueue(false, 0x030f070000000000ull, argument.c_str(), false);
@@ -651,8 +664,9 @@ QV_EXPORT void cmd_0x03120d00(WCharCP) {
       return;
     }
     QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
-    ftm_readFeatureTableList(list, nullptr, nullptr, nullptr, nullptr, discipline().c_str(),
-                             rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+    // An unreadable store leaves the list empty, which the dialog shows.
+    (void)ftm_readFeatureTableList(list, nullptr, nullptr, nullptr, nullptr, discipline().c_str(),
+                                   rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
     for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
       const std::u16string name = rt::fromLocale(static_cast<FeatureTableEntry*>(n->data)->name);
       for (auto clean : {ftm_CleanType_Cells, ftm_CleanType_Lines, ftm_CleanType_Shapes, ftm_CleanType_Texts,
@@ -677,8 +691,10 @@ QV_EXPORT void cmd_quorvex_ftm_open(WCharCP unparsed) {
     if (!names.empty()) {
       // Names from a key-in reach the store only when they are plain table names of its list.
       QVLIB_LINKEDLISTNODE* storeList = ftm_createTableList();
-      ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(), rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(),
-                               discipline().c_str(), rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+      // An unreadable store leaves the list empty, which the dialog shows.
+      (void)ftm_readFeatureTableList(storeList, nullptr, nullptr, database().c_str(),
+                                     rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline().c_str(),
+                                     rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
       std::u16string refused;
       for (auto const& name : ftmManager::splitNames(names))
         if (!ftm_isPlainTableName(name.c_str()) || !ftm_findTableByName(storeList, name.c_str())) refused = name;

@@ -48,10 +48,10 @@ MSDialogP ftmDialog_find(void);
 RawItemHdr* ftmDialog_getListBox(void);
 // With dialog 22 open: the "," names of the selected entries of list (a host-heap text) and their
 // count. 0 when at least one is selected, else 32768.
-int ftmDialog_getSelectionsString(WCharP* names, int* count, QVLIB_LINKEDLISTNODE* list);
+[[nodiscard]] int ftmDialog_getSelectionsString(WCharP* names, int* count, QVLIB_LINKEDLISTNODE* list);
 void ftmDialog_blockUpdate(bool flag);
 bool ftmDialog_isUpdateBlocked(void);
-int ftmDialog_getEditState(void);
+[[nodiscard]] int ftmDialog_getEditState(void);
 void ftmDialog_setEditState(int state);
 // Rebuilds the list box's rows from the store (marks of the given locked and branded tables);
 // the selection and the top row follow the names selected before.

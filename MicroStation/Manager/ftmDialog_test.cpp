@@ -82,7 +82,8 @@ class FtmDialog : public ftmTest::FtmNative {
   // Runs the manager (manage mode) with the steps.
   void manage(std::function<void(MSDialogP)> steps) {
     gSteps = std::move(steps);
-    ftm_checkFeatureTable(nullptr, true, false, true, true, false, false, true, false);
+    // The steps decide the outcome, checked by the tests.
+    (void)ftm_checkFeatureTable(nullptr, true, false, true, true, false, false, true, false);
   }
   static void run(MSDialogP db, const char* script) {
     Utf8CP error = nullptr;

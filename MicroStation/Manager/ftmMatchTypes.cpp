@@ -98,12 +98,15 @@ int cleanType(WCharCP tableName, int type) {
       if (row.numColumns > 0 && row.value[0]) olds.emplace_back(row.value[0]);
       qvDB_freeSQLDADescriptor(&row);
     }
-    const int status = qvDB_closeCursorByID(cursor);
+    int status = qvDB_closeCursorByID(cursor);
+    // The first failed update is the result: a table left half cleaned is no success.
     for (std::u16string const& old : olds) {
       if (!isCodeList(old)) continue;
       WChar fresh[256] = {0};
       if (ftm_buildCleanMatchTypes(fresh, 256, type, old.c_str()) != 0) continue;
-      qvDB_processSQL(format(T::kCleanUpdateSql, quotedName, col, fresh, typeCol, type, col, old.c_str()).c_str());
+      const int updated =
+          qvDB_processSQL(format(T::kCleanUpdateSql, quotedName, col, fresh, typeCol, type, col, old.c_str()).c_str());
+      if (updated != 0 && status == 0) status = updated;
     }
     return status;
   });

@@ -204,11 +204,13 @@ QV_EXPORT int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bo
                              notAllowed.c_str());
       } else if (brand.branded) {
         if (has(USERPRIV_ModifyBranding)) {
-          ftm_unbrandAll();
-          ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
+          (void)ftm_unbrandAll();  // it names a missing privilege
+          // It names a missing privilege.
+          (void)ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
         }
       } else {
-        ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
+        // It names a missing privilege.
+        (void)ftm_brandSelected(list, login.cStandardA, login.cDatabaseNameA, login.Discipline, true);
       }
     }
     return ACTIONBUTTON_OK;
@@ -222,7 +224,9 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
     // The model's branding may switch the standard, discipline or database first; a branding
     // that cannot be used leaves the choice to the user.
     bool failed = false;
-    branding_loadFromModel(mdlModelRef_getActive(), brandingOption, true, importOptionA, &failed);
+    // A load that failed without a word is a failure too: the tables are not chosen for the user.
+    if (branding_loadFromModel(mdlModelRef_getActive(), brandingOption, true, importOptionA, &failed) != 0)
+      failed = true;
     if (failed) autoSelect = false;
     auto const& login = gSettings.login;
     auto& ftm = gSettings.dialog.ftm;
@@ -238,9 +242,10 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
       qvList_destroy(&newOpened);
       return 0;
     }
-    ftm_readFeatureTableList(gState.tableList, &ftm.iNumTables, locked.c_str(), database.c_str(),
-                             rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline.c_str(),
-                             rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
+    // An unreadable store leaves the list empty, which the dialog shows.
+    (void)ftm_readFeatureTableList(gState.tableList, &ftm.iNumTables, locked.c_str(), database.c_str(),
+                                   rt::fromLocale(gSettings.config.cFiledsnDirP).c_str(), discipline.c_str(),
+                                   rt::fromLocale(gSettings.config.cDisallowedTableNamesP).c_str());
     if (!model->loadedTables) {
       model->loadedTables = ftm_createTableList();
       featureTable_destroyList(&model->loadedTree);

@@ -74,16 +74,18 @@ void refreshDialog() {
 }
 
 // The two information rows of a table made from a dictionary file: the last change before the
-// export, then the import itself.
-void writeImportHistory(FeatureTableEntry const& entry, WCharCP modifiedBy, WCharCP modifiedDate, WCharCP user,
-                        WCharCP zurezu) {
+// export, then the import itself. 0, or the first failure's status (reported by the writer).
+int writeImportHistory(FeatureTableEntry const& entry, WCharCP modifiedBy, WCharCP modifiedDate, WCharCP user,
+                       WCharCP zurezu) {
   WChar info[64];
   server_getDBInfoName(info, rt::fromLocale(entry.name).c_str(), 31);
   const std::u16string version = rt::fromLocale(entry.versionText);
-  server_updateInfoTable(info, T::kHistoryBeforeExport, version.c_str(), modifiedBy, modifiedDate, entry.featureCount,
-                         zurezu);
+  const int before = server_updateInfoTable(info, T::kHistoryBeforeExport, version.c_str(), modifiedBy, modifiedDate,
+                                            entry.featureCount, zurezu);
   const std::u16string now = qvMisc_getAsciiTime();
-  server_updateInfoTable(info, T::kHistoryImport, version.c_str(), user, now.c_str(), entry.featureCount, zurezu);
+  const int imported =
+      server_updateInfoTable(info, T::kHistoryImport, version.c_str(), user, now.c_str(), entry.featureCount, zurezu);
+  return before != 0 ? before : imported;
 }
 
 }  // namespace
@@ -174,11 +176,14 @@ QV_EXPORT int ftm_createAndExportNewFeatureTable(FeatureTableEntry* entry, WChar
                                                entry->featureCount, zurezu.c_str()))
       return status;
     if (entry->root) std::snprintf(entry->root->options.name, sizeof entry->root->options.name, "%s", entry->name);
-    if (!nativeLogin()) writeImportHistory(*entry, modifiedBy, modifiedDate, user, zurezu.c_str());
+    if (!nativeLogin())
+      if (const int history = writeImportHistory(*entry, modifiedBy, modifiedDate, user, zurezu.c_str()))
+        return history;
     setText(entry->zurezuText, zurezu);
     entry->zurezu = ftmManager::containsNoCase(zurezu, u"TRUE") ? 1 : 0;
     // The features go to the store; the new table itself stands whatever that write reports.
-    if (entry->root) ftm_exportTable(entry, entry->root, user, databaseName, disciplineName);
+    // The new table stands whatever that write reports.
+    if (entry->root) (void)ftm_exportTable(entry, entry->root, user, databaseName, disciplineName);
     return 0;
   });
 }
@@ -211,7 +216,8 @@ QV_EXPORT int ftm_renameFeatureTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFE
     }
     const int status = fileDict_exportTable(entry, root, userFullName().c_str(), discipline.c_str(), company().c_str());
     // The old file goes only once the table is safe under its new name.
-    if (status == 0 && rt_wcsicmp(newName, oldName)) fileDict_deleteFeatureTable(oldName, nullptr);
+    // An old file left behind stays a table of its own; its removal reports itself.
+    if (status == 0 && rt_wcsicmp(newName, oldName)) (void)fileDict_deleteFeatureTable(oldName, nullptr);
     return status;
   });
 }
@@ -284,7 +290,8 @@ QV_EXPORT int ftm_getImportTableName(WCharP out, WCharCP baseName) {
       if (exists(name)) {
         // The highest "<base>_<n>" of the discipline, one higher; else the name's own number.
         QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
-        fileDict_readFeatureTableList(list, nullptr, nullptr, discipline.c_str(), nullptr);
+        // No file: no number is taken.
+        (void)fileDict_readFeatureTableList(list, nullptr, nullptr, discipline.c_str(), nullptr);
         int highest = -1;
         const std::u16string prefix = name + u"_";
         for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
@@ -400,7 +407,9 @@ QV_EXPORT int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatab
     if (*active) qvDB_attachDatabase(active, dsnDirs.c_str());
     // The destination's cache files of the copied tables are stale now.
     for (std::u16string const& name : ftmManager::splitNames(text(tableNames)))
-      fileDict_deleteCache(destDatabase, rt::fromLocale(gSettings.login.Discipline).c_str(), LOGINTYPE_Database, name.c_str(), false);
+      // A cache left behind is refused by its modified date.
+      (void)fileDict_deleteCache(destDatabase, rt::fromLocale(gSettings.login.Discipline).c_str(), LOGINTYPE_Database,
+                                 name.c_str(), false);
     return status;
   });
 }
@@ -464,8 +473,10 @@ int brandingTables(WCharCP tables, WCharP* names, WCharP* versions, WCharP* modi
     QVLIB_LINKEDLISTNODE* list = ftm_createTableList();
     if (!list) return kError;
     const std::u16string database = rt::fromLocale(gSettings.login.cDatabaseNameA), discipline = rt::fromLocale(gSettings.login.Discipline);
-    ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(), rt::fromLocale(config.cFiledsnDirP).c_str(),
-                             discipline.c_str(), rt::fromLocale(config.cDisallowedTableNamesP).c_str());
+    // An unreadable store leaves the list empty.
+    (void)ftm_readFeatureTableList(list, nullptr, nullptr, database.c_str(),
+                                   rt::fromLocale(config.cFiledsnDirP).c_str(), discipline.c_str(),
+                                   rt::fromLocale(config.cDisallowedTableNamesP).c_str());
     int status = ftm_setSelectedTablesFromString(list, tables, rt::fromLocale(config.cAllowedTableNamesP).c_str());
     if (status == 0) status = ftm_buildSelectedTablesString(list, names, versions, modified, checksums);
     qvList_destroy(&list);

@@ -53,12 +53,12 @@ class VersionChecks {
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "8.01.80"}}));
     EXPECT_EQ(dlgHost_shownCount(), 0);
     // The same version again: nothing added.
-    ftm_updateKTSVersionTable(table().c_str(), &admin);
+    EXPECT_EQ(ftm_updateKTSVersionTable(table().c_str(), &admin), 0x8000) << "nothing to do";
     EXPECT_EQ(rows().size(), 1u);
 
     // A newer revision: another user changes nothing, an administrator gets the message.
     seed("8.01.79");
-    ftm_updateKTSVersionTable(table().c_str(), &other);
+    EXPECT_EQ(ftm_updateKTSVersionTable(table().c_str(), &other), 0x8000) << "not an administrator: nothing done";
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "8.01.79"}}));
     mdlOutput_clearMessageCenter();
     const int posted = outputHost_messageCenterCount();
@@ -70,7 +70,7 @@ class VersionChecks {
     // A newer stored major version: the warning, no row.
     seed("9.00.00");
     gSettings.config.bWarnMajorUpgrade = 1;
-    ftm_updateKTSVersionTable(table().c_str(), &admin);
+    EXPECT_EQ(ftm_updateKTSVersionTable(table().c_str(), &admin), 0x8000) << "a warning, no row";
     gSettings.config.bWarnMajorUpgrade = 0;
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "9.00.00"}}));
     EXPECT_TRUE(f_shown(f, u"A newer major version of Quorvex (v9.00.00) than the current one (v8.01.80)"));
@@ -78,7 +78,7 @@ class VersionChecks {
     // An older minor version: the question; Cancel adds nothing, OK adds the row.
     seed("8.00.80");
     dlgHost_pushAnswer(4);
-    ftm_updateKTSVersionTable(table().c_str(), &admin);
+    EXPECT_EQ(ftm_updateKTSVersionTable(table().c_str(), &admin), 0x8000) << "cancelled: nothing added";
     EXPECT_EQ(rows().size(), 1u);
     EXPECT_TRUE(f_shown(f, u"New version: v8.01.80\nOld version: v8.00.80"));
     dlgHost_pushAnswer(3);

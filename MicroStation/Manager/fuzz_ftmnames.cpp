@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   if (name.size() < FTM_NAME_CHARS - 5) ftm_getFreeTableName(freeName, name.c_str(), nullptr);
   WChar out[256];
   for (int type : {FTM_CLEAN_Cells, FTM_CLEAN_Lines, FTM_CLEAN_Shapes, FTM_CLEAN_Texts, FTM_CLEAN_Dimensions})
-    ftm_buildCleanMatchTypes(out, 256, type, codes.c_str());
+    (void)ftm_buildCleanMatchTypes(out, 256, type, codes.c_str());
   for (watermarkBrand::Rule const& rule : watermarkBrand::parseRules(rt::fromUtf8(lines[3])))
     for (int k = 0; k < 3; ++k) watermarkBrand::isPlainName(rule.search[k]), watermarkBrand::isPlainName(rule.replace[k]);
   return 0;

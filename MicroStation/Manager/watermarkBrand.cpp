@@ -244,7 +244,8 @@ QV_EXPORT int branding_loadFromModel(DgnModelRefP, int, bool renameFirst, bool r
     const std::u16string rules = config(cfg.cBrandingRenameTablesP), dsnDirs = config(cfg.cFiledsnDirP);
     std::u16string curStd, curDb, curDisc;
     if (loggedIn) {
-      if (renameFirst && !rules.empty()) branding_renameTables(rules.c_str(), config(login.Discipline).c_str());
+      // No rule applied: nothing renamed.
+      if (renameFirst && !rules.empty()) (void)branding_renameTables(rules.c_str(), config(login.Discipline).c_str());
       curStd = config(login.cStandardA), curDb = config(login.cDatabaseNameA), curDisc = config(login.Discipline);
       if (curDb.empty()) curDb = curDisc, setLogin(login.cDatabaseNameA, curDisc);
       if (curDisc.empty()) curDisc = curDb;
@@ -273,7 +274,9 @@ QV_EXPORT int branding_loadFromModel(DgnModelRefP, int, bool renameFirst, bool r
     bool standardMissing = false;
     if (!bStd.empty() && bStd != curStd) {
       const std::string name = rt::toUtf8(bStd);
-      if (watermarkBrand::isPlainName(bStd) && standard_dirExists(name.c_str())) standard_setActive(name.c_str());
+      // Fails only for an empty name.
+      if (watermarkBrand::isPlainName(bStd) && standard_dirExists(name.c_str()))
+        (void)standard_setActive(name.c_str());
       else standardMissing = true, flag();
     }
     bool disciplineAvailable = !bDisc.empty() && bDisc == curDisc;
@@ -343,11 +346,13 @@ QV_EXPORT int branding_renameTables(WCharCP rules, WCharCP currentDiscipline) {
     const std::u16string current = currentDiscipline ? currentDiscipline : u"";
     if (native ? disciplineFile_dirExists(bDiscipline.c_str()) && rt_wcsicmp(bDiscipline.c_str(), current.c_str()) != 0
                : bDatabase != current)
-      branding_loadFromModel(nullptr, 0, false, false, nullptr);
+      (void)branding_loadFromModel(nullptr, 0, false, false, nullptr);  // the reset of the loaded branding
     QVLIB_LINKEDLISTNODE* available = ftm_createTableList();
-    ftm_readFeatureTableList(available, nullptr, nullptr, rt::fromUtf8(login.cDatabaseNameA).c_str(),
-                             rt::fromUtf8(gSettings.config.cFiledsnDirP ? gSettings.config.cFiledsnDirP : "").c_str(),
-                             rt::fromUtf8(login.Discipline).c_str(), nullptr);
+    // An unreadable store leaves the list empty.
+    (void)ftm_readFeatureTableList(
+        available, nullptr, nullptr, rt::fromUtf8(login.cDatabaseNameA).c_str(),
+        rt::fromUtf8(gSettings.config.cFiledsnDirP ? gSettings.config.cFiledsnDirP : "").c_str(),
+        rt::fromUtf8(login.Discipline).c_str(), nullptr);
     int result = kError;
     bool rebranded = false;
     for (watermarkBrand::Rule const& r : parsed) {

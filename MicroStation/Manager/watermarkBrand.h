@@ -38,19 +38,20 @@ extern "C" {
 // cleared first and set when the branded standard, discipline or database could not be used;
 // with report the explanation is shown. 0, or the status of a failed load or attach when nothing
 // was reported.
-int branding_loadFromModel(DgnModelRefP model, int reserved, bool renameFirst, bool report, bool* problem);
+[[nodiscard]] int branding_loadFromModel(DgnModelRefP model, int reserved, bool renameFirst, bool report,
+                                         bool* problem);
 
 // Applies one rule to the active model's branding (branded standard, discipline or database,
 // and table list) under the logged-in standard and discipline; tables are completed from the
 // available-table list. 0 when the model was rebranded, else 32768.
-int branding_applyRenameRule(WCharCP searchStandard, WCharCP searchDiscipline, WCharCP searchTable,
-                             WCharCP replaceStandard, WCharCP replaceDiscipline, WCharCP replaceTable,
-                             QVLIB_LINKEDLISTNODE* availableTables, WCharCP brandedStandard,
-                             WCharCP brandedDiscipline, WCharCP brandedTables);
+[[nodiscard]] int branding_applyRenameRule(WCharCP searchStandard, WCharCP searchDiscipline, WCharCP searchTable,
+                                           WCharCP replaceStandard, WCharCP replaceDiscipline, WCharCP replaceTable,
+                                           QVLIB_LINKEDLISTNODE* availableTables, WCharCP brandedStandard,
+                                           WCharCP brandedDiscipline, WCharCP brandedTables);
 // Applies every rule of the rules text to the active model's branding, each against the branding
 // as first read. 0 when a rule rebranded the model, else the last rule's status (32768 when
 // nothing applied, also without a login with the Brand New File and Modify Branding privileges,
 // without rules or without branding).
-int branding_renameTables(WCharCP rules, WCharCP currentDiscipline);
+[[nodiscard]] int branding_renameTables(WCharCP rules, WCharCP currentDiscipline);
 
 }  // extern "C"

@@ -57,12 +57,22 @@ std::u16string firstToken(std::u16string_view text) {
 
 }  // namespace
 
+namespace {
+// A key-in file that cannot be opened: the information box of an interactive session, an error a
+// batch run tells on the host's error stream.
+void cannotOpenKeyinFile(const std::u16string& path) {
+  errorMsg_logMessageV(DIALOGID_MsgBox,
+                       gSettings.runtime.bGraphicsActive ? MessageBoxIconType_Information : MessageBoxIconType_Critical,
+                       true, T::kCannotOpenFile, T::kKeyinFileKind, path.c_str());
+}
+}  // namespace
+
 extern "C" QV_EXPORT int repFile_executeKeyinFile(WCharCP argument) {
   return rt::guarded(kError, [&]() -> int {
     const std::u16string path = firstToken(argument ? argument : u"");
     if (path.empty()) return kError;
     if (!qvFile_exists(path.c_str())) {
-      errorMsg_logInfoV(T::kCannotOpenFile, T::kKeyinFileKind, path.c_str());
+      cannotOpenKeyinFile(path);
       return kError;
     }
     comLog_print(true, 0, T::kOpeningCommandFile);
@@ -70,7 +80,7 @@ extern "C" QV_EXPORT int repFile_executeKeyinFile(WCharCP argument) {
     auto file = BeTextFile::Open(status, path.c_str(), TextFileOpenType::Read, TextFileOptions::None);
     if (!file) {
       // A file that exists but cannot be opened ran nothing: reported, and not answered as done.
-      errorMsg_logInfoV(T::kCannotOpenFile, T::kKeyinFileKind, path.c_str());
+      cannotOpenKeyinFile(path);
       return kError;
     }
     WString line;

@@ -45,7 +45,7 @@ extern "C" {
 // command (each line logged). The path is the first token of the argument (blanks and tabs
 // around it, double quotes removed, at most 255 characters). 0 after running the file; 0x8000
 // for an empty argument, or a missing file or one that cannot be opened (both reported).
-int repFile_executeKeyinFile(WCharCP argument);
+[[nodiscard]] int repFile_executeKeyinFile(WCharCP argument);
 
 // Tallies an element and its components into the context's lists (qvElm_modifyElementDescrV into
 // complex components). True when the walk ran through.

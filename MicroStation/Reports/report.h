@@ -90,16 +90,17 @@ typedef struct ReportFileRecord {
 } ReportFileRecord;
 
 // Writes the design-file row of one design file or model. 0, or the failed statement's code.
-int report_logDesignFile(ReportFileRecord* record, DgnModelRefP model, DgnModelRefP originModel, double drawingScale,
-                         WCharCP drawingScaleText, int missingReferences);
+[[nodiscard]] int report_logDesignFile(ReportFileRecord* record, DgnModelRefP model, DgnModelRefP originModel,
+                                       double drawingScale, WCharCP drawingScaleText, int missingReferences);
 
 struct DraftTextRecord;
 // Writes one element as a line of the batch output file (feature, symbology text, graphic group,
 // point, design file, file position and the group's texts). 0, or 0x8000 when the point, the
 // output file, the design file or the text record is missing (nothing is written then).
-int outputFile_exportElmdscr(MSElementDescrCP element, WCharCP featureFullName, WCharCP symbologyText,
-                             UInt32 graphicGroup, DPoint3d const* point, WCharCP outputFile, WCharCP designFile,
-                             UInt32 filePos, DgnModelRefP model, struct DraftTextRecord* textRecord);
+[[nodiscard]] int outputFile_exportElmdscr(MSElementDescrCP element, WCharCP featureFullName, WCharCP symbologyText,
+                                           UInt32 graphicGroup, DPoint3d const* point, WCharCP outputFile,
+                                           WCharCP designFile, UInt32 filePos, DgnModelRefP model,
+                                           struct DraftTextRecord* textRecord);
 
 // The tables and login a report job names for the designs it reports (an empty table list when
 // it names none), and whether a report key-in is opening design files one after another (the

@@ -388,7 +388,9 @@ int findStep(int rowIndex, bool first, bool* single, void* p) {
   if (first) {
     r->row = REPORTVIEWER_ROW{};
     int value = rowIndex;
-    viewRep_getSelectedFromReport(&r->row, &value);
+    // A row that names no feature still gives its texts, which the search below goes by.
+    if (viewRep_getSelectedFromReport(&r->row, &value) != 0 && !r->row.kind[0] && !r->row.symbologyText[0])
+      return kError;
     // A feature of the row's own making finds elements within the error-summary grouping.
     if (!r->row.filePos && !r->row.elementId && r->row.ownFeature)
       r->errorScale = gSettings.dialog.report.summary.error.groupBy.dErrorPerc;

@@ -47,7 +47,7 @@ bool viewRep_readRowColumn(WCharCP title, WCharCP value, REPORTVIEWER_ROW* out, 
 // Widens a feature's size checks into ranges of +-percentage (cell X/Y/Z scales, text and
 // dimension text width and height): only a check that is on and has no range yet. 0; 32768
 // without a feature.
-int viewRep_addFeatureScaleRange(QVLIB_SYMBOLOGYFEATURE* feature, double percentage);
+[[nodiscard]] int viewRep_addFeatureScaleRange(QVLIB_SYMBOLOGYFEATURE* feature, double percentage);
 
 // The confirmation of a row's first element (non-zero stops the run) and the change of each
 // further element of a change-all row (non-zero counts an error), per action. The confirmation
@@ -55,15 +55,20 @@ int viewRep_addFeatureScaleRange(QVLIB_SYMBOLOGYFEATURE* feature, double percent
 // element's feature type) and, for a summary row, asks "Conform all elements matching..."; delete
 // and drop ask once and start a primitive command and an undo group. *chosen is the chosen
 // feature, a copy held here.
-int viewRep_confirmConform(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model, bool single,
-                           QVLIB_SYMBOLOGYFEATURE* rowFeature, QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
-int viewRep_confirmDelete(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model, bool single,
-                          QVLIB_SYMBOLOGYFEATURE* rowFeature, QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
-int viewRep_confirmDrop(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model, bool single,
-                        QVLIB_SYMBOLOGYFEATURE* rowFeature, QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
-int viewRep_conformSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId, DgnModelRefP model);
+[[nodiscard]] int viewRep_confirmConform(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model,
+                                         bool single, QVLIB_SYMBOLOGYFEATURE* rowFeature,
+                                         QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
+[[nodiscard]] int viewRep_confirmDelete(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model,
+                                        bool single, QVLIB_SYMBOLOGYFEATURE* rowFeature,
+                                        QVLIB_SYMBOLOGYFEATURE** chosen, bool first, int rows);
+[[nodiscard]] int viewRep_confirmDrop(MSElementDescrP el, UInt32 filePos, uint64_t elementId, DgnModelRefP model,
+                                      bool single, QVLIB_SYMBOLOGYFEATURE* rowFeature, QVLIB_SYMBOLOGYFEATURE** chosen,
+                                      bool first, int rows);
+[[nodiscard]] int viewRep_conformSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId,
+                                          DgnModelRefP model);
 int viewRep_deleteSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId, DgnModelRefP model);
-int viewRep_dropSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId, DgnModelRefP model);
+[[nodiscard]] int viewRep_dropSelected(QVLIB_SYMBOLOGYFEATURE* chosen, UInt32 filePos, uint64_t elementId,
+                                       DgnModelRefP model);
 
 // The counts of the last action run, read by its summary.
 typedef struct ViewRepStats {

@@ -89,7 +89,7 @@ class ReportActions : public ReportTest {
     for (bool first = true; fetchTable(&d, &table) == 0; first = false) {
       if (first) {
         dialogMgr_listBoxAdoptListModelP(box, model, d.numColumns);
-        viewrep_buildListBox(&d, box);
+        ASSERT_EQ(viewrep_buildListBox(&d, box), 0);
       }
       ListRowP row = mdlListRow_create(model);
       viewRep_fillRow(row, &d, mdlModelRef_getActive());
@@ -100,7 +100,7 @@ class ReportActions : public ReportTest {
   void Select(int first, int last) { mdlDialog_listBoxSelectCells(box, first, last, 0, -1, true, false); }
   int Rows() {
     ListModelP m = nullptr;
-    viewRep_getDialogItems(nullptr, nullptr, &m);
+    EXPECT_EQ(viewRep_getDialogItems(nullptr, nullptr, &m), 0);
     return mdlListModel_getRowCount(m);
   }
   std::u16string LastNotice() {
@@ -455,7 +455,7 @@ TEST_F(ReportActionKeyins, ACellFeatureWithoutItsCellConformsWithoutHashChecks) 
   MSElementDescrP cellDescr = nullptr;
   ASSERT_GT(mdlElmdscr_read(&cellDescr, cell, mdlModelRef_getActive(), false, nullptr), 0);
   QVLIB_SYMBOLOGYFEATURE* chosen = nullptr;
-  viewRep_confirmConform(cellDescr, cell, 0, mdlModelRef_getActive(), true, door, &chosen, true, 1);
+  ASSERT_EQ(viewRep_confirmConform(cellDescr, cell, 0, mdlModelRef_getActive(), true, door, &chosen, true, 1), 0);
   mdlElmdscr_freeAll(&cellDescr);
   ASSERT_NE(chosen, nullptr);
   EXPECT_STREQ(chosen->options.symbology.cellName, "DOOR");

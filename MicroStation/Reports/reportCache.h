@@ -26,9 +26,9 @@ BitMaskP reportCache_getRowSet(int list, int which);
 
 // Starts the cache of a report: a new file (an old one deleted), new empty row sets, the cache
 // times set to now. The save's status; 32768 without a path or document.
-int reportCache_create(WCharCP reportName, WCharCP databaseName, WCharCP userName);
+[[nodiscard]] int reportCache_create(WCharCP reportName, WCharCP databaseName, WCharCP userName);
 // Stores the row sets in the file and frees them. The save's status (a failed save is reported
 // as such); the load's error; 32768 without a path or document.
-int reportCache_destroy(WCharCP reportName, WCharCP databaseName, WCharCP userName);
+[[nodiscard]] int reportCache_destroy(WCharCP reportName, WCharCP databaseName, WCharCP userName);
 
 }  // extern "C"

@@ -12,12 +12,14 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportNames.h"
+#include "MicroStation/Reports/reportTexts.h"
+#include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
-#include "host/text/HostAlloc.h"
 #include "host/input/InputQueue.h"
+#include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -412,7 +414,7 @@ QV_EXPORT void reportDialog_update(void) {
       setMark(db, REPORTDIALOG_PromptMenu, marks[i].menuItem, *marks[i].setting != 0);
     setMark(db, REPORTDIALOG_OptionMenu, REPORTDIALOG_OptionItem, reportKeyins_menuOption());
     StringListP list = nullptr;
-    reportDialog_getItems(nullptr, nullptr, &list);
+    if (reportDialog_getItems(nullptr, nullptr, &list) != 0) list = nullptr;  // no list: Generate stays off
     if (DialogItem* generate = find(db, RTYPE_PushButton, REPORTDIALOG_Generate))
       mdlDialog_itemSetEnabledState(db, generate->itemIndex, list && reportFile_rowCount(list) > 0, false);
     return 0;
@@ -517,8 +519,9 @@ QV_EXPORT int reportHooks_fileDragAndDrop(ReportDropRecord* drop) {
     for (int i = 0; i < drop->count; ++i) {
       if (!drop->paths[i]) continue;
       int inserted = 0;
-      reportFile_addFileOrDirToStringList(list, drop->paths[i], nullptr, nullptr, nullptr, &inserted, ignored.c_str(),
-                                          &missing);
+      if (reportFile_addFileOrDirToStringList(list, drop->paths[i], nullptr, nullptr, nullptr, &inserted,
+                                              ignored.c_str(), &missing) != 0)
+        errorMsg_logInfoV(reportTexts::kDropNotAdded, drop->paths[i]);
       if (drop->handled) drop->handled[i] = true;
     }
     mdlDialog_listBoxNRowsChanged(item->rawItemP);

@@ -58,7 +58,7 @@ enum {
 
 // The open dialog, its list box and the list box's string list (each output may be null).
 // 0; 32768 when the dialog, the list box or its list is missing.
-int reportDialog_getItems(MSDialogP* dialog, DialogItem** listItem, StringListP* list);
+[[nodiscard]] int reportDialog_getItems(MSDialogP* dialog, DialogItem** listItem, StringListP* list);
 // Refreshes the feature-table label (and with resetFeatureTables the dialog's copy of the active
 // list) and synchronises the dialog. 32768 when it is not open.
 int reportDialog_initialise(bool resetFeatureTables);
@@ -99,7 +99,7 @@ int reportHooks_fileDragAndDrop(ReportDropRecord* drop);
 // in, the entered name out) and creates it as an empty report discipline in the folder. A name
 // that is not a valid file name is refused with its reason and asked again after OK. 0 when the
 // folder was made; 32768 when cancelled or it could not be made.
-int reportFile_createNewDiscipline(WCharP name, WCharCP disciplinesFolder, bool noFolderText);
+[[nodiscard]] int reportFile_createNewDiscipline(WCharP name, WCharCP disciplinesFolder, bool noFolderText);
 
 // Counts the batch substitutions into the batch settings' summary text, which the search-and-
 // replace page shows whenever a report database combo synchronises; the batch area hands it
@@ -113,7 +113,7 @@ void reportDialog_setSubstitutionSummary(ReportSummaryFunc summary);
 // the dialog or when cancelled (the options untouched).
 typedef int (*ReportSymbologyEditor)(struct QVLIB_SYMBOLOGYDIALOG* options);
 void reportDialog_setSymbologyEditor(ReportSymbologyEditor editor);
-int reportDialog_setSymbology(struct QVLIB_SYMBOLOGYDIALOG* options);
+[[nodiscard]] int reportDialog_setSymbology(struct QVLIB_SYMBOLOGYDIALOG* options);
 
 void reportHooks_dialog(DialogMessage* message);
 void reportHooks_listBox(DialogItemMessage* message);

@@ -300,13 +300,14 @@ TEST_F(ReportDialog, ThePictureOfTheReportDialog) {
   ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
   for (const char* name : {"site-plan.dgn", "drainage.dgn", "kerbs.dgn"}) {
     int inserted = 0;
-    reportFile_addFileOrDirToStringList(list, rt::fromUtf8(Cad(name)).c_str(), nullptr, nullptr, nullptr, &inserted,
-                                        nullptr, nullptr);
+    ASSERT_EQ(reportFile_addFileOrDirToStringList(list, rt::fromUtf8(Cad(name)).c_str(), nullptr, nullptr, nullptr,
+                                                  &inserted, nullptr, nullptr),
+              0);
   }
   std::strcpy(gSettings.dialog.ftm.cSelectedDictsA, "Roads, Drainage, Kerbs");
   reportDialog_initialise(false);
   DialogItem* item = nullptr;
-  reportDialog_getItems(nullptr, &item, nullptr);
+  ASSERT_EQ(reportDialog_getItems(nullptr, &item, nullptr), 0);
   mdlDialog_listBoxNRowsChanged(item->rawItemP);
   std::strcpy(gSettings.dialog.report.cUserReportNameA, "Roads");
   reportDialog_update();

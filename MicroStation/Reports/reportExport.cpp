@@ -152,7 +152,9 @@ bool writeFile(const std::u16string& path, const std::string& text) {
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) {
-      errorMsg_logInfoV(T::kTempOverwrite, rt::fromUtf8(tmp).c_str());
+      // A warning, so that a batch run tells it on the host's error stream too.
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kTempOverwrite,
+                           rt::fromUtf8(tmp).c_str());
       return false;
     }
     out << text;
@@ -318,6 +320,7 @@ QV_EXPORT int reportFile_writeReportFiles(WCharCP query, WCharCP textPath, WChar
                                           WCharCP tableName, bool columnNames) {
   auto given = [](WCharCP p) { return p && *p; };
   if (!query || (!given(textPath) && !given(csvPath) && !given(xmlPath))) return qv::kError;
+  bool written = true;  // every file asked for was written
   if (given(textPath) || given(csvPath)) {
     Table table;
     if (gSettings.dialog.report.iType == 0) {
@@ -326,25 +329,28 @@ QV_EXPORT int reportFile_writeReportFiles(WCharCP query, WCharCP textPath, WChar
         std::u16string message = T::kExportQueryFailed;
         message.replace(message.find(u"%s"), 2, query);
         errorMsg_logDBError(message.c_str(), status);
+        written = false;
       }
     } else if (readDocument(table, documentPath(tableName), nullptr) != 0) {
       errorMsg_logInfoV(T::kExportNoReportFile, documentPath(tableName).c_str());
     }
-    if (given(textPath)) writeFile(textPath, reportExport::fixedWidthText(table, columnNames));
-    if (given(csvPath)) writeFile(csvPath, reportExport::csvText(table, columnNames));
+    if (given(textPath) && !writeFile(textPath, reportExport::fixedWidthText(table, columnNames))) written = false;
+    if (given(csvPath) && !writeFile(csvPath, reportExport::csvText(table, columnNames))) written = false;
   }
   if (given(xmlPath)) {
     const std::u16string source = documentPath(tableName);
     XmlDomRef dom = nullptr;
     XmlNodeRef root = nullptr;
     if (!source.empty() && reportXml::loadDocument(source.c_str(), &dom, &root) == 0) {
-      if (mdlXMLDom_save(dom, 0, xmlPath, nullptr, nullptr, T::kEncoding, false, true, true) != 0)
-        errorMsg_logInfoV(T::kExportXmlFailed, xmlPath);
+      if (mdlXMLDom_save(dom, 0, xmlPath, nullptr, nullptr, T::kEncoding, false, true, true) != 0) {
+        errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kExportXmlFailed, xmlPath);
+        written = false;
+      }
       mdlXMLDomNode_free(root);
       mdlXMLDom_free(dom);
     }
   }
-  return 0;
+  return written ? 0 : qv::kError;
 }
 
 QV_EXPORT int reportFile_exportReportTable(WCharCP tableName, WCharCP fileBaseName, WCharCP textDir, WCharCP csvDir,
@@ -382,6 +388,7 @@ QV_EXPORT int reportFile_exportReports(void* /*settings*/) {
   const std::u16string csvDir = f.iOutputCSV ? expandedDir(f.cCSVDirA) : u"";
   const std::u16string xmlDir = f.iOutputXML ? expandedDir(f.cXMLDirA) : u"";
   if (!f.iOutputText && !f.iOutputCSV && !f.iOutputXML) return qv::kError;
+  int status = 0;  // 32768 once a table's files could not all be written
   std::error_code ec;
   for (const std::u16string* d : {&textDir, &csvDir, &xmlDir})
     if (!d->empty()) fs::create_directories(rt::osPath(*d), ec);
@@ -407,11 +414,14 @@ QV_EXPORT int reportFile_exportReports(void* /*settings*/) {
     if (report_getReportName(table, internal.c_str(), e.kind) != 0 ||
         report_getReportName(base, user.c_str(), e.kind) != 0)
       continue;
-    reportFile_exportReportTable(table, base, textDir.c_str(), csvDir.c_str(), xmlDir.c_str(), e.query,
-                                 f.iOutputText != 0, f.iOutputCSV != 0, f.iOutputXML != 0, 512,
-                                 f.iOutputColumnNames != 0);
+    // A table the report store does not have is one the run did not make: nothing to write.
+    const bool stored = gSettings.dialog.report.iType != 0 || qvDB_findTable(table);
+    if (stored && reportFile_exportReportTable(table, base, textDir.c_str(), csvDir.c_str(), xmlDir.c_str(), e.query,
+                                               f.iOutputText != 0, f.iOutputCSV != 0, f.iOutputXML != 0, 512,
+                                               f.iOutputColumnNames != 0) != 0)
+      status = qv::kError;
   }
-  return qv::kError;
+  return status;
 }
 
 }  // extern "C"
@@ -504,7 +514,11 @@ QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
     if (const int status = reportFile_exportSheetToXLS(path, internal.c_str(), s.kind, &book, s.name)) return status;
   }
   if (reportExport::writeWorkbook(path, book.sheets) != 0 || !fs::exists(os, ec)) {
-    errorMsg_logMessageV(-119, 1, true, T::kExcelNotCreated, path);
+    // An information box when interactive (as the product shows it); a batch run tells it as the
+    // error it is.
+    errorMsg_logMessageV(
+        -119, gSettings.runtime.bGraphicsActive ? MessageBoxIconType_Information : MessageBoxIconType_Critical, true,
+        T::kExcelNotCreated, path);
     return qv::kError;
   }
   // In an interactive session the workbook opens with its program once the host runs the queued

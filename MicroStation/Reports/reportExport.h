@@ -19,20 +19,23 @@
 
 extern "C" {
 
-// Writes the chosen files of every report table of the run. 32768 (callers ignore it).
-int reportFile_exportReports(void* settings);
+// Writes the chosen files of every report table of the run (a table the report database does not
+// hold is left out). 0 when every file was written; 32768 when no output is on or a file could
+// not be written (its message shown).
+[[nodiscard]] int reportFile_exportReports(void* settings);
 // One table's files. 0; 32768 for a missing argument, a table the report database lacks, or an
 // unknown storage type.
-int reportFile_exportReportTable(WCharCP tableName, WCharCP fileBaseName, WCharCP textDir, WCharCP csvDir,
-                                 WCharCP xmlDir, const char* queryTemplate, bool textOn, bool csvOn, bool xmlOn,
-                                 int maxQueryLength, bool columnNames);
+[[nodiscard]] int reportFile_exportReportTable(WCharCP tableName, WCharCP fileBaseName, WCharCP textDir, WCharCP csvDir,
+                                               WCharCP xmlDir, const char* queryTemplate, bool textOn, bool csvOn,
+                                               bool xmlOn, int maxQueryLength, bool columnNames);
 // Writes the output files of one table from a query (report database) or its XML document
-// (native store); a path may be null or empty. 0; 32768 without a query or any path.
-int reportFile_writeReportFiles(WCharCP query, WCharCP textPath, WCharCP csvPath, WCharCP xmlPath, WCharCP tableName,
-                                bool columnNames);
+// (native store); a path may be null or empty. 0; 32768 without a query or any path, or when
+// the query failed or a file could not be written (its message shown).
+[[nodiscard]] int reportFile_writeReportFiles(WCharCP query, WCharCP textPath, WCharCP csvPath, WCharCP xmlPath,
+                                              WCharCP tableName, bool columnNames);
 // The Excel export of the report into the workbook at path (null or empty: the one the user
 // chooses in the host's save dialog, cancel ending the export). 0; 32768 or the database's code.
-int reportFile_exportToXLS(WCharCP path, void* reserved1, void* reserved2, void* reserved3);
+[[nodiscard]] int reportFile_exportToXLS(WCharCP path, void* reserved1, void* reserved2, void* reserved3);
 
 }  // extern "C"
 

@@ -253,11 +253,11 @@ TEST_P(ReportExportDb, DatabaseTablesToFilesAndWorkbook) {
   // A query that writes is refused with its text in the log and never reaches the database.
   Exec(u"CREATE TABLE Kept_Table (Report_Name VARCHAR(64))");
   std::strcpy(r.sqlQuery.cErrorSummaryA, "DROP TABLE Kept_Table");
-  reportFile_exportReports(nullptr);
+  EXPECT_NE(reportFile_exportReports(nullptr), 0) << "a refused query writes no file";
   EXPECT_TRUE(qvDB_findTable(u"Kept_Table"));
   EXPECT_FALSE(std::filesystem::exists(out + "/Report_Sum_Site.csv"));
   std::strcpy(r.sqlQuery.cErrorSummaryA, "");
-  reportFile_exportReports(nullptr);
+  ASSERT_EQ(reportFile_exportReports(nullptr), 0);
   // Column names come as the database keeps them (PostgreSQL folds them to lower case).
   auto lowered = [](std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -441,8 +441,9 @@ QV_EXPORT int reportHooks_initModelStringList(MSDialogP dialog, RawItemHdr* list
         const std::u16string ignored = rt::fromLocale(gSettings.config.cReportIgnoredReffilesP
                                                           ? gSettings.config.cReportIgnoredReffilesP
                                                           : "");
-        reportFile_insertDgnFile(list, file, name, levels.c_str(), gSettings.dialog.report.iAddAllModels, refs, nullptr,
-                                 ignored.c_str(), nullptr);
+        if (reportFile_insertDgnFile(list, file, name, levels.c_str(), gSettings.dialog.report.iAddAllModels, refs,
+                                     nullptr, ignored.c_str(), nullptr) != 0)
+          errorMsg_logInfoV(reportTexts::kDropNotAdded, file);
       }
     }
     if (dialog && listItem) {

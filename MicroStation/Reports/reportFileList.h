@@ -39,34 +39,35 @@ StringListP report_needFileList(void);
 // add-models mode, references by _QUORVEX_REPORT_AUTOGETREFS as configured now); with a dialog
 // and its list box the list is shown there from the top and the dialog refreshed. 0, also when
 // nothing could be added; 32768 without a model.
-int reportHooks_initModelStringList(MSDialogP dialog, RawItemHdr* listItem, DgnModelRefP model);
+[[nodiscard]] int reportHooks_initModelStringList(MSDialogP dialog, RawItemHdr* listItem, DgnModelRefP model);
 
 // The model choice of a design file: its models listed (the configured first selection), the
 // chosen ones added as master rows (mode 6; references found when findRefs or the picker's
 // toggle is on). With one model its first selection is taken without asking. 0, or the last
 // row's status; 32768 for no model or a cancelled choice (nothing added).
-int reportFile_insertModelsByChoice(WCharCP file, WCharCP levels, StringListP list, bool findRefs, int nestLimit,
-                                    WCharP* missingText);
+[[nodiscard]] int reportFile_insertModelsByChoice(WCharCP file, WCharCP levels, StringListP list, bool findRefs,
+                                                  int nestLimit, WCharP* missingText);
 
 // Adds one master row for file and model (levels: the Conform level text when null or empty).
 // 0, also when the row exists already (nothing added); 32768 for a missing list or file.
-int reportFile_insertDgnFileByDgnAndModel(StringListP list, WCharCP file, WCharCP model, WCharCP levels,
-                                          bool findRefs, int nestLimit, void* context, int* outRow,
-                                          int addModelsMode, WCharCP borderList, int* insertedCount,
-                                          WCharCP ignoredRefs, WCharP* missingText);
+[[nodiscard]] int reportFile_insertDgnFileByDgnAndModel(StringListP list, WCharCP file, WCharCP model, WCharCP levels,
+                                                        bool findRefs, int nestLimit, void* context, int* outRow,
+                                                        int addModelsMode, WCharCP borderList, int* insertedCount,
+                                                        WCharCP ignoredRefs, WCharP* missingText);
 // Adds a design file by the add-models mode. The last insertion's status; 0 when the file was
 // skipped with a warning.
-int reportFile_insertDgnFile(StringListP list, WCharCP file, WCharCP model, WCharCP levels, int addModelsMode,
-                             bool findRefs, void* context, WCharCP ignoredRefs, WCharP* missingText);
+[[nodiscard]] int reportFile_insertDgnFile(StringListP list, WCharCP file, WCharCP model, WCharCP levels,
+                                           int addModelsMode, bool findRefs, void* context, WCharCP ignoredRefs,
+                                           WCharP* missingText);
 // Adds from a display name ("file, model" or "file").
-int reportFile_insertDgnFileByDisplayName(StringListP list, WCharCP displayName, WCharCP levels, void* context,
-                                          void* reserved, int* insertedCount, WCharCP ignoredRefs,
-                                          WCharP* missingText);
+[[nodiscard]] int reportFile_insertDgnFileByDisplayName(StringListP list, WCharCP displayName, WCharCP levels,
+                                                        void* context, void* reserved, int* insertedCount,
+                                                        WCharCP ignoredRefs, WCharP* missingText);
 // Adds a file, every CAD file a wildcard pattern matches, or every CAD file of a folder tree
 // (sub-folders first). 0; 32768 when nothing could be added.
-int reportFile_addFileOrDirToStringList(StringListP list, WCharCP path, WCharCP levels, void* context,
-                                        void* reserved, int* insertedCount, WCharCP ignoredRefs,
-                                        WCharP* missingText);
+[[nodiscard]] int reportFile_addFileOrDirToStringList(StringListP list, WCharCP path, WCharCP levels, void* context,
+                                                      void* reserved, int* insertedCount, WCharCP ignoredRefs,
+                                                      WCharP* missingText);
 // Adds one reference row under the master row (below the rows added for it so far in this run,
 // *insertedCount of them). The same attachment with the same levels is listed once unless
 // references are clipped. 0.
@@ -78,12 +79,13 @@ int reportFile_insertRefFile(StringListP list, int masterRow, int* insertedCount
 // (and the others with iAddUndisplayedRefs or iCertifyRefFiles), not those whose file is missing
 // (they go into *missingText) nor those ignoredRefs names. Rows only with insertRows. 0; 32768
 // when the file cannot be opened (with its warning).
-int reportFile_getRefsByDgnAndModel(StringListP list, WCharCP file, WCharCP model, int masterRow, int nestLimit,
-                                    int* insertedCount, bool insertRows, int mode, WCharCP borderList, bool* hasBorder,
-                                    WCharCP ignoredRefs, std::u16string* missingText);
+[[nodiscard]] int reportFile_getRefsByDgnAndModel(StringListP list, WCharCP file, WCharCP model, int masterRow,
+                                                  int nestLimit, int* insertedCount, bool insertRows, int mode,
+                                                  WCharCP borderList, bool* hasBorder, WCharCP ignoredRefs,
+                                                  std::u16string* missingText);
 // The same from a master row's display name.
-int reportFile_getRefsByDisplayName(StringListP list, WCharCP displayName, int masterRow, int nestLimit,
-                                    int* insertedCount, WCharCP ignoredRefs, std::u16string* missingText);
+[[nodiscard]] int reportFile_getRefsByDisplayName(StringListP list, WCharCP displayName, int masterRow, int nestLimit,
+                                                  int* insertedCount, WCharCP ignoredRefs, std::u16string* missingText);
 // The warning of the references that were not found (nothing for an empty text).
 void reportFile_showMissingRefs(const std::u16string& missingText);
 

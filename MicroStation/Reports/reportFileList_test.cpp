@@ -43,8 +43,9 @@ class ReportFileList : public reporttest::ReportTest {
   }
   int master(const std::string& file, const char16_t* model = u"Default") {
     int row = -1, inserted = 0;
-    reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(file).c_str(), model, u"<ALL>", false, -1, nullptr, &row, 2,
-                                          nullptr, &inserted, nullptr, nullptr);
+    EXPECT_EQ(reportFile_insertDgnFileByDgnAndModel(list, rt::fromUtf8(file).c_str(), model, u"<ALL>", false, -1,
+                                                    nullptr, &row, 2, nullptr, &inserted, nullptr, nullptr),
+              0);
     return row;
   }
   std::string name(int row) { return rt::toUtf8(reportFile_rowName(list, row)); }

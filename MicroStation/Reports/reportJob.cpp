@@ -1,13 +1,17 @@
 #include "MicroStation/Reports/reportJob.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/report.h"
@@ -15,24 +19,25 @@
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "MicroStation/Reports/reportOpts.h"
-#include "MicroStation/Reports/reportsTable.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportText.h"
 #include "MicroStation/Reports/reportTexts.h"
+#include "MicroStation/Reports/reportsTable.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
+#include "host/input/CommandTable.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_number.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
 #include "qvDialog/qvDialog.h"
-#include "qvString/qvStringTruncate.h"
 #include "qvFile/qvTextFile.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringTruncate.h"
 
 namespace {
 
@@ -217,14 +222,120 @@ std::vector<ScanKind> scanKinds() {
           {"Solids", &s.iSolid}};
 }
 
+// The output folders (each switches its output on) and the report kinds.
+struct DirKey {
+  const char* name;
+  char* dir;
+  int* on;
+};
+std::vector<DirKey> dirKeys() {
+  auto& f = S().dialog.report.file;
+  return {{"TextOutputDir", f.cTXTDirA, &f.iOutputText},
+          {"CSVOutputDir", f.cCSVDirA, &f.iOutputCSV},
+          {"XMLOutputDir", f.cXMLDirA, &f.iOutputXML}};
+}
+struct FlagKey {
+  const char* name;
+  int* member;
+};
+std::vector<FlagKey> flagKeys() {
+  auto& r = S().dialog.report;
+  return {{"ReportAllErrors", &r.iAllErrors},
+          {"ReportErrorSummary", &r.iErrorSummary},
+          {"ReportFeatureSummary", &r.iFeatureSummary},
+          {"ReportWatermarks", &r.iWaterMarks}};
+}
+// The keys the reader handles by name, beside those of the tables above.
+constexpr const char* kNamedKeys[] = {"JobName",
+                                      "ReportName",
+                                      "UserName",
+                                      "StandardName",
+                                      "FeatureTables",
+                                      "FeatureDatasource",
+                                      "FeatureDiscipline",
+                                      "ReportDatasource",
+                                      "ReportDiscipline",
+                                      "OutputColumnNames",
+                                      "ScanType",
+                                      "OverrideBranding",
+                                      "ClipByShape",
+                                      "ShapeFeature",
+                                      "Output_Design_CustomCmdsA",
+                                      "DGN",
+                                      "REF"};
+
+// Every key a job may give, in the tables' order.
+std::vector<std::string> knownKeys() {
+  std::vector<std::string> names(std::begin(kNamedKeys), std::end(kNamedKeys));
+  for (const TextKey& k : cellKeys()) names.push_back(k.name);
+  for (const DirKey& d : dirKeys()) names.push_back(d.name);
+  for (const FlagKey& f : flagKeys()) names.push_back(f.name);
+  for (const QueryKey& q : queryKeys()) names.push_back(q.name);
+  for (const Key& k : valueKeys()) names.push_back(k.name);
+  return names;
+}
+
+// The known key closest to a name: the fewest single-character edits without case, as the host
+// finds the closest key-in word.
+std::string closestKey(const std::string& name) { return cmdTable::closestWord(knownKeys(), rt::fromUtf8(name)); }
+
+bool isKnownKey(const std::string& name) {
+  for (const std::string& k : knownKeys())
+    if (equalNoCase(k, name)) return true;
+  return false;
+}
+
+// Before a job is read, every setting a job can give goes back to its default, so that a key the
+// job leaves out never keeps the value an earlier job (or the settings file after one) left.
+void resetJobSettings() {
+  auto defaults = std::make_unique<DICTIONARY_SETTINGS>();
+  if (mainSettings_setTableDefaults(defaults.get()) != 0) return;
+  char* const live = reinterpret_cast<char*>(&gSettings);
+  const char* const from = reinterpret_cast<const char*>(defaults.get());
+  auto reset = [&](void* at, size_t size) {
+    char* p = static_cast<char*>(at);
+    if (p < live || p + size > live + sizeof gSettings) return;  // state of the job itself
+    std::memcpy(p, from + (p - live), size);
+  };
+  auto& r = S().dialog.report;
+  for (const Key& k : valueKeys())
+    reset(k.value, k.kind == Kind::Real ? sizeof(double) : k.kind == Kind::Text ? k.size : sizeof(int));
+  for (const DirKey& d : dirKeys()) reset(d.dir, sizeof r.file.cTXTDirA), reset(d.on, sizeof *d.on);
+  for (const FlagKey& f : flagKeys()) reset(f.member, sizeof *f.member);
+  for (const QueryKey& q : queryKeys()) reset(q.value, sizeof r.sqlQuery.cInfoA);
+  for (const ScanKind& k : scanKinds()) reset(k.member, sizeof *k.member);
+  reset(&r.file.iOutputColumnNames, sizeof r.file.iOutputColumnNames);
+  reset(&r.biBrandingOverride, sizeof r.biBrandingOverride);
+  reset(r.cUserReportNameA, sizeof r.cUserReportNameA);
+  reset(r.cReportNameA, sizeof r.cReportNameA);
+  reset(&r.iType, sizeof r.iType);
+  reset(r.cDatabaseNameA, sizeof r.cDatabaseNameA);
+  mainSettings_freeHeapTexts(defaults.get());
+  ReportCustomCommand* commands = report_getCustomCommands();
+  std::fill(commands, commands + REPORT_MAX_CUSTOM_COMMANDS, ReportCustomCommand{});
+  r.design.iNumCustomCmds = 0;
+  gJob.applyGlobalScale = 1;
+  gJob.userName[0] = 0;
+  gTables.standard[0] = gTables.database[0] = gTables.discipline[0] = 0;
+  gTables.loginType = 0;
+}
+
 int flagOf(const std::string& value) { return !value.empty() && value[0] != '0'; }
+// The integer at the start of a value, as the C library's strtol reads it (0 without one).
+int toInt(const std::string& value) { return int(rt::parseLeadingInt(value)); }
 
 bool setValue(const Key& k, const std::string& value) {
   switch (k.kind) {
-    case Kind::Int: *static_cast<int*>(k.value) = int(std::strtol(value.c_str(), nullptr, 10)); break;
-    case Kind::BoolInt: *static_cast<int*>(k.value) = std::strtol(value.c_str(), nullptr, 10) != 0; break;
+    case Kind::Int:
+      *static_cast<int*>(k.value) = toInt(value);
+      break;
+    case Kind::BoolInt:
+      *static_cast<int*>(k.value) = toInt(value) != 0;
+      break;
     case Kind::Flag: *static_cast<int*>(k.value) = flagOf(value); break;
-    case Kind::Real: *static_cast<double*>(k.value) = rt::parseLeadingDouble(value); break;
+    case Kind::Real:
+      *static_cast<double*>(k.value) = rt::parseLeadingDouble(value);
+      break;
     case Kind::Text: reportText::copy(static_cast<char*>(k.value), k.size, value); break;
   }
   return true;
@@ -261,6 +372,12 @@ std::u16string format(const WChar* f, std::initializer_list<std::u16string> args
 }
 std::u16string num(long v) { return w(std::to_string(v)); }
 
+// One error of the file, on a line of its own in the collected text.
+void addError(ReadState& st, const std::u16string& text) {
+  st.errors += (st.errors.empty() ? u"" : u"\n") + text;
+  ++st.errorCount;
+}
+
 // The custom test of one line: seven comma-separated fields.
 void readCustomTest(const std::string& value, int line, ReadState& st) {
   auto& n = S().dialog.report.design.iNumCustomCmds;
@@ -279,21 +396,19 @@ void readCustomTest(const std::string& value, int line, ReadState& st) {
     }
   }
   if (fields.size() < 6) {
-    st.errors += format(T::kJobIncompleteCustom, {num(long(consumed)), num(line)});
-    ++st.errorCount;
+    addError(st, format(T::kJobIncompleteCustom, {num(long(consumed)), num(line)}));
     return;
   }
   if (n >= REPORT_MAX_CUSTOM_COMMANDS) {
-    st.errors += format(T::kJobTooManyCustom, {num(REPORT_MAX_CUSTOM_COMMANDS), num(line)});
-    ++st.errorCount;
+    addError(st, format(T::kJobTooManyCustom, {num(REPORT_MAX_CUSTOM_COMMANDS), num(line)}));
     return;
   }
   ReportCustomCommand& c = report_getCustomCommands()[n];
   c = ReportCustomCommand{};
-  c.on = std::atoi(fields[0].substr(0, 32).c_str());
+  c.on = toInt(fields[0].substr(0, 32));
   reportText::copy(c.name, fields[1]);
   reportText::copy(c.keyin, fields[2]);
-  c.type = std::atoi(fields[3].c_str());
+  c.type = toInt(fields[3]);
   reportText::copy(c.result, fields[4]);
   reportText::copy(c.required, fields[5]);
   if (fields.size() > 6) reportText::copy(c.message, fields[6]);
@@ -308,13 +423,22 @@ void splitDesign(const std::string& value, std::string& file, std::string& level
   if (levels.empty()) levels = "<ALL>";
 }
 
+// A failure of the job: in a batch run an error with its exit code (on the host's error stream),
+// interactively the message the reader always gave.
+void jobFailure(int code, const WChar* format, const std::u16string& argument) {
+  if (batch())
+    batchOutcome_failV(code, format, argument.c_str());
+  else
+    errorMsg_logInfoV(format, argument.c_str());
+}
+
 void addDesign(const std::string& file, const std::string& levels, ReadState& st) {
   StringListP list = report_needFileList();
   const int before = reportFile_rowCount(list);
   int inserted = 0;
   if (reportFile_addFileOrDirToStringList(list, w(file).c_str(), w(levels).c_str(), nullptr, nullptr, &inserted,
                                           nullptr, nullptr) != 0) {
-    errorMsg_logInfoV(T::kJobMissingDesign, w(file).c_str());
+    jobFailure(BATCHEXIT_DesignFile, T::kJobMissingDesign, w(file));
     return;
   }
   if (reportFile_rowCount(list) > before) st.lastMaster = reportFile_rowCount(list) - 1;
@@ -331,9 +455,9 @@ void addReference(const std::string& value, ReadState& st) {
   const size_t comma = value.find(',');
   if (comma != std::string::npos) {
     const std::string head = reportText::trim(value.substr(0, comma)).substr(0, 31);
-    char* end = nullptr;
-    const long n = std::strtol(head.c_str(), &end, 10);
-    if (!head.empty() && end && !*end) slot = int(n);
+    size_t used = 0;
+    const int64_t n = rt::parseLeadingInt(head, &used);
+    if (!head.empty() && used == head.size()) slot = int(n);
     rest = value.substr(comma + 1);
   }
   std::string file, levels;
@@ -369,8 +493,9 @@ void applyUser(bool named) {
     errorMsg_logInfoV(T::kJobUnsupportedUser, w(name).c_str());
     return;
   }
+  // The built-in user the reader picked itself is never another user than the one logged in.
   const char* login = S().login.User;
-  if (*login && !equalNoCase(login, name)) {
+  if (named && *login && !equalNoCase(login, name)) {
     errorMsg_logInfoV(T::kJobUserNotLoggedIn, w(name).c_str(), w(login).c_str(), w(login).c_str());
     gJob.userKind = -1;
     return;
@@ -396,22 +521,28 @@ void applyUser(bool named) {
   }
 }
 
-// One "key = value" line. True when the line named a design file (file and levels set).
 // A query key holds one read-only query (the viewer shows it, the exports run it); anything else
-// is refused, naming the key, and the query in force stays.
+// is refused, naming the key, and the key keeps its default query.
 void readQueryKey(const QueryKey& q, const std::string& value, int line, ReadState& st) {
   if (reportText::isReadOnlyQuery(value)) return reportText::copy(q.value, 512, value);
-  st.errors += format(T::kJobQueryNotReadOnly, {w(q.name), num(line)});
-  ++st.errorCount;
+  addError(st, format(T::kJobQueryNotReadOnly, {w(q.name), num(line)}));
 }
 
+// One "key = value" line. True when the line named a design file (file and levels set).
 void readJobLine(const std::string& line, int number, ReadState& st, bool& userNamed) {
-  if (line.empty() || line[0] == '#') return;
+  if (const std::string text = reportText::trim(line); text.empty() || text[0] == '#') return;
   const size_t eq = line.find('=');
   if (eq == std::string::npos) return;
   const std::string key = reportText::trim(line.substr(0, eq)).substr(0, 255);
   const std::string value = reportText::trim(line.substr(eq + 1), "\"").substr(0, 511);
-  if (key.empty() || value.empty() || equalNoCase(key, "JobName")) return;
+  if (key.empty()) return;
+  if (!isKnownKey(key)) {
+    // A misspelt key would leave its setting as it was: the job is not what its author meant.
+    addError(st, format(T::kJobUnknownKey, {w(key), num(number), w(closestKey(key))}));
+    return;
+  }
+  // An empty ScanType is a job that checks no element type (the writer puts out none so).
+  if ((value.empty() && !equalNoCase(key, "ScanType")) || equalNoCase(key, "JobName")) return;
   auto& r = S().dialog.report;
   auto is = [&](const char* name) { return equalNoCase(key, name); };
   if (is("ReportName")) {
@@ -444,26 +575,10 @@ void readJobLine(const std::string& line, int number, ReadState& st, bool& userN
     r.iType = is("ReportDiscipline") ? 1 : 0;
     return reportText::copy(r.cDatabaseNameA, value);
   }
-  struct Dir {
-    const char* name;
-    char* dir;
-    int* on;
-  };
-  const Dir dirs[] = {{"TextOutputDir", r.file.cTXTDirA, &r.file.iOutputText},
-                      {"CSVOutputDir", r.file.cCSVDirA, &r.file.iOutputCSV},
-                      {"XMLOutputDir", r.file.cXMLDirA, &r.file.iOutputXML}};
-  for (const Dir& d : dirs)
-    if (is(d.name)) return reportText::copy(d.dir, 256, value), void(*d.on = 1);
+  for (const DirKey& d : dirKeys())
+    if (is(d.name)) return reportText::copy(d.dir, sizeof r.file.cTXTDirA, value), void(*d.on = 1);
   if (is("OutputColumnNames")) return void(r.file.iOutputColumnNames = flagOf(value));
-  struct FlagKey {
-    const char* name;
-    int* member;
-  };
-  const FlagKey flags[] = {{"ReportAllErrors", &r.iAllErrors},
-                           {"ReportErrorSummary", &r.iErrorSummary},
-                           {"ReportFeatureSummary", &r.iFeatureSummary},
-                           {"ReportWatermarks", &r.iWaterMarks}};
-  for (const FlagKey& f : flags)
+  for (const FlagKey& f : flagKeys())
     if (is(f.name)) return void(*f.member = flagOf(value));
   for (const QueryKey& q : queryKeys())
     if (is(q.name)) return readQueryKey(q, value, number, st);
@@ -479,7 +594,7 @@ void readJobLine(const std::string& line, int number, ReadState& st, bool& userN
     return;
   }
   if (is("OverrideBranding")) {
-    if (!S().config.bBrandingDisableAutoload) r.biBrandingOverride = std::atoi(value.c_str()) != 0;
+    if (!S().config.bBrandingDisableAutoload) r.biBrandingOverride = toInt(value) != 0;
     return;
   }
   if (is("ClipByShape") || is("ShapeFeature")) return;
@@ -591,7 +706,7 @@ void applyFeatureSource(bool standardTaken) {
   WChar dsnDir[1024] = {};
   qvConfig_getString(u"_QUORVEX_FILEDSN_DIR", dsnDir, 1023);
   if (qvDB_attachDatabase(w(gTables.database).c_str(), dsnDir) != 0)
-    errorMsg_logInfoV(T::kJobSourceFailed, w(gTables.database).c_str());
+    jobFailure(BATCHEXIT_Login, T::kJobSourceFailed, w(gTables.database));
 }
 
 // The job's feature tables: an interactive run asks when they differ from the tables loaded
@@ -618,7 +733,8 @@ void applyTables() {
   const int status = gTableLoader ? gTableLoader(names.c_str(), database.c_str(), discipline.c_str(), !batch())
                                   : qv::kError;
   if (status != 0) {
-    errorMsg_logInfoV(T::kJobTablesFailed, names.c_str());
+    // A run without its tables would report every element: in batch mode the job stops.
+    jobFailure(BATCHEXIT_JobInvalid, T::kJobTablesFailed, names);
     return;
   }
   reportText::copy(gTables.loaded, gTables.tables);
@@ -636,7 +752,10 @@ int applyReportStore() {
     WChar dsnDir[1024] = {};
     qvConfig_getString(u"_QUORVEX_REPORT_FILEDSN_DIR", dsnDir, 1023);
     status = qvDB_attachDatabase(w(r.cDatabaseNameA).c_str(), dsnDir);
-    if (status) return status;
+    if (status) {
+      if (batch()) batchOutcome_failV(BATCHEXIT_RunFailed, T::kJobReportStoreFailed, w(r.cDatabaseNameA).c_str());
+      return status;
+    }
   }
   const std::u16string user = w(r.cUserReportNameA);
   int64_t number = 0;
@@ -711,7 +830,7 @@ QV_EXPORT int reportJob_read(WCharCP pathArg) {
   if (const int status = jobPath(pathArg, false, &path)) return status;
   const std::u16string wpath = w(path);
   if (!std::filesystem::is_regular_file(rt::osPath(wpath))) {
-    errorMsg_logInfoV(T::kJobCannotOpen, wpath.c_str());
+    jobFailure(BATCHEXIT_JobUnreadable, T::kJobCannotOpen, wpath);
     return 0x8000;
   }
   errorMsg_logInfoV(T::kJobOpening, wpath.c_str());
@@ -722,8 +841,15 @@ QV_EXPORT int reportJob_read(WCharCP pathArg) {
   ReadState st;
   bool userNamed = false;
   const bool job = isJobPath(path);
-  if (job) gJob.cells.clear();
-  if (qvTextFile_openExt(&file, wpath.c_str(), QVTEXTFILE_MODE_Read, true) == 0) {
+  if (job) {
+    gJob.cells.clear();
+    resetJobSettings();
+  }
+  if (qvTextFile_openExt(&file, wpath.c_str(), QVTEXTFILE_MODE_Read, true) != 0) {
+    jobFailure(BATCHEXIT_JobUnreadable, T::kJobCannotOpen, wpath);
+    return 0x8000;
+  }
+  {
     WChar buffer[512];
     for (int number = 1; qvTextFile_getTString(buffer, 512, &file, 0) == 0; ++number) {
       std::string line = rt::toUtf8(buffer);
@@ -737,6 +863,11 @@ QV_EXPORT int reportJob_read(WCharCP pathArg) {
   }
   if (st.errorCount) showCollected(T::kJobErrorsFound, st.errors);
   reportFile_showMissingRefs(st.missingRefs);
+  // A batch run does not run a job with a wrong line: its settings are not what was meant.
+  if (st.errorCount && batch()) {
+    batchOutcome_fail(BATCHEXIT_JobInvalid, nullptr);
+    return 0x8000;
+  }
   if (!job) return 0;
   const bool standardTaken = applyStandard();
   applyFeatureSource(standardTaken);

@@ -14,12 +14,15 @@
 extern "C" {
 
 // Reads a job (path: its first blank-separated token, quotes removed; null: the file-open
-// dialog). 0; 0x8000 for a missing file; the dialog's answer when cancelled; the attach's result
-// when the job's report database cannot be attached (the settings are applied by then).
-int reportJob_read(WCharCP path);
+// dialog). Every setting a job can give starts from its default. 0; 0x8000 for a missing file, and
+// in a batch run for a job with a wrong line (an unknown key, a custom test it cannot read; the
+// lines are read, the errors shown together, the job refused); the dialog's answer when
+// cancelled; the attach's result when the job's report database cannot be attached (the settings
+// are applied by then). A batch run's failures here set its exit code (Common/batchOutcome.h).
+[[nodiscard]] int reportJob_read(WCharCP path);
 // Writes the job to an existing file (null: the file-save dialog). 0; 0x8000 for a path that does
 // not exist (nothing written) or a file that cannot be written.
-int reportJob_write(WCharCP path);
+[[nodiscard]] int reportJob_write(WCharCP path);
 
 // Key handlers of the reader: true when the key was one of theirs.
 bool reportJob_setBoolKey(const char* key, const char* value);

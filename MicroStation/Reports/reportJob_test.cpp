@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
@@ -138,9 +139,12 @@ TEST_F(ReportJob, ValuesReadByTheLineGrammar) {
     int before;
     int after;
   };
-  const Case cases[] = {{"ReportAllErrors = 0", 1, 0},        {"ReportAllErrors = yes", 0, 1},
-                        {"ReportAllErrors =", 1, 1},          {"  reportallerrors\t=  \"1\"  ", 0, 1},
-                        {"# ReportAllErrors = 1", 0, 0},      {"ReportAllErrors", 0, 0}};
+  const Case cases[] = {
+      {"ReportAllErrors = 0", 1, 0},
+      {"ReportAllErrors = yes", 0, 1},
+      {"ReportAllErrors =", 1, 0},  // not given: the default          {"  reportallerrors\t=  \"1\"  ", 0, 1},
+      {"# ReportAllErrors = 1", 0, 0},
+      {"ReportAllErrors", 0, 0}};
   for (const Case& c : cases) {
     r.iAllErrors = c.before;
     writeAll(path("g.repjob"), std::string(c.line) + "\n");
@@ -148,7 +152,8 @@ TEST_F(ReportJob, ValuesReadByTheLineGrammar) {
     EXPECT_EQ(r.iAllErrors, c.after) << c.line;
   }
   writeAll(path("g.repjob"),
-           "AddAllModels = -1\nScanType = Cells, Tags\nDefaultGlobalScale = 2.5\nReportName = \"Site A\"\n");
+           "AddAllModels = -1\nScanType = Cells, Tags\nDefaultGlobalScale = 2.5\nReportName = \"Site A\"\n"
+           "ReportDiscipline = Audit\n");
   ASSERT_EQ(read(path("g.repjob")), 0);
   EXPECT_EQ(r.iAddAllModels, 6);
   auto& s = gSettings.dialog.conform.scanType;
@@ -169,19 +174,85 @@ TEST_F(ReportJob, CustomTestsBeyondThirtyTwoAndIncompleteOnesAreReported) {
   text += "Output_Design_CustomCmdsA = 1,Short,keyin\n";
   writeAll(path("c.repjob"), text);
   gSettings.dialog.report.design.iNumCustomCmds = 0;
-  ASSERT_EQ(read(path("c.repjob")), 0);
+  EXPECT_EQ(read(path("c.repjob")), 0x8000) << "a batch run refuses a job with wrong lines";
   EXPECT_EQ(gSettings.dialog.report.design.iNumCustomCmds, 32);
   EXPECT_STREQ(report_getCustomCommands()[31].name, "Col31");
   const std::string shown = shownTexts();
   EXPECT_NE(shown.find("ERROR: The following errors were found in the report job file:\n\n"
-                       "Exceeded maximum of 32 custom commands at line 33."
+                       "Exceeded maximum of 32 custom commands at line 33.\n"
                        "Incomplete custom command defined at position 13 of line 34."),
             std::string::npos)
       << shown;
 }
 
+// A key the reader does not know is an error naming the key, its line and the closest known key;
+// a batch run refuses the job (its exit status says why), the other lines are still read.
+TEST_F(ReportJob, UnknownKeysAreErrorsThatNameTheClosestKnownKey) {
+  struct Case {
+    const char* line;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"FeatureTabels = Demo", "Unknown key 'FeatureTabels' at line 2 (the closest known key is 'FeatureTables')."},
+      {"TextOutptDir = /out", "Unknown key 'TextOutptDir' at line 2 (the closest known key is 'TextOutputDir')."},
+      {"output_design_mslevl = 1",
+       "Unknown key 'output_design_mslevl' at line 2 (the closest known key is 'Output_Design_MSLevel')."},
+      {"ReportAlErrors =", "Unknown key 'ReportAlErrors' at line 2 (the closest known key is 'ReportAllErrors')."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    dlgHost_reset();
+    batchOutcome_reset();
+    writeAll(path("k.repjob"), std::string("ReportErrorSummary = 1\n") + c.line + "\n  # a comment = 1\n");
+    EXPECT_EQ(read(path("k.repjob")), 0x8000);
+    EXPECT_EQ(batchOutcome_code(), BATCHEXIT_JobInvalid);
+    EXPECT_TRUE(batchOutcome_jobRefused());
+    EXPECT_NE(
+        shownTexts().find("ERROR: The following errors were found in the report job file:\n\n" + std::string(c.shown)),
+        std::string::npos)
+        << shownTexts();
+    EXPECT_EQ(gSettings.dialog.report.iErrorSummary, 1) << "the good lines are read";
+  }
+  // Known keys, in any case and with empty values, are no error.
+  dlgHost_reset();
+  batchOutcome_reset();
+  writeAll(path("k.repjob"), "csvoutputdir =\nJobName = k\nOutput_Design_CustomCmdsA = 1,A,keyin,1,,,\n");
+  EXPECT_EQ(read(path("k.repjob")), 0);
+  EXPECT_EQ(batchOutcome_code(), 0);
+  EXPECT_EQ(shownTexts().find("Unknown key"), std::string::npos);
+}
+
+// Every setting a job can give starts from its default: a key the next job leaves out never keeps
+// the value the last job (or the settings file after it) left.
+TEST_F(ReportJob, KeysAJobLeavesOutTakeTheirDefaultsNotTheLastJobsValues) {
+  auto& r = gSettings.dialog.report;
+  auto& scan = gSettings.dialog.conform.scanType;
+  writeAll(path("first.repjob"),
+           "ReportName = First\nTextOutputDir = /first/text\nCSVOutputDir = /first/csv\n"
+           "ReportAllErrors = 1\nSQLAllErrors = SELECT 1\nScanType = Cells\nApplyGlobalScale = 0\n"
+           "Output_Design_CustomCmdsA = 1,A,keyin,1,,,\nReportDiscipline = Audit\n");
+  ASSERT_EQ(read(path("first.repjob")), 0);
+  ASSERT_STREQ(r.file.cTXTDirA, "/first/text");
+  ASSERT_EQ(r.file.iOutputCSV, 1);
+  ASSERT_EQ(r.design.iNumCustomCmds, 1);
+  ASSERT_EQ(scan.iLinear, 0);
+  ASSERT_FALSE(reportJob_applyGlobalScale());
+  writeAll(path("second.repjob"), "ReportName = Second\nReportDiscipline = Audit\n");
+  ASSERT_EQ(read(path("second.repjob")), 0);
+  EXPECT_STREQ(r.cUserReportNameA, "Second");
+  EXPECT_STREQ(r.file.cTXTDirA, "");
+  EXPECT_STREQ(r.file.cCSVDirA, "");
+  EXPECT_EQ(r.file.iOutputText + r.file.iOutputCSV + r.file.iOutputXML, 0);
+  EXPECT_EQ(r.iAllErrors, 0);
+  EXPECT_STREQ(r.sqlQuery.cAllErrorsA, "");
+  EXPECT_EQ(r.design.iNumCustomCmds, 0);
+  EXPECT_EQ(scan.iLinear, 1) << "the scan types' defaults";
+  EXPECT_TRUE(reportJob_applyGlobalScale());
+}
+
 // The query keys are the queries the viewer shows and the exports run: anything but one read-only
-// query is refused, naming the key and its line, and the query in force stays.
+// query is refused, naming the key and its line, and the key keeps its default; a batch run
+// refuses the job.
 TEST_F(ReportJob, QueryKeysHoldOnlyASingleReadOnlyQuery) {
   auto& q = gSettings.dialog.report.sqlQuery;
   std::strcpy(q.cAllErrorsA, "SELECT * FROM <TABLE>;");
@@ -190,13 +261,13 @@ TEST_F(ReportJob, QueryKeysHoldOnlyASingleReadOnlyQuery) {
            "SQLAllErrors = DROP TABLE Reports_Table\n"
            "SQLDesignFiles = SELECT Design_File FROM <TABLE> ORDER BY Design_File;\n"
            "SQLWatermarks = SELECT 1; DELETE FROM Reports_Table\n");
-  ASSERT_EQ(read(path("q.repjob")), 0);
-  EXPECT_STREQ(q.cAllErrorsA, "SELECT * FROM <TABLE>;");
+  ASSERT_EQ(read(path("q.repjob")), 0x8000);
+  EXPECT_STREQ(q.cAllErrorsA, "") << "the default query";
   EXPECT_STREQ(q.cDesignA, "SELECT Design_File FROM <TABLE> ORDER BY Design_File;");
   const std::string shown = shownTexts();
   EXPECT_NE(shown.find("ERROR: The following errors were found in the report job file:\n\n"
                        "The query of key 'SQLAllErrors' at line 1 is not a single read-only SELECT statement and "
-                       "is not used."
+                       "is not used.\n"
                        "The query of key 'SQLWatermarks' at line 3 is not a single read-only SELECT statement and "
                        "is not used."),
             std::string::npos)
@@ -448,11 +519,13 @@ TEST_F(ReportJobTables, ABatchJobSwitchesAndLoadsWithoutAsking) {
 TEST_F(ReportJob, FuzzSeedsReadAndWriteBack) {
   for (const auto& seed : std::filesystem::directory_iterator(QV_REPORTJOB_SEEDS)) {
     SCOPED_TRACE(seed.path().string());
-    EXPECT_EQ(read(seed.path().string()), 0);
+    const int status = read(seed.path().string());
+    EXPECT_TRUE(status == 0 || status == 0x8000) << "read, or refused for its wrong lines";
     EXPECT_EQ(write(path("back.repjob")), 0);
   }
-  // The seed of every kind of line reads as its lines say.
-  ASSERT_EQ(read(std::string(QV_REPORTJOB_SEEDS) + "/lines.repjob"), 0);
+  // The seed of every kind of line reads as its lines say; its wrong lines ("key =", a short custom
+  // test) make a batch run refuse it.
+  ASSERT_EQ(read(std::string(QV_REPORTJOB_SEEDS) + "/lines.repjob"), 0x8000);
   EXPECT_STREQ(reportJob_getTables()->tables, "Roads,Drainage");
   EXPECT_DOUBLE_EQ(gSettings.dialog.report.summary.error.groupBy.dErrorPerc, 7.25);
   EXPECT_EQ(gSettings.dialog.conform.scanType.iDim, 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
@@ -22,7 +23,9 @@
 #include "MicroStation/Watermark/certifyModel.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
+#include "host/input/InputQueue.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
@@ -32,8 +35,6 @@
 #include "qvDB/qvDBUtils.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvFile/qvFile.h"
-#include "host/dgn/mdlModelRef.h"
-#include "host/input/InputQueue.h"
 #include "qvListObject/qvListBox.h"
 #include "qvStatus/qvStatus.h"
 
@@ -231,7 +232,7 @@ QV_EXPORT int reportKeyins_deleteReport(void) {
     const std::u16string internal = rt::fromLocale(r.cReportNameA);
     for (int kind = REPORT_KIND_Info; kind <= REPORT_KIND_MatchSummary; kind <<= 1) {
       WChar name[300] = u"";
-      report_getReportName(name, internal.c_str(), kind);
+      if (report_getReportName(name, internal.c_str(), kind) != 0) continue;
       Table t{name, false};
       for (int i = 0; i < mdlStringList_size(names) && !t.present; ++i) {
         WCharCP member = nullptr;
@@ -273,7 +274,7 @@ QV_EXPORT int reportKeyins_deleteReport(void) {
       errorMsg_logMessage(text.data(), DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);
       return kError;
     }
-    reportTables_deleteEntry(reportName.c_str());
+    if (const int removed = reportTables_deleteEntry(reportName.c_str()); removed != 0) return removed;
     MSDialogP dialog = nullptr;
     if (reportDialog_getItems(&dialog, nullptr, nullptr) == 0 || (dialog = mdlDialog_find(REPORTDIALOG_Id, nullptr)))
       reportKeyins::resetReportName(dialog);
@@ -307,23 +308,35 @@ QV_EXPORT void cmd_quorvex_report(WCharCP) {
   });
 }
 
-QV_EXPORT void cmd_quorvex_report_generate(WCharCP unparsed) { report_generate(silentArgument(unparsed)); }
+QV_EXPORT void cmd_quorvex_report_generate(WCharCP unparsed) {
+  (void)report_generate(silentArgument(unparsed));  // the run tells the user what stopped it
+}
 
-QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) { certify_cmd(silentArgument(unparsed)); }
+QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) {
+  (void)certify_cmd(silentArgument(unparsed));  // prepares and queues the run, which tells its outcome
+}
 
-QV_EXPORT void cmd_quorvex_report_delete(WCharCP) { reportKeyins_deleteReport(); }
+// Asked and told there.
+QV_EXPORT void cmd_quorvex_report_delete(WCharCP) { (void)reportKeyins_deleteReport(); }
 
 QV_EXPORT void cmd_quorvex_report_file_open(WCharCP path) {
-  reportJob_read(path);  // no path: the user chooses the job
+  // No path: the user chooses the job. The reader shows what it could not read; the dialog shows
+  // what was read either way.
+  (void)reportJob_read(path);
   reportDialog_initialise(false);
 }
 
 QV_EXPORT void cmd_quorvex_report_file_saveas(WCharCP path) {
-  reportJob_write(path);  // no path: the user chooses where the job goes
+  // No path: the user chooses where the job goes (a cancel is no failure to tell).
+  if (reportJob_write(path) != 0 && path && *path)
+    errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kJobNotWritten, path);
 }
 
 QV_EXPORT void cmd_quorvex_report_file_exporttoxls(WCharCP path) {
-  reportFile_exportToXLS(path, nullptr, nullptr, nullptr);  // no path: the user chooses the workbook
+  // No path: the user chooses the workbook. Its failures are shown; a batch run ends with the
+  // output code.
+  if (reportFile_exportToXLS(path, nullptr, nullptr, nullptr) != 0 && path && *path)
+    batchOutcome_fail(BATCHEXIT_Output, nullptr);
 }
 
 QV_EXPORT void cmd_quorvex_report_edit_selectall(WCharCP) {

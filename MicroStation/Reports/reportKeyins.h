@@ -47,13 +47,13 @@ ReportKeyinLink const* reportKeyins_link(void);
 // Applies the watermark options to the report options and runs the report over the design-file
 // list of the report dialog through the batch run a higher area hands down at load
 // (reportKeyins_setGenerator). Its result; 32768 when no run was handed down.
-int report_generate(bool silent);
+[[nodiscard]] int report_generate(bool silent);
 typedef int (*ReportGenerateFunc)(bool silent);
 void reportKeyins_setGenerator(ReportGenerateFunc generate);
 // Replaces the report dialog's list with the model (its file, the model, its references when
 // they are found automatically). 0; 32768 without the dialog or a model, or when the model could
 // not be listed.
-int reportKeyins_replaceWithModel(DgnModelRefP model);
+[[nodiscard]] int reportKeyins_replaceWithModel(DgnModelRefP model);
 // Key-ins 03 16 05 0C (the active model, while the list follows it), 03 16 06 04 (the levels
 // of the selected rows, each in its own file; the first cancelled choice ends the walk),
 // 03 16 05 0D (the design files chosen in the file-list editor become the list), 03 16 05 0E
@@ -71,7 +71,7 @@ bool reportKeyins_menuOption(void);
 // tables: the owner (or an administrator) only, checked also when the information table is
 // missing (then the index row names the owner); every table that could not be dropped is
 // reported and the index row stays until all are gone. 0 when the report is gone; 32768 otherwise.
-int reportKeyins_deleteReport(void);
+[[nodiscard]] int reportKeyins_deleteReport(void);
 
 // The prompt settings behind the prompt key-ins and the report dialog's menu marks, in key-in
 // order (03 16 07 01 ... 0C): the menu item and the settings field.

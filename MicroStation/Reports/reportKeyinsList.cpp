@@ -16,6 +16,7 @@
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Reports/report.h"
+#include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
@@ -139,7 +140,8 @@ QV_EXPORT int reportKeyins_replaceWithModel(DgnModelRefP model) {
 }
 
 QV_EXPORT void cmd_quorvex_report_file_addactivemodel(WCharCP) {
-  if (report().biLockActiveFile) reportKeyins_replaceWithModel(mdlModelRef_getActive());
+  // No model: nothing to list.
+  if (report().biLockActiveFile) (void)reportKeyins_replaceWithModel(mdlModelRef_getActive());
 }
 
 // Lets the user choose the levels of every selected row in turn, in the row's own file and
@@ -225,8 +227,10 @@ QV_EXPORT void cmd_quorvex_report_file_selectdgns(WCharCP) {
             levels[description.copy(levels, 1023)] = 0;
           }
           if (link && link->refreshLevelSummary) link->refreshLevelSummary();
-          reportFile_insertDgnFile(list, path, nullptr, levels, report().iAddAllModels,
-                                   gSettings.config.bReportAutogetrefs != 0, nullptr, ignored.c_str(), &missing);
+          if (reportFile_insertDgnFile(list, path, nullptr, levels, report().iAddAllModels,
+                                       gSettings.config.bReportAutogetrefs != 0, nullptr, ignored.c_str(),
+                                       &missing) != 0)
+            errorMsg_logInfoV(reportTexts::kDropNotAdded, path);
         }
       }
       if (missing && *missing) reportFile_showMissingRefs(std::u16string(missing));

@@ -71,7 +71,7 @@ class ReportDelete : public ReportDbTest {
   }
   bool Indexed() {
     ListModelP list = nullptr;
-    reportsTable_getReportsTable(&list, db_.c_str());
+    EXPECT_EQ(reportsTable_getReportsTable(&list, db_.c_str()), 0);
     const bool found = list && reportNames_getEntryByName(list, u"Roads", nullptr, nullptr, nullptr) == 0;
     if (list) mdlListModel_destroy(list, true);
     return found;

@@ -179,7 +179,7 @@ class Row {
  public:
   Row(int kind, WCharCP reportName) : kind_(kind) {
     WChar table[600] = {0};
-    report_getReportName(table, reportName, kind);
+    if (report_getReportName(table, reportName, kind) != 0) table[0] = 0;  // no table: the row is refused
     table_ = table;
   }
   void add(const WChar* column, std::u16string value) { values_.push_back({column, std::move(value), false}); }
@@ -270,7 +270,11 @@ int Row::insert(std::u16string* statement) const {
   return runStatement(sql, boundValues(columns));
 }
 
+// Statements of the report database that failed since the run took the count (each was reported).
+int gFailedStatements = 0;
+
 int reportFailure(const WChar* format, const std::u16string& name, const std::u16string& sql, int status) {
+  ++gFailedStatements;
   std::vector<WChar> message(sql.size() + name.size() + 256);
   rt_swprintf(message.data(), message.size(), format, name.c_str(), sql.c_str());
   errorMsg_logDBError(message.data(), status);
@@ -325,7 +329,8 @@ void addNameColumns(Row& row, WCharCP designName) {
   // Option 3 depends on MS_DEF, which may change between rows: never kept.
   if (option == 3 || last.option != option || last.display != designName) {
     WChar text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0}, logical[QVDGNFILE_LOGICAL_SIZE + 1] = {0};
-    reportLog_formatDesignFileName(text, model, logical, designName, option);
+    if (reportLog_formatDesignFileName(text, model, logical, designName, option) != 0)
+      text[0] = model[0] = logical[0] = 0;
     last = Last{designName, option, text, model, logical};
   }
   row.add(u"Design_File", last.text);
@@ -946,8 +951,9 @@ QV_EXPORT void runCustomTest(reportLog::Row& row, const reportTables::Column& co
   for (int kind : {REPORT_KIND_AllErrors, REPORT_KIND_ErrorSummary}) {
     const bool on = kind == REPORT_KIND_AllErrors ? gSettings.dialog.report.iAllErrors : gSettings.dialog.report.iErrorSummary;
     if (on)
-      reportLog_unmatchedFeature(record->reportName, record->rowName, nullptr, nullptr, 0, 0, model, failure, nullptr, 1,
-                                 nullptr, nullptr, kind);
+      (void)reportLog_unmatchedFeature(record->reportName, record->rowName, nullptr, nullptr, 0, 0, model, failure,
+                                       nullptr, 1, nullptr, nullptr,
+                                       kind);  // a refused row is reported and counted (reportLog_takeFailedStatements)
   }
 }
 
@@ -1071,8 +1077,10 @@ QV_EXPORT int reportLog_updateMissingRefs(ReportFileRecord* record) {
       return sent;
     }
     WChar table[600] = {0}, text[1024] = {0}, model[QVDGNFILE_NAME_SIZE + 1] = {0};
-    report_getReportName(table, record->reportName, REPORT_KIND_DesignFiles);
-    reportLog_formatDesignFileName(text, model, nullptr, record->rowName, gSettings.dialog.report.iDesignFileNameOpt);
+    if (report_getReportName(table, record->reportName, REPORT_KIND_DesignFiles) != 0) return qv::kError;
+    if (reportLog_formatDesignFileName(text, model, nullptr, record->rowName,
+                                       gSettings.dialog.report.iDesignFileNameOpt) != 0)
+      return qv::kError;
     const bool byModel = reportTables::modelColumnsShown();
     std::u16string sql = u"UPDATE ";
     bool ok = reportDb::appendName(sql, table) && (sql += u" SET ", reportDb::appendName(sql, u"Num_Missing_Refs")) &&
@@ -1091,6 +1099,12 @@ QV_EXPORT int reportLog_updateMissingRefs(ReportFileRecord* record) {
 
 // The reset above, for tests outside the library.
 extern "C" QV_EXPORT void reportLog_resetForTests(void) { reportLog::resetForTests(); }
+
+extern "C" QV_EXPORT int reportLog_takeFailedStatements(void) {
+  const int failed = reportLog::gFailedStatements;
+  reportLog::gFailedStatements = 0;
+  return failed;
+}
 
 // What this file hands over when the plug-in loads (reportLinks.h).
 CertifyDatabaseAttacher reportLog_databaseAttacher() { return &reattachReportDatabase; }

@@ -20,14 +20,16 @@ extern "C" {
 // The Design_File text of a display name for a name option (0..9), and the model and logical
 // names parsed from it (outputs of 512 / 512 / 22 characters; model and logical may be null).
 // 0; 0x8000 for a display name that does not parse or an option out of range.
-int reportLog_formatDesignFileName(WCharP text, WCharP modelName, WCharP logicalName, WCharCP displayName, int option);
+[[nodiscard]] int reportLog_formatDesignFileName(WCharP text, WCharP modelName, WCharP logicalName, WCharCP displayName,
+                                                 int option);
 
 // Writes one element-level row (kinds 2, 4, 8, 64, 128, 256). 0 in file storage; with database
 // storage the statement's status (0x8000 when no statement ran). Null report name: 0x8000.
-int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology,
-                               void const* searchContext, int32_t filePos, int64_t elementId, DgnModelRefP model,
-                               WCharCP text, WCharCP newSymbologyText, int count, WCharCP searchText,
-                               WCharCP replaceText, int kind);
+[[nodiscard]] int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName,
+                                             QVLIB_ELEMENTSYMBOLOGY const* symbology, void const* searchContext,
+                                             int32_t filePos, int64_t elementId, DgnModelRefP model, WCharCP text,
+                                             WCharCP newSymbologyText, int count, WCharCP searchText,
+                                             WCharCP replaceText, int kind);
 
 // Model walk callback (qvDgnFile_processModels, one argument: a ReportModelCounters*): counts
 // design (type 0) and sheet (type 1) models into the two counters the record points at. Always 0.
@@ -42,7 +44,7 @@ int reportLog_countModelTypes(ModelItemP item, DgnModelRefP model, va_list args)
 int report_logCertification(WCharCP reportName, WCharCP designName, WCharCP statusText, WatermarkInfo const* info);
 // Sets Num_Missing_Refs of the record's design-file row. The statement's result; 0x8000 for a
 // null record and in file storage.
-int reportLog_updateMissingRefs(ReportFileRecord* record);
+[[nodiscard]] int reportLog_updateMissingRefs(ReportFileRecord* record);
 
 }  // extern "C"
 
@@ -64,3 +66,7 @@ QV_EXPORT int endModelTransaction();
 }  // namespace reportLog
 
 extern "C" QV_EXPORT void reportLog_resetForTests(void);
+// The writes of report rows the report database refused since the last call (each was reported
+// as it failed), the count then cleared: a run that lost rows is no whole report. The row writers'
+// callers leave their results to this count.
+extern "C" QV_EXPORT int reportLog_takeFailedStatements(void);

@@ -85,11 +85,13 @@ void writeRow(ReportFileRecord* record, DgnModelRefP model, const std::u16string
   const auto& r = gSettings.dialog.report;
   const std::u16string file = record->foundPath[0] ? record->foundPath : record->rowName;
   if (r.iAllErrors && !summaryOnly)
-    reportLog_unmatchedFeature(record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr,
-                               count, nullptr, nullptr, REPORT_KIND_AllErrors);
+    (void)reportLog_unmatchedFeature(
+        record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr, count, nullptr, nullptr,
+        REPORT_KIND_AllErrors);  // a refused row is reported and counted (reportLog_takeFailedStatements)
   if (r.iErrorSummary)
-    reportLog_unmatchedFeature(record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr,
-                               count, nullptr, nullptr, REPORT_KIND_ErrorSummary);
+    (void)reportLog_unmatchedFeature(
+        record->reportName, file.c_str(), nullptr, nullptr, 0, 0, model, text.c_str(), nullptr, count, nullptr, nullptr,
+        REPORT_KIND_ErrorSummary);  // a refused row is reported and counted (reportLog_takeFailedStatements)
 }
 
 // The naming test of a name against the ';'-separated templates. 1 valid, 0 invalid, -1 a
@@ -517,7 +519,8 @@ int missingReference(ReportFileRecord* record, DgnModelRefP model, const std::u1
   text.copy(row.foundPath, std::size(row.foundPath) - 1);
   row.errors = row.passed = row.missingReferences = row.designModels = row.sheetModels = 0;
   row.validFileName = row.validModelName = row.validBorder = row.nothingOutsideBorder = row.validColourTable = 0;
-  report_logDesignFile(&row, model, model, toolsDrawingScale_getEffective(), nullptr, 0);
+  // A refused row is reported and counted (reportLog_takeFailedStatements).
+  (void)report_logDesignFile(&row, model, model, toolsDrawingScale_getEffective(), nullptr, 0);
   return 0;
 }
 
@@ -707,7 +710,8 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
       r.iWaterMarks)
     result = report_checkModelElements(model, record, &aborted);
   if (record->modelsProcessed) ++*record->modelsProcessed;
-  report_logDesignFile(record, model, model, scale, nullptr, record->missingReferences);
+  // A refused row is reported and counted (reportLog_takeFailedStatements).
+  (void)report_logDesignFile(record, model, model, scale, nullptr, record->missingReferences);
   return aborted ? qv::kError : result;
 }
 

@@ -42,10 +42,10 @@ void report_setModelServices(const ReportModelServices* services);
 // The per-model callback of a run. 0 to go on; 32768 when the element check was aborted.
 int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* record);
 // The element check of one model into the tallies, and their rows. 32768 on abort (abort set).
-int report_checkModelElements(DgnModelRefP model, ReportFileRecord* record, bool* abort);
+[[nodiscard]] int report_checkModelElements(DgnModelRefP model, ReportFileRecord* record, bool* abort);
 // With the report dialog open, its design-file list is replaced by a list made for the model.
 // 0; the dialog's error when it is not open.
-int report_replaceWithModel(DgnModelRefP model);
+[[nodiscard]] int report_replaceWithModel(DgnModelRefP model);
 // 1 blocks the host's prompts, 0 unblocks them, another value asks. The host's batch-processing
 // state is switched and the result is whether it was on before the call; with
 // _QUORVEX_BATCH_SUPPRESS_PROCESS_STATE on only the plug-in's own flag is (blocking answers true,

@@ -177,7 +177,8 @@ QV_EXPORT int reportNames_buildReportNames(MSDialogP dialog) {
     if (reportsTable_getReportsTable(&list, database.c_str()) != 0) {
       if (list) mdlListModel_destroy(list, true);
       list = reportTables_getFromInfoFiles(database.c_str(), T::kInfoTablePrefix);
-      if (list) reportsTable_createReportsTable(list, database.c_str());
+      // Shown; the names still serve the list.
+      if (list) (void)reportsTable_createReportsTable(list, database.c_str());
     }
     if (!list) return kError;
     auto& report = gSettings.dialog.report;

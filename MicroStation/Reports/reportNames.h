@@ -22,11 +22,13 @@ ListModelP reportNames_createList(void);
 ListModelP reportNames_getDialogList(void);
 
 // Appends a row. 0; 32768 for a missing argument; the list's error.
-int reportNames_addEntry(ListModelP list, WCharCP name, WCharCP user, WCharCP date, int64_t number);
+[[nodiscard]] int reportNames_addEntry(ListModelP list, WCharCP name, WCharCP user, WCharCP date, int64_t number);
 // Rewrites the first row of that name. 0; 32768 when missing.
-int reportNames_updateEntryByName(ListModelP list, WCharCP name, WCharCP user, WCharCP date, int64_t number);
+[[nodiscard]] int reportNames_updateEntryByName(ListModelP list, WCharCP name, WCharCP user, WCharCP date,
+                                                int64_t number);
 // Reads the first row of that name (outputs optional; texts new host-heap copies, dlmSystem_mdlFree).
-int reportNames_getEntryByName(ListModelP list, WCharCP name, WCharP* user, WCharP* date, int64_t* number);
+[[nodiscard]] int reportNames_getEntryByName(ListModelP list, WCharCP name, WCharP* user, WCharP* date,
+                                             int64_t* number);
 int reportNames_getEntryByRow(ListModelP list, WCharP* name, WCharP* user, WCharP* date, int64_t* number, int row);
 
 // Rebuilds the list from the index (rebuilding the index from the information tables when it
@@ -40,7 +42,7 @@ int reportNames_getInternalName(char* out, WCharCP name, int64_t number);
 // Proposed names: the template copied (at most maxLength characters) with each naming macro
 // replaced once; output names also expand "$(" configuration references. 0; an empty or missing
 // template leaves out unchanged.
-int reportNames_getDefaultReportName(WCharP out, WCharCP nameTemplate, int maxLength);
+[[nodiscard]] int reportNames_getDefaultReportName(WCharP out, WCharCP nameTemplate, int maxLength);
 int reportNames_getDefaultReportOutputName(WCharP out, WCharCP nameTemplate, int maxLength);
 
 }  // extern "C"

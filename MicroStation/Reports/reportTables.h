@@ -36,22 +36,22 @@ ReportCustomCommand* report_getCustomCommands(void);
 
 // The table name of kind for the internal name into out (11 characters more than the name).
 // 0; 32768 for a missing argument or a kind that is not one of the nine.
-int report_getReportName(WCharP out, WCharCP name, int kind);
+[[nodiscard]] int report_getReportName(WCharP out, WCharCP name, int kind);
 
 // The builders: each appends its kind's ColumnNames element to the root of the kind's document
 // (prepared by reportXml_initDomRefAndRootNode) and, where the kind takes a statement and sql is
 // given, appends the CREATE TABLE statement to the growing text *sql (qvStringDynamic). 0;
 // 32768 for a missing table name (nothing built) or a table or column name the connected
 // database refuses (no statement). The statement is not run.
-int report_createInfoTable(WCharP* sql, WCharCP table);
+[[nodiscard]] int report_createInfoTable(WCharP* sql, WCharCP table);
 int report_createDesignTable(WCharP* sql, WCharCP table);
-int report_createDetailedErrorTable(WCharP* sql, WCharCP table);
+[[nodiscard]] int report_createDetailedErrorTable(WCharP* sql, WCharCP table);
 int report_createErrorSummaryTable(WCharP* sql, WCharCP table);
-int report_createFeatureSummaryTable(WCharP* sql, WCharCP table);
+[[nodiscard]] int report_createFeatureSummaryTable(WCharP* sql, WCharCP table);
 int report_createWatermarkTable(WCharP* sql, WCharCP table);
-int report_createSearchReplaceTable(WCharP* sql, WCharCP table);
+[[nodiscard]] int report_createSearchReplaceTable(WCharP* sql, WCharCP table);
 int report_createMatchListTable(WCharP* sql, WCharCP table);
-int report_createMatchSummaryTable(WCharP* sql, WCharCP table);
+[[nodiscard]] int report_createMatchSummaryTable(WCharP* sql, WCharCP table);
 
 // Writes the default query "SELECT * FROM <TABLE>;" (23 bytes with the terminator) into buffer.
 void report_defaultSQL(char* buffer);

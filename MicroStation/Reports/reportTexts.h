@@ -137,11 +137,17 @@ inline constexpr WChar kJobQueryNotReadOnly[] =
 inline constexpr WChar kJobMissingDesign[] =
     u"WARNING: Couldn't locate design file: '%s' defined in Report Job file. This design file will be skipped.";
 inline constexpr WChar kJobErrorsFound[] = u"ERROR: The following errors were found in the report job file:";
+inline constexpr WChar kJobNotWritten[] = u"WARNING: The report job could not be written to:\n '%s'";
+inline constexpr WChar kDropNotAdded[] = u"WARNING: '%s' could not be added to the list of design files.";
+inline constexpr WChar kViewerNotSaved[] = u"WARNING: The report could not be saved to:\n '%s'";
+inline constexpr WChar kJobUnknownKey[] = u"Unknown key '%s' at line %d (the closest known key is '%s').";
 inline constexpr WChar kMissingReferences[] = u"WARNING: The following reference files could not be found:";
 inline constexpr WChar kJobSwitchStandard[] = u"Report job is switching current standard to '%s'.";
 inline constexpr WChar kJobAskStandard[] = u"This report job uses Standard '%s'.\n\nDo you wish to switch to this standard?";
 inline constexpr WChar kJobAskSource[] = u"This job uses feature tables from datasource '%s'\n\nAttach it now?";
 inline constexpr WChar kJobSourceFailed[] = u"Connection to database '%s' failed.";
+inline constexpr WChar kJobReportStoreFailed[] =
+    u"ERROR: The report database '%s' of the report job could not be attached.";
 inline constexpr WChar kJobAskTables[] = u"This job uses feature tables:\n'%s'\n\nLoad them now?";
 inline constexpr WChar kJobAskTable[] = u"This job uses feature table:\n'%s'\n\nLoad it now?";
 inline constexpr WChar kJobTablesFailed[] = u"WARNING: One or more tables failed to load from feature table list: '%s'";

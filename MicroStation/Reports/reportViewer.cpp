@@ -96,7 +96,7 @@ const char* templateOf(int kind) {
 
 std::u16string tableOfKind() {
   WChar table[300] = u"";
-  report_getReportName(table, rt::fromLocale(report().cReportNameA).c_str(), report().iReportType);
+  if (report_getReportName(table, rt::fromLocale(report().cReportNameA).c_str(), report().iReportType) != 0) return {};
   return table;
 }
 
@@ -297,7 +297,7 @@ QV_EXPORT ListModelP viewRep_fillListModel(ViewRepFetch fetch, void* context, in
     if (!model) return nullptr;
     if (box) {
       dialogMgr_listBoxAdoptListModelP(box, model, d.numColumns);
-      viewrep_buildListBox(&d, box);
+      (void)viewrep_buildListBox(&d, box);  // a column the list box refused shows without its title
     }
     DgnModelRefP active = mdlModelRef_getActive();
     int count = 0;
@@ -449,7 +449,8 @@ QV_EXPORT int viewRep_submit(void) {
       XmlNodeRef root = nullptr;
       if (!table.empty() && disciplineFile_buildReportFileName(path, table.c_str(), u"xml", false) == 0 &&
           qvFile_exists(path) && reportXml::loadDocument(path, &dom, &root) == 0) {
-        reportXml_buildTemplateSqlDataFromColumnNames(&source.templateRow, path);
+        if (reportXml_buildTemplateSqlDataFromColumnNames(&source.templateRow, path) != 0)
+          source.templateRow = MS_sqlda{};
         if (XmlNodeRef all = reportXml::childByName(root, u"AllRows")) {
           mdlXMLDomNode_getChildNodes(&source.rows, all);
           mdlXMLDomNodeList_getFirstChild(&source.current, source.rows);
@@ -482,7 +483,8 @@ QV_EXPORT void viewRep_reportTypeChanged(WCharCP) {
   rt::guarded([&] {
     auto& r = report();
     const std::u16string table = tableOfKind();
-    if (r.iType == 0 && !table.empty()) viewRep_getSqlQuery(r.cSqlQueryA, 255, table.c_str(), r.iReportType);
+    if (r.iType == 0 && !table.empty() && viewRep_getSqlQuery(r.cSqlQueryA, 255, table.c_str(), r.iReportType) != 0)
+      return qv::kError;
     MSDialogP db = mdlDialog_find(REPORTVIEWER_Id, nullptr);
     if (!db) return 0;
     mdlDialog_itemsSynch(db);
@@ -554,7 +556,8 @@ QV_EXPORT void viewRep_submitSortable(WCharCP) {
 
 QV_EXPORT void viewRep_exportAsTextFile(WCharCP path) {
   if (path && *path) {
-    viewrep_saveReport(path);
+    if (viewrep_saveReport(path) != 0)
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kViewerNotSaved, path);
     return;
   }
   rt::guarded([&] {
@@ -563,7 +566,8 @@ QV_EXPORT void viewRep_exportAsTextFile(WCharCP path) {
     WChar chosen[1024] = u"";
     if (qvDialog_requestSingleFile(chosen, name.c_str(), T::kTextReportFilter, T::kExportReportTitle, false, 0) == 0 &&
         chosen[0])
-      viewrep_saveReport(chosen);
+      if (viewrep_saveReport(chosen) != 0)
+        errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kViewerNotSaved, chosen);
     return 0;
   });
 }

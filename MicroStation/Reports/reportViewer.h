@@ -70,7 +70,7 @@ extern "C" {
 int viewRep_getSelectedFromReport(REPORTVIEWER_ROW* row, int* rowValue);
 // The open report viewer (dialog 36), its list box and list model (each output may be null).
 // 0 when the viewer is open, 32768 otherwise.
-int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, ListModelP* listModel);
+[[nodiscard]] int viewRep_getDialogItems(MSDialogP* dialog, RawItemHdr** listBox, ListModelP* listModel);
 // The row under the viewer's clicked point (the last double click on the list) while no cell is
 // selected; -1 when a cell is selected, the point is unset or no row lies under it.
 int viewRep_clickedRow(RawItemHdr* listBox);
@@ -79,7 +79,7 @@ int viewRep_clickedRow(RawItemHdr* listBox);
 void viewrep_updateDialog(MSDialogP dialog);
 // The kind's stored query with every "<TABLE>" replaced by table, in 8-bit text cut to size.
 // 0; 32768 (and an empty text) for an unknown kind.
-int viewRep_getSqlQuery(char* out, int size, WCharCP table, int kind);
+[[nodiscard]] int viewRep_getSqlQuery(char* out, int size, WCharCP table, int kind);
 // Fills the viewer's list from the table of the current kind. 0.
 int viewRep_submit(void);
 // Fills one list row from a fetched row: numbers, decimals, pass/fail icons and true colours.
@@ -92,17 +92,17 @@ typedef int (*ViewRepFetch)(MS_sqlda* descriptor, void* context);  // 0 when a r
 ListModelP viewRep_fillListModel(ViewRepFetch fetch, void* context, int* rows, RawItemHdr* box);
 // Makes the list box's columns those of the row: titles, width 48, kinds by SQL type. The status
 // of the last column call (32768 without columns).
-int viewrep_buildListBox(MS_sqlda const* descriptor, RawItemHdr* box);
+[[nodiscard]] int viewrep_buildListBox(MS_sqlda const* descriptor, RawItemHdr* box);
 // Sorts the list by a column: numbers by value, other cells by text. 0; 32768 without a list.
-int viewRep_sortByColumn(ListModelP list, int column, bool ascending);
+[[nodiscard]] int viewRep_sortByColumn(ListModelP list, int column, bool ascending);
 // The viewer's order of two rows by a column (negative: a first): numbers by value, other cells
 // by their shown text; the heading-click comparison of every column after 03 17 03.
 int viewRep_compareRows(ListRowP a, ListRowP b, bool descending, int column);
 // Writes the list of the open viewer as CSV (a path ending in ".csv") or fixed-width text. 0;
 // 32768 without a viewer, list or path, or when the file cannot be written.
-int viewrep_saveReport(WCharCP path);
+[[nodiscard]] int viewrep_saveReport(WCharCP path);
 // The same for any list model and its column titles.
-int viewRep_saveListModel(ListModelP list, WCharCP const* titles, int columns, WCharCP path);
+[[nodiscard]] int viewRep_saveListModel(ListModelP list, WCharCP const* titles, int columns, WCharCP path);
 // Lays the viewer out for a size in pixels: the list box below the kind buttons (lower while
 // the SQL query is shown) over the rest of the window, the query field and "Submit" along the
 // width. 0; 32768 without a dialog.
@@ -147,7 +147,7 @@ typedef struct ViewRepRunSteps {
 // with 0, after a run that ended well, the selected rows are removed. A stopped run (a cancelled
 // confirmation, also of a single-element row) changes nothing more and removes no row. 0 when the
 // run ended well; 32768 without a viewer or selection ("No report entry selected."), or when stopped.
-int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* errors);
+[[nodiscard]] int viewRep_processSelectedRows(ViewRepRunSteps const* steps, int* errors);
 
 }  // extern "C"
 

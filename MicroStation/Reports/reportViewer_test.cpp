@@ -333,7 +333,7 @@ class ReportViewerActions : public ReportTest {
   }
   ListModelP Model() {
     ListModelP m = nullptr;
-    viewRep_getDialogItems(nullptr, nullptr, &m);
+    EXPECT_EQ(viewRep_getDialogItems(nullptr, nullptr, &m), 0);
     return m;
   }
   std::unique_ptr<qvtest::DialogResources> resources;

@@ -18,21 +18,21 @@ extern "C" {
 
 // The addresses of the kind's three slots (document, root element, AllRows element). 0; 32768
 // for a missing output or a kind that is not one of the nine.
-int reportXml_getDomRefAndRootNode(int kind, XmlDomRef** dom, XmlNodeRef** root, XmlNodeRef** rows);
+[[nodiscard]] int reportXml_getDomRefAndRootNode(int kind, XmlDomRef** dom, XmlNodeRef** root, XmlNodeRef** rows);
 // Prepares the kind's document for a run: with discard an existing file is deleted and a new
 // document started; without it an existing file that loads is continued (its AllRows kept).
 // 0; 32768 for a missing name or an unknown kind; the host's error when no document can be made.
-int reportXml_initDomRefAndRootNode(int kind, WCharCP table, bool discard);
+[[nodiscard]] int reportXml_initDomRefAndRootNode(int kind, WCharCP table, bool discard);
 // Saves the document to the table's file (temporary folder when asked), folder made, the
 // toolkit's retry prompt on failure. 32768 for a missing argument; else the path's or the save's
 // status.
-int reportXml_exportFile(WCharCP table, XmlDomRef dom, bool useTemporaryFolder);
+[[nodiscard]] int reportXml_exportFile(WCharCP table, XmlDomRef dom, bool useTemporaryFolder);
 // Releases the kind's three handles and clears the slots. 0; 32768 for an unknown kind.
 int reportXMl_destroyDomRefAndRootNode(int kind);
 // Fills descriptor from the ColumnNames element of a stored report document: one column per
 // child, named as the element, typed by its ColumnType (0 without one). 0 once the file loaded
 // (count 0 without ColumnNames); 32768 for a missing argument or file; the load's error.
-int reportXml_buildTemplateSqlDataFromColumnNames(MS_sqlda* descriptor, WCharCP path);
+[[nodiscard]] int reportXml_buildTemplateSqlDataFromColumnNames(MS_sqlda* descriptor, WCharCP path);
 
 }  // extern "C"
 

@@ -112,10 +112,11 @@ TEST_F(ReportXml, TheFuzzSeedsReadWithoutFault) {
     rt::testing::writeBytes(env.fileOf("Reports_Table"), bytes);
     rt::testing::writeBytes(env.fileOf("Report_Inf_1"), bytes);
     MS_sqlda columns{};
-    reportXml_buildTemplateSqlDataFromColumnNames(&columns, rt::fromUtf8(env.fileOf("Report_Inf_1")).c_str());
+    // A damaged seed may be refused; it must not fault.
+    (void)reportXml_buildTemplateSqlDataFromColumnNames(&columns, rt::fromUtf8(env.fileOf("Report_Inf_1")).c_str());
     qvXMLTools_freeSQLDataT(&columns);
     ListModelP list = nullptr;
-    reportsTable_getReportsTable(&list, u"Audit");
+    (void)reportsTable_getReportsTable(&list, u"Audit");
     if (list) mdlListModel_destroy(list, true);
     const int64_t next = reportsTable_getNextReportNumber(false);
     if (seed.path().filename() == "highest.xml") {

@@ -269,7 +269,8 @@ QV_EXPORT int reportsTable_getReportsTable(ListModelP* list, WCharCP reportDatab
         int64_t number = 0;
         const std::u16string name = elementText(row, kName), date = elementText(row, kDate);
         if (!name.empty() && hasElement(row, kDate) && parseNumber(elementText(row, kNumber), &number) && number >= 0)
-          reportNames_addEntry(*list, name.c_str(), elementText(row, kUser).c_str(), date.c_str(), number);
+          if (reportNames_addEntry(*list, name.c_str(), elementText(row, kUser).c_str(), date.c_str(), number) != 0)
+            return true;  // the list refused a row: stop reading
         return false;
       });
       return 0;
@@ -283,9 +284,9 @@ QV_EXPORT int reportsTable_getReportsTable(ListModelP* list, WCharCP reportDatab
         [&](MS_sqlda& row) {
           int64_t number = -1;
           parseNumber(column(row, kNumber), &number);
-          reportNames_addEntry(names, column(row, kName).c_str(), column(row, kUser).c_str(), column(row, kDate).c_str(),
-                               number);
-          return false;
+          // The list refused a row: stop reading.
+          return reportNames_addEntry(names, column(row, kName).c_str(), column(row, kUser).c_str(),
+                                      column(row, kDate).c_str(), number) != 0;
         },
         &sql);
     if (status != 0) {
@@ -434,8 +435,7 @@ QV_EXPORT int64_t reportsTable_getNextReportNumber(bool probe) {
       WChar table[64];
       for (; number < INT64_MAX; ++number) {
         const std::u16string n = numberText(number);
-        report_getReportName(table, n.c_str(), REPORT_KIND_Info);
-        if (!qvDB_findTable(table)) break;
+        if (report_getReportName(table, n.c_str(), REPORT_KIND_Info) != 0 || !qvDB_findTable(table)) break;
       }
     }
     return number;
@@ -466,7 +466,9 @@ QV_EXPORT ListModelP reportTables_getFromInfoFiles(WCharCP reportDatabase, WChar
       readTable(table, [&](MS_sqlda& row) {
         int64_t n = 0;
         if (!parseNumber(column(row, kNumber), &n) || n != rows) return false;
-        reportNames_addEntry(list, table + prefixLength, column(row, kUser).c_str(), column(row, kDate).c_str(), -1);
+        // A row the list refused leaves the report out of the list; the others are still read.
+        (void)reportNames_addEntry(list, table + prefixLength, column(row, kUser).c_str(), column(row, kDate).c_str(),
+                                   -1);
         return true;
       });
     }
@@ -552,9 +554,10 @@ QV_EXPORT int report_updateInfoTable(WCharCP internalName, WCharCP reportName, W
   return rt::guarded<int>(kError, [&] {
     reportXml_updateInfo(internalName, errors, passed, date, user);
     int status = kError;
+    int indexed = 0;  // the index row's status
     if (storageType() == 0) {
       WChar table[600];
-      report_getReportName(table, internalName, REPORT_KIND_Info);
+      if (report_getReportName(table, internalName, REPORT_KIND_Info) != 0) return kError;
       const std::u16string e = numberText(errors), p = numberText(passed), da = date, us = user;
       // The current layout, then the older ones (error count Number_Errors; user column User).
       const std::u16string current = statement({u"UPDATE ", u" SET ", u" = ?, ", u" = ? WHERE ", u" = ? AND ", u" = ?;"},
@@ -578,17 +581,20 @@ QV_EXPORT int report_updateInfoTable(WCharCP internalName, WCharCP reportName, W
     ListModelP list = reportNames_getDialogList();
     int64_t number = -1;
     if (reportsTable_getReportNumber(&number, reportName) == 0) {
-      reportsTable_updateEntry(reportName, user, date, number);
-      if (list) reportNames_updateEntryByName(list, reportName, user, date, number);
+      indexed = reportsTable_updateEntry(reportName, user, date, number);
+      // The dialog's copy.
+      if (list) (void)reportNames_updateEntryByName(list, reportName, user, date, number);
     } else if (list && reportNames_getEntryByName(list, reportName, nullptr, nullptr, &number) == 0) {
-      reportsTable_addEntry(reportName, user, date, number);
-      reportNames_updateEntryByName(list, reportName, user, date, number);
+      indexed = reportsTable_addEntry(reportName, user, date, number);
+      (void)reportNames_updateEntryByName(list, reportName, user, date, number);  // the dialog's copy
     } else {
       int64_t parsed = 0;
       number = parseNumber(internalName, &parsed) && parsed >= 0 ? parsed : reportsTable_getNextReportNumber(false);
-      reportsTable_addEntry(reportName, user, date, number);
-      if (list) reportNames_addEntry(list, reportName, user, date, number);
+      indexed = reportsTable_addEntry(reportName, user, date, number);
+      if (list) (void)reportNames_addEntry(list, reportName, user, date, number);  // the dialog's copy
     }
+    // The index row is part of the report: a run whose index row failed is not listed.
+    if (status == 0) status = indexed;
     return storageType() == 0 ? status : kError;
   });
 }

@@ -19,16 +19,16 @@ extern "C" {
 
 // A new report-name list from the index into *list. 0; 32768 without an index (database: no
 // list; files: an empty list), or the failed query's error (shown).
-int reportsTable_getReportsTable(ListModelP* list, WCharCP reportDatabase);
+[[nodiscard]] int reportsTable_getReportsTable(ListModelP* list, WCharCP reportDatabase);
 // Rebuilds the index from a report-name list (rows up to the first without name, user or date).
-int reportsTable_createReportsTable(ListModelP list, WCharCP reportDatabase);
+[[nodiscard]] int reportsTable_createReportsTable(ListModelP list, WCharCP reportDatabase);
 // Adds an index row. Files: the number is one above the highest number in the index that has no
 // information document yet (the number argument is used only by the database).
-int reportsTable_addEntry(WCharCP name, WCharCP user, WCharCP date, int64_t number);
+[[nodiscard]] int reportsTable_addEntry(WCharCP name, WCharCP user, WCharCP date, int64_t number);
 // Sets user and date of the row of that name and number (no such row: 0, nothing changed).
-int reportsTable_updateEntry(WCharCP name, WCharCP user, WCharCP date, int64_t number);
+[[nodiscard]] int reportsTable_updateEntry(WCharCP name, WCharCP user, WCharCP date, int64_t number);
 // The number of the first row of that name. 0; 32768 when there is none (*number unchanged).
-int reportsTable_getReportNumber(int64_t* number, WCharCP name);
+[[nodiscard]] int reportsTable_getReportNumber(int64_t* number, WCharCP name);
 // The next free report number: one above the highest in the index; with probe (and always with
 // file storage) numbers whose information table or document exists are skipped. -1 when none
 // can be given.
@@ -37,12 +37,12 @@ int64_t reportsTable_getNextReportNumber(bool probe);
 // -1, name = table name without the prefix); an empty list with file storage; null on failure.
 ListModelP reportTables_getFromInfoFiles(WCharCP reportDatabase, WCharCP prefix);
 // Removes the index rows of that name.
-int reportTables_deleteEntry(WCharCP name);
+[[nodiscard]] int reportTables_deleteEntry(WCharCP name);
 // After a run: the run's information row gets its counts (document and, with database storage,
 // table, with the older column layouts as fall-backs), and the index row is updated or added.
 // The status of the database update (32768 with file storage).
-int report_updateInfoTable(WCharCP internalName, WCharCP reportName, WCharCP date, WCharCP user, int errors,
-                           int passed);
+[[nodiscard]] int report_updateInfoTable(WCharCP internalName, WCharCP reportName, WCharCP date, WCharCP user,
+                                         int errors, int passed);
 // The counts of the information document's row of that user and date (no such row: 0).
 int reportXml_updateInfo(WCharCP internalName, int errors, int passed, WCharCP date, WCharCP user);
 

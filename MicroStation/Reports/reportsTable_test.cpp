@@ -53,7 +53,7 @@ std::u16string gDatabase = u"Audit";
 
 std::vector<Entry> index() {
   ListModelP list = nullptr;
-  reportsTable_getReportsTable(&list, gDatabase.c_str());
+  EXPECT_EQ(reportsTable_getReportsTable(&list, gDatabase.c_str()), 0);
   std::vector<Entry> out = list ? entries(list) : std::vector<Entry>{};
   if (list) mdlListModel_destroy(list, true);
   return out;

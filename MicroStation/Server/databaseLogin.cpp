@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/handOver.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Reports/repFile.h"
@@ -24,7 +26,6 @@
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 #include "qvTChar/qvTChar.h"
-#include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
 
@@ -92,7 +93,11 @@ void failed(bool remembered) {
   if (!remembered) add(serverMessages::kAutoLoginMissingPassword);
   if (!login.cDatabaseNameA[0] && !login.Discipline[0]) add(serverMessages::kAutoLoginMissingDiscipline);
   if (missing.empty()) add(serverMessages::kAutoLoginMissingOther);
-  errorMsg_logInfoV(serverMessages::kAutoLoginRevise, missing.c_str(), productTexts::kProductName);
+  // With a start-up job the run cannot go on: the failure ends it with its exit status.
+  if (gSettings.runtime.cStartupJobA[0])
+    batchOutcome_failV(BATCHEXIT_Login, serverMessages::kAutoLoginRevise, missing.c_str(), productTexts::kProductName);
+  else
+    errorMsg_logInfoV(serverMessages::kAutoLoginRevise, missing.c_str(), productTexts::kProductName);
 }
 
 // The frame's batch run of a report job, handed over when the plug-in starts.
@@ -115,11 +120,15 @@ void runStartupJob() {
   const size_t dot = job.find_last_of(u'.');
   const std::u16string extension = dot == std::u16string::npos ? u"" : job.substr(dot + 1);
   if (extension == u"repjob") {
-    runReportJob(job.c_str());
+    // A job the start-up could not read, or one with a wrong line, does not run (already told).
+    if (batchOutcome_jobRefused()) return;
+    if (runReportJob(job.c_str()) != 0) batchOutcome_fail(BATCHEXIT_RunFailed, nullptr);
   } else if (extension == u"cmd" || extension == u"keyin") {
     logLine(serverMessages::kBatchKeyinFile, job.c_str());
     // Quoted, so a path with blanks stays one token.
-    repFile_executeKeyinFile((u"\"" + job + u"\"").c_str());
+    // A key-in file that cannot be run is reported by the runner; in batch mode it ends the run.
+    if (repFile_executeKeyinFile((u"\"" + job + u"\"").c_str()) != 0)
+      batchOutcome_fail(BATCHEXIT_JobUnreadable, nullptr);
   }
 }
 

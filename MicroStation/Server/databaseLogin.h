@@ -38,6 +38,6 @@ void server_printBatchUsage(void);
 // such as _QUORVEX_FILEDSN_DIR): *list is replaced by them without folder and extension. When
 // none is found, a missing list is created and defaultName (may be null) becomes its only
 // member. 0, or 32768 for a missing list or path, or when nothing could be listed.
-int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName);
+[[nodiscard]] int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName);
 
 }  // extern "C"

@@ -20,22 +20,22 @@ extern "C" {
 int discipline_rereadConfigVariables(void);
 // Copies dictionary files into the login discipline's dictionary folder and reports what was
 // imported and what failed. 0, or 32768 when nothing was imported or the list is empty.
-int disciplineFile_importDICTStringList(StringListP list);
+[[nodiscard]] int disciplineFile_importDICTStringList(StringListP list);
 // Adds File DSNs as database disciplines (copied into the file-DSN folder), or with convert makes
 // each a native discipline (its tables written as dictionary files into <disciplines>\<name>).
 // 0 when anything was imported, else 32768.
-int disciplineFile_importDSNStringList(StringListP list, bool convert);
+[[nodiscard]] int disciplineFile_importDSNStringList(StringListP list, bool convert);
 // Converts Access databases into native disciplines (the folder of each database's name). A
 // database that cannot be opened is skipped: counted among the given, neither imported nor
 // failed. 0 when anything was imported, else 32768, with the report.
-int disciplineFile_importMDBStringList(StringListP list, bool ignored);
+[[nodiscard]] int disciplineFile_importMDBStringList(StringListP list, bool ignored);
 // Writes a discipline's configuration file by the user's choice: the active values of the
 // product's administrator variables, a copy of another configuration file (chosen), or a copy of
 // the default configuration (an existing file replaced only when the user agrees; a copy is
 // written whole or not at all). With the review toggle, the Preferences program is started on it
 // (at once with reviewAtOnce, else queued). 0, or 32768 when refused or cancelled.
-int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName, WCharCP configFile,
-                                      bool reviewAtOnce);
+[[nodiscard]] int disciplineFile_promptForNewConfig(WCharCP disciplinesFolder, WCharCP disciplineName,
+                                                    WCharCP configFile, bool reviewAtOnce);
 // The first-discipline prompt (see disciplineFirst.cpp); the key-in form (0x03150900) needs a
 // logged-in administrator, the log-in dialog calls the prompt itself when its list is empty.
 void disciplineAdmin_promptFirstDiscipline(WCharCP unparsed);

@@ -11,10 +11,10 @@ extern "C" {
 // null) as a format-4 dictionary file <table>.DICT into targetFolder, made when missing (an
 // existing folder only when the user agrees). A table that cannot be loaded ends the conversion
 // with its error; a file that cannot be saved is retried on request. 0, or the last failure.
-int disciplineConvert_fromDatabase(WCharCP database, WCharCP fileDsnList, WCharCP targetFolder);
+[[nodiscard]] int disciplineConvert_fromDatabase(WCharCP database, WCharCP fileDsnList, WCharCP targetFolder);
 // Asks for a new database discipline (the new-discipline dialog, storage fixed to Database) and
 // writes every dictionary file of sourceFolder (the discipline's folder) into its database under
 // the logged-in user's name; the first failure ends it. 0, or the failing step's status.
-int disciplineConvert_toDatabase(WCharCP discipline, WCharCP fileDsnList, WCharCP sourceFolder);
+[[nodiscard]] int disciplineConvert_toDatabase(WCharCP discipline, WCharCP fileDsnList, WCharCP sourceFolder);
 
 }  // extern "C"

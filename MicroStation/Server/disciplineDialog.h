@@ -92,8 +92,9 @@ void disciplineDialog_publish(void);
 // points at its Access database (the database must exist). fixedStorage (may be null) allows
 // only that storage type. name (in/out, 256 bytes) and copyFrom (out, may be null) receive the
 // name made and the discipline copied from. 0 when made, else 32768 or the failing step's status.
-int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom, WCharCP defaultConfig,
-                                WCharCP parentFolder, int mode, const int* fixedStorage);
+[[nodiscard]] int disciplineFile_promptForNew(char* name, char* copyFrom, const char* initialCopyFrom,
+                                              WCharCP defaultConfig, WCharCP parentFolder, int mode,
+                                              const int* fixedStorage);
 
 // Dialog 98's item states: OK only for Native or a Database with name, Access database and File
 // DSN folder; the copy-from list only for Native, the database fields only for Database; the

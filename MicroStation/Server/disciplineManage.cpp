@@ -394,6 +394,4 @@ QV_EXPORT int disciplineFile_delete(WCharCP standardName, WCharCP disciplineName
   });
 }
 
-QV_EXPORT int disciplineFile_saveChanges(void) { return kError; }
-
 }  // extern "C"

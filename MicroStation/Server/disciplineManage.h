@@ -24,25 +24,31 @@ extern "C" {
 // Creates <parent>\<name>; with a source name and extension, first copies
 // <parent>\<source>.<extension> to <parent>\<name>.cfg (an existing target refused). 0, or 32768
 // (also for a name that exists or that is not a plain folder name).
-int disciplineFile_createNewEmpty(WCharCP name, WCharCP sourceName, WCharCP sourceExtension, WCharCP parentFolder);
+[[nodiscard]] int disciplineFile_createNewEmpty(WCharCP name, WCharCP sourceName, WCharCP sourceExtension,
+                                                WCharCP parentFolder);
 // disciplineFile_copyByPaths in the disciplines folder: <new>\, <existing>, <new>.cfg,
 // <existing>.cfg.
-int disciplineFile_copy(WCharCP newName, WCharCP existingName);
+[[nodiscard]] int disciplineFile_copy(WCharCP newName, WCharCP existingName);
 // Copies a discipline: the configuration file (when both paths are given; an existing target is
 // overwritten only when the user agrees) and the source folder tree (or, without one, an empty
 // new folder). A new folder that exists is refused. 0, or the failing step's status.
-int disciplineFile_copyByPaths(WCharCP newFolder, WCharCP sourceFolder, WCharCP newConfigFile, WCharCP sourceConfigFile);
+[[nodiscard]] int disciplineFile_copyByPaths(WCharCP newFolder, WCharCP sourceFolder, WCharCP newConfigFile,
+                                             WCharCP sourceConfigFile);
 // Asks for a new name (text box, nameBuffer's text first; 8-bit, 256 bytes, receives the new
 // name) and renames the discipline currentName (8-bit): the File DSN of a database discipline,
 // else the folder and, for a feature discipline, its configuration file. 0 when renamed (or the
 // name is unchanged); on Cancel the last result (0 the first time).
-int disciplineFile_rename(char* nameBuffer, const char* currentName, int mode, int storageType);
+[[nodiscard]] int disciplineFile_rename(char* nameBuffer, const char* currentName, int mode, int storageType);
 // Deletes a discipline after the confirmation (when asked for): a native one's folder with all it
 // holds ("Removed %d files ..." reported), a database one's File DSN renamed to "<name>.renamed"
 // (the database stays), and a feature discipline's configuration file once its folder or DSN is
 // gone. 0, or the failing step's status (32768 also for a refused confirmation).
-int disciplineFile_delete(WCharCP standardName, WCharCP disciplineName, int mode, int storageType, bool confirm);
-// The discipline settings pages store nothing: 32768 always.
-int disciplineFile_saveChanges(void);
+[[nodiscard]] int disciplineFile_delete(WCharCP standardName, WCharCP disciplineName, int mode, int storageType,
+                                        bool confirm);
+// Saves the changed settings pages of the open discipline settings dialog (59) into the
+// discipline's configuration file (disciplineSettings.cpp). 0 when saved, or when there is
+// nothing to save (the dialog is not open or no page changed); 32768 after the failure's message
+// (the file cannot be read or written; it is left as it was).
+[[nodiscard]] int disciplineFile_saveChanges(void);
 
 }  // extern "C"

@@ -229,7 +229,7 @@ TEST_F(DisciplineFiles, DeletingAsksFirstReportsWhatWentAndKeepsTheDatabase) {
   script("answer ok\n");
   EXPECT_EQ(disciplineFile_delete(u"Roads", u"..", DISCIPLINEMANAGE_ModeReporting, LOGINTYPE_Native, false), 0x8000);
   EXPECT_EQ(tree(dir / "Reports/Audit"), "summary.xml=<r/>;");
-  EXPECT_EQ(disciplineFile_saveChanges(), 0x8000);
+  EXPECT_EQ(disciplineFile_saveChanges(), 0) << "no settings dialog open: nothing to save";
 }
 
 TEST_F(DisciplineFiles, AMissingConfigurationIsOfferedToAnAdministratorUntilSwitchedOff) {
@@ -441,9 +441,10 @@ TEST_F(DisciplineManager, TheManagerListsTheStandardsDisciplinesAndActsOnTheSele
   cmd_quorvex_disciplines_delete(u"");
   EXPECT_EQ(rows(), "Plant (2):Native,Process:Native,");
   EXPECT_EQ(entries("Dsn"), "Survey.renamed,");
-  // Saving stores nothing, so the manager stays open; closing closes it.
+  // Save and close: no settings dialog holds changes, so there is nothing to store and the manager
+  // closes; closing a closed manager does nothing.
   cmd_quorvex_disciplines_save(u"");
-  EXPECT_NE(disciplineDialog_getManagerDialogP(), nullptr);
+  EXPECT_EQ(disciplineDialog_getManagerDialogP(), nullptr);
   cmd_quorvex_disciplines_close(u"");
   EXPECT_EQ(disciplineDialog_getManagerDialogP(), nullptr);
 }
@@ -746,45 +747,48 @@ TEST_F(DisciplineManager, TheSettingsOfADisciplineAskBeforeClosingAndReportAFail
 }
 
 // The settings pages: each item follows its page's switch, the unit pickers write the standard
-// unit's label, the locked list takes a name once and gives up the selected row; nothing of it
-// marks the discipline changed or outlives the dialog.
+// unit's label, the locked list takes a name once and gives up the selected row; a change marks
+// the discipline changed, and what is not saved does not outlive the dialog.
 TEST_F(DisciplineManager, TheSettingsPagesFollowTheirSwitchesAndStartFromTheDefaults) {
   cmd_quorvex_disciplines_manager(u"");
   select(0);
   const int rejectedBefore = dlgHost_rejectedAnswerCount();
-  script("dialog 59\n"
-         "type dTxt 38654 \"2\"\n"          // refused: no border sheet
-         "toggle tBtn 35280\n"
-         "type dTxt 38654 \"2\"\n"          // refused: a Fixed scale
-         "set rBtn 35294 1\n"
-         "type dTxt 38654 \"2.5\"\n"
-         "set rBtn 35292 1\n"
-         "set rBtn 35352 2\n"                // refused: From Attachment needs a reference file
-         "set cmbo 38041 \"Feet\"\n"
-         "set cmbo 38042 \"inches\"\n"
-         "press pBtn 34491\n"                // refused: the list is not locked
-         "toggle tBtn 35053\n"
-         "press pBtn 34491\n"                // refused: no name
-         "type dTxt 36722 \"Roads\"\n"
-         "press pBtn 34491\npress pBtn 34491\n"
-         "press pBtn 34493\n"                // refused: nothing selected
-         "select lBox 36922 0\npress pBtn 34493\n"
-         "select lBox 36922 0\n"             // refused: Roads went, and was added once only
-         "set cmbo 38029 \"cad\"\n"          // refused: no workspace required
-         "toggle tBtn 35360\ntoggle tBtn 42432\nset cmbo 38029 \"cad\"\n"
-         "press pBtn 34455\n");
+  script(
+      "dialog 59\n"
+      "type dTxt 38654 \"2\"\n"  // refused: no border sheet
+      "toggle tBtn 35280\n"
+      "type dTxt 38654 \"2\"\n"  // refused: a Fixed scale
+      "set rBtn 35294 1\n"
+      "type dTxt 38654 \"2.5\"\n"
+      "set rBtn 35292 1\n"
+      "set rBtn 35352 2\n"  // refused: From Attachment needs a reference file
+      "set cmbo 38041 \"Feet\"\n"
+      "set cmbo 38042 \"inches\"\n"
+      "press pBtn 34491\n"  // refused: the list is not locked
+      "toggle tBtn 35053\n"
+      "press pBtn 34491\n"  // refused: no name
+      "type dTxt 36722 \"Roads\"\n"
+      "press pBtn 34491\npress pBtn 34491\n"
+      "press pBtn 34493\n"  // refused: nothing selected
+      "select lBox 36922 0\npress pBtn 34493\n"
+      "select lBox 36922 0\n"     // refused: Roads went, and was added once only
+      "set cmbo 38029 \"cad\"\n"  // refused: no workspace required
+      "toggle tBtn 35360\ntoggle tBtn 42432\nset cmbo 38029 \"cad\"\n"
+      "press pBtn 34455\nanswer no\n");
   cmd_0x03150a00(u"");
   EXPECT_EQ(dlgHost_rejectedAnswerCount() - rejectedBefore, 8);
   EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
   const DisciplineDialogRecord* r = disciplineDialog_getRecord();
-  EXPECT_EQ(r->changed, 0) << "closed without the save question";
+  EXPECT_EQ(r->changed, 1);
+  EXPECT_EQ(lastBox(), u"Do you wish to save the changes before closing the window?");
+  EXPECT_EQ(readFile(dir / "Disciplines/Plant.cfg"), "PLANT = 1\n") << "not saved";
   EXPECT_EQ(r->scale, 2.5);
   EXPECT_EQ(r->scaleMode, 1);
   EXPECT_EQ(r->borderPlacement, 1);
   EXPECT_STREQ(r->masterLabel, "'");
   EXPECT_STREQ(r->subLabel, "\"");
   EXPECT_STREQ(r->workspaceUser, "cad");
-  // Opened again: the pages start from the defaults.
+  // Opened again: nothing was saved, so the pages start from the defaults.
   script("dialog 59\npress pBtn 34455\n");
   cmd_0x03150a00(u"");
   EXPECT_EQ(r->scale, 1.0);
@@ -801,6 +805,60 @@ TEST_F(DisciplineManager, TheSettingsPagesFollowTheirSwitchesAndStartFromTheDefa
   cmd_0x03150a00(u"");
   EXPECT_EQ(dialogMgr_frontDialog(), settings);
   mdlDialog_closeDialog(settings);
+}
+
+// The settings pages are saved into the discipline's configuration file, as one block of variables
+// the log-in reads with the file, by OK or by Yes to the question of Cancel; the dialog shows them
+// when it opens again. A file that cannot be written is reported and the dialog stays open, so
+// nothing entered is lost.
+TEST_F(DisciplineManager, TheSettingsPagesAreSavedInTheConfigurationFileAndShownAgain) {
+  cmd_quorvex_disciplines_manager(u"");
+  select(0);  // Plant
+  script(
+      "dialog 59\ntoggle tBtn 35280\nset rBtn 35294 1\ntype dTxt 38654 \"2.5\"\ntype dTxt 36817 \"Site plan\"\n"
+      "toggle tBtn 35053\ntype dTxt 36722 \"Roads\"\npress pBtn 34491\ntype dTxt 36722 \"Rail\"\npress pBtn 34491\n"
+      "press pBtn 34454\n");
+  cmd_0x03150a00(u"");
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  EXPECT_EQ(disciplineDialog_getDialogP(), nullptr);
+  const std::string saved = readFile(dir / "Disciplines/Plant.cfg");
+  EXPECT_EQ(saved.rfind("PLANT = 1\r\n# Discipline settings, written by the discipline settings dialog", 0), 0u)
+      << saved;
+  for (const char* line :
+       {"\r\n_QUORVEX_DISCIPLINE_USE_BORDER = 1\r\n", "\r\n_QUORVEX_DISCIPLINE_SCALE = 2.5\r\n",
+        "\r\n_QUORVEX_DISCIPLINE_SCALE_MODE = 1\r\n", "\r\n_QUORVEX_DISCIPLINE_SCALE_NAME = Site plan\r\n",
+        "\r\n_QUORVEX_DISCIPLINE_LOCKED_LIST = Roads;Rail\r\n", "\r\n_QUORVEX_DISCIPLINE_MASTER_UNIT = Meters\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line;
+  EXPECT_EQ(saved.substr(saved.size() - 30), "# End of discipline settings\r\n");
+  // Opened again: the saved values, the list too; Cancel without a change asks nothing.
+  disciplineDialog_resetPages();
+  script("dialog 59\nselect lBox 36922 1\npress pBtn 34493\npress pBtn 34455\nanswer yes\n");
+  const int shown = dlgHost_shownCount();
+  cmd_0x03150a00(u"");
+  const DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  EXPECT_EQ(r->useBorder, 1);
+  EXPECT_EQ(r->scale, 2.5);
+  EXPECT_STREQ(r->scaleName, "Site plan");
+  EXPECT_EQ(dlgHost_shownCount(), shown + 1) << "the removal is a change: Cancel asks, Yes saves";
+  const std::string again = readFile(dir / "Disciplines/Plant.cfg");
+  EXPECT_NE(again.find("\r\n_QUORVEX_DISCIPLINE_LOCKED_LIST = Roads\r\n"), std::string::npos) << again;
+  EXPECT_EQ(again.find("# Discipline settings"), again.rfind("# Discipline settings")) << "one block, replaced";
+  // A configuration file that cannot be written: the error, and the dialog stays until the user
+  // gives up the change.
+  fs::remove(dir / "Disciplines/Plant.cfg");
+  fs::create_directories(dir / "Disciplines/Plant.cfg");
+  script("dialog 59\ntoggle tBtn 35355\npress pBtn 34454\nanswer ok\npress pBtn 34455\nanswer no\n");
+  cmd_0x03150a00(u"");
+  EXPECT_EQ(dialogMgr_pendingStepCount(), 0);
+  EXPECT_EQ(disciplineDialog_getDialogP(), nullptr);
+  bool told = false;
+  DlgHostMessageBox box{};
+  for (int i = 0; i < dlgHost_shownCount(); ++i)
+    if (dlgHost_getShownBox(i, &box) &&
+        std::u16string(box.text).rfind(u"ERROR: The settings of discipline 'Plant' could not be saved", 0) == 0)
+      told = true;
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(fs::is_directory(dir / "Disciplines/Plant.cfg"));
 }
 
 // The border names: a file of the wrong kind is refused with its warning, a reference that is
@@ -853,7 +911,7 @@ TEST_F(DisciplineManager, BorderNamesNeedACadFileOfTheRightKind) {
   cmd_quorvex_disciplines_manager(u"");
   select(0);
   script("dialog 59\ntoggle tBtn 35280\nset rBtn 35292 1\ntype dTxt 36806 \"" + rt::toUtf8(dir.win("border.cel")) +
-         "\"\nset cmbo 38038 \"SHEET_A1\"\npress pBtn 34455\n");
+         "\"\nset cmbo 38038 \"SHEET_A1\"\npress pBtn 34455\nanswer no\n");
   cmd_0x03150a00(u"");
   EXPECT_STREQ(r->borderCell, "SHEET_A1");
 }

@@ -333,7 +333,7 @@ QV_EXPORT void cmd_quorvex_disciplines_rename(WCharCP) {
 }
 
 QV_EXPORT void cmd_quorvex_disciplines_save(WCharCP) {
-  // The settings pages store nothing, so the manager stays open.
+  // The manager closes only when the changed settings pages (if any) were saved.
   if (disciplineFile_saveChanges() == 0)
     if (MSDialogP db = disciplineDialog_getManagerDialogP()) mdlDialog_closeDialog(db);
 }

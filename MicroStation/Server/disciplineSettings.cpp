@@ -2,9 +2,9 @@
 // storage conversion when its storage type was changed, its hooks and focus help, and the
 // commands that open the discipline's configuration file, folder and File DSN (see
 // disciplineDialog.h).
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,9 +25,6 @@
 #include "MicroStation/Server/serverText.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"
-#include "qvFile/qvFileCad.h"
-#include "qvMisc/qvMisc.h"
-#include "qvStringList/qvStringList.h"
 #include "host/dgn/StandardUnits.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
@@ -35,12 +32,18 @@
 #include "host/text/HostStrings.h"
 #include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "platform/rt_string.h"
+#include "platform/rt_wholefile.h"
+#include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvFile/qvFile.h"
+#include "qvFile/qvFileCad.h"
+#include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
+#include "qvStringList/qvStringList.h"
 
 using qv::kError;
 
@@ -166,6 +169,216 @@ void pageStates(MSDialogP db) {
   for (const auto& s : states) qvDialog_itemEnable(db, s.id, s.type, s.on);
 }
 
+// ---- the settings pages stored ----
+//
+// The pages live in the discipline's configuration file "<disciplines folder>\<name>.cfg", which
+// the log-in processes: one block of configuration variables between kSettingsBlockBegin and
+// kSettingsBlockEnd in the host's configuration-file syntax (8-bit text, CR LF), one variable a
+// value (kPageValues, then the two lists). A save rewrites the file in one step (a temporary file
+// renamed over it) with the block replaced, or added at the end; every other line stays as it
+// was. Opening the dialog reads the block back over the defaults. The pages are saved only after
+// one of them changed (gPagesChanged, cleared when the dialog opens and after a save).
+
+enum class PageKind { Flag, Int, Real, Text };
+struct PageValue {
+  const char* name;  // after kSettingsVariablePrefix
+  PageKind kind;
+  size_t offset;  // in the record
+  size_t size;    // bytes of a text buffer
+};
+#define QV_PAGE_VALUE(name, kind, member) \
+  PageValue { name, PageKind::kind, offsetof(DisciplineDialogRecord, member), sizeof(DisciplineDialogRecord::member) }
+constexpr PageValue kPageValues[] = {
+    QV_PAGE_VALUE("LOCK_DATABASE", Flag, lockDatabase),
+    QV_PAGE_VALUE("LOCKED_DATABASE", Text, lockedDatabase),
+    QV_PAGE_VALUE("REPORT_DATABASE", Text, reportDatabase),
+    QV_PAGE_VALUE("USE_BORDER", Flag, useBorder),
+    QV_PAGE_VALUE("BORDER_PLACEMENT", Int, borderPlacement),
+    QV_PAGE_VALUE("BORDER_FILE", Text, borderFile),
+    QV_PAGE_VALUE("BORDER_CELL", Text, borderCell),
+    QV_PAGE_VALUE("SCALE_MODE", Int, scaleMode),
+    QV_PAGE_VALUE("SCALE", Real, scale),
+    QV_PAGE_VALUE("SCALE_NAME", Text, scaleName),
+    QV_PAGE_VALUE("UNIT_SYSTEM", Int, unitSystem),
+    QV_PAGE_VALUE("MASTER_UNIT", Text, masterUnit),
+    QV_PAGE_VALUE("SUB_UNIT", Text, subUnit),
+    QV_PAGE_VALUE("MASTER_LABEL", Text, masterLabel),
+    QV_PAGE_VALUE("SUB_LABEL", Text, subLabel),
+    QV_PAGE_VALUE("SUB_PER_MASTER", Real, subPerMaster),
+    QV_PAGE_VALUE("UOR_PER_SUB", Real, uorPerSub),
+    QV_PAGE_VALUE("SINGLE_ORIGIN", Flag, singleOrigin),
+    QV_PAGE_VALUE("ORIGIN_PLACEMENT", Int, originPlacement),
+    PageValue{"ORIGIN_X", PageKind::Real, offsetof(DisciplineDialogRecord, origin), sizeof(double)},
+    PageValue{"ORIGIN_Y", PageKind::Real, offsetof(DisciplineDialogRecord, origin) + sizeof(double), sizeof(double)},
+    PageValue{"ORIGIN_Z", PageKind::Real, offsetof(DisciplineDialogRecord, origin) + 2 * sizeof(double),
+              sizeof(double)},
+    QV_PAGE_VALUE("REQUIRE_WORKSPACE", Flag, requireWorkspace),
+    QV_PAGE_VALUE("REQUIRE_USER", Flag, requireUser),
+    QV_PAGE_VALUE("REQUIRE_PROJECT", Flag, requireProject),
+    QV_PAGE_VALUE("REQUIRE_INTERFACE", Flag, requireInterface),
+    QV_PAGE_VALUE("CHECK_AT_LOGIN", Flag, checkAtLogin),
+    QV_PAGE_VALUE("WORKSPACE_USER", Text, workspaceUser),
+    QV_PAGE_VALUE("WORKSPACE_PROJECT", Text, workspaceProject),
+    QV_PAGE_VALUE("WORKSPACE_INTERFACE", Text, workspaceInterface),
+};
+#undef QV_PAGE_VALUE
+// The two lists of the pages (';' between their names).
+struct PageList {
+  const char* name;
+  int listBox;
+};
+constexpr PageList kPageLists[] = {{"LOCKED_LIST", kLockedList}, {"REPORT_LIST", kReportList}};
+
+bool gPagesChanged = false;
+// The lists as the file held them when the dialog opened; the list boxes start with them.
+std::vector<std::u16string> gLoadedLists[std::size(kPageLists)];
+
+std::string pageText(const DisciplineDialogRecord& r, const PageValue& v) {
+  const char* at = reinterpret_cast<const char*>(&r) + v.offset;
+  switch (v.kind) {
+    case PageKind::Flag:
+      return std::to_string(int(*reinterpret_cast<const unsigned char*>(at)));
+    case PageKind::Int: {
+      int n = 0;
+      std::memcpy(&n, at, sizeof n);
+      return std::to_string(n);
+    }
+    case PageKind::Real: {
+      double d = 0;
+      std::memcpy(&d, at, sizeof d);
+      return rt::formatShortest(d);
+    }
+    case PageKind::Text: {
+      std::string text(at, strnlen(at, v.size));
+      std::replace_if(
+          text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+      return text;
+    }
+  }
+  return {};
+}
+
+void setPageText(DisciplineDialogRecord& r, const PageValue& v, const std::string& text) {
+  char* at = reinterpret_cast<char*>(&r) + v.offset;
+  switch (v.kind) {
+    case PageKind::Flag:
+      *reinterpret_cast<unsigned char*>(at) = rt::parseLeadingInt(text) != 0;
+      break;
+    case PageKind::Int: {
+      const int n = int(rt::parseLeadingInt(text));
+      std::memcpy(at, &n, sizeof n);
+      break;
+    }
+    case PageKind::Real: {
+      double d = 0;
+      if (rt::parseDouble(text, d)) std::memcpy(at, &d, sizeof d);
+      break;
+    }
+    case PageKind::Text: {
+      const size_t n = std::min(text.size(), v.size - 1);
+      std::memcpy(at, text.data(), n);
+      at[n] = 0;
+      break;
+    }
+  }
+}
+
+std::string trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// The file's lines without their line ends.
+std::vector<std::string> fileLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::u16string> listBoxNames(MSDialogP db, int listBox) {
+  std::vector<std::u16string> names;
+  RawItemHdr* raw = rawItem(db, RTYPE_ListBox, listBox);
+  StringListP members = raw ? mdlDialog_listBoxGetStrListP(raw) : nullptr;
+  for (int k = 0, n = members ? mdlStringList_size(members) : 0; k < n; ++k) {
+    WCharCP member = nullptr;
+    if (mdlStringList_getMember(&member, nullptr, members, k) == 0 && member) names.push_back(member);
+  }
+  return names;
+}
+
+// Reads the stored pages of the file into the record and the lists (a file without the block, or
+// none, leaves the defaults).
+void loadPages(const std::u16string& file) {
+  for (auto& list : gLoadedLists) list.clear();
+  std::string text;
+  if (rt::readWholeFile(file, text) != RT_WHOLEFILE_OK) return;
+  DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  const std::string prefix = serverMessages::kSettingsVariablePrefix;
+  bool inBlock = false;
+  for (const std::string& line : fileLines(text)) {
+    if (line == serverMessages::kSettingsBlockBegin)
+      inBlock = true;
+    else if (line == serverMessages::kSettingsBlockEnd)
+      inBlock = false;
+    const size_t eq = line.find('=');
+    if (!inBlock || eq == std::string::npos) continue;
+    const std::string name = trimmed(std::string_view(line).substr(0, eq)),
+                      value = trimmed(std::string_view(line).substr(eq + 1));
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string key = name.substr(prefix.size());
+    for (const PageValue& v : kPageValues)
+      if (key == v.name) setPageText(*r, v, value);
+    for (size_t i = 0; i < std::size(kPageLists); ++i)
+      if (key == kPageLists[i].name)
+        for (size_t at = 0; at <= value.size();) {
+          const size_t semicolon = std::min(value.find(';', at), value.size());
+          if (const std::string member = trimmed(std::string_view(value).substr(at, semicolon - at)); !member.empty())
+            gLoadedLists[i].push_back(wide(member.c_str()));
+          at = semicolon + 1;
+        }
+  }
+}
+
+// The file with the block of the open dialog's pages in place of the old one. 0, or the reason's
+// text id when the file cannot be read or written.
+WCharCP storePages(const std::u16string& file, MSDialogP db) {
+  std::string text;
+  const int read = rt::readWholeFile(file, text);
+  if (read != RT_WHOLEFILE_OK && read != RT_WHOLEFILE_NOT_FOUND) return serverMessages::kSettingsSaveUnreadable;
+  std::string out;
+  bool inBlock = false;
+  for (const std::string& line : fileLines(text)) {
+    if (line == serverMessages::kSettingsBlockBegin)
+      inBlock = true;
+    else if (!inBlock)
+      out += line + "\r\n";
+    else if (line == serverMessages::kSettingsBlockEnd)
+      inBlock = false;
+  }
+  const DisciplineDialogRecord* r = disciplineDialog_getRecord();
+  const std::string prefix = serverMessages::kSettingsVariablePrefix;
+  out += std::string(serverMessages::kSettingsBlockBegin) + "\r\n";
+  for (const PageValue& v : kPageValues) out += prefix + v.name + " = " + pageText(*r, v) + "\r\n";
+  for (const PageList& l : kPageLists) {
+    std::string joined;
+    for (const std::u16string& member : listBoxNames(db, l.listBox))
+      joined += (joined.empty() ? "" : ";") + narrow(member);
+    out += prefix + l.name + " = " + joined + "\r\n";
+  }
+  out += std::string(serverMessages::kSettingsBlockEnd) + "\r\n";
+  if (win_writeFileReplacing(file.c_str(), out.data(), out.size()) != 0) return serverMessages::kSettingsSaveUnwritable;
+  return nullptr;
+}
+
 // A list box's string list: the name added once, or the selected row removed.
 void editList(MSDialogP db, int list, const char* name, bool add) {
   RawItemHdr* raw = rawItem(db, RTYPE_ListBox, list);
@@ -212,6 +425,14 @@ void unitLabel(MSDialogP db, const char* unitName, char* label, int labelItem) {
 
 bool pageItem(DialogItemMessage* m);
 
+// A page changed: the discipline has changes to save (OK and the question on Cancel follow).
+void pagesChanged(MSDialogP db) {
+  gPagesChanged = true;
+  disciplineDialog_getRecord()->changed = 1;
+  pageStates(db);
+  disciplineDialog_update(db);
+}
+
 WCharCP focusHelp(int item) {
   for (const serverMessages::FocusHelp& h : serverMessages::kDisciplineFocusHelp)
     if (h.item == item) return h.text;
@@ -256,9 +477,17 @@ bool pageItem(DialogItemMessage* m) {
   RawItemHdr* raw = m->dialogItemP->rawItemP;
   switch (m->messageType) {
     case DITEM_MESSAGE_CREATE:
-      if (id == kLockedList || id == kReportList || id == 36924)
-        mdlDialog_listBoxSetStrListP(raw, mdlStringList_create(0, 0), 1);
-      else if (id == kMasterUnit || id == kSubUnit)
+      if (id == kLockedList || id == kReportList || id == 36924) {
+        StringListP members = mdlStringList_create(0, 0);
+        for (size_t i = 0; i < std::size(kPageLists); ++i)
+          if (id == kPageLists[i].listBox)
+            for (const std::u16string& name : gLoadedLists[i]) {
+              int at = -1;
+              if (mdlStringList_insertMember(&at, members, -1, 1) == 0)
+                mdlStringList_setMember(members, at, name.c_str(), nullptr);
+            }
+        mdlDialog_listBoxSetStrListP(raw, members, 1);
+      } else if (id == kMasterUnit || id == kSubUnit)
         mdlDialog_comboBoxSetListModelP(raw, unitModel());
       else if (id == kBorderCell)
         mdlDialog_comboBoxSetStrListP(raw, mdlStringList_create(0, 0), 1);
@@ -283,7 +512,7 @@ bool pageItem(DialogItemMessage* m) {
         editList(m->db, kReportList, r->reportDatabase, id == kReportAdd);
       else
         return false;
-      pageStates(m->db);
+      pagesChanged(m->db);
       return true;
     case DITEM_MESSAGE_STATECHANGED:
       // A new file refills the border names; so does another placement of a file already named.
@@ -295,7 +524,7 @@ bool pageItem(DialogItemMessage* m) {
         unitLabel(m->db, r->subUnit, r->subLabel, kSubLabel);
       else if (id == kScale)
         dialog_displayFocusMLText(m->db, focusHelp(id));
-      pageStates(m->db);
+      pagesChanged(m->db);
       return true;
     default:
       return false;
@@ -380,6 +609,9 @@ QV_EXPORT void disciplineDialog_settingsItem(DialogItemMessage* m) {
       if (m->u.button.buttonTrans != BUTTONTRANS_UP) break;
       if (pageItem(m)) break;
       if (id == 34454) {
+        // OK saves the changed pages; a save that failed (and said so) keeps the dialog open, so
+        // nothing the user entered is lost.
+        if (disciplineFile_saveChanges() != 0) break;
         closeWith(m->db, 34454);
       } else if (id == 34455) {
         int action = ACTIONBUTTON_CANCEL;
@@ -387,7 +619,7 @@ QV_EXPORT void disciplineDialog_settingsItem(DialogItemMessage* m) {
           action = qvDialog_openMessageBox(DIALOGID_MsgBoxYesNoCancel, serverMessages::kSettingsSaveQuestion,
                                            MessageBoxIconType_Question);
           if (action == ACTIONBUTTON_CANCEL) break;  // the dialog stays open
-          if (action == ACTIONBUTTON_YES) disciplineFile_saveChanges();
+          if (action == ACTIONBUTTON_YES && disciplineFile_saveChanges() != 0) break;
         }
         closeWith(m->db, action);
       } else {
@@ -460,6 +692,8 @@ QV_EXPORT void cmd_0x03150a00(WCharCP) {
     rt::setText(r->name, narrow(name).c_str());
     rt::setText(r->configFile, narrow(recordConfigFile()).c_str());
     disciplineDialog_resetPages();
+    loadPages(recordConfigFile());
+    gPagesChanged = false;
     int action = ACTIONBUTTON_CANCEL;
     disciplineDialog_publish();
     mdlDialog_openModal(&action, nullptr, DISCIPLINEDIALOG_Settings);
@@ -467,6 +701,21 @@ QV_EXPORT void cmd_0x03150a00(WCharCP) {
     MSDialogP current = disciplineDialog_getManagerDialogP();
     if (!current) current = mdlDialog_find(kAdministrationDialog, nullptr);
     disciplineDialog_update(current);
+  });
+}
+
+QV_EXPORT int disciplineFile_saveChanges(void) {
+  return rt::guarded(kError, [&]() -> int {
+    MSDialogP db = disciplineDialog_getDialogP();
+    if (!db || !gPagesChanged) return 0;  // nothing changed on the pages of an open dialog
+    const std::u16string file = recordConfigFile();
+    if (WCharCP why = storePages(file, db)) {
+      errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, serverMessages::kSettingsSaveFailed,
+                           recordName().c_str(), file.c_str(), why);
+      return kError;
+    }
+    gPagesChanged = false;
+    return 0;
   });
 }
 
@@ -532,7 +781,8 @@ QV_EXPORT void cmd_0x03131400(WCharCP) {
     if (!qvFile_exists(file.c_str())) {
       if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Question, serverMessages::kSettingsNoConfig,
                                    recordName().c_str()) == ACTIONBUTTON_OK)
-        disciplineFile_promptForNewConfig(disciplinesFolder().c_str(), recordName().c_str(), file.c_str(), true);
+        // Refused or cancelled: nothing to open.
+        (void)disciplineFile_promptForNewConfig(disciplinesFolder().c_str(), recordName().c_str(), file.c_str(), true);
       return;
     }
     WString line;

@@ -99,7 +99,8 @@ QV_EXPORT int disciplines_load(const char* disciplineName, const UserProfile* us
     std::u16string base = gFolder;
     if (!base.empty() && base.back() != u'\\' && base.back() != u'/') base += u'\\';
     const std::u16string config = base + name + u".cfg";
-    if (!gFolder.empty()) disciplineFile_processCfgFile(gFolder.c_str(), name.c_str());
+    // No configuration file is no failure (32768, silent).
+    if (!gFolder.empty()) (void)disciplineFile_processCfgFile(gFolder.c_str(), name.c_str());
     gConfigFile = rt::toLocale(config);
     return 0;
   });

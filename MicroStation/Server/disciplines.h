@@ -15,7 +15,7 @@ extern "C" {
 // _QUORVEX_DISCIPLINE_DICT_DIR when it is set, else the disciplines folder joined with the
 // discipline's name. 0; non-zero when neither gives a folder (no variable and an empty
 // disciplines folder or discipline name, or a discipline name that is no single folder name).
-int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP disciplineName);
+[[nodiscard]] int disciplines_getActiveDir(WCharP folder, WCharCP disciplinesFolder, WCharCP disciplineName);
 
 // The disciplines folder (state of the disciplines code; empty until set).
 WCharCP disciplines_getFolder(void);
@@ -29,13 +29,13 @@ void disciplines_setFolder(WCharCP folder);
 // the disciplines folder when none is set, processes "<disciplines folder>\<name>.cfg"
 // (disciplineFile_processCfgFile) and remembers that path;
 // 0 whatever the processing gave.
-int disciplines_load(const char* disciplineName, const UserProfile* user);
+[[nodiscard]] int disciplines_load(const char* disciplineName, const UserProfile* user);
 // Processes <folder>\<discipline>.cfg at the application level: 0, and the product's variables
 // read again; a syntax error is warned and its status returned (the variables stay). A missing
 // file is silent (32768) unless an administrator who has not switched the question off agrees
 // to have one made (disciplineFile_promptForNewConfig, its review queued) from the
 // administration configuration (_QUORVEX_CONFIG_FILE, which must exist); its result then.
-int disciplineFile_processCfgFile(WCharCP folder, WCharCP disciplineName);
+[[nodiscard]] int disciplineFile_processCfgFile(WCharCP folder, WCharCP disciplineName);
 // Starts fetching the discipline catalogue at url (proxy: the proxy setting, may be empty) on a
 // worker thread polled by a host timer (disciplineUpdate.h). True when the fetch was started.
 bool disciplines_updateHttpStart(WCharCP url, WCharCP proxy);
@@ -52,7 +52,7 @@ int disciplines_getDefaultDir(WCharP out);
 // Paths of files (out of 256 characters; 32768 for a missing buffer or name):
 // <disciplines folder>\<active discipline>\<name>.<extension>, the discipline's folder created
 // when missing (a failure is shown and gives 32768, the path still written);
-int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP extension);
+[[nodiscard]] int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP extension);
 // disciplineFile_buildReportFileName: MicroStation/Common/reportFileName.h.
 // Whether the folder disciplines_getActiveDir gives for the name exists (false for no name).
 bool disciplineFile_dirExists(WCharCP disciplineName);

@@ -41,7 +41,7 @@ extern "C" {
 // unique index "idIndex_<table>" on Id. The error's report in errorText (512 characters, may be
 // null). 0 or the failing statement's code. The 8-bit form cuts the name to 254 characters and
 // copies at most 511 bytes of the report.
-int featureTableDB_createFeatureTableW(WCharCP table, WCharCP memoType, WCharP errorText);
+[[nodiscard]] int featureTableDB_createFeatureTableW(WCharCP table, WCharCP memoType, WCharP errorText);
 int featureTableDB_createFeatureTableA(const char* table, const char* memoType, char* errorText);
 
 }  // extern "C"

@@ -436,7 +436,8 @@ QV_EXPORT int serverConfig_configure(bool silent) {
         WChar versionFile[256] = {}, templ[256] = {};
         serverSetup_getDefaultServerConfigFile(versionFile, u"Version");
         serverSetup_getDefaultServerConfigFile(templ, u"Bentley_Platforms_Template");
-        serverConfig_readAdminConfig(wide(s.cAdminConfigFileA).c_str(), versionFile, templ, nullptr);
+        // It warns the user itself.
+        (void)serverConfig_readAdminConfig(wide(s.cAdminConfigFileA).c_str(), versionFile, templ, nullptr);
       }
       serverSetup_checkForUpdates(true, nullptr);
       if (processed != 0) return processed;

@@ -45,7 +45,7 @@ int serverSetup_getClientConfigFile(char* out, const char* clientFolder);
 // processes the new file at the application level. 0; 1 when a restart of the host was asked
 // for and accepted; 32768 without the Configure privilege, on Cancel or when the file could not
 // be written and the user gave up.
-int serverConfig_configure(bool silent);
+[[nodiscard]] int serverConfig_configure(bool silent);
 // Refreshes the configuration dialog (47) by the local-client setting and the client update
 // switch. 0; 32768 for a null dialog.
 int serverConfig_updateDialog(MSDialogP db);
@@ -57,7 +57,8 @@ int serverConfig_updateDialog(MSDialogP db);
 // restart of the host); at another level it is left to the user with a warning. With
 // showRestartMessages and not quiet, the restart message follows. 0, or 32768 when an argument
 // is missing or a file the user gave up on was not rewritten.
-int serverConfig_upgradeServerVersion(WCharP currentVersion, WCharCP newVersion, bool showRestartMessages, bool quiet);
+[[nodiscard]] int serverConfig_upgradeServerVersion(WCharP currentVersion, WCharCP newVersion, bool showRestartMessages,
+                                                    bool quiet);
 // At an administrator's log-in: when a higher version than _QUORVEX_SERVER_VERSION is installed
 // beside QUORVEX_SERVER_BIN_PATH (and QUORVEX_CHECK_SERVER_UPDATES allows it), the upgrade is
 // made at once with the installer's automatic patching switch, else offered: now (the upgrade
@@ -75,11 +76,12 @@ bool serverConfig_restartMSRequiredMsgBox(void);
 // The client-installation check at start-up (0 continue, 1 unload scheduled, 0x8000 error): a
 // weak least form in serverConfig.cpp answers 0 until the start-up sequence can run the writer
 // silently.
-int serverConfig_checkForClientInstall(WCharCP pluginFolder, unsigned* counter);
+[[nodiscard]] int serverConfig_checkForClientInstall(WCharCP pluginFolder, unsigned* counter);
 // Reads the administration configuration file (processed at the application level; a missing one
 // is made from the template when there is one, else the defaults stay and the user is warned)
 // and the version file (the user level), with numbered lines; the product's variables are read
 // again when the administration file had no error. The status of processing it, or 32768.
-int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter);
+[[nodiscard]] int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile,
+                                               unsigned* counter);
 
 }  // extern "C"

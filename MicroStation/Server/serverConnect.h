@@ -26,7 +26,7 @@ extern "C" {
 // discipline name takes the database's. Disconnect disconnects and opens the dialog again. A
 // successful login queues the toolbox command with "-1". 0 when a user ends up logged in, else
 // 32768 or the last login's error.
-int server_openConnectDialog(void);
+[[nodiscard]] int server_openConnectDialog(void);
 // Disconnects: closes the toolbox, the feature table editor, the dialogs 30, 32 and 250, the
 // drafting menus and the product's windows; destroys the loaded feature tables; closes the
 // database connection and undefines QUORVEX_CURRENT_DATABASE (else QUORVEX_CURRENT_DISCIPLINE),

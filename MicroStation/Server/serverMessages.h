@@ -461,6 +461,18 @@ inline constexpr char16_t kAccessConnect[] = u"Driver={Microsoft Access Driver (
 // The settings of a discipline (dialog 59) and its commands.
 inline constexpr char16_t kSettingsTitle[] = u"Settings for Discipline: '%s'";
 inline constexpr char16_t kSettingsSaveQuestion[] = u"Do you wish to save the changes before closing the window?";
+// The settings pages stored in the discipline's configuration file, between these two lines, one
+// configuration variable a value (the prefix and the names of kDisciplinePageValues).
+inline constexpr char kSettingsBlockBegin[] =
+    "# Discipline settings, written by the discipline settings dialog (the lines up to the end mark are replaced "
+    "on each save)";
+inline constexpr char kSettingsBlockEnd[] = "# End of discipline settings";
+inline constexpr char kSettingsVariablePrefix[] = "_QUORVEX_DISCIPLINE_";
+inline constexpr char16_t kSettingsSaveFailed[] =
+    u"ERROR: The settings of discipline '%s' could not be saved to its configuration file:\n '%s'\n\n%s";
+inline constexpr char16_t kSettingsSaveUnreadable[] = u"The file exists but cannot be read.";
+inline constexpr char16_t kSettingsSaveUnwritable[] =
+    u"Check that you may write to its folder and that no other program holds the file.";
 inline constexpr char16_t kConvertToNativeQuestion[] =
     u"This will convert from the ODBC database '%s' to a Quorvex Native Data Store located at path:\n '%s'\n\n"
     u"Do you wish to continue?";

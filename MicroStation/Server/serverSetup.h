@@ -28,48 +28,52 @@ int serverSetup_checkForUpdates(bool force, unsigned* counter);
 // Whether the client files must be copied (the decision table); one numbered line.
 bool serverSetup_isClientUpdateRequired(bool checkClientUpdates, bool force, unsigned* counter);
 // 0 when the client folder exists and, with a server folder, its "bin" folder too; else 32768.
-int serverSetup_verifyPaths(WCharCP clientFolder, WCharCP serverFolder, unsigned* counter);
+[[nodiscard]] int serverSetup_verifyPaths(WCharCP clientFolder, WCharCP serverFolder, unsigned* counter);
 // Copies the server bin folder's files to the version folder beside the client bin path and,
 // when the versions differed, writes the server version as _QUORVEX_CLIENT_VERSION into the
 // client configuration file (may be null). 0, or the failing step's status.
-int serverSetup_updateAppFiles(WCharCP serverBinPath, WCharCP clientBinPath, WCharCP clientConfigFile, int unused);
+[[nodiscard]] int serverSetup_updateAppFiles(WCharCP serverBinPath, WCharCP clientBinPath, WCharCP clientConfigFile,
+                                             int unused);
 // True when a version folder numbered higher than _QUORVEX_SERVER_VERSION lies beside the server
 // bin path.
 bool serverSetup_isServerUpdateRequired(WCharCP serverBinPath);
 // The current server version (first token of _QUORVEX_SERVER_VERSION, 64 characters) and the
 // highest installed beside the server bin path (64 characters). 0 or 32768.
-int serverSetup_getServerUpdateVersions(WCharCP serverBinPath, WCharP currentVersion, WCharP highestVersion);
+[[nodiscard]] int serverSetup_getServerUpdateVersions(WCharCP serverBinPath, WCharP currentVersion,
+                                                      WCharP highestVersion);
 // The version name (512 characters): the variable's value when defined, else the bin path's last
 // folder name, else the highest version of the versions folder. 0 or 32768.
-int serverSetup_getDefaultVersionName(WCharP out, WCharCP variableName, WCharCP binPath, WCharCP versionsFolder);
+[[nodiscard]] int serverSetup_getDefaultVersionName(WCharP out, WCharCP variableName, WCharCP binPath,
+                                                    WCharCP versionsFolder);
 // The last folder name of the path (a trailing separator ignored), whether it exists or not.
-int serverSetup_getDefaultVersionNameFromBinPath(WCharP out, WCharCP binPath);
+[[nodiscard]] int serverSetup_getDefaultVersionNameFromBinPath(WCharP out, WCharCP binPath);
 // The name of the sub-folder whose name reads as the highest decimal number above 0 (leading
 // digits; the folder's own name is kept, so "0805" stays "0805"). 32768 when there is none.
-int serverSetup_getHighestVersionName(WCharP out, WCharCP versionsFolder);
+[[nodiscard]] int serverSetup_getHighestVersionName(WCharP out, WCharCP versionsFolder);
 // <server folder>bin\<host folder>\<version>\ (512 characters), or QUORVEX_SERVER_BIN_PATH when
 // it names an existing folder (status 32768 then, as the callers take only the path).
 int serverSetup_getDefaultServerBinPath(WCharP out, WCharCP serverFolder);
 // <client folder>bin\<host folder>\<version> (256 characters): the version of
 // _QUORVEX_CLIENT_VERSION or the highest there; the path is written either way.
-int serverSetup_getDefaultClientBinPath(WCharP out, WCharCP clientFolder);
+[[nodiscard]] int serverSetup_getDefaultClientBinPath(WCharP out, WCharCP clientFolder);
 // <user application data>\Norlith Software\Quorvex Client\, cut to size characters.
-int serverSetup_getDefaultClientPath(WCharP out, size_t size);
+[[nodiscard]] int serverSetup_getDefaultClientPath(WCharP out, size_t size);
 // The base folder with a trailing backslash, cut to size characters.
-int serverSetup_getDefaultServerPath(WCharP out, WCharCP baseFolder, size_t size);
+[[nodiscard]] int serverSetup_getDefaultServerPath(WCharP out, WCharCP baseFolder, size_t size);
 // <Program Files>\Norlith Software\Quorvex\, cut to size characters.
-int serverSetup_getDefaultQuorvexPath(WCharP out, size_t size);
+[[nodiscard]] int serverSetup_getDefaultQuorvexPath(WCharP out, size_t size);
 // The user's roaming application data (shell, else APPDATA, else the all-users folder), and the
 // all-users application data (shell, else ALLUSERSPROFILE\Application Data, else the
 // documented default). out: 256 characters.
-int serverSetup_getDefaultUserAppDataPath(WCharP out);
+[[nodiscard]] int serverSetup_getDefaultUserAppDataPath(WCharP out);
 int serverSetup_getDefaultAllUsersAppDataPath(WCharP out);
 // A server configuration file (512 characters): "$(QUORVEX_SERVER_DIR)Config\<name>.cfg" while
 // the variable is defined, else the client/server settings' server folder in its place.
 int serverSetup_getDefaultServerConfigFile(WCharP out, WCharCP name);
 // A server menu file (8-bit, 256 bytes): "$(<variable>)Menus\<name>.menu" when the variable is
 // defined, else "<folder>Menus\<name>.menu".
-int serverSetup_getDefaultServerMenuFile(char* out, const char* variableName, const char* folder, const char* name);
+[[nodiscard]] int serverSetup_getDefaultServerMenuFile(char* out, const char* variableName, const char* folder,
+                                                       const char* name);
 // True when the copy is not an up-to-date copy of the source: older (date, then time) or of
 // another size. False when either record is missing.
 bool serverSetup_compareFileInfo(const findfileinfo* source, const findfileinfo* copy);

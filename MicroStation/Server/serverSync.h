@@ -14,14 +14,15 @@ extern "C" {
 // code and its text in message (512 characters; may be null only when the source cannot be
 // attached); otherwise the message counts the feature tables copied. The connection is left on
 // the database used last. longType (may be null) is the long text column type.
-int featureTableMgr_synchroniseByConnectString(WCharCP source, WCharCP destination, WCharCP include, WCharCP exclude,
-                                               WCharCP longType, WCharP message);
+[[nodiscard]] int featureTableMgr_synchroniseByConnectString(WCharCP source, WCharCP destination, WCharCP include,
+                                                             WCharCP exclude, WCharCP longType, WCharP message);
 // The same with File DSN paths ("FileDSN=" put before each).
-int featureTableMgr_synchroniseDatabasesW(WCharCP sourceDsn, WCharCP destinationDsn, WCharCP include,
-                                          WCharCP exclude, WCharCP longType, WCharP message);
+[[nodiscard]] int featureTableMgr_synchroniseDatabasesW(WCharCP sourceDsn, WCharCP destinationDsn, WCharCP include,
+                                                        WCharCP exclude, WCharCP longType, WCharP message);
 // 8-bit form: a missing text becomes empty (a missing include list selects nothing), a missing
 // long text type stays missing; the message (may be null) comes back as 8-bit text.
-int featureTableMgr_synchroniseDatabasesA(const char* sourceDsn, const char* destinationDsn, const char* include,
-                                          const char* exclude, const char* longType, char* message);
+[[nodiscard]] int featureTableMgr_synchroniseDatabasesA(const char* sourceDsn, const char* destinationDsn,
+                                                        const char* include, const char* exclude, const char* longType,
+                                                        char* message);
 
 }  // extern "C"

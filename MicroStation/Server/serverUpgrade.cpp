@@ -59,7 +59,8 @@ QV_EXPORT bool serverConfig_checkForNewerServerVersions(void) {
     WChar current[64] = {}, highest[64] = {};
     if (serverSetup_getServerUpdateVersions(bin, current, highest) != 0) return false;
     if (serverConfig_isAutoPatchServer()) {
-      serverConfig_upgradeServerVersion(current, highest, false, true);
+      // It tells the user which file it could not rewrite.
+      (void)serverConfig_upgradeServerVersion(current, highest, false, true);
       return true;
     }
     int choice = 0;

@@ -40,7 +40,7 @@ ListRowP standard_createRow(ListModelP model, WCharCP name);
 // Makes the standard active: gSettings.login.cStandardA, QUORVEX_STANDARD_NAME (unless "[New...]"
 // or "[Edit...]"), the disciplines folder re-read from _QUORVEX_DISCIPLINES_DIR. 0, or 32768 for
 // an empty name.
-int standard_setActive(const char* name);
+[[nodiscard]] int standard_setActive(const char* name);
 // The standards folder (QUORVEX_STANDARDS_DIR, quotes removed; 8-bit), empty when not defined.
 void standard_getFolder(char* out, size_t size);
 

@@ -71,7 +71,7 @@ bool administrator() { return server_requireLogin(USERPRIV_Administrator, u"Admi
 void queue(unsigned command) { mdlDialog_cmdNumberQueue(0, mainCommandNumber(command), nullptr, 1); }
 
 // The login's standard becomes name: QUORVEX_STANDARD_NAME and the disciplines folder follow.
-void makeLoginStandard(const char* name) { standard_setActive(name); }
+void makeLoginStandard(const char* name) { (void)standard_setActive(name); }  // fails only for an empty name
 
 // Files under a folder, sub-folders included; -1 when the folder cannot be listed.
 int countFiles(const std::u16string& folder) {
@@ -217,7 +217,9 @@ void importFromEarlierVersion() {
   StringListP files = mdlFileList_edit(&action, folder.c_str(), source.filter,
                                        source.title, source.prompt, 0);
   if (action == FILELIST_ACTION_OK && files && mdlStringList_size(files) > 0) {
-    if (kind == 2) disciplineFile_importDICTStringList(files);
+    // It reports what was imported and what failed.
+    if (kind == 2)
+      (void)disciplineFile_importDICTStringList(files);
     else standardsSetup_importOldFiles(files, kind == 1, upgrade != 0);
   }
   if (files) mdlStringList_destroy(files);
@@ -268,8 +270,11 @@ extern "C" {
 QV_EXPORT void standardsSetup_importOldFiles(StringListP files, bool accessDatabases, bool upgrade) {
   if (!files || mdlStringList_size(files) <= 0) return;
   rt::guarded([&] {
-    if (accessDatabases) disciplineFile_importMDBStringList(files, upgrade);
-    else disciplineFile_importDSNStringList(files, upgrade);
+    // It reports what was imported and what failed.
+    if (accessDatabases) (void)disciplineFile_importMDBStringList(files, upgrade);
+    // It reports what was imported and what failed.
+    else
+      (void)disciplineFile_importDSNStringList(files, upgrade);
     // The first file's discipline becomes the login's: as files when upgraded, else its database.
     WCharCP first = nullptr;
     mdlStringList_getMember(&first, nullptr, files, 0);

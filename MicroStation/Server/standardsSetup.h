@@ -37,13 +37,13 @@ const char* loginDialog_getLoggedInStandardName(void);
 // Makes the standard's folder. 0; 32768 for an empty name or when it exists (the "already
 // exists" box); a folder that cannot be made asks to retry until it works or the user cancels
 // (the failure returned).
-int standard_create(const char* name);
+[[nodiscard]] int standard_create(const char* name);
 // The position (from 1) of the first character a standard's name may not hold; 0 for a valid
 // name. A name also needs a letter or digit (-1 when it has none) and may not end in '.' (-2).
-int standard_checkName(const char* name);
+[[nodiscard]] int standard_checkName(const char* name);
 // Asks for a new standard's name (the preset, may be null, shown first) until it is valid or the
 // user cancels; out (256) receives it. The box's answer (3 = OK); 3 at once for a null out.
-int standard_promptNewName(char* out, const char* preset);
+[[nodiscard]] int standard_promptNewName(char* out, const char* preset);
 // The CAD Standards list box's hook: buttons 60006-60008 need a selected row with a name.
 void standard_editListHook(DialogItemMessage* message);
 

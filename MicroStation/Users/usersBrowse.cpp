@@ -162,7 +162,7 @@ QV_EXPORT void cmd_quorvex_profile_browsetables(WCharCP) {
     const std::u16string discipline = usersImpl::wide(e.cDisciplinesA);
     // Tables stored as files are listed from the discipline's folder, a database by its name.
     WChar source[1024] = {};
-    if (files) disciplines_getActiveDir(source, folder.c_str(), discipline.c_str());
+    if (files && disciplines_getActiveDir(source, folder.c_str(), discipline.c_str()) != 0) source[0] = 0;
     const std::u16string start = usersImpl::wide(e.cLockedFeatureTablesA);
     WCharP list = static_cast<WCharP>(dlmSystem_mdlMalloc((start.size() + 1) * sizeof(WChar)));
     if (!list) return;

@@ -337,7 +337,8 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
     }
     if (disciplineLogin) {
       login_setLoggedIn(false, true);
-      ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
+      // 32768 only when there was nothing to do.
+      (void)ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       postInfo(usersText::kLoginDiscipline, user.cFullNameA, discipline);
     } else {
       login_setLoggedIn(true, false);
@@ -345,7 +346,8 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
       WChar error[512] = {};
       if (qvDB_isReadable(error) == 1) {
         logLine(usersText::kLoginLogReadable);
-        ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
+        // 32768 only when there was nothing to do.
+        (void)ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       } else {
         logLine(usersText::kLoginLogNotReadable);
         box(DIALOGID_MsgBox, MessageBoxIconType_Warning, usersText::kLoginReadOnly,

@@ -334,7 +334,7 @@ QV_EXPORT void loginHooks_items(DialogItemMessage* m) {
             setText(login.cStandardA, gPreviousStandard);
             queueFront(command);
           } else {
-            standard_setActive(login.cStandardA);
+            (void)standard_setActive(login.cStandardA);  // fails only for an empty name
           }
           loginDialog_buildDisciplineCombo(db, nullptr, nullptr);
         }

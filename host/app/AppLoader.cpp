@@ -61,6 +61,7 @@ struct State {
   std::vector<MdlDesc*> running;               // applications whose start or unload code runs
   std::vector<void*> closing;                  // libraries of unloaded applications, closed later
   int errors = 0;
+  int exitStatus = 0;  // the first non-zero exit status an application asked for
   AppReportFn reporter = nullptr;
   std::string lastWhy;
 };
@@ -387,6 +388,7 @@ void mdlSystem_exit(int exitStatus, int unload) {
   try {
     if (exitStatus != 0) {
       ++state().errors;
+      if (state().exitStatus == 0) state().exitStatus = exitStatus;
       report(fill(appText::kAppError, {app->taskId, fill(appText::kExitStatus, {std::to_string(exitStatus)})}));
     }
     if (unload && !app->unloading && !app->exitRequested) {
@@ -415,6 +417,14 @@ void appHost_reportWarning(WCharCP message) {
 }
 
 int appHost_errorCount(void) { return state().errors; }
+
+void appHost_requestExitStatus(int exitStatus) {
+  if (exitStatus == 0) return;
+  ++state().errors;
+  if (state().exitStatus == 0) state().exitStatus = exitStatus;
+}
+
+int appHost_exitStatus(void) { return state().exitStatus; }
 
 int appHost_load(WCharCP nameOrPath, WCharCP const* args, int argCount, bool batchStart, MdlDesc** app,
                  CharCP* why) {
@@ -497,6 +507,7 @@ void appHost_reset(void) {
   }
   closePending();
   s.errors = 0;
+  s.exitStatus = 0;
   s.lastWhy.clear();
 }
 

@@ -63,6 +63,12 @@ void appHost_reportError(WCharCP message);
 void appHost_reportWarning(WCharCP message);
 // Errors reported since the session began (appHost_reset clears the count).
 int appHost_errorCount(void);
+// An application asks that the batch run end with this exit status, without ending itself: it
+// counts as a reported error, and the first non-zero status asked for (here or by
+// mdlSystem_exit) is the one appHost_exitStatus gives; 0 is ignored.
+void appHost_requestExitStatus(int exitStatus);
+// The first non-zero exit status an application asked for since the session began, or 0.
+int appHost_exitStatus(void);
 
 // Loads an application: nameOrPath is a path (it holds a folder separator or names an existing
 // file) or a name looked up in the MS_MDL folders as given, with ".so", and as "lib<name>.so".

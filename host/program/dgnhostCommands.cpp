@@ -203,7 +203,8 @@ void help(std::ostream& out) {
   out << "\nTimers: the host's timers fire between key-ins and, in the console, while it waits for a\n"
          "line; \"timer wait [TICKS]\" idles until no timer waits (at most TICKS, 600 = ten seconds).\n";
   out << "\nexit codes: 0 success, 1 usage error, 2 input cannot be read, 3 output cannot be written,\n"
-         "4 a key-in failed or an application failed to load, 5 an application reported an error\n";
+         "4 a key-in failed or an application failed to load, 5 an application reported an error;\n"
+         "a batch run whose application asked for an exit status of its own ends with that status\n";
 }
 
 }  // namespace

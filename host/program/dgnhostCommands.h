@@ -4,7 +4,9 @@
 // Exit codes (every command): 0 success, 1 usage error, 2 an input file cannot be read (missing,
 // damaged, foreign, invalid JSON), 3 an output file cannot be written, 4 a key-in failed (or a
 // session hook or a start-up application failed to run or load), 5 an application reported an
-// error (appHost_reportError, mdlSystem_exit with a non-zero status).
+// error (appHost_reportError, mdlSystem_exit with a non-zero status). A batch run whose
+// application asked for an exit status of its own (appHost_requestExitStatus, mdlSystem_exit) ends
+// with the first such status instead of 5.
 #pragma once
 
 #include <iosfwd>

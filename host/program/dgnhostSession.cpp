@@ -288,7 +288,8 @@ int batch(Args const& args, std::ostream& out, std::ostream& err) {
     }
   }
   appHost_unloadAll(SYSTEM_TERMINATED_EXIT);
-  if (status == EXIT_OK && apps.reportedErrors()) status = EXIT_APP;
+  // An application that asked for an exit status of its own names the failure itself.
+  if (status == EXIT_OK && apps.reportedErrors()) status = appHost_exitStatus() ? appHost_exitStatus() : EXIT_APP;
   return status;
 }
 

@@ -156,7 +156,7 @@ struct Row {
   MS_sqlda d{};
   Row(std::vector<std::pair<std::string, std::string>> const& columns) {
     for (auto const& [n, v] : columns) names.push_back(rt::fromUtf8(n)), values.push_back(rt::fromUtf8(v));
-    fDict_allocSqlData(&d, int(names.size()));
+    EXPECT_EQ(fDict_allocSqlData(&d, int(names.size())), 0);
     for (size_t i = 0; i < names.size(); ++i) fDict_setSqlString(&d, names[i].data(), values[i].data(), int(i));
   }
   ~Row() { fDict_freeSqlData(&d, false); }
