@@ -104,8 +104,9 @@ void BM_ReportRun(benchmark::State& state) {
     if (status != 0) break;
   }
   WChar design[300] = {};
-  report_getReportName(design, rt::fromUtf8(name).c_str(), REPORT_KIND_DesignFiles);
-  const int rows = qvDB_getNumTableRows(design);
+  const int rows = report_getReportName(design, rt::fromUtf8(name).c_str(), REPORT_KIND_DesignFiles) == 0
+                       ? qvDB_getNumTableRows(design)
+                       : -1;
   mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
   qvDBWin_disconnectDatabase();
   if (status != 0) return state.SkipWithError("the report run failed");

@@ -727,8 +727,9 @@ TEST_P(ReportLogDb, ANumberPrintsTheSameFromTheDatabaseAndFromTheDocument) {
   auto exported = [&](int storage) {
     gSettings.dialog.report.iType = storage;
     const std::string path = env.dir / ("store" + std::to_string(storage) + ".txt");
-    reportFile_writeReportFiles(u"SELECT * FROM Report_All_1", rt::fromUtf8(path).c_str(), nullptr, nullptr,
-                                u"Report_All_1", true);
+    EXPECT_EQ(reportFile_writeReportFiles(u"SELECT * FROM Report_All_1", rt::fromUtf8(path).c_str(), nullptr,
+                                          nullptr, u"Report_All_1", true),
+              0);
     gSettings.dialog.report.iType = 0;
     std::ifstream in(path);
     std::string text(std::istreambuf_iterator<char>(in), {});
