@@ -87,6 +87,17 @@ std::shared_ptr<DisciplineUpdateManager>& managerSlot() {
   return *manager;
 }
 
+// The worker: downloads the catalogue with its own copy of the manager's settings, then stores
+// the error text and the outcome, and only then marks the fetch done (a release store), so that
+// the poll that sees done also sees the outcome.
+void disciplineUpdate_fetchThread(CatalogueFetch* f, std::shared_ptr<DisciplineUpdateManager const> settings) {
+  std::u16string error;
+  const bool saved = disciplineUpdate_download(*settings, f->url, f->target, error, &f->cancel);
+  f->error = error;
+  f->success.store(saved);
+  f->done.store(true, std::memory_order_release);
+}
+
 void joinWorker(CatalogueFetch& f) {
   if (f.thread.joinable()) f.thread.join();
 }
@@ -505,13 +516,7 @@ extern "C" QV_EXPORT bool disciplines_updateHttpStart(WCharCP urlText, WCharCP p
     // The worker has its own copy of the manager's settings; the host thread keeps the manager.
     auto settings = std::make_shared<DisciplineUpdateManager const>(*manager);
     try {
-      f.thread = std::thread([&f, settings] {
-        std::u16string error;
-        const bool saved = disciplineUpdate_download(*settings, f.url, f.target, error, &f.cancel);
-        f.error = error;
-        f.success.store(saved);
-        f.done.store(true, std::memory_order_release);
-      });
+      f.thread = std::thread(&disciplineUpdate_fetchThread, &f, settings);
     } catch (std::system_error const&) {
       mdlSystem_cancelTimer(f.timer);
       f.watching = false;
