@@ -148,8 +148,9 @@ std::u16string commentBlock(const std::u16string& description) {
       continue;
     }
     if (text[i] == u' ') lastBlank = i;
-    // A line reaching its 101st character breaks at its last blank; a line without one runs on.
-    if (i - lineStart + 1 > kCommentWidth && lastBlank != std::u16string::npos && lastBlank >= lineStart) {
+    // A line reaching its 101st character breaks at its last blank up to there; a line without
+    // one there is not broken at all (not at a blank further on).
+    if (i - lineStart == kCommentWidth && lastBlank != std::u16string::npos && lastBlank >= lineStart) {
       text[lastBlank] = u'\n';
       lineStart = lastBlank + 1;
       lastBlank = std::u16string::npos;

@@ -200,8 +200,14 @@ TEST_F(Config, CommentBlocksWrapAtOneHundred) {
     EXPECT_LE(nl - start, 102u);  // "# " and at most 100 characters
   EXPECT_EQ(block.substr(0, 15), u"\n#\n# abcdefghi ");
   EXPECT_NE(block.find(u"abcdefghi\n# abcdefghi"), std::u16string::npos);
+  // A line without a blank at or before its 101st character is not broken, not even at a blank
+  // after it; a blank that is the 101st character is where it breaks.
   const std::u16string run(120, u'x');
   EXPECT_EQ(pref::commentBlock(run), u"\n#\n# " + run + u"\n#\n");
+  EXPECT_EQ(pref::commentBlock(run + u" tail words"), u"\n#\n# " + run + u" tail words\n#\n");
+  const std::u16string hundred(100, u'y');
+  EXPECT_EQ(pref::commentBlock(hundred + u" next"), u"\n#\n# " + hundred + u"\n# next\n#\n");
+  EXPECT_EQ(pref::commentBlock(u"a " + run + u" b"), u"\n#\n# a\n# " + run + u" b\n#\n");
   int control = 0;
   cfg.descriptions[&control] = u"About it.";
   EXPECT_EQ(cfg.GetHelpComment(&control), u"\n#\n# About it.\n#\n");

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSizeGrip>
 
 #include "PrefDialogs.h"
 #include "PrefListCtrl.h"
+#include "PrefMemDC.h"
 #include "PrefTestSupport.h"
 #include "PrefTexts.h"
 
@@ -97,6 +100,38 @@ TEST_F(Widgets, AnchorsMoveRealControlsAndStopAfterDestroy) {
   dlg.resize(900, 600);
   QApplication::processEvents();
   EXPECT_EQ(dlg.button->geometry(), QRect(698, 460, 70, 30));
+}
+
+// The off-screen copy: what is drawn lands on the target at the covered rectangle only when the
+// copy ends; with copy-first the target's pixels there are kept; no target, nothing to draw on.
+TEST(MemDC, DrawsOffScreenAndCopiesBackTheCoveredRectangle) {
+  QImage target(40, 30, QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::white);
+  {
+    QPainter painter(&target);
+    const QRect area(10, 5, 20, 10);
+    CPrefsMemDC dc(&painter, &area);
+    ASSERT_TRUE(dc.IsMemDC());
+    ASSERT_NE(dc.Painter(), nullptr);
+    dc.Painter()->fillRect(QRect(0, 0, 40, 30), Qt::red);  // clipped to the covered rectangle
+    EXPECT_EQ(target.pixelColor(15, 8), QColor(Qt::white)) << "not on the target before the end";
+  }
+  EXPECT_EQ(target.pixelColor(15, 8), QColor(Qt::red));
+  EXPECT_EQ(target.pixelColor(10, 5), QColor(Qt::red));
+  EXPECT_EQ(target.pixelColor(9, 5), QColor(Qt::white));
+  EXPECT_EQ(target.pixelColor(30, 15), QColor(Qt::white));
+  {
+    QPainter painter(&target);
+    const QRect area(0, 0, 20, 10);
+    CPrefsMemDC dc(&painter, &area, true);
+    dc.Painter()->fillRect(QRect(0, 0, 5, 5), Qt::blue);
+  }
+  EXPECT_EQ(target.pixelColor(2, 2), QColor(Qt::blue));
+  EXPECT_EQ(target.pixelColor(15, 8), QColor(Qt::red)) << "copied first, so kept";
+  QPainter idle;
+  CPrefsMemDC none(&idle);
+  EXPECT_EQ(none.Painter(), nullptr);
+  EXPECT_FALSE(none.IsMemDC());
 }
 
 TEST(Scroller, BarsLinesPagesAndWheel) {

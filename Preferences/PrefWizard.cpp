@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -16,6 +18,7 @@
 #include "PrefApp.h"
 #include "PrefDialogs.h"
 #include "PrefListCtrl.h"
+#include "PrefMemDC.h"
 #include "PrefTexts.h"
 #include "PrefUi.h"
 
@@ -73,17 +76,23 @@ CWizardPage::CWizardPage(int nPageIndex, QSize minimumSize, unsigned nDialogId, 
     : CResizableDlg(nDialogId, pWizard, 0, 580, 400), m_nPageIndex(nPageIndex), m_pWizard(pWizard) {
   setWindowFlags(Qt::Widget);
   hide();
-  // Pages are painted in the menu colour; Qt paints off screen, so no memory context is needed.
+  // Pages are painted in the menu colour by paintEvent; the background is not erased first.
   QPalette menu = palette();
   menu.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
   setPalette(menu);
-  setAutoFillBackground(true);
   m_scroller.AttachWnd(this);
   m_scroller.SetDisplaySize(minimumSize.width(), minimumSize.height());
   resize(minimumSize);
 }
 
 CWizardPage::~CWizardPage() { m_scroller.DetachWnd(); }
+
+void CWizardPage::paintEvent(QPaintEvent* event) {
+  QPainter target(this);
+  const QRect area = event->rect();
+  CPrefsMemDC dc(&target, &area);
+  if (QPainter* p = dc.Painter()) p->fillRect(rect(), palette().color(QPalette::Window));
+}
 
 bool CWizardPage::CreatePage(QWidget* pParent, const QRect* pRect) {
   if (!m_bCreated) {

@@ -84,6 +84,8 @@ class CWizardPage : public CResizableDlg {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Fills the update area in the menu colour through an off-screen copy (CPrefsMemDC).
+  void paintEvent(QPaintEvent* event) override;
 
   int m_nPageIndex;
   CPreferencesWizard* m_pWizard;

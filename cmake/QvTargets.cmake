@@ -29,7 +29,9 @@
 # nlbase_layercheck and QVLIB_layercheck link a layer with only the layers below it the same way,
 # so a call into a layer above is an undefined reference at build time. (Checks run where the
 # sanitizer runtimes resolve at link time: GCC, or clang without sanitizers; QV_LINK_CHECKS.)
-# tests/layers/ shows both refusals as the CTest test layers.refuse_upward.
+# An undefined weak reference passes --no-undefined, so MicroStation_weakcheck (qv_weak_check)
+# refuses, from the groups' symbol tables, a weak link whose strong definition lives in a group
+# above. tests/layers/ shows the refusals as the CTest test layers.refuse_upward.
 #
 #   qv_add_test(<family>_tests SOURCES a_test.cpp ... [LIBS lib ...])
 #     One test executable per module family; every test case runs in its own process under
@@ -99,6 +101,58 @@ function(qv_layer_check name)
   qv_link_check(${name})
 endfunction()
 
+# qv_weak_check(<name> [EXCLUDE_FROM_ALL] [SOURCES] [PROBE <group> <objlib>]): runs
+# cmake/checkWeakLinks.cmake over the object lists of the area groups (QV_WEAK_CHECK_GROUPS, set
+# by qv_settle_areas, bottom up) and the shipped libraries below them, so that a weak reference
+# or weak definition whose strong definition lives in a higher group fails the build. SOURCES
+# searches the plug-in's sources for weak outside the command-table macro too; PROBE adds the
+# objects of <objlib> to <group> (tests/layers).
+function(qv_weak_check name)
+  cmake_parse_arguments(W "EXCLUDE_FROM_ALL;SOURCES" "" "PROBE" ${ARGN})
+  if(QV_SKIP_LINK_CHECKS)
+    return()
+  endif()
+  get_property(_groups GLOBAL PROPERTY QV_WEAK_CHECK_GROUPS)
+  set(_depends)
+  foreach(_row IN LISTS _groups)
+    string(REGEX REPLACE "=.*" "" _group "${_row}")
+    string(REGEX REPLACE "^[^=]*=" "" _objlib "${_row}")
+    set(_list ${CMAKE_BINARY_DIR}/layercheck/objects_${_group}.txt)
+    list(APPEND _depends $<TARGET_OBJECTS:${_objlib}>)
+    if(W_PROBE)
+      list(GET W_PROBE 0 _probe_group)
+      list(GET W_PROBE 1 _probe_lib)
+      if(_probe_group STREQUAL _group)
+        set(_probe_list ${CMAKE_BINARY_DIR}/layercheck/objects_${name}.txt)
+        file(GENERATE OUTPUT ${_probe_list} CONTENT "$<JOIN:$<TARGET_OBJECTS:${_probe_lib}>,\n>\n")
+        string(APPEND _list "|${_probe_list}")
+        list(APPEND _depends $<TARGET_OBJECTS:${_probe_lib}>)
+      endif()
+    endif()
+    list(APPEND _args "${_group}=${_list}")
+  endforeach()
+  string(REPLACE ";" "," _args "${_args}")
+  set(_libs "$<TARGET_FILE:dgnhost>,$<TARGET_FILE:platform>")
+  set(_command ${CMAKE_COMMAND} "-DGROUPS=${_args}" "-DLIBS=${_libs}")
+  if(W_SOURCES)
+    list(APPEND _command "-DSOURCES=${CMAKE_SOURCE_DIR}")
+  endif()
+  if(W_EXCLUDE_FROM_ALL)
+    # A probe runs every time it is asked for: a refusal leaves nothing behind.
+    add_custom_target(${name} COMMAND ${_command} -P ${CMAKE_SOURCE_DIR}/cmake/checkWeakLinks.cmake
+                      DEPENDS ${_depends} dgnhost platform VERBATIM)
+  else()
+    set(_stamp ${CMAKE_BINARY_DIR}/layercheck/${name}.stamp)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/MicroStation/*.h)
+    add_custom_command(OUTPUT ${_stamp}
+      COMMAND ${_command} -DSTAMP=${_stamp} -P ${CMAKE_SOURCE_DIR}/cmake/checkWeakLinks.cmake
+      DEPENDS ${_depends} ${_sources} dgnhost platform ${CMAKE_SOURCE_DIR}/cmake/checkWeakLinks.cmake
+      COMMENT "Checking the weak links of the area groups"
+      VERBATIM)
+    add_custom_target(${name} ALL DEPENDS ${_stamp})
+  endif()
+endfunction()
+
 function(qv_add_module_folders dir)
   file(GLOB _folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
   list(SORT _folders)
@@ -157,6 +211,11 @@ endfunction()
 #     Compiles resource sources (host/resource/README.md) into a resource file with the qvrsc
 #     program before <target> builds. OUTPUT is relative to the current binary folder unless
 #     absolute. A source that does not compile fails the build with "<file>:<line>: error: ...".
+#     The plug-in's sources (base/, QVLIB/, MicroStation/) write every item command as the
+#     product's 32-bit command number, which qvrsc widens to the host's 64-bit one
+#     (--upper-commands, as MicroStation/Common/mainCommandNumber.h does); any other form fails
+#     the build. Other sources (the host's tests and applications) write the host's number.
+#     A resource file is built from the plug-in's sources or from others, never from both.
 function(qv_add_resources target)
   cmake_parse_arguments(R "" "OUTPUT" "SOURCES" ${ARGN})
   if(NOT R_OUTPUT OR NOT R_SOURCES)
@@ -167,14 +226,27 @@ function(qv_add_resources target)
     set(_out ${CMAKE_CURRENT_BINARY_DIR}/${_out})
   endif()
   set(_sources)
+  set(_plugin)
+  set(_other)
   foreach(_src ${R_SOURCES})
     get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND _sources ${_abs})
+    if(_abs MATCHES "^${CMAKE_SOURCE_DIR}/(base|QVLIB|MicroStation)/")
+      list(APPEND _plugin ${_abs})
+    else()
+      list(APPEND _other ${_abs})
+    endif()
   endforeach()
+  set(_options)
+  if(_plugin AND _other)
+    message(FATAL_ERROR "qv_add_resources(${target}): the plug-in's sources ${_plugin} and others ${_other} in one file")
+  elseif(_plugin)
+    set(_options --upper-commands)
+  endif()
   get_filename_component(_name ${_out} NAME)
   # The compiler may be a sanitizer build: leak reports must not fail the build step.
   add_custom_command(OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:qvrsc> -o ${_out} ${_sources}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:qvrsc> ${_options} -o ${_out} ${_sources}
     DEPENDS qvrsc ${_sources}
     COMMENT "Compiling resources ${_name}"
     VERBATIM)
@@ -247,6 +319,7 @@ function(qv_settle_areas)
   set(_below)
   set(_below_root toolkit)
   set(_grouped)
+  set(_weak_groups)
   foreach(_row IN LISTS _groups)
     string(REPLACE "|" ";" _f "${_row}")
     list(GET _f 0 _group)
@@ -289,6 +362,7 @@ function(qv_settle_areas)
     target_link_libraries(Quorvex PRIVATE MicroStation_${_group})
     target_link_libraries(QuorvexTesting PRIVATE MicroStation_${_group})
     qv_layer_check(MicroStation_${_group}_layercheck LAYERS MicroStation_${_group} ${_below} QVLIB nlbase)
+    list(APPEND _weak_groups "${_group}=MicroStation_${_group}")
     list(PREPEND _below MicroStation_${_group})
     set(_below_root area_${_group})
   endforeach()
@@ -304,4 +378,14 @@ function(qv_settle_areas)
     message(FATAL_ERROR "plug-in sources outside the areas' folders: ${_sources}")
   endif()
   set_property(TARGET MicroStation PROPERTY SOURCES "")
+  # The weak-link check: the base and the toolkit below the groups, each with its object list.
+  set_property(GLOBAL PROPERTY QV_WEAK_CHECK_GROUPS "base=nlbase" "toolkit=QVLIB" ${_weak_groups})
+  get_property(_weak_groups GLOBAL PROPERTY QV_WEAK_CHECK_GROUPS)
+  foreach(_row IN LISTS _weak_groups)
+    string(REGEX REPLACE "=.*" "" _group "${_row}")
+    string(REGEX REPLACE "^[^=]*=" "" _objlib "${_row}")
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layercheck/objects_${_group}.txt
+         CONTENT "$<JOIN:$<TARGET_OBJECTS:${_objlib}>,\n>\n")
+  endforeach()
+  qv_weak_check(MicroStation_weakcheck SOURCES)
 endfunction()

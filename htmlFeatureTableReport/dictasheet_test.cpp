@@ -196,6 +196,23 @@ TEST(DictasheetProgram, rewritesAnExistingPageWhole) {
   EXPECT_NE(page.find("href=\"site.css\""), std::string::npos);
 }
 
+// The program over an export whose last field holds a "]" without a "[": the row is on the page
+// in its section, like the row without the bracket.
+TEST(DictasheetProgram, aStrayCloseBracketKeepsItsRowOnThePage) {
+  rt::testing::TempDir dir;
+  rt::testing::writeBytes(dir / "e.csv",
+                          "NAME,FEATURE TYPE,LEVEL,WEIGHT,COLOUR,LINE STYLE,TEXT FONT,KEY-IN\n"
+                          "Plain,3,Lvl,1,,,,see note\nStray,3,Lvl,1,,,,see note]\n");
+  rt::testing::writeBytes(dir / "c.txt", kHead + "N,D,a,b,1,1," + dir.file("e.csv") + "\nout=" + dir.file("page.html") +
+                                             "\ncss=embed\n");
+  const ProgramRun r = runProgram({dir.file("c.txt"), "0"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string page = rt::testing::readBytes(dir / "page.html");
+  EXPECT_NE(page.find(">Plain<"), std::string::npos);
+  EXPECT_NE(page.find(">Stray<"), std::string::npos) << "the row is on the page";
+  EXPECT_NE(page.find(">Stray</TD><TD class= 'colLevel'>Lvl<"), std::string::npos) << "with its own fields";
+}
+
 // --- cells and symbol libraries --------------------------------------------------------------------
 
 const char* kCellsExport =

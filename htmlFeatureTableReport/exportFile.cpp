@@ -105,8 +105,9 @@ class FieldReader {
 
  private:
   // A comma inside brackets does not end the field: when the next "]" on this line comes before
-  // the next "[", the field runs on to the first comma after that "]" (consumed), or to the line
-  // end when there is none.
+  // the next "[", the field runs on to the first comma after that "]" (consumed). Without such a
+  // comma it runs to the line end only when the field opened a bracket before this comma (a
+  // bracketed last field); a stray "]" in the last field leaves the comma ending the field.
   void bracketRunOn(ExportCell& cell, size_t comma) {
     size_t lineEnd = text_.find('\n', comma);
     if (lineEnd == std::string::npos) lineEnd = text_.size();
@@ -121,6 +122,9 @@ class FieldReader {
       pos_ = comma + next + 1;
       return;
     }
+    const std::string_view field(text_.data() + cell.start, comma - cell.start);
+    const size_t opened = field.rfind('[');
+    if (opened == std::string_view::npos || field.find(']', opened) != std::string_view::npos) return;
     size_t end = lineEnd;
     if (end < text_.size() && end > comma && text_[end - 1] == '\r') --end;
     cell.length = end - cell.start;

@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Rows{{"Walls[1,2]", "3"}}},
         ReadCase{"BracketFieldLastOnItsLine", "NAME,X\n3,Shapes[6,14-15]\nb,c\n", ',', {0, 17},
                  Rows{{"3", "Shapes[6,14-15]"}, {"b", "c"}}},
+        // A "]" without a "[" in the last field leaves every field of the row its own.
+        ReadCase{"StrayCloseBracketInTheLastField", "NAME,X\nStray,3,Lvl,1,,,,see note]\nb,c\n", ',', {0, 17},
+                 Rows{{"Stray", "3", "Lvl", "1", "", "", "", "see note]"}, {"b", "c"}}},
         // A "]" on a later line never joins that line to this one.
         ReadCase{"BracketSearchStaysOnTheLine", "NAME,X\na,b\nc],d\n", ',', {0, 17},
                  Rows{{"a", "b"}, {"c]", "d"}}},

@@ -116,6 +116,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A "]" without a "[" in a row's last field: the row keeps its fields, so it is counted in its
+// section and shown on the page like the same row without the bracket.
+TEST(DictasheetSections, strayCloseBracketKeepsTheRowOnThePage) {
+  std::vector<ReportDictionary> dictionaries{dictionaryOf(
+      "NAME,FEATURE TYPE,LEVEL,WEIGHT,COLOUR,LINE STYLE,TEXT FONT,KEY-IN\n"
+      "Plain,3,Lvl,1,,,,see note\n"
+      "Stray,3,Lvl,1,,,,see note]\n")};
+  HtmlPage page;
+  ReportContext context{page, dictionaries};
+  report_writeSummary(context);
+  report_writeSections(context, dictionaries[0]);
+  const std::vector<ExportRow>& rows = dictionaries[0].data.rows;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NE(rows[0].section, 0);
+  EXPECT_EQ(rows[1].section, rows[0].section);
+  EXPECT_EQ(dictionaries[0].sectionCounts[rows[0].section], 2);
+  EXPECT_NE(page.bytes().find(">Stray<"), std::string::npos);
+  EXPECT_NE(page.bytes().find(">Plain<"), std::string::npos);
+}
+
 TEST(DictasheetSections, emptySectionIsNotWritten) {
   std::vector<ReportDictionary> dictionaries{
       dictionaryOf("NAME,FEATURE TYPE,LEVEL\nTitle,3,Text\n")};

@@ -53,6 +53,25 @@ typedef struct BatchTotals {
   int32_t missingMarkers;     // master rows certified or reported without a matching marker cell
 } BatchTotals;
 
+// One row of the run's file list: the request, the list, the row and the number of rows, and
+// the run's totals, statistics and error and model counters the file's counts go into.
+typedef struct BatchDesignFile {
+  BatchRequest const* request;
+  StringListP list;
+  int rowIndex;
+  int rowCount;
+  BatchTotals* totals;
+  ScanStats* statistics;
+  int32_t* runErrors;
+  int32_t* modelsProcessed;
+} BatchDesignFile;
+// One file of the run: the row's file and model opened (the master's in a report run), the
+// per-model function run on it (on the model and its references in a report run), its counts
+// added and, in a report run, its watermarks certified or reported. 0 goes on (a file that
+// cannot be opened is logged and skipped); non-zero stops the run (32768 for a missing
+// argument or a report database that cannot be attached).
+QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file);
+
 // The run over the file list (statistics cleared first; may be null). 0; 32768 without a
 // request or per-model function, when the output file is not named or cannot be opened, or when
 // a file's processing failed (a report database that cannot be attached).

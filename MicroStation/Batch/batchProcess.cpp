@@ -108,24 +108,56 @@ struct Run {
 };
 
 struct ModelWalk {
-  Run* run;
+  BatchRequest const* request;
   ReportFileRecord* record;
 };
 
 int walkModel(DgnModelRefP model, va_list args) {
   ModelWalk* walk = va_arg(args, ModelWalk*);
-  return walk->run->request.perModelFunction(model, walk->record, walk->run->request.context);
+  return walk->request->perModelFunction(model, walk->record, walk->request->context);
 }
 
-// One row: its file processed, its counts into the run. Non-zero stops the run.
-int processRow(Run& run, int row, int rowCount) {
-  BatchRequest const& request = run.request;
-  ScanStats* stats = run.statistics;
-  WCharCP display = reportFile_rowName(run.list, row);
-  WCharCP levelText = reportFile_rowLevels(run.list, row);
-  const int64_t master = reportFile_rowField(run.list, row, 4);
+// The output file opened for writing (asking to retry while it cannot be); null when declined.
+rt_FILE* openOutput(WCharCP path) {
+  for (;;) {
+    rt_FILE* file = rt_wfopen(path, u"wb");
+    if (file) return file;
+    if (errorMsg_logMessageV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Warning, false, T::kOutputRetry, path) !=
+        ACTIONBUTTON_OK)
+      return nullptr;
+  }
+}
+
+// After the run: the report names rebuilt, the report database attached again when it was lost.
+void refreshReportNames() {
+  if (!databaseStorage()) {
+    reportNames_buildReportNames(nullptr);
+    return;
+  }
+  if (qvDB_isDBActive(reportDatabase().c_str()) || attachReportDatabase() == 0) {
+    reportNames_buildReportNames(nullptr);
+    return;
+  }
+  mdlDialog_cmdNumberQueue(1, mainCommandNumber(kDatabaseConnect), nullptr, 1);
+  mdlDialog_cmdNumberQueue(1, mainCommandNumber(kDatabaseDisconnect), nullptr, 1);
+}
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file) {
+  if (!file || !file->request || !file->request->perModelFunction || !file->list || !file->totals || !file->statistics ||
+      !file->runErrors || !file->modelsProcessed)
+    return qv::kError;
+  BatchRequest const& request = *file->request;
+  ScanStats* stats = file->statistics;
+  const int row = file->rowIndex, rowCount = file->rowCount;
+  WCharCP display = reportFile_rowName(file->list, row);
+  WCharCP levelText = reportFile_rowLevels(file->list, row);
+  const int64_t master = reportFile_rowField(file->list, row, 4);
   const bool masterRow = master < 0 || master == row;
-  WCharCP masterDisplay = masterRow ? display : reportFile_rowName(run.list, static_cast<int>(master));
+  WCharCP masterDisplay = masterRow ? display : reportFile_rowName(file->list, static_cast<int>(master));
   if (!display || !*display) {
     errorMsg_logInfoV(T::kMissingDesignName, row);
     return 0;
@@ -162,14 +194,14 @@ int processRow(Run& run, int row, int rowCount) {
   copy(record.reportName, std::size(record.reportName), request.reportName ? request.reportName : u"");
   copy(record.userReportName, std::size(record.userReportName), request.userReportName ? request.userReportName : u"");
   copy(record.databaseName, std::size(record.databaseName), reportDatabase());
-  record.runErrors = &run.runErrors;
-  record.modelsProcessed = &run.modelsProcessed;
+  record.runErrors = file->runErrors;
+  record.modelsProcessed = file->modelsProcessed;
   record.rowIndex = row;
   record.rowCount = rowCount;
   record.certificationRun = request.certify ? 1 : 0;
 
   const auto& c = gSettings.config;
-  const int errorsBefore = run.runErrors;
+  const int errorsBefore = *file->runErrors;
   bool borderMissing = false;
   QVX_Clip_Array_Struct borders{};
   if (masterRow) {
@@ -187,7 +219,7 @@ int processRow(Run& run, int row, int rowCount) {
       const bool found = clipBorder_findAll(&borders, request.plotShapeList, sheets.c_str(), false, nullptr) == 0;
       if (!found && c.bBordersheetsPlotshapeExists) {
         borderMissing = true;
-        ++run.runErrors;
+        ++*file->runErrors;
         const auto& r = gSettings.dialog.report;
         if (request.reportRun) {
           for (const int kind : {REPORT_KIND_AllErrors, REPORT_KIND_ErrorSummary})
@@ -202,7 +234,7 @@ int processRow(Run& run, int row, int rowCount) {
   report_blockMSPrompts(1);
   ReportModelCounters counters{&record.designModels, &record.sheetModels};
   qvDgnFile_processModels(reportLog_countModelTypes, active, &counters);
-  ModelWalk walk{&run, &record};
+  ModelWalk walk{file->request, &record};
   int status = 0;
   if (!request.reportRun) {
     status = request.perModelFunction(active, &record, request.context);
@@ -218,17 +250,17 @@ int processRow(Run& run, int row, int rowCount) {
   clipBorder_freeClipArray(&borders);
 
   // The report's model step counts each error in the record and in the run.
-  const int fileErrors = std::max(record.errors + (borderMissing ? 1 : 0), run.runErrors - errorsBefore);
-  run.totals.errors += fileErrors;
-  run.totals.passed += record.passed;
-  ++run.totals.processed;
+  const int fileErrors = std::max(record.errors + (borderMissing ? 1 : 0), *file->runErrors - errorsBefore);
+  file->totals->errors += fileErrors;
+  file->totals->passed += record.passed;
+  ++file->totals->processed;
   if (request.reportRun) {
     if (fileErrors == 0 && !borderMissing)
-      ++run.totals.conformed;
+      ++file->totals->conformed;
     else
-      ++run.totals.notConformed;
+      ++file->totals->notConformed;
   }
-  if (request.reportRun && !masterRow) run.totals.refErrors += fileErrors;
+  if (request.reportRun && !masterRow) file->totals->refErrors += fileErrors;
   stats->errors += fileErrors;
   // Certification and the watermark report: the watermark area's run for this row places or
   // verifies the watermarks and writes their rows; a conforming master row counts as certified.
@@ -239,43 +271,14 @@ int processRow(Run& run, int row, int rowCount) {
     CertifyRowCounts counts{};
     const int certified = certify_reportRowCounted(record.reportName, record.rowName, record.masterName,
                                                    request.certify, passed, report_logCertification, nullptr, &counts);
-    if (request.certify && certified == 0 && masterRow && passed) ++run.totals.certified;
-    run.totals.skippedWatermarks += counts.skippedWatermarks;
+    if (request.certify && certified == 0 && masterRow && passed) ++file->totals->certified;
+    file->totals->skippedWatermarks += counts.skippedWatermarks;
     // A drawing with neither its marker cell nor a watermark has nothing to certify or report.
-    if (masterRow && counts.matchingMarkers == 0 && counts.watermarks == 0) ++run.totals.missingMarkers;
+    if (masterRow && counts.matchingMarkers == 0 && counts.watermarks == 0) ++file->totals->missingMarkers;
     comLog_end(T::kCertificationSection, 0);
   }
   return status;
 }
-
-// The output file opened for writing (asking to retry while it cannot be); null when declined.
-rt_FILE* openOutput(WCharCP path) {
-  for (;;) {
-    rt_FILE* file = rt_wfopen(path, u"wb");
-    if (file) return file;
-    if (errorMsg_logMessageV(DIALOGID_MsgBoxOKCancel, MessageBoxIconType_Warning, false, T::kOutputRetry, path) !=
-        ACTIONBUTTON_OK)
-      return nullptr;
-  }
-}
-
-// After the run: the report names rebuilt, the report database attached again when it was lost.
-void refreshReportNames() {
-  if (!databaseStorage()) {
-    reportNames_buildReportNames(nullptr);
-    return;
-  }
-  if (qvDB_isDBActive(reportDatabase().c_str()) || attachReportDatabase() == 0) {
-    reportNames_buildReportNames(nullptr);
-    return;
-  }
-  mdlDialog_cmdNumberQueue(1, mainCommandNumber(kDatabaseConnect), nullptr, 1);
-  mdlDialog_cmdNumberQueue(1, mainCommandNumber(kDatabaseDisconnect), nullptr, 1);
-}
-
-}  // namespace
-
-extern "C" {
 
 QV_EXPORT int batch_writeOutputHeader(rt_FILE* file, WCharCP when) {
   if (!file) return qv::kError;
@@ -330,7 +333,9 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
         run.aborted = true;
         break;
       }
-      if (const int status = processRow(run, row, rows); status != 0) {
+      const BatchDesignFile file{&run.request, run.list, row, rows, &run.totals, run.statistics, &run.runErrors,
+                                 &run.modelsProcessed};
+      if (const int status = batch_processDesignFile(&file); status != 0) {
         result = status;
         break;
       }

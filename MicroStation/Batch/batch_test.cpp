@@ -147,6 +147,34 @@ TEST_F(BatchLoop, MissingFilesAndRowsAreSkippedCountedAndTheStartDesignComesBack
   EXPECT_EQ(report_blockMSPrompts(2), promptsBefore);
 }
 
+// One file on its own: its counts go into the run's totals and counters; missing arguments
+// are refused before anything is opened.
+TEST_F(BatchLoop, OneFileAddsItsCountsToTheRun) {
+  addRow(list, display(good), -1);
+  addRow(list, u"Reference of good", 0);
+  Calls calls;
+  BatchRequest request{};
+  request.perModelFunction = countingModel;
+  request.context = &calls;
+  BatchTotals totals{};
+  ScanStats stats{};
+  int32_t runErrors = 0, models = 0;
+  const BatchDesignFile master{&request, list, 0, 2, &totals, &stats, &runErrors, &models};
+  ASSERT_EQ(batch_processDesignFile(&master), 0);
+  EXPECT_EQ(calls.files, (std::vector<std::string>{good}));
+  EXPECT_EQ(totals.processed, 1);
+  EXPECT_EQ(stats.processedFiles, 1);
+  // A reference row without reference processing is skipped.
+  const BatchDesignFile reference{&request, list, 1, 2, &totals, &stats, &runErrors, &models};
+  ASSERT_EQ(batch_processDesignFile(&reference), 0);
+  EXPECT_EQ(stats.skippedFiles, 1);
+  EXPECT_EQ(calls.files.size(), 1u);
+  EXPECT_EQ(batch_processDesignFile(nullptr), 32768);
+  const BatchDesignFile noCounters{&request, list, 0, 2, &totals, &stats, nullptr, &models};
+  EXPECT_EQ(batch_processDesignFile(&noCounters), 32768);
+  EXPECT_EQ(calls.files.size(), 1u);
+}
+
 TEST_F(BatchLoop, ReportRunsCountConformedFilesAndOpenReferencesThroughTheirMaster) {
   addRow(list, display(good), -1);
   addRow(list, u"Reference of good", 0);

@@ -158,9 +158,14 @@ TEST_F(SubstDialog, SeveralRowsAreDeletedOnlyWhenConfirmedOneWithoutAQuestion) {
   add("b", "2", 0, false);
   add("c", "3", 0, false);
   ASSERT_EQ(rows().size(), 3u);
-  select(0, 1);
+  // The user selects two rows in the list (which takes several) and presses Delete, whose
+  // command runs as the host runs it.
+  dialogMgr_setCommandSink([](UInt64 command, int, void*) {
+    if (command == 0x031f0802) cmd_quorvex_batch_substitutions_editdelete(u"");
+  }, nullptr);
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
-  cmd_quorvex_batch_substitutions_editdelete(u"");
+  run("select lBox 36926 0,1\npress pBtn 34115");
+  dialogMgr_setCommandSink(nullptr, nullptr);
   EXPECT_EQ(rows().size(), 3u);
   DlgHostMessageBox box{};
   ASSERT_TRUE(dlgHost_getShownBox(dlgHost_shownCount() - 1, &box));

@@ -40,6 +40,7 @@
   ROW(0x03181d0100000000ull, cmd_quorvex_conform_prompt_cellsettings) \
   ROW(0x03181d0200000000ull, cmd_quorvex_conform_prompt_colourtable) \
   ROW(0x03181d0300000000ull, cmd_quorvex_conform_prompt_duplicatecells) \
+  ROW(0x03181d0400000000ull, cmd_quorvex_conform_prompt_localstyledef) \
   ROW(0x03181d0500000000ull, cmd_quorvex_conform_prompt_dropcell) \
   ROW(0x03181e0000000000ull, cmd_quorvex_conform_selectall) \
   ROW(0x031a090000000000ull, cmd_quorvex_dialog_displaypreview) \

@@ -25,6 +25,7 @@
 #include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/conformDialogTexts.h"
+#include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/Features/comSymbMatch.h"
 #include "MicroStation/Features/comSymbRules.h"
@@ -663,7 +664,7 @@ const ConformDialogLink kLoopLink{&conformDialog_get, &conformDialog_displayMLTe
                                   &conformDialog_updateDialog, &conform_stop};
 // The drafting engine offers a feature as the Conform change through this (MicroStation/Draft/draft.h).
 const DraftConformLink kDraftLink{&conformDialog_get, &conformDialog_selectFeatureInMatches, &conform_stop,
-                                  &conformKeyin_fillCellListBox};
+                                  &conformKeyin_fillCellListBox, &conformFind_nextByFeature};
 // The shared dialogs clear dialog 30's filter and run the cell selector through these
 // (MicroStation/Dialog/dialog.h).
 const DialogConformServices kSharedDialogs{&conformDialog_clearStringFilter, &conformKeyin_chooseCell};

@@ -806,7 +806,7 @@ TEST_F(ConformDialog, DoubleClickOnAMatchRowPressesChange) {
   conformDialog_updateDialog();
   ASSERT_EQ(dialogMgr_runScript(db, "select lBox 36913 0 double", nullptr), 0);
   dialogMgr_setCommandSink(nullptr, nullptr);
-  EXPECT_NE(std::find(commands.begin(), commands.end(), 0x03180700u), commands.end());
+  EXPECT_NE(std::find(commands.begin(), commands.end(), mainCommandNumber(0x03180700u)), commands.end());
 }
 
 // ---- preview pictures --------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "MicroStation/Conform/conformFind.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "MicroStation/Conform/conformFormat.h"
@@ -351,6 +352,16 @@ QV_EXPORT uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_
     mdlClipVector_free(&p.fenceClip);
     return id;
   });
+}
+
+QV_EXPORT uint64_t conformFind_nextByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, UInt32* position,
+                                             UInt32* found, uint64_t* lastFoundId, UInt32* resumeOffset) {
+  if (!feature || !model || !position) return 0;
+  auto buffer = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  const bool ranges = gSettings.dialog.conform.scanType.iAllowRanges != 0;
+  return conformFind_byFeature(feature, buffer.get(), model, position, 0, found, nullptr, lastFoundId, resumeOffset,
+                               ranges, gSettings.dialog.conform.iClipFence != 0, false, false, false, false, false,
+                               false, gSettings.config.dMaxErrorUors, tools_getErrorScale(model));
 }
 
 QV_EXPORT bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model) {

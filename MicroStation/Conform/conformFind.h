@@ -38,6 +38,10 @@ uint64_t conformFind_byFeature(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYM
                                bool fenceFlag, bool referenceClipFlag, bool bordersFlag, bool selectionOnly,
                                bool outsideSelection, bool useCompletionBar, bool searchAll, double errorUors,
                                double errorScale);
+// conformFind_byFeature with the Conform dialog's current options (ranges, fence clip, the global
+// tolerance and the model's error scale), for the drafting text selection.
+uint64_t conformFind_nextByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, UInt32* position,
+                                   UInt32* found, uint64_t* lastFoundId, UInt32* resumeOffset);
 // Whether any element of the model matches the feature (the feature-table checks).
 bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model);
 // Every element of the model that matches the feature, each handed to callback (only counted

@@ -340,7 +340,7 @@ Result fixTitleBlock(Fix& f) { return fixCells(f, kTitleBlock); }
 // whose file or model cannot be loaded is taken away again.
 Result attachBorder(Fix& f) {
   WChar file[QVDGNFILE_FILE_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
-  if (toolsDrawingScale_setByRefDisplayName(f.row.c_str(), file, model) != 0) return Result::NoFix;
+  if (toolsDrawingScale_setByRefDisplayName(f.row.c_str(), file, model) != 0 || !file[0]) return Result::NoFix;
   bool listed = false;
   for (std::u16string const& member : members(cfg(gSettings.config.cBordersheetsP))) {
     WChar mf[QVDGNFILE_FILE_SIZE] = u"", mm[QVDGNFILE_NAME_SIZE] = u"";

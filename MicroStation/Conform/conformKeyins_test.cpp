@@ -467,6 +467,30 @@ TEST_F(ConformKeyins, SelectionByScanPeriodTakesTheElementsInsideOrOutside) {
   EXPECT_EQ(mdlSelect_numSelected(), 0) << "without a period nothing is selected";
 }
 
+// Each prompt switch of the Options menu flips its own setting and only that one, and back.
+TEST_F(ConformKeyins, EachPromptSwitchFlipsItsOwnSetting) {
+  auto& p = gSettings.dialog.prompts.enabled;
+  auto& d = gSettings.dialog.conform.display;
+  struct Case {
+    void (*handler)(WCharCP);
+    int32_t* setting;
+  } const cases[] = {
+      {&cmd_quorvex_conform_prompt_cellsettings, &d.iPromptCellSettings},
+      {&cmd_quorvex_conform_prompt_colourtable, &p.iColourTableChanged},
+      {&cmd_quorvex_conform_prompt_localstyledef, &p.iLocalStyleDef},
+      {&cmd_quorvex_conform_prompt_dropcell, &p.iDropCell},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    Case const& c = cases[i];
+    for (Case const& o : cases) *o.setting = 1;
+    c.handler(u"");
+    for (size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(*cases[k].setting, cases[k].setting == c.setting ? 0 : 1);
+    c.handler(u"");
+    EXPECT_EQ(*c.setting, 1);
+  }
+}
+
 // ---- the command table ---------------------------------------------------------------------------
 
 TEST_F(ConformKeyins, EveryToolKeyinOfTheCommandTableRunsItsHandlerNotAStub) {

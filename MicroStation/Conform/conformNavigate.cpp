@@ -240,3 +240,7 @@ extern "C" QV_EXPORT void cmd_quorvex_conform_prompt_duplicatecells(WCharCP) {
 extern "C" QV_EXPORT void cmd_quorvex_conform_prompt_dropcell(WCharCP) {
   flip(&gSettings.dialog.prompts.enabled.iDropCell);
 }
+// The Options entry that the dialog marks by this switch has no other way to change it.
+extern "C" QV_EXPORT void cmd_quorvex_conform_prompt_localstyledef(WCharCP) {
+  flip(&gSettings.dialog.prompts.enabled.iLocalStyleDef);
+}

@@ -21,6 +21,8 @@ void cmd_quorvex_conform_prompt_cellsettings(WCharCP unparsed);
 void cmd_quorvex_conform_prompt_colourtable(WCharCP unparsed);
 void cmd_quorvex_conform_prompt_duplicatecells(WCharCP unparsed);
 void cmd_quorvex_conform_prompt_dropcell(WCharCP unparsed);
+// 03 18 1d 04, the Options entry "Local Style Definitions Prompt": switches the prompt.
+void cmd_quorvex_conform_prompt_localstyledef(WCharCP unparsed);
 
 // The find-next step shared by Next and the delete and drop commands: continues the scan from
 // the resume position with the scan's levels; the results are shown (and the dialog refreshed)

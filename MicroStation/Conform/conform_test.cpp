@@ -260,7 +260,6 @@ TEST(ConformLoop, FenceScanAppliesTheFenceMode) {
     EXPECT_EQ(gScanStats.unmatched, c.unmatched) << "fence mode " << c.mode;
   }
   uiHost_resetFence();
-  EXPECT_EQ(tools_setActiveFenceMode(4), kError);
 }
 
 TEST(ConformLoop, ResumesAfterALocatedComponentOfAComplexChain) {

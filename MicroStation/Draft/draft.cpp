@@ -8,6 +8,7 @@
 #include "MicroStation/Draft/draft.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureApply.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/qvSymbText.h"
@@ -344,6 +346,30 @@ bool allowed(QVLIB_SYMBOLOGYFEATURE const* feature) {
 
 }  // namespace
 
+namespace {
+
+// The symbology chosen in the drafting by-ranges dialog, in the form the feature model applies.
+FEATURE_BYRANGES chosenByRanges() {
+  auto const& r = gSettings.dialog.draft.byRanges;
+  FEATURE_BYRANGES b{};
+  auto copy = [](char* to, size_t size, const char* from) { draftEngine::copyBounded(to, size, from, size - 1); };
+  copy(b.cLevelNameA, sizeof b.cLevelNameA, r.cLevelNameA);
+  b.iColour = r.iColour;
+  b.iWeight = r.iWeight;
+  copy(b.cLineStyleNameA, sizeof b.cLineStyleNameA, r.cLineStyleNameA);
+  b.dTextWidth = r.dTextWidthUORs;
+  b.dTextHeight = r.dTextHeightUORs;
+  b.dCellScale[0] = r.cellScalePtS.x, b.dCellScale[1] = r.cellScalePtS.y, b.dCellScale[2] = r.cellScalePtS.z;
+  copy(b.cDimStyleNameA, sizeof b.cDimStyleNameA, r.cDimStyleNameA);
+  copy(b.cTextStyleNameA, sizeof b.cTextStyleNameA, r.cTextStyleNameA);
+  copy(b.cTextFontNameA, sizeof b.cTextFontNameA, r.cTextFontNameA);
+  b.iShowActualSize = r.iShowActualSize;
+  b.dCurrentScale = r.dCurrentScale;
+  return b;
+}
+
+} // namespace
+
 extern "C" {
 
 QV_EXPORT void draft_setConformLink(DraftConformLink const* link) {
@@ -477,6 +503,10 @@ QV_EXPORT void draft_dataFunc(DPoint3d const*, int) {
       const std::u16string script = rt::fromUtf8(draft.cActiveKeyinA);
       featureKeyin_getDialogFromKeyin(options.get(), script.c_str(), gSettings.config.bCheckShapesaslinear != 0, true,
                                       true, nullptr, nullptr);
+    }
+    if (gSettings.config.bDraftByRanges && options->switches.draftByRangesOn) {
+      const FEATURE_BYRANGES picks = chosenByRanges();
+      featureSym_getSymbologyByRanges(&options->symbology, &picks);
     }
     feature_setBySelection(options.get());
     draft_resetFunc();

@@ -57,6 +57,11 @@ typedef struct DraftConformLink {
                                 bool shapesAsLinear);
   void (*stop)(bool clear);
   int (*fillCellList)(MSDialogP cellSelector);
+  // The Conform search with its current options: the id of the next element from *position that
+  // matches the feature (its position in *found), 0 when none; lastFoundId and resumeOffset carry
+  // the search on.
+  uint64_t (*findNextByFeature)(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, UInt32* position, UInt32* found,
+                                uint64_t* lastFoundId, UInt32* resumeOffset);
 } DraftConformLink;
 void draft_setConformLink(DraftConformLink const* link);
 // The link handed over (every member null until then).

@@ -4,9 +4,11 @@
 // enabled, its size); dialog hook 41085.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/handOver.h"
+#include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/Draft/draftByRangesSizes.h"
 #include "MicroStation/Draft/draftEngine.h"
@@ -18,6 +20,7 @@
 #include "MicroStation/Features/qvSymbText.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dimstyle/DimensionStyle.h"
+#include "host/input/InputQueue.h"
 #include "host/params/ActiveParams.h"
 #include "platform/rt_convert.h"
 #include "qvColour/qvColourCombo.h"
@@ -55,12 +58,16 @@ enum : int {
   kAnnotationLock = -13601,
   kBesideSizes = 40660,
 };
+constexpr uint32_t kCmdTextColour = 0x07010000u;  // the text colour of feature scripts
 
 QVLIB_SYMBOLOGYFEATURE* activeFeature() {
   QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
   const int id = gSettings.dialog.draft.iActiveFeatureID;
   return tree && id >= 0 ? feature_getById(tree, id) : nullptr;
 }
+
+// Dimensions and notes are placed with the active dimension style's level.
+bool placesDimensions(int type) { return type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note; }
 
 bool textLike(int type) {
   return type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note;
@@ -195,8 +202,15 @@ void chooseTextStyle(QVLIB_SYMBOLOGYDIALOG const& o) {
     qvDim_setActiveTextStyle(name.c_str());
     return;
   }
-  if (comSymb_textStyleIsNoneA(r.cTextStyleNameA)) qvTextStyle_setActiveNone();
-  else ActiveParams::SetValue(name.c_str(), ACTIVEPARAM_TEXTSTYLENAME);
+  if (comSymb_textStyleIsNoneA(r.cTextStyleNameA)) {
+    qvTextStyle_setActiveNone();
+  } else {
+    // Activated by name with nothing overridden, so the style's own properties hold.
+    TextStyleOverrides none = 0;
+    comSymb_buildTextPropertyMask(&none, o.symbology.textStyleOverrides, false);
+    if (qvTextStyle_setActiveByName(name.c_str(), &none, mdlModelRef_getActive(), true) != 0)
+      ActiveParams::SetValue(name.c_str(), ACTIVEPARAM_TEXTSTYLENAME);
+  }
   const std::string script = o.keyinScript;
   const size_t line = script.find(kTextStyleLine);
   const size_t end = line == std::string::npos ? line : script.find(';', line);
@@ -402,15 +416,22 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
         // The level from its display name becomes active; the pickers that follow it are rebuilt.
         copy(r.cLevelNameA, r.cDisplayLevelNameA);
         const LevelId level = chosenLevel(model);
-        if (level) ActiveParams::SetValue(UInt32(level), ACTIVEPARAM_LEVEL);
+        if (level) {
+          ActiveParams::SetValue(UInt32(level), ACTIVEPARAM_LEVEL);
+          if (f && placesDimensions(f->options.featureType)) qvDim_setActiveDimLevel(UInt32(level), true);
+        }
         draftByRangesHooks_rebuildV8SymbologyByLevel(model, nullptr, level, chosenLevelName().c_str());
       } else if (id == kStyle) {
         // A standard style (0-7) by its number, a custom one by its name; by level leaves the active one.
         const std::u16string style = rt::fromUtf8(r.cLineStyleNameA);
-        if (style.size() == 1 && style[0] >= u'0' && style[0] <= u'7')
+        const bool dimension = f && f->options.featureType == FEATURE_TYPE_Dimension;
+        if (style.size() == 1 && style[0] >= u'0' && style[0] <= u'7') {
           ActiveParams::SetValue(Int32(style[0] - u'0'), ACTIVEPARAM_LINESTYLE);
-        else if (!style.empty() && !comSymb_isByLevel(style.c_str()))
+          if (dimension) qvDim_setActiveDimLineStyle(Int32(style[0] - u'0'), true);
+        } else if (!style.empty() && !comSymb_isByLevel(style.c_str())) {
           ActiveParams::SetValue(style.c_str(), ACTIVEPARAM_LINESTYLENAME);
+          if (dimension) qvDim_setActiveDimLineStyle(qvLineStyle_getNumberFromName(style.c_str(), model, true), true);
+        }
       } else if (id == kDimStyle) {
         // The dimension style of that name becomes the active one; an unknown name changes nothing.
         const std::u16string name = rt::fromUtf8(r.cDimStyleNameA);
@@ -437,8 +458,17 @@ QV_EXPORT void draftByRangesHooks_comboBox(DialogItemMessage* m) {
         mdlDialog_itemsSynch(m->db);
       } else if (id == kColour || id == kWeight) {
         // A chosen value becomes active; by level (-1) leaves the active one.
+        // Dimensions take it as their dimension colour or weight too; texts and notes take the
+        // colour as their text colour through its key-in.
         const int32_t value = id == kColour ? r.iColour : r.iWeight;
-        if (value >= 0) ActiveParams::SetValue(UInt32(value), id == kColour ? ACTIVEPARAM_COLOR : ACTIVEPARAM_LINEWEIGHT);
+        if (value >= 0) {
+          ActiveParams::SetValue(UInt32(value), id == kColour ? ACTIVEPARAM_COLOR : ACTIVEPARAM_LINEWEIGHT);
+          const int type = f ? f->options.featureType : FEATURE_TYPE_Unknown;
+          if (type == FEATURE_TYPE_Dimension)
+            (id == kColour ? qvDim_setActiveDimColour : qvDim_setActiveDimWeight)(UInt32(value), true);
+          if (id == kColour && (type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Note))
+            mdlDialog_cmdNumberQueue(0, mainCommandNumber(kCmdTextColour), std::to_string(value).c_str(), 1);
+        }
       } else {
         m->msgUnderstood = false;
       }

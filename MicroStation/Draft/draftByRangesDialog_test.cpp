@@ -20,6 +20,7 @@
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dimstyle/DimensionStyle.h"
+#include "qvDim/qvDim.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
@@ -216,6 +217,76 @@ TEST_F(ByRangesPickers, PickersKeepWhatTheFeatureAllowsAndALevelChosenBecomesAct
   EXPECT_EQ(active, 5u);
 }
 
+// Dimensions take the chosen level, colour, weight and line style into the active dimension
+// style too; notes take the level there; texts and notes get the colour through the text colour
+// key-in.
+TEST_F(ByRangesPickers, DimensionsAndNotesTakeTheChosenSymbologyIntoTheDimensionStyle) {
+  struct Case {
+    int type;
+    bool dimLevel;      // the chosen level goes to the dimension style
+    bool dimSymbology;  // colour, weight and line style go to the dimension style
+    bool textColour;    // the colour goes to the text colour key-in
+  } const cases[] = {
+      {FEATURE_TYPE_Dimension, true, true, false},
+      {FEATURE_TYPE_Note, true, false, true},
+      {FEATURE_TYPE_Text, false, false, true},
+  };
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  QVLIB_SYMBOLOGYDIALOG& t = label->options;
+  DimensionStyle plan(u"Plan");
+  ASSERT_NE(plan.AddToFile(mdlModelRef_getDgnFile(mdlModelRef_getActive())), 0u);
+  DimensionStyle::SetActive(*DimensionStyle::GetByName(u"Plan", DIMSTYLE_SEARCH_File));
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.type);
+    t.featureType = c.type;
+    t.switches.draftByRangesOn = t.switches.levelOn = t.switches.colourOn = 1;
+    t.switches.weightOn = t.switches.styleOn = 1;
+    std::strcpy(t.symbology.levelName, "Road-Edge");
+    std::strcpy(t.levelRange, "Kerb");
+    std::strcpy(t.colourRange, "5");
+    std::strcpy(t.weightRange, "3");
+    std::strcpy(t.styleRange, "2");
+    qvDim_setActiveDimLevel(UInt32(wall), true);
+    qvDim_setActiveDimColour(1, true);
+    qvDim_setActiveDimWeight(1, true);
+    qvDim_setActiveDimLineStyle(1, true);
+    MSDialogP d = draft(label);
+    ASSERT_TRUE(d);
+    inputHost_reset();
+    auto setState = [&](int id) {
+      DialogItem* it = mdlDialog_itemGetByTypeAndId(d, RTYPE_ComboBox, id, 0);
+      ASSERT_TRUE(it) << id;
+      ASSERT_EQ(mdlDialog_itemSynch(d, it->itemIndex), 0);
+      ASSERT_EQ(mdlDialog_itemSetState(nullptr, d, it->itemIndex), 0);
+    };
+    auto& r = gSettings.dialog.draft.byRanges;
+    std::strcpy(r.cDisplayLevelNameA, "Kerb");
+    setState(38101);
+    r.iColour = 5;
+    setState(38103);
+    r.iWeight = 3;
+    setState(38105);
+    std::strcpy(r.cLineStyleNameA, "2");
+    setState(38104);
+    UInt32 level = 0, colour = 0, weight = 0;
+    Int32 style = 0;
+    qvDim_getActiveDimLevel(&level);
+    qvDim_getActiveDimColour(&colour);
+    qvDim_getActiveDimWeight(&weight);
+    qvDim_getActiveDimLineStyle(&style);
+    EXPECT_EQ(level, UInt32(c.dimLevel ? kerb : wall));
+    EXPECT_EQ(colour, c.dimSymbology ? 5u : 1u);
+    EXPECT_EQ(weight, c.dimSymbology ? 3u : 1u);
+    EXPECT_EQ(style, c.dimSymbology ? 2 : 1);
+    std::vector<std::u16string> textColours;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_getSent(i, &e); ++i)
+      if (e.kind == INPUTQ_KIND_Command && e.commandNumber == 0x0701000000000000ull) textColours.push_back(e.argument);
+    EXPECT_EQ(textColours, c.textColour ? std::vector<std::u16string>{u"5"} : std::vector<std::u16string>{});
+    draftByRangesHooks_close();
+  }
+}
+
 TEST_F(ByRangesPickers, ShowingTheActualSizeScalesTheSizesAndHintsAndChosenStylesAndFontsBecomeActive) {
   QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
   QVLIB_SYMBOLOGYDIALOG& t = label->options;
@@ -354,6 +425,7 @@ TEST_F(ByRangesPickers, AChosenTextStyleBecomesActiveAndTheScriptAfterItsLineRun
   WString active;
   ActiveParams::GetValue(active, ACTIVEPARAM_TEXTSTYLENAME);
   EXPECT_EQ(std::u16string(active.c_str()), u"Notes");
+  EXPECT_EQ(DgnTextStyle::GetActiveOverrides(), 0u) << "activated with an empty override mask";
   // While a drafting command runs the choice waits.
   EXPECT_TRUE(choose(1).empty());
   ActiveParams::GetValue(active, ACTIVEPARAM_TEXTSTYLENAME);

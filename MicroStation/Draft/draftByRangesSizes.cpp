@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -92,28 +93,43 @@ QV_EXPORT void draftByRanges_updateHintsByScale(QVLIB_SYMBOLOGYDIALOG const* f, 
   hint(r.cCellScaleZHintA, sizeof r.cCellScaleZHintA, f->switches.scaleZRangeOn, f->scaleZRange, scale);
 }
 
+QV_EXPORT int draftByRanges_insertMultiscaleStringToListModel(ListModelP model, WCharCP text, int row, int column) {
+  if (!model || !text || column < 0) return 0;
+  int at = row < 0 || row > mdlListModel_getRowCount(model) ? mdlListModel_getRowCount(model) : row;
+  int inserted = 0;
+  for (std::u16string_view rest = text;;) {
+    while (!rest.empty() && (rest.front() == u',' || rest.front() == u' ')) rest.remove_prefix(1);
+    size_t used = 0;
+    const double value = rest.empty() ? 0 : rt::parseLeadingDouble(rest, &used);
+    if (used == 0) break;
+    rest.remove_prefix(used);
+    ListRowP added = mdlListRow_create(model);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(added, column), format(draftText::kFmtScaleRow, value).c_str(), false);
+    if (mdlListModel_insertRow(model, added, at) != 0) {
+      mdlListRow_destroy(added);
+      break;
+    }
+    ++at, ++inserted;
+  }
+  return inserted;
+}
+
 QV_EXPORT int draftByRanges_fillScaleList(ListModelP model, const char* multiScales, double effective) {
   if (!model) return 0;
-  std::vector<double> scales;
-  if (multiScales && multiScales[0]) {
-    for (const char* p = multiScales; *p;) {
-      size_t used = 0;
-      const double v = rt::parseLeadingDouble(std::string_view(p), &used);
-      if (used == 0) break;
-      scales.push_back(v);
-      p += used;
-      while (*p == ',' || *p == ' ') ++p;
-    }
+  const int first = mdlListModel_getRowCount(model);
+  int rows = 0;
+  if (multiScales && multiScales[0])
+    rows = draftByRanges_insertMultiscaleStringToListModel(model, rt::fromUtf8(multiScales).c_str(), -1, 0);
+  if (rows == 0)
+    rows = draftByRanges_insertMultiscaleStringToListModel(model, format(draftText::kFmtScaleRow, effective).c_str(), -1, 0);
+  for (int r = first; r < first + rows; ++r) {
+    ListCellP cell = mdlListModel_getCellAtIndexes(model, r, 0);
+    WCharCP text = nullptr;
+    if (mdlListCell_getStringValue(cell, &text) != 0 || !text) continue;
+    if (std::fabs(rt::parseLeadingDouble(std::u16string_view(text)) - effective) <= 0.001)
+      mdlListCell_setStringValue(cell, fill(draftText::kFmtActiveScaleRow, {text, draftText::kActive}).c_str(), false);
   }
-  if (scales.empty()) scales.push_back(effective);
-  for (double v : scales) {
-    std::u16string text = format(draftText::kFmtScaleRow, v);
-    if (std::fabs(v - effective) <= 0.001) text = fill(draftText::kFmtActiveScaleRow, {text, draftText::kActive});
-    ListRowP row = mdlListRow_create(model);
-    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), text.c_str(), false);
-    if (mdlListModel_addRow(model, row) != 0) mdlListRow_destroy(row);
-  }
-  return static_cast<int>(scales.size());
+  return rows;
 }
 
 QV_EXPORT void draftByRanges_dialogSize(QVLIB_SYMBOLOGYDIALOG const* f, int* width, int* height) {

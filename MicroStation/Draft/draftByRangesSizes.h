@@ -21,6 +21,10 @@ QV_EXPORT void draftByRanges_updateHintsByScale(QVLIB_SYMBOLOGYDIALOG const* fea
 // row of the effective scale ("%.5lf"); the member within 0.001 of the effective scale reads
 // "%s (Active)". The number of rows.
 QV_EXPORT int draftByRanges_fillScaleList(ListModelP model, const char* multiScales, double effectiveScale);
+// One row per number of a multi-scale text (", " separated) inserted from row on (below 0 or
+// past the end: appended), the number printed "%.5lf" in the column; stops at the first text that
+// is no number. The number of rows inserted (0 for a null model or text).
+QV_EXPORT int draftByRanges_insertMultiscaleStringToListModel(ListModelP model, WCharCP text, int row, int column);
 // Dialog 101's size in dialog units for the feature: 240 x 240 for types 3, 6, 7; cells 240 x 156
 // with drawing-scale mode 1, else 240 x 204; others 222 x 90.
 QV_EXPORT void draftByRanges_dialogSize(QVLIB_SYMBOLOGYDIALOG const* feature, int* width, int* height);

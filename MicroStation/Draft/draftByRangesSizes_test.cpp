@@ -78,6 +78,28 @@ TEST_F(ByRangesSizes, TheScaleListMarksTheActiveScale) {
   mdlListModel_destroy(model, true);
 }
 
+// The multi-scale text's numbers become rows at the place asked for, in the column asked for;
+// the first text that is no number ends them.
+TEST_F(ByRangesSizes, MultiScaleTextsAreInsertedAsRows) {
+  ListModelP model = mdlListModel_create(2);
+  auto column = [&](int c) {
+    std::vector<std::u16string> out;
+    for (int r = 0; r < mdlListModel_getRowCount(model); ++r) {
+      WCharCP t = nullptr;
+      mdlListCell_getStringValue(mdlListModel_getCellAtIndexes(model, r, c), &t);
+      out.push_back(t ? t : u"");
+    }
+    return out;
+  };
+  EXPECT_EQ(draftByRanges_insertMultiscaleStringToListModel(model, u"1.5, 20,300", -1, 1), 3);
+  EXPECT_EQ(draftByRanges_insertMultiscaleStringToListModel(model, u" 10, x, 40", 1, 1), 1);
+  EXPECT_EQ(column(1), (std::vector<std::u16string>{u"1.50000", u"10.00000", u"20.00000", u"300.00000"}));
+  EXPECT_EQ(draftByRanges_insertMultiscaleStringToListModel(model, u"", -1, 1), 0);
+  EXPECT_EQ(draftByRanges_insertMultiscaleStringToListModel(nullptr, u"1", -1, 0), 0);
+  EXPECT_EQ(draftByRanges_insertMultiscaleStringToListModel(model, nullptr, -1, 0), 0);
+  mdlListModel_destroy(model, true);
+}
+
 TEST_F(ByRangesSizes, TheDialogIsSizedByFeatureType) {
   struct Case {
     int type, cellMode, width, height;

@@ -29,6 +29,7 @@
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvElm/qvElm.h"
+#include "qvString/qvStringArray.h"
 #include "qvView/qvView.h"
 #include "host/input/CommandTable.h"
 #include "host/dgn/mdlElement.h"
@@ -60,6 +61,7 @@ constexpr uint32_t kCmdPlaceBilingual = 0x08010000u, kCmdEditBilingual = 0x09010
 
 DRAFT_CHAIN_STATE gChain{};
 DraftMenuLink gMenu{};
+DraftTextEntry gTextEntry = nullptr;
 constexpr int kBoxError = -97, kIconStop = 3, kNameEndCell = 11, kPromptCell = 100;
 constexpr uint32_t kCmdReorderWindows = 0x03111a00u;
 DraftPrimitiveReturnFunc gReturn = nullptr;
@@ -463,25 +465,58 @@ QV_EXPORT void draftText_predefinedReset(void) {
   mdlState_startDefaultCommand();
 }
 
+QV_EXPORT void draftCmd_setTextEntry(DraftTextEntry entry) {
+  gTextEntry = entry;
+  handOver_record(__func__);
+}
+
 QV_EXPORT int draftCmd_placeTextByFeature(QVLIB_SYMBOLOGYFEATURE const* feature) {
   if (!feature) return kError;
   return rt::guarded(kError, [&] {
     QVLIB_SYMBOLOGYDIALOG const& o = feature->options;
+    const bool caseOn = o.switches.stringCaseOn != 0;
+    const bool keepCase = caseOn && o.stringCase == 1;
+    const bool prompt = o.switches.stringMatch != 0;
+    const bool listOn = o.switches.stringOn != 0;
+    const int level = listOn ? o.stringRegex : 0;
+    const bool entryCase = o.switches.stringCaseOn == 1 && o.stringCase != 0;
+    const std::u16string last = rt::fromUtf8(gSettings.dialog.chooseText.cTextA);
     std::u16string text;
-    int status = kError;  // the text is placed with the text dialog
-    if (o.switches.stringOn) {
-      const std::vector<std::u16string> entries = listEntries(o.symbology.textString);
-      if (entries.size() == 1) {
-        text = entries[0];
-        status = 0;  // one entry: placed as it stands
+    bool placeDirectly = false;
+    if (listOn) {
+      std::vector<std::u16string> entries = listEntries(o.symbology.textString);
+      if (level != 0) {
+        // Patterns: the first one stands as the default for the user to make a text of.
+        if (!entries.empty()) text = entries.front();
+      } else if (entries.size() == 1) {
+        text = entries.front();
+        placeDirectly = prompt;
       } else if (!entries.empty()) {
-        const std::u16string last = rt::fromUtf8(gSettings.dialog.chooseText.cTextA);
-        text = last.empty() ? entries[0] : last;
-        for (auto const& e : entries)
-          if (!rt_wcsicmp(e.c_str(), last.c_str())) text = e;
+        std::vector<WCharP> patterns;
+        for (auto& e : entries) patterns.push_back(e.data());
+        bool matched = false;
+        int index = 0;
+        text = last;
+        if (!last.empty() &&
+            qvStringArray_matchWithWildcards(&matched, &index, last.c_str(), patterns.data(), int(patterns.size()),
+                                             QVSTRING_WILDCARD_Exact, keepCase) == 0 &&
+            matched && index >= 0 && index < int(entries.size()))
+          text = entries[size_t(index)];
       }
     }
-    if (o.switches.stringCaseOn && (o.stringCase == 2 || o.stringCase == 3)) upper(text, o.stringCase == 2);
+    int status = kError;  // the text dialog is shown for the text
+    if (placeDirectly) {
+      status = 0;
+    } else if (prompt && gTextEntry) {
+      const std::u16string list = listOn ? rt::fromUtf8(o.symbology.textString) : std::u16string();
+      const std::u16string title = rt::fromUtf8(o.name);
+      char16_t entered[512] = {};
+      status = gTextEntry(entered, list.c_str(), nullptr, text.c_str(), last.c_str(), title.c_str(), level, listOn,
+                          nullptr, u" \t", nullptr, u";", u"\"", listOn ? entryCase : keepCase, nullptr, nullptr);
+      if (status != 0) return status;
+      text = entered;
+    }
+    if (caseOn && (o.stringCase == 2 || o.stringCase == 3)) upper(text, o.stringCase == 2);
     draftCmd_placePredefinedText(text.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, status != 0);
     return status;
   });
@@ -563,9 +598,11 @@ QV_EXPORT void cmd_0x03040000(WCharCP unparsed) {
       mdlOutput_messageCenter(OUTPUT_MESSAGE_Error, rt::wformat(draftText::kFeatureNotFound, argOf(unparsed).c_str()).c_str(),
                               closest.empty() ? nullptr : rt::wformat(draftText::kClosestFeature, closest.c_str()).c_str(),
                               0);
-      return;
+    } else {
+      draft_startWithFeature(loadedTree(), f);
     }
-    draft_startWithFeature(loadedTree(), f);
+    // Like the menu form, the command ends by putting the windows back in order.
+    reorderWindows();
   });
 }
 

@@ -64,8 +64,18 @@ void draftCmd_setPrimitiveReturnFuncP(DraftPrimitiveReturnFunc function);
 int draftCmd_placePredefinedText(WCharCP text, StateFunc_DataPoint accept, StateFunc_Reset reset,
                                  StateFunc_Dynamics dynamics, StateFunc_Cleanup cleanup,
                                  DraftPrimitiveReturnFunc returnFunc, int commandName, int prompt, bool showDialog);
-// Placing text with a Text feature: its list of texts ('`' separated), its case mode.
+// Placing text with a Text feature: its list of texts ('`' separated, read at its wildcard
+// level), the modal text entry when the feature prompts for the text (its text-string match
+// switch), its case mode. 0 when the text was entered or is the list's only one; the entry's
+// status when cancelled (nothing placed); 0x8000 when the text dialog is shown for the text.
 int draftCmd_placeTextByFeature(QVLIB_SYMBOLOGYFEATURE const* feature);
+// The shared dialogs' modal text entry (dialog_getTextModal), handed over at load; without it a
+// feature that prompts for its text gets the text dialog instead.
+typedef int (*DraftTextEntry)(WCharP out, WCharCP templates, WCharCP label, WCharCP initial, WCharCP extra,
+                              WCharCP title, int wildcardLevel, bool check, WCharCP skip, WCharCP trim, WCharCP drop,
+                              WCharCP separators, WCharCP quotes, bool caseSensitive, MSElementDescrP element,
+                              DgnModelRefP model);
+void draftCmd_setTextEntry(DraftTextEntry entry);
 
 // The predefined placement's functions.
 void draftText_predefinedDataPoint(DPoint3d const* point, int view);

@@ -7,11 +7,13 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
@@ -137,6 +139,28 @@ TEST_F(DraftCommands, DraftByNameFindsQuotedAndPlainFullNames) {
   }
 }
 
+// Drafting by name ends, found or not, with the window reorder when the configuration asks for it.
+TEST_F(DraftCommands, DraftByNameQueuesTheWindowReorderLastWhenConfigured) {
+  std::strcpy(byName("Edge")->options.keyinScript, "place line");
+  struct Case {
+    const char16_t* typed;
+    uint8_t reorder;
+  } const cases[] = {{u"T.Roads.Edge", 1}, {u"T.Nowhere", 1}, {u"T.Roads.Edge", 0}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.typed));
+    gSettings.config.bToolsReorderallwindows = c.reorder;
+    inputHost_reset();
+    cmd_0x03040000(c.typed);
+    std::vector<uint64_t> commands;
+    InputQueueEntry e{};
+    for (int i = 0; inputHost_getSent(i, &e); ++i)
+      if (e.kind == INPUTQ_KIND_Command) commands.push_back(e.commandNumber);
+    const bool last = !commands.empty() && commands.back() == 0x03111a0000000000ull;
+    EXPECT_EQ(last, c.reorder != 0);
+  }
+  gSettings.config.bToolsReorderallwindows = 0;
+}
+
 TEST_F(DraftCommands, ChainKeyinsSetTheFirstAndNextFeaturesAndTheWaitFlags) {
   auto& rt = gSettings.runtime;
   QVLIB_SYMBOLOGYFEATURE* edge = byName("Edge");
@@ -246,9 +270,100 @@ TEST_F(DraftCommands, PredefinedTextIsPlacedAtTheDataPoint) {
   label->options.switches.stringOn = 1;
   label->options.switches.stringCaseOn = 1;
   label->options.stringCase = 2;
+  label->options.switches.stringMatch = 1;  // prompting: the only entry goes without a question
   std::strcpy(label->options.symbology.textString, "exit");
   EXPECT_EQ(draftCmd_placeTextByFeature(label), 0);
   EXPECT_STREQ(gSettings.tools.DraftTextSettings.String1, "EXIT");
+}
+
+// What the modal text entry was asked, and what it answers.
+struct TextEntryCall {
+  int calls = 0;
+  std::u16string templates, initial, extra, title, separators, quotes;
+  int level = -1;
+  bool check = false;
+  int answer = 0;
+  std::u16string typed;
+} gEntry;
+
+int fakeTextEntry(WCharP out, WCharCP templates, WCharCP, WCharCP initial, WCharCP extra, WCharCP title, int level,
+                  bool check, WCharCP, WCharCP, WCharCP, WCharCP separators, WCharCP quotes, bool, MSElementDescrP,
+                  DgnModelRefP) {
+  ++gEntry.calls;
+  gEntry.templates = templates ? templates : u"";
+  gEntry.initial = initial ? initial : u"";
+  gEntry.extra = extra ? extra : u"";
+  gEntry.title = title ? title : u"";
+  gEntry.separators = separators ? separators : u"";
+  gEntry.quotes = quotes ? quotes : u"";
+  gEntry.level = level;
+  gEntry.check = check;
+  if (gEntry.answer == 0) std::copy(gEntry.typed.begin(), gEntry.typed.end(), out), out[gEntry.typed.size()] = 0;
+  return gEntry.answer;
+}
+
+// A Text feature's list, its wildcard level, the last text entered and the prompt decide the text
+// placed, whether the user is asked and whether the text dialog comes up.
+TEST_F(DraftCommands, TextByFeatureChoosesTheDefaultAndAsksWhenItPrompts) {
+  QVLIB_SYMBOLOGYFEATURE* label = byName("Label");
+  ASSERT_TRUE(label);
+  struct Case {
+    const char* name;
+    const char* list;  // null: no text list
+    int level;
+    bool prompt;
+    int caseMode;      // 0: no case change
+    const char* last;  // the last text entered
+    int answer;        // the text entry's status; -1: no text entry handed over
+    const char16_t* typed;
+    int status;
+    const char* placed;       // String1 afterwards (a cancel leaves "before")
+    const char16_t* initial;  // what the text entry was offered; null: not asked
+  } const cases[] = {
+      {"several entries: the one the last text matches", "North`South`East", 0, false, 0, "south", 0, u"", kError,
+       "South", nullptr},
+      {"several entries, no match: the last text", "North`South", 0, false, 0, "West", 0, u"", kError, "West",
+       nullptr},
+      {"one entry, no prompt: the dialog shows it", "Exit", 0, false, 0, "", 0, u"", kError, "Exit", nullptr},
+      {"patterns: the first one is offered", "B-[0-9]+`\"A`B\"", 4, true, 0, "B-1", 0, u"B-12", 0, "B-12",
+       u"B-[0-9]+"},
+      {"an entry quoted with its separator", "\"A`B\"`C", 4, true, 0, "", 0, u"A`B", 0, "A`B", u"A`B"},
+      {"the typed text in lower case", "North`South", 0, true, 3, "NORTH", 0, u"SOUTH-WEST", 0, "south-west",
+       u"North"},
+      {"cancelled: nothing placed", "North`South", 0, true, 0, "", kError, u"", kError, "before", u""},
+      {"no list, prompting", nullptr, 0, true, 2, "", 0, u"exit", 0, "EXIT", u""},
+      {"no text entry to ask: the dialog", "North`South", 0, true, 0, "North", -1, u"", kError, "North", nullptr},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    QVLIB_SYMBOLOGYDIALOG& o = label->options;
+    o.switches.stringOn = c.list != nullptr;
+    std::snprintf(o.symbology.textString, sizeof o.symbology.textString, "%s", c.list ? c.list : "");
+    o.stringRegex = c.level;
+    o.switches.stringMatch = c.prompt;
+    o.switches.stringCaseOn = c.caseMode != 0;
+    o.stringCase = c.caseMode;
+    std::snprintf(gSettings.dialog.chooseText.cTextA, sizeof gSettings.dialog.chooseText.cTextA, "%s", c.last);
+    std::strcpy(gSettings.tools.DraftTextSettings.String1, "before");
+    gEntry = TextEntryCall{};
+    gEntry.answer = c.answer;
+    gEntry.typed = c.typed;
+    draftCmd_setTextEntry(c.answer < 0 ? nullptr : &fakeTextEntry);
+    EXPECT_EQ(draftCmd_placeTextByFeature(label), c.status);
+    EXPECT_STREQ(gSettings.tools.DraftTextSettings.String1, c.placed);
+    EXPECT_EQ(gEntry.calls, c.initial ? 1 : 0);
+    if (c.initial) {
+      EXPECT_EQ(gEntry.initial, c.initial);
+      EXPECT_EQ(gEntry.title, u"Label");
+      EXPECT_EQ(gEntry.extra, rt::fromUtf8(c.last));
+      EXPECT_EQ(gEntry.level, c.list ? c.level : 0);
+      EXPECT_EQ(gEntry.check, c.list != nullptr);
+      EXPECT_EQ(gEntry.separators, u";");
+      EXPECT_EQ(gEntry.quotes, u"\"");
+    }
+  }
+  draftCmd_setTextEntry(nullptr);
+  gSettings.dialog.chooseText.cTextA[0] = 0;
 }
 
 TEST_F(DraftCommands, BilingualPlacementCompletesAfterThePointsItNeeds) {

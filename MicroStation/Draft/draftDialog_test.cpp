@@ -14,6 +14,7 @@
 #include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftDialogTest.h"
 #include "MicroStation/Draft/draftMenu.h"
+#include "MicroStation/Main/mainLinks.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
@@ -200,6 +201,7 @@ TEST_F(DraftDialogs, AListBoxShowsItsOwnGroupAndIsNotRebuiltWhileItIsOff) {
   gFills.clear();
   draftDialog_process(draftDialog_refreshListBoxCallback, nullptr, 0, 0);
   EXPECT_EQ(gFills.size(), 3u);
+  mainLinks_handOver();  // the plug-in's own fill again for the tests that follow
 }
 
 TEST_F(DraftDialogs, TheFirstSelectedFeatureComesFromTheListBoxOrTheTree) {

@@ -12,6 +12,7 @@
 #include "MicroStation/Draft/draftMenu.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/featureTableEntry.h"
 #include "MicroStation/Tools/toolsHide.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/dialog/MessageBox.h"
@@ -280,6 +281,15 @@ void saveTables(Current const&) {
   while (head && (head->flags & kDropped)) head = head->next;
   if (model->loadedTree) featureList_deleteAndClearByFlag(model->loadedTree, kDropped);
   model->loadedTree = head;
+  // A table whose root went with the dropped records keeps no pointer to it: the save looks the
+  // table up by its name instead.
+  for (QVLIB_LINKEDLISTNODE* n = model->loadedTables ? model->loadedTables->next : nullptr; n; n = n->next) {
+    auto* entry = static_cast<FeatureTableEntry*>(n->data);
+    if (!entry || !entry->root) continue;
+    bool kept = false;
+    for (QVLIB_SYMBOLOGYFEATURE* f = head; f && !kept; f = f->next) kept = f == entry->root;
+    if (!kept) entry->root = nullptr;
+  }
   toolsHide_unusedOff();
   if (gSaveTables) gSaveTables(&askAfterFailedSave);
 }

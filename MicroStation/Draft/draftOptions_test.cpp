@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/featureTableEntry.h"
+#include "qvList/qvList.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
@@ -295,6 +299,35 @@ TEST_F(DraftOptions, SavingTheTablesSettingsDropsWhatIsNotKeptAndAsksAfterAFaile
   // Left unanswered (the box's default, Cancel) the save stops.
   cmd_0x031b0b00(nullptr);
   EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+}
+
+// A whole table dropped with the temporary records leaves its entry in the loaded tables without
+// a pointer into freed records; the table kept keeps its root.
+TEST_F(DraftOptions, SavingTheTablesSettingsLeavesNoEntryPointingAtADroppedTable) {
+  featureTable_destroyList(&tree);
+  tree = featureTest::build("T\n  Edge\nU\n  Kerb\n");
+  FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
+  m->loadedTree = tree;
+  QVLIB_SYMBOLOGYFEATURE* u = byName("U");
+  ASSERT_TRUE(u);
+  u->flags |= FEATURE_FLAG_Temporary;
+  m->loadedTables = ftm_createTableList();
+  for (QVLIB_SYMBOLOGYFEATURE* root : {tree, u}) {
+    FeatureTableEntry e{};
+    std::snprintf(e.name, sizeof e.name, "%.60s", root->options.name);
+    e.root = root;
+    ASSERT_EQ(qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e), 0);
+  }
+  draftOptions_setTableSaver([](bool (*)(WCharCP)) { return 0; });
+  cmd_0x031b0b00(nullptr);
+  EXPECT_EQ(byName("U"), nullptr);
+  QVLIB_LINKEDLISTNODE* first = m->loadedTables->next;
+  ASSERT_TRUE(first && first->next);
+  auto* kept = static_cast<FeatureTableEntry*>(first->data);
+  auto* dropped = static_cast<FeatureTableEntry*>(first->next->data);
+  EXPECT_EQ(kept->root, tree);
+  EXPECT_EQ(dropped->root, nullptr);
+  qvList_destroy(&m->loadedTables);
 }
 
 TEST_F(DraftOptions, DropdownMarkingByIdBySelectionAndThroughTheFirstChoice) {

@@ -11,12 +11,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureDefine.h"
 #include "MicroStation/Features/featureSettings.h"
 #include "qvConfig/qvConfig.h"
@@ -711,15 +714,37 @@ QV_EXPORT int draftText_replaceWithBilingualText(DraftTextRecord* record, UInt32
 QV_EXPORT int draftText_selectAllText(DgnModelRefP model, bool plain, bool bilingual) {
   return rt::guarded(0, [&] {
     int added = 0;
-    const UInt32 eof = mdlModelRef_getEof(model);
-    for (UInt32 pos = 1; pos < eof; ++pos) {
+    // One text or text node: selected when bilingual and bilingual texts were asked, or plain
+    // and plain texts were asked.
+    auto take = [&](UInt32 pos) {
       MSElement el{};
-      if (mdlElement_read(&el, model, pos) != 0 || (el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) continue;
+      if (mdlElement_read(&el, model, pos) != 0) return;
       const int type = mdlElement_getType(&el);
-      if (type != MSELM_TYPE_Text && type != MSELM_TYPE_TextNode) continue;
+      if (type != MSELM_TYPE_Text && type != MSELM_TYPE_TextNode) return;
       const bool isBilingual = draftText_isBilingualText(&el);
-      if ((isBilingual && bilingual) || (!isBilingual && plain))
-        added += mdlSelect_addElement(pos, model, false) == 0;
+      if ((isBilingual && bilingual) || (!isBilingual && plain)) added += mdlSelect_addElement(pos, model, false) == 0;
+    };
+    DraftConformLink const* conform = draft_getConformLink();
+    if (!conform->findNextByFeature) {
+      // Without the Conform search: every top-level text of the model.
+      const UInt32 eof = mdlModelRef_getEof(model);
+      for (UInt32 pos = 1; pos < eof; ++pos) {
+        MSElement el{};
+        if (mdlElement_read(&el, model, pos) == 0 && !(el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) take(pos);
+      }
+      return added;
+    }
+    // A plain Text feature: any text of the Text feature's own element types.
+    auto text = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+    featureDefaults_setElmTypeMask(&text->options, FEATURE_TYPE_Text, false);
+    UInt32 pos = 0, resume = 0;
+    uint64_t last = 0;
+    const UInt32 eof = mdlModelRef_getEof(model);
+    for (UInt32 steps = 0; steps <= eof; ++steps) {
+      UInt32 found = 0;
+      if (!conform->findNextByFeature(text.get(), model, &pos, &found, &last, &resume) || !found) break;
+      take(found);
+      pos = found;  // the search carries on after the element it found
     }
     return added;
   });

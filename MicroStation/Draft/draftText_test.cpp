@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Draft/draft.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
@@ -245,6 +247,31 @@ TEST_F(Groups, DeleteAndSelectTakeTheWholeGroup) {
   ASSERT_EQ(draftText_deleteAll(model, firstOfGroup(group), &deleted, false, false), 0);
   EXPECT_EQ(deleted, 3);
   EXPECT_TRUE(groupTypes(group).empty());
+}
+
+// Texts are selected through the Conform search with its options: a text on a level Conform
+// ignores is not selected; without the search every text of the model is.
+TEST_F(Groups, SelectingTextsGoesThroughTheConformSearchAndItsIgnoredLevels) {
+  dgnTest::FileBuilder fb(u"ignored.dgn");
+  const LevelId notes = fb.Level(u"Notes");
+  auto m = fb.Model();
+  m.Text(u"kept", {0, 0, 0}, 1);
+  m.OnLevel(notes).Text(u"ignored", {0, 50, 0}, 1);
+  fb.Activate();
+  model = mdlModelRef_getActive();
+  std::free(gSettings.config.cCheckIgnoredLevelsP);
+  gSettings.config.cCheckIgnoredLevelsP = static_cast<char*>(std::calloc(8, 1));
+  std::strcpy(gSettings.config.cCheckIgnoredLevelsP, "Notes");
+  ASSERT_TRUE(draft_getConformLink()->findNextByFeature) << "the Conform search is handed over at load";
+  EXPECT_EQ(draftText_selectAllText(model, true, false), 1);
+  mdlSelect_freeAll();
+  const DraftConformLink handedOver = *draft_getConformLink();
+  DraftConformLink without = handedOver;
+  without.findNextByFeature = nullptr;
+  draft_setConformLink(&without);
+  EXPECT_EQ(draftText_selectAllText(model, true, false), 2);
+  mdlSelect_freeAll();
+  draft_setConformLink(&handedOver);
 }
 
 TEST_F(Groups, DimensionWithoutAPointBuildsNothing) {

@@ -15,6 +15,8 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "qvDim/qvDim.h"
+#include "host/dgn/mdlElement.h"
+#include "qvLevel/qvLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
@@ -212,7 +214,7 @@ TEST_F(DraftEngine, TheModeFollowsConformAndTheSelectionSet) {
   DraftConformLink link{[] { return gOpenConform; },
                         [](QVLIB_LINKEDLISTNODE*, QVLIB_SYMBOLOGYFEATURE const*, QVLIB_ELEMENTSYMBOLOGY const*,
                            QVLIB_ELEMENTSYMBOLOGY const*, bool) { return ++gMatches, 0; },
-                        nullptr, nullptr};
+                        nullptr, nullptr, nullptr};
   draft_setConformLink(&link);
   auto& draft = gSettings.dialog.draft;
 
@@ -257,6 +259,54 @@ TEST_F(DraftEngine, TheModeFollowsConformAndTheSelectionSet) {
   ASSERT_TRUE(inputHost_getSent(0, &e));
   EXPECT_EQ(e.commandNumber, 0x030a000000000000ull);
   EXPECT_EQ(std::u16string(e.argument), u"7");
+}
+
+// Accepting the selection change rewrites the selected line; a feature drafted by ranges takes
+// the level and colour chosen in the by-ranges dialog when drafting by ranges is configured.
+TEST_F(DraftEngine, TheSelectionChangeTakesTheByRangesSymbologyWhenConfigured) {
+  QVLIB_SYMBOLOGYDIALOG& o = feature->options;
+  o.featureType = FEATURE_TYPE_Linear;
+  o.switches.allowedElementTypes[3] = 1;
+  o.symbology.elementType = 3;
+  o.switches.levelOn = o.switches.colourOn = 1;
+  std::strcpy(o.symbology.levelName, "Road");
+  o.symbology.colour = 2;
+  auto& r = gSettings.dialog.draft.byRanges;
+  std::strcpy(r.cLevelNameA, "Road Edge");
+  r.iColour = 5;
+  struct Case {
+    const char* name;
+    uint8_t configured;
+    int32_t byRanges;
+    const char16_t* level;
+    UInt32 colour;
+  } const cases[] = {
+      {"by ranges", 1, 1, u"Road Edge", 5},
+      {"not configured", 0, 1, u"Road", 2},
+      {"the feature not by ranges", 1, 0, u"Road", 2},
+  };
+  DgnModelRefP model = mdlModelRef_getActive();
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    gSettings.config.bDraftByRanges = c.configured;
+    o.switches.draftByRangesOn = c.byRanges;
+    gSettings.dialog.draft.iActiveFeatureID = feature->id;
+    ASSERT_EQ(mdlSelect_addElement(1, model, false), 0);
+    ASSERT_EQ(draft_callByFeature(nullptr, tree, feature, u"f", u"", feature->id), 0);
+    ASSERT_EQ(gSettings.dialog.draft.iActiveCmdType, DRAFT_CMDTYPE_SelectionChange);
+    draft_dataFunc(nullptr, 0);
+    MSElement el{};
+    ASSERT_EQ(mdlElement_read(&el, model, 1), 0);
+    UInt32 colour = 0;
+    mdlElement_getSymbology(&colour, nullptr, nullptr, &el);
+    EXPECT_EQ(colour, c.colour);
+    LevelId want = 0, level = 0;
+    ASSERT_EQ(qvLevel_getIdFromName(&want, c.level, model, false, false), 0);
+    mdlElement_getProperties(&level, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &el);
+    EXPECT_EQ(level, want);
+    EXPECT_EQ(mdlSelect_numSelected(), 0);
+  }
+  gSettings.config.bDraftByRanges = 1;
 }
 
 TEST_F(DraftEngine, AttributeDataQueuesTheAddedElementCheck) {

@@ -36,6 +36,10 @@ int ftm_buildSelectedTablesString(QVLIB_LINKEDLISTNODE* list, WCharP* names, WCh
 // ",\n", into out of size bytes; an item that does not fit ends the text after its last ",".
 // Always 0.
 int ftm_buildSelectedDictVersString(QVLIB_LINKEDLISTNODE* list, char* out, size_t size);
+// The same text over the opened tables (the feature model's table list), as wide text of at most
+// size - 1 characters: the dictionary versions a new watermark records. 0; 32768 for a null or
+// empty buffer.
+int ftm_getCurrentDictVersions(WCharP out, size_t size);
 
 // The manager's table names and its list-box rows (ftmNames).
 enum {

@@ -124,4 +124,16 @@ QV_EXPORT int ftm_buildSelectedDictVersString(QVLIB_LINKEDLISTNODE* list, char* 
   });
 }
 
+QV_EXPORT int ftm_getCurrentDictVersions(WCharP out, size_t size) {
+  if (!out || size == 0) return kError;
+  out[0] = 0;
+  return rt::guarded<int>(kError, [&] {
+    char text[kVersionWork] = {};
+    ftm_buildSelectedDictVersString(featureModel_getSettings()->loadedTables, text, sizeof text);
+    const std::u16string wide = rt::fromLocale(text).substr(0, size - 1);
+    std::char_traits<char16_t>::copy(out, wide.c_str(), wide.size() + 1);
+    return 0;
+  });
+}
+
 }  // extern "C"

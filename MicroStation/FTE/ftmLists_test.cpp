@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/text/HostAlloc.h"
 #include "qvStatus/qvStatus.h"
@@ -89,6 +90,25 @@ TEST_F(FtmLists, RootsAreFoundAgainByName) {
   featureTest::Tree unknown("Other\n");
   EXPECT_EQ(ftm_resetFeaturesTablePtrs(unknown.head, list), kError);
   EXPECT_EQ(ftm_resetFeaturesTablePtrs(nullptr, list), kError);
+}
+
+// The opened tables' versions as the wide text a new watermark records, cut to the buffer.
+TEST_F(FtmLists, CurrentVersionsAreThoseOfTheOpenedTables) {
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  QVLIB_LINKEDLISTNODE* before = model->loadedTables;
+  model->loadedTables = list;
+  ftm_setSelectedTablesFromString(list, u"Roads,Signs", nullptr);
+  WChar out[64] = u"old";
+  EXPECT_EQ(ftm_getCurrentDictVersions(out, 64), 0);
+  EXPECT_EQ(std::u16string(out), u"Roads: v1.4,\nSigns: v2.0");
+  EXPECT_EQ(ftm_getCurrentDictVersions(out, 6), 0);
+  EXPECT_EQ(std::u16string(out), u"Roads");
+  model->loadedTables = nullptr;
+  EXPECT_EQ(ftm_getCurrentDictVersions(out, 64), 0);
+  EXPECT_EQ(std::u16string(out), u"");
+  EXPECT_EQ(ftm_getCurrentDictVersions(nullptr, 64), kError);
+  EXPECT_EQ(ftm_getCurrentDictVersions(out, 0), kError);
+  model->loadedTables = before;
 }
 
 }  // namespace

@@ -136,6 +136,31 @@ extern "C" {
 
 // ---- text and dimension styles ----
 
+QV_EXPORT int comSymb_buildTextPropertyMask(TextStyleOverrides* mask, uint32_t flags, bool on) {
+  if (!mask) return kError;
+  // One row per text property group: the style properties it stands for.
+  static constexpr struct {
+    uint32_t group;
+    TextStyleProp properties[2];
+    int count;
+  } kGroups[] = {
+      {COMSYMB_TEXTPROP_FONT, {TEXTSTYLE_PROP_Font}, 1},
+      {COMSYMB_TEXTPROP_SIZE, {TEXTSTYLE_PROP_Width, TEXTSTYLE_PROP_Height}, 2},
+      {COMSYMB_TEXTPROP_SPACING, {TEXTSTYLE_PROP_LineSpacing}, 1},
+      {COMSYMB_TEXTPROP_COLOUR, {TEXTSTYLE_PROP_Color}, 1},
+      {COMSYMB_TEXTPROP_SLANT, {TEXTSTYLE_PROP_Slant}, 1},
+      {COMSYMB_TEXTPROP_SPACINGTYPE, {TEXTSTYLE_PROP_LineSpacingType}, 1},
+  };
+  for (auto const& g : kGroups) {
+    if (!(flags & g.group)) continue;
+    for (int i = 0; i < g.count; ++i) {
+      const TextStyleOverrides bit = TextStyleOverrides{1} << g.properties[i];
+      *mask = on ? (*mask | bit) : (*mask & ~bit);
+    }
+  }
+  return 0;
+}
+
 QV_EXPORT bool comSymb_allowTextFont(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_FONT); }
 QV_EXPORT bool comSymb_allowTextSize(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SIZE); }
 QV_EXPORT bool comSymb_allowTextSpacing(QVLIB_SYMBOLOGYDIALOG const* o) { return allowOwn(o, COMSYMB_TEXTPROP_SPACING); }

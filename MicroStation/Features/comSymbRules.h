@@ -19,6 +19,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
+#include "host/textstyle/TextStyle.h"
 
 // Slots of the allowed-types array of an options block (indexed by host type, 0 unused).
 inline constexpr int COMSYMB_ALLOWED_TYPES = 112;
@@ -61,6 +62,10 @@ bool comSymb_isDimStyleDefined(QVLIB_SYMBOLOGYDIALOG const* options);
 // (dimension), ignoring case.
 bool comSymb_textStyleIsNone(WCharCP name);
 bool comSymb_textStyleIsNoneA(const char* name);
+// The host's text style override mask for the text property groups of flags (COMSYMB_TEXTPROP_*):
+// each property a group names is set when on, cleared when off (so off over an empty mask gives
+// an empty one); other properties keep their bits. 0, or 32768 for a null mask.
+int comSymb_buildTextPropertyMask(TextStyleOverrides* mask, uint32_t flags, bool on);
 bool comSymb_dimStyleIsNone(WCharCP name);
 
 // ---- allowed element types ----

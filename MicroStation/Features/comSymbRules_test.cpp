@@ -44,6 +44,32 @@ struct Feature {
   QVLIB_ELEMENTSYMBOLOGY* symbology = &block->symbology;
 };
 
+
+// Each text property group sets (on) or clears (off) the style properties it stands for.
+TEST(ComSymbTextPropertyMask, GroupsSetOrClearTheirProperties) {
+  auto bit = [](TextStyleProp p) { return TextStyleOverrides{1} << p; };
+  struct Case {
+    TextStyleOverrides before;
+    uint32_t flags;
+    bool on;
+    TextStyleOverrides after;
+  } cases[] = {
+      {0, COMSYMB_TEXTPROP_FONT, true, bit(TEXTSTYLE_PROP_Font)},
+      {0, COMSYMB_TEXTPROP_SIZE, true, bit(TEXTSTYLE_PROP_Width) | bit(TEXTSTYLE_PROP_Height)},
+      {0, COMSYMB_TEXTPROP_SPACING | COMSYMB_TEXTPROP_SPACINGTYPE, true,
+       bit(TEXTSTYLE_PROP_LineSpacing) | bit(TEXTSTYLE_PROP_LineSpacingType)},
+      {0, COMSYMB_TEXTPROP_COLOUR | COMSYMB_TEXTPROP_SLANT, true, bit(TEXTSTYLE_PROP_Color) | bit(TEXTSTYLE_PROP_Slant)},
+      {0, 0xffffffffu, false, 0},  // off over an empty mask: empty
+      {bit(TEXTSTYLE_PROP_Font) | bit(TEXTSTYLE_PROP_Flags), COMSYMB_TEXTPROP_FONT, false, bit(TEXTSTYLE_PROP_Flags)},
+  };
+  for (Case const& c : cases) {
+    TextStyleOverrides mask = c.before;
+    EXPECT_EQ(comSymb_buildTextPropertyMask(&mask, c.flags, c.on), 0);
+    EXPECT_EQ(mask, c.after) << c.flags << " " << c.on;
+  }
+  EXPECT_EQ(comSymb_buildTextPropertyMask(nullptr, COMSYMB_TEXTPROP_FONT, true), qv::kError);
+}
+
 TEST(SymbRules, OwnTextPropertiesAgainstTheTextStyle) {
   using Rule = bool (*)(QVLIB_SYMBOLOGYDIALOG const*);
   struct Row {

@@ -130,6 +130,17 @@ QV_EXPORT int fileCSV_writeValueAndRangeString(WCharP out, WCharCP value, WCharC
                                                WCharCP separator, WCharCP qualifier, size_t size);
 
 // --- export --------------------------------------------------------------------------------------
+// The text of an export while it is built (the whole file is written at its end).
+struct FileCSVExportText {
+  std::string text;
+};
+// Appends one feature's line to file: its columns by field number (fixed width with widths and
+// an empty separator), groups and hidden features left out as the switches say; colourTable
+// (256 entries, may be null) gives the RGB columns. 0, or 32768 when the feature, the file, the
+// qualifier or the field numbers are missing.
+QV_EXPORT int fileCSV_exportFeature(const QVLIB_SYMBOLOGYFEATURE* feature, FileCSVExportText* file, const char* separator,
+                                    const char* qualifier, const int* fields, const int* widths, int count,
+                                    const uint8_t* switches, const RgbColorDef* colourTable);
 // Writes the table of root (and with allTables the tables after it) to path: a title line when
 // asked, then one line per feature. separator is the separator itself ("" with widths: fixed
 // width). switches holds FILECSV_SW_Count bytes. The file is written whole to a temporary beside
@@ -142,6 +153,29 @@ QV_EXPORT int fileCSV_exportFile(WCharCP path, QVLIB_SYMBOLOGYFEATURE* root, boo
 QV_EXPORT int fileCSV_buildCascadeNumber(WCharP text, const QVLIB_SYMBOLOGYFEATURE* feature);
 
 // --- import --------------------------------------------------------------------------------------
+// What one column text of a line reads and changes: the line's options block, the table being
+// built (its top-level features have no parent), the dotted path of the current group and that
+// group, the line's flags, the feature and parent ids and the
+// no-element-type switch (each may be null where a field does not need it), whether the feature
+// type is guessed from the columns, the wildcard setting, and which of the seven properties
+// (level, colour, weight, line style, text style, dimension style, font) carry their range in
+// the value column.
+struct FileCSVAttributeState {
+  QVLIB_SYMBOLOGYDIALOG* options;
+  QVLIB_SYMBOLOGYFEATURE* table;
+  std::string* cascade;
+  QVLIB_SYMBOLOGYFEATURE** group;
+  uint32_t* lineFlags;
+  bool typeGuessing;
+  int* featureId;
+  int* parentId;
+  bool* noElementType;
+  int wildcards;
+  bool rangeInValue[7];
+};
+// Applies one column text (UTF-8) to the state by its field number; true when the column counts
+// as an attribute of a feature (false for a null state, options block or text).
+QV_EXPORT bool fileCSV_importReadAttribute(FileCSVAttributeState* state, int field, const char* text);
 // Reads the file into new features and pastes them under the feature with id targetId of list
 // (after it when it is a feature; at the end of the top level when no feature has that id); ids
 // are renumbered. 32768 for a missing or empty path or a file that cannot be opened (reported).

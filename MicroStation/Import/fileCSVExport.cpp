@@ -3,6 +3,7 @@
 //
 // The whole file is built in memory and written through the platform's replacing write (a
 // temporary beside the target renamed over it), so a failed export leaves the old file whole.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -333,9 +334,22 @@ struct Writer {
     out += '\n';
   }
 
-  void walk(const QVLIB_SYMBOLOGYFEATURE* f) {
+};
+
+// The export's settings, shared by the lines of a walk.
+struct ExportLines {
+  FileCSVExportText* file;
+  const char* sep;
+  const char* qual;
+  const int* fields;
+  const int* widths;
+  int count;
+  const uint8_t* sw;
+  const RgbColorDef* table;
+
+  void walk(const QVLIB_SYMBOLOGYFEATURE* f) const {
     for (; f; f = f->next) {
-      line(f);
+      fileCSV_exportFeature(f, file, sep, qual, fields, widths, count, sw, table);
       walk(f->firstChild);
     }
   }
@@ -344,6 +358,29 @@ struct Writer {
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT int fileCSV_exportFeature(const QVLIB_SYMBOLOGYFEATURE* feature, FileCSVExportText* file, const char* separator,
+                                    const char* qualifier, const int* fields, const int* widths, int count,
+                                    const uint8_t* switches, const RgbColorDef* colourTable) {
+  if (!feature || !file || !qualifier || !fields || !switches) return kError;
+  return rt::guarded<int>(kError, [&] {
+    Writer w;
+    w.sep = separator ? separator : "";
+    w.qual = qualifier;
+    w.fields = fields;
+    w.widths = widths;
+    w.count = count < 0 ? 0 : (count > FILECSV_MAX_COLUMNS ? FILECSV_MAX_COLUMNS : count);
+    w.sw = switches;
+    w.fixed = widths && w.sep.empty();
+    rangesInValueColumns(fields, w.count, w.rangeInValue);
+    w.haveColourTable = colourTable != nullptr;
+    if (colourTable) std::copy(colourTable, colourTable + 256, w.table);
+    w.out.swap(file->text);
+    w.line(feature);
+    w.out.swap(file->text);
+    return 0;
+  });
+}
 
 QV_EXPORT int fileCSV_buildCascadeNumber(WCharP text, const QVLIB_SYMBOLOGYFEATURE* feature) {
   if (!text || !feature) return kError;
@@ -398,19 +435,22 @@ QV_EXPORT int fileCSV_exportFile(WCharCP path, QVLIB_SYMBOLOGYFEATURE* root, boo
       w.out += '\n';
     }
     // Only this table unless all are wanted.
+    FileCSVExportText file{std::move(w.out)};
+    const ExportLines lines{&file, separator, qualifier, fields, widths, w.count, switches,
+                            w.haveColourTable ? w.table : nullptr};
     const QVLIB_SYMBOLOGYFEATURE* start = switches[FILECSV_SW_TableName] ? root : root->firstChild;
     if (switches[FILECSV_SW_TableName]) {
       QVLIB_SYMBOLOGYFEATURE* after = root->next;
       if (!allTables) root->next = nullptr;
-      w.walk(start);
+      lines.walk(start);
       root->next = after;
     } else {
-      w.walk(start);
+      lines.walk(start);
       if (allTables)
-        for (QVLIB_SYMBOLOGYFEATURE* t = root->next; t; t = t->next) w.walk(t->firstChild);
+        for (QVLIB_SYMBOLOGYFEATURE* t = root->next; t; t = t->next) lines.walk(t->firstChild);
     }
     for (;;) {
-      if (win_writeFileReplacing(path, w.out.data(), w.out.size()) == 0) break;
+      if (win_writeFileReplacing(path, file.text.data(), file.text.size()) == 0) break;
       if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxFileRetry, MessageBoxIconType_Warning, T::kOpenForOutputFailed, path) !=
           ACTIONBUTTON_OK)
         return kError;

@@ -142,29 +142,21 @@ size_t findNoCase(std::string_view t, std::string_view p) {
 
 std::u16string wide(std::string_view t) { return rt::fromUtf8(t); }
 
-struct Importer {
-  FileCSVImportOptions const& opt;
-  std::string sep, qual, comment, skip;
-  bool fixed = false;
-  bool nameColumn = false, guessing = true, ids = false, parents = false;
-  bool rangeInValue[kRangePropCount];
-  bool shapesAsLinear = false;
-  double uors = 1;
-
-  QVLIB_SYMBOLOGYFEATURE* root = nullptr;   // the temporary table
-  QVLIB_SYMBOLOGYFEATURE* group = nullptr;  // the current group
-  std::string cascade;
-  std::unordered_map<QVLIB_SYMBOLOGYFEATURE*, QVLIB_SYMBOLOGYFEATURE*> lastChild;
-  std::unordered_map<int, QVLIB_SYMBOLOGYFEATURE*> byId;
-
-  // Per line.
-  QVLIB_SYMBOLOGYFEATURE* rec = nullptr;  // the line's record, built in place
+// What one column text does to a line's options block and the line's state; the importer's
+// lines go through fileCSV_importReadAttribute, which runs it over the caller's state.
+struct Columns {
   QVLIB_SYMBOLOGYDIALOG* op = nullptr;
-  uint32_t flags = 0;
+  uint32_t flags = 0;   // the line's flags
   int id = 0, parentId = 0;
   bool noElementType = true;
-
-  explicit Importer(FileCSVImportOptions const& options) : opt(options) {}
+  bool guessing = true;
+  int wildcardLevel = 0;
+  bool rangeInValue[kRangePropCount] = {};
+  bool shapesAsLinear = false;
+  double uors = 1;
+  std::string cascade;                      // the dotted path of the current group
+  QVLIB_SYMBOLOGYFEATURE* root = nullptr;   // the temporary table
+  QVLIB_SYMBOLOGYFEATURE* group = nullptr;  // the current group
 
   QVLIB_SYMBOLOGYSWITCHES& sw() { return op->switches; }
   QVLIB_ELEMENTSYMBOLOGY& sy() { return op->symbology; }
@@ -361,7 +353,7 @@ struct Importer {
     const std::string plain = fileCSV::unquoted(t, "'");
     QVLIB_SYMBOLOGYSWITCHES& s = sw();
     QVLIB_ELEMENTSYMBOLOGY& y = sy();
-    const bool wild = opt.wildcardLevel != 0;
+    const bool wild = wildcardLevel != 0;
     std::string v;
     switch (field) {
       case FILECSV_F_Name: put(op->name, plain); return false;
@@ -635,6 +627,32 @@ struct Importer {
     }
   }
 
+};
+
+struct Importer {
+  FileCSVImportOptions const& opt;
+  std::string sep, qual, comment, skip;
+  bool fixed = false;
+  bool nameColumn = false, guessing = true, ids = false, parents = false;
+  bool rangeInValue[kRangePropCount];
+  bool shapesAsLinear = false;
+  double uors = 1;
+
+  QVLIB_SYMBOLOGYFEATURE* root = nullptr;   // the temporary table
+  QVLIB_SYMBOLOGYFEATURE* group = nullptr;  // the current group
+  std::string cascade;
+  std::unordered_map<QVLIB_SYMBOLOGYFEATURE*, QVLIB_SYMBOLOGYFEATURE*> lastChild;
+  std::unordered_map<int, QVLIB_SYMBOLOGYFEATURE*> byId;
+
+  // Per line.
+  QVLIB_SYMBOLOGYFEATURE* rec = nullptr;  // the line's record, built in place
+  QVLIB_SYMBOLOGYDIALOG* op = nullptr;
+  uint32_t flags = 0;
+  int id = 0, parentId = 0;
+  bool noElementType = true;
+
+  explicit Importer(FileCSVImportOptions const& options) : opt(options) {}
+
   // Links a new record as the last child of parent in the temporary tree.
   void link(QVLIB_SYMBOLOGYFEATURE* parent, QVLIB_SYMBOLOGYFEATURE* r) {
     r->parent = parent == root ? nullptr : parent;
@@ -696,7 +714,10 @@ struct Importer {
       const int field = opt.fields[i];
       if (i == 0) firstField = field;
       last = columns[i].substr(0, 255);
-      if (applyColumn(field, columns[i])) ++attributes;
+      FileCSVAttributeState state{op, root, &cascade, &group, &flags, guessing, &id, &parentId, &noElementType,
+                                  opt.wildcardLevel, {}};
+      std::copy(std::begin(rangeInValue), std::end(rangeInValue), state.rangeInValue);
+      if (fileCSV_importReadAttribute(&state, field, columns[i].c_str())) ++attributes;
     }
     const bool hasName = op->name[0] != 0;
     QVLIB_SYMBOLOGYFEATURE& built = *rec;
@@ -933,6 +954,36 @@ QV_EXPORT int importText(QVLIB_SYMBOLOGYFEATURE* list, std::string_view text, Fi
 }  // namespace fileCSV
 
 extern "C" {
+
+QV_EXPORT bool fileCSV_importReadAttribute(FileCSVAttributeState* state, int field, const char* text) {
+  if (!state || !state->options || !text) return false;
+  return rt::guarded<bool>(false, [&] {
+    static_assert(sizeof state->rangeInValue / sizeof state->rangeInValue[0] == kRangePropCount);
+    Columns c;
+    c.op = state->options;
+    if (state->lineFlags) c.flags = *state->lineFlags;
+    if (state->featureId) c.id = *state->featureId;
+    if (state->parentId) c.parentId = *state->parentId;
+    if (state->noElementType) c.noElementType = *state->noElementType;
+    if (state->cascade) c.cascade = *state->cascade;
+    if (state->group) c.group = *state->group;
+    c.root = state->table;
+    c.guessing = state->typeGuessing;
+    c.wildcardLevel = state->wildcards;
+    std::copy(std::begin(state->rangeInValue), std::end(state->rangeInValue), c.rangeInValue);
+    c.shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
+    const double u = mdlModelRef_getActive() ? mdlModelRef_getUorPerMaster(mdlModelRef_getActive()) : 0;
+    c.uors = u > 0 ? u : 1;
+    const bool counts = c.applyColumn(field, text);
+    if (state->lineFlags) *state->lineFlags = c.flags;
+    if (state->featureId) *state->featureId = c.id;
+    if (state->parentId) *state->parentId = c.parentId;
+    if (state->noElementType) *state->noElementType = c.noElementType;
+    if (state->cascade) *state->cascade = c.cascade;
+    if (state->group) *state->group = c.group;
+    return counts;
+  });
+}
 
 QV_EXPORT int fileCSV_importReadCSVFile(QVLIB_SYMBOLOGYFEATURE* list, WCharCP path, int columnCount,
                                         const char* separatorLabel, const char* qualifierLabel,

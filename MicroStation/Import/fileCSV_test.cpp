@@ -227,6 +227,53 @@ TEST_F(FileCSV, ExportLines) {
   }
 }
 
+// One feature's line on its own, appended to the text built so far; a feature the switches leave
+// out adds nothing, and missing arguments are refused.
+TEST_F(FileCSV, OneFeatureLineIsAppended) {
+  QVLIB_SYMBOLOGYFEATURE* t = tree("T\n  a\n  G/\n");
+  symbology(child(t, 0), "ROAD", nullptr, 3, 1);
+  const std::vector<int> fields{2, 4};
+  const uint8_t noGroups[FILECSV_SW_Count] = {0, 0, 0, 1, 0, 1, 1, 0, 0};
+  FileCSVExportText file{"before\n"};
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 0), &file, ",", "\"", fields.data(), nullptr, 2, noGroups, nullptr), 0);
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 1), &file, ",", "\"", fields.data(), nullptr, 2, noGroups, nullptr), 0);
+  EXPECT_EQ(file.text, "before\n\"a\",ROAD\n");
+  EXPECT_EQ(fileCSV_exportFeature(nullptr, &file, ",", "\"", fields.data(), nullptr, 2, noGroups, nullptr), 32768);
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 0), nullptr, ",", "\"", fields.data(), nullptr, 2, noGroups, nullptr), 32768);
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 0), &file, ",", nullptr, fields.data(), nullptr, 2, noGroups, nullptr), 32768);
+  EXPECT_EQ(fileCSV_exportFeature(child(t, 0), &file, ",", "\"", nullptr, nullptr, 2, noGroups, nullptr), 32768);
+}
+
+// One column text on its own: what it sets, whether it counts as an attribute, and the line
+// state it reads and writes back (ids, flags, the dotted group path).
+TEST_F(FileCSV, OneColumnTextIsAppliedToTheLineState) {
+  QVLIB_SYMBOLOGYDIALOG options{};
+  std::string cascade;
+  QVLIB_SYMBOLOGYFEATURE* table = tree("T\n");
+  QVLIB_SYMBOLOGYFEATURE* group = table;
+  uint32_t flags = 0;
+  int id = 0, parent = 0;
+  bool noType = true;
+  FileCSVAttributeState state{&options, table, &cascade, &group, &flags, true, &id, &parent, &noType, 0, {}};
+  EXPECT_FALSE(fileCSV_importReadAttribute(&state, FILECSV_F_Name, "Road Edge"));
+  EXPECT_STREQ(options.name, "Road Edge");
+  EXPECT_TRUE(fileCSV_importReadAttribute(&state, FILECSV_F_Level, "ROAD"));
+  EXPECT_EQ(options.switches.levelOn, 1);
+  EXPECT_STREQ(options.symbology.levelName, "ROAD");
+  EXPECT_FALSE(fileCSV_importReadAttribute(&state, FILECSV_F_Colour, "")) << "an empty text changes nothing";
+  EXPECT_EQ(options.switches.colourOn, 0);
+  EXPECT_FALSE(fileCSV_importReadAttribute(&state, FILECSV_F_Id, "12"));
+  EXPECT_FALSE(fileCSV_importReadAttribute(&state, FILECSV_F_ParentId, "3"));
+  EXPECT_EQ(id, 12);
+  EXPECT_EQ(parent, 3);
+  EXPECT_TRUE(fileCSV_importReadAttribute(&state, FILECSV_F_Cascade, "*1.2."));
+  EXPECT_EQ(cascade, "1.2.");
+  EXPECT_TRUE(flags & FEATURE_FLAG_HiddenByUser);
+  EXPECT_TRUE(flags & FEATURE_FLAG_Group);
+  EXPECT_FALSE(fileCSV_importReadAttribute(nullptr, FILECSV_F_Level, "ROAD"));
+  EXPECT_FALSE(fileCSV_importReadAttribute(&state, FILECSV_F_Level, nullptr));
+}
+
 TEST_F(FileCSV, ImportLineRules) {
   struct Case {
     const char* what;

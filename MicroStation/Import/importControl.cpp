@@ -70,6 +70,7 @@ struct Rule {
     const int c = importReader::toInt(t);
     const bool inRange = c >= 2 && c <= 888;
     std::string script;
+    bool asTyped = false;
     if (inRange) {
       if (c == 2 || c == 35) {
         op.featureType = FEATURE_TYPE_Cell;
@@ -89,16 +90,23 @@ struct Rule {
       } else if (c == 33) {
         op.featureType = FEATURE_TYPE_Dimension;
         script = T::kDimensionElement;
-        if (t.size() > 2 && t[2] == 'T') script = T::kPlaceNote;
-        else if (t.size() > 3 && t[2] == 'L' && t[3] == 'L') script = T::kLabelLine;
+        if (t.size() > 2 && t[2] == 'T') script = T::kPlaceNote, asTyped = true;
+        else if (t.size() > 3 && t[2] == 'L' && t[3] == 'L') script = T::kLabelLine, asTyped = true;
       }
     }
     feature_setDefaultOptions(scratch, false, false, false, false, false, keepTypes);
     if (!script.empty()) {
       // The placement command goes into the options, so the rebuilt script keeps it.
       put(op.keyinScript, script);
-      const std::u16string wide = rt::fromUtf8(op.keyinScript);
-      featureKeyin_getDialogFromKeyin(&op, wide.c_str(), zurezu, false, false, nullptr, nullptr);
+      if (asTyped) {
+        // The note and label-line commands are the feature's own placement, kept as written
+        // rather than read into a dimension method of another name.
+        op.dimPlacement = 0;
+        put(op.placeKeyin, script);
+      } else {
+        const std::u16string wide = rt::fromUtf8(op.keyinScript);
+        featureKeyin_getDialogFromKeyin(&op, wide.c_str(), zurezu, false, false, nullptr, nullptr);
+      }
     }
     featureKeyin_getKeyinFromDialog(&op, op.keyinScript);
     if (!keepTypes) std::memset(op.switches.allowedElementTypes, 0, sizeof op.switches.allowedElementTypes);

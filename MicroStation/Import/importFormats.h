@@ -18,6 +18,7 @@
 #include "MicroStation/Import/importReader.h"
 #include "host/dgn/DgnElementTemplate.h"
 #include "host/dgn/DgnTypes.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {
@@ -72,7 +73,19 @@ QV_EXPORT int fileODBC_importTable(DICTIONARY_SETTINGS* settings, QVLIB_SYMBOLOG
 QV_EXPORT void fileODBC_importKeyin(WCharCP unparsed);
 // The host's main menu bar under the editor's selection: 32768 without a menu bar or a menu.
 QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list);
+// One menu of the menu bar into the import's temporary tree: a group named after the title
+// ("Empty Menu" without one) under the feature with parentId (the temporary root when the tree
+// holds none), with a feature per entry, a separator per separator entry and a nested group per
+// submenu (a submenu already being imported is not followed again). 0, or 32768 when the root
+// or the menu is missing.
+QV_EXPORT int fileMenuBar_importMenu(importReader::Builder* root, WCharCP title, int parentId, DialogItem* menuBar,
+                                     PulldownMenuP menu);
 QV_EXPORT void fileMenuBar_importKeyin(WCharCP unparsed);
+// The title of a sidebar line (UTF-8): the text after "=" of the part that begins at the word
+// TITLE (any case) and runs to the next "," or ":" outside quotes, trimmed and unquoted, into
+// title (size bytes, cut there); *length (may be null) its length. 0 when the line has a title,
+// 32768 otherwise (title empty) or for a null argument.
+QV_EXPORT int fileSidebar_getTitle(char* title, size_t size, const char* line, size_t* length);
 // Sidebar menu (asks how features of unknown type are imported) and steel tables.
 QV_EXPORT int fileSidebar_readFile(DICTIONARY_SETTINGS* settings, WCharCP path);
 QV_EXPORT void fileSidebar_importKeyin(WCharCP unparsed);
@@ -98,6 +111,14 @@ QV_EXPORT void fDesign_importCellLibraryKeyin(WCharCP unparsed);
 QV_EXPORT int fileTemplate_optionsFromTemplate(QVLIB_SYMBOLOGYDIALOG* options, DgnElementTemplate const* node,
                                                DgnModelRefP model);
 QV_EXPORT int fileTemplate_importFromFile(DgnFileP file, DgnModelRefP model, int parentId);
+// One template group as a group (open parent, flag 8) under the feature parentId of the loaded
+// tree, named after the node: its id, or -1 without edit permission, a parent id below 0 or one
+// no feature has.
+QV_EXPORT int fileTemplate_addGroup(int parentId, DgnElementTemplate const* node);
+// One template as a feature with the template's options (model: the file's model the levels are
+// read in) under the group parentId of the loaded tree, or after the feature parentId with its
+// automatic-name flag: the new feature's id, or -1 when none was added.
+QV_EXPORT int fileTemplate_addFeature(int parentId, DgnElementTemplate const* node, DgnModelRefP model);
 QV_EXPORT void fileTemplate_importKeyin(WCharCP unparsed);
 
 }  // extern "C"

@@ -181,13 +181,15 @@ TEST_F(ImportFormats, EnforcerElementTypes) {
     int type;
     const char* script;  // in the script
     bool defaultsKept;   // a "+" keeps the type's default element types
+    const char* absent = nullptr;  // not in the script
   } cases[] = {
       {"2P", FEATURE_TYPE_Cell, "place cell relative", false},
       {"17F", FEATURE_TYPE_Text, "place dialogtext fitted", false},
       {"17X", FEATURE_TYPE_Text, "place dialogtext origin", false},
-      {"33T", FEATURE_TYPE_Dimension, "place note", false},
-      // The dimension commands in the feature model's own form.
-      {"33LL", FEATURE_TYPE_Dimension, "dimcreate element labelline", false},
+      // The note and label-line commands stay as written; the plain dimension command takes
+      // the feature model's own form.
+      {"33T", FEATURE_TYPE_Dimension, "place note", false, "dimcreate"},
+      {"33LL", FEATURE_TYPE_Dimension, "label line", false, "dimcreate"},
       {"33", FEATURE_TYPE_Dimension, "dimcreate element", false},
       {"6", FEATURE_TYPE_Shape, "", false},
       {"+3", FEATURE_TYPE_Linear, "", true},
@@ -201,6 +203,9 @@ TEST_F(ImportFormats, EnforcerElementTypes) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->options.featureType, c.type);
     EXPECT_NE(std::string(r->options.keyinScript).find(c.script), std::string::npos) << r->options.keyinScript;
+    if (c.absent) {
+      EXPECT_EQ(std::string(r->options.keyinScript).find(c.absent), std::string::npos) << r->options.keyinScript;
+    }
     int accepted = 0;
     for (int32_t on : r->options.switches.allowedElementTypes) accepted += on != 0;
     EXPECT_EQ(accepted > 1, c.defaultsKept) << accepted;
@@ -568,6 +573,18 @@ TEST_F(ImportFormats, HostMenuBar) {
   entry(shapes, 0, u"Block", u"place block");
   entry(untitled, 0, u"Cell", u"place cell");
   entry(untitled, 1, u"Loop", nullptr, 7002);  // a loop: not followed
+  // One menu on its own under a group of the temporary tree, or under its root for an id the
+  // tree does not hold.
+  importReader::Builder one(u"m");
+  QVLIB_SYMBOLOGYDIALOG top{};
+  std::strcpy(top.name, "Top");
+  QVLIB_SYMBOLOGYFEATURE* group = one.add(nullptr, top, FEATURE_FLAG_Group);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(fileMenuBar_importMenu(&one, u"Shapes", group->id, bar, shapes), 0);
+  EXPECT_EQ(fileMenuBar_importMenu(&one, nullptr, 999, bar, untitled), 0);
+  EXPECT_EQ(shape(one.root()), "[Top]/\n  [Shapes]/\n    [Block]:1\n[Empty Menu]/\n  [Cell]:0\n");
+  EXPECT_EQ(fileMenuBar_importMenu(nullptr, u"Shapes", 0, bar, shapes), 32768);
+  EXPECT_EQ(fileMenuBar_importMenu(&one, u"Shapes", 0, bar, nullptr), 32768);
   const int status = fileMenuBar_importAll(tree());
   mdlDialog_menuBarDeleteMenus(bar);
   ASSERT_EQ(status, 0);
@@ -582,6 +599,32 @@ TEST_F(ImportFormats, HostMenuBar) {
             "  [Cell]:0\n");
   EXPECT_TRUE(modified());
   EXPECT_EQ(fileMenuBar_importAll(tree()), 32768) << "no menu";
+}
+
+// The title of a sidebar line: after "=" of the TITLE part, up to "," or ":" outside quotes.
+TEST(ImportSidebar, TitleOfALine) {
+  struct Case {
+    const char* line;
+    int status;
+    const char* title;
+  } cases[] = {
+      {"MAIN_MENU Roads, TITLE=Road Works", 0, "Road Works"},
+      {"x, title = 'Kerbs: and, more' : y", 0, "Kerbs: and, more"},
+      {"x, TITLE=Walls, other", 0, "Walls"},
+      {"x, TITLE Walls", 32768, ""},
+      {"no title here", 32768, ""},
+  };
+  for (Case const& c : cases) {
+    char title[64] = "old";
+    size_t length = 99;
+    EXPECT_EQ(fileSidebar_getTitle(title, sizeof title, c.line, &length), c.status) << c.line;
+    EXPECT_STREQ(title, c.title) << c.line;
+    EXPECT_EQ(length, std::strlen(c.title)) << c.line;
+  }
+  char small[5] = "";
+  EXPECT_EQ(fileSidebar_getTitle(small, sizeof small, "TITLE=Longer", nullptr), 0);
+  EXPECT_STREQ(small, "Long");
+  EXPECT_EQ(fileSidebar_getTitle(nullptr, 5, "TITLE=x", nullptr), 32768);
 }
 
 TEST_F(ImportFormats, SidebarMenu) {
@@ -896,6 +939,28 @@ TEST_F(ImportFormats, ElementTemplates) {
   EXPECT_STREQ(l.symbology.fontName, "Arial");
   EXPECT_STREQ(l.fontRange, "Verdana");
   EXPECT_DOUBLE_EQ(l.symbology.textHeight, 2.5);
+
+  // One group and one feature on their own: under a group, after a feature, nothing for an id
+  // no feature has.
+  const int roadsId = child(tree(), 0)->id;
+  const int group = fileTemplate_addGroup(roadsId, kerbs);
+  ASSERT_GE(group, 0);
+  EXPECT_GE(fileTemplate_addFeature(group, pit, model), 0);
+  EXPECT_GE(fileTemplate_addFeature(child(tree(), 1)->id, edge, model), 0);
+  EXPECT_EQ(fileTemplate_addGroup(9999, kerbs), -1);
+  EXPECT_EQ(fileTemplate_addGroup(-1, kerbs), -1);
+  EXPECT_EQ(fileTemplate_addFeature(9999, pit, model), -1);
+  EXPECT_EQ(shape(tree()),
+            "[Roads]/\n"
+            "  [Edge]:10\n"
+            "  [Kerbs]/\n"
+            "    [Hatched]:8\n"
+            "    [Plain]:10\n"
+            "  [Pit]:2\n"
+            "  [Kerbs]/\n"
+            "    [Pit]:2\n"
+            "[Label]:3\n"
+            "[Edge]:10\n");
 }
 
 // The dictionary key-in: a .dict file through the dictionary loader, a .dct file in any case by

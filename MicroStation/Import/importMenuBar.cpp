@@ -10,6 +10,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureKeyin.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Import/fileCSVInternal.h"
@@ -69,6 +70,16 @@ int importMenu(importReader::Builder& builder, DialogItem* bar, QVLIB_SYMBOLOGYF
 
 extern "C" {
 
+QV_EXPORT int fileMenuBar_importMenu(importReader::Builder* root, WCharCP title, int parentId, DialogItem* menuBar,
+                                     PulldownMenuP menu) {
+  if (!root || !root->root() || !menu) return kError;
+  return rt::guarded<int>(kError, [&] {
+    QVLIB_SYMBOLOGYFEATURE* parent = feature_getById(root->root(), parentId);
+    std::vector<PulldownMenuP> path;
+    return importMenu(*root, menuBar, parent ? parent : root->root(), menu, title, path);
+  });
+}
+
 QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list) {
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -81,8 +92,9 @@ QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list) {
       PulldownMenuP menu = dialogMgr_menuBarMenuAt(bar, i);
       if (!menu) break;
       if (dialogMgr_menuIsSubMenu(menu)) continue;
-      std::vector<PulldownMenuP> path;
-      status = importMenu(builder, bar, builder.root(), menu, dialogMgr_menuLabel(menu), path);
+      // Each menu goes under the temporary root: an id of the editor's tree would name some
+      // other feature of the temporary one.
+      status = fileMenuBar_importMenu(&builder, dialogMgr_menuLabel(menu), -1, bar, menu);
     }
     if (status != 0) return status;
     const int pasted = builder.paste(list, target);

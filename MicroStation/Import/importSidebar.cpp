@@ -55,14 +55,14 @@ size_t findOutside(std::string_view t, std::string_view chars, size_t from = 0) 
 
 std::string unquote(std::string_view t) { return std::string(trim(t, " \t'\"")); }
 
-// The text after "=" of the part starting at the word TITLE.
+// The title of a line (fileSidebar_getTitle); empty without one.
 std::string titleOf(std::string_view line) {
-  const size_t at = importReader::findNoCase(line, T::kSbmTitleWord);
-  if (at == std::string_view::npos) return {};
-  std::string_view part = line.substr(at);
-  part = part.substr(0, findOutside(part, ",:"));
-  const size_t eq = part.find('=');
-  return eq == std::string_view::npos ? std::string() : unquote(part.substr(eq + 1));
+  const std::string text(line);
+  std::string title(text.size() + 1, '\0');
+  size_t length = 0;
+  if (fileSidebar_getTitle(title.data(), title.size(), text.c_str(), &length) != 0) return {};
+  title.resize(length);
+  return title;
 }
 
 }  // namespace
@@ -183,6 +183,25 @@ int readSteel(WCharCP path, int, void*) {
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT int fileSidebar_getTitle(char* title, size_t size, const char* line, size_t* length) {
+  if (length) *length = 0;
+  if (!title || size == 0 || !line) return kError;
+  title[0] = 0;
+  return rt::guarded<int>(kError, [&] {
+    const std::string_view text(line);
+    const size_t at = importReader::findNoCase(text, T::kSbmTitleWord);
+    if (at == std::string_view::npos) return kError;
+    std::string_view part = text.substr(at);
+    part = part.substr(0, findOutside(part, ",:"));
+    const size_t eq = part.find('=');
+    if (eq == std::string_view::npos) return kError;
+    std::string found = unquote(part.substr(eq + 1)).substr(0, size - 1);
+    std::memcpy(title, found.c_str(), found.size() + 1);
+    if (length) *length = found.size();
+    return found.empty() ? kError : 0;
+  });
+}
 
 QV_EXPORT int fileSidebar_readFile(DICTIONARY_SETTINGS* settings, WCharCP path) {
   if (!settings || !path || !path[0]) return kError;

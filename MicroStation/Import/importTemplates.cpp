@@ -78,23 +78,24 @@ double uorsOf(DgnModelRefP model) {
   return u > 0 ? u : 1;
 }
 
-void addEntries(DgnElementTemplate& node, QVLIB_SYMBOLOGYFEATURE* parent, QVLIB_SYMBOLOGYFEATURE* tree,
-                DgnModelRefP model, int& added) {
-  for (DgnElementTemplate& child : node.children) {
+// The feature parentId of the loaded tree (tree set to that tree) when a node is given and the
+// user may edit features; else null.
+QVLIB_SYMBOLOGYFEATURE* editableParent(DgnElementTemplate const* node, int parentId, QVLIB_SYMBOLOGYFEATURE*& tree) {
+  tree = importReader::loadedTree();
+  if (!node || parentId < 0 || !tree) return nullptr;
+  QVLIB_SYMBOLOGYFEATURE* parent = feature_getById(tree, parentId);
+  return parent && fileCSV::mayEditFeatures() ? parent : nullptr;
+}
+
+// The children of a template node under the feature parentId of the loaded tree: groups for
+// template groups (their children under them), features for templates.
+void addEntries(DgnElementTemplate const& node, int parentId, DgnModelRefP model) {
+  for (DgnElementTemplate const& child : node.children) {
     if (child.isGroup) {
-      QVLIB_SYMBOLOGYDIALOG o{};
-      put(o.name, rt::toUtf8(child.name.c_str()));
-      if (feature_isGroup(parent)) parent->flags |= FEATURE_FLAG_Open;
-      QVLIB_SYMBOLOGYFEATURE* g = feature_addNew(tree, &o, parent->id, FEATURE_FLAG_Group);
-      featureTable_addListIds(tree);
-      if (g) addEntries(child, g, tree, model, added);
+      const int group = fileTemplate_addGroup(parentId, &child);
+      if (group >= 0) addEntries(child, group, model);
     } else {
-      QVLIB_SYMBOLOGYDIALOG o{};
-      fileTemplate_optionsFromTemplate(&o, &child, model);
-      if (feature_isGroup(parent)) parent->flags |= FEATURE_FLAG_Open;
-      feature_addNew(tree, &o, parent->id, 0);
-      featureTable_addListIds(tree);
-      ++added;
+      fileTemplate_addFeature(parentId, &child, model);
     }
   }
 }
@@ -199,6 +200,36 @@ QV_EXPORT int fileTemplate_optionsFromTemplate(QVLIB_SYMBOLOGYDIALOG* options, D
   return 0;
 }
 
+QV_EXPORT int fileTemplate_addGroup(int parentId, DgnElementTemplate const* node) {
+  return rt::guarded<int>(-1, [&] {
+    QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+    QVLIB_SYMBOLOGYFEATURE* parent = editableParent(node, parentId, tree);
+    if (!parent) return -1;
+    QVLIB_SYMBOLOGYDIALOG o{};
+    put(o.name, rt::toUtf8(node->name.c_str()));
+    if (feature_isGroup(parent)) parent->flags |= FEATURE_FLAG_Open;
+    QVLIB_SYMBOLOGYFEATURE* g = feature_addNew(tree, &o, parentId, FEATURE_FLAG_Group);
+    featureTable_addListIds(tree);
+    return g ? g->id : -1;
+  });
+}
+
+QV_EXPORT int fileTemplate_addFeature(int parentId, DgnElementTemplate const* node, DgnModelRefP model) {
+  return rt::guarded<int>(-1, [&] {
+    QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+    QVLIB_SYMBOLOGYFEATURE* parent = editableParent(node, parentId, tree);
+    if (!parent) return -1;
+    QVLIB_SYMBOLOGYDIALOG o{};
+    fileTemplate_optionsFromTemplate(&o, node, model);
+    const bool group = feature_isGroup(parent);
+    if (group) parent->flags |= FEATURE_FLAG_Open;
+    // Under a group; after a feature, with its automatic-name flag.
+    QVLIB_SYMBOLOGYFEATURE* f = feature_addNew(tree, &o, parentId, group ? 0 : (parent->flags & FEATURE_FLAG_AutoName));
+    featureTable_addListIds(tree);
+    return f ? f->id : -1;
+  });
+}
+
 QV_EXPORT int fileTemplate_importFromFile(DgnFileP file, DgnModelRefP model, int parentId) {
   if (!file) return kError;
   return rt::guarded<int>(kError, [&] {
@@ -216,8 +247,7 @@ QV_EXPORT int fileTemplate_importFromFile(DgnFileP file, DgnModelRefP model, int
     DgnElementTemplate top;
     top.isGroup = true;
     top.children = file->Tables().elementTemplates;
-    int added = 0;
-    addEntries(top, parent, tree, model, added);
+    addEntries(top, parent->id, model);
     importReader::markModified(parent->id);
     featureTable_initialise();
     return 0;

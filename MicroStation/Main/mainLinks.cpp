@@ -2,9 +2,11 @@
 // area's setter what an upper area provides; the areas' links headers name what each provides.
 #include "MicroStation/Main/mainLinks.h"
 
+#include "MicroStation/Admin/adminDialog.h"
 #include "MicroStation/Batch/batch.h"
 #include "MicroStation/Batch/batchLinks.h"
 #include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Common/usersSession.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformByRanges.h"
 #include "MicroStation/Conform/conformCellSelector.h"
@@ -12,10 +14,12 @@
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformLinks.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/dialogLinks.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/Draft/draftChooseCell.h"
+#include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Draft/draftOptions.h"
 #include "MicroStation/Draft/draftSettings.h"
 #include "MicroStation/FTE/fteHooks.h"
@@ -35,6 +39,7 @@
 #include "MicroStation/Reports/reportCache.h"
 #include "MicroStation/Reports/reportLinks.h"
 #include "MicroStation/Server/disciplineAdmin.h"
+#include "MicroStation/Server/databaseLogin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverLinks.h"
@@ -43,9 +48,11 @@
 #include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsLinks.h"
 #include "MicroStation/Tools/toolsMessages.h"
+#include "MicroStation/Tools/toolsMessagesDialog.h"
 #include "MicroStation/Tools/toolsSuggestDialog.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersDialog.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "MicroStation/Watermark/watermarkLinks.h"
 
 extern "C" QV_EXPORT void mainLinks_handOver(void) {
@@ -69,6 +76,8 @@ extern "C" QV_EXPORT void mainLinks_handOver(void) {
   watermarkRead_setValidTableListener(mainHooks_validTableListener());
   watermarkInfo_setPeriodDescriber(conformScanOptions_periodDescriber());
   certify_setDatabaseAttacher(reportLog_databaseAttacher());
+  // A new watermark records the versions of the opened tables.
+  certify_setDictionaryVersions(&ftm_getCurrentDictVersions);
 
   // The element tools (Tools).
   toolsServices_setConform(conformChange_toolsServices());
@@ -88,13 +97,14 @@ extern "C" QV_EXPORT void mainLinks_handOver(void) {
   tools_setFeatureEditLocked(fteDialog_editLock());
 
   // Drafting (Draft): the Conform change, the list boxes, the by-ranges pickers, the cell
-  // selector's settings file, the drafting menu's log-in and tables, the table save.
+  // selector's settings file, the drafting menu's log-in and tables, the text entry, the table save.
   draft_setConformLink(conformDialog_draftLink());
   draftDialog_setListBoxFill(dialogListBoxes_draftingFill());
   draftDialog_setListBoxRowFeature(&featureListBox_getFeatureByRow);
   draftByRanges_setPickerBuilder(&fteHooks_buildV8SymbologyPickers);
   draftChooseCell_setSettingsRscLocator(&main_locateSettingsRscFile);
   draftCmd_setMenuLink(ftmDraftMenu_link());
+  draftCmd_setTextEntry(&dialog_getTextModal);
   draftOptions_setTableSaver(&fDict_saveLoadedCacheFiles);
 
   // The reports (Reports).
@@ -131,4 +141,11 @@ extern "C" QV_EXPORT void mainLinks_handOver(void) {
   ftm_setDialogRefresh(ftmDialog_brandingRefresh());
   ftm_setFileRunner(&command_runFileFromConfig);
   users_setSelectRowHook(&usersDialog_selectCheckedRow);
+
+  // The log-in prompt below the tools: the server's connect loop. The mailbox dialog refreshes the
+  // administration dialog's count of new messages; a batch log-in hands its report job to the
+  // batch run.
+  login_setConnect(&server_openConnectDialog);
+  toolsMessagesDialog_setAdminRefresh(&adminDialog_updateAdminDialog);
+  databaseLogin_setReportJobRunner(&batch_runCertifyOrReport);
 }

@@ -195,6 +195,47 @@ TEST_F(PluginStart, ABatchStartWithoutUsersWritesTheGoldenLogAndQueuesTheUserMan
   EXPECT_TRUE(gSettings.currentUser.ulPrivileges & USERPRIV_Administrator);
 }
 
+// The numbered lines run without gaps at every debug level: a line the level leaves out (the
+// level-2 "Found config file" at level 1, every level-1 step at level 0) takes no number.
+TEST_F(PluginStart, NumberedLinesLeftOutByTheDebugLevelTakeNoNumber) {
+  struct Case {
+    const char16_t* level;
+    bool foundLine, stepLines;
+  } cases[] = {{u"0", false, false}, {u"1", false, true}, {u"2", true, true}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(rt::toUtf8(c.level));
+    appHost_unloadAll(SYSTEM_TERMINATED_EXIT);
+    clearProcessState();
+    SetUp();
+    define(u"_QUORVEX_LOG_FILE_DEBUGLEVEL", c.level);
+    std::filesystem::remove(dir.file("logs/General.log"));
+    std::filesystem::create_directories(dir.file("server/Config"));
+    std::ofstream(dir.file("server/Config/Global Configuration.cfg")) << "ADMIN_SETTING = 1\n";
+    ASSERT_EQ(load(true), 0);
+    const std::vector<std::string> lines = log();
+    expectGapless(lines);
+    EXPECT_EQ(hasLine(lines, ") Found config file '"), c.foundLine);
+    EXPECT_EQ(hasLine(lines, ") Command table loaded"), c.stepLines);
+  }
+}
+
+// The client bin path is written with a final separator: an existing folder is found at start-up,
+// so a client of the server's version needs no update (none is forced and none aborts).
+TEST_F(PluginStart, AnExistingClientBinFolderWithAFinalSeparatorNeedsNoUpdate) {
+  std::filesystem::create_directories(dir.file("server/bin/0801"));
+  std::ofstream(dir.file("server/bin/0801/Quorvex.ma")) << "application";
+  std::filesystem::create_directories(dir.file("client/bin"));
+  define(u"QUORVEX_SERVER_BIN_PATH", path("server/bin/0801/"));
+  define(u"_QUORVEX_SERVER_VERSION", u"0801");
+  define(u"_QUORVEX_CLIENT_VERSION", u"0801");
+  ASSERT_EQ(load(true), 0);
+  const std::vector<std::string> lines = log();
+  expectGapless(lines);
+  EXPECT_TRUE(hasLine(lines, ") Client update not required. Client bin directory <DIR>/client/bin/ already exists"));
+  EXPECT_FALSE(hasLine(lines, "Forcing local update"));
+  EXPECT_FALSE(hasLine(lines, "Aborting client update"));
+}
+
 // A users file that is there but gives no valid entry is no first installation: nobody is made
 // Administrator and no user manager is queued (every log-in is refused instead).
 TEST_F(PluginStart, AUsersFileWithoutAValidEntryStartsNoInstallation) {

@@ -39,6 +39,9 @@ using qv::kError;
 
 namespace {
 
+// The debug level of the numbered start-up lines.
+constexpr int kStepLevel = 1;
+
 struct State {
   RscFileHandle resources = nullptr;
 };
@@ -95,7 +98,8 @@ QV_EXPORT int main_locateSettingsRscFile(WCharP path) {
 }
 
 QV_EXPORT void main_logStep(unsigned* counter, WCharCP format, ...) {
-  if (!format) return;
+  // A line the debug level leaves out takes no number, so the written ones run without gaps.
+  if (!format || comLog_getThreshold() < kStepLevel) return;
   WChar line[4096] = {};
   size_t used = 0;
   WCharCP rest = format;
@@ -108,7 +112,7 @@ QV_EXPORT void main_logStep(unsigned* counter, WCharCP format, ...) {
   rt_vsnwprintf(line + used, 4096 - used, rest, args);
   va_end(args);
   line[4095] = 0;
-  comLog_print(true, 1, u"%s", line);
+  comLog_print(true, kStepLevel, u"%s", line);
 }
 
 QV_EXPORT void mainUtility_setResourceHandle(RscFileHandle handle) { state().resources = handle; }

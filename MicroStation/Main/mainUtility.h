@@ -26,7 +26,7 @@ int main_locateSettingsRscFile(WCharP path);
 
 // Writes a numbered line of the start-up log at level 1: format begins with "%d) ", which gets
 // *counter (then incremented); the rest is formatted with the arguments. A null counter writes
-// the line without the number.
+// the line without the number. Below debug level 1 nothing is written and the counter stays.
 void main_logStep(unsigned* counter, WCharCP format, ...);
 
 // The application's resource file, opened by the start-up and closed by the unload.

@@ -74,9 +74,6 @@ int ftm_synchroniseDatabases(WCharCP sourceDatabase, WCharCP destDatabase, WChar
 // dialog and Conform. With offerSuggestionReview, an editor of feature tables is first offered
 // the review of stored suggestions ("Review Suggested Features?", turned off by its toggle).
 // 32768 when the selection was cancelled, a load failed or the ZUREZU check refused the mix.
-// The version description of the opened tables ("<name>: <version>" joined by ",\n"), at most
-// size - 1 characters; 32768 without a buffer.
-int ftm_getCurrentDictVersions(WCharP out, size_t size);
 int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool importOptionA, bool importOptionB,
                           bool brandingOption, bool offerSuggestionReview, bool includeLocked, bool noAutoBrand);
 // The selection step: automatic (branding, locks, one table, the open tables) or the manager

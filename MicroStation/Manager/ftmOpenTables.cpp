@@ -12,7 +12,6 @@
 //   dialog and its commands rebuild it in place.
 // - A failed load stops the loop; the tables opened before it stay open and the tree is tidied.
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -357,19 +356,6 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
     ftm_runConformInitialise(openedText.c_str());
     qvList_destroy(&gState.tableList);
     return result;
-  });
-}
-
-QV_EXPORT int ftm_getCurrentDictVersions(WCharP out, size_t size) {
-  if (!out || size == 0) return kError;
-  out[0] = 0;
-  return rt::guarded(kError, [&]() -> int {
-    char versions[2048] = {};
-    ftm_buildSelectedDictVersString(featureModel_getSettings()->loadedTables, versions, sizeof versions);
-    const std::u16string wide = rt::fromLocale(versions).substr(0, size - 1);
-    std::copy(wide.begin(), wide.end(), out);
-    out[wide.size()] = 0;
-    return 0;
   });
 }
 

@@ -29,7 +29,6 @@ inline constexpr WChar kTablesNotDropped[] =
 inline constexpr WChar kNoDesignFilesSelected[] = u"No design files selected.";
 inline constexpr WChar kExploreArgument[] = u"/E,/SELECT,%s";
 inline constexpr WChar kNoOwnerKnown[] = u"(unknown)";
-inline constexpr WChar kCertifyNotAvailable[] = u"Certification is not available in this build.";
 inline constexpr WChar kSelectDgnsTitle[] = u"Design Files to Process";
 inline constexpr WChar kSelectDgnsListTitle[] = u"Current List";
 inline constexpr WChar kSelectDgnsFilter[] = u"*.dgn;*.dwg;*.dxf;*.cel";

@@ -26,6 +26,7 @@
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "platform/rt_number.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDB/qvDB.h"
@@ -437,6 +438,29 @@ std::u16string freeWorkbookPath(std::u16string path) {
 
 extern "C" {
 
+QV_EXPORT int reportFile_exportSheetToXLS(WCharCP workbookPath, WCharCP reportName, int kind, ReportWorkbook* workbook,
+                                          const char* sheetName) {
+  if (!workbookPath || !reportName || !workbook || !sheetName) return qv::kError;
+  return rt::guarded<int>(qv::kError, [&] {
+    WChar table[300] = {};
+    if (report_getReportName(table, reportName, kind) != 0) return qv::kError;
+    Table t;
+    if (qvDB_findTable(table)) {
+      std::u16string query = rt::fromUtf8(T::kDefaultSQL);
+      query.replace(query.find(u"<TABLE>"), 7, table);
+      if (const int status = reportExport::readQuery(t, query)) {
+        std::u16string message = T::kExcelSheetFailed;
+        message.replace(message.find(u"%s"), 2, workbookPath);
+        message.replace(message.find(u"%s"), 2, u"");
+        errorMsg_logDBError(message.c_str(), status);
+        return status;
+      }
+    }
+    workbook->sheets.emplace_back(sheetName, std::move(t));
+    return 0;
+  });
+}
+
 QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
   if (!gSettings.currentUser.cLoginNameA[0] && !gSettings.login.User[0]) return qv::kError;
   auto& r = gSettings.dialog.report;
@@ -451,28 +475,14 @@ QV_EXPORT int reportFile_exportToXLS(WCharCP path, void*, void*, void*) {
   const std::string os = rt::osPath(path);
   std::error_code ec;
   const std::u16string internal = rt::fromUtf8(r.cReportNameA);
-  std::vector<std::pair<std::string, Table>> sheets;
+  ReportWorkbook book;
   for (const T::Sheet& s : T::kSheets) {
     if ((s.kind == REPORT_KIND_ErrorSummary && !r.iErrorSummary) || (s.kind == REPORT_KIND_AllErrors && !r.iAllErrors) ||
         (s.kind == REPORT_KIND_FeatureSummary && !r.iFeatureSummary))
       continue;
-    WChar table[300] = {};
-    if (report_getReportName(table, internal.c_str(), s.kind) != 0) return qv::kError;
-    Table t;
-    if (qvDB_findTable(table)) {
-      std::u16string query = rt::fromUtf8(T::kDefaultSQL);
-      query.replace(query.find(u"<TABLE>"), 7, table);
-      if (const int status = reportExport::readQuery(t, query)) {
-        std::u16string message = T::kExcelSheetFailed;
-        message.replace(message.find(u"%s"), 2, path);
-        message.replace(message.find(u"%s"), 2, u"");
-        errorMsg_logDBError(message.c_str(), status);
-        return status;
-      }
-    }
-    sheets.emplace_back(s.name, std::move(t));
+    if (const int status = reportFile_exportSheetToXLS(path, internal.c_str(), s.kind, &book, s.name)) return status;
   }
-  if (reportExport::writeWorkbook(path, sheets) != 0 || !fs::exists(os, ec)) {
+  if (reportExport::writeWorkbook(path, book.sheets) != 0 || !fs::exists(os, ec)) {
     errorMsg_logMessageV(-119, 1, true, T::kExcelNotCreated, path);
     return qv::kError;
   }

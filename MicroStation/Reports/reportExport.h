@@ -57,3 +57,19 @@ QV_EXPORT int writeWorkbook(const std::u16string& path, const std::vector<std::p
 QV_EXPORT int readQuery(Table& table, const std::u16string& query);
 
 }  // namespace reportExport
+
+// The sheets of an Excel export while they are read; the workbook is written whole at the end.
+struct ReportWorkbook {
+  std::vector<std::pair<std::string, reportExport::Table>> sheets;
+};
+
+extern "C" {
+
+// Copies the report table of the kind (its name built from reportName) into a new sheet of the
+// workbook named sheetName; a table the report database lacks gives an empty sheet. 0, the
+// database's error (logged with workbookPath) or 32768 when the table name cannot be built or
+// an argument is missing.
+int reportFile_exportSheetToXLS(WCharCP workbookPath, WCharCP reportName, int kind, ReportWorkbook* workbook,
+                                const char* sheetName);
+
+}  // extern "C"

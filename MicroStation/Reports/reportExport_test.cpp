@@ -172,6 +172,20 @@ TEST_F(ReportExport, WorkbookSheetsReadBackByAnIndependentReader) {
   EXPECT_FALSE(std::filesystem::exists(book + ".tmp.xlsx"));
 }
 
+// One sheet of the export: a report table the database lacks gives an empty sheet of its name;
+// missing arguments are refused.
+TEST_F(ReportExport, OneSheetPerReportTable) {
+  ReportWorkbook book;
+  ASSERT_EQ(reportFile_exportSheetToXLS(u"/out/r.xlsx", u"Site", 16, &book, "Design_Files"), 0);
+  ASSERT_EQ(book.sheets.size(), 1u);
+  EXPECT_EQ(book.sheets[0].first, "Design_Files");
+  EXPECT_TRUE(book.sheets[0].second.rows.empty());
+  EXPECT_EQ(reportFile_exportSheetToXLS(nullptr, u"Site", 16, &book, "x"), 0x8000);
+  EXPECT_EQ(reportFile_exportSheetToXLS(u"/out/r.xlsx", u"Site", 16, nullptr, "x"), 0x8000);
+  EXPECT_EQ(reportFile_exportSheetToXLS(u"/out/r.xlsx", u"Site", 16, &book, nullptr), 0x8000);
+  EXPECT_EQ(book.sheets.size(), 1u);
+}
+
 TEST_F(ReportExport, NativeStoreTableToTextCsvAndXml) {
   // A stored report document of the design-file kind with two rows.
   const std::string doc = env.fileOf("Report_Dgn_7");

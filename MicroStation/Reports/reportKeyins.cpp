@@ -20,6 +20,7 @@
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportsTable.h"
+#include "MicroStation/Watermark/certifyModel.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
@@ -313,11 +314,6 @@ QV_EXPORT void cmd_quorvex_report(WCharCP) {
 }
 
 QV_EXPORT void cmd_quorvex_report_generate(WCharCP unparsed) { report_generate(silentArgument(unparsed)); }
-
-QV_EXPORT __attribute__((weak)) int certify_cmd(bool) {
-  errorMsg_logInfo(T::kCertifyNotAvailable);
-  return kError;
-}
 
 QV_EXPORT void cmd_quorvex_report_certify(WCharCP unparsed) { certify_cmd(silentArgument(unparsed)); }
 

@@ -6,8 +6,8 @@
 // What the key-ins need of the areas above (the log-in, Conform, the other dialogs, the feature
 // tables, the certification run) is handed down when the plug-in loads (reportKeyins_setLink);
 // a member not handed over counts as failing, except stopping Conform and closing the other
-// dialogs, which are then skipped. The certification run belongs to the watermark area
-// (certify_cmd); until it is built its least form here certifies nothing.
+// dialogs, which are then skipped. The certification run belongs to the watermark area below
+// (certify_cmd, MicroStation/Watermark/certifyModel.h).
 #pragma once
 
 #include <cstdint>
@@ -44,9 +44,6 @@ ReportKeyinLink const* reportKeyins_link(void);
 int report_generate(bool silent);
 typedef int (*ReportGenerateFunc)(bool silent);
 void reportKeyins_setGenerator(ReportGenerateFunc generate);
-// Prepares a certification of the listed files and queues the report run. The least form
-// (weak, replaced by the watermark area) logs that certification is not available: 32768.
-int certify_cmd(bool silent);
 // Replaces the report dialog's list with the model (its file, the model, its references when
 // they are found automatically). 0; 32768 without the dialog or a model, or when the model could
 // not be listed.

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverText.h"
-#include "MicroStation/Tools/tools.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
 #include "MicroStation/Users/usersRemember.h"
@@ -95,6 +95,15 @@ void failed(bool remembered) {
   errorMsg_logInfoV(serverMessages::kAutoLoginRevise, missing.c_str(), productTexts::kProductName);
 }
 
+// The frame's batch run of a report job, handed over when the plug-in starts.
+DatabaseLoginJobRunner gReportJobRunner = nullptr;
+
+int runReportJob(WCharCP job) {
+  if (gReportJobRunner) return gReportJobRunner(job);
+  logLine(serverMessages::kBatchReportNotBuilt, job);
+  return kError;
+}
+
 // Batch mode after the log-in: the start-up job, by its extension (case-sensitive).
 void runStartupJob() {
   const std::u16string job = wide(gSettings.runtime.cStartupJobA);
@@ -106,7 +115,7 @@ void runStartupJob() {
   const size_t dot = job.find_last_of(u'.');
   const std::u16string extension = dot == std::u16string::npos ? u"" : job.substr(dot + 1);
   if (extension == u"repjob") {
-    batch_runCertifyOrReport(job.c_str());
+    runReportJob(job.c_str());
   } else if (extension == u"cmd" || extension == u"keyin") {
     logLine(serverMessages::kBatchKeyinFile, job.c_str());
     // Quoted, so a path with blanks stays one token.
@@ -151,6 +160,11 @@ QV_EXPORT void cmd_quorvex_database_autologin(WCharCP unparsed) {
     }
     runStartupJob();
   });
+}
+
+QV_EXPORT void databaseLogin_setReportJobRunner(DatabaseLoginJobRunner run) {
+  handOver_record(__func__);
+  gReportJobRunner = run;
 }
 
 QV_EXPORT int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName) {

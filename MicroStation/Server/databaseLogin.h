@@ -9,7 +9,8 @@
 // certification, a "cmd" or "keyin" file runs its lines as key-ins.
 //
 // Relies on users_autoLogin (MicroStation/Users), the log-in loop (serverConnect.h) and the
-// general log. Everything runs on the host's thread.
+// general log; the report job runs through the batch run the frame hands over
+// (databaseLogin_setReportJobRunner). Everything runs on the host's thread.
 #pragma once
 
 #include "host/stringlist/StringList.h"
@@ -25,6 +26,10 @@ extern "C" {
 // The automatic log-in key-in (Algorithms of the log-in Part): nothing unless auto-login is on;
 // unparsed is logged as the kind of log-in.
 void cmd_quorvex_database_autologin(WCharCP unparsed);
+// The run of a "repjob" start-up job after a batch log-in (the frame's batch_runCertifyOrReport,
+// handed over when the plug-in starts). Until one is handed over the job is logged as not built.
+typedef int (*DatabaseLoginJobRunner)(WCharCP jobFile);
+void databaseLogin_setReportJobRunner(DatabaseLoginJobRunner run);
 // Prints the batch usage to the standard output: the version, the command line, the options
 // with the default log file (QUORVEX_LOG_FILE expanded, else the batch report log under
 // APPDATA), and an example.

@@ -156,6 +156,25 @@ TEST_F(AutoLogin, TheWorkspaceGroupLogsInToTheLocatedDisciplineAndTheBatchStartF
   EXPECT_EQ(queuedCommands(), std::vector<uint64_t>{}) << "batch mode queues no toolbox";
 }
 
+// A report job goes to the batch run the frame hands over; without one it is logged as not built.
+TEST_F(AutoLogin, TheBatchStartHandsAReportJobToTheFramesRun) {
+  static std::u16string ran;
+  const std::string job = dir / "night.repjob";
+  USERS_SET(gSettings.runtime, cStartupJobA, job);
+  databaseLogin_setReportJobRunner([](WCharCP file) {
+    ran = file;
+    return 0;
+  });
+  cmd_quorvex_database_autologin(u"");
+  EXPECT_EQ(rt::toUtf8(ran), job);
+  databaseLogin_setReportJobRunner(nullptr);
+  login_clearLoggedIn();
+  cmd_quorvex_database_autologin(u"");
+  std::string notBuilt = narrow(serverMessages::kBatchReportNotBuilt);
+  notBuilt.replace(notBuilt.find("%s"), 2, job);
+  EXPECT_NE(generalLog().find(notBuilt), std::string::npos);
+}
+
 TEST_F(AutoLogin, TheBatchStartRunsAKeyinJobFileByItsExactExtension) {
   struct Case {
     const char* file;

@@ -21,6 +21,7 @@
 #include "MicroStation/Server/disciplineManage.h"
 #include "MicroStation/Server/disciplineManager.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Server/serverTesting.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -390,6 +391,29 @@ class DisciplineManager : public DisciplineFiles {
   }
   std::unique_ptr<qvtest::DialogResources> manager;
 };
+
+// The administration configuration read at start-up is the default configuration: a new
+// discipline made from "<Default Configuration>" in the manager gets a copy of it.
+TEST_F(DisciplineManager, ANewDisciplineFromTheDefaultConfigurationGetsTheAdministrationFile) {
+  gSettings.adminState.cDefaultDisciplineCfgA[0] = 0;
+  fs::create_directories(dir / "server/Config");
+  std::ofstream(dir / "server/Config/Global Configuration.cfg") << "ADMIN = 1\n";
+  const std::u16string admin = dir.win("server\\Config\\Global Configuration.cfg");
+  ASSERT_EQ(serverConfig_readAdminConfig(admin.c_str(), dir.win("server\\Config\\Version.cfg").c_str(), nullptr, nullptr), 0);
+  cmd_quorvex_disciplines_manager(u"");
+  ASSERT_NE(disciplineDialog_getManagerDialogP(), nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(disciplineDialog_getManagerDialogP(),
+                                ("select lBox " + std::to_string(DISCIPLINEMANAGER_List) + " none\n").c_str(), &error),
+            0)
+      << (error ? error : "");
+  script(newDiscipline("North"));
+  cmd_quorvex_disciplines_new(u"");
+  EXPECT_TRUE(fs::is_directory(dir / "Disciplines/North"));
+  EXPECT_EQ(tree(dir / "Disciplines/North"), "");
+  EXPECT_EQ(readFile(dir / "Disciplines/North.cfg"), "ADMIN = 1\n");
+  EXPECT_EQ(dlgHost_unansweredCount(), 0);
+}
 
 TEST_F(DisciplineManager, TheManagerListsTheStandardsDisciplinesAndActsOnTheSelectedOne) {
   cmd_quorvex_disciplines_manager(u"report");  // another case: the feature disciplines

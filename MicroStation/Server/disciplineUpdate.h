@@ -95,6 +95,11 @@ QV_EXPORT bool disciplineUpdate_download(DisciplineUpdateManager const& manager,
 QV_EXPORT std::shared_ptr<DisciplineUpdateManager> disciplineUpdate_manager();
 // Forgets the manager (after the report, or when the catalogue fetch failed).
 QV_EXPORT void disciplineUpdate_forgetManager();
+// The worker thread's body: downloads the catalogue fetch's URL into its target with the copy
+// of the manager's settings the fetch was started with, then stores the error text and the
+// success flag and only then sets done (a release store), so that a reader that sees done also
+// sees the outcome. Runs on the plug-in's one worker thread.
+QV_EXPORT void disciplineUpdate_fetchThread();
 // Host timer callback: polls the catalogue fetch and hands over on success.
 QV_EXPORT void disciplineUpdate_pollFetch(void* argument, int timerHandle);
 // Cancels a running fetch, joins its worker and forgets the manager (the plug-in's unload).

@@ -76,6 +76,8 @@ struct CatalogueFetch {
   std::atomic<int> pollCount{0};
   std::atomic<bool> cancel{false};
   bool watching = false;
+  // The worker's own copy of the manager's settings; the host thread keeps the manager.
+  std::shared_ptr<DisciplineUpdateManager const> settings;
 };
 
 CatalogueFetch& fetch() {
@@ -86,17 +88,6 @@ CatalogueFetch& fetch() {
 std::shared_ptr<DisciplineUpdateManager>& managerSlot() {
   static auto* manager = new std::shared_ptr<DisciplineUpdateManager>;  // as the record
   return *manager;
-}
-
-// The worker: downloads the catalogue with its own copy of the manager's settings, then stores
-// the error text and the outcome, and only then marks the fetch done (a release store), so that
-// the poll that sees done also sees the outcome.
-void disciplineUpdate_fetchThread(CatalogueFetch* f, std::shared_ptr<DisciplineUpdateManager const> settings) {
-  std::u16string error;
-  const bool saved = disciplineUpdate_download(*settings, f->url, f->target, error, &f->cancel);
-  f->error = error;
-  f->success.store(saved);
-  f->done.store(true, std::memory_order_release);
 }
 
 void joinWorker(CatalogueFetch& f) {
@@ -469,6 +460,16 @@ void disciplineUpdate_forgetManager() { managerSlot().reset(); }
 int disciplineUpdate_pollCount() { return fetch().pollCount.load(); }
 bool disciplineUpdate_fetchRunning() { return fetch().thread.joinable(); }
 
+void disciplineUpdate_fetchThread() {
+  CatalogueFetch& f = fetch();
+  const std::shared_ptr<DisciplineUpdateManager const> settings = f.settings;
+  std::u16string error;
+  const bool saved = settings && disciplineUpdate_download(*settings, f.url, f.target, error, &f.cancel);
+  f.error = error;
+  f.success.store(saved);
+  f.done.store(true, std::memory_order_release);
+}
+
 void disciplineUpdate_pollFetch(void*, int timerHandle) {
   rt::guarded([&] {
     CatalogueFetch& f = fetch();
@@ -543,10 +544,9 @@ extern "C" QV_EXPORT bool disciplines_updateHttpStart(WCharCP urlText, WCharCP p
       return false;
     f.watching = true;
     f.done.store(false, std::memory_order_release);
-    // The worker has its own copy of the manager's settings; the host thread keeps the manager.
-    auto settings = std::make_shared<DisciplineUpdateManager const>(*manager);
+    f.settings = std::make_shared<DisciplineUpdateManager const>(*manager);
     try {
-      f.thread = std::thread(&disciplineUpdate_fetchThread, &f, settings);
+      f.thread = std::thread(disciplineUpdate_fetchThread);
     } catch (std::system_error const&) {
       mdlSystem_cancelTimer(f.timer);
       f.watching = false;

@@ -108,6 +108,14 @@ void readSettings() {
   s.bCheckClientUpdates = switchOn(u"QUORVEX_CHECK_CLIENT_UPDATES");
 }
 
+// The administration configuration file, which is also the default configuration of a new
+// discipline: the path looked for, then the file found.
+void rememberAdminConfig(WCharCP path) {
+  auto& s = state();
+  setText(s.cAdminConfigFileA, narrow(path));
+  setText(s.cDefaultDisciplineCfgA, narrow(path));
+}
+
 // One value (a wide text or a number) put into a format by the host's wide string.
 template <class Value>
 std::u16string format(WCharCP fmt, Value value) {
@@ -531,6 +539,7 @@ QV_EXPORT int serverConfig_upgradeServerVersion(WCharP current, WCharCP next, bo
 QV_EXPORT int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFile, WCharCP templateFile, unsigned* counter) {
   if (!configFile || !*configFile) return kError;
   return rt::guarded(kError, [&]() -> int {
+    rememberAdminConfig(configFile);
     WChar found[1024] = {};
     const std::u16string templ = templateFile ? templateFile : u"";
     if (qvFile_find(found, configFile, nullptr, nullptr) != 0) {
@@ -551,6 +560,7 @@ QV_EXPORT int serverConfig_readAdminConfig(WCharCP configFile, WCharCP versionFi
       }
     }
     serverLog_step(counter, 2, serverMessages::kAdminFound, found);
+    rememberAdminConfig(found);
     const int processed = mdlSystem_processCfgVarFile(found, Level::Application);
     if (processed != 0) serverLog_step(counter, 0, serverMessages::kAdminProcessError, processed, found);
     WChar version[1024] = {};

@@ -635,6 +635,8 @@ inline constexpr char16_t kAutoLoginMissingDiscipline[] = u"Discipline";
 inline constexpr char16_t kAutoLoginMissingOther[] = u"Login / User Manager settings";
 inline constexpr char16_t kBatchKeyinFile[] = u"Reading and executing Keyin file at '%s'";
 inline constexpr char16_t kBatchNoJob[] = u"ERROR: No report job specified.\n";
+// Logged when no report-job run is handed over (a plug-in without the batch run).
+inline constexpr char16_t kBatchReportNotBuilt[] = u"*** The batch report of job '%s' is not built yet";
 inline constexpr char16_t kNotConnected[] = u"<Not connected to server>";
 
 // The batch usage, printed line by line.

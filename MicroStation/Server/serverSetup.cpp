@@ -61,6 +61,9 @@ std::u16string variable(WCharCP name, size_t limit = 255) {
   out.resize(std::char_traits<char16_t>::length(out.c_str()));
   return out;
 }
+// Bin paths are written with a final separator; the folder is found all the same.
+bool folderExists(const std::u16string& folder) { return qvFile_dirExists(withoutSeparator(folder).c_str()); }
+
 std::u16string expand(const std::u16string& textWithMacros, size_t limit = 511) {
   std::u16string out(limit + 1, u'\0');
   if (qvConfig_expandN(out.data(), textWithMacros.c_str(), limit) != 0) return {};
@@ -126,7 +129,7 @@ bool completeCopy(const std::u16string& target, const std::u16string& source) {
 }
 
 void removeTree(const std::u16string& folder) {
-  if (!qvFile_dirExists(folder.c_str())) return;
+  if (!folderExists(folder)) return;
   int files = 0, folders = 0;
   qvFile_remove(withoutSeparator(folder).c_str(), QVFILE_FIND_Directories, false, &files, &folders);
 }
@@ -137,7 +140,7 @@ int copyVersion(const std::u16string& target, const std::u16string& source) {
   const std::u16string staging = withSeparator(parent) + u".~" + name + u".copying";
   removeTree(staging);
   for (;;) {
-    if (qvFile_ensurePathExists(staging.c_str(), true) == 0 && qvFile_dirExists(staging.c_str())) break;
+    if (qvFile_ensurePathExists(staging.c_str(), true) == 0 && folderExists(staging)) break;
     if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Question, serverMessages::kConfigMkdirRetry,
                                  withSeparator(target).c_str()) != ACTIONBUTTON_OK) {
       line(0, serverMessages::kSetupMkdirCancelled, withSeparator(target).c_str());
@@ -149,7 +152,7 @@ int copyVersion(const std::u16string& target, const std::u16string& source) {
   if (status == 0 && !completeCopy(staging, source)) status = kError;
   if (status == 0) {
     const std::u16string aside = withSeparator(parent) + u".~" + name + u".old";
-    const bool hadOld = qvFile_dirExists(target.c_str());
+    const bool hadOld = folderExists(target);
     if (hadOld) {
       removeTree(aside);
       if (qvFile_rename(withoutSeparator(target).c_str(), aside.c_str()) != 0) status = kError;
@@ -318,7 +321,7 @@ QV_EXPORT int serverSetup_getDefaultServerBinPath(WCharP out, WCharCP serverFold
   if (!out || !serverFolder) return kError;
   return rt::guarded(kError, [&]() -> int {
     const std::u16string defined = variable(u"QUORVEX_SERVER_BIN_PATH", 511);
-    if (!defined.empty() && qvFile_dirExists(expand(defined).c_str())) {
+    if (!defined.empty() && folderExists(expand(defined))) {
       copyOut(out, defined, 512);
       return kError;
     }
@@ -442,7 +445,7 @@ QV_EXPORT int serverSetup_updateAppFiles(WCharCP serverBinPath, WCharCP clientBi
       line(1, serverMessages::kSetupDestinationTrusted, target.c_str());
       line(0, serverMessages::kSetupCopyIgnored, target.c_str());
     } else {
-      if (qvFile_dirExists(target.c_str())) line(0, serverMessages::kSetupDestinationIncomplete, target.c_str());
+      if (folderExists(target)) line(0, serverMessages::kSetupDestinationIncomplete, target.c_str());
       if (const int status = copyVersion(target, serverBin); status != 0) {
         line(0, serverMessages::kSetupCopyFailed, serverBin.c_str(), target.c_str());
         return status;
@@ -494,7 +497,7 @@ QV_EXPORT int serverSetup_checkForUpdates(bool force, unsigned* counter) {
     const std::u16string clientFolder = wide(s.cClientPathA), serverFolder = wide(s.cServerPathA);
     char config[256] = {};
     const std::u16string clientBinExpanded = expand(clientBin), serverBinExpanded = expand(serverBin);
-    if (!qvFile_dirExists(clientBinExpanded.c_str())) {
+    if (!folderExists(clientBinExpanded)) {
       step(counter, 0, serverMessages::kSetupClientBinNotFound, clientBin.c_str());
       if (!serverSetup_isClientUpdateRequired(s.bCheckClientUpdates, true, counter)) {
         step(counter, 1, serverMessages::kSetupBinariesNotRequired);
@@ -505,7 +508,7 @@ QV_EXPORT int serverSetup_checkForUpdates(bool force, unsigned* counter) {
         step(counter, 0, serverMessages::kSetupNotVerified, serverFolder.c_str(), clientFolder.c_str());
         return kError;
       }
-      if (qvFile_ensurePathExists(clientBinExpanded.c_str(), true) == 0 && qvFile_dirExists(serverBinExpanded.c_str())) {
+      if (qvFile_ensurePathExists(clientBinExpanded.c_str(), true) == 0 && folderExists(serverBinExpanded)) {
         serverSetup_getClientConfigFile(config, s.cClientPathA);
         return serverSetup_updateAppFiles(serverBin.c_str(), clientBin.c_str(), wide(config).c_str(), 0);
       }

@@ -17,6 +17,7 @@
 #include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Server/serverSetup.h"
 #include "MicroStation/Server/serverTesting.h"
+#include "com/comLog.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
@@ -96,6 +97,7 @@ TEST_F(ClientSetup, TheUpdateDecisionFollowsItsTableAndNumbersOneLine) {
       {false, true, u"700", u"805", true},        // forced by the caller
       {false, false, u"700", u"805", false},      // skipped
   };
+  comLog_setThreshold(2);
   for (const Case& c : cases) {
     mdlSystem_resetCfgVars();
     if (c.client) define(u"_QUORVEX_CLIENT_VERSION", c.client);
@@ -105,6 +107,14 @@ TEST_F(ClientSetup, TheUpdateDecisionFollowsItsTableAndNumbersOneLine) {
         << c.check << c.force << (c.client ? rt::toUtf8(c.client) : "-") << (c.server ? rt::toUtf8(c.server) : "-");
     EXPECT_EQ(counter, 5u);
   }
+  // Below its level the line is not written and takes no number.
+  comLog_setThreshold(1);
+  define(u"_QUORVEX_CLIENT_VERSION", u"805");
+  define(u"_QUORVEX_SERVER_VERSION", u"805");
+  unsigned counter = 4;
+  EXPECT_FALSE(serverSetup_isClientUpdateRequired(false, true, &counter));  // the level-2 match line
+  EXPECT_EQ(counter, 4u);
+  comLog_setThreshold(0);
 }
 
 TEST_F(ClientSetup, ACopyIsUpToDateOnlyWhenNotOlderAndOfTheSameSize) {
@@ -169,6 +179,31 @@ TEST_F(ClientSetup, AVersionFolderIsCopiedWholeAndTheClientConfigurationNamesIt)
             0x8000);
   EXPECT_FALSE(fs::exists(root() / "client/bin/MicroStation CONNECT/900"));
   EXPECT_NE(readFile(config).find("_QUORVEX_CLIENT_VERSION = 805"), std::string::npos);
+}
+
+// Bin paths are written with a final separator: an existing client bin folder is found, so the
+// newer server version is copied beside it instead of a forced update that aborts.
+TEST_F(ClientSetup, AClientBinFolderWrittenWithATrailingSeparatorIsFound) {
+  const fs::path server = serverVersion("0801");
+  const fs::path clientBin = root() / "client/bin/MicroStation CONNECT/0700";
+  fs::create_directories(clientBin);
+  fs::create_directories(root() / "client/Config");
+  define(u"QUORVEX_CURRENT_PLATFORM", u"MSV8i");
+  define(u"QUORVEX_SERVER_BIN_PATH", rt::fromUtf8(server.string()) + u"\\");
+  define(u"_QUORVEX_SERVER_VERSION", u"0801");
+  define(u"_QUORVEX_CLIENT_VERSION", u"0700");
+  std::strcpy(gSettings.adminState.cClientPathA, dir.file("client/").c_str());
+  gSettings.adminState.bCheckClientUpdates = 1;
+  for (const char16_t* separator : {u"\\", u"/"}) {
+    SCOPED_TRACE(rt::toUtf8(separator));
+    fs::remove_all(clientBin.parent_path() / "0801");
+    std::ofstream(root() / "client/Config/MSV8i.cfg", std::ios::trunc) << "_QUORVEX_CLIENT_VERSION = 0700\n";
+    define(u"QUORVEX_CLIENT_BIN_PATH", rt::fromUtf8(clientBin.string()) + separator);
+    EXPECT_EQ(serverSetup_checkForUpdates(false, nullptr), 0);
+    EXPECT_EQ(readFile(clientBin.parent_path() / "0801/Quorvex.ma"), "application 0801");
+    EXPECT_NE(readFile(root() / "client/Config/MSV8i.cfg").find("_QUORVEX_CLIENT_VERSION = 0801"), std::string::npos);
+    define(u"_QUORVEX_CLIENT_VERSION", u"0700");
+  }
 }
 
 // The start-up check: a configured client (both folders and the client bin path) is left as it is;
@@ -365,6 +400,7 @@ TEST_F(ServerUpgrade, TheAdministrationFileIsReadOrMadeFromTheTemplate) {
   const std::u16string admin = dir.win("server\\Config\\Global Configuration.cfg"),
                        version = dir.win("server\\Config\\Version.cfg"),
                        templ = dir.win("server\\Config\\Bentley_Platforms_Template.cfg");
+  comLog_setThreshold(2);  // every numbered line written
   unsigned counter = 7;
   EXPECT_EQ(serverConfig_readAdminConfig(admin.c_str(), version.c_str(), templ.c_str(), &counter), 0);
   EXPECT_TRUE(mdlSystem_isCfgVarDefined(u"ADMIN"));

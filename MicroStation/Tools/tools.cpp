@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "com/comLog.h"
@@ -17,6 +18,7 @@
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 #include "qvConfig/qvConfig.h"
 #include "qvData/dgnData.h"
 #include "qvClip/qvClip.h"
@@ -52,6 +54,18 @@ bool isBorderRef(DgnModelRefP ref, WCharCP list) {
          qvDgnFile_isFileNameModelNameInList(name.c_str(), list, QVSTRING_WILDCARD_Alternatives);
 }
 
+// One name of a reference display text: up to the next ',', blanks trimmed, the single quotes
+// taken off, at most 255 characters.
+std::u16string refToken(std::u16string_view text) {
+  text = text.substr(0, text.find(u','));
+  const size_t first = text.find_first_not_of(u" \t");
+  if (first == std::u16string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(u" \t") - first + 1);
+  if (!text.empty() && text.front() == u'\'') text.remove_prefix(1);
+  if (!text.empty() && text.back() == u'\'') text.remove_suffix(1);
+  return std::u16string(text.substr(0, QVDGNFILE_FILE_SIZE - 1));
+}
+
 }  // namespace
 
 extern "C" {
@@ -66,11 +80,6 @@ QV_EXPORT double tools_getErrorScale(DgnModelRefP model) {
   return 0.0;
 }
 
-QV_EXPORT __attribute__((weak)) int batch_runCertifyOrReport(WCharCP jobFile) {
-  comLog_print(true, 0, toolsTexts::kBatchReportNotBuilt, jobFile ? jobFile : u"");
-  return kError;
-}
-
 QV_EXPORT int tools_getActiveFenceMode(void) {
   const bool overlap = mdlFence_getOverlap(), clip = mdlFence_getClip();
   if ((!overlap && !clip) || mdlFence_getVoid()) return 0;
@@ -79,9 +88,9 @@ QV_EXPORT int tools_getActiveFenceMode(void) {
 }
 
 QV_EXPORT int tools_setActiveFenceMode(int mode) {
-  if (mode < 0 || mode > 3) return kError;
-  mdlFence_setClip((mode & 2) != 0);
-  mdlFence_setOverlap((mode & 1) != 0);
+  // 0 inside, 1 overlap, 2 clip; any other value is clip with overlap.
+  mdlFence_setClip(mode != 0 && mode != 1);
+  mdlFence_setOverlap(mode != 0 && mode != 2);
   return 0;
 }
 
@@ -95,14 +104,14 @@ QV_EXPORT ClipVector* tools_getFenceClip(void) {
 QV_EXPORT int toolsFence_getClipByMode(ClipVector** clip, int mode) {
   if (!clip) return kError;
   *clip = nullptr;
-  if (tools_setActiveFenceMode(mode) != 0) return kError;
+  tools_setActiveFenceMode(mode);
   *clip = tools_getFenceClip();
   return *clip ? 0 : kError;
 }
 
 QV_EXPORT int tools_getGlobalFenceClip(int mode) {
   tools_freeGlobalFenceClip();
-  if (tools_setActiveFenceMode(mode) != 0) return kError;
+  tools_setActiveFenceMode(mode);
   ClipVector*& global = globalClip();
   global = tools_getFenceClip();
   if (!global) return kError;
@@ -165,42 +174,49 @@ QV_EXPORT bool toolsDrawingScale_isBorderRefByModel(DgnModelRefP reference) {
   });
 }
 
+QV_EXPORT int toolsDrawingScale_readBorderRefFunc(DgnModelRefP ref, void* context) {
+  auto* c = static_cast<ToolsBorderRefContext*>(context);
+  if (!ref || !c || !c->list || !isBorderRef(ref, c->list)) return 0;
+  // An attachment drawn at 1:1 and attached n times larger gives n; the model itself 1.
+  double s = 0, attachment = 0;
+  if (mdlModelRef_isReference(ref)) {
+    if (mdlRefFile_getDoubleParameters(&attachment, REFERENCE_SCALE, ref) != 0 || attachment <= 0) return 0;
+    s = 1 / attachment;
+  } else if (mdlModelRef_isActiveModel(ref)) {
+    s = 1;
+  } else {
+    return 0;
+  }
+  ++c->found;
+  c->scale = s;
+  char one[64];
+  std::snprintf(one, sizeof one, "%.*f", c->decimals, s);
+  const std::u16string member = rt::fromUtf8(one);
+  const size_t used = std::char_traits<char16_t>::length(c->multiScales);
+  qvTChar_snprintf(c->multiScales + used, 255 - static_cast<int>(used), used ? u", %s" : u"%s", member.c_str());
+  return 0;
+}
+
 QV_EXPORT int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model) {
   if (scale) *scale = 0;
   if (multiScales) multiScales[0] = 0;
   if (!list || !model) return 0;
   return rt::guarded<int>(0, [&] {
-    int found = 0;
-    std::u16string text;
     ModelRefIteratorP walk = nullptr;
     if (!list[0] || mdlModelRefIterator_create(&walk, model,
                                                MODELREF_ITERATE_Root | MODELREF_ITERATE_References |
                                                    MODELREF_ITERATE_NonDisplayed,
                                                MODELREF_ITERATE_AllDepths) != 0)
       return 0;
-    const int decimals = std::max(0, qvDgnFile_getUnitsAccuracy()) + 2;
-    for (DgnModelRefP ref = mdlModelRefIterator_getFirst(walk); ref; ref = mdlModelRefIterator_getNext(walk)) {
-      if (!isBorderRef(ref, list)) continue;
-      // An attachment drawn at 1:1 and attached n times larger gives n; the model itself 1.
-      double s = 0, attachment = 0;
-      if (mdlModelRef_isReference(ref)) {
-        if (mdlRefFile_getDoubleParameters(&attachment, REFERENCE_SCALE, ref) != 0 || attachment <= 0) continue;
-        s = 1 / attachment;
-      } else if (mdlModelRef_isActiveModel(ref)) {
-        s = 1;
-      } else {
-        continue;
-      }
-      ++found;
-      if (scale) *scale = s;
-      char one[64];
-      std::snprintf(one, sizeof one, "%.*f", decimals, s);
-      if (!text.empty()) text += u", ";
-      text += rt::fromUtf8(one);
-    }
+    ToolsBorderRefContext context{};
+    context.list = list;
+    context.decimals = std::max(0, qvDgnFile_getUnitsAccuracy()) + 2;
+    for (DgnModelRefP ref = mdlModelRefIterator_getFirst(walk); ref; ref = mdlModelRefIterator_getNext(walk))
+      toolsDrawingScale_readBorderRefFunc(ref, &context);
     mdlModelRefIterator_free(&walk);
-    if (multiScales && found >= 2) qvTChar_snprintf(multiScales, 255, u"%s", text.c_str());
-    return found;
+    if (scale) *scale = context.scale;
+    if (multiScales && context.found >= 2) qvTChar_snprintf(multiScales, 255, u"%s", context.multiScales);
+    return context.found;
   });
 }
 
@@ -208,18 +224,24 @@ QV_EXPORT int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales,
 QV_EXPORT int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model) {
   if (file) file[0] = 0;
   if (model) model[0] = 0;
-  if (!text) return kError;
+  if (!text || !file) return kError;
   return rt::guarded<int>(kError, [&] {
-    const std::u16string t = text, head = std::u16string(toolsTexts::kAttachRef) + u" '";
-    const std::u16string modelPart = std::u16string(u"', ") + toolsTexts::kModel + u" '";
-    if (t.rfind(head, 0) != 0 || t.size() < head.size() + 2 || t.back() != u'\'') return kError;
-    const std::u16string body = t.substr(head.size(), t.size() - head.size() - 1);
-    const size_t split = body.find(modelPart);
-    const std::u16string f = split == std::u16string::npos ? body : body.substr(0, split);
-    const std::u16string m = split == std::u16string::npos ? u"" : body.substr(split + modelPart.size());
-    if (f.empty() || f.size() >= QVDGNFILE_FILE_SIZE || m.size() >= QVDGNFILE_NAME_SIZE) return kError;
-    if (file) qvTChar_snprintf(file, QVDGNFILE_FILE_SIZE, u"%s", f.c_str());
+    const std::u16string t = text;
+    const std::u16string_view prefix = toolsTexts::kAttachRef, label = toolsTexts::kModel;
+    // Another text names no reference: nothing to read, and no failure.
+    if (t.size() < prefix.size() || rt_wcsnicmp(t.c_str(), prefix.data(), prefix.size()) != 0) return 0;
+    const std::u16string_view rest = std::u16string_view(t).substr(t.find(u':') + 1);
+    const std::u16string f = refToken(rest);
+    // The model follows the file's token, so a file name holding "Model:" is no model.
+    std::u16string m;
+    for (size_t at = std::min(rest.find(u','), rest.size()); at + label.size() <= rest.size(); ++at)
+      if (rt_wcsnicmp(rest.data() + at, label.data(), label.size()) == 0) {
+        m = refToken(rest.substr(at + label.size()));
+        break;
+      }
+    qvTChar_snprintf(file, QVDGNFILE_FILE_SIZE, u"%s", f.c_str());
     if (model) qvTChar_snprintf(model, QVDGNFILE_NAME_SIZE, u"%s", m.c_str());
+    if (f.empty()) return 0;
     const std::u16string member = m.empty() ? f : f + u"," + m;
     double scale = 0;
     WChar multi[256] = u"";

@@ -37,8 +37,6 @@ inline constexpr char16_t kApplyActiveSettings[] = u"Apply Active Settings to se
 inline constexpr char16_t kItemIsGroup[] = u"The selected item '%s' is a group. Please select a feature.";
 inline constexpr char16_t kApplyElementSymbology[] = u"Apply element symbology to (%d) selected features ?";
 inline constexpr char16_t kAbortProcessing[] = u"Abort processing?";
-// Logged by the least form of the unattended report run.
-inline constexpr char16_t kBatchReportNotBuilt[] = u"*** The batch report of job '%s' is not built yet";
 }  // namespace toolsTexts
 
 extern "C" {
@@ -51,7 +49,8 @@ double tools_getErrorScale(DgnModelRefP model);
 // The host's fence mode as one number: 0 inside, 1 overlap, 2 clip, 3 clip with overlap (bit 1
 // the overlap flag, bit 2 the clip flag); 0 whenever the host's void flag is set.
 int tools_getActiveFenceMode(void);
-// 32768 for a mode outside 0..3 (nothing changes).
+// Sets the flags of a mode; any other value is 3 (clip unless 0 or 1, overlap unless 0 or 2).
+// Always 0.
 int tools_setActiveFenceMode(int mode);
 // A new clip vector of the active fence (free with tools_freeFenceClip); null without a fence or
 // when the host cannot build it.
@@ -85,10 +84,27 @@ MSElement* toolsFence_getFenceElm(void);
 // scale, the active model itself 1; 0 when none), multiScales (may be null, 256 characters) their
 // scales as a ", " list when two or more were found, else empty.
 int toolsDrawingScale_readBorderRef(double* scale, WCharP multiScales, WCharCP list, DgnModelRefP model);
+// What the border-sheet walk gathers, one reference at a time: the list matched, the decimals
+// scales are printed with, the number found, the last scale and the ", " list of all (at most
+// 255 characters).
+struct ToolsBorderRefContext {
+  WCharCP list;
+  int decimals;
+  int found;
+  double scale;
+  WChar multiScales[256];
+};
+// The per-reference step of toolsDrawingScale_readBorderRef (context a ToolsBorderRefContext):
+// a reference of the list adds the reciprocal of its attachment scale, the active model itself
+// 1, others nothing. Always 0, so that every reference is visited.
+int toolsDrawingScale_readBorderRefFunc(DgnModelRefP modelRef, void* context);
 // Splits a reference display text (toolsTexts) into file (QVDGNFILE_FILE_SIZE) and model
-// (QVDGNFILE_NAME_SIZE, empty when none is named); either may be null. When that reference is
+// (QVDGNFILE_NAME_SIZE, may be null; empty when none is named): the prefix "Attach Ref:" in any
+// case, the file after the first ':' and the model after "Model:", each up to the next ',',
+// blanks trimmed and single quotes taken off (at most 255 characters). When that reference is
 // attached to the active model, its drawing scale goes into the drawing-scale settings
-// (ScaleFromRef, MultiScalesFromRef). 0 when a file name was read, 32768 otherwise.
+// (ScaleFromRef, MultiScalesFromRef). 0, also for a text without the prefix (file empty);
+// 32768 for a null text or file.
 int toolsDrawingScale_setByRefDisplayName(WCharCP text, WCharP file, WCharP model);
 // Whether the reference is a border sheet of _QUORVEX_BORDERSHEETS (its file, or its file and
 // model, a member of the list).
@@ -103,9 +119,5 @@ int toolsBranding_brandDesign(const char* standard, const char* tables, const ch
 // multiScales (may be null, 256 bytes) the multi-scale text. 0 when a source gave a scale, else
 // 32768 (the fallback, and a default chosen).
 int toolsDrawingScale_get(double* scale, char* multiScales, DgnModelRefP model);
-
-// The unattended report or certification of a report job file, as the batch start runs it:
-// least form (the report run is not built yet) logs that and returns 32768.
-int batch_runCertifyOrReport(WCharCP jobFile);
 
 }  // extern "C"

@@ -91,10 +91,20 @@ class ConsoleSessions : public ::testing::Test {
   // standard's data source, then the key-ins. Returns what the console wrote.
   std::string session(const std::string& name, const std::string& user, const std::string& password,
                       const std::vector<std::string>& keyins, const std::string& drawing = "") {
+    std::vector<std::string> lines = {"quorvex database connect"};
+    for (const std::string& l : logIn(user, password)) lines.push_back(l);
+    lines.insert(lines.end(), keyins.begin(), keyins.end());
+    return console(name, lines, drawing);
+  }
+  // The answers of the log-in dialog.
+  static std::vector<std::string> logIn(const std::string& user, const std::string& password) {
+    return {"type dTxt 36211 \"" + user + "\"", "type dTxt 36212 \"" + password + "\"", "ok"};
+  }
+  // A console session with the plug-in loaded and nobody logged in: the lines, then exit.
+  std::string console(const std::string& name, const std::vector<std::string>& lines, const std::string& drawing = "") {
     std::ofstream in(dir_.file(name + ".in"));
-    in << "mdl load " QV_PLUGIN_LIBRARY "\nquorvex database connect\n"
-       << "type dTxt 36211 \"" << user << "\"\ntype dTxt 36212 \"" << password << "\"\nok\n";
-    for (const std::string& k : keyins) in << k << "\n";
+    in << "mdl load " QV_PLUGIN_LIBRARY "\n";
+    for (const std::string& k : lines) in << k << "\n";
     in << "exit\n";
     in.close();
     const std::string env = "QUORVEX_CLIENT_DIR='" + dir_.file("client/") + "' QUORVEX_SERVER_DIR='" + dir_.file("server/") +
@@ -225,6 +235,35 @@ TEST_F(ConsoleSessions, BobSuggestsAFeatureAliceAcceptsItAndAnswers) {
             (Lines{"alice|Thanks, it is in the table|0", std::string("alice|") + approval + "|0"}))
       << out;
   EXPECT_EQ(stored("alice", MAILBOX_Inbox), Lines{"bob|I suggested a construction line|1"}) << out;
+}
+
+// The administration dialog counts the logged-in user's new messages, and closing the mailbox
+// dialog after reading one refreshes the count (the refresh the frame hands the mailbox dialog).
+TEST_F(ConsoleSessions, TheAdministrationDialogCountsNewMessagesUntilOneIsRead) {
+  std::string out = session("bob", "bob", "Bob-pass1",
+                            {"quorvex dialog n08", "dialog do 81 press pBtn 34163", "select lBox 59800 0",
+                             "press pBtn 60000", "dialog do 81 type mTxt 40414 \"Kerb feature\"",
+                             "dialog do 81 press pBtn 34165", "dialog do 81 cancel"});
+  ASSERT_EQ(stored("alice", MAILBOX_Inbox), Lines{"bob|Kerb feature|0"}) << out;
+  out = session("alice", "alice", "Alice-pass1",
+                {"quorvex administration", "dialog text 23", "quorvex dialog n08", "dialog do 81 select lBox 36934 0",
+                 "dialog do 81 cancel", "dialog text 23"});
+  const size_t one = out.find("You have 1 new message in your Inbox.");
+  ASSERT_NE(one, std::string::npos) << out;
+  EXPECT_NE(out.find("There are no new messages in your Inbox.", one), std::string::npos) << out;
+  EXPECT_EQ(stored("alice", MAILBOX_Inbox), Lines{"bob|Kerb feature|1"}) << out;
+}
+
+// The review key-in of a session nobody is logged in to asks for the log-in first (the server's
+// connect loop, handed to the log-in prompt below the tools), then goes on with the review.
+TEST_F(ConsoleSessions, TheReviewAsksForTheLogInFirst) {
+  std::vector<std::string> lines = {"quorvex tools n1b n04"};
+  for (const std::string& l : logIn("alice", "Alice-pass1")) lines.push_back(l);
+  lines.push_back("o");  // the box that says there is nothing to review
+  const std::string out = console("review", lines);
+  const size_t connected = out.find("Alice Archer connected to database: 'Roads'");
+  ASSERT_NE(connected, std::string::npos) << out;
+  EXPECT_NE(out.find(rt::toUtf8(toolsSuggestTexts::kNoneToReview), connected), std::string::npos) << out;
 }
 
 // A wrong password logs nobody in: the dialog opens again and the mailbox key-in does nothing.

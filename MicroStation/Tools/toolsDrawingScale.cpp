@@ -28,6 +28,8 @@
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvTextFile.h"
+#include "qvListObject/qvListModel.h"
+#include "qvString/qvStringAsList.h"
 #include "qvTChar/qvTChar.h"
 #include "qvStatus/qvStatus.h"
 
@@ -115,11 +117,32 @@ QV_EXPORT int toolsDrawingScale_publishDrawingScale(double scale) {
   return 0;
 }
 
+QV_EXPORT int toolsDrawingScale_getLongestDecimal(WCharCP, WCharCP member, int, va_list args) {
+  int* longest = va_arg(args, int*);
+  if (!member || !longest) return -1;
+  *longest = std::max(*longest, fractionLength(trimmed(rt::toUtf8(member))));
+  return 0;
+}
+
+QV_EXPORT int toolsDrawingScale_getLongestDecimalInRow(ListModelP model, ListRowP row, va_list args) {
+  int* longest = va_arg(args, int*);
+  if (!model || !row || !longest) return kError;
+  const int column = mdlListModel_getColumnCount(model) > 1 ? 1 : 0;
+  WCharCP text = nullptr;
+  if (mdlListCell_getStringValue(mdlListRow_getCellAtIndex(row, column), &text) == 0 && text)
+    *longest = std::max(*longest, fractionLength(trimmed(rt::toUtf8(text))));
+  return 0;
+}
+
 QV_EXPORT int toolsDrawingScale_getDecimalPlaces(void) {
   int longest = 0;
-  std::vector<std::string> allowed =
-      gSettings.config.iDrawingscaleUseDefault != 0 ? comboValues() : members(allowedValues().c_str());
-  for (auto const& m : allowed) longest = std::max(longest, fractionLength(m));
+  if (gSettings.config.iDrawingscaleUseDefault != 0) {
+    if (ListModelP model = toolsDrawingScale_getScaleListModel())
+      qvListModel_processMembersByRow(toolsDrawingScale_getLongestDecimalInRow, model, 0, -1, &longest);
+  } else {
+    const std::u16string allowed = rt::fromUtf8(allowedValues());
+    if (!allowed.empty()) qvStringAsList_processMembers(toolsDrawingScale_getLongestDecimal, allowed.c_str(), u",", &longest);
+  }
   return std::max(5, longest);
 }
 

@@ -12,6 +12,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 
+#include <cstdarg>
 #include <cstdint>
 
 #include "host/dgn/DgnTypes.h"
@@ -141,6 +142,12 @@ int toolsDrawingScale_formatMultiscales(char* text, double scale, int ignored, b
                                         const char* allowed);
 // The decimals of scales: the largest of 5 and the longest fraction of the allowed scales.
 int toolsDrawingScale_getDecimalPlaces(void);
+// The walkers' callbacks behind it: each raises the int its last argument points to to the
+// fraction length of a member of the allowed-values list (a QVStringAsList_ProcessFunc; -1 for a
+// null member or context) or of a row's value text in column 1, else 0, of the scale list (a
+// QVListModel_RowFunc; 32768 for a null argument). 0 otherwise, so the walk goes on.
+int toolsDrawingScale_getLongestDecimal(WCharCP list, WCharCP member, int number, va_list args);
+int toolsDrawingScale_getLongestDecimalInRow(ListModelP listModel, ListRowP row, va_list args);
 // Reads the design's multi-scale record into out (256 bytes); true when it is not empty.
 bool toolsDrawingScale_getMultiScaleFromDgn(char* out, DgnModelRefP model);
 // The annotation scale of an annotation-scaled model into *out; 0 when it is not 0, else 32768.

@@ -24,7 +24,9 @@
 #include "platform/rt_convert.h"
 #include "qvConfig/qvConfig.h"
 #include "qvData/dgnData.h"
+#include "qvListObject/qvListModel.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringAsList.h"
 
 using qv::kError;
 
@@ -241,6 +243,39 @@ TEST_F(DrawingScale, ReferenceDisplayNameRoundTrip) {
   EXPECT_EQ(toolsDrawingScale_getRefDisplayName(text, nullptr, nullptr), kError);
 }
 
+// Display texts as users and older drawings write them: the prefix in any case, blanks around
+// the names, a token ended by ','; a text that names no reference reads as no file.
+TEST_F(DrawingScale, ReferenceDisplayNameIsReadLeniently) {
+  start();
+  struct Case {
+    const char16_t* text;
+    const char16_t* file;
+    const char16_t* model;
+  } cases[] = {
+      {u"ATTACH REF: 'b.dgn'", u"b.dgn", u""},
+      {u"attach ref:'cd.dgn',  Model: 'A1'", u"cd.dgn", u"A1"},
+      {u"Attach Ref:   'cd.dgn' ,Model:'A1' , more", u"cd.dgn", u"A1"},
+      {u"Attach Ref: plain.dgn", u"plain.dgn", u""},
+      {u"Attach Ref: 'C:\\model:s\\b.dgn', Model: 'M'", u"C:\\model:s\\b.dgn", u"M"},
+      {u"Attach Ref: 'model: x.dgn'", u"model: x.dgn", u""},
+      {u"Level 5", u"", u""},
+      {u"", u"", u""},
+  };
+  for (Case const& c : cases) {
+    WChar file[QVDGNFILE_FILE_SIZE] = u"old", model[QVDGNFILE_NAME_SIZE] = u"old";
+    EXPECT_EQ(toolsDrawingScale_setByRefDisplayName(c.text, file, model), 0) << rt::toUtf8(c.text);
+    EXPECT_EQ(std::u16string(file), c.file) << rt::toUtf8(c.text);
+    EXPECT_EQ(std::u16string(model), c.model) << rt::toUtf8(c.text);
+  }
+  // A name longer than 255 characters is cut there; null arguments are refused.
+  const std::u16string longName(300, u'n');
+  WChar file[QVDGNFILE_FILE_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
+  ASSERT_EQ(toolsDrawingScale_setByRefDisplayName((u"Attach Ref: '" + longName + u"'").c_str(), file, nullptr), 0);
+  EXPECT_EQ(std::u16string(file), longName.substr(0, 255));
+  EXPECT_EQ(toolsDrawingScale_setByRefDisplayName(nullptr, file, model), kError);
+  EXPECT_EQ(toolsDrawingScale_setByRefDisplayName(u"Attach Ref: 'b.dgn'", nullptr, model), kError);
+}
+
 TEST(ErrorScale, FromTheThreeVariables) {
   dgnTest::FileBuilder fb;
   fb.Model();
@@ -278,8 +313,13 @@ TEST(FenceMode, FlagsAndTheVoidFlag) {
   }
   mdlFence_setVoid(true);
   EXPECT_EQ(tools_getActiveFenceMode(), 0) << "the void flag reads as inside";
+  // Any other value sets the clip flag unless it is 1, and the overlap flag unless it is 2.
+  for (int mode : {7, 4, -1}) {
+    uiHost_resetFence();
+    EXPECT_EQ(tools_setActiveFenceMode(mode), 0) << mode;
+    EXPECT_EQ(tools_getActiveFenceMode(), 3) << mode;
+  }
   uiHost_resetFence();
-  EXPECT_EQ(tools_setActiveFenceMode(7), kError);
 }
 
 TEST(FenceClip, GlobalClipIsReferenceCountedAndArraysMustHoldTheElement) {
@@ -350,6 +390,32 @@ TEST_F(DrawingScale, ComboRows) {
   ListModelP two = toolsDrawingScale_buildScaleListModel();
   EXPECT_EQ(comboRows(two), (std::vector<std::u16string>{u"1 : 1", u"1 : 50"}));
   mdlListModel_destroy(two, true);
+}
+
+// The decimals come from the longest fraction among the allowed values (at least 5), read by the
+// list walkers' callbacks; a list model's rows are read in their value column.
+TEST_F(DrawingScale, DecimalPlacesFromTheLongestFraction) {
+  struct Case {
+    const char* allowed;
+    int decimals;
+  } cases[] = {{"1, 50", 5}, {"[0.5, 2.1234567]", 7}, {"1.12345678901234567890", 15}, {"", 5}};
+  for (Case const& c : cases) {
+    setText(gSettings.config.cDrawingscaleValuesP, c.allowed);
+    EXPECT_EQ(toolsDrawingScale_getDecimalPlaces(), c.decimals) << c.allowed;
+  }
+  int longest = 2;
+  EXPECT_EQ(qvStringAsList_processMembers(toolsDrawingScale_getLongestDecimal, u"1.5, 2.125 ,3", u",", &longest), 0);
+  EXPECT_EQ(longest, 3);
+  ListModelP rows = mdlListModel_create(2);
+  for (const char16_t* value : {u"1.25", u"10.1234"}) {
+    ListRowP row = mdlListRow_create(rows);
+    mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), value, true);
+    mdlListModel_addRow(rows, row);
+  }
+  longest = 0;
+  EXPECT_EQ(qvListModel_processMembersByRow(toolsDrawingScale_getLongestDecimalInRow, rows, 0, -1, &longest), 0);
+  EXPECT_EQ(longest, 4);
+  mdlListModel_destroy(rows, true);
 }
 
 TEST_F(DrawingScale, KeyinsSaveTheArgumentOrTheActiveValues) {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/usersSession.h"
 #include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "host/dialog/MessageBox.h"
@@ -21,13 +23,6 @@
 #include "qvList/qvList.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvStatus/qvStatus.h"
-
-// The administration dialog's count of new messages and the users list live above the tools.
-extern "C" __attribute__((weak)) int adminDialog_updateAdminDialog(void);
-extern "C" __attribute__((weak)) int usersDialog_buildListModelFromUsers(ListModelP model, QVLIB_LINKEDLISTNODE* list,
-                                                                         int columns);
-extern "C" __attribute__((weak)) QVLIB_LINKEDLISTNODE* users_getList(void);
-extern "C" __attribute__((weak)) bool loginDialog_loggedIn(void);
 
 namespace {
 
@@ -109,8 +104,10 @@ std::vector<std::string> csvFields(std::string const& text) {
 
 void setModified(int box) { toolsMessages_setModifiedMailBox(box, true); }
 
+// The administration dialog shows the count of new messages: it refreshes through what it handed over.
+ToolsMessagesRefresh gAdminRefresh = nullptr;
 void refreshAdmin() {
-  if (adminDialog_updateAdminDialog) adminDialog_updateAdminDialog();
+  if (gAdminRefresh) gAdminRefresh();
 }
 
 // The unsent message as a draft (status 3) at the end of the Drafts list.
@@ -341,13 +338,17 @@ QV_EXPORT int toolsMessagesDialog_show(void) {
   return 0;
 }
 
+QV_EXPORT void toolsMessagesDialog_setAdminRefresh(ToolsMessagesRefresh refresh) {
+  handOver_record(__func__);
+  gAdminRefresh = refresh;
+}
+
 QV_EXPORT void toolsMessagesDialog_openIfLoggedIn(WCharCP) {
-  const bool loggedIn = loginDialog_loggedIn ? loginDialog_loggedIn() : gSettings.login.User[0] != '\0';
-  if (loggedIn && gSettings.login.User[0]) toolsMessagesDialog_show();
+  if (loginDialog_loggedIn() && gSettings.login.User[0]) toolsMessagesDialog_show();
 }
 
 QV_EXPORT int toolsMessages_browseForUsers(char* recipients, int size) {
-  if (!recipients || size < 1 || !usersDialog_buildListModelFromUsers || !users_getList) return kError;
+  if (!recipients || size < 1) return kError;
   ListModelP model = mdlListModel_create(3);
   if (!model) return kError;
   usersDialog_buildListModelFromUsers(model, users_getList(), 3);

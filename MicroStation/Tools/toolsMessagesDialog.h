@@ -45,6 +45,10 @@ extern "C" {
 
 // Opens the dialog with the logged-in user's mailboxes loaded (an open one comes to the front).
 QV_EXPORT int toolsMessagesDialog_show(void);
+// What a change of the mailboxes refreshes above the tools: the administration dialog's count of
+// new messages, handed over by the frame when the plug-in starts (null: nothing to refresh).
+typedef int (*ToolsMessagesRefresh)(void);
+QV_EXPORT void toolsMessagesDialog_setAdminRefresh(ToolsMessagesRefresh refresh);
 // The key-in that opens the dialog when a user is logged in.
 QV_EXPORT void toolsMessagesDialog_openIfLoggedIn(WCharCP unparsed);
 // Enabled states for reading or composing.

@@ -13,7 +13,9 @@
 #include "MicroStation/Features/featureDesc.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
+#include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsMessages.h"
+#include "MicroStation/Tools/toolsSuggestDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
@@ -120,6 +122,19 @@ void collect(QVLIB_SYMBOLOGYFEATURE* first, std::vector<QVLIB_SYMBOLOGYFEATURE*>
   }
 }
 
+// One review row per entry of the list, added to the model; stops at the first that fails.
+void addRows(ListModelP model, QVLIB_LINKEDLISTNODE* list) {
+  for (int i = 1; i <= qvList_getSize(list); ++i) {
+    ListRowP row = mdlListRow_create(model);
+    auto* entry = static_cast<SuggestionEntry*>(qvList_getMemberByIndex(list, i));
+    if (!row) break;
+    if (!entry || toolsSuggestFeature_setListModelRow(row, entry) != 0 || mdlListModel_addRow(model, row) != 0) {
+      mdlListRow_destroy(row);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 std::string toolsSuggest::symbologyText(QVLIB_SYMBOLOGYFEATURE const* feature, char16_t const* separator) {
@@ -220,6 +235,40 @@ QV_EXPORT int toolsSuggestFeature_setListModelRow(ListRowP row, SuggestionEntry 
   return 0;
 }
 
+QV_EXPORT bool toolsSuggestFeature_findFeatureTable(void) {
+  return store().findTable && store().findTable(T::kTableName);
+}
+
+QV_EXPORT int toolsSuggestFeature_importTableToListModel(ListModelP listModel, QVLIB_SYMBOLOGYFEATURE** tree,
+                                                         QVLIB_LINKEDLISTNODE** listOut) {
+  if (!tree || !listOut) return kError;
+  return rt::guarded<int>(kError, [&] {
+    QVLIB_SYMBOLOGYFEATURE* table = featureTable_findByTableName(*tree, T::kTableName, false);
+    if (!table && store().loadTable && toolsSuggestFeature_findFeatureTable()) table = store().loadTable(tree, T::kTableName);
+    if (!table || toolsSuggestFeature_importTableToLinkedList(listOut, table) != 0) return kError;
+    if (listModel) addRows(listModel, *listOut);
+    return 0;
+  });
+}
+
+QV_EXPORT int toolsSuggestFeature_rebuildListModelFromLinkedList(MSDialogP dialog, QVLIB_LINKEDLISTNODE* list) {
+  RawItemHdr* raw = dialog ? toolsDialogItems::listBox(dialog, TOOLSSUGGEST_ListBoxId) : nullptr;
+  if (!raw || !list) return kError;
+  return rt::guarded<int>(kError, [&] {
+    const int selected = toolsDialogItems::selectedRow(raw);
+    int top = -1;
+    mdlDialog_listBoxGetDisplayRange(&top, nullptr, raw);
+    ListModelP model = mdlListModel_create(4);
+    if (!model) return kError;
+    addRows(model, list);
+    dialogMgr_listBoxAdoptListModelP(raw, model, 4);
+    mdlDialog_listBoxNRowsChanged(raw);
+    if (top > 0) mdlDialog_listBoxSetTopRow(raw, top);
+    toolsDialogItems::selectRow(raw, selected);
+    return 0;
+  });
+}
+
 QV_EXPORT int toolsSuggestFeature_unload(QVLIB_SYMBOLOGYFEATURE** tree) {
   if (!tree) return kError;
   QVLIB_SYMBOLOGYFEATURE* table = featureTable_findByTableName(*tree, T::kTableName, false);
@@ -239,7 +288,7 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_reloadIfRequired(QVLIB_SYM
   if (!tree) return nullptr;
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     toolsSuggestFeature_unload(tree);
-    if (!store().findTable || !store().loadTable || !store().findTable(T::kTableName)) return nullptr;
+    if (!store().loadTable || !toolsSuggestFeature_findFeatureTable()) return nullptr;
     QVLIB_SYMBOLOGYFEATURE* table = store().loadTable(tree, T::kTableName);
     if (!table) return nullptr;
     if (ownOnly) toolsSuggestFeature_markOtherUsers(table, gSettings.login.User);
@@ -256,7 +305,7 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* toolsSuggestFeature_getOrCreateSuggestionTable
   if (!tree) return nullptr;
   return rt::guarded<QVLIB_SYMBOLOGYFEATURE*>(nullptr, [&]() -> QVLIB_SYMBOLOGYFEATURE* {
     QVLIB_SYMBOLOGYFEATURE* table = featureTable_findByTableName(*tree, T::kTableName, false);
-    if (!table && store().findTable && store().loadTable && store().findTable(T::kTableName))
+    if (!table && store().loadTable && toolsSuggestFeature_findFeatureTable())
       table = store().loadTable(tree, T::kTableName);  // appended by the store
     if (!table) {
       table = featureTable_createList(T::kTableName);

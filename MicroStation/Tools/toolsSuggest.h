@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "MicroStation/Features/feature.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 
 struct QVLIB_LINKEDLISTNODE;
@@ -99,6 +100,17 @@ QV_EXPORT int toolsSuggestFeature_importTableToLinkedList(QVLIB_LINKEDLISTNODE**
 QV_EXPORT int toolsSuggestFeature_markOtherUsers(QVLIB_SYMBOLOGYFEATURE* table, const char* login);
 // The four cells of a review row: decision (with its icon), destination table, name, full name.
 QV_EXPORT int toolsSuggestFeature_setListModelRow(ListRowP row, SuggestionEntry const* entry);
+// Whether the store holds the suggestion table ("Suggested_Features").
+QV_EXPORT bool toolsSuggestFeature_findFeatureTable(void);
+// The review of the tree's suggestion table (loaded from the store after the last top-level
+// table when it is not in the tree): a new list (*listOut) of its suggestions and, when listModel
+// is given, one four-cell row per entry added to it. 32768 without a suggestion table or
+// suggestions.
+QV_EXPORT int toolsSuggestFeature_importTableToListModel(ListModelP listModel, QVLIB_SYMBOLOGYFEATURE** tree,
+                                                         QVLIB_LINKEDLISTNODE** listOut);
+// The review list box of the dialog refilled from list (a new model, one row per entry), its
+// top row and selected row kept. 32768 without the list box or the list.
+QV_EXPORT int toolsSuggestFeature_rebuildListModelFromLinkedList(MSDialogP dialog, QVLIB_LINKEDLISTNODE* list);
 // Applies one entry's decision to the tree (see above); false when the user chose to stop.
 QV_EXPORT bool toolsSuggestFeature_applyDecision(SuggestionEntry* entry, QVLIB_SYMBOLOGYFEATURE** tree);
 // Applies every entry in list order; when the suggestion table is left without features it is

@@ -6,6 +6,7 @@
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/usersSession.h"
 #include "MicroStation/Features/featureApply.h"
 #include "MicroStation/Features/featureDefaults.h"
 #include "MicroStation/Features/featureTable.h"
@@ -24,10 +25,6 @@
 #include "qvList/qvList.h"
 #include "qvStatus/qvStatus.h"
 #include "qvView/qvView.h"
-
-// The log-in lives above the tools.
-extern "C" __attribute__((weak)) bool loginDialog_loggedIn(void);
-extern "C" __attribute__((weak)) int server_openConnectDialog(void);
 
 namespace {
 
@@ -70,24 +67,9 @@ void setText(MSDialogP db, UInt32 type, int id, const char* text) {
 
 std::string text(MSDialogP db, int id) { return rt::toLocale(toolsDialogItems::text(db, RTYPE_Text, id)); }
 
-// The review list into the list box (a new model), the top and selected row kept.
+// The review list into the list box (a new model), then the row to select.
 void rebuild(MSDialogP db, int select) {
-  RawItemHdr* raw = listBox(db);
-  if (!raw || !reviewList()) return;
-  ListModelP model = mdlListModel_create(4);
-  if (!model) return;
-  for (int i = 1; i <= qvList_getSize(reviewList()); ++i) {
-    ListRowP row = mdlListRow_create(model);
-    auto* entry = static_cast<SuggestionEntry*>(qvList_getMemberByIndex(reviewList(), i));
-    if (!row) break;
-    if (!entry || toolsSuggestFeature_setListModelRow(row, entry) != 0 || mdlListModel_addRow(model, row) != 0) {
-      mdlListRow_destroy(row);
-      break;
-    }
-  }
-  dialogMgr_listBoxAdoptListModelP(raw, model, 4);
-  mdlDialog_listBoxNRowsChanged(raw);
-  selectRow(db, select);
+  if (toolsSuggestFeature_rebuildListModelFromLinkedList(db, reviewList()) == 0) selectRow(db, select);
 }
 
 // The selected entry into the fields, its preview redrawn.
@@ -216,8 +198,7 @@ QV_EXPORT int toolsSuggestFeature_runSuggestDialog(void) {
 
 QV_EXPORT void toolsSuggestFeature_openReview(WCharCP) {
   rt::guarded([&] {
-    const bool loggedIn = loginDialog_loggedIn ? loginDialog_loggedIn() : gSettings.login.User[0] != '\0';
-    if (!loggedIn && (!server_openConnectDialog || server_openConnectDialog() != 0)) return;
+    if (login_connect() != 0) return;
     if (!mayEditFeatureTables()) {
       errorMsg_noPrivilege(T::kEditFeatureTable);
       return;
@@ -282,6 +263,8 @@ QV_EXPORT void toolsSuggestFeatureHooks_listBox(DialogItemMessage* message) {
     message->msgUnderstood = true;
     switch (message->messageType) {
       case DITEM_MESSAGE_INIT:
+        // Opened without the review having built its list: the list box builds it.
+        if (!reviewList()) toolsSuggestFeature_importTableToListModel(nullptr, &featureModel_getSettings()->loadedTree, &reviewList());
         rebuild(db, 0);
         show(db);
         break;

@@ -153,6 +153,25 @@ TEST_F(Suggestions, TheReviewListHoldsEverySuggestionInTreeOrder) {
   featureTable_destroyList(&empty);
 }
 
+// The review of the tree's suggestion table: the list and one row per entry; without the table
+// in the tree the store is asked, and without it there is nothing to review.
+TEST_F(Suggestions, TheReviewListAndItsRowsComeFromTheSuggestionTable) {
+  ListModelP model = mdlListModel_create(4);
+  ASSERT_EQ(toolsSuggestFeature_importTableToListModel(model, &tree, &list), 0);
+  EXPECT_EQ(qvList_getSize(list), 3);
+  ASSERT_EQ(mdlListModel_getRowCount(model), 3);
+  WCharCP name = nullptr;
+  mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(model, 2, 2), &name);
+  EXPECT_EQ(std::u16string(name ? name : u""), u"lamp");
+  mdlListModel_destroy(model, true);
+  qvList_destroy(&list);
+  EXPECT_FALSE(toolsSuggestFeature_findFeatureTable()) << "a store without findTable holds none";
+  QVLIB_SYMBOLOGYFEATURE* plain = featureTest::build("Roads\n  kerb\n");
+  EXPECT_EQ(toolsSuggestFeature_importTableToListModel(nullptr, &plain, &list), 32768);
+  featureTable_destroyList(&plain);
+  EXPECT_EQ(toolsSuggestFeature_importTableToListModel(nullptr, nullptr, &list), 32768);
+}
+
 TEST_F(Suggestions, OwnSuggestionsOnlyKeepTheLoginsGroupWhateverItsCase) {
   ASSERT_EQ(toolsSuggestFeature_markOtherUsers(suggestions(), "BOB"), 0);
   const std::string text = featureTest::text(tree);

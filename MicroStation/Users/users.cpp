@@ -63,13 +63,6 @@ bool failAt(UsersCheckResult* result, int check, int member, int count = 0) {
 
 namespace usersImpl {
 
-std::u16string wide(const char* text) {
-  if (!text) return {};
-  // Bytes the locale cannot convert: keep what can be shown, byte by byte.
-  std::optional<std::u16string> exact = rt::fromLocaleExact(text);
-  return exact ? std::move(*exact) : rt::fromLatin1(text);
-}
-
 void forEachMember(QVLIB_LINKEDLISTNODE* list, const std::function<void(UserProfile&)>& visit) {
   if (!list) return;
   for (QVLIB_LINKEDLISTNODE* n = list->next; n; n = n->next)
@@ -103,10 +96,6 @@ QV_EXPORT void users_normaliseReadProfile(UserProfile* profile) {
     std::memset(profile->cLockedFeatureTablesA, 0, sizeof profile->cLockedFeatureTablesA);
   if (!(profile->ulPrivileges & USERPRIV_LockDisciplines)) std::memset(profile->cDisciplinesA, 0, sizeof profile->cDisciplinesA);
   if (!(profile->ulPrivileges & USERPRIV_LockStandard)) std::memset(profile->cLockedStandardA, 0, sizeof profile->cLockedStandardA);
-}
-
-QV_EXPORT bool users_isGroup(const UserProfile* profile) {
-  return profile && (profile->ulPrivileges & USERPRIV_Group) != 0;
 }
 
 QV_EXPORT int usersFunc_matchLoginName(void* member, void* context) {
@@ -157,7 +146,7 @@ QV_EXPORT int users_appendProfile(QVLIB_LINKEDLISTNODE* list, const UserProfile*
 
 QV_EXPORT WCharCP users_getUserTypeName(const UserProfile* profile) {
   if (profile)
-    rt_wcscpy(gTypeName, (users_isGroup(profile) ? usersText::kTypeGroup : usersText::kTypeUser));
+    rt_wcscpy(gTypeName, (users_isGroup(profile) ? usersSessionTexts::kTypeGroup : usersSessionTexts::kTypeUser));
   return gTypeName;
 }
 

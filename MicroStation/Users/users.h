@@ -11,6 +11,7 @@
 
 #include "MicroStation/Common/usersNames.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/usersSession.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 
@@ -56,7 +57,6 @@ uint32_t users_normalisePrivileges(uint32_t privileges);
 // What the users-file reader applies: Administrator implies its three bits, and the locked fields
 // whose lock is off are emptied.
 void users_normaliseReadProfile(UserProfile* profile);
-bool users_isGroup(const UserProfile* profile);
 
 // --- look-ups ------------------------------------------------------------------------------------
 // The first member whose login (full name) equals the text without regard to case; null when

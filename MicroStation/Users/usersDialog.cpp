@@ -20,6 +20,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/standards.h"
+#include "MicroStation/Tools/toolsMessages.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersCsv.h"
 #include "MicroStation/Users/usersFile.h"
@@ -42,9 +43,6 @@
 #include "MicroStation/Common/mainCommandNumber.h"
 
 using qv::kError;
-
-// The inbox count of the messages area; until it is linked in, the inbox counts no message.
-extern "C" __attribute__((weak)) int toolsMessages_getNumMsgsByStatus(const char* login, int status, int flags);
 
 namespace {
 
@@ -171,15 +169,6 @@ bool isAdministrator() { return gSettings.currentUser.ulPrivileges & USERPRIV_Ad
 bool sameLogin(const char* a, const char* b) { return a[0] && !strcasecmp(a, b); }
 bool editingCurrentUser() { return sameLogin(edited().cLoginNameA, gSettings.currentUser.cLoginNameA); }
 
-void fillRow(ListRowP row, const UserProfile& u, int columns) {
-  const std::u16string texts[3] = {usersImpl::wide(u.cLoginNameA), usersImpl::wide(u.cFullNameA), users_getUserTypeName(&u)};
-  for (int c = 0; c < columns && c < 3; ++c) {
-    ListCellP cell = mdlListRow_getCellAtIndex(row, c);
-    mdlListCell_setDisplayText(cell, texts[c].c_str());
-    mdlListCell_setStringValue(cell, texts[c].c_str(), false);
-  }
-}
-
 void stars(char (&entry)[kEntryChars], int count) {
   std::memset(entry, 0, kEntryChars);
   std::memset(entry, '*', count < 0 ? 0 : count > int(kEntryChars) - 1 ? kEntryChars - 1 : count);
@@ -226,7 +215,7 @@ void closeDialog(MSDialogP db) {
 
 extern "C" QV_EXPORT void usersDialog_formatInboxText(char* out, const char* login) {
   if (!out) return;
-  const int n = toolsMessages_getNumMsgsByStatus ? toolsMessages_getNumMsgsByStatus(login, 0, 0) : 0;
+  const int n = toolsMessages_getNumMsgsByStatus(login, 0, MESSAGESTATUS_New);
   WString text(usersText::kInboxNone);
   if (n == 1) text = WString(usersText::kInboxOne);
   else if (n > 1) text.Sprintf(usersText::kInboxMany, n);
@@ -279,19 +268,6 @@ QV_EXPORT MSDialogP usersDialog_getDialogP(void) { return mdlDialog_find(USERSDI
 
 QV_EXPORT void usersDialog_showFocusHelp(MSDialogP db, int itemId) {
   if (WCharCP text = usersDialog_getHelpText(itemId)) dialog_displayFocusMLText(db, text);
-}
-
-QV_EXPORT int usersDialog_buildListModelFromUsers(ListModelP model, QVLIB_LINKEDLISTNODE* list, int columns) {
-  if (!model) return kError;
-  return rt::guarded(kError, [&]() -> int {
-    for (QVLIB_LINKEDLISTNODE* n = list ? list->next : nullptr; n; n = n->next) {
-      if (!n->data) continue;
-      ListRowP row = mdlListRow_create(model);
-      fillRow(row, *static_cast<UserProfile*>(n->data), columns);
-      mdlListModel_addRow(model, row);
-    }
-    return 0;
-  });
 }
 
 QV_EXPORT int usersDialog_buildListBoxFromUsers(RawItemHdr* raw, QVLIB_LINKEDLISTNODE* list) {
@@ -397,7 +373,7 @@ QV_EXPORT int usersDialog_saveCurrentSettings(MSDialogP db) {
     users_wipeSecret(&copy, sizeof copy);
     RawItemHdr* raw = listBox(db);
     ListModelP model = raw ? mdlDialog_listBoxGetListModelP(raw) : nullptr;
-    if (ListRowP r = mdlListModel_getRowAtIndex(model, row)) fillRow(r, *member, 3);
+    if (ListRowP r = mdlListModel_getRowAtIndex(model, row)) usersDialog_fillListRow(r, member, 3);
   });
   return 0;
 }
@@ -437,7 +413,7 @@ QV_EXPORT int users_addNew(bool isUser) {
     }
     state().bUsersListModified = 1;
     ListRowP row = mdlListRow_create(model);
-    fillRow(row, u, 3);
+    usersDialog_fillListRow(row, &u, 3);
     mdlListModel_addRow(model, row);
     users_appendProfile(list, &u);
     const int index = mdlListModel_getRowCount(model) - 1;

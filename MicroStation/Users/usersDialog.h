@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/usersSession.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
@@ -92,8 +93,6 @@ void usersDialog_selectCheckedRow(void* dialog, int row, bool clearPasswordField
 // Replaces the list box's model by one of the list and selects the first row. 32768 (with
 // "WARNING: No user data") for a missing argument.
 int usersDialog_buildListBoxFromUsers(RawItemHdr* listBox, QVLIB_LINKEDLISTNODE* list);
-// One row per member: the login, with two columns the full name, with three the type name.
-int usersDialog_buildListModelFromUsers(ListModelP model, QVLIB_LINKEDLISTNODE* list, int columns);
 // Fills *model with the disciplines of the default standard and sets or clears the native bit
 // (0x40000) of the edited profile by the storage of its discipline. 0, 32768 or the builder's error.
 int usersDialog_rebuildDisciplinesCombo(ListModelP* model);

@@ -48,7 +48,6 @@ using qv::kError;
 
 namespace {
 
-QVLIB_LINKEDLISTNODE* gList = nullptr;
 WChar gPath[USERS_PATH_CHARS] = u"";
 // The configured file exists but gave no valid entry (unreadable, or every line refused).
 bool gUnusable = false;
@@ -411,14 +410,7 @@ QV_EXPORT int users_readConfigDefinedPasswordFile(void) {
   });
 }
 
-QV_EXPORT int users_profile_applyChanges(void) { return users_writeUsersFile(gPath, gList); }
-
-QV_EXPORT QVLIB_LINKEDLISTNODE* users_getList(void) { return gList; }
-
-QV_EXPORT void users_setList(QVLIB_LINKEDLISTNODE* list) {
-  if (gList && gList != list) qvList_destroy(&gList);
-  gList = list;
-}
+QV_EXPORT int users_profile_applyChanges(void) { return users_writeUsersFile(gPath, users_getList()); }
 
 QV_EXPORT WCharCP users_getUsersFilePath(void) { return gPath; }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/usersSession.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 
@@ -41,9 +42,6 @@ int users_writeUsersFile(WCharCP path, QVLIB_LINKEDLISTNODE* list);
 // Writes the process's users list to the remembered path.
 int users_profile_applyChanges(void);
 
-// The process's users list (null when absent) and its replacement (the old one is destroyed).
-QVLIB_LINKEDLISTNODE* users_getList(void);
-void users_setList(QVLIB_LINKEDLISTNODE* list);
 // The remembered path of the users file (empty before it was resolved).
 WCharCP users_getUsersFilePath(void);
 void users_setUsersFilePath(WCharCP path);

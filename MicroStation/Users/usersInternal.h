@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/usersSession.h"
 #include "qvList/qvList.h"
 
 namespace usersImpl {
 
 // A profile's narrow (locale) text as UTF-16 for messages and look-ups.
-std::u16string wide(const char* text);
+using usersSession::wide;
 // Calls visit for every member with data, in list order.
 void forEachMember(QVLIB_LINKEDLISTNODE* list, const std::function<void(UserProfile&)>& visit);
 // The check value of a verifier stored in the 32-bit password-hash field: never 0 for a

@@ -42,8 +42,6 @@ using qv::kError;
 
 namespace {
 
-bool gConnectedToDatabase = false;
-bool gLoggedIntoDiscipline = false;
 bool gNoLoginYet = true;  // no login has succeeded since the load
 
 
@@ -288,7 +286,7 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
   if (!login) return kError;
   return rt::guarded(kError, [&]() -> int {
     LoginSection section;
-    gConnectedToDatabase = gLoggedIntoDiscipline = false;
+    login_clearLoggedIn();
     const bool job = reportJob || certifyJob || signingJob;
     QVLIB_LINKEDLISTNODE* list = users_getList();
     if (users_isUsersFileUnusable()) {
@@ -338,11 +336,11 @@ QV_EXPORT int users_login(const char* login, int credential, char* secret, const
       mdlSystem_setTimerFunction(nullptr, kUsersLoginTimerTicks, &startUpdateTimer, nullptr, false);
     }
     if (disciplineLogin) {
-      gLoggedIntoDiscipline = true;
+      login_setLoggedIn(false, true);
       ftm_updateKTSVersionTable(ftmText::kVersionTable, &gSettings.currentUser);
       postInfo(usersText::kLoginDiscipline, user.cFullNameA, discipline);
     } else {
-      gConnectedToDatabase = true;
+      login_setLoggedIn(true, false);
       postInfo(usersText::kLoginDatabase, user.cFullNameA, gSettings.login.cDatabaseNameA);
       WChar error[512] = {};
       if (qvDB_isReadable(error) == 1) {
@@ -411,18 +409,8 @@ QV_EXPORT bool users_getWorkspaceGroup(int index, char* out, size_t size) {
   return true;
 }
 
-QV_EXPORT bool loginDialog_loggedIn(void) { return gConnectedToDatabase || gLoggedIntoDiscipline; }
-QV_EXPORT bool login_isConnectedToDatabase(void) { return gConnectedToDatabase; }
-QV_EXPORT bool login_isLoggedIntoDiscipline(void) { return gLoggedIntoDiscipline; }
-QV_EXPORT void login_clearLoggedIn(void) { gConnectedToDatabase = gLoggedIntoDiscipline = false; }
-
-QV_EXPORT void login_setLoggedInForTests(bool database, bool discipline) {
-  gConnectedToDatabase = database;
-  gLoggedIntoDiscipline = discipline;
-}
-
 QV_EXPORT void login_resetForTests(void) {
-  gConnectedToDatabase = gLoggedIntoDiscipline = false;
+  login_clearLoggedIn();
   gNoLoginYet = true;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/usersSession.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
@@ -150,17 +151,8 @@ int users_getWorkspaceGroupCount(void);
 bool users_isWorkspaceGroup(const char* name);
 bool users_getWorkspaceGroup(int index, char* out, size_t size);
 
-// True while logged in to a database or a discipline.
-bool loginDialog_loggedIn(void);
-bool login_isConnectedToDatabase(void);
-bool login_isLoggedIntoDiscipline(void);
-// The disconnect: clears both logged-in flags.
-void login_clearLoggedIn(void);
-
 // Test support: not logged in, no login yet since the load, no timer; or logged in to a
 // discipline without a login.
 void login_resetForTests(void);
-// Test support: the logged-in flags as a login to a database or a discipline leaves them.
-void login_setLoggedInForTests(bool database, bool discipline);
 
 }  // extern "C"

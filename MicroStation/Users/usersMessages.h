@@ -8,8 +8,6 @@
 namespace usersText {
 
 // users, groups and privileges
-inline constexpr WChar kTypeGroup[] = u"Group";
-inline constexpr WChar kTypeUser[] = u"User";
 inline constexpr WChar kNoUsersDefined[] =
     u"WARNING: There are no users defined for this database.\n\nThere must be at least one user "
     u"defined in order to log on.\n\nUse the 'New' button to add users.";

@@ -182,6 +182,7 @@ bool sameDesign(WCharCP a, WCharCP b) {
 bool isActive(WCharCP name) { return sameDesign(name, displayName(mdlModelRef_getActive()).c_str()); }
 
 CertifyDatabaseAttacher gDatabaseAttacher = nullptr;
+CertifyDictionaryVersions gDictionaryVersions = nullptr;
 
 // The model's design file opened when neither it nor the master is active.
 bool openModel(Run& run) {
@@ -376,8 +377,11 @@ void buildRecord(Run& run) {
   }
   const std::u16string user = r.user ? utf(r.user->cFullNameA[0] ? r.user->cFullNameA : r.user->cLoginNameA) : u"";
   WCharCP exclusions = s.hasCombined ? s.combinedExclusions.c_str() : s.currentExclusions.c_str();
+  // The versions of the tables in use, from the feature table manager unless handed in.
+  WChar current[256] = u"";
+  if (!r.dictionaryVersions && gDictionaryVersions) gDictionaryVersions(current, 256);
   waterMarkInfo_build1(&run.info, counts.data(), sums.data(), user.c_str(), r.reason ? r.reason : u"", exclusions,
-                       r.dictionaryVersions ? r.dictionaryVersions : u"", nullptr, nullptr, models,
+                       r.dictionaryVersions ? r.dictionaryVersions : current, nullptr, nullptr, models,
                        WATERMARK_STATE_VALID);
   waterMarkInfo_buildExtraInfo(&run.info, 0, r.expiry, r.scanPeriod, s.nestingDepth);
   const uint32_t flags = r.options ? r.options->flags : 0;
@@ -895,6 +899,13 @@ QV_EXPORT CertifyDatabaseAttacher certify_setDatabaseAttacher(CertifyDatabaseAtt
   handOver_record(__func__);
   const CertifyDatabaseAttacher before = gDatabaseAttacher;
   gDatabaseAttacher = attach;
+  return before;
+}
+
+QV_EXPORT CertifyDictionaryVersions certify_setDictionaryVersions(CertifyDictionaryVersions source) {
+  handOver_record(__func__);
+  const CertifyDictionaryVersions before = gDictionaryVersions;
+  gDictionaryVersions = source;
   return before;
 }
 

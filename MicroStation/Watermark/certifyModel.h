@@ -66,7 +66,8 @@ typedef struct CertifyRun {
   std::vector<std::pair<UInt32, DgnModelRefP>>* modified;  // receives the modified elements
   int nestingDepth;                  // -1: all
   bool ignoreGeoreferenced, checkUndisplayedRefs, ignoreClipped, ignoreExtracted, ignoreHidden;
-  // Handed in: the dictionary versions of the feature tables in use.
+  // Handed in: the dictionary versions of the feature tables in use (null: those of the
+  // registered source, certify_setDictionaryVersions).
   WCharCP dictionaryVersions;
 } CertifyRun;
 
@@ -80,6 +81,12 @@ QV_EXPORT int certify_certifyModel(CertifyRun const* run);
 typedef int (*CertifyDatabaseAttacher)(void);
 // Registers the attacher (null: none) and returns the one registered before.
 QV_EXPORT CertifyDatabaseAttacher certify_setDatabaseAttacher(CertifyDatabaseAttacher attach);
+
+// The dictionary versions of the feature tables in use (out: size characters); the feature
+// table manager hands it over. A run that is handed no versions records these.
+typedef int (*CertifyDictionaryVersions)(WCharP out, size_t size);
+// Registers the source (null: none) and returns the one registered before.
+QV_EXPORT CertifyDictionaryVersions certify_setDictionaryVersions(CertifyDictionaryVersions source);
 
 // The certify key-in: the privileges, the confirmation and warnings, the report settings a
 // certification forces, then the report run queued (the scan-area dialog after a cancelled

@@ -309,6 +309,25 @@ TEST_F(Certification, AWatermarkOfTheEarlierFormIsCheckedByItsOwnForm) {
   watermarkUserData_free(&info);
 }
 
+// A new watermark records the dictionary versions of the tables in use: handed in by the run,
+// else from the source the feature table manager registers.
+TEST_F(Certification, ANewWatermarkRecordsTheDictionaryVersionsInUse) {
+  const CertifyDictionaryVersions before = certify_setDictionaryVersions([](WCharP out, size_t size) {
+    std::u16string(u"Roads: v1.4").copy(out, size - 1);
+    out[std::min<size_t>(size - 1, 11)] = 0;
+    return 0;
+  });
+  CertifyRun place = run(true, true);
+  ASSERT_EQ(certify_certifyModel(&place), 0);
+  certify_setDictionaryVersions(before);
+  const auto placed = watermarks();
+  ASSERT_EQ(placed.size(), 1u);
+  WatermarkInfo info;
+  ASSERT_EQ(watermarkUserData_readLinkages(placed[0].first, &info, nullptr, nullptr, w.m.Ref(), nullptr), 0);
+  EXPECT_EQ(std::u16string(info.dictionaryVersions), u"Roads: v1.4");
+  watermarkUserData_free(&info);
+}
+
 TEST_F(Certification, AModelThatFailedConformanceIsReportedAndItsWatermarkDoubleCrossed) {
   CertifyRun place = run(true, true);
   ASSERT_EQ(certify_certifyModel(&place), 0);

@@ -374,7 +374,13 @@ int userSetValue(Item& it, const Val& v) {
   bool changed = false;
   int status = storeItem(it, &changed);
   changed = changed || !(old == it.value);
+  // A chosen radio button's command goes to the queue as a pressed button's does, unless the
+  // hook closed the dialog.
+  Dialog* d = it.dialog;
+  const UInt64 command = it.di.type == RTYPE_RadioButton && it.value.asLong() ? it.command : 0;
+  const int source = it.commandSource, task = d->task;
   sendItem(it, DITEM_MESSAGE_STATECHANGED, fillChanged, &changed);
+  if (command && dialogOf(reinterpret_cast<MSDialogP>(d)) && !d->queueClosed) queueCommand(command, source, task);
   return status;
 }
 
@@ -1045,6 +1051,7 @@ void dialogMgr_setCommandSink(DialogMgrCommandSink sink, void* userData) {
   state().sink = sink;
   state().sinkData = userData;
 }
+
 
 void dialogMgr_reset(void) {
   resetManager();

@@ -145,7 +145,7 @@ constexpr char kEverything[] = R"({
     {"type": "rBtn", "id": 14, "label": "One", "extent": [180, 32, 60, 12], "access": "gSettings.dialog.iRadio",
      "radioValue": 1, "hook": 200},
     {"type": "rBtn", "id": 15, "label": "Two", "extent": [240, 32, 60, 12], "access": "gSettings.dialog.iRadio",
-     "radioValue": 2, "hook": 200},
+     "radioValue": 2, "hook": 200, "command": 50529281},
     {"type": "oBtn", "id": 16, "label": "Mode:", "extent": [60, 48, 80, 12], "access": "gSettings.dialog.iMode",
      "options": [{"label": "Off", "value": 0}, {"label": "On", "value": 5}], "hook": 200},
     {"type": "cmbo", "id": 17, "label": "Title:", "extent": [60, 64, 100, 12], "access": "gSettings.dialog.wTitle",
@@ -164,7 +164,7 @@ constexpr char kEverything[] = R"({
     {"type": "sepr", "id": 25, "extent": [0, 246, 400, 2]},
     {"type": "sash", "id": 26, "extent": [330, 84, 4, 60]},
     {"type": "gnrc", "id": 27, "extent": [340, 84, 40, 40], "hook": 200},
-    {"type": "iPop", "id": 28, "extent": [340, 130, 16, 16]},
+    {"type": "iPop", "id": 28, "extent": [340, 130, 16, 16], "command": 50529538},
     {"type": "sBar", "id": 29, "extent": [384, 84, 10, 60]},
     {"type": "pBtn", "id": 30, "label": "Run", "extent": [20, 260, 60, 16], "command": 50529024, "hook": 200},
     {"type": "pBtn", "id": -3, "label": "OK", "extent": [240, 260, 60, 16], "hook": 200},
@@ -206,6 +206,34 @@ class DialogMgrTest : public ::testing::Test {
     return SIZE_MAX;
   }
 };
+
+// What a user does to an item with a command queues that command (once): a push button or an
+// icon pop-up pressed, a radio button chosen; choosing a radio without one, or a step refused,
+// queues nothing.
+TEST_F(DialogMgrTest, PressingOrChoosingAnItemWithACommandQueuesItsCommand) {
+  static std::vector<UInt64> queued;
+  dialogMgr_setCommandSink([](UInt64 command, int, void*) { queued.push_back(command); }, nullptr);
+  struct Case {
+    const char* step;
+    std::vector<UInt64> commands;
+  } const cases[] = {
+      {"press pBtn 30", {50529024}},
+      {"press iPop 28", {50529538}},
+      {"set rBtn 14 1", {}},
+      {"set rBtn 15 1", {50529281}},
+      {"press rBtn 15", {}},   // refused: radio buttons are chosen, not pressed
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.step);
+    gSettings.dialog.iRadio = 0;
+    MSDialogP db = mdlDialog_open(nullptr, 500);
+    ASSERT_NE(db, nullptr);
+    queued.clear();
+    dialogMgr_runScript(db, c.step, nullptr);
+    EXPECT_EQ(queued, c.commands);
+    mdlDialog_closeDialog(db);
+  }
+}
 
 TEST_F(DialogMgrTest, ScriptDrivesEveryKindBoundToThePublishedRecordAndClosesWithOK) {
   int action = runModal(R"(dialog 500

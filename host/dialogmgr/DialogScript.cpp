@@ -411,7 +411,8 @@ bool apply(Dialog& d, const Step& s) {
       status = userSetValue(*it, Val::ofLong(s.number));
       break;
     case PRESS:
-      if (it->di.type != RTYPE_PushButton && it->di.type != RTYPE_PushButtonX) return refuse(d, s, "only push buttons are pressed");
+      if (it->di.type != RTYPE_PushButton && it->di.type != RTYPE_PushButtonX && it->di.type != RTYPE_IconPopup)
+        return refuse(d, s, "only push buttons and icon pop-ups are pressed");
       status = userPress(*it);
       break;
     case CHOOSE: {

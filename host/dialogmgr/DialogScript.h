@@ -13,7 +13,8 @@
 //   dialog <id>                    the following steps are for the modal dialog <id>
 //   answer ok|cancel|yes|no|<n>    answers the next message box
 //   file "<path>" | file cancel    answers the next file request (host/dialog/FileDialog.h)
-//   set <type> <id> <value>        sets the item's value as the user would (number or "text")
+//   set <type> <id> <value>        sets the item's value as the user would (number or "text");
+//                                  a radio button chosen so queues its command
 //   toggle <type> <id>             flips a toggle button
 //   type <type> <id> "<text>"      types the text into a text item
 //   select <type> <id> <rows>|none [double]   selects list-box or tree rows ("0,2")
@@ -21,7 +22,7 @@
 //                                  the cell names as its editor, mdlListCell_setEditorItemId)
 //   expand Tree <id> <row>         expands a tree row
 //   page tbPL <id> <index>         activates a tab page
-//   press <type> <id>              presses a push button
+//   press <type> <id>              presses a push button or an icon pop-up (its command is queued)
 //   choose mBar <id> <menuId> <value>   chooses the menu entry with that search value
 //   popup <type> <id> <value>      right-clicks the item and chooses that entry of the pop-up
 //                                  menu its dialog offers

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -243,10 +244,31 @@ std::string escapePointer(std::string const& key) {
   return out;
 }
 
+std::string hexText(unsigned long long v, int digits) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "0x%0*llx", digits, v);
+  return buf;
+}
+
+// Why an item command is not in the application's form ("" when it is): a 32-bit number, not 0.
+std::string upperCommandFault(nlohmann::json const& v) {
+  std::string written = v.dump();
+  if (v.is_number_integer() && (v.is_number_unsigned() || v.get<long long>() > 0)) {
+    const unsigned long long n = v.get<unsigned long long>();
+    if (n <= 0xFFFFFFFFull) return {};
+    if ((n & 0xFFFFFFFFull) == 0)
+      return "the command " + hexText(n, 16) + " is written as the host's 64-bit number; write the 32-bit " +
+             hexText(n >> 32, 8) + ", which is widened to it";
+    written = hexText(n, 16);
+  }
+  return "a command is a 32-bit command number from 0x00000001 to 0xffffffff, not " + written;
+}
+
 class Parser {
  public:
-  Parser(std::vector<Token> tokens, rscFormat::Resources& out, std::map<rscFormat::Key, int>& lines)
-      : t_(std::move(tokens)), out_(out), lines_(lines) {}
+  Parser(std::vector<Token> tokens, rscFormat::Resources& out, std::map<rscFormat::Key, int>& lines,
+         Options const& options)
+      : t_(std::move(tokens)), out_(out), lines_(lines), options_(options) {}
 
   void run() {
     while (peek().kind != Kind::End) statement();
@@ -445,6 +467,8 @@ class Parser {
     const int32_t rid = id();
     std::map<std::string, int> valueLines;
     nlohmann::json value = jsonValue("", valueLines);
+    if (options_.upperCommands && (type == RTYPE_Dialog || type == RTYPE_DialogItems))
+      widenCommands(value, "", valueLines, type, rid);
     if (auto found = validators().find(type); found != validators().end() && found->second) {
       std::string pointer;
       const std::string why = found->second(value, pointer);
@@ -456,6 +480,30 @@ class Parser {
     }
     const std::string canonical = value.dump();
     store(type, rid, line, std::vector<uint8_t>(canonical.begin(), canonical.end()));
+  }
+
+  // Every "command" member below value, in the application's 32-bit form, becomes the host's
+  // 64-bit number (the 32 bits as its upper half); a command in any other form is an error at
+  // its line.
+  void widenCommands(nlohmann::json& value, std::string const& pointer, std::map<std::string, int> const& lines,
+                     uint32_t type, int32_t rid) {
+    if (value.is_array()) {
+      for (size_t i = 0; i < value.size(); ++i) widenCommands(value[i], pointer + "/" + std::to_string(i), lines, type, rid);
+      return;
+    }
+    if (!value.is_object()) return;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      const std::string at = pointer + "/" + escapePointer(it.key());
+      if (it.key() != "command") {
+        widenCommands(it.value(), at, lines, type, rid);
+        continue;
+      }
+      if (const std::string why = upperCommandFault(it.value()); !why.empty()) {
+        auto line = lines.find(at);
+        throw CompileError{line == lines.end() ? lines.at("") : line->second, rscFormat::typeText(type) + " " + std::to_string(rid) + ": " + why};
+      }
+      it.value() = it.value().get<unsigned long long>() << 32;
+    }
   }
 
   nlohmann::json jsonValue(std::string const& pointer, std::map<std::string, int>& lines) {
@@ -507,14 +555,16 @@ class Parser {
   size_t at_ = 0;
   rscFormat::Resources& out_;
   std::map<rscFormat::Key, int>& lines_;
+  Options const& options_;
 };
 
 bool compileInto(std::string const& fileName, std::string_view text, rscFormat::Resources& out,
-                 std::map<rscFormat::Key, std::pair<std::string, int>>& places, std::vector<Diagnostic>& errors) {
+                 std::map<rscFormat::Key, std::pair<std::string, int>>& places, std::vector<Diagnostic>& errors,
+                 Options const& options) {
   rscFormat::Resources here;
   std::map<rscFormat::Key, int> lines;
   try {
-    Parser parser(lex(text), here, lines);
+    Parser parser(lex(text), here, lines, options);
     parser.run();
   } catch (CompileError const& e) {
     errors.push_back({fileName, e.line, e.message});
@@ -552,15 +602,16 @@ ValidatorRegistration::ValidatorRegistration(uint32_t type, Validator validator)
 }
 
 bool compileText(std::string const& fileName, std::string_view text, rscFormat::Resources& out,
-                 std::vector<Diagnostic>& errors) {
+                 std::vector<Diagnostic>& errors, Options const& options) {
   std::map<rscFormat::Key, std::pair<std::string, int>> places;
   for (auto const& [key, bytes] : out) places[key] = {"(given)", 0};
   const size_t before = errors.size();
-  compileInto(fileName, text, out, places, errors);
+  compileInto(fileName, text, out, places, errors, options);
   return errors.size() == before;
 }
 
-bool compileFiles(std::vector<std::string> const& paths, rscFormat::Resources& out, std::vector<Diagnostic>& errors) {
+bool compileFiles(std::vector<std::string> const& paths, rscFormat::Resources& out, std::vector<Diagnostic>& errors,
+                  Options const& options) {
   std::map<rscFormat::Key, std::pair<std::string, int>> places;
   const size_t before = errors.size();
   for (std::string const& path : paths) {
@@ -571,7 +622,7 @@ bool compileFiles(std::vector<std::string> const& paths, rscFormat::Resources& o
     }
     std::stringstream text;
     text << in.rdbuf();
-    compileInto(path, text.str(), out, places, errors);
+    compileInto(path, text.str(), out, places, errors, options);
   }
   return errors.size() == before;
 }

@@ -43,13 +43,23 @@ struct DGNHOST_EXPORT ValidatorRegistration {
   ValidatorRegistration(uint32_t type, Validator validator);
 };
 
+// How an application's sources are compiled.
+struct Options {
+  // Item commands in the application's own form: every "command" member of a dialog or item
+  // list (push buttons, icon pop-ups, radio buttons, menu and pull-down entries) is a 32-bit
+  // number naming the command by the upper half of the host's number, and is stored widened to
+  // it (0x03150300 becomes 0x0315030000000000); any other value is an error at its line. Without
+  // it a command is the host's 64-bit number as written.
+  bool upperCommands = false;
+};
+
 // Compiles one source text (fileName names it in diagnostics) into out. false with at least one
 // diagnostic when it does not compile; out then holds what compiled before the first error.
 DGNHOST_EXPORT bool compileText(std::string const& fileName, std::string_view text, rscFormat::Resources& out,
-                                std::vector<Diagnostic>& errors);
+                                std::vector<Diagnostic>& errors, Options const& options = {});
 // Compiles source files in order into one set; a type and id defined twice is an error naming
 // both places. false with diagnostics.
 DGNHOST_EXPORT bool compileFiles(std::vector<std::string> const& paths, rscFormat::Resources& out,
-                                 std::vector<Diagnostic>& errors);
+                                 std::vector<Diagnostic>& errors, Options const& options = {});
 
 }  // namespace rscCompile

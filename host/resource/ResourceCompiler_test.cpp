@@ -149,6 +149,56 @@ TEST_F(ResourceCompilerTest, ARegisteredValidatorPointsAtTheNestedValueAtFault) 
   rscCompile::registerValidator(RTYPE_Dialog, builtIn);
 }
 
+// An application's item commands are its 32-bit numbers, widened to the host's; in any other
+// form they are an error at their line. Without the option the host's number stays as written.
+TEST_F(ResourceCompilerTest, UpperCommandsAreWidenedAndEveryOtherFormIsAnErrorAtItsLine) {
+  const rscCompile::Options upper{.upperCommands = true};
+  const char* const source =
+      "dialog 7 {\"extent\": [0, 0, 100, 50],\n \"items\": [\n  {\"type\": \"pBtn\", \"id\": 1, \"command\": 0x03150300},\n"
+      "  {\"type\": \"mBar\", \"id\": 2, \"menus\": [{\"id\": 3, \"entries\": [\n"
+      "   {\"label\": \"a\", \"command\": 51708672}]}]}\n ]\n}\n"
+      "items 8 [{\"type\": \"iPop\", \"id\": 4, \"command\": 0x09020100}]\n";
+  rscFormat::Resources out;
+  std::vector<rscCompile::Diagnostic> errors;
+  ASSERT_TRUE(rscCompile::compileText("u.rsrc", source, out, errors, upper)) << errors[0].text();
+  auto const& dialog = out.at({RTYPE_Dialog, 7});
+  const nlohmann::json d = nlohmann::json::parse(dialog.begin(), dialog.end());
+  EXPECT_EQ(d["items"][0]["command"].get<uint64_t>(), 0x0315030000000000ull);
+  EXPECT_EQ(d["items"][1]["menus"][0]["entries"][0]["command"].get<uint64_t>(), 0x0315030000000000ull);
+  auto const& items = out.at({RTYPE_DialogItems, 8});
+  EXPECT_EQ(nlohmann::json::parse(items.begin(), items.end())[0]["command"].get<uint64_t>(), 0x0902010000000000ull);
+
+  struct Case {
+    char const* command;
+    char const* messageHas;
+  } const cases[] = {
+      {"0x0315030000000000", "the command 0x0315030000000000 is written as the host's 64-bit number; write the 32-bit 0x03150300"},
+      {"0x0315030000000001", "0xffffffff, not 0x0315030000000001"},
+      {"0x100000000", "the 32-bit 0x00000001"},
+      {"0", "not 0"},
+      {"-5", "not -5"},
+      {"\"0x03150300\"", "not \"0x03150300\""},
+      {"1.5", "not 1.5"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string text = std::string("dialog 9 {\"extent\": [0, 0, 100, 50],\n \"items\": [\n  {\"type\": \"mBar\", \"menus\": [{\"entries\": [\n") +
+                             "   {\"label\": \"a\",\n    \"command\": " + c.command + "}]}]}]}";
+    rscFormat::Resources none;
+    errors.clear();
+    EXPECT_FALSE(rscCompile::compileText("u.rsrc", text, none, errors, upper));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text().rfind("u.rsrc:5: error: dlog 9: ", 0), 0u) << errors[0].text();
+    EXPECT_NE(errors[0].message.find(c.messageHas), std::string::npos) << errors[0].message;
+  }
+
+  rscFormat::Resources host;
+  errors.clear();
+  ASSERT_TRUE(rscCompile::compileText("h.rsrc", "items 1 [{\"type\": \"pBtn\", \"command\": 0x0315030000000000}]", host, errors));
+  auto const& hostItems = host.at({RTYPE_DialogItems, 1});
+  EXPECT_EQ(nlohmann::json::parse(hostItems.begin(), hostItems.end())[0]["command"].get<uint64_t>(), 0x0315030000000000ull);
+}
+
 // Runs the qvrsc program; its exit status, with stderr in err.
 int runCompiler(std::string const& arguments, std::string& err, std::string const& errFile) {
   const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + QV_RSC_COMPILER + "' " + arguments + " 2>'" + errFile + "'";
@@ -173,6 +223,11 @@ TEST_F(ResourceCompilerTest, TheProgramFailsNamingFileAndLineAndWritesNothing) {
   EXPECT_EQ(runCompiler("-o '" + out + "' '" + dir_.file("none.rsrc") + "'", err, errFile), 1);
   EXPECT_NE(err.find("cannot open the resource source"), std::string::npos) << err;
   EXPECT_EQ(runCompiler("'" + good + "'", err, errFile), 1) << "no output named";
+
+  std::ofstream(bad, std::ios::trunc) << "items 40 [\n {\"type\": \"pBtn\", \"command\": 0x0315030000000000}]\n";
+  EXPECT_EQ(runCompiler("--upper-commands -o '" + out + "' '" + bad + "'", err, errFile), 1);
+  EXPECT_NE(err.find(bad + ":2: error: ditm 40: the command 0x0315030000000000 is written as the host's"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(out));
 
   EXPECT_EQ(runCompiler("-o '" + out + "' '" + good + "'", err, errFile), 0) << err;
   RscFileHandle h = nullptr;

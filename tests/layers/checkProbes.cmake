@@ -1,6 +1,6 @@
 # Builds each layer probe in BUILD_DIR and checks the outcome: "builds" must build; "refused" must
-# fail, and fail on its own header or function (a missing file, an undefined reference), not on
-# something else. PROBES: comma-separated "target|expected|header-or-function".
+# fail, and fail on its own header or function (a missing file, an undefined reference, a weak
+# link the weak-link check refuses), not on something else. PROBES: comma-separated "target|expected|header-or-function".
 # Usage: cmake -DBUILD_DIR=<tree> -DPROBES=<list> -P checkProbes.cmake
 string(REPLACE "," ";" probes "${PROBES}")
 set(failures "")
@@ -23,7 +23,8 @@ foreach(probe IN LISTS probes)
   elseif(rc EQUAL 0)
     string(APPEND failures "${target}: the build accepted an upward ${name}\n")
   elseif(NOT log MATCHES "${quoted}(: No such file|' file not found)" AND
-         NOT log MATCHES "undefined (reference to .|symbol: )${quoted}")
+         NOT log MATCHES "undefined (reference to .|symbol: )${quoted}" AND
+         NOT log MATCHES "weak (reference to|definition of) ${quoted}[, ]")
     string(APPEND failures "${target}: failed, but not on ${name}:\n${log}\n")
   else()
     message(STATUS "${target}: refused (${name})")
