@@ -12,6 +12,8 @@ pkg_check_modules(ODBCINST REQUIRED IMPORTED_TARGET odbcinst)
 find_package(LibXml2 REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# The user's proxy configuration (an automatic configuration script included) for the discipline update.
+pkg_check_modules(LIBPROXY REQUIRED IMPORTED_TARGET libproxy-1.0)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 find_package(JPEG REQUIRED)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)

@@ -683,8 +683,10 @@ extern "C" QV_EXPORT int conform_validateWrittenElm(MSElementP, UInt32 filePos) 
 
 // The tools' rewrite by feature writes complex elements with this component writer.
 namespace {
+void rememberDialog(MSDialogP dialog) { conformDialog_state()->lastToolDialog = dialog; }
+MSDialogP runDialog() { return conformDialog_state()->runDialog; }
 const ToolsConformServices kToolsServices{&conform_writeSymOnMatch, &conform_validateWrittenElm, &conform_stop,
-                                          &conform_initialise};
+                                          &conform_initialise, &rememberDialog, &runDialog};
 }  // namespace
 
 extern "C" QV_EXPORT void cmd_quorvex_conform_change(WCharCP) {

@@ -74,7 +74,8 @@ void take(int id, ListCellP cell) {
   const std::string text = cellText(cell);
   switch (id) {
     case FTECELLEDITORS_DataField:
-      ftePickers_store(gSettings.dialog.fte.cells.cDataFieldA, kShortValue + 1, text);
+      // The whole requirement (up to the field's 255 characters), so that editing one loses none.
+      ftePickers_store(gSettings.dialog.fte.cells.cDataFieldA, kLongValue + 1, text);
       break;
     case FTECELLEDITORS_MatchValue: ftePickers_store(tags.cSetMatchValueA, kShortValue + 1, text); break;
     case FTECELLEDITORS_TemplateValue: ftePickers_store(tags.cTemplateValueA, kLongValue + 1, text); break;

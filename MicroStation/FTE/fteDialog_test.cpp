@@ -705,6 +705,43 @@ TEST_F(Options, DimensionTagAndGroupItemsFollowTheirSwitches) {
   for (Row const& r : rows) EXPECT_EQ(visible(options, r.id), r.shown) << r.id;
 }
 
+// The line the custom key-ins follow: shown only between the first and the last line; the typed
+// line is kept between 1 and the script's lines less 3 and becomes the feature's key-in order.
+TEST_F(Options, TheCustomKeyinLineIsKeptWithinTheScript) {
+  openFor(FEATURE_TYPE_Linear, [](QVLIB_SYMBOLOGYDIALOG& o) {
+    std::snprintf(o.keyinScript, sizeof o.keyinScript, "%s", "a;b;c;d;e;f");  // six lines: at most line 3
+    o.customKeyinOrder = 2;
+  });
+  ASSERT_TRUE(visible(options, 38659));
+  EXPECT_EQ(fteDialog_keyinLineMaximum(), 3);
+  EXPECT_EQ(gSettings.dialog.feature.keyin.dAtLine, 2);
+  struct Case {
+    const char* typed;
+    int line;
+  } const cases[] = {{"3", 3}, {"9", 3}, {"0", 1}, {"-4", 1}, {"1", 1}};
+  for (Case const& c : cases) {
+    const std::string step = std::string("set dTxt 38659 \"") + c.typed + "\"\n";
+    ASSERT_EQ(dialogMgr_runScript(options, step.c_str(), nullptr), 0) << c.typed;
+    EXPECT_EQ(gSettings.dialog.feature.keyin.dAtLine, c.line) << c.typed;
+    EXPECT_EQ(fteDialog_getSymbologyDialog()->customKeyinOrder, c.line) << c.typed;
+  }
+  // First (0) and last (-1) hide the line.
+  for (int order : {0, -1}) {
+    fteDialog_getSymbologyDialog()->customKeyinOrder = order;
+    rec("edge")->options.customKeyinOrder = order;
+    fteDialog_updateItems(db, true);
+    EXPECT_FALSE(visible(options, 38659)) << order;
+  }
+}
+
+TEST_F(Options, ItemTypeValuesAndTheirPickersFollowTheSwitch) {
+  for (bool on : {true, false}) {
+    openFor(FEATURE_TYPE_Linear, [on](QVLIB_SYMBOLOGYDIALOG& o) { o.symbology.itemValuesOn = on; });
+    for (int id : {34211, 39284, 36784, 34213, 36785, 34212}) EXPECT_EQ(visible(options, id), on) << id;
+    closeAll();
+  }
+}
+
 TEST_F(Options, TagSummariesCountTheValues) {
   struct Case {
     const char* values;

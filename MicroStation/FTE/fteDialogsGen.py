@@ -26,7 +26,7 @@ ACCESS={
  36712:SY+'hatchAngle1',36713:SY+'hatchAngle2',35238:SW+'dimTextHeightOn',35239:SW+'dimTextWidthOn',
  36296:SY+'dimTextHeight',36297:SY+'dimTextWidth',36700:SY+'xAngle',36701:SY+'yAngle',36702:SY+'zAngle',
  35670:SW+'scaleLock',35024:SW+'allowedElementTypes[35]',38122:S+'hatchPlacement',42103:SY+'hatchKind',
- 35663:SW+'postPlaceOn',35671:SW+'postPlaceOrReset',35318:S+'cellChooserOpenFile',38087:S+'favouriteName',
+ 38659:'gSettings.dialog.feature.keyin.dAtLine',35663:SW+'postPlaceOn',35671:SW+'postPlaceOrReset',35318:S+'cellChooserOpenFile',38087:S+'favouriteName',
 }
 LABEL={35013:'Level',35010:'Colour',35011:'Weight',35012:'Style',35107:'Hidden',35262:'Separate menu',
  35108:'Drop-down',36207:'Name:',36653:'Description:',38000:'Type:',36434:'Filter:',35122:'Level range',
@@ -170,7 +170,7 @@ d1+= [item(42100,330,14,24,16),item(40327,x,28,120,14),item(55000,x+6,28),item(3
  item(36203,250,206,40),item(35013,10,206,60),item(38007,80,206,120),item(35010,10,222,60),item(38008,80,222,120),
  item(35012,200,222,50),item(38010,250,222,100),item(35011,200,238,50),item(38009,250,238,100),
  item(40326,4,256,352,30),item(35107,10,266,60),item(37160,80,266,100,extra={'options':[{'label':'Through group','value':0},{'label':'Hidden','value':1},{'label':'By user','value':2}]}),
- item(35262,190,266,80),item(35108,280,266,70),item(40430,10,290,340),item(34065,10,330),item(34066,70,330),item(40401,130,330,220,24)]
+ item(35262,190,266,80),item(35108,280,266,70),item(40430,10,290,340),item(34065,10,330,extra={'hook':41034}),item(34066,70,330,extra={'hook':41034}),item(40401,130,330,220,24)]
 for dd in d1:
   if dd['id']==40401: dd['extent']=[130,330,220,24]
 # The feature list's pop-up menu (a right click, for a user who may edit): pull-down 30533 with

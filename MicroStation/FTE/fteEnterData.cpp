@@ -1,5 +1,6 @@
 // fteEnterData: the enter-data-field requirements of Cell features (fteEnterData.h).
 #include "MicroStation/FTE/fteEnterData.h"
+#include "MicroStation/FTE/fteCellEditors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,7 +36,6 @@ constexpr int kIconWarning = 3;
 constexpr int kCellHeader = 2;
 constexpr int kPickCommandName = 0;  // the host's own locate prompts
 // The info field of a list cell that names the text item editing it in place (as the tag lists).
-constexpr int kEditorInfoField = 3;
 
 std::u16string upper(std::u16string s) {
   for (char16_t& c : s)
@@ -177,7 +177,7 @@ QV_EXPORT int fteEDF_fillRows(ListModelP model, QVLIB_DATAFIELDLIST const* list,
       mdlListCell_setDisplayText(value, requirement.c_str());
       mdlListCell_setStringValue(value, requirement.c_str(), false);
       mdlListCell_setInfoField(value, 0, field.len);
-      mdlListCell_setInfoField(value, kEditorInfoField, FTEEDF_EditorItem);
+      mdlListCell_setEditorItemId(value, FTEEDF_EditorItem);
       mdlListModel_addRow(model, row);
       previousEnd = field.start - 1 + field.len;
     }
@@ -214,7 +214,8 @@ QV_EXPORT int fteEDF_showDataFieldsDialog(ListModelP model, char* requirements, 
     int toggle = 0;
     const int action = qvDialogMsgBox_listBoxModifyOKCancel(
         nullptr, nullptr, nullptr, &shown, &toggle, message.c_str(), fteText::kEdfTitle, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, fteText::kEdfColumns, nullptr, 0, false, nullptr, 0, 0);
+        nullptr, &fteCellEditors_listCallback, nullptr, nullptr, fteText::kEdfColumns, nullptr, 0, false, nullptr, 0,
+        0);
     std::vector<std::u16string> rows;
     for (int r = 0; shown && r < mdlListModel_getRowCount(shown); ++r) {
       WCharCP text = nullptr;

@@ -68,9 +68,8 @@ TEST(EnterDataRows, LabelsNumberEveryFieldAndRequirementsComeFromTheTextOrTheCel
     Int64 length = 0;
     mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(model, 1, 1), 0, &length);
     EXPECT_EQ(length, 3) << "the row info is the field length";
-    Int64 editor = 0;
-    mdlListCell_getInfoField(mdlListModel_getCellAtIndexes(model, 1, 1), 3, &editor);
-    EXPECT_EQ(editor, FTEEDF_EditorItem) << "edited in place by its text item";
+    EXPECT_EQ(mdlListCell_getEditorItemId(mdlListModel_getCellAtIndexes(model, 1, 1)), FTEEDF_EditorItem)
+        << "edited in place by its text item";
     mdlListModel_destroy(model, true);
   }
   // A blank field shows "*"; a list without fields gives no rows.
@@ -102,7 +101,15 @@ TEST(EnterDataRows, RequirementTextSkipsAnythingQuotesCommasAndTrims) {
   for (Case const& c : cases) EXPECT_EQ(rt::toUtf8(fteEDF_requirementText(c.rows)), c.expected);
 }
 
-using EnterDataDialog = EditBuffer;
+// The plug-in's hooks, as loading it publishes them: a requirement is edited through its cell's
+// editor item (36414).
+class EnterDataDialog : public EditBuffer {
+ protected:
+  void SetUp() override {
+    EditBuffer::SetUp();
+    ASSERT_EQ(mainHooks_publishHooks(), 0);
+  }
+};
 
 TEST_F(EnterDataDialog, TheListIsEditedInPlaceAndOKWritesTheText) {
   Fields f;
@@ -123,19 +130,21 @@ TEST_F(EnterDataDialog, TheListIsEditedInPlaceAndOKWritesTheText) {
 TEST_F(EnterDataDialog, ATextOverTheLimitIsWarnedOfAndCut) {
   Fields f;
   ListModelP model = mdlListModel_create(2);
-  ASSERT_EQ(fteEDF_fillRows(model, &f.list, nullptr), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(fteEDF_fillRows(model, &f.list, nullptr), 0);  // nine rows
+  // The editor keeps at most 255 typed characters of a requirement: nine make 9 x ("n=" + 255) and
+  // 8 commas.
   const std::string long400(400, 'x');
   std::string steps = "dialog 59007\n";
-  for (int r = 0; r < 3; ++r) steps += "edit lBox 59800 " + std::to_string(r) + " 1 \"" + long400 + "\"\n";
+  for (int r = 0; r < 9; ++r) steps += "edit lBox 59800 " + std::to_string(r) + " 1 \"" + long400 + "\"\n";
   steps += "press pBtn 60000\n";
   script(steps.c_str());
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   char text[FTEEDF_MaxText + 1] = "";
   ASSERT_EQ(fteEDF_showDataFieldsDialog(model, text, FTEEDF_MaxText), 0);
   EXPECT_EQ(std::strlen(text), size_t(FTEEDF_MaxText));
-  EXPECT_EQ(std::string(text, 6), "1=xxxx");
+  EXPECT_EQ(std::string(text, 2 + 255 + 3), "1=" + std::string(255, 'x') + ",2=");
   ASSERT_EQ(dlgHost_shownCount(), 1);
-  EXPECT_NE(box(0).find("upper limit for Data Fields is 1023 characters, and the current length used is 1208."),
+  EXPECT_NE(box(0).find("upper limit for Data Fields is 1023 characters, and the current length used is 2321."),
             std::string::npos)
       << box(0);
   mdlListModel_destroy(model, true);
@@ -160,10 +169,10 @@ TEST_F(EnterDataDialog, TheLabelCountsTheMembers) {
 
 // A library with ROAD01 (a text of two blank fields) and a design with a placed ROAD01 and OLD,
 // each with a text "AAA BBB CCC" of three fields.
-class EnterDataCells : public EditBuffer {
+class EnterDataCells : public EnterDataDialog {
  protected:
   void SetUp() override {
-    EditBuffer::SetUp();
+    EnterDataDialog::SetUp();
     library = dgnTest::tempPath("edf-roads.cel");
     {
       dgnTest::FileBuilder lb(dgnTest::wide(library).c_str());

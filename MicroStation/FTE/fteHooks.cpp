@@ -29,11 +29,13 @@
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Tools/toolsFilter.h"
+#include "MicroStation/Tools/toolsServices.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/geom/mdlView.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -455,6 +457,13 @@ QV_EXPORT int fteHooks_unknownItems(bool reset) {
   return n;
 }
 
+// Whether the editor's select-all button made the host's selection (the close frees it).
+static bool gEditorSelection = false;
+
+// The messages the editor asks the host for at create: resize, activate, close request, pop-up
+// menu and size request among them.
+constexpr UInt32 kEditorInterests = 0x18248;
+
 QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
   if (!dm) return;
   dm->msgUnderstood = true;
@@ -501,6 +510,22 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
           break;
         }
         fteLock_releaseTables();
+        // The product's other windows go with the editor; a Conform run from it stops.
+        dialog_closeAllWindows(false, false);
+        if (db && toolsServices_conformRunDialog() == db) toolsServices_stopConform();
+        toolsServices_rememberDialog(nullptr);
+        if (!gSettings.dialog.fte.stringFilter.iRestoreLastString) gSettings.dialog.fte.stringFilter.cStringFilterA[0] = 0;
+        if (gEditorSelection) {
+          gEditorSelection = false;
+          if (mdlSelect_numSelected() > 0) {
+            mdlSelect_freeAll();
+            mdlView_updateSingle(mdlView_getCurrent());
+          }
+        }
+        mdlDialog_itemsSynch(db);
+        break;
+      case DIALOG_MESSAGE_ACTIVATE:
+        if (editor) toolsServices_rememberDialog(db);
         break;
       case DIALOG_MESSAGE_DESTROY:
         if (editor) {
@@ -509,7 +534,9 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
           if (!filter.iRestoreLastString) filter.cStringFilterA[0] = 0;
         }
         break;
-      case DIALOG_MESSAGE_CREATE: break;
+      case DIALOG_MESSAGE_CREATE:
+        if (editor) dm->u.create.interests |= kEditorInterests;
+        break;
       default: dm->msgUnderstood = false; break;
     }
   });
@@ -602,6 +629,7 @@ QV_EXPORT void fteHooks_selectButton(DialogItemMessage* dim) {
   const int id = dim->dialogItemP->id;
   if (id != kSelectAllButton && id != kSelectNoneButton) return;
   dim->msgUnderstood = true;
+  gEditorSelection = id == kSelectAllButton;
   if (id == kSelectAllButton) mdlSelect_allElements();
   else mdlSelect_freeAll();
 }

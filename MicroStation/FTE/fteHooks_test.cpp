@@ -281,6 +281,36 @@ TEST_F(Hooks, TheSelectButtonsSelectEveryElementAndNone) {
   EXPECT_FALSE(send(&fteHooks_selectButton, 34065, DITEM_MESSAGE_STATECHANGED));
 }
 
+// The editor asks the host for its messages at create; its close closes the product's other
+// windows, frees a selection made from the editor and forgets an unkept filter.
+TEST_F(Hooks, TheEditorsCloseTakesItsWindowsAndItsSelectionWithIt) {
+  dgnTest::FileBuilder drawing(u"close.dgn");
+  drawing.Model().Line({0, 0, 0}, {1, 0, 0});
+  drawing.Activate();
+  openEditor(kTree);
+  DialogMessage create{};
+  create.db = db;
+  create.messageType = DIALOG_MESSAGE_CREATE;
+  fteHooks_dialog(&create);
+  EXPECT_EQ(create.u.create.interests & 0x18248u, 0x18248u);
+  ASSERT_TRUE(mdlDialog_open(nullptr, DIALOGID_About));
+  auto up = [](DialogItemMessage& m) { m.u.button.buttonTrans = BUTTONTRANS_UP; };
+  ASSERT_TRUE(send(&fteHooks_selectButton, 34065, DITEM_MESSAGE_BUTTON, up));
+  ASSERT_EQ(mdlSelect_numSelected(), 1);
+  gSettings.dialog.fte.stringFilter.iRestoreLastString = 0;
+  std::snprintf(gSettings.dialog.fte.stringFilter.cStringFilterA, 64, "%s", "edge");
+  ASSERT_EQ(dialogMgr_requestClose(db), 0);
+  EXPECT_FALSE(mdlDialog_find(FTEDIALOG_ID, nullptr));
+  EXPECT_FALSE(mdlDialog_find(DIALOGID_About, nullptr)) << "the product's other windows close with the editor";
+  EXPECT_EQ(mdlSelect_numSelected(), 0) << "the editor's selection goes with it";
+  EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
+  // A selection the editor did not make stays.
+  openEditor(kTree);
+  mdlSelect_allElements();
+  ASSERT_EQ(dialogMgr_requestClose(db), 0);
+  EXPECT_EQ(mdlSelect_numSelected(), 1);
+}
+
 TEST_F(Hooks, TheZurezuEntryTogglesTheSelectedTablesMark) {
   struct Case {
     bool support, edit;

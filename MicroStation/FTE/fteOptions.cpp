@@ -40,6 +40,7 @@ constexpr int kLinearAsShapes = 8, kLinearAsShapesTab = 42302;
 
 int gDropdown = 0;
 int gUserDataPage = 0;  // the page of eight words the word items show
+int gKeyinLineMax = 0;  // the custom key-in line's maximum (the host's spin box keeps none)
 
 // Shows a number in an item without storing it: text items as decimal text.
 void setLong(MSDialogP db, UInt32 type, int id, int value) {
@@ -195,6 +196,7 @@ void commonRules(Rules& r, bool editorOpen) {
     keyin.iPlacement = 1;
     keyin.dAtLine = at;
   }
+  gKeyinLineMax = lines - 3;
   r.show(38659, keyin.iPlacement == 1);
   r.show(35343, true);
   // Tags.
@@ -211,7 +213,8 @@ void commonRules(Rules& r, bool editorOpen) {
                          s.tagValuesOn != 0, T::kOneTagValue, T::kTagValues);
   // Item types.
   const bool items = y.itemValuesOn != 0;
-  r.showAll({34211, 39284, 36784}, items);
+  r.showAll({34211, 39284, 36784, 34213}, items);
+  r.showAll({36785, 34212}, items);  // the item values: the same switch holds them
   r.enable(35765, items);
   fteDialog_valueSummary(tags.cItemTypeSummaryA, int(sizeof tags.cItemTypeSummaryA), y.itemTypes, items,
                          T::kOneItemTypeValue, T::kItemTypeValues);
@@ -728,6 +731,7 @@ QV_EXPORT int fteDialog_valueSummary(char* out, int size, const char* values, bo
 
 QV_EXPORT int fteDialog_getTagValueFieldTypeName(char* buffer, int type) { return writeName(buffer, kFieldTypes, type); }
 QV_EXPORT int fteDialog_getTagValueFieldTypeInt(const char* text) { return indexOfName(kFieldTypes, text); }
+QV_EXPORT int fteDialog_keyinLineMaximum(void) { return gKeyinLineMax; }
 QV_EXPORT int fteDialog_getTagValueFieldDisplayName(char* buffer, int state) { return writeName(buffer, kDisplays, state); }
 QV_EXPORT int fteDialog_getTagValueFieldDisplayInt(const char* text) { return indexOfName(kDisplays, text); }
 

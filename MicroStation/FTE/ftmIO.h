@@ -121,7 +121,7 @@ int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* tr
 // The manager's version question of a write-back (handed over when the plug-in loads): given the
 // entry and the proposed major and minor, it may change them; 3 (OK) writes the table, any other
 // answer leaves it unwritten (the version text still takes the numbers). With askVersion, when
-// versioning is on (_QUORVEX_USEDICTVERSIONING), for every table but "Suggested_Features".
+// _QUORVEX_DICT_DIR reads as true, for every table but "Suggested_Features".
 typedef int (*FtmIOVersionAsker)(struct FeatureTableEntry* entry, int* major, int* minor);
 void ftmIO_setVersionAsker(FtmIOVersionAsker asker);
 // The two key=value columns into a record; 0x8000 for a missing (or, ElmType_Info, empty) text.

@@ -8,6 +8,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/File/featureTableLoad.h"
@@ -77,10 +78,11 @@ QV_EXPORT void ftmIO_setVersionAsker(FtmIOVersionAsker asker) {
   gVersionAsker = asker;
 }
 
-// Whether a write-back asks for the version: the manager's versioning switch.
+// Whether a write-back asks for the version: the dictionary folder variable reads as true
+// (defined, its value not beginning with "0").
 static bool versioningOn() {
   WString value;
-  return mdlSystem_getCfgVar(&value, u"_QUORVEX_USEDICTVERSIONING") == 0 && value.c_str()[0] && value.c_str()[0] != u'0';
+  return mdlSystem_getCfgVar(&value, ftmText::kDictDirVariable) == 0 && value.c_str()[0] && value.c_str()[0] != u'0';
 }
 
 QV_EXPORT int ftmIO_exportAllTables(QVLIB_LINKEDLISTNODE* list, QVLIB_SYMBOLOGYFEATURE* tree, bool modifiedOnly,

@@ -123,6 +123,13 @@ inline constexpr char16_t kZurezuMix[] =
     u"non-ZUREZU tables.";
 inline constexpr char16_t kZurezuPrefix[] = u"ZUREZU=True";
 inline constexpr char16_t kZurezuPlain[] = u"True";
+inline constexpr char16_t kSuggestedTable[] = u"Suggested_Features";
+inline constexpr char16_t kReviewSuggestedTitle[] = u"Review Suggested Features?";
+inline constexpr char16_t kReviewSuggestedText[] =
+    u"One or more users have suggested new features to be added to the feature tables. Would you like to review "
+    u"these suggested features now?";
+inline constexpr char16_t kDoNotAskAgain[] = u"Do not ask me again.";
+inline constexpr int kReviewSuggestedPromptId = -1304;
 
 }  // namespace ftmText
 

@@ -136,6 +136,38 @@ TEST_F(ManagerConsole, TheReportKeyinReachesTheReportDialog) {
   EXPECT_NE(out.find("dialog 32 \"Design Files: Report\""), std::string::npos) << out;
 }
 
+// Suggestions stored in the discipline: the open key-in first offers their review. Cancel with
+// OK opens the review; "Do not ask me again." turns the question off.
+TEST_F(ManagerConsole, TheOpenKeyinOffersTheReviewOfSuggestedFeatures) {
+  const std::vector<std::string> cancelManager{"dialog queue dialog 22", "dialog queue press pBtn -4"};
+  auto openWith = [&](std::vector<std::string> prompt) {
+    prompt.insert(prompt.end(), cancelManager.begin(), cancelManager.end());
+    prompt.push_back("quorvex ftm open");
+    return session(prompt);
+  };
+  const std::string asked = "\"Review Suggested Features?\"";
+  // No suggestions stored: no question.
+  std::string out = openWith({});
+  EXPECT_EQ(out.find(asked), std::string::npos) << out;
+  fs::copy_file(roads() / "Demo.dict", roads() / "Suggested_Features.dict");
+  // Unanswered, the question closes with its default and the manager follows.
+  out = openWith({});
+  EXPECT_NE(out.find("dialog 59001 " + asked), std::string::npos) << out;
+  EXPECT_EQ(out.find("dialog 22 \"Feature Table Manager: Select Tables\" closed"), std::string::npos) << out;
+  // OK opens the review dialog.
+  out = openWith({"dialog queue dialog 59001", "dialog queue press pBtn 60000"});
+  EXPECT_NE(out.find("dialog 80 \"Review Suggested Features\" closed"), std::string::npos) << out;
+  // OK with the toggle: the next opening does not ask.
+  std::vector<std::string> lines{"dialog queue dialog 59001", "dialog queue toggle tBtn 59600",
+                                 "dialog queue press pBtn 60000", "dialog queue dialog 80", "dialog queue cancel"};
+  for (int i = 0; i < 2; ++i) {
+    lines.insert(lines.end(), cancelManager.begin(), cancelManager.end());
+    lines.push_back("quorvex ftm open");
+  }
+  out = session(lines);
+  EXPECT_EQ(out.find(asked), std::string::npos) << out;
+}
+
 // After the first log-in a host timer starts the catalogue fetch; the console lets it run
 // ("timer wait"), the fetch's poll hands the catalogue over and the update dialog (97) opens.
 TEST_F(ManagerConsole, TheUpdateChecksTimerFiresInTheConsole) {

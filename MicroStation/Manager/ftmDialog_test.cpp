@@ -307,7 +307,6 @@ TEST_F(FtmDialog, EveryTableToItsOwnPageAsksTheExportOptionsAndTheMergeQuestionO
 }
 
 TEST_F(FtmDialog, AWriteBackAsksTheVersionAndWarnsAboutAnUnraisedOne) {
-  mdlSystem_defineCfgVar(u"_QUORVEX_USEDICTVERSIONING", u"1", ConfigurationVariableLevel::User);
   gSettings.dialog.ftm.iAutoIncrementRevision = 1;
   cmd_quorvex_ftm_open(u"Roads");
   FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
@@ -325,6 +324,18 @@ TEST_F(FtmDialog, AWriteBackAsksTheVersionAndWarnsAboutAnUnraisedOne) {
     return ftm_exportAllTables(m->loadedTables, m->loadedTree, true, true);
   };
   std::strcpy(roads->versionText, "2.3");
+  // The question is asked only while the dictionary folder variable reads as true: the versioning
+  // switch alone, or a value beginning with "0", writes the proposal without it.
+  mdlSystem_defineCfgVar(u"_QUORVEX_USEDICTVERSIONING", u"1", ConfigurationVariableLevel::User);
+  for (WCharCP dictDir : {static_cast<WCharCP>(nullptr), u"0"}) {
+    if (dictDir) mdlSystem_defineCfgVar(u"_QUORVEX_DICT_DIR", dictDir, ConfigurationVariableLevel::User);
+    std::strcpy(roads->versionText, "2.2");
+    ASSERT_EQ(writeBack("", {}), 0);
+    EXPECT_STREQ(roads->versionText, "2.3");
+    EXPECT_EQ(stored(), "2.3");
+  }
+  mdlSystem_deleteCfgVar(u"_QUORVEX_USEDICTVERSIONING");
+  mdlSystem_defineCfgVar(u"_QUORVEX_DICT_DIR", u"/srv/dict", ConfigurationVariableLevel::User);
   // The proposal 2.4 accepted.
   ASSERT_EQ(writeBack("dialog 60\nok\n", {}), 0);
   EXPECT_STREQ(roads->versionText, "2.4");
@@ -339,7 +350,7 @@ TEST_F(FtmDialog, AWriteBackAsksTheVersionAndWarnsAboutAnUnraisedOne) {
   ASSERT_EQ(writeBack("dialog 60\nset dTxt 36263 1\nset dTxt 36264 9\nok\n", {6}), 0);
   EXPECT_TRUE(shown(T::kVersionSmaller));
   EXPECT_EQ(stored(), "1.9");
-  mdlSystem_deleteCfgVar(u"_QUORVEX_USEDICTVERSIONING");
+  mdlSystem_deleteCfgVar(u"_QUORVEX_DICT_DIR");
   gSettings.dialog.ftm.iAutoIncrementRevision = 0;
 }
 

@@ -71,9 +71,10 @@ int ftm_getNumTableRows(WCharCP name);
 // Chooses and opens feature tables: fills the manager's table list from the store, runs the
 // selection step, opens the chosen (and, with includeLocked and the lock privilege, the locked)
 // tables into the loaded dictionary, keeping unchanged loaded roots, drops the others, checks the
-// ZUREZU mix and refreshes drafting, the editor and Conform. 32768 when the selection was
-// cancelled, a load failed or the ZUREZU check refused the mix. (The branding switch of the model
-// and the review of suggested features are not offered here.)
+// ZUREZU mix, loads or unloads the suggestions and refreshes drafting, the editor, the report
+// dialog and Conform. With offerSuggestionReview, an editor of feature tables is first offered
+// the review of stored suggestions ("Review Suggested Features?", turned off by its toggle).
+// 32768 when the selection was cancelled, a load failed or the ZUREZU check refused the mix.
 [[nodiscard]] int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool importOptionA,
                                         bool importOptionB, bool brandingOption, bool offerSuggestionReview,
                                         bool includeLocked, bool noAutoBrand);

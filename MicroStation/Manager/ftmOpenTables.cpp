@@ -20,6 +20,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/ftm.h"
+#include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
@@ -27,6 +28,11 @@
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
 #include "MicroStation/Manager/watermarkBrand.h"
+#include "MicroStation/Reports/reportDialog.h"
+#include "MicroStation/Tools/toolsHide.h"
+#include "MicroStation/Tools/toolsSuggest.h"
+#include "MicroStation/Tools/toolsSuggestDialog.h"
+#include "qvDialog/qvDialogMsgBox.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
@@ -79,6 +85,19 @@ bool isZurezu(FeatureTableEntry const& e) {
 
 void freeTexts(std::initializer_list<WCharP> texts) {
   for (WCharP t : texts) dlmSystem_mdlFree(t);
+}
+
+// Offers the review of suggested features to an editor of feature tables while the store holds
+// suggestions and the user has not turned the question off ("Do not ask me again.").
+void offerReviewOfSuggestions() {
+  auto& disabled = gSettings.tools.Prompts.Disabled.SuggestedFeatures;
+  if (!has(USERPRIV_EditFeatureTables) || disabled) return;
+  if (!ftmIO_findTable(T::kSuggestedTable, true) || ftm_getNumTableRows(T::kSuggestedTable) <= 0) return;
+  int toggle = 0;
+  const int answer = qvDialogMsgBox_promptOKCancel(&toggle, T::kReviewSuggestedTitle, T::kReviewSuggestedText,
+                                                   T::kDoNotAskAgain, nullptr, nullptr, T::kReviewSuggestedPromptId);
+  if (toggle) disabled = 1;
+  if (answer == ACTIONBUTTON_OK) toolsSuggestFeature_openReview(u"");
 }
 
 }  // namespace
@@ -219,7 +238,6 @@ QV_EXPORT int ftmDialog_open(WCharCP title, bool manageMode, bool autoSelect, bo
 
 QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSelect, bool importOptionA, bool importOptionB,
                           bool brandingOption, bool offerSuggestionReview, bool includeLocked, bool noAutoBrand) {
-  (void)offerSuggestionReview;
   return rt::guarded(kError, [&]() -> int {
     // The model's branding may switch the standard, discipline or database first; a branding
     // that cannot be used leaves the choice to the user.
@@ -228,6 +246,7 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
     if (branding_loadFromModel(mdlModelRef_getActive(), brandingOption, true, importOptionA, &failed) != 0)
       failed = true;
     if (failed) autoSelect = false;
+    if (offerSuggestionReview) offerReviewOfSuggestions();
     auto const& login = gSettings.login;
     auto& ftm = gSettings.dialog.ftm;
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
@@ -299,6 +318,7 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
       openedText += (openedText.empty() ? u"" : u",") + name;
     }
 
+    toolsHide_unusedOff();
     // Roots of tables no longer chosen go.
     for (QVLIB_SYMBOLOGYFEATURE* r = model->loadedTree; r;) {
       QVLIB_SYMBOLOGYFEATURE* next = r->next;
@@ -326,8 +346,18 @@ QV_EXPORT int ftm_checkFeatureTable(WCharCP title, bool manageMode, bool autoSel
       }
     }
 
+    // The suggestions: out of the tree while the manager edits the tables, else loaded again
+    // (only the user's own unless every user's are to be shown).
+    if (manageMode && !autoSelect)
+      toolsSuggestFeature_unload(&model->loadedTree);
+    else if (QVLIB_SYMBOLOGYFEATURE* suggestions =
+                 toolsSuggestFeature_reloadIfRequired(&model->loadedTree, !gSettings.config.bFeaturesShowsuggested);
+             suggestions && !suggestions->parent && !suggestions->prev && model->loadedTree != suggestions)
+      featureTable_destroyList(&suggestions);  // handed back unlinked: no suggestions to show
+
     draft_initialise();
     featureTable_initialise();
+    reportDialog_initialise(false);
     ftm_runConformInitialise(openedText.c_str());
     qvList_destroy(&gState.tableList);
     return result;

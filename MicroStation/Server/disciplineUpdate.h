@@ -78,6 +78,10 @@ QV_EXPORT bool disciplineUpdate_isHttpStatusOk(std::u16string_view status);
 // "\Cache\" turned into "\Temp\", followed by the plug-in's "major.minor\"; made when create is
 // set. 0, or 32768 (no "\Cache\", or the folder cannot be made).
 QV_EXPORT int disciplineUpdate_getWorkFolder(std::u16string& out, std::u16string_view name = {}, bool create = true);
+// The proxy the user's configuration names for the URL (libproxy: an automatic configuration
+// script, a named proxy with its bypass list, or the environment's proxy variables), as a proxy
+// URL ("http://host:port"); empty for a direct connection.
+QV_EXPORT std::string disciplineUpdate_systemProxy(std::u16string const& url);
 // One GET exchange into target (written whole or not at all). True when a success status
 // arrived and a non-empty body was saved; otherwise error holds the reason (empty when no
 // response arrived; a body larger than the bound, a download past its time and a body cut off

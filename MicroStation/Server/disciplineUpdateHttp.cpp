@@ -2,6 +2,7 @@
 // setting and its credentials, the work folder, the GET exchange over libcurl, and the catalogue
 // fetch on a worker thread that a host timer polls.
 #include <curl/curl.h>
+#include <proxy.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,6 +307,19 @@ void disciplineUpdate_readLimits(DisciplineUpdateManager& m) {
     m.maxUnpackedBytes = uint64_t(value) << 20;
 }
 
+std::string disciplineUpdate_systemProxy(std::u16string const& url) {
+  pxProxyFactory* factory = px_proxy_factory_new();
+  if (!factory) return {};
+  std::string found;
+  if (char** proxies = px_proxy_factory_get_proxies(factory, rt::toUtf8(url).c_str())) {
+    // The first entry is the configuration's choice; "direct://" means no proxy.
+    if (proxies[0] && std::strncmp(proxies[0], "direct://", 9) != 0) found = proxies[0];
+    px_proxy_factory_free_proxies(proxies);
+  }
+  px_proxy_factory_free(factory);
+  return found;
+}
+
 bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string const& url,
                                std::u16string const& target, std::u16string& error,
                                std::atomic<bool> const* cancel, bool (*cancelPoll)()) {
@@ -343,16 +357,14 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
   // One time bound over every attempt; an attempt is not begun in its last tenth of a second.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m.downloadSeconds);
   auto overTime = [&] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(100) >= deadline; };
-  for (int attempt = 0; attempt < kAttempts && !arrived; ++attempt) {
-    if (cancel && cancel->load(std::memory_order_acquire)) break;
-    const long long left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (overTime()) {
-      result = CURLE_OPERATION_TIMEDOUT;
-      break;
-    }
+  // The user's proxy configuration (libproxy: an automatic configuration script, a named proxy
+  // and its bypass list, the environment's proxy variables), asked once the first send fails.
+  // Curl never reads the environment itself: without a proxy it goes direct.
+  std::string systemProxy;
+  bool systemProxyAsked = false;
+  auto send = [&](std::string const& through, long long left) {
     CURL* curl = curl_easy_init();
-    if (!curl) break;
+    if (!curl) return CURLE_FAILED_INIT;
     transfer.body.clear();
     const std::string address = rt::toUtf8(url);
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
@@ -377,20 +389,38 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m.maxDownloadBytes));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    // The named proxy; without one the first attempt goes direct and later attempts take the
-    // user's proxy configuration (the environment's proxy variables).
-    if (!proxy.empty())
-      curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
-    else if (attempt == 0)
-      curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_PROXY, through.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progressCancel);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    result = curl_easy_perform(curl);
+    const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
+    return code;
+  };
+  for (int attempt = 0; attempt < kAttempts && !arrived; ++attempt) {
+    if (cancel && cancel->load(std::memory_order_acquire)) break;
+    const long long left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (overTime()) {
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    // The named proxy, else the system's once it is known, else direct.
+    result = send(proxy.empty() ? systemProxy : proxy, left);
+    if (result != CURLE_OK && proxy.empty() && !systemProxyAsked && !transfer.cancelled && !transfer.tooLarge &&
+        result != CURLE_ABORTED_BY_CALLBACK && !overTime()) {
+      // The first failed send asks the system; a proxy it names gets the request again at once.
+      systemProxyAsked = true;
+      systemProxy = disciplineUpdate_systemProxy(url);
+      if (!systemProxy.empty()) {
+        const long long rest =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        result = send(systemProxy, rest);
+      }
+    }
     if (result == CURLE_OK && status != 0) arrived = true;
     if (result == CURLE_FILESIZE_EXCEEDED) transfer.tooLarge = true;
     // A bound that was passed, or a cancel, ends the download: another attempt would do the same.

@@ -235,6 +235,29 @@ TEST_F(DisciplineUpdate, ExactRequestThroughTheProxy) {
   EXPECT_NE(std::string::npos, seen.find("\"body\": \"applicationname=quorvex\""));
 }
 
+// Without a named proxy a failed send asks the user's proxy configuration (libproxy; here the
+// environment's proxy variable names the local server) and sends the request again through it.
+TEST_F(DisciplineUpdate, ASendThatFailsDirectGoesAgainThroughTheUsersProxy) {
+  WebServer server(dir / "site", dir / "requests.log");
+  ASSERT_GT(server.port(), 0);
+  write(dir / "site/available.xml", "<ECSchema/>");
+  const std::u16string url = u"http://update.example/files/available.xml";
+  const std::u16string target = dir.win("got.xml");
+  std::u16string error;
+  // No configuration: direct only, and the name does not resolve.
+  unsetenv("http_proxy");
+  EXPECT_EQ(disciplineUpdate_systemProxy(url), "");
+  EXPECT_FALSE(disciplineUpdate_download(manager, url, target, error));
+  EXPECT_EQ(server.requests().find("update.example"), std::string::npos);
+  ASSERT_EQ(setenv("http_proxy", ("http://" + server.address()).c_str(), 1), 0);
+  EXPECT_EQ(disciplineUpdate_systemProxy(url), "http://" + server.address());
+  ASSERT_TRUE(disciplineUpdate_download(manager, url, target, error)) << u8(error);
+  EXPECT_EQ("<ECSchema/>", read(dir / "got.xml"));
+  EXPECT_NE(server.requests().find("\"line\": \"GET http://update.example/files/available.xml HTTP/1.1\""),
+            std::string::npos);
+  unsetenv("http_proxy");
+}
+
 TEST_F(DisciplineUpdate, StatusAndSaveFailures) {
   WebServer server(dir / "site", dir / "requests.log");
   ASSERT_GT(server.port(), 0);

@@ -31,6 +31,10 @@ QV_EXPORT ToolsDialogServices const* toolsServices_dialogs(void) { return &gDial
 QV_EXPORT void toolsServices_stopConform(void) {
   if (gConform.stop) gConform.stop(false);
 }
+QV_EXPORT void toolsServices_rememberDialog(MSDialogP dialog) {
+  if (gConform.rememberDialog) gConform.rememberDialog(dialog);
+}
+QV_EXPORT MSDialogP toolsServices_conformRunDialog(void) { return gConform.runDialog ? gConform.runDialog() : nullptr; }
 QV_EXPORT bool toolsServices_featureListBoxOpen(void) { return gDialogs.featureListBoxOpen && gDialogs.featureListBoxOpen(); }
 QV_EXPORT void toolsServices_refreshFeatureListBoxes(void) {
   if (gDialogs.refreshAllFeatureListBoxes) gDialogs.refreshAllFeatureListBoxes();

@@ -22,6 +22,10 @@ typedef struct ToolsConformServices {
   ToolsValidateWritten validateWritten;  // null: nothing re-validated
   void (*stop)(bool clear);              // a running scan's display stopped; null: nothing
   int (*initialise)(WCharCP tableNames); // a fresh start with the loaded tables (null); null: nothing
+  // Remembers the dialog as the last active product dialog (null forgets it); null: nothing.
+  void (*rememberDialog)(MSDialogP dialog);
+  // The dialog that runs Conform's scan, null when none; null: none.
+  MSDialogP (*runDialog)(void);
 } ToolsConformServices;
 
 typedef struct ToolsDialogServices {
@@ -52,6 +56,8 @@ ToolsDialogServices const* toolsServices_dialogs(void);
 
 // The calls with their least forms.
 void toolsServices_stopConform(void);
+void toolsServices_rememberDialog(MSDialogP dialog);
+MSDialogP toolsServices_conformRunDialog(void);
 bool toolsServices_featureListBoxOpen(void);
 void toolsServices_refreshFeatureListBoxes(void);
 bool toolsServices_editorOpen(void);
