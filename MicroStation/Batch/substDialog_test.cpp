@@ -161,7 +161,7 @@ TEST_F(SubstDialog, SeveralRowsAreDeletedOnlyWhenConfirmedOneWithoutAQuestion) {
   // The user selects two rows in the list (which takes several) and presses Delete, whose
   // command runs as the host runs it.
   dialogMgr_setCommandSink([](UInt64 command, int, void*) {
-    if (command == 0x031f0802) cmd_quorvex_batch_substitutions_editdelete(u"");
+    if (command == mainCommandNumber(0x031f0802)) cmd_quorvex_batch_substitutions_editdelete(u"");
   }, nullptr);
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
   run("select lBox 36926 0,1\npress pBtn 34115");

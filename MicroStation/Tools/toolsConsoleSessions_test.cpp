@@ -241,12 +241,12 @@ TEST_F(ConsoleSessions, BobSuggestsAFeatureAliceAcceptsItAndAnswers) {
 // dialog after reading one refreshes the count (the refresh the frame hands the mailbox dialog).
 TEST_F(ConsoleSessions, TheAdministrationDialogCountsNewMessagesUntilOneIsRead) {
   std::string out = session("bob", "bob", "Bob-pass1",
-                            {"quorvex dialog n08", "dialog do 81 press pBtn 34163", "select lBox 59800 0",
+                            {"quorvex dialog messages", "dialog do 81 press pBtn 34163", "select lBox 59800 0",
                              "press pBtn 60000", "dialog do 81 type mTxt 40414 \"Kerb feature\"",
                              "dialog do 81 press pBtn 34165", "dialog do 81 cancel"});
   ASSERT_EQ(stored("alice", MAILBOX_Inbox), Lines{"bob|Kerb feature|0"}) << out;
   out = session("alice", "alice", "Alice-pass1",
-                {"quorvex administration", "dialog text 23", "quorvex dialog n08", "dialog do 81 select lBox 36934 0",
+                {"quorvex administration", "dialog text 23", "quorvex dialog messages", "dialog do 81 select lBox 36934 0",
                  "dialog do 81 cancel", "dialog text 23"});
   const size_t one = out.find("You have 1 new message in your Inbox.");
   ASSERT_NE(one, std::string::npos) << out;
@@ -257,7 +257,7 @@ TEST_F(ConsoleSessions, TheAdministrationDialogCountsNewMessagesUntilOneIsRead) 
 // The review key-in of a session nobody is logged in to asks for the log-in first (the server's
 // connect loop, handed to the log-in prompt below the tools), then goes on with the review.
 TEST_F(ConsoleSessions, TheReviewAsksForTheLogInFirst) {
-  std::vector<std::string> lines = {"quorvex tools n1b n04"};
+  std::vector<std::string> lines = {"quorvex tools locatemode suggestions"};
   for (const std::string& l : logIn("alice", "Alice-pass1")) lines.push_back(l);
   lines.push_back("o");  // the box that says there is nothing to review
   const std::string out = console("review", lines);
