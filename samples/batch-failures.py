@@ -90,6 +90,9 @@ def run(build, samples, work):
         ("a report name that cannot name a file", job("ReportName = a/b", *good[1:], one), {}, JOB_INVALID,
          ["ERROR: 'a/b' is an invalid report name."]),
         ("no design files", job(*good), {}, RUN_FAILED, ["ERROR: No design files to report on."]),
+        ("a workbook export to a folder that cannot be written", job(*good, one),
+         {"script": "quorvex report file exporttoxls " + blocked + "/DemoReport.xlsx"}, OUTPUT,
+         ["DemoReport.xlsx"]),
     ]
     failures = []
     none = os.path.join(work, "none.keyins")
@@ -103,8 +106,13 @@ def run(build, samples, work):
         client = os.path.join(work, "client%d" % number)
         os.makedirs(client)
         certify = ["--app-arg", "-icertify"] if extra.pop("certify", None) else []
+        script = none
+        if "script" in extra:
+            script = os.path.join(work, "script%d.keyins" % number)
+            with open(script, "w") as f:
+                f.write(extra.pop("script") + "\n")
         run_env = dict(env, QUORVEX_CLIENT_DIR=client + "/", **extra)
-        result = subprocess.run([os.path.join(build, "bin", "dgnhost"), "batch", "-s", none, "--app",
+        result = subprocess.run([os.path.join(build, "bin", "dgnhost"), "batch", "-s", script, "--app",
                                  os.path.join(build, "lib", "libQuorvex.so"), "--app-arg", "-ij" + path, *certify,
                                  os.path.join(samples, "drawings", "site-conforming.dgn")],
                                 env=run_env, capture_output=True, text=True, timeout=300)
@@ -112,6 +120,9 @@ def run(build, samples, work):
         if result.returncode != code:
             problems.append("exit code %d, %d expected" % (result.returncode, code))
         problems += ["the error stream lacks %r" % t for t in texts if t not in result.stderr]
+        # What reaches the user is the product's message, never a library's raw error line.
+        if "[ERROR]" in result.stderr:
+            problems.append("a raw library error line on the error stream")
         if code == 0:
             if "ERROR" in result.stderr:
                 problems.append("a good job told an error")

@@ -260,6 +260,13 @@ QV_EXPORT int excelConnectText(std::u16string& out, const std::u16string& workbo
 QV_EXPORT int writeWorkbook(const std::u16string& path, const std::vector<std::pair<std::string, Table>>& sheets) {
   const std::string os = rt::osPath(path);
   const std::string tmp = os + ".tmp.xlsx";
+  // A folder that cannot take the file fails here, with the product's own message from the
+  // caller, rather than in the library's close, which prints a raw error line of its own.
+  {
+    std::error_code ec;
+    if (!std::ofstream(tmp, std::ios::binary)) return qv::kError;
+    fs::remove(tmp, ec);
+  }
   lxw_workbook* book = workbook_new(tmp.c_str());
   if (!book) return qv::kError;
   for (const auto& [name, table] : sheets) {
