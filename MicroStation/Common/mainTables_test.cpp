@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,10 +167,11 @@ TEST_F(CommandTableResource, EveryCommandHasWordsAndNamedHandlersTheWordsOfTheir
 // A word that is only "N" and the command byte (N1D) is a placeholder nobody can read in help.
 void collectPlaceholderWords(std::vector<cmdTable::Node> const& level, std::string const& above,
                              std::vector<std::string>& found) {
-  static const std::regex placeholder("N[0-9A-F]{2}");
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
   for (cmdTable::Node const& node : level) {
     const std::string path = above.empty() ? node.word : above + " " + node.word;
-    if (std::regex_match(node.word, placeholder)) found.push_back(path);
+    const std::string& w = node.word;
+    if (w.size() == 3 && w[0] == 'N' && hex(w[1]) && hex(w[2])) found.push_back(path);
     collectPlaceholderWords(node.children, path, found);
   }
 }
