@@ -219,7 +219,11 @@ QV_EXPORT int draftDialog_getCurrentIndex(void) { return gCurrent; }
 QV_EXPORT void draftDialog_setCurrentIndex(int index) { gCurrent = validIndex(index) ? index : -1; }
 
 QV_EXPORT void draftDialog_setDialog(int index, MSDialogP dialog) {
-  if (validIndex(index)) gDialogs[index] = dialog;
+  if (!validIndex(index)) return;
+  gDialogs[index] = dialog;
+  // A record's list belongs to the window it was built for: a window set here (the one the menus
+  // just built sets its list again) never shows a list left from an earlier one.
+  draftDialog_forgetFeatureList(index);
 }
 
 }  // extern "C"

@@ -155,6 +155,8 @@ QV_EXPORT int draftDialog_draftFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATURE*
   return draft_callByFeature(dialog, list, f, name.c_str(), keyin.c_str(), f->id);
 }
 
+QV_EXPORT void draftDialog_forgetFeatureList(int index) { closeFor(index); }
+
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getFeatureList(int index) {
   return index >= 0 && index < DRAFTDIALOG_COUNT ? gLists[index] : nullptr;
 }
@@ -226,6 +228,7 @@ QV_EXPORT int draftDialog_createDialog(int* nextId, int* nextIndex, QVLIB_SYMBOL
     return kError;
   }
   draftDialog_setDialog(index, d);
+  gLists[index] = list;
   // The list box was created before the dialog had its slot: fill it now.
   draftDialog_refreshListBox(d, index, 0);
   gSettings.dialog.draft.iActiveArrayIndex = index;

@@ -54,7 +54,9 @@ QV_EXPORT int draftDialog_draftFeature(MSDialogP dialog, QVLIB_SYMBOLOGYFEATURE*
 // choice when not asked and the record is not .NET dockable yet. 0 after OK, else 32768.
 QV_EXPORT int draftDialog_promptDockingMode(DRAFT_DIALOG_SETTINGS* record, bool asked);
 // The group shown by a drafting dialog (null: all loaded tables).
-QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draftDialog_getFeatureList(int index);
+QV_EXPORT // Forgets the list of record index (its window changed or closed).
+void draftDialog_forgetFeatureList(int index);
+QVLIB_SYMBOLOGYFEATURE* draftDialog_getFeatureList(int index);
 // Docks each open drafting dialog of ids firstId.. (count of them) that is docked again where it
 // is, so its record's docked height applies.
 QV_EXPORT int draftDialog_redockWindows(int firstId, int count);

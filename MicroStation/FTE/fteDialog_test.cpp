@@ -723,7 +723,7 @@ TEST_F(Options, TheCustomKeyinLineIsKeptWithinTheScript) {
     const std::string step = std::string("set dTxt 38659 \"") + c.typed + "\"\n";
     ASSERT_EQ(dialogMgr_runScript(options, step.c_str(), nullptr), 0) << c.typed;
     EXPECT_EQ(gSettings.dialog.feature.keyin.dAtLine, c.line) << c.typed;
-    EXPECT_EQ(fteDialog_getSymbologyDialog()->customKeyinOrder, c.line) << c.typed;
+    EXPECT_EQ(int{fteDialog_getSymbologyDialog()->customKeyinOrder}, c.line) << c.typed;
   }
   // First (0) and last (-1) hide the line.
   for (int order : {0, -1}) {

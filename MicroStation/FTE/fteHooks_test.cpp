@@ -305,6 +305,7 @@ TEST_F(Hooks, TheEditorsCloseTakesItsWindowsAndItsSelectionWithIt) {
   EXPECT_EQ(mdlSelect_numSelected(), 0) << "the editor's selection goes with it";
   EXPECT_STREQ(gSettings.dialog.fte.stringFilter.cStringFilterA, "");
   // A selection the editor did not make stays.
+  featureTable_destroyList(&featureModel_getSettings()->loadedTree);  // the first editor's tables
   openEditor(kTree);
   mdlSelect_allElements();
   ASSERT_EQ(dialogMgr_requestClose(db), 0);

@@ -1,5 +1,6 @@
 // Tests of users, groups and privileges: the privilege rules, the checks before save, look-ups,
 // sorting and display names.
+#include "MicroStation/Main/mainLinks.h"
 #include "MicroStation/Users/users.h"
 
 #include <functional>
@@ -160,6 +161,7 @@ TEST_F(Users, VerifyShowsTheFirstProblemAndSelectsItsRow) {
     EXPECT_EQ(gSelectedRow, c.text.find(u"instances") != std::u16string::npos ? 0 : 2);
     EXPECT_EQ(gClearedPasswords, c.clears);
   }
+  mainLinks_handOver();  // the plug-in's own hook again for the tests that follow
 }
 
 TEST_F(Users, LookUpsIgnoreCaseSortAndUniquenessDoNot) {
