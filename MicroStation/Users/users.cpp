@@ -284,7 +284,7 @@ QV_EXPORT void users_blockSaveSettings(bool block) { gSaveBlocked = block; }
 QV_EXPORT bool users_isSaveSettingsBlocked(void) { return gSaveBlocked; }
 
 QV_EXPORT void users_resetForTests(void) {
-  gSelectRow = nullptr;
+  // The select-row hook is a link the start-up hands over: a reset keeps it.
   gSaveBlocked = false;
   gTypeName[0] = u'\0';
 }
