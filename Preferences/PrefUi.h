@@ -10,7 +10,7 @@
 
 namespace pref {
 
-// Buttons and answers of a message box (the Windows codes the Parts name).
+// Buttons and answers of a message box, with the values of the Windows message-box codes.
 enum MsgButtons { MB_OK = 0, MB_YESNOCANCEL = 3, MB_YESNO = 4 };
 enum MsgIcon { MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40 };
 enum MsgAnswer { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };

@@ -23,7 +23,7 @@ enum : unsigned {
 
 extern "C" {
 
-// The automatic log-in key-in (Algorithms of the log-in Part): nothing unless auto-login is on;
+// The automatic log-in key-in (the log-in loop's unattended form): nothing unless auto-login is on;
 // unparsed is logged as the kind of log-in.
 void cmd_quorvex_database_autologin(WCharCP unparsed);
 // The run of a "repjob" start-up job after a batch log-in (the frame's batch_runCertifyOrReport,

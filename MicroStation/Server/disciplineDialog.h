@@ -29,7 +29,7 @@ enum : int {
 };
 
 // The record; the dialogs' items are bound to its fields. The copy-from name of the
-// new-discipline dialog is kept beside the Part's fields, at the end.
+// new-discipline dialog is kept after the stored fields, at the end, so their layout is unchanged.
 typedef struct DisciplineDialogRecord {
   char name[256];
   unsigned char changed;
