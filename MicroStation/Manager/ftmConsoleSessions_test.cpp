@@ -27,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(fs::path const& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ManagerConsole : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +69,7 @@ class ManagerConsole : public ::testing::Test {
     const std::string command = env + "timeout 120 '" QV_DGNHOST_PROGRAM "' console '" + d + "/drawings/site.dgn' < '" +
                                 in.string() + "' > '" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    const std::string text = read(out);
+    const std::string text = rt::testing::readBytes(out);
     EXPECT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 0) << text;
     return text;
@@ -102,7 +97,7 @@ TEST_F(ManagerConsole, CreateModifyAndDeleteATableFromTheManagersButtons) {
                                           "type dTxt 36222 \"Kerbs\"", "type dTxt 36223 \"Kerb lines\"",
                                           "press pBtn 34009"}));
   ASSERT_TRUE(fs::exists(roads() / "Kerbs.dict")) << out;
-  EXPECT_NE(read(roads() / "Kerbs.dict").find("Kerb lines"), std::string::npos);
+  EXPECT_NE(rt::testing::readBytes(roads() / "Kerbs.dict").find("Kerb lines"), std::string::npos);
   // Modify: the selected table renamed in the form.
   out = session(onTheManager({"select lBox 36912 1", "press pBtn 34010", "type dTxt 36222 \"Kerbstones\"",
                               "press pBtn 34009"}));
@@ -127,7 +122,7 @@ TEST_F(ManagerConsole, TheHtmlButtonExportsThroughTheExportOptions) {
                  "dialog queue file \"" + page + "\"", "dialog queue dialog 22", "dialog queue press pBtn -4",
                  "quorvex ftm open"});
   ASSERT_TRUE(fs::exists(page)) << out;
-  EXPECT_NE(read(page).find("Road Edge"), std::string::npos);
+  EXPECT_NE(rt::testing::readBytes(page).find("Road Edge"), std::string::npos);
 }
 
 TEST_F(ManagerConsole, TheReportKeyinReachesTheReportDialog) {
@@ -181,7 +176,7 @@ TEST_F(ManagerConsole, TheUpdateChecksTimerFiresInTheConsole) {
   EXPECT_NE(out.find("timer wait: no timer waits"), std::string::npos) << out;
   bool saved = false;
   for (auto const& e : fs::recursive_directory_iterator(dir / "appdata"))
-    saved |= e.path().filename() == "available.xml" && read(e.path()) == "<ECSchema></ECSchema>";
+    saved |= e.path().filename() == "available.xml" && rt::testing::readBytes(e.path()) == "<ECSchema></ECSchema>";
   EXPECT_TRUE(saved) << out;
 }
 

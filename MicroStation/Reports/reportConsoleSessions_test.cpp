@@ -24,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(fs::path const& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ReportConsole : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,7 +63,7 @@ class ReportConsole : public ::testing::Test {
     const std::string command = env + "timeout 120 '" QV_DGNHOST_PROGRAM "' console '" + d + "/drawings/site.dgn' < '" +
                                 in.string() + "' > '" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    const std::string text = read(out);
+    const std::string text = rt::testing::readBytes(out);
     EXPECT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 0) << text;
     return text;
@@ -92,7 +87,7 @@ TEST_F(ReportConsole, TheJobKeyinsWithoutAPathSaveAndOpenTheChosenJob) {
   const std::string job = dir / "jobs/site job.repjob";
   std::string out = session(reportDialog({"dialog queue file \"" + job + "\"", "quorvex report file saveas"}));
   ASSERT_TRUE(fs::exists(job)) << out;
-  EXPECT_NE(read(job).find("# Report Job File"), std::string::npos);
+  EXPECT_NE(rt::testing::readBytes(job).find("# Report Job File"), std::string::npos);
   out = session(reportDialog({"dialog queue file \"" + job + "\"", "quorvex report file open"}));
   EXPECT_NE(out.find("Opening report job: '" + job + "'"), std::string::npos) << out;
   out = session(reportDialog({"dialog queue file cancel", "quorvex report file open"}));
@@ -107,7 +102,7 @@ TEST_F(ReportConsole, TheExcelExportKeyinWithoutAPathWritesTheChosenWorkbook) {
   EXPECT_FALSE(fs::exists(book));
   const std::string out = session(reportDialog({"dialog queue file \"" + book + "\"", "quorvex report file exporttoxls"}));
   ASSERT_TRUE(fs::exists(book)) << out;
-  EXPECT_EQ(read(book).substr(0, 2), "PK") << "a workbook (a zip container)";
+  EXPECT_EQ(rt::testing::readBytes(book).substr(0, 2), "PK") << "a workbook (a zip container)";
 }
 
 }  // namespace
