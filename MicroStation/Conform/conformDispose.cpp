@@ -399,7 +399,9 @@ extern "C" QV_EXPORT void cmd_quorvex_conform_selectall(WCharCP) {
     auto const& c = gSettings.dialog.conform;
     int components = 0;
     scan_processMatchingFeatures(search.get(), model, tools_getErrorScale(model), c.iClipFence && mdlFence_isDefined(),
-                                 gSettings.dialog.report.iClipReference != 0, false, c.scanType.iAllowRanges != 0,
+                                 gSettings.dialog.report.iClipReference != 0,
+                                 gSettings.config.bBordersheetsIgnoreOutside || gSettings.config.bBordersheetsDisallowOutside,
+                                 c.scanType.iAllowRanges != 0,
                                  false, false, 0, selectMatching, conform_getFeatureTree(), true, &components);
     if (components > 0) {
       WChar text[128];

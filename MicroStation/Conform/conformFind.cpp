@@ -17,6 +17,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformFormat.h"
+#include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
@@ -377,8 +378,27 @@ QV_EXPORT bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnMode
   return any;
 }
 
+namespace {
+
+// Scan borders held over several searches (conformFind_holdScanBorders) and how many holders.
+QVX_Clip_Array_Struct gHeldBorders{};
+int gBorderHolds = 0;
+
+}  // namespace
+
+QV_EXPORT int conformFind_holdScanBorders(void) {
+  return rt::guarded<int>(0, [] {
+    if (gBorderHolds++ == 0) conform_findScanBorders(&gSettings, &gHeldBorders);
+    return int(gHeldBorders.count);
+  });
+}
+
+QV_EXPORT void conformFind_releaseScanBorders(void) {
+  if (gBorderHolds > 0 && --gBorderHolds == 0) qvClip_freeClipArray(&gHeldBorders);
+}
+
 QV_EXPORT int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double, bool fenceFlag,
-                                 bool referenceClipFlag, bool, bool allowRanges, bool selectionOnly,
+                                 bool referenceClipFlag, bool bordersFlag, bool allowRanges, bool selectionOnly,
                                  bool outsideSelection, int, ScanMatchingFunc callback,
                                  QVLIB_SYMBOLOGYFEATURE* otherTree, int skipOthers, ...) {
   mdlSystem_pumpMessages();
@@ -392,6 +412,12 @@ QV_EXPORT int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnM
     conformFind_setActiveSearchParams(&p, model, feature, buffer, &position, 0, &foundPos, 0, 0, allowRanges,
                                       fenceFlag, referenceClipFlag, false, selectionOnly, outsideSelection, false,
                                       gSettings.config.dMaxErrorUors, tools_getErrorScale(model));
+    // The held borders are borrowed; borders found for this search alone are freed after it.
+    const bool ownBorders = bordersFlag && gBorderHolds == 0;
+    if (ownBorders)
+      conform_findScanBorders(&gSettings, &p.borders);
+    else if (bordersFlag)
+      p.borders = gHeldBorders;
     std::u16string levels;
     if (levelSwitchOn(feature) && !feature->options.switches.levelRangeOn)
       levels = rt::fromUtf8(feature->options.symbology.levelName);
@@ -439,6 +465,7 @@ QV_EXPORT int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnM
       qvScan_destroyScanItem(&scan);
     }
     mdlClipVector_free(&p.fenceClip);
+    if (ownBorders) qvClip_freeClipArray(&p.borders);
     free(buffer);
     return r;
   });
@@ -478,7 +505,8 @@ QV_EXPORT int conform_processCells(WCharCP cellName, WCharCP library, bool nameT
 
 // The feature model searches through these (MicroStation/Features/featureServices.h).
 namespace {
-const FeatureSearchServices kSearch{&conformFind_anyByFeature, &scan_processMatchingFeatures};
+const FeatureSearchServices kSearch{&conformFind_anyByFeature, &scan_processMatchingFeatures,
+                                    &conformFind_holdScanBorders, &conformFind_releaseScanBorders};
 }  // namespace
 
 // What this file hands over when the plug-in loads (conformLinks.h).

@@ -47,10 +47,16 @@ bool conformFind_anyByFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP mode
 // Every element of the model that matches the feature, each handed to callback (only counted
 // without one). 0, the first non-zero callback result, or 32768 without a feature. skipOthers is
 // an int: the parameter before the variable arguments must be of a type that is not promoted.
+// With bordersFlag only elements inside the scan borders count: the borders held
+// (conformFind_holdScanBorders), else those found for this search; none found limits nothing.
 int scan_processMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double reserved1,
-                                 bool fenceFlag, bool referenceClipFlag, bool reserved2, bool allowRanges,
+                                 bool fenceFlag, bool referenceClipFlag, bool bordersFlag, bool allowRanges,
                                  bool selectionOnly, bool outsideSelection, int reserved3, ScanMatchingFunc callback,
                                  QVLIB_SYMBOLOGYFEATURE* otherTree, int skipOthers, ...);
+// Finds the scan borders (_QUORVEX_BORDERSHEETS_PLOT_SHAPE) once for the searches with the
+// borders switch that follow, until the last hold is released; the number of borders found.
+int conformFind_holdScanBorders(void);
+void conformFind_releaseScanBorders(void);
 // The cells of a name (and library) in the model, each handed to callback with the arguments
 // callbackFlag, callbackData, callbackCount.
 int conform_processCells(WCharCP cellName, WCharCP library, bool nameTest, bool sharedCells, int callbackFlag,

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MicroStation/Conform/conformFunc.h"
@@ -137,6 +138,46 @@ TEST(ConformFind, StepsOverADamagedElement) {
                                          false, 0, count, nullptr, false, &seen),
             0);
   EXPECT_EQ(seen, (std::vector<UInt32>{first, last}));
+}
+
+}  // namespace
+
+namespace {
+
+// With the borders switch only the elements inside the scan borders are found: the borders a
+// caller holds over several searches, else those found for the one search; no border found
+// limits nothing.
+TEST(ConformFind, TheBordersSwitchKeepsTheSearchInsideTheScanBorders) {
+  dgnTest::FileBuilder fb{u"bordered.dgn"};
+  LevelId border = fb.Level(u"Border"), work = fb.Level(u"Work");
+  dgnTest::ModelBuilder m = fb.Model();
+  m.OnLevel(border).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  const UInt32 inside = m.OnLevel(work).Line({2, 2, 0}, {3, 3, 0});
+  const UInt32 outside = m.OnLevel(work).Line({12, 2, 0}, {13, 3, 0});
+  fb.Activate();
+  featureTest::Tree tree{"T\n  Frame:2\n  W\n"};
+  onLevel(tree["Frame"], "Border", FEATURE_TYPE_Shape);
+  onLevel(tree["W"], "Work");
+  Session session(tree.head);
+  std::string shape = "Frame";
+  gSettings.config.cBordersheetsPlotShapeP = shape.data();
+  auto found = [&](bool borders) {
+    std::vector<UInt32> seen;
+    scan_processMatchingFeatures(tree["W"], mdlModelRef_getActive(), 0, false, false, borders, true, false, false, 0,
+                                 count, nullptr, false, &seen);
+    return seen;
+  };
+  EXPECT_EQ(found(false), (std::vector<UInt32>{inside, outside}));
+  EXPECT_EQ(found(true), std::vector<UInt32>{inside}) << "borders found for the one search";
+  EXPECT_EQ(conformFind_holdScanBorders(), 1);
+  EXPECT_EQ(conformFind_holdScanBorders(), 1) << "a second hold keeps the borders found";
+  conformFind_releaseScanBorders();
+  EXPECT_EQ(found(true), std::vector<UInt32>{inside}) << "the held borders";
+  conformFind_releaseScanBorders();
+  conformFind_releaseScanBorders();  // one release too many changes nothing
+  shape = "W";  // a feature without a closed shape: no border
+  EXPECT_EQ(found(true), (std::vector<UInt32>{inside, outside}));
+  gSettings.config.cBordersheetsPlotShapeP = nullptr;
 }
 
 }  // namespace

@@ -40,9 +40,13 @@ extern "C" {
 typedef struct FeatureSearchServices {
   bool (*anyByFeature)(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model);
   int (*processMatchingFeatures)(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, double reserved1,
-                                 bool fenceFlag, bool referenceClipFlag, bool reserved2, bool allowRanges,
+                                 bool fenceFlag, bool referenceClipFlag, bool bordersFlag, bool allowRanges,
                                  bool selectionOnly, bool outsideSelection, int reserved3, ScanMatchingFunc callback,
                                  QVLIB_SYMBOLOGYFEATURE* otherTree, int skipOthers, ...);
+  // The scan borders held over several searches with the borders switch (the number found), and
+  // their release.
+  int (*holdScanBorders)(void);
+  void (*releaseScanBorders)(void);
 } FeatureSearchServices;
 // The by-ranges question: 0 when the user confirmed the options, else 32768.
 typedef int (*FeatureByRangesQuestion)(QVLIB_SYMBOLOGYDIALOG* options);

@@ -223,14 +223,20 @@ extern "C" QV_EXPORT int toolsDisplay_zoomToElements(UInt32 const* positions, Dg
 
 namespace {
 
-void searchFlagged(QVLIB_SYMBOLOGYFEATURE* chain, DgnModelRefP model, ToolsSelectContext* context, bool fence) {
+struct FlaggedSearch {
+  DgnModelRefP model;
+  ToolsSelectContext* context;
+  bool fence, borders;
+};
+
+void searchFlagged(QVLIB_SYMBOLOGYFEATURE* chain, FlaggedSearch const& s) {
   auto const* search = featureServices_search();
   for (QVLIB_SYMBOLOGYFEATURE* f = chain; f; f = f->next) {
     if ((f->flags & FEATURE_FLAG_Selected) && !(f->flags & FEATURE_FLAG_Group) && search->processMatchingFeatures)
-      search->processMatchingFeatures(f, model, tools_getErrorScale(model), fence, false, false,
+      search->processMatchingFeatures(f, s.model, tools_getErrorScale(s.model), s.fence, false, s.borders,
                                       gSettings.dialog.conform.scanType.iAllowRanges != 0, false, false, 0,
-                                      &toolsDisplay_selectElmFunc, nullptr, false, context);
-    searchFlagged(f->firstChild, model, context, fence);
+                                      &toolsDisplay_selectElmFunc, nullptr, false, s.context);
+    searchFlagged(f->firstChild, s);
   }
 }
 
@@ -242,12 +248,21 @@ extern "C" QV_EXPORT bool toolsDisplay_takeFenceClip(void) {
          tools_getGlobalFenceClip(gSettings.dialog.feature.iFenceMode) == 0;
 }
 
+extern "C" QV_EXPORT bool toolsDisplay_bordersLimitSearch(void) {
+  return gSettings.config.bBordersheetsIgnoreOutside || gSettings.config.bBordersheetsDisallowOutside;
+}
+
 extern "C" QV_EXPORT int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* context) {
   if (!context || !context->tree) return kError;
   return rt::guarded<int>(kError, [&] {
+    auto const* search = featureServices_search();
+    // The plot borders are found once for all the features searched in this model.
+    const bool borders = toolsDisplay_bordersLimitSearch() && search->holdScanBorders && search->releaseScanBorders;
+    if (borders) search->holdScanBorders();
     const bool fence = toolsDisplay_takeFenceClip();
-    searchFlagged(context->tree, model, context, fence);
+    searchFlagged(context->tree, FlaggedSearch{model, context, fence, borders});
     if (fence) tools_freeGlobalFenceClip();
+    if (borders) search->releaseScanBorders();
     return 0;
   });
 }

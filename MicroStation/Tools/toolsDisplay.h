@@ -45,6 +45,9 @@ int toolsDisplay_modifyFuncByModel(DgnModelRefP model, ToolsSelectContext* conte
 // With the Conform clip-fence option on and a fence defined, the global fence clip built in the
 // configured fence mode for a search (true; tools_freeGlobalFenceClip after it), else false.
 bool toolsDisplay_takeFenceClip(void);
+// Whether the plot borders limit the searches: elements outside them are ignored until
+// certifying or refused (_QUORVEX_BORDERSHEETS_IGNORE_OUTSIDE, _QUORVEX_BORDERSHEETS_DISALLOW_OUTSIDE).
+bool toolsDisplay_bordersLimitSearch(void);
 // The per-element step (the search's callback; the context follows in args): a complex
 // component is counted, the element added to or removed from the selection set. 0.
 int toolsDisplay_selectElmFunc(QVLIB_SYMBOLOGYFEATURE* feature, MSElementDescrP element, uint64_t elementId,

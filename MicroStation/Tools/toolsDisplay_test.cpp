@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Conform/conformTestDrawing.h"
+#include "MicroStation/Tools/toolsHide.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dgn/mdlElement.h"
 #include "host/events/HostTimers.h"
+#include "host/geom/mdlView.h"
+#include "host/ui/DisplaySet.h"
 #include "host/file/mdlSystemTicks.h"
 #include "host/testing/DgnFixture.h"
 #include "host/ui/LocateHilite.h"
@@ -137,6 +143,57 @@ TEST(SelectFlaggedFeatures, TheElementsOfFlaggedFeaturesJoinAndLeaveTheSelection
   EXPECT_EQ(toolsDisplay_modifyFuncByModel(model, &none), kError);
   featureTable_destroyList(&tree);
   mainSettings_freeHeapTexts(&gSettings);
+  dgnHost_resetSession();
+}
+
+// The plot borders limit what the flagged features select and what the hide mode shows, while
+// elements outside them are ignored or refused; otherwise the whole model counts.
+TEST(SelectFlaggedFeatures, ThePlotBordersLimitTheSelectionAndTheHideSearch) {
+  mainSettings_setTableDefaults(&gSettings);
+  dgnTest::FileBuilder fb(u"bordered.dgn");
+  LevelId border = fb.Level(u"Border"), work = fb.Level(u"Work");
+  auto m = fb.Model();
+  m.OnLevel(border).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  const UInt32 inside = m.OnLevel(work).Line({2, 2, 0}, {3, 3, 0});
+  const UInt32 outside = m.OnLevel(work).Line({12, 2, 0}, {13, 3, 0});
+  fb.Activate();
+  DgnModelRefP model = mdlModelRef_getActive();
+  featureTest::Tree tree{"T\n  Frame:2\n  W\n"};
+  conformTest::onLevel(tree["Frame"], "Border", FEATURE_TYPE_Shape);
+  conformTest::onLevel(tree["W"], "Work");
+  tree["W"]->flags |= FEATURE_FLAG_Selected;
+  featureModel_getSettings()->loadedTree = tree.head;
+  std::string shape = "Frame";
+  auto& config = gSettings.config;
+  config.cBordersheetsPlotShapeP = shape.data();
+  struct Case {
+    uint8_t ignoreOutside, disallowOutside;
+    bool outsideCounts;
+  } const cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+  constexpr int kView = 1;
+  for (Case c : cases) {
+    SCOPED_TRACE(c.ignoreOutside * 10 + c.disallowOutside);
+    config.bBordersheetsIgnoreOutside = c.ignoreOutside;
+    config.bBordersheetsDisallowOutside = c.disallowOutside;
+    mdlSelect_freeAll();
+    ToolsSelectContext context{tree.head, true, 0};
+    EXPECT_EQ(toolsDisplay_modifyFuncByModel(model, &context), 0);
+    EXPECT_TRUE(mdlSelect_isElementSelected(inside, model));
+    EXPECT_EQ(mdlSelect_isElementSelected(outside, model) != 0, c.outsideCounts);
+
+    mdlSelect_freeAll();
+    mdlView_clearDisplaySet(kView);
+    toolsHide_showMatchingFeatures(tree["W"], model, false, kView);
+    EXPECT_TRUE(mdlView_showsElement(kView, inside, model));
+    EXPECT_EQ(mdlView_showsElement(kView, outside, model) != 0, c.outsideCounts);
+  }
+  config.cBordersheetsPlotShapeP = nullptr;
+  mdlView_clearDisplaySet(kView);
+  mdlView_setDisplaySetOnly(kView, false);
+  mdlSelect_freeAll();
+  featureModel_getSettings()->loadedTree = nullptr;
+  mainSettings_freeHeapTexts(&gSettings);
+  dgnHost_resetViews();
   dgnHost_resetSession();
 }
 

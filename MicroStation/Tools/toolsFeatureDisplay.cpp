@@ -179,7 +179,8 @@ QV_EXPORT int toolsHide_showMatchingFeatures(QVLIB_SYMBOLOGYFEATURE* feature, Dg
     const bool fence = toolsDisplay_takeFenceClip();
     ToolsSelectContext context{nullptr, true, 0};
     search->processMatchingFeatures(feature, model, tools_getErrorScale(model), fence,
-                                    gSettings.dialog.report.iClipReference != 0, false, allowRanges, false, false, 0,
+                                    gSettings.dialog.report.iClipReference != 0, toolsDisplay_bordersLimitSearch(),
+                                    allowRanges, false, false, 0,
                                     &toolsDisplay_selectElmFunc, nullptr, false, &context);
     if (fence) tools_freeGlobalFenceClip();
     reportComponents(context.componentCount);
