@@ -118,6 +118,8 @@ typedef struct DialogEditorServices {
   void (*clearFilter)(void);
   int (*showOptions)(void);
   int (*updateItems)(MSDialogP dialog, bool flag);
+  // The help of an item of the editor (type code, id) in its help field.
+  int (*showFocusHelp)(MSDialogP dialog, UInt32 itemType, int itemId);
 } DialogEditorServices;
 void dialog_setEditorServices(DialogEditorServices const* services);
 DialogEditorServices const* dialog_editorServices(void);

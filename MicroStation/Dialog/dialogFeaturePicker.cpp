@@ -51,10 +51,16 @@ void updateOk(MSDialogP db) {
     toolsDialog_updateFeatureSelect(db, list->rawItemP);
 }
 
+// The text of a text item a keystroke message carries (as typed so far), else its value.
+std::u16string typedText(DialogItemMessage const* dim) {
+  if (dim->messageType == DITEM_MESSAGE_KEYSTROKE && dim->u.keystroke.text) return dim->u.keystroke.text;
+  return textOf(dim->db, dim->itemIndex);
+}
+
 // A picker filter text that changed: the list follows it at once.
-void takeFilterText(MSDialogP db, int itemIndex) {
+void takeFilterText(MSDialogP db, std::u16string const& text) {
   TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
-  std::snprintf(p->filterText, sizeof p->filterText, "%s", rt::toUtf8(textOf(db, itemIndex)).c_str());
+  std::snprintf(p->filterText, sizeof p->filterText, "%s", rt::toUtf8(text).c_str());
   rebuildList(db);
   enable(db, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, p->filterText[0] != 0);
   updateOk(db);
@@ -98,15 +104,43 @@ OwnerFilter ownerFilter(MSDialogP db) {
   return {};
 }
 
+void setPickerText(MSDialogP db, char const* text) {
+  if (DialogItem* t = item(db, RTYPE_Text, TOOLSFEATURE_PickerTextId))
+    mdlDialog_itemSetStringValue(db, t->itemIndex, rt::fromUtf8(text).c_str());
+}
+
 // The owning dialog's list follows its filter.
 void refreshOwner(MSDialogP db) {
   if (mdlDialog_getId(db) != TOOLSFILTER_ConformDialogId) dialog_refreshAllFeatureListBoxes();
   mdlDialog_itemsSynch(db);
 }
 
-void setPickerText(MSDialogP db, char const* text) {
-  if (DialogItem* t = item(db, RTYPE_Text, TOOLSFEATURE_PickerTextId))
-    mdlDialog_itemSetStringValue(db, t->itemIndex, rt::fromUtf8(text).c_str());
+// The string filter's text (36788) as typed so far becomes the owning dialog's filter text (63
+// characters; the picker's 255) and its list follows.
+void takeWorkingText(DialogItemMessage const* dim, bool picker) {
+  const std::string text = rt::toUtf8(typedText(dim));
+  if (picker) {
+    TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+    std::snprintf(p->filterText, sizeof p->filterText, "%s", text.c_str());
+    setPickerText(dim->db, p->filterText);
+    rebuildList(dim->db);
+    enable(dim->db, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, p->filterText[0] != 0);
+  } else if (OwnerFilter f = ownerFilter(dim->db); f.text) {
+    std::snprintf(f.text, 64, "%s", text.c_str());
+    refreshOwner(dim->db);
+  }
+}
+
+// The tool tip of the picker's list: the description of the feature under the pointer (none
+// off the rows or for a feature without one).
+void showRowTip(RawItemHdr* list, int x, int y) {
+  int row = -1, column = -1;
+  QVLIB_SYMBOLOGYFEATURE* f = dialogMgr_listBoxGetCellAtPoint(&row, &column, list, x, y) == 0
+                                  ? featureListBox_getFeatureByRow(list, row)
+                                  : nullptr;
+  const std::u16string tip = f ? rt::fromLocale(f->options.description) : u"";
+  mdlDialog_rItemBalloonTextSet(list, tip.c_str(), false);
+  if (!tip.empty()) mdlDialog_balloonShow(list, x, y);
 }
 
 }  // namespace
@@ -178,6 +212,9 @@ QV_EXPORT void toolsHooks_featurePickerList(DialogItemMessage* dim) {
         mdlWindow_titleSet(dim->db, gSettings.tools.SelectFeature.WindowTitle);
         updateOk(dim->db);
         break;
+      case DITEM_MESSAGE_HOVER:
+        showRowTip(list, dim->u.hover.x, dim->u.hover.y);
+        break;
       default:
         dim->msgUnderstood = false;
         break;
@@ -198,7 +235,8 @@ QV_EXPORT void toolsHooks_featurePickerText(DialogItemMessage* dim) {
         break;
       case DITEM_MESSAGE_KEYSTROKE:
       case DITEM_MESSAGE_STATECHANGED:
-        if (id == TOOLSFEATURE_PickerTextId) takeFilterText(dim->db, dim->itemIndex);
+        // Each keystroke takes effect at once.
+        if (id == TOOLSFEATURE_PickerTextId) takeFilterText(dim->db, typedText(dim));
         break;
       case DITEM_MESSAGE_FOCUSOUT:
         if (id == TOOLSFEATURE_PickerTextId) rememberText(dim->db, textOf(dim->db, dim->itemIndex));
@@ -206,7 +244,7 @@ QV_EXPORT void toolsHooks_featurePickerText(DialogItemMessage* dim) {
       case DITEM_MESSAGE_BUTTON:
         if (id == TOOLSFEATURE_ClearFilterId && dim->u.button.buttonTrans == BUTTONTRANS_UP) {
           setPickerText(dim->db, "");
-          if (DialogItem* t = item(dim->db, RTYPE_Text, TOOLSFEATURE_PickerTextId)) takeFilterText(dim->db, t->itemIndex);
+          takeFilterText(dim->db, u"");
         }
         break;
       case DITEM_MESSAGE_SYNCHRONIZE:
@@ -248,6 +286,14 @@ QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
         }
         break;
       case DITEM_MESSAGE_BUTTON: {
+        if (dim->u.button.buttonNumber == DITEM_BUTTON_Right) {
+          // The right button on the picker's pop-up: the string filter's own mask becomes the
+          // picker's type mask.
+          if (picker && dim->dialogItemP->type == RTYPE_IconPopup && dim->u.button.buttonTrans == BUTTONTRANS_UP &&
+              p->featureTypes)
+            p->ownFeatureTypes = *p->featureTypes;
+          break;
+        }
         if (dim->u.button.buttonTrans != BUTTONTRANS_UP ||
             (id != TOOLSFILTER_ButtonAll && id != TOOLSFILTER_ButtonNone && id != TOOLSFILTER_ButtonInvert))
           break;
@@ -261,7 +307,19 @@ QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
         }
         break;
       }
+      case DITEM_MESSAGE_KEYSTROKE:
+        if (id == TOOLSFEATURE_FilterTextId) takeWorkingText(dim, picker);
+        break;
+      case DITEM_MESSAGE_FOCUSIN:
+        if (mdlDialog_getId(dim->db) == TOOLSFILTER_EditorDialogId)
+          if (auto const* editor = dialog_editorServices(); editor->showFocusHelp)
+            editor->showFocusHelp(dim->db, dim->dialogItemP->type, id);
+        break;
       case DITEM_MESSAGE_STATECHANGED: {
+        if (id == TOOLSFEATURE_FilterTextId && dim->dialogItemP->type == RTYPE_Text) {
+          takeWorkingText(dim, picker);
+          break;
+        }
         if (dim->dialogItemP->type != RTYPE_ComboBox) break;
         WChar text[256] = {};
         if (picker) {

@@ -2,15 +2,19 @@
 // double click, the OK rule, the type buttons and the default titles.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/dialogFeaturePicker.h"
 #include "MicroStation/Features/featureTestTree.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/dialogmgr/DialogText.h"
 #include "host/listmodel/ListModel.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvStatus/qvStatus.h"
@@ -164,6 +168,65 @@ TEST_F(FeaturePicker, ACallWithoutAModeKeepsTheLastModeButNoPointerOfThatCall) {
   EXPECT_EQ(p->filterMode, &p->ownFilterMode);
   EXPECT_EQ(p->ownFilterMode, 1);
   EXPECT_EQ(p->tree, nullptr);
+}
+
+TEST_F(FeaturePicker, TheRightButtonOnItsPopupGivesTheStringFilterThePickersMask) {
+  int32_t types = 1 << FEATURE_TYPE_Text;
+  toolsFeature_getPicker()->ownFeatureTypes = TOOLSFILTER_AllTypes;
+  script("dialog 64\npress iPop 55000\ncancel\n");
+  pick(true, false, true, &types);
+  EXPECT_EQ(toolsFeature_getPicker()->ownFeatureTypes, TOOLSFILTER_AllTypes) << "the left button leaves it";
+  script("dialog 64\npress iPop 55000 right\ncancel\n");
+  pick(true, false, true, &types);
+  EXPECT_EQ(toolsFeature_getPicker()->ownFeatureTypes, types);
+  EXPECT_EQ(types, 1 << FEATURE_TYPE_Text) << "the caller's mask is not changed";
+  toolsFeature_getPicker()->ownFeatureTypes = TOOLSFILTER_AllTypes;
+}
+
+// The tool tip of a row is its feature's description, shown at the pointer while it rests there.
+TEST_F(FeaturePicker, ItsRowsTipIsTheFeaturesDescription) {
+  std::strcpy(featureTest::find(tree, "kerb")->options.description, "Kerb line");
+  toolsFeature_getPicker()->tree = tree;
+  MSDialogP db = mdlDialog_open(nullptr, 64);
+  ASSERT_NE(db, nullptr);
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_runScript(db, "hover lBox 36927 5 30\n", &error), 0) << (error ? error : "");  // row 2
+  EXPECT_NE(dialogMgr_textOfOpenDialog(64).find("balloon \"Kerb line\""), std::string::npos)
+      << dialogMgr_textOfOpenDialog(64);
+  ASSERT_EQ(dialogMgr_runScript(db, "hover lBox 36927 5 42\n", &error), 0);  // wall: no description
+  EXPECT_EQ(dialogMgr_textOfOpenDialog(64).find("balloon"), std::string::npos);
+  mdlDialog_closeDialog(db);
+  toolsFeature_getPicker()->tree = nullptr;
+}
+
+// The string filter's own text (36788) filters its dialog's list key by key; focus on an item
+// of the feature table editor shows the editor's help for it.
+TEST_F(FeaturePicker, TheStringFilterTextTakesEachKeyAndTheEditorsItemsShowTheirHelp) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(dialogMgr_registerDefinition(1, R"({"title": "Editor", "extent": [0, 0, 200, 120], "items": [
+      {"type": "dTxt", "id": 36788, "extent": [5, 5, 100, 12], "hook": 41293},
+      {"type": "cmbo", "id": 38305, "extent": [5, 25, 100, 12], "hook": 41293}]})", &error), 0)
+      << error;
+  static std::vector<std::string> helped;
+  helped.clear();
+  DialogEditorServices const saved = *dialog_editorServices();
+  DialogEditorServices editor = saved;
+  editor.showFocusHelp = [](MSDialogP, UInt32 type, int id) {
+    helped.push_back(std::to_string(type == RTYPE_ComboBox) + ":" + std::to_string(id));
+    return 0;
+  };
+  dialog_setEditorServices(&editor);
+  auto& filter = gSettings.dialog.fte.stringFilter;
+  filter.cStringFilterA[0] = 0;
+  MSDialogP db = mdlDialog_open(nullptr, 1);
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(dialogMgr_runScript(db, "type dTxt 36788 \"ker\"\nfocus cmbo 38305\n", &error), 0)
+      << (error ? error : "");
+  EXPECT_STREQ(filter.cStringFilterA, "ker");
+  EXPECT_EQ(helped, (std::vector<std::string>{"0:36788", "1:38305"}));
+  mdlDialog_closeDialog(db);
+  dialog_setEditorServices(&saved);
+  filter.cStringFilterA[0] = 0;
 }
 
 TEST(FeaturePickerTitles, TheDefaultTitleFollowsTheCall) {

@@ -11,6 +11,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/FTE/fteHelp.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLinks.h"
 #include "MicroStation/FTE/fteOptions.h"
@@ -449,7 +450,8 @@ QV_EXPORT int fteDialog_sortColumnByNumber(int a, int b) { return a < b ? -1 : a
 // The shared dialogs reach the editor's dialog through these (MicroStation/Dialog/dialog.h).
 namespace {
 const DialogEditorServices kEditor{&fteDialog_getDBP,     &fteDialog_getListBoxP, &fteDialog_getSymbologyDialog,
-                                   &fteDialog_clearFilter, &fteDialog_showOptions, &fteDialog_updateItems};
+                                   &fteDialog_clearFilter, &fteDialog_showOptions, &fteDialog_updateItems,
+                                   &fteOptsHook_showFocusHelp};
 // Read-only mode refuses every edit.
 bool openedReadOnly() { return fteDialog_openedReadOnly(nullptr) != 0; }
 }  // namespace

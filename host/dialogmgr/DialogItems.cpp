@@ -284,7 +284,11 @@ int mdlDialog_rItemExtentSet(RawItemHdr* raw, Sextent const* extent, BoolInt) {
 int mdlDialog_rItemBalloonTextSet(RawItemHdr* raw, WCharCP text, BoolInt) {
   Item* it = itemOf(raw);
   if (!it) return DIALOGMGR_ERROR;
-  return guarded([&] { it->balloon = text ? text : u""; return 0; }, DIALOGMGR_ERROR);
+  return guarded([&] {
+    it->balloon = text ? text : u"";
+    it->shownBalloon.clear();   // a new text hides the balloon showing the old one
+    return 0;
+  }, DIALOGMGR_ERROR);
 }
 
 int mdlDialog_rItemDisabledBalloonTextSet(RawItemHdr* raw, WCharCP text) {
@@ -306,6 +310,9 @@ int mdlDialog_balloonShow(RawItemHdr* raw, int x, int y) {
   return guarded([&] {
     dlghost::recordEvent(DLGHOST_EVENT_BALLOON, it->dialog->id, it->di.id,
                          std::u16string(text) + u" @" + number16(x) + u"," + number16(y));
+    // One balloon shows in a dialog at a time.
+    for (Item* other : allItems(*it->dialog)) other->shownBalloon.clear();
+    it->shownBalloon = text;
     return 0;
   }, DIALOGMGR_ERROR);
 }

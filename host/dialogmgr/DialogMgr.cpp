@@ -396,8 +396,11 @@ int userToggle(Item& it) {
 }
 
 namespace {
+// A keystroke of typing: the key and the item's text as typed so far, which ends with it.
 void fillKey(DialogItemMessage& m, void* data) {
-  m.u.keystroke.key = *static_cast<char16_t*>(data);
+  auto const* typed = static_cast<std::u16string*>(data);
+  m.u.keystroke.key = typed->back();
+  m.u.keystroke.text = typed->c_str();
 }
 void fillText(DialogItemMessage& m, void* data) { m.u.keystroke.text = static_cast<std::u16string*>(data)->c_str(); }
 }  // namespace
@@ -420,7 +423,7 @@ int userType(Item& it, const std::u16string& text) {
   std::u16string typed;
   for (char16_t c : text) {
     typed += c;
-    sendItem(it, DITEM_MESSAGE_KEYSTROKE, fillKey, &c);
+    sendItem(it, DITEM_MESSAGE_KEYSTROKE, fillKey, &typed);
   }
   sendItem(it, DITEM_MESSAGE_TYPING, fillText, &typed);
   Val v = Val::ofText(text);
@@ -555,6 +558,21 @@ int userPress(Item& it) {
   return 0;
 }
 
+int userRightPress(Item& it) {
+  if (!it.enabled || !it.visible) return DIALOGMGR_ERROR;
+  Dialog& d = *it.dialog;
+  for (int trans : {BUTTONTRANS_DOWN, BUTTONTRANS_UP}) {
+    auto fill = [](DialogItemMessage& m, void* data) {
+      m.u.button.buttonTrans = *static_cast<int*>(data);
+      m.u.button.clickCount = 1;
+      m.u.button.buttonNumber = DITEM_BUTTON_Right;
+    };
+    sendItem(it, DITEM_MESSAGE_BUTTON, fill, &trans);
+    if (!dialogOf(reinterpret_cast<MSDialogP>(&d)) || d.queueClosed) return 0;   // the hook closed it
+  }
+  return 0;
+}
+
 void queueCommand(UInt64 command, int source, int task) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "0x%llX", static_cast<unsigned long long>(command));
@@ -626,6 +644,11 @@ constexpr char kCommandWindowMenus[] = R"({"extent": [0, 0, 600, 20], "title": "
 }  // namespace
 
 extern "C" {
+
+int dialogMgr_rightPress(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? guarded([&] { return userRightPress(*it); }, DIALOGMGR_ERROR) : DIALOGMGR_ERROR;
+}
 
 int mdlDialog_hookPublish(int nHooks, DialogHookInfo const* hooks) {
   if (!hooks || nHooks < 1) return DIALOGMGR_ERROR;

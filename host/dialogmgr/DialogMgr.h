@@ -115,6 +115,8 @@ enum : int {
   DRAGDROP_PHASE_End = 5,
 };
 enum : int {
+  DITEM_BUTTON_Data = 0,    // the left button
+  DITEM_BUTTON_Right = 2,
   BUTTONTRANS_UP = 1,
   BUTTONTRANS_DOWN = 2,
   BEFORECHANGE_TREE_EXPANDING = 1,
@@ -198,12 +200,16 @@ typedef struct DialogItemMessage {
   Int32 messageType;
   BoolInt msgUnderstood;   // the hook's handled mark
   union {
-    struct { Int32 buttonTrans; Int32 clickCount; Int32 x, y; } button;
+    // BUTTON: buttonNumber is DITEM_BUTTON_Data for the left button, DITEM_BUTTON_Right for the
+    // right one (dialogMgr_rightPress).
+    struct { Int32 buttonTrans; Int32 clickCount; Int32 x, y; Int32 buttonNumber; } button;
     struct { BoolInt reallyChanged; } stateChanged;
     // SETSTATE: the value to store; a hook that stores it itself sets hookHandled, and the
     // access string is left alone. GETSTATE: a hook that answers puts the value here and sets
     // hookHandled (a wide text on the host heap, freed by the manager).
     struct { ValueDescr value; BoolInt hookHandled; } value;
+    // KEYSTROKE while typing: the key and the item's text as typed so far (ending with the key),
+    // before the value is stored; editing a list cell: the cell's new text.
     struct { Int32 key; WCharCP text; } keystroke;
     struct { Int32 kind; Int32 rowIndex; Int32 result; } beforeChange;
     struct { Int32 x, y; } hover;
@@ -280,6 +286,10 @@ int dialogMgr_requestClose(MSDialogP db);
 // that is not in an open dialog.
 enum : int { DIALOGMGR_POPUP_BUTTON = 2, DIALOGMGR_POPUP_EVENT = 515 };
 int dialogMgr_popupMenuRequest(RawItemHdr* item, int x, int y, int* menuId);
+// The right button pressed and released on an enabled, visible item: its hook gets the button
+// messages (down, then up) with DITEM_BUTTON_Right; no command is queued and no action taken.
+// DIALOGMGR_ERROR for an item not in an open dialog, disabled or hidden.
+int dialogMgr_rightPress(RawItemHdr* item);
 // Pop-up menus: items (pMnu) of a dialog holding entries as a pull-down menu does (the pull-down
 // entry calls serve them, dialogMgr_pdmChoose included) and pull-down menus as a menu bar does
 // (the menu-bar calls serve them); never drawn or focused. The menu of that id in the dialog,

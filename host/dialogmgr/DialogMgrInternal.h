@@ -118,6 +118,7 @@ struct Item {
   bool menuEnabled = true;
   bool subMenu = false;                          // a menu of the bar opened from an entry only
   std::u16string balloon, disabledBalloon;
+  std::u16string shownBalloon;   // the balloon showing at the pointer ("" when none)
   // scroll bars
   int scrollMin = 0, scrollMax = 0, scrollPage = 1;
 
@@ -175,6 +176,7 @@ int userType(Item& it, const std::u16string& text);
 int userSelectRows(Item& it, const std::vector<int>& rows, int clickCount);
 int userEditCell(Item& it, int row, int column, const std::u16string& text);   // 58, the text, 71
 int userPress(Item& it);
+int userRightPress(Item& it);   // 54 down and up with the right button
 int userAction(Dialog& d, int action);   // action button: 4 to the hook, then close
 int closeDialog(Dialog& d);
 

@@ -1450,3 +1450,73 @@ TEST(DialogMgrRender, ListCellInkFollowsMenuColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an item's hook sees of the user's right button, keystrokes and focus, and the balloon
+// that dialog text shows at the pointer.
+std::vector<std::string> gSeen;
+
+void recordingHook(DialogItemMessage* m) {
+  const std::string item = std::to_string(m->dialogItemP->id);
+  switch (m->messageType) {
+    case DITEM_MESSAGE_BUTTON:
+      gSeen.push_back(item + (m->u.button.buttonNumber == DITEM_BUTTON_Right ? " right " : " left ") +
+                      (m->u.button.buttonTrans == BUTTONTRANS_DOWN ? "down" : "up"));
+      break;
+    case DITEM_MESSAGE_KEYSTROKE:
+      gSeen.push_back(item + " key " + rt::toUtf8(std::u16string(1, char16_t(m->u.keystroke.key))) + " " +
+                      rt::toUtf8(m->u.keystroke.text ? m->u.keystroke.text : u"(none)"));
+      break;
+    case DITEM_MESSAGE_FOCUSIN: gSeen.push_back(item + " focus in"); break;
+    case DITEM_MESSAGE_FOCUSOUT: gSeen.push_back(item + " focus out"); break;
+    case DITEM_MESSAGE_HOVER:
+      mdlDialog_rItemBalloonTextSet(m->dialogItemP->rawItemP, m->u.hover.x > 5 ? u"far" : u"", false);
+      mdlDialog_balloonShow(m->dialogItemP->rawItemP, m->u.hover.x, m->u.hover.y);
+      break;
+    default: break;
+  }
+}
+
+TEST(DialogUserInput, RightButtonKeystrokesFocusAndTheBalloonShowing) {
+  dialogMgr_reset();
+  gSeen.clear();
+  static const DialogHookInfo hooks[] = {{310, reinterpret_cast<void*>(&recordingHook)}};
+  ASSERT_EQ(0, mdlDialog_hookPublish(1, hooks));
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(503, R"({"title": "Input", "extent": [0, 0, 80, 60], "items": [
+    {"type": "iPop", "id": 1, "extent": [0, 0, 16, 16], "hook": 310, "command": 4096},
+    {"type": "dTxt", "id": 2, "extent": [20, 0, 50, 12], "hook": 310},
+    {"type": "lBox", "id": 3, "extent": [0, 20, 60, 30], "hook": 310, "rows": ["a"]},
+    {"type": "pBtn", "id": 4, "label": "Off", "extent": [0, 52, 30, 12], "hook": 310, "enabled": false}]})", &error))
+      << error;
+  static std::vector<UInt64> queued;
+  queued.clear();
+  dialogMgr_setCommandSink([](UInt64 command, int, void*) { queued.push_back(command); }, nullptr);
+  MSDialogP db = mdlDialog_open(nullptr, 503);
+  ASSERT_NE(nullptr, db);
+  ASSERT_EQ(0, dialogMgr_runScript(db, "press iPop 1 right\ntype dTxt 2 \"ab\"\nfocus lBox 3\n", &error))
+      << (error ? error : "");
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"1 right down", "1 right up", "2 focus in", "2 key a a", "2 key b ab",
+                                             "2 focus out", "3 focus in"}));
+  EXPECT_TRUE(queued.empty()) << "the right button queues no command";
+  gSeen.clear();
+  ASSERT_EQ(0, dialogMgr_runScript(db, "press iPop 1\n", &error));
+  EXPECT_EQ(gSeen, std::vector<std::string>{"1 left up"});
+  EXPECT_EQ(queued.size(), 1u);
+  EXPECT_NE(0, dialogMgr_runScript(db, "press pBtn 4 right\n", &error)) << "a disabled item";
+  EXPECT_NE(0, dialogMgr_runScript(db, "focus pBtn 4\n", &error)) << "a disabled item takes no focus";
+  EXPECT_NE(0, dialogMgr_loadScript("press iPop 1 left\n", &error));
+
+  // The balloon showing over an item is part of the dialog's text until another text replaces it.
+  ASSERT_EQ(0, dialogMgr_runScript(db, "hover lBox 3 9 4\n", &error));
+  EXPECT_NE(dialogMgr_textOfOpenDialog(503).find("lBox 3 (1 row)\n      a\n    balloon \"far\"\n"), std::string::npos)
+      << dialogMgr_textOfOpenDialog(503);
+  ASSERT_EQ(0, dialogMgr_runScript(db, "hover lBox 3 1 4\n", &error));
+  EXPECT_EQ(dialogMgr_textOfOpenDialog(503).find("balloon"), std::string::npos);
+  mdlDialog_closeDialog(db);
+  dialogMgr_setCommandSink(nullptr, nullptr);
+  dialogMgr_reset();
+}
+
+}  // namespace

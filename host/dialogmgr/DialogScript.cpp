@@ -26,7 +26,7 @@
 namespace dlgmgr {
 namespace {
 
-enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL, POPUP };
+enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, FOCUS, OK, CANCEL, POPUP };
 
 struct Step {
   int line = 0;
@@ -187,8 +187,18 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
     s.op = verb == "ok" ? OK : CANCEL;
     return count(1);
   }
-  if (verb == "toggle" || verb == "press" || verb == "activate") {
-    s.op = verb == "toggle" ? TOGGLE : verb == "press" ? PRESS : ACTIVATE;
+  if (verb == "press" && n == 4) {
+    // "press <type> <id> right": the right button on the item.
+    s.op = PRESS;
+    if (w.words[3] != "right") {
+      error = "'press' takes an item and, after it, only 'right'";
+      return false;
+    }
+    s.number = 1;
+    return itemRef(w, 1, s, error);
+  }
+  if (verb == "toggle" || verb == "press" || verb == "activate" || verb == "focus") {
+    s.op = verb == "toggle" ? TOGGLE : verb == "press" ? PRESS : verb == "activate" ? ACTIVATE : FOCUS;
     return count(3) && itemRef(w, 1, s, error);
   }
   if (verb == "hover") {
@@ -413,7 +423,7 @@ bool apply(Dialog& d, const Step& s) {
     case PRESS:
       if (it->di.type != RTYPE_PushButton && it->di.type != RTYPE_PushButtonX && it->di.type != RTYPE_IconPopup)
         return refuse(d, s, "only push buttons and icon pop-ups are pressed");
-      status = userPress(*it);
+      status = s.number ? userRightPress(*it) : userPress(*it);
       break;
     case CHOOSE: {
       PulldownMenuP menu = nullptr;
@@ -437,6 +447,11 @@ bool apply(Dialog& d, const Step& s) {
       break;
     }
     case ACTIVATE: sendItem(*it, DITEM_MESSAGE_ACTIVATE); break;
+    case FOCUS:
+      // The focus leaves the item holding it (61) and comes to this one (60).
+      if (!it->enabled || !it->visible) return refuse(d, s, "a disabled or hidden item takes no focus");
+      status = mdlDialog_focusItemIndexSet(reinterpret_cast<MSDialogP>(&d), it->parent ? -1 : it->di.itemIndex, true);
+      break;
     case EDIT:
       if (it->di.type != RTYPE_ListBox || userEditCell(*it, s.number, s.number2, s.text))
         return refuse(d, s, "no enabled cell " + std::to_string(s.number) + "," + std::to_string(s.number2) +

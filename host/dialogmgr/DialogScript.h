@@ -23,11 +23,14 @@
 //   expand Tree <id> <row>         expands a tree row
 //   page tbPL <id> <index>         activates a tab page
 //   press <type> <id>              presses a push button or an icon pop-up (its command is queued)
+//   press <type> <id> right        presses it with the right button: the hook gets the button
+//                                  messages with DITEM_BUTTON_Right; no command, no action
 //   choose mBar <id> <menuId> <value>   chooses the menu entry with that search value
 //   popup <type> <id> <value>      right-clicks the item and chooses that entry of the pop-up
 //                                  menu its dialog offers
 //   hover <type> <id> <x> <y>      the pointer rests on the item (hover message 76)
 //   activate <type> <id>           activates the item (message 70)
+//   focus <type> <id>              moves the focus to the item (61 to the item losing it, 60)
 //   ok | cancel                    presses the dialog's OK or Cancel action
 // An item is named "<type> <id>" or "<type> <id>#<occurrence>"; items on tab pages are found too.
 #pragma once

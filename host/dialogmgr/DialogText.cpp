@@ -105,7 +105,10 @@ void describeTree(Item& it, std::string const& indent, std::string& out) {
   }
 }
 
-void describeItem(Item& it, std::string const& indent, std::string& out) {
+void describeItem(Item& it, std::string const& indent, std::string& out);
+
+// The item's line (with its rows, pages or menus).
+void describeItemBody(Item& it, std::string const& indent, std::string& out) {
   const UInt32 type = it.di.type;
   if (!it.visible || isDecoration(type)) return;
   std::string line = indent + typeText(type) + " " + std::to_string(it.di.id);
@@ -152,6 +155,13 @@ void describeItem(Item& it, std::string const& indent, std::string& out) {
     out += " menus: " + menus;
   }
   out += "\n";
+}
+
+// The item, then the balloon (tool tip) showing at the pointer over it.
+void describeItem(Item& it, std::string const& indent, std::string& out) {
+  describeItemBody(it, indent, out);
+  if (it.visible && !isDecoration(it.di.type) && !it.shownBalloon.empty())
+    out += indent + kIndent + "balloon " + quoted(it.shownBalloon) + "\n";
 }
 
 MSDialogP openDialog(int dialogId) {
