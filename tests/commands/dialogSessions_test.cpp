@@ -20,7 +20,20 @@ struct Case {
   sampleWorkstation::Settings settings;  // beside the workstation's
   std::vector<std::string> lines;        // key-ins, and the steps of the modal dialogs they open
   std::vector<std::string> expected;     // in the session's output, in this order
+  std::vector<std::string> absent = {};  // nowhere in what the session printed
+  const char* drawing = nullptr;         // the drawing as JSON (dgnhost import), else site-faults-a.dgn
 };
+
+// A road boundary (the plot border) with a construction line inside it and one outside.
+constexpr char kBorderedDrawing[] = R"({"format": "dgnhost design file", "version": 1, "fileName": "site.dgn",
+ "levels": {"list": [{"id": 64, "code": 0, "name": "Default"}, {"id": 70, "code": 6, "name": "Road-Boundary"},
+                     {"id": 90, "code": 26, "name": "Construction"}]},
+ "models": [{"id": 0, "name": "Default", "is3d": false, "units": {"uorPerMaster": 1000.0, "subPerMaster": 1000.0,
+   "masterLabel": "m", "subLabel": "mm", "unitSystem": 1}, "elements": [
+  {"type": 6, "level": 70, "display": {"colour": 6, "weight": 3, "style": 0},
+   "body": {"points": [[0, 0], [50000, 0], [50000, 20000], [0, 20000], [0, 0]]}},
+  {"type": 4, "level": 90, "display": {"colour": 1, "weight": 2, "style": 0}, "body": {"points": [[1000, 1000], [20000, 1000]]}},
+  {"type": 4, "level": 90, "display": {"colour": 1, "weight": 2, "style": 0}, "body": {"points": [[60000, 1000], [80000, 1000]]}}]}]})";
 
 void PrintTo(Case const& c, std::ostream* out) { *out << c.name; }
 
@@ -60,6 +73,15 @@ const Case kCases[] = {
       "dialog text 36"},
      {"Total number of errors = 5", "dialog 36 \"Viewing Report: 'Untitled'\"", "rBtn 40113 \"Error Summary\" = chosen",
       "columns: Design_File | Feature_Type", "CHAMBER"}},
+    // Conform's hide mode shows the elements like the one it stopped on (the construction line
+    // inside the road boundary) only inside the plot border while elements outside it are
+    // ignored: the view's display set holds the line at position 2, not the one at 3.
+    {"TheHideModeShowsOnlyWhatLiesInsideThePlotBorder",
+     {{"_QUORVEX_BORDERSHEETS_PLOT_SHAPE", "Roads.Road Boundary"}, {"_QUORVEX_BORDERSHEETS_IGNORE_OUTSIDE", "1"}},
+     joined(kConformStarted, {"dialog text 30", "quorvex conform hide", "view text 0"}),
+     {"Level: 'Construction'", "view 0 display set\r\n2 4\r\n"},
+     {"3 4"},
+     kBorderedDrawing},
 };
 
 class DialogSession : public ::testing::TestWithParam<Case> {
@@ -70,6 +92,12 @@ class DialogSession : public ::testing::TestWithParam<Case> {
     settings.push_back({"MS_MDLAPPS", QV_PLUGIN_LIBRARY});
     std::string env;
     for (auto const& [name, value] : settings) env += name + "='" + value + "' ";
+    if (c.drawing) {
+      std::ofstream(dir_.file("site.json")) << c.drawing;
+      const std::string import = "'" QV_DGNHOST_PROGRAM "' import '" + dir_.file("site.json") + "' -o '" +
+                                 dir_.file("site.dgn") + "'";
+      EXPECT_EQ(std::system(import.c_str()), 0) << import;
+    }
     std::ofstream in(dir_.file("in.txt"));
     for (std::string const& line : c.lines) in << line << "\n";
     in << "exit\n";
@@ -98,6 +126,8 @@ TEST_P(DialogSession, Reaches) {
     EXPECT_NE(found, std::string::npos) << "\"" << text << "\" after what came before it\n" << out;
     if (found != std::string::npos) at = found;
   }
+  for (std::string const& text : c.absent)
+    EXPECT_EQ(out.find(text, out.find(sampleWorkstation::kLoggedIn)), std::string::npos) << text << "\n" << out;
   EXPECT_EQ(out.find("no handler for command"), std::string::npos) << out;
   EXPECT_EQ(out.find("is not built yet"), std::string::npos) << out;
 }
