@@ -682,7 +682,7 @@ TEST_F(DialogMgrTest, UnansweredModalTakesItsDefaultCountedInScriptedModeLoggedI
 TEST_F(DialogMgrTest, ConsoleModeReadsStepsUntilTheDialogCloses) {
   FILE* in = std::tmpfile();
   FILE* out = std::tmpfile();
-  std::fputs("frobnicate\nset oBtn 16 5\nhover gnrc 27 3 4\nok\n", in);
+  std::fputs("frobnicate\nset oBtn 16 5\ndialog text\nhover gnrc 27 3 4\nok\n", in);
   std::rewind(in);
   dlgHost_setConsoleStreams(in, out);
   dlgHost_setMode(DLGHOST_MODE_CONSOLE);
@@ -695,6 +695,7 @@ TEST_F(DialogMgrTest, ConsoleModeReadsStepsUntilTheDialogCloses) {
   char buf[4096] = {};
   std::fread(buf, 1, sizeof buf - 1, out);
   EXPECT_NE(nullptr, std::strstr(buf, "unknown step 'frobnicate'"));   // a bad line is said and asked again
+  EXPECT_NE(nullptr, std::strstr(buf, "oBtn 16 \"Mode:\" = \"On\"")) << buf;   // the dialog shown while it waits
   std::fclose(in);
   std::fclose(out);
 }

@@ -8,6 +8,7 @@
 // turn (D takes its default action). Message-box answers are handed to the message-box queue at
 // load time.
 #include "host/dialogmgr/DialogScript.h"
+#include "host/dialogmgr/DialogText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -487,8 +488,11 @@ bool parseAll(Utf8CP script, std::vector<Step>& steps, bool refuseDialogLines, U
   return true;
 }
 
-// In console mode a dialog with no queued step asks the console for steps; false at the end of
-// the input (the dialog then takes its default action).
+// The console line that shows the waiting dialog instead of giving it a step.
+constexpr char kShowDialogLine[] = "dialog text";
+
+// In console mode a dialog with no queued step asks the console for steps ("dialog text" shows
+// it meanwhile); false at the end of the input (the dialog then takes its default action).
 bool askConsole(Dialog& d) {
   FILE* out = dlghost::consoleOut();
   for (;;) {
@@ -499,6 +503,11 @@ bool askConsole(Dialog& d) {
     if (!dlghost::readConsoleLine(dlghost::consoleIn(), line)) {
       std::fprintf(out, "\n");
       return false;
+    }
+    if (line == kShowDialogLine) {
+      // What the user sees of the dialog while it waits, as the key-in "dialog text" shows it.
+      std::fprintf(out, "%s", dialogMgr_textOfOpenDialog(d.id).c_str());
+      continue;
     }
     Step s;
     bool any = false;

@@ -7,7 +7,7 @@
 // unanswered and logged; in scripted mode it counts as unanswered (dlgHost_unansweredCount).
 // "answer" lines feed the message boxes (host/dialog/MessageBox.h) in order. In console mode a
 // modal dialog with no queued step reads steps from the console until it closes or the input
-// ends.
+// ends; a line "dialog text" there shows the dialog as text and gives no step.
 //
 // Grammar, one step a line ("#" starts a comment; texts in double quotes, \" and \\ inside):
 //   dialog <id>                    the following steps are for the modal dialog <id>

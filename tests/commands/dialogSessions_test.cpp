@@ -73,6 +73,18 @@ const Case kCases[] = {
       "dialog text 36"},
      {"Total number of errors = 5", "dialog 36 \"Viewing Report: 'Untitled'\"", "rBtn 40113 \"Error Summary\" = chosen",
       "columns: Design_File | Feature_Type", "CHAMBER"}},
+    // The feature picker (dialog 64) opens from the report dialog's search and replace page when
+    // the search matches a chosen feature; a row's tool tip is its feature's description, shown
+    // while the picker waits ("dialog text"), and the right button on the string filter's pop-up
+    // is taken.
+    {"ThePickerShowsARowsDescriptionAsItsTip",
+     {},
+     {"quorvex ftm open Demo", "quorvex report", "ok", "type dTxt 59700 \"Site\"", "press pBtn 60000",
+      "dialog do 32 page tbPL 42321 3", "dialog do 32 set oBtn 37192 2", "hover lBox 36927 5 6", "dialog text",
+      "press iPop 55000 right", "cancel"},
+     {"dialog 64 \"Select a Feature\" is open", "iPop 55000", "lBox 36927 (5 rows)", "Road Name",
+      "balloon \"Road name\""},
+     {"script line", "cannot be applied"}},
     // Conform's hide mode shows the elements like the one it stopped on (the construction line
     // inside the road boundary) only inside the plot border while elements outside it are
     // ignored: the view's display set holds the line at position 2, not the one at 3.
