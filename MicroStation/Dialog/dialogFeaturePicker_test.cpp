@@ -52,6 +52,16 @@ struct FeaturePicker : ::testing::Test {
     Utf8CP error = nullptr;
     ASSERT_EQ(dialogMgr_loadScript(text, &error), 0) << error;
   }
+  // A feature table editor (dialog 1) of the items given, open; null when it does not read.
+  MSDialogP openEditor(std::string const& items) {
+    Utf8CP error = nullptr;
+    const std::string json = R"({"title": "Editor", "extent": [0, 0, 200, 120], "items": [)" + items + "]}";
+    if (dialogMgr_registerDefinition(1, json.c_str(), &error) != 0) {
+      ADD_FAILURE() << error;
+      return nullptr;
+    }
+    return mdlDialog_open(nullptr, 1);
+  }
   bool selected(const char* name) { return featureTest::find(tree, name)->flags & FEATURE_FLAG_Selected; }
   int pick(bool features, bool groups, bool onlyOne, int32_t* types = nullptr) {
     return toolsFeature_selectFeature(nullptr, nullptr, features, groups, onlyOne, 0, nullptr, types, nullptr, nullptr,
@@ -130,14 +140,11 @@ TEST_F(FeaturePicker, OkNeedsAllowedRowsAndTheTypeButtonsSetTheMask) {
 
 TEST_F(FeaturePicker, TheStringFilterOfTheEditorTakesTheMaskAndTheChosenHistoryText) {
   Utf8CP error = nullptr;
-  ASSERT_EQ(dialogMgr_registerDefinition(1, R"({"title": "Editor", "extent": [0, 0, 200, 120], "items": [
-      {"type": "cmbo", "id": 38305, "extent": [5, 5, 100, 12], "hook": 41293},
-      {"type": "pBtn", "id": 34642, "label": "Invert", "extent": [5, 25, 40, 12], "hook": 41293}]})", &error), 0)
-      << error;
   auto& filter = gSettings.dialog.fte.stringFilter;
   filter.iFeatureTypes = 0;
   filter.cStringFilterA[0] = 0;
-  MSDialogP db = mdlDialog_open(nullptr, 1);
+  MSDialogP db = openEditor(R"({"type": "cmbo", "id": 38305, "extent": [5, 5, 100, 12], "hook": 41293},
+      {"type": "pBtn", "id": 34642, "label": "Invert", "extent": [5, 25, 40, 12], "hook": 41293})");
   ASSERT_NE(db, nullptr);
   ASSERT_EQ(dialogMgr_runScript(db, "press pBtn 34642\n", &error), 0);
   EXPECT_EQ(filter.iFeatureTypes, 2015);
@@ -203,10 +210,6 @@ TEST_F(FeaturePicker, ItsRowsTipIsTheFeaturesDescription) {
 // of the feature table editor shows the editor's help for it.
 TEST_F(FeaturePicker, TheStringFilterTextTakesEachKeyAndTheEditorsItemsShowTheirHelp) {
   Utf8CP error = nullptr;
-  ASSERT_EQ(dialogMgr_registerDefinition(1, R"({"title": "Editor", "extent": [0, 0, 200, 120], "items": [
-      {"type": "dTxt", "id": 36788, "extent": [5, 5, 100, 12], "hook": 41293},
-      {"type": "cmbo", "id": 38305, "extent": [5, 25, 100, 12], "hook": 41293}]})", &error), 0)
-      << error;
   static std::vector<std::string> helped;
   helped.clear();
   DialogEditorServices const saved = *dialog_editorServices();
@@ -218,7 +221,8 @@ TEST_F(FeaturePicker, TheStringFilterTextTakesEachKeyAndTheEditorsItemsShowTheir
   dialog_setEditorServices(&editor);
   auto& filter = gSettings.dialog.fte.stringFilter;
   filter.cStringFilterA[0] = 0;
-  MSDialogP db = mdlDialog_open(nullptr, 1);
+  MSDialogP db = openEditor(R"({"type": "dTxt", "id": 36788, "extent": [5, 5, 100, 12], "hook": 41293},
+      {"type": "cmbo", "id": 38305, "extent": [5, 25, 100, 12], "hook": 41293})");
   ASSERT_NE(db, nullptr);
   ASSERT_EQ(dialogMgr_runScript(db, "type dTxt 36788 \"ker\"\nfocus cmbo 38305\n", &error), 0)
       << (error ? error : "");
