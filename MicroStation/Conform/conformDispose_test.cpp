@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "MicroStation/Conform/conformCommandTest.h"
 #include "host/dgn/mdlSelect.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -253,6 +255,35 @@ TEST_F(ConformDispose, SelectAllSelectsTheUnmatchedElementsOfTheSymbologyAndCoun
   for (UInt32 p : {bad1, bad2, header}) EXPECT_TRUE(mdlSelect_isElementSelected(p, mdlModelRef_getActive())) << p;
   ASSERT_EQ(outputHost_postedCount(), posted + 1);
   EXPECT_EQ(std::u16string(outputHost_getPosted(posted)->brief), u"One complex component element selected");
+}
+
+// Select All keeps inside the plot border while elements outside it are ignored.
+TEST_F(ConformDispose, SelectAllKeepsInsideThePlotBorder) {
+  dgnTest::FileBuilder fb(u"bordered.dgn");
+  LevelId bad = fb.Level(u"Bad"), frame = fb.Level(u"Frame");
+  auto m = fb.Model();
+  UInt32 inside = m.OnLevel(bad).Line({1, 1, 0}, {2, 1, 0});
+  UInt32 outside = m.OnLevel(bad).Line({21, 1, 0}, {22, 1, 0});
+  m.OnLevel(frame).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  fb.Activate();
+  // The loaded tree with the border feature beside Walls.
+  session.reset();
+  featureTable_destroyList(&tree);
+  tree = featureTest::build("T\n  Walls\n  Border:2\n");
+  session = std::make_unique<conformTest::Session>(tree);
+  conformTest::onLevel(feature(), "Walls");
+  conformTest::onLevel(feature()->next, "Frame", FEATURE_TYPE_Shape);
+  std::string shape = "Border";
+  gSettings.config.cBordersheetsPlotShapeP = shape.data();
+  gSettings.config.bBordersheetsIgnoreOutside = 1;
+  ASSERT_NE(open(), nullptr);
+  conform_start(mdlModelRef_getActive());
+  ASSERT_EQ(gSettings.conform.locatedFilePos, inside);
+  cmd_quorvex_conform_selectall(u"");
+  EXPECT_TRUE(mdlSelect_isElementSelected(inside, mdlModelRef_getActive()));
+  EXPECT_FALSE(mdlSelect_isElementSelected(outside, mdlModelRef_getActive()));
+  gSettings.config.bBordersheetsIgnoreOutside = 0;
+  gSettings.config.cBordersheetsPlotShapeP = nullptr;
 }
 
 }  // namespace
