@@ -67,7 +67,7 @@ Sextent extentOf(const json& j, const std::string& where) {
 const char* const kItemMembers[] = {"type", "id", "label", "extent", "access", "hook", "attributes", "value",
                                     "options", "radioValue", "action", "command", "columns", "rows",
                                     "listAttributes", "pages", "menus", "entries", "balloon", "visibleRows",
-                                    "enabled", "visible"};
+                                    "enabled", "visible", "panel"};
 
 const std::pair<const char*, int> kActions[] = {{"ok", 3}, {"cancel", 4}, {"apply", 5}, {"yes", 6}, {"no", 7}};
 
@@ -143,7 +143,7 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
                                   RTYPE_ListBox, RTYPE_Tree, RTYPE_TabPageList, RTYPE_TabPage, RTYPE_Label,
                                   RTYPE_ScrollBar, RTYPE_Separator, RTYPE_Generic, RTYPE_IconPopup,
                                   RTYPE_PulldownMenu, RTYPE_MenuBar, RTYPE_GroupBox, RTYPE_Sash,
-                                  RTYPE_PopupMenu};
+                                  RTYPE_PopupMenu, RTYPE_Container};
   bool knownType = false;
   for (UInt32 k : kKnown) knownType |= k == type;
   if (!knownType) bad(where + ".type", "unknown item type '" + typeText(type) + "'");
@@ -283,6 +283,13 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
     readEntries(t, j["entries"], where + ".entries");
   }
   if (type == RTYPE_PopupMenu) t.visible = false;   // shown only while chosen from
+  // A container names the dialog it shows.
+  if (j.contains("panel")) {
+    if (type != RTYPE_Container) bad(where + ".panel", "only containers show a panel");
+    t.panelId = intOf(j["panel"], where + ".panel");
+  } else if (type == RTYPE_Container) {
+    bad(where + ".panel", "missing: a container names the dialog it shows");
+  }
   // Natural values of the kinds that always have one.
   if (t.value.fmt == 0) {
     if (type == RTYPE_ToggleButton || type == RTYPE_RadioButton || type == RTYPE_OptionButton ||

@@ -59,6 +59,7 @@ enum : UInt32 {
   RTYPE_GroupBox = dlgType("gBox"),   // 1732407160
   RTYPE_Sash = dlgType("sash"),
   RTYPE_PopupMenu = dlgType("pMnu"),  // never drawn: shown on a right click (dialogMgr_popupMenuChoose)
+  RTYPE_Container = dlgType("cntr"),  // shows another dialog's items as a panel (mdlDialog_containerGetPanel)
 };
 
 // Built-in push-button ids and the action codes they close a dialog with.
@@ -338,6 +339,16 @@ MSDialogP dialogMgr_openDialogAt(int index);
 // be null) receives the index of the first. 32768 (nothing added) when the dialog is not open or
 // the list is missing or does not read.
 int mdlDialog_itemsLoad(MSDialogP db, int listId, int x, int y, int* firstIndex);
+// Container items: a container (definition member "panel": a dialog id) shows the items of that
+// dialog inside its own extent. The panel is a dialog of its own (its id, its hook, its items with
+// their hooks and access strings): it opens while its container's create message is handled
+// (dialog create, items' create, synch, init, items' init, as any dialog) and closes when the
+// container is destroyed, before the container's destroy message. A panel is no window: it is not
+// among the open dialogs (mdlDialog_find, dialogMgr_openDialogAt), but its handle serves every
+// dialog and item call. The panel of a container item, or null (not a container, or its dialog
+// could not be opened); the dialog whose container holds a panel, or null for any other dialog.
+MSDialogP mdlDialog_containerGetPanel(RawItemHdr* container);
+MSDialogP mdlDialog_panelGetParent(MSDialogP panel);
 // Registers the JSON of an item list ({"items": [...]} or the array), replacing one of that id.
 int dialogMgr_registerItemList(int listId, Utf8CP json);
 // Frees the items from fromIndex to the last: destroy (51) to each, then they are gone (their

@@ -120,6 +120,9 @@ struct Item {
   std::u16string balloon, disabledBalloon;
   // scroll bars
   int scrollMin = 0, scrollMax = 0, scrollPage = 1;
+  // containers: the dialog shown as a panel, owned by the item while its dialog lives
+  int panelId = 0;
+  Dialog* panel = nullptr;
 
   Item() = default;
   Item(const Item&) = delete;
@@ -148,6 +151,7 @@ struct Dialog {
   std::vector<DrawOp> drawing;
   Item* drawingItem = nullptr;   // the item whose draw message is being handled
   int completeRedraws = 0;       // complete redraws the hook asked for
+  Item* container = nullptr;     // a panel's container item; null for a window
 };
 
 Dialog* dialogOf(MSDialogP db);   // null unless db is an open dialog
@@ -155,6 +159,8 @@ Item* itemOf(RawItemHdr* raw);    // null unless raw is an item of an open dialo
 Item* itemAt(Dialog& d, int index);
 // Every item of the dialog in dialog order, items of pages after their page.
 std::vector<Item*> allItems(Dialog& d);
+// The same with the items of the panels its containers show, each after its container.
+std::vector<Item*> allItemsWithPanels(Dialog& d);
 Item* findItem(std::vector<std::unique_ptr<Item>>& items, UInt32 type, int id, int occurrence);
 
 // Message dispatch; the returned message is what the hook left.
@@ -177,6 +183,10 @@ int userEditCell(Item& it, int row, int column, const std::u16string& text);   /
 int userPress(Item& it);
 int userAction(Dialog& d, int action);   // action button: 4 to the hook, then close
 int closeDialog(Dialog& d);
+// An item's create message (a container then opens its panel) and its destroy message (a
+// container's panel closes first).
+void createItem(Item& it);
+void destroyItem(Item& it);
 
 // Dialogs and texts of the drawing module.
 void clearItemDrawing(Dialog& d, const Item& it);

@@ -29,7 +29,8 @@
 //   hover <type> <id> <x> <y>      the pointer rests on the item (hover message 76)
 //   activate <type> <id>           activates the item (message 70)
 //   ok | cancel                    presses the dialog's OK or Cancel action
-// An item is named "<type> <id>" or "<type> <id>#<occurrence>"; items on tab pages are found too.
+// An item is named "<type> <id>" or "<type> <id>#<occurrence>"; items on tab pages and in the
+// panels of containers are found too.
 #pragma once
 
 #include "host/dialogmgr/DialogMgr.h"
