@@ -24,6 +24,7 @@ namespace {
 struct Registry {
   std::map<int, std::string> texts;
   std::map<int, std::string> itemLists;
+  std::map<int, int> toolSettings;   // command name -> item list
   DialogDefinitionProvider provider = nullptr;
   void* providerData = nullptr;
   std::string error;
@@ -359,8 +360,15 @@ std::string checkItems(json& value, std::string& pointer) {
   }
 }
 
+std::string checkToolSettings(json& value, std::string&) {
+  return value.is_number_integer() && value.get<long long>() > 0 && value.get<long long>() <= INT32_MAX
+             ? std::string()
+             : std::string("a command's tool settings are the id of an item list (a positive integer)");
+}
+
 rscCompile::ValidatorRegistration dialogCheck(RTYPE_Dialog, &checkDialog);
 rscCompile::ValidatorRegistration itemsCheck(RTYPE_DialogItems, &checkItems);
+rscCompile::ValidatorRegistration toolSettingsCheck(RTYPE_ToolSettings, &checkToolSettings);
 
 }  // namespace
 
@@ -484,6 +492,17 @@ bool readItemList(Dialog& d, int listId, std::vector<std::unique_ptr<Item>>& out
   return false;
 }
 
+int toolSettingsListOf(int commandName) {
+  auto it = registry().toolSettings.find(commandName);
+  if (it != registry().toolSettings.end()) return it->second;
+  RscFileHandle file = nullptr;
+  std::vector<uint8_t> const* found = findResource(RTYPE_ToolSettings, commandName, &file);
+  if (!found) return 0;
+  json value = json::parse(found->begin(), found->end(), nullptr, false);
+  std::string unused;
+  return checkToolSettings(value, unused).empty() ? value.get<int>() : 0;
+}
+
 void setLastError(std::string message) { registry().error = std::move(message); }
 
 void resetDefinitions() { registry() = Registry(); }
@@ -529,6 +548,15 @@ int dialogMgr_registerItemList(int listId, Utf8CP text) {
   } catch (...) {
     return DIALOGMGR_ERROR;
   }
+}
+
+int dialogMgr_registerToolSettings(int commandName, int listId) {
+  if (!commandName || listId < 0) return DIALOGMGR_ERROR;
+  if (listId == 0)
+    dlgmgr::registry().toolSettings.erase(commandName);
+  else
+    dlgmgr::registry().toolSettings[commandName] = listId;
+  return 0;
 }
 
 void dialogMgr_setDefinitionProvider(DialogDefinitionProvider provider, void* userData) {

@@ -197,6 +197,8 @@ bool readDefinition(Dialog& d, std::string_view text, std::string& error);
 // Reads the items of item list listId (registered, else from the resource files) for dialog d.
 bool readItemList(Dialog& d, int listId, std::vector<std::unique_ptr<Item>>& out, std::string& error);
 bool definitionText(int dialogId, std::string& out);
+// The item list of a command's tool settings (registered, else its 'tset' resource); 0 for none.
+int toolSettingsListOf(int commandName);
 void setLastError(std::string message);
 void resetDefinitions();
 void resetExpressions();
