@@ -180,7 +180,9 @@ popupEntries=[dict(e) for e in menus[1]['entries']]
 for e in popupEntries:
   if e['value'] in POPUP_COMMANDS: e['command']=POPUP_COMMANDS[e['value']]<<32
 d1.append({'type':'pMnu','id':31051,'menus':[{'id':30533,'label':'Edit','entries':popupEntries}]})
-out.append(dlg(1,'Feature Table Editor',[0,0,360,360],d1))
+# The drawing-scale panel (dialog 39) under the editor's items.
+d1.append({'type':'cntr','id':55003,'extent':[0,360,360,250],'panel':39})
+out.append(dlg(1,'Feature Table Editor',[0,0,360,612],d1))
 # The tab pages: symbology, element type and tags; the cell dialogs add the data fields page.
 def pages(id):
   p=[{'id':42500,'label':'Symbology'},{'id':42590,'label':'Element'},{'id':42597,'label':'Tags'}]
@@ -218,7 +220,7 @@ PICK={38007:1,38008:2,38014:2,38019:2,38022:2,38025:2,38123:2,38011:16,38010:8,3
 allids={}
 for m in re.finditer(r'"type": "(\w+)",\s*"id": (-?\d+)', open(HERE+'/fteDialogs.rsrc').read()):
   t,i=m.group(1),int(m.group(2))
-  if t in ('mBar',): continue
+  if t in ('mBar', 'cntr'): continue   # the bar's menus and the embedded panel are served elsewhere
   allids[i]=t
 # Items of other tools' dialogs that the items hook serves: the choose-cell preset lock.
 allids[40667]='gnrc'
