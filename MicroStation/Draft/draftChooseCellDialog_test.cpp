@@ -415,7 +415,7 @@ TEST_F(CellSelector, TheDisplayOptionsOfTheGridReachTheSettingsAndTheNameOptions
   EXPECT_TRUE(draftChooseCell_rowPicture(0)) << "drawn again in the new view";
   run("toggle tBtn 35803\n");
   EXPECT_EQ(c.iShowCellName, 0);
-  for (int id : {CHOOSECELL_NameAbove, 40183, CHOOSECELL_NameBelow})
+  for (int id : {int(CHOOSECELL_NameAbove), 40183, int(CHOOSECELL_NameBelow)})
     EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_RadioButton, id))) << id;
   EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_Label, CHOOSECELL_NamePlace)));
   EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_ToggleButton, CHOOSECELL_ShowNames))) << "names can come back";
