@@ -73,15 +73,18 @@ const Case kCases[] = {
       "rBtn 40127 \"Design file\" = chosen [disabled]"}},
     // The street light's placement opens the tool settings with its option buttons filled from the
     // definitions, no other dialog open; DQM id removal shows its mode radios there, and the fence
-    // mode chosen there asks for a fence at the next data point.
+    // mode chosen there asks for a fence at the next data point; the typed cell shows the label
+    // letter chosen before.
     {"TheToolSettingsShowTheStreetLightsChoicesAndTheRemovalModes",
      {{"DQM_STREETLIGHTS_DEF_FILE", QV_DQM_SAMPLES "/urd-sl-dec.ctl"},
       {"DQM_STREETLIGHTS_VALID_FILE", QV_DQM_SAMPLES "/urd-sl-dec-valid.ctl"}},
      {"duvad decstreetlight place", "dialog list", "dialog text -79", "dialog do -79 set oBtn 37326 3",
-      "dialog text -79", "duvad removeid", "dialog do -79 set rBtn 40175 1", "dialog text -79", "xy=0,0"},
+      "dialog text -79", "duvad removeid", "dialog do -79 set rBtn 40175 1", "dialog text -79", "xy=0,0",
+      "duvad place cellwithtype", "dialog text -79"},
      {"dialog -79 \"Tool Settings\"", "oBtn 37320 \"Pole:\" = \"Pole A\"", "oBtn 37321 \"Bracket:\" = \"(NO BRACKET)\"",
       "oBtn 37322 \"Luminaire:\" = \"LED 40 W\"", "oBtn 37326 \"Label:\" = \"<NONE>\"",
-      "oBtn 37326 \"Label:\" = \"C\"", "rBtn 40175 \"Fence\" = chosen", "No fence defined."}},
+      "oBtn 37326 \"Label:\" = \"C\"", "rBtn 40175 \"Fence\" = chosen", "No fence defined.",
+      "dialog -79 \"Tool Settings\"", "oBtn 37326 \"Label:\" = \"C\""}},
     // The cell selector's display options: the list form chosen by its radio button disables the
     // grid's options (on a terminal the library picker asks twice; empty lines cancel it).
     {"TheCellSelectorsDisplayOptionsSwitchItsForm",
