@@ -378,9 +378,12 @@ QV_EXPORT void conformHooks_scaleAndFilter(DialogItemMessage* dimP) {
         mdlDialog_itemsSynch(db);
         break;
       case DITEM_MESSAGE_DESTROY:
-        if (id == CONFORMDLG_ScaleCombo && gScaleModel) {
+        if (id == CONFORMDLG_ScaleCombo) {
+          // A new drawing scale replaces the combo's list (and frees the one it replaces): the
+          // list to free is the one the combo holds now.
+          ListModelP held = mdlDialog_comboBoxGetListModelP(raw);
           mdlDialog_comboBoxSetListModelP(raw, nullptr);
-          mdlListModel_destroy(gScaleModel, true);
+          if (held) mdlListModel_destroy(held, true);
           gScaleModel = nullptr;
         } else if (id == CONFORMDLG_FilterHistory && gHistoryModel) {
           qvListModel_deleteRowsByPrefix(gHistoryModel, 0);

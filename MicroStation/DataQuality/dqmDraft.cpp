@@ -522,6 +522,10 @@ QV_EXPORT void draftCmd_freeURDSLDec(void) {
 }
 
 QV_EXPORT void draftCmd_updateDecSLDialog(void) {
+  // Synchronising the tool settings sends 37320 the message whose answer is this refresh.
+  static bool refreshing = false;
+  if (refreshing) return;
+  refreshing = true;
   rt::guarded([&] {
     auto& s = dqmSettings();
     if (gDefs.combinations.empty()) return;
@@ -562,6 +566,7 @@ QV_EXPORT void draftCmd_updateDecSLDialog(void) {
     DQM_DECSL_Part const* b = partAt(s.iBracketId);
     gPlace.rotateByPoints = b && b->rotationMode == u"P2";
   });
+  refreshing = false;
 }
 
 QV_EXPORT void draftCmd_placeCellReset(void) { mdlState_startDefaultCommand(); }

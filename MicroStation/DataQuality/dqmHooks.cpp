@@ -239,6 +239,7 @@ QV_EXPORT void cmd_duvad_place_cellwithtype(WCharCP) {
           const WChar letter[2] = {WChar(u'A' + i - 1), 0};
           mdlDialog_optionButtonInsert(item->rawItemP, -1, letter, i);
         }
+        mdlDialog_itemSynch(db, item->itemIndex);   // the letter chosen before shows again
       }
     }
     mdlState_setDynamicsFunction(&typedUpdate);

@@ -394,14 +394,17 @@ TEST_F(CellSelector, ThePopupMenuShowsAndSwitchesTheDisplaySettings) {
 }
 
 // The grid's display options: names on and off (the name options follow), where the names stand,
-// the gap and the view; a new view renders the pictures again.
+// the gap, the view, the picture size typed in pixels (kept to sizes the grid can draw), the list
+// or grid form and one settings file per library or none; a new view renders the pictures again.
 TEST_F(CellSelector, TheDisplayOptionsOfTheGridReachTheSettingsAndTheNameOptionsFollowTheNames) {
   MSDialogP db = openGrid(64, true);
   ASSERT_TRUE(db);
   auto& c = gSettings.dialog.draft.chooseCell;
   auto run = [&](const char* step) { ASSERT_EQ(dialogMgr_runScript(db, step, nullptr), 0) << step; };
-  run("set oBtn 40180 0\n");
+  run("set rBtn 40182 1\n");
   EXPECT_EQ(c.iCellNameLocationMode, 0);
+  run("set rBtn 40183 1\n");
+  EXPECT_EQ(c.iCellNameLocationMode, 1);
   run("toggle tBtn 40181\n");
   EXPECT_EQ(c.biCellNameInside, 1);
   run("set oBtn 31011 4\n");
@@ -412,10 +415,36 @@ TEST_F(CellSelector, TheDisplayOptionsOfTheGridReachTheSettingsAndTheNameOptions
   EXPECT_TRUE(draftChooseCell_rowPicture(0)) << "drawn again in the new view";
   run("toggle tBtn 35803\n");
   EXPECT_EQ(c.iShowCellName, 0);
-  EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_NamePlace)));
+  for (int id : {int(CHOOSECELL_NameAbove), 40183, int(CHOOSECELL_NameBelow)})
+    EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_RadioButton, id))) << id;
+  EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_Label, CHOOSECELL_NamePlace)));
   EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_ToggleButton, CHOOSECELL_ShowNames))) << "names can come back";
   run("toggle tBtn 35803\n");
-  EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_NamePlace)));
+  EXPECT_TRUE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_RadioButton, CHOOSECELL_NameBelow)));
+
+  // The picture size in pixels, within what the grid can draw.
+  struct Size {
+    const char* typed;
+    int kept;
+  };
+  for (Size const& t : {Size{"\"96\"", 96}, Size{"\"0\"", CHOOSECELL_MIN_PICTURE}, Size{"\"5000\"", CHOOSECELL_MAX_PICTURE}}) {
+    run(("type dTxt 40553 " + std::string(t.typed) + "\n").c_str());
+    EXPECT_EQ(c.iUserCellSize, t.kept) << t.typed;
+  }
+  EXPECT_FALSE(previewRows(db).empty()) << "the grid is drawn at the size kept";
+  run("set oBtn 37401 0\n");
+  EXPECT_EQ(c.iSaveSettingsUnique, 0);
+
+  // The list form from its radio button: previews freed, the list shown, the grid options off.
+  run("set rBtn 40160 1\n");
+  EXPECT_EQ(c.iCellSelectorMode, 0);
+  EXPECT_TRUE(dialogMgr_rItemIsVisible(raw(db, RTYPE_ListBox, CHOOSECELL_List)));
+  EXPECT_EQ(mdlDialog_itemGetByTypeAndId(db, RTYPE_Generic, CHOOSECELL_GridPreview, 0), nullptr);
+  EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_Text, CHOOSECELL_PictureSize)));
+  EXPECT_FALSE(dialogMgr_rItemIsEnabled(raw(db, RTYPE_OptionButton, CHOOSECELL_SettingsPerLibrary)));
+  run("set rBtn 40161 1\n");
+  EXPECT_EQ(c.iCellSelectorMode, 1);
+  EXPECT_FALSE(previewRows(db).empty());
 }
 
 // Choosing a preview where any cell may be chosen presses it in and raises the one chosen

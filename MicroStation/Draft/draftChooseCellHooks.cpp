@@ -195,11 +195,12 @@ void freePreviews(MSDialogP db, int k) {
 
 // The grid-only items are enabled only in grid mode; the name items also want names shown.
 void setPreviewItemsEnabled(MSDialogP db) {
-  for (int id : {int(CHOOSECELL_ClearCache), 35803, 37401, 40553, int(CHOOSECELL_Scale)})
+  for (int id : {int(CHOOSECELL_ClearCache), 35803, int(CHOOSECELL_SettingsPerLibrary), int(CHOOSECELL_PictureSize),
+                 int(CHOOSECELL_Scale)})
     for (UInt32 type : {RTYPE_PushButton, RTYPE_ToggleButton, RTYPE_OptionButton, RTYPE_Text})
       enable(db, type, id, gridMode());
-  for (int id = 40180; id <= 40184; ++id)
-    for (UInt32 type : {RTYPE_ToggleButton, RTYPE_OptionButton, RTYPE_Text})
+  for (int id = CHOOSECELL_NamePlace; id <= CHOOSECELL_NameBelow; ++id)
+    for (UInt32 type : {RTYPE_ToggleButton, RTYPE_OptionButton, RTYPE_Text, RTYPE_RadioButton, RTYPE_Label})
       enable(db, type, id, gridMode() && rec().iShowCellName);
   enable(db, RTYPE_ToggleButton, CHOOSECELL_ApplyScale, rec().presets.iDrawingScaleMode == 2);
   enable(db, RTYPE_PushButton, CHOOSECELL_Browse, rec().presets.iAllowAnyLib != 0);
@@ -1235,6 +1236,9 @@ QV_EXPORT void draftChooseCellHooks_comboBox(DialogItemMessage* dimP) {
       } else if (id == 31010 || id == CHOOSECELL_Scale || id == 31011 || id == 35803 || id == 40160 || id == 40161 ||
                  (id >= 40180 && id <= 40184) || id == 40553) {
         if (id == 31010 || id == CHOOSECELL_Scale) draftChooseCell_freeAllImages();
+        // A typed picture size stays one the grid can be drawn with.
+        if (id == CHOOSECELL_PictureSize)
+          r.iUserCellSize = std::clamp(r.iUserCellSize, int(CHOOSECELL_MIN_PICTURE), int(CHOOSECELL_MAX_PICTURE));
         draftChooseCell_setDisplayedItems(db);
         layoutAgain(db);
         redraw = true;

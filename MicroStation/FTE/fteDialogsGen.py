@@ -178,9 +178,11 @@ for dd in d1:
 POPUP_COMMANDS={32674:0x03100700,32675:0x03100800,32676:0x03100900,32691:0x03100300,32677:0x03100200}
 popupEntries=[dict(e) for e in menus[1]['entries']]
 for e in popupEntries:
-  if e['value'] in POPUP_COMMANDS: e['command']=POPUP_COMMANDS[e['value']]<<32
+  if e['value'] in POPUP_COMMANDS: e['command']=POPUP_COMMANDS[e['value']]   # the 32-bit form
 d1.append({'type':'pMnu','id':31051,'menus':[{'id':30533,'label':'Edit','entries':popupEntries}]})
-out.append(dlg(1,'Feature Table Editor',[0,0,360,360],d1))
+# The drawing-scale panel (dialog 39) under the editor's items.
+d1.append({'type':'cntr','id':55003,'extent':[0,360,360,250],'panel':39})
+out.append(dlg(1,'Feature Table Editor',[0,0,360,612],d1))
 # The tab pages: symbology, element type and tags; the cell dialogs add the data fields page.
 def pages(id):
   p=[{'id':42500,'label':'Symbology'},{'id':42590,'label':'Element'},{'id':42597,'label':'Tags'}]
@@ -213,12 +215,14 @@ editors=[{'type':'dTxt','id':36414,'extent':[0,0,100,12],'hook':41002,'visible':
  {'type':'oBtn','id':37296,'extent':[0,0,100,12],'hook':41002,'visible':False,'options':opts(['Off','On',"Don't Check"])},
  {'type':'oBtn','id':37297,'extent':[0,0,100,12],'hook':41002,'visible':False,'options':opts(['Off','On',"Don't Check"])}]
 out.append('items 59810 [\n'+',\n'.join('  '+json.dumps(x) for x in editors)+']')
-open(HERE+'/fteDialogs.rsrc','w').write('\n'.join(out)+'\n')
+# Commands are written in hexadecimal, as the resource sources write them.
+text=re.sub(r'"command": (\d+)', lambda m: '"command": 0x%08x' % int(m.group(1)), '\n'.join(out)+'\n')
+open(HERE+'/fteDialogs.rsrc','w').write(text)
 PICK={38007:1,38008:2,38014:2,38019:2,38022:2,38025:2,38123:2,38011:16,38010:8,38021:8,38024:8,38009:4,38020:4,38023:4,38026:4,38012:32,38001:64,38017:64,38013:128}
 allids={}
 for m in re.finditer(r'"type": "(\w+)",\s*"id": (-?\d+)', open(HERE+'/fteDialogs.rsrc').read()):
   t,i=m.group(1),int(m.group(2))
-  if t in ('mBar',): continue
+  if t in ('mBar', 'cntr'): continue   # the bar's menus and the embedded panel are served elsewhere
   allids[i]=t
 # Items of other tools' dialogs that the items hook serves: the choose-cell preset lock.
 allids[40667]='gnrc'

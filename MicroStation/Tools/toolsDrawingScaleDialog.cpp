@@ -110,10 +110,16 @@ extern "C" {
 
 QV_EXPORT MSDialogP toolsDrawingScale_getDialog(void) {
   if (MSDialogP db = mdlDialog_find(TOOLSDRAWINGSCALE_DialogId, nullptr)) return db;
+  MSDialogP host = nullptr;
   for (int id : {int(TOOLSDRAWINGSCALE_ConformDialogId), int(TOOLSDRAWINGSCALE_ReportDialogId),
                  int(TOOLSDRAWINGSCALE_EditorDialogId)})
-    if (MSDialogP db = mdlDialog_find(id, nullptr)) return db;
-  return draftDialog_get(true);
+    if (!host) host = mdlDialog_find(id, nullptr);
+  if (!host) host = draftDialog_get(true);
+  if (!host) return nullptr;
+  // A dialog that embeds the panel holds it in its container; one without the container is the panel.
+  DialogItem* container = mdlDialog_itemGetByTypeAndId(host, RTYPE_Container, TOOLSDRAWINGSCALE_ContainerId, 0);
+  MSDialogP panel = container ? mdlDialog_containerGetPanel(container->rawItemP) : nullptr;
+  return panel ? panel : host;
 }
 
 QV_EXPORT int toolsDrawingScale_updateDialog(MSDialogP db) {
@@ -169,7 +175,7 @@ QV_EXPORT int toolsDrawingScale_updateDialog(MSDialogP db) {
     toolsDrawingScale_formatMultiscales(d.MultiScales, d.ActiveScale, 0, d.MultiScale != 0,
                                         toolsDrawingScaleText::allowedValues().c_str());
     // 8. Expanded or not.
-    const bool standAlone = mdlDialog_getId(db) == TOOLSDRAWINGSCALE_DialogId;
+    const bool standAlone = mdlDialog_getId(db) == TOOLSDRAWINGSCALE_DialogId && !mdlDialog_panelGetParent(db);
     const bool expanded = !standAlone || multiOnEntry || d.ExpandedMenu;
     show(db, TOOLSDRAWINGSCALE_ExpandId, !expanded);
     enable(db, TOOLSDRAWINGSCALE_ShrinkId, !(d.MultiScale && d.MultiScales[0]));

@@ -180,4 +180,44 @@ TEST_F(Panel, ThePictureOfTheExpandedPanel) {
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
 
+// Each dialog that embeds the panel holds it in its container 55003: the panel found is the one
+// inside, its refresh shows the lower half and leaves the host dialog's size alone; the
+// stand-alone dialog, once open, comes first.
+TEST_F(Panel, TheEmbeddedPanelIsFoundInsideItsDialogAndShownExpanded) {
+  for (int hostId : {int(TOOLSDRAWINGSCALE_ConformDialogId), int(TOOLSDRAWINGSCALE_ReportDialogId),
+                     int(TOOLSDRAWINGSCALE_EditorDialogId)}) {
+    MSDialogP host = mdlDialog_open(nullptr, hostId);
+    ASSERT_NE(host, nullptr) << hostId;
+    int width = 0, height = 0;
+    mdlWindow_extentGet(&width, &height, host);
+    db = toolsDrawingScale_getDialog();
+    ASSERT_NE(db, nullptr) << hostId;
+    EXPECT_NE(db, host);
+    EXPECT_EQ(mdlDialog_panelGetParent(db), host);
+    EXPECT_EQ(mdlDialog_getId(db), TOOLSDRAWINGSCALE_DialogId);
+    ds().ExpandedMenu = 0;
+    toolsDrawingScale_updateDialog(db);
+    EXPECT_TRUE(visible(TOOLSDRAWINGSCALE_MultiGroupId)) << hostId;
+    EXPECT_TRUE(visible(TOOLSDRAWINGSCALE_SaveMultiId)) << hostId;
+    int afterWidth = 0, afterHeight = 0;
+    mdlWindow_extentGet(&afterWidth, &afterHeight, host);
+    EXPECT_EQ(afterWidth, width);
+    EXPECT_EQ(afterHeight, height);
+    // A press inside the panel reaches the panel's hook through the host dialog.
+    inputHost_reset();
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(host, "press pBtn 34073\n", &error), 0) << (error ? error : "");
+    InputQueueEntry entry{};
+    ASSERT_TRUE(inputHost_peek(0, &entry)) << hostId;
+    EXPECT_EQ(entry.commandNumber, 0x03111c0100000000ull);
+    db = nullptr;
+    mdlDialog_closeDialog(host);
+  }
+  MSDialogP host = mdlDialog_open(nullptr, TOOLSDRAWINGSCALE_ConformDialogId);
+  MSDialogP standAlone = mdlDialog_open(nullptr, TOOLSDRAWINGSCALE_DialogId);
+  EXPECT_EQ(toolsDrawingScale_getDialog(), standAlone);
+  mdlDialog_closeDialog(standAlone);
+  mdlDialog_closeDialog(host);
+}
+
 }  // namespace

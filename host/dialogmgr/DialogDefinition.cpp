@@ -24,6 +24,7 @@ namespace {
 struct Registry {
   std::map<int, std::string> texts;
   std::map<int, std::string> itemLists;
+  std::map<int, int> toolSettings;   // command name -> item list
   DialogDefinitionProvider provider = nullptr;
   void* providerData = nullptr;
   std::string error;
@@ -67,7 +68,7 @@ Sextent extentOf(const json& j, const std::string& where) {
 const char* const kItemMembers[] = {"type", "id", "label", "extent", "access", "hook", "attributes", "value",
                                     "options", "radioValue", "action", "command", "columns", "rows",
                                     "listAttributes", "pages", "menus", "entries", "balloon", "visibleRows",
-                                    "enabled", "visible"};
+                                    "enabled", "visible", "panel"};
 
 const std::pair<const char*, int> kActions[] = {{"ok", 3}, {"cancel", 4}, {"apply", 5}, {"yes", 6}, {"no", 7}};
 
@@ -143,7 +144,7 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
                                   RTYPE_ListBox, RTYPE_Tree, RTYPE_TabPageList, RTYPE_TabPage, RTYPE_Label,
                                   RTYPE_ScrollBar, RTYPE_Separator, RTYPE_Generic, RTYPE_IconPopup,
                                   RTYPE_PulldownMenu, RTYPE_MenuBar, RTYPE_GroupBox, RTYPE_Sash,
-                                  RTYPE_PopupMenu};
+                                  RTYPE_PopupMenu, RTYPE_Container};
   bool knownType = false;
   for (UInt32 k : kKnown) knownType |= k == type;
   if (!knownType) bad(where + ".type", "unknown item type '" + typeText(type) + "'");
@@ -283,6 +284,13 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
     readEntries(t, j["entries"], where + ".entries");
   }
   if (type == RTYPE_PopupMenu) t.visible = false;   // shown only while chosen from
+  // A container names the dialog it shows.
+  if (j.contains("panel")) {
+    if (type != RTYPE_Container) bad(where + ".panel", "only containers show a panel");
+    t.panelId = intOf(j["panel"], where + ".panel");
+  } else if (type == RTYPE_Container) {
+    bad(where + ".panel", "missing: a container names the dialog it shows");
+  }
   // Natural values of the kinds that always have one.
   if (t.value.fmt == 0) {
     if (type == RTYPE_ToggleButton || type == RTYPE_RadioButton || type == RTYPE_OptionButton ||
@@ -352,8 +360,15 @@ std::string checkItems(json& value, std::string& pointer) {
   }
 }
 
+std::string checkToolSettings(json& value, std::string&) {
+  return value.is_number_integer() && value.get<long long>() > 0 && value.get<long long>() <= INT32_MAX
+             ? std::string()
+             : std::string("a command's tool settings are the id of an item list (a positive integer)");
+}
+
 rscCompile::ValidatorRegistration dialogCheck(RTYPE_Dialog, &checkDialog);
 rscCompile::ValidatorRegistration itemsCheck(RTYPE_DialogItems, &checkItems);
+rscCompile::ValidatorRegistration toolSettingsCheck(RTYPE_ToolSettings, &checkToolSettings);
 
 }  // namespace
 
@@ -477,6 +492,17 @@ bool readItemList(Dialog& d, int listId, std::vector<std::unique_ptr<Item>>& out
   return false;
 }
 
+int toolSettingsListOf(int commandName) {
+  auto it = registry().toolSettings.find(commandName);
+  if (it != registry().toolSettings.end()) return it->second;
+  RscFileHandle file = nullptr;
+  std::vector<uint8_t> const* found = findResource(RTYPE_ToolSettings, commandName, &file);
+  if (!found) return 0;
+  json value = json::parse(found->begin(), found->end(), nullptr, false);
+  std::string unused;
+  return checkToolSettings(value, unused).empty() ? value.get<int>() : 0;
+}
+
 void setLastError(std::string message) { registry().error = std::move(message); }
 
 void resetDefinitions() { registry() = Registry(); }
@@ -522,6 +548,15 @@ int dialogMgr_registerItemList(int listId, Utf8CP text) {
   } catch (...) {
     return DIALOGMGR_ERROR;
   }
+}
+
+int dialogMgr_registerToolSettings(int commandName, int listId) {
+  if (!commandName || listId < 0) return DIALOGMGR_ERROR;
+  if (listId == 0)
+    dlgmgr::registry().toolSettings.erase(commandName);
+  else
+    dlgmgr::registry().toolSettings[commandName] = listId;
+  return 0;
 }
 
 void dialogMgr_setDefinitionProvider(DialogDefinitionProvider provider, void* userData) {

@@ -52,6 +52,7 @@ struct State {
   DialogMgrModalIdle modalIdle = nullptr;
   std::unique_ptr<Dialog> commandWindow;   // holds the command window's menu bar
   std::vector<std::unique_ptr<Dialog>> closed;   // closed modeless dialogs, freed between hooks
+  std::vector<Dialog*> panels;                   // open panels (their containers own them)
   int depth = 0;                                 // hooks running
 };
 
@@ -73,6 +74,7 @@ std::u16string number16(long long v) {
 }
 
 Item::~Item() {
+  delete panel;
   if (ownsModel && model) mdlListModel_destroy(model, true);
   if (ownsTree && tree) mdlTreeModel_destroy(tree);
   if (strList) mdlStringList_destroy(strList);
@@ -154,6 +156,8 @@ Dialog* dialogOf(MSDialogP db) {
   if (!db) return nullptr;
   for (auto& d : state().open)
     if (reinterpret_cast<MSDialogP>(d.get()) == db) return d.get();
+  for (Dialog* p : state().panels)
+    if (reinterpret_cast<MSDialogP>(p) == db) return p;
   Dialog* cw = state().commandWindow.get();
   if (cw && reinterpret_cast<MSDialogP>(cw) == db) return cw;
   return nullptr;
@@ -181,6 +185,16 @@ void collect(std::vector<std::unique_ptr<Item>>& items, std::vector<Item*>& out)
 std::vector<Item*> allItems(Dialog& d) {
   std::vector<Item*> out;
   collect(d.items, out);
+  return out;
+}
+
+std::vector<Item*> allItemsWithPanels(Dialog& d) {
+  std::vector<Item*> out;
+  for (Item* it : allItems(d)) {
+    out.push_back(it);
+    if (it->panel && !it->panel->closed)
+      for (Item* inner : allItemsWithPanels(*it->panel)) out.push_back(inner);
+  }
   return out;
 }
 
@@ -291,9 +305,9 @@ namespace {
 
 void fillInterests(DialogMessage& m, void*) { m.u.create.interests = 0; }
 
-// Builds, registers and announces a dialog; null when the id has no readable definition.
-Dialog* openDialog(int dialogId, bool modal) {
-  if (state().depth == 0) state().closed.clear();
+// The dialog record of an id's definition; null (the reason logged) when it has none or it does
+// not read.
+std::unique_ptr<Dialog> buildDialog(int dialogId) {
   std::string text;
   if (!definitionText(dialogId, text)) {
     setLastError("dialog " + std::to_string(dialogId) + ": no definition");
@@ -308,19 +322,32 @@ Dialog* openDialog(int dialogId, bool modal) {
     return nullptr;
   }
   d->id = dialogId;
-  d->modal = modal;
   d->task = hostTask_getCurrent();
   d->widthPx = mdlDialog_toPixels(nullptr, d->extent.width);
   d->heightPx = mdlDialog_toPixels(nullptr, d->extent.height);
+  return d;
+}
+
+// The messages of a new dialog, up to its items' init.
+void announce(Dialog& d) {
+  sendDialog(d, DIALOG_MESSAGE_CREATE, fillInterests);
+  std::vector<Item*> items = allItems(d);
+  for (Item* it : items) createItem(*it);
+  for (Item* it : items) synchItem(*it);
+  sendDialog(d, DIALOG_MESSAGE_INIT);
+  for (Item* it : items) sendItem(*it, DITEM_MESSAGE_INIT);
+}
+
+// Builds, registers and announces a dialog; null when the id has no readable definition.
+Dialog* openDialog(int dialogId, bool modal) {
+  if (state().depth == 0) state().closed.clear();
+  std::unique_ptr<Dialog> d = buildDialog(dialogId);
+  if (!d) return nullptr;
+  d->modal = modal;
   Dialog* dp = d.get();
   state().open.push_back(std::move(d));
   dlghost::recordEvent(DLGHOST_EVENT_DIALOG_OPENED, dialogId, modal ? 1 : 0, dp->title);
-  sendDialog(*dp, DIALOG_MESSAGE_CREATE, fillInterests);
-  std::vector<Item*> items = allItems(*dp);
-  for (Item* it : items) sendItem(*it, DITEM_MESSAGE_CREATE);
-  for (Item* it : items) synchItem(*it);
-  sendDialog(*dp, DIALOG_MESSAGE_INIT);
-  for (Item* it : items) sendItem(*it, DITEM_MESSAGE_INIT);
+  announce(*dp);
   if (dialogOf(reinterpret_cast<MSDialogP>(dp))) sendDialog(*dp, DIALOG_MESSAGE_ACTIVATE);
   // A hook may have closed it: a modal record stays with its run, a modeless one is gone.
   return modal ? dp : dialogOf(reinterpret_cast<MSDialogP>(dp));
@@ -330,12 +357,42 @@ void fillAction(DialogMessage& m, void* data) { m.u.actionButton.actionType = *s
 
 }  // namespace
 
+// A container shows its panel from its creation: a dialog that is already among the panels
+// holding it is refused (a panel cannot show itself).
+void createItem(Item& it) {
+  sendItem(it, DITEM_MESSAGE_CREATE);
+  if (!it.panelId || it.panel || !dialogOf(reinterpret_cast<MSDialogP>(it.dialog))) return;
+  for (Dialog* outer = it.dialog; outer; outer = outer->container ? outer->container->dialog : nullptr)
+    if (outer->id == it.panelId) {
+      dlghost::logLine(u"dialog " + number16(it.dialog->id) + u": container " + number16(it.di.id) +
+                       u" cannot show dialog " + number16(it.panelId) + u" inside itself");
+      return;
+    }
+  std::unique_ptr<Dialog> panel = buildDialog(it.panelId);
+  if (!panel) return;
+  panel->task = it.dialog->task;
+  panel->container = &it;
+  it.panel = panel.release();
+  state().panels.push_back(it.panel);
+  announce(*it.panel);
+}
+
+// A container's panel closes before the container hears of its own destruction.
+void destroyItem(Item& it) {
+  if (it.panel) closeDialog(*it.panel);
+  sendItem(it, DITEM_MESSAGE_DESTROY);
+}
+
 int closeDialog(Dialog& d) {
   if (d.closed) return 0;
   d.closed = true;
   std::vector<Item*> items = allItems(d);
-  for (Item* it : items) sendItem(*it, DITEM_MESSAGE_DESTROY);
+  for (Item* it : items) destroyItem(*it);
   sendDialog(d, DIALOG_MESSAGE_DESTROY);
+  if (d.container) {
+    std::erase(state().panels, &d);   // the container keeps the record until it goes
+    return 0;
+  }
   dlghost::recordEvent(DLGHOST_EVENT_DIALOG_CLOSED, d.id, d.lastAction, d.title);
   auto& open = state().open;
   for (auto it = open.begin(); it != open.end(); ++it) {
@@ -726,6 +783,16 @@ int mdlDialog_lastActionTypeGet(MSDialogP db) {
   return d ? d->lastAction : 0;
 }
 
+MSDialogP mdlDialog_containerGetPanel(RawItemHdr* container) {
+  Item* it = itemOf(container);
+  return it && it->panel && !it->panel->closed ? reinterpret_cast<MSDialogP>(it->panel) : nullptr;
+}
+
+MSDialogP mdlDialog_panelGetParent(MSDialogP panel) {
+  Dialog* d = dialogOf(panel);
+  return d && d->container ? reinterpret_cast<MSDialogP>(d->container->dialog) : nullptr;
+}
+
 int mdlDialog_getId(MSDialogP db) {
   Dialog* d = dialogOf(db);
   return d ? d->id : 0;
@@ -790,7 +857,7 @@ int mdlDialog_itemsLoad(MSDialogP db, int listId, int x, int y, int* firstIndex)
       d->items.push_back(std::move(it));
     }
     if (firstIndex) *firstIndex = static_cast<int>(first);
-    for (Item* it : added) sendItem(*it, DITEM_MESSAGE_CREATE);
+    for (Item* it : added) createItem(*it);
     for (Item* it : added) synchItem(*it);
     for (Item* it : added) sendItem(*it, DITEM_MESSAGE_INIT);
     return 0;
@@ -803,7 +870,7 @@ int dialogMgr_itemsFree(MSDialogP db, int fromIndex) {
   return guarded([&] {
     while (d->items.size() > size_t(fromIndex) && dialogOf(db)) {
       Item& last = *d->items.back();
-      sendItem(last, DITEM_MESSAGE_DESTROY);
+      destroyItem(last);
       if (d->items.empty() || d->items.back().get() != &last) continue;   // a hook freed it
       if (d->focus == &last) d->focus = nullptr;
       clearItemDrawing(*d, last);

@@ -59,6 +59,7 @@ enum : UInt32 {
   RTYPE_GroupBox = dlgType("gBox"),   // 1732407160
   RTYPE_Sash = dlgType("sash"),
   RTYPE_PopupMenu = dlgType("pMnu"),  // never drawn: shown on a right click (dialogMgr_popupMenuChoose)
+  RTYPE_Container = dlgType("cntr"),  // shows another dialog's items as a panel (mdlDialog_containerGetPanel)
 };
 
 // Built-in push-button ids and the action codes they close a dialog with.
@@ -348,6 +349,32 @@ MSDialogP dialogMgr_openDialogAt(int index);
 // be null) receives the index of the first. 32768 (nothing added) when the dialog is not open or
 // the list is missing or does not read.
 int mdlDialog_itemsLoad(MSDialogP db, int listId, int x, int y, int* firstIndex);
+// Container items: a container (definition member "panel": a dialog id) shows the items of that
+// dialog inside its own extent. The panel is a dialog of its own (its id, its hook, its items with
+// their hooks and access strings): it opens while its container's create message is handled
+// (dialog create, items' create, synch, init, items' init, as any dialog) and closes when the
+// container is destroyed, before the container's destroy message. A panel is no window: it is not
+// among the open dialogs (mdlDialog_find, dialogMgr_openDialogAt), but its handle serves every
+// dialog and item call. The panel of a container item, or null (not a container, or its dialog
+// could not be opened); the dialog whose container holds a panel, or null for any other dialog.
+MSDialogP mdlDialog_containerGetPanel(RawItemHdr* container);
+MSDialogP mdlDialog_panelGetParent(MSDialogP panel);
+// Tool settings a command owns: the resource "tset" of a command name (the message number its
+// primitive or modify command starts with) holds the id of the item list of its tool settings;
+// several commands may name the same list. When a command starts (mdlState_startPrimitive and the
+// starts built on it), the host's Tool Settings window (DIALOGID_ToolSettings) shows that list:
+// opened when it is not open, the previous command's items freed (destroy 51 each), the list's
+// items loaded after the window's own (create 50, synch, init 73, as mdlDialog_itemsLoad), the
+// window grown to hold them. A start whose list is the one shown keeps its items (a restart, a
+// further stage of the same tool); a command without tool settings, and the default command,
+// leave the window with its own items. The list is looked up in the open resource files of the
+// task current at the start, then the host's; a registered one first.
+int dialogMgr_registerToolSettings(int commandName, int listId);
+// The item list the tool settings window shows for the running command (0: none), and the index
+// of its first item in the window (-1: none).
+int dialogMgr_toolSettingsList(int* firstIndex);
+// The host's side: called at each command start with its command name (0 for the default command).
+void dialogMgr_toolSettingsFollowCommand(int commandName);
 // Registers the JSON of an item list ({"items": [...]} or the array), replacing one of that id.
 int dialogMgr_registerItemList(int listId, Utf8CP json);
 // Frees the items from fromIndex to the last: destroy (51) to each, then they are gone (their

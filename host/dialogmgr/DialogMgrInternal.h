@@ -121,6 +121,9 @@ struct Item {
   std::u16string shownBalloon;   // the balloon showing at the pointer ("" when none)
   // scroll bars
   int scrollMin = 0, scrollMax = 0, scrollPage = 1;
+  // containers: the dialog shown as a panel, owned by the item while its dialog lives
+  int panelId = 0;
+  Dialog* panel = nullptr;
 
   Item() = default;
   Item(const Item&) = delete;
@@ -149,6 +152,7 @@ struct Dialog {
   std::vector<DrawOp> drawing;
   Item* drawingItem = nullptr;   // the item whose draw message is being handled
   int completeRedraws = 0;       // complete redraws the hook asked for
+  Item* container = nullptr;     // a panel's container item; null for a window
 };
 
 Dialog* dialogOf(MSDialogP db);   // null unless db is an open dialog
@@ -156,6 +160,8 @@ Item* itemOf(RawItemHdr* raw);    // null unless raw is an item of an open dialo
 Item* itemAt(Dialog& d, int index);
 // Every item of the dialog in dialog order, items of pages after their page.
 std::vector<Item*> allItems(Dialog& d);
+// The same with the items of the panels its containers show, each after its container.
+std::vector<Item*> allItemsWithPanels(Dialog& d);
 Item* findItem(std::vector<std::unique_ptr<Item>>& items, UInt32 type, int id, int occurrence);
 
 // Message dispatch; the returned message is what the hook left.
@@ -179,6 +185,10 @@ int userPress(Item& it);
 int userRightPress(Item& it);   // 54 down and up with the right button
 int userAction(Dialog& d, int action);   // action button: 4 to the hook, then close
 int closeDialog(Dialog& d);
+// An item's create message (a container then opens its panel) and its destroy message (a
+// container's panel closes first).
+void createItem(Item& it);
+void destroyItem(Item& it);
 
 // Dialogs and texts of the drawing module.
 void clearItemDrawing(Dialog& d, const Item& it);
@@ -189,6 +199,8 @@ bool readDefinition(Dialog& d, std::string_view text, std::string& error);
 // Reads the items of item list listId (registered, else from the resource files) for dialog d.
 bool readItemList(Dialog& d, int listId, std::vector<std::unique_ptr<Item>>& out, std::string& error);
 bool definitionText(int dialogId, std::string& out);
+// The item list of a command's tool settings (registered, else its 'tset' resource); 0 for none.
+int toolSettingsListOf(int commandName);
 void setLastError(std::string message);
 void resetDefinitions();
 void resetExpressions();

@@ -346,6 +346,18 @@ void drawItem(cairo_t* cr, Dialog& d, Item& it) {
         for (auto& child : it.children[static_cast<size_t>(active)]->children) drawItem(cr, d, *child);
       break;
     }
+    case RTYPE_Container:
+      // The panel's items and drawing at the container's corner.
+      if (Dialog* panel = it.panel; panel && !panel->closed) {
+        cairo_save(cr);
+        cairo_rectangle(cr, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+        cairo_clip(cr);
+        cairo_translate(cr, x0, y0);
+        for (auto& child : panel->items) drawItem(cr, *panel, *child);
+        for (const DrawOp& op : panel->drawing) replay(cr, op);
+        cairo_restore(cr);
+      }
+      break;
     case RTYPE_MenuBar: {
       fillRect(cr, x0, y0, x1, y1, kButton);
       int tx = x0 + 4;

@@ -332,7 +332,7 @@ bool parse(Utf8CP script, std::vector<Step>& steps, std::vector<int>& answers,
 }
 
 Item* findAnywhere(Dialog& d, UInt32 type, int id, int occurrence) {
-  for (Item* it : allItems(d))
+  for (Item* it : allItemsWithPanels(d))
     if (it->di.type == type && it->di.id == id && occurrence-- == 0) return it;
   return nullptr;
 }

@@ -32,7 +32,8 @@
 //   activate <type> <id>           activates the item (message 70)
 //   focus <type> <id>              moves the focus to the item (61 to the item losing it, 60)
 //   ok | cancel                    presses the dialog's OK or Cancel action
-// An item is named "<type> <id>" or "<type> <id>#<occurrence>"; items on tab pages are found too.
+// An item is named "<type> <id>" or "<type> <id>#<occurrence>"; items on tab pages and in the
+// panels of containers are found too.
 #pragma once
 
 #include "host/dialogmgr/DialogMgr.h"

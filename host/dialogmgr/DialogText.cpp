@@ -148,6 +148,16 @@ void describeItemBody(Item& it, std::string const& indent, std::string& out) {
     }
     return;
   }
+  if (type == RTYPE_Container) {
+    // The panel's heading, then its items one step further in.
+    if (Dialog* panel = it.panel; panel && !panel->closed) {
+      out += " panel " + std::to_string(panel->id) + " " + quoted(panel->title) + "\n";
+      for (auto& child : panel->items) describeItem(*child, indent + kIndent, out);
+    } else {
+      out += " (empty)\n";
+    }
+    return;
+  }
   if (type == RTYPE_MenuBar) {
     std::string menus;
     for (auto const& m : it.children)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/dgn/SessionReset.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/ui/LocateHilite.h"
 #include "host/system/StatusGuard.h"
 
@@ -56,10 +57,15 @@ int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, in
   s.reset = reset;
   s.cleanup = cleanup;
   s.started.push_back(commandName);
+  // The tool settings window shows the new command's own items.
+  dialogMgr_toolSettingsFollowCommand(commandName);
   return 0;
 }
 
-void mdlState_startDefaultCommand(void) { endActive(); }
+void mdlState_startDefaultCommand(void) {
+  endActive();
+  dialogMgr_toolSettingsFollowCommand(0);
+}
 
 void mdlState_restartCurrentCommand(void) {
   State const& s = state();

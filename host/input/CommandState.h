@@ -19,7 +19,8 @@ typedef void (*StateFunc_Dynamics)(DPoint3d const* point, int view, int drawMode
 
 // Ends the active command (its cleanup function runs) and makes a primitive command active:
 // reset and cleanup may be null ("without callbacks"); commandName and prompt are message
-// numbers of the application's message list. 0.
+// numbers of the application's message list; the tool settings window then shows the command's
+// own items (dialogMgr_registerToolSettings, host/dialogmgr/DialogMgr.h). 0.
 int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, int commandName, int prompt);
 // Ends the active primitive command (its cleanup function runs) and restarts the default command.
 void mdlState_startDefaultCommand(void);

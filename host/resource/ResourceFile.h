@@ -34,6 +34,7 @@ enum : uint32_t {
   RTYPE_CommandTable = mdlResource_typeCode('C', 'm', 'd', 'T'),  // key-in command table
   RTYPE_Dialog = mdlResource_typeCode('d', 'l', 'o', 'g'),        // dialog: canonical JSON text
   RTYPE_DialogItems = mdlResource_typeCode('d', 'i', 't', 'm'),   // item list: canonical JSON text
+  RTYPE_ToolSettings = mdlResource_typeCode('t', 's', 'e', 't'),  // a command's tool settings: its item list id (JSON)
 };
 
 enum {

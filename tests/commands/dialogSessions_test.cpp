@@ -94,6 +94,40 @@ const Case kCases[] = {
      {"Level: 'Construction'", "view 0 display set\r\n2 4\r\n"},
      {"3 4"},
      kBorderedDrawing},
+    // The drawing-scale panel (dialog 39) lives inside the Conform dialog: its items, bound to the
+    // drawing-scale settings, are pressed there and its hook refreshes it (with the drawing scale
+    // off, the active scale's combo box goes and its buttons and sources are disabled).
+    {"TheDrawingScalePanelIsPressedInsideTheConformDialog",
+     {},
+     {"quorvex ftm open Demo", "quorvex conform single", "dialog text 30", "dialog do 30 toggle tBtn 35371",
+      "dialog text 30"},
+     {"cntr 55003 panel 39 \"Drawing Scale\"", "tBtn 35371 \"Apply drawing scale\" = on",
+      "cmbo 38054 \"Active scale:\"", "pBtn 34073 \"Save\" [enabled]", "cntr 55003 panel 39 \"Drawing Scale\"",
+      "tBtn 35371 \"Apply drawing scale\" = off", "pBtn 34073 \"Save\" [disabled]",
+      "rBtn 40127 \"Design file\" = chosen [disabled]"}},
+    // The street light's placement opens the tool settings with its option buttons filled from the
+    // definitions, no other dialog open; DQM id removal shows its mode radios there, and the fence
+    // mode chosen there asks for a fence at the next data point; the typed cell shows the label
+    // letter chosen before.
+    {"TheToolSettingsShowTheStreetLightsChoicesAndTheRemovalModes",
+     {{"DQM_STREETLIGHTS_DEF_FILE", QV_DQM_SAMPLES "/urd-sl-dec.ctl"},
+      {"DQM_STREETLIGHTS_VALID_FILE", QV_DQM_SAMPLES "/urd-sl-dec-valid.ctl"}},
+     {"duvad decstreetlight place", "dialog list", "dialog text -79", "dialog do -79 set oBtn 37326 3",
+      "dialog text -79", "duvad removeid", "dialog do -79 set rBtn 40175 1", "dialog text -79", "xy=0,0",
+      "duvad place cellwithtype", "dialog text -79"},
+     {"dialog -79 \"Tool Settings\"", "oBtn 37320 \"Pole:\" = \"Pole A\"", "oBtn 37321 \"Bracket:\" = \"(NO BRACKET)\"",
+      "oBtn 37322 \"Luminaire:\" = \"LED 40 W\"", "oBtn 37326 \"Label:\" = \"<NONE>\"",
+      "oBtn 37326 \"Label:\" = \"C\"", "rBtn 40175 \"Fence\" = chosen", "No fence defined.",
+      "dialog -79 \"Tool Settings\"", "oBtn 37326 \"Label:\" = \"C\""}},
+    // The cell selector's display options: the list form chosen by its radio button disables the
+    // grid's options (on a terminal the library picker asks twice; empty lines cancel it).
+    {"TheCellSelectorsDisplayOptionsSwitchItsForm",
+     {},
+     {"quorvex draftcmd selectcell dialog", "", "", "dialog text 100", "dialog do 100 set rBtn 40160 1",
+      "dialog text 100"},
+     {"dialog 100 \"Select Cell\"", "rBtn 40161 \"Grid\" = chosen", "oBtn 37401 \"Settings:\" = \"Per library\"\r",
+      "dTxt 40553 \"Pixels:\" = \"80\"\r", "rBtn 40160 \"List\" = chosen",
+      "oBtn 37401 \"Settings:\" = \"Per library\" [disabled]", "dTxt 40553 \"Pixels:\" = \"80\" [disabled]"}},
 };
 
 class DialogSession : public ::testing::TestWithParam<Case> {
