@@ -312,7 +312,7 @@ void CertifyScan::clearResults() {
   markers.clear();
   invalidMarkers.clear();
   modified.clear();
-  aborted = exceededModels = false;
+  aborted = exceededModels = validTableFound = false;
 }
 
 bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
@@ -332,7 +332,10 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
     }
     // The newest valid watermark of the active model completes the lists the run lacks.
     WatermarkValidTable* valid = watermarkRead_validTable();
-    watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, true, s.checkReferences);
+    if (!s.validTableFound) {
+      watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, true, s.checkReferences);
+      s.validTableFound = true;
+    }
     std::u16string newest;
     if (valid->count > 0) {
       WatermarkInfo const* last = &valid->infos[0];
