@@ -64,7 +64,27 @@ struct ModelPass {
   ClipVectorP clip = nullptr;    // a reference's clip boundary, when clipped elements are left out
   // The levels the elements of each list are on (the sound form adds their definitions).
   std::set<LevelId> watermarkLevels = {}, currentLevels = {};
+  // The current list took an element the watermark list did not, or the other way round. Until
+  // then both lists hold the same elements, so the current list's checksums and levels are the
+  // watermark list's: they are not computed twice but copied over (splitLists, joinLists).
+  bool listsApart = false;
 };
+
+// At the first element only one list takes, the current list starts from the watermark list.
+void splitLists(ModelPass& p) {
+  if (p.listsApart) return;
+  p.listsApart = true;
+  p.t.currentListChecksum = p.t.watermarkListChecksum;
+  p.t.currentListMasterChecksum = p.t.watermarkListMasterChecksum;
+  p.currentLevels = p.watermarkLevels;
+}
+
+// At the model's end: lists that never parted have the same checksums.
+void joinLists(ModelPass& p) {
+  if (p.listsApart || !p.s.currentListChecksum) return;
+  p.t.currentListChecksum = p.t.watermarkListChecksum;
+  p.t.currentListMasterChecksum = p.t.watermarkListMasterChecksum;
+}
 
 void collectLevels(MSElementDescrP d, std::set<LevelId>& levels) {
   if (d->el.IsGraphic()) levels.insert(d->el.ehdr.level);
@@ -79,11 +99,12 @@ void addLevelDefinitions(ModelPass& p) {
   auto add = [&](std::vector<LevelId> const& levels, uint32_t* checksum, rt_FILE* log) {
     qvMath_addChecksumForLevelDefinitions(levels.data(), int(levels.size()), p.model, checksum, log);
   };
+  const bool currentToo = p.s.currentListChecksum && p.listsApart;
   add(own, &p.t.watermarkListChecksum, p.hashLog);
-  if (p.s.currentListChecksum) add(current, &p.t.currentListChecksum, nullptr);
+  if (currentToo) add(current, &p.t.currentListChecksum, nullptr);
   if (!p.s.masterChecksums) return;
   add(own, &p.t.watermarkListMasterChecksum, nullptr);
-  if (p.s.currentListChecksum) add(current, &p.t.currentListMasterChecksum, nullptr);
+  if (currentToo) add(current, &p.t.currentListMasterChecksum, nullptr);
 }
 
 // A reference element outside the reference's clip boundary (in the active view) takes no part;
@@ -100,19 +121,22 @@ bool clippedAway(ModelPass& p, MSElementDescrP d) {
 
 void addChecksums(ModelPass& p, MSElementDescrP d, bool watermarkList, bool currentList) {
   comLog_printToFile(p.hashLog, 2, wmText::kHashFilePos, int(d->h.filePos));
+  if (watermarkList != currentList) splitLists(p);
+  // While the lists hold the same elements only the watermark list is computed.
+  const bool current = currentList && p.listsApart;
   if (p.options.flags & QVCHECKSUM_biMatchLevelDefinitions) {
     if (watermarkList) collectLevels(d, p.watermarkLevels);
-    if (currentList) collectLevels(d, p.currentLevels);
+    if (current) collectLevels(d, p.currentLevels);
   }
   if (watermarkList)
     qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.watermarkListChecksum, &p.options, 0, p.hashLog);
-  if (currentList && p.s.currentListChecksum)
+  if (current && p.s.currentListChecksum)
     qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.currentListChecksum, &p.options, 0, nullptr);
   if (!p.s.masterChecksums) return;
   MSElementDescrP master = nullptr;
   if (mdlElmdscr_readToMaster(&master, d->h.filePos, p.model, false, nullptr) <= 0 || !master) return;
   if (watermarkList) qvMath_addCheckSumForElmDescr(master, p.model, true, &p.t.watermarkListMasterChecksum, &p.options, 0, nullptr);
-  if (currentList && p.s.currentListChecksum)
+  if (current && p.s.currentListChecksum)
     qvMath_addCheckSumForElmDescr(master, p.model, true, &p.t.currentListMasterChecksum, &p.options, 0, nullptr);
   mdlElmdscr_freeAll(&master);
 }
@@ -374,6 +398,7 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
     mdlScanCriteria_scan(criteria, nullptr, &words, &next);
     qvScan_destroyScanItem(&criteria);
     addLevelDefinitions(pass);
+    joinLists(pass);
     mdlDialog_completionBarClose(pass.bar);
     comLog_print(true, 1, wmText::kLogModelEnd, s.modelIndex, t.countByComponents,
                  t.hasCurrentList ? t.currentListChecksum : t.watermarkListChecksum);
