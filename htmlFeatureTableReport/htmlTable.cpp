@@ -37,9 +37,30 @@ void html_formatTo(std::string& out, const char* format,
 }
 
 void HtmlPage::put(const char* format, std::initializer_list<std::string_view> args) {
-  scratch_.clear();
-  html_formatTo(scratch_, format, args);
-  write(scratch_);
+  // The format is filled straight into the page: literal runs and arguments are appended as
+  // write() appends text, so no line is built apart first.
+  auto arg = args.begin();
+  const char* run = format;
+  for (const char* p = format;; ++p) {
+    const char c = *p;
+    if (c != '%' && c != '\n' && c != 0) continue;
+    bytes_.append(run, static_cast<size_t>(p - run));
+    if (c == 0) return;
+    if (c == '\n') {
+      bytes_.append("\r\n", 2);
+      run = p + 1;
+      continue;
+    }
+    if (p[1] == 's' || p[1] == 'd') {
+      if (arg != args.end()) write(*arg++);
+      run = ++p + 1;
+    } else if (p[1] == '%') {
+      bytes_.push_back('%');
+      run = ++p + 1;
+    } else {
+      run = p;  // a lone '%' stays as it is
+    }
+  }
 }
 
 void HtmlPage::write(std::string_view text) {

@@ -28,7 +28,6 @@ class HtmlPage {
 
  private:
   std::string bytes_;
-  std::string scratch_;
 };
 
 // A cell's class is one of the fixed class names of the text table, so the cell keeps a view
