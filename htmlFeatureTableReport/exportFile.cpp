@@ -44,6 +44,11 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 enum class Next { EndOfText, EndOfLine, Field };
 
+// A character position found from one position up to an end (end itself: none there).
+struct Found {
+  size_t from = 0, at = 0, end = static_cast<size_t>(-1);
+};
+
 class FieldReader {
  public:
   FieldReader(ExportData& data, char separator, char quote)
@@ -109,13 +114,15 @@ class FieldReader {
   // comma it runs to the line end only when the field opened a bracket before this comma (a
   // bracketed last field); a stray "]" in the last field leaves the comma ending the field.
   void bracketRunOn(ExportCell& cell, size_t comma) {
-    size_t lineEnd = text_.find('\n', comma);
-    if (lineEnd == std::string::npos) lineEnd = text_.size();
+    // The line's end and its next brackets are found once for the commas they lie beyond: a
+    // position found from an earlier comma of the line is also the first one after this comma.
+    const size_t lineEnd = nextOf('\n', comma, lineEnd_, text_.size());
+    const size_t closeAt = nextOf(']', comma, close_, lineEnd);
+    if (closeAt == lineEnd) return;
+    const size_t openAt = nextOf('[', comma, open_, lineEnd);
+    if (openAt < closeAt) return;
     const std::string_view line(text_.data() + comma, lineEnd - comma);
-    const size_t close = line.find(']');
-    if (close == std::string_view::npos) return;
-    const size_t open = line.find('[');
-    if (open != std::string_view::npos && open < close) return;
+    const size_t close = closeAt - comma;
     const size_t next = line.find(',', close);
     if (next != std::string_view::npos) {
       cell.length = comma + next - cell.start;
@@ -131,10 +138,21 @@ class FieldReader {
     pos_ = end;
   }
 
+  // The first c at or after from and before end (end when there is none), kept in found for
+  // the later positions it still answers.
+  size_t nextOf(char c, size_t from, Found& found, size_t end) {
+    if (found.end != end || found.from > from || (found.at < from && found.at != end)) {
+      const void* at = std::memchr(text_.data() + from, c, end - from);
+      found = {from, at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : end, end};
+    }
+    return found.at;
+  }
+
   std::string& text_;
   size_t& pos_;
   char separator_;
   char quote_;
+  Found lineEnd_, close_, open_;
 };
 
 // Reads the fields of one line into cells; false at the end of the text.
@@ -179,6 +197,7 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
     } else {
       if (t[p] == marker) reader.skipLine();
       data.rows.emplace_back();
+      data.rows.back().cells.reserve(data.headings.size());
       more = readLine(reader, data.rows.back().cells);
     }
   }
