@@ -66,7 +66,7 @@ class FieldReader {
       pos_ += 2;
       return Next::EndOfLine;
     }
-    cell.start = pos_;
+    cell.start = static_cast<uint32_t>(pos_);
     if (text_[pos_] == separator_) {
       cell.length = 0;
       ++pos_;
@@ -87,14 +87,14 @@ class FieldReader {
       }
       if (c == '\n' || (c == '\r' && i + 1 < size && text_[i + 1] == '\n')) break;
       if (c == separator_) {
-        cell.length = i - cell.start;
+        cell.length = static_cast<uint32_t>(i - cell.start);
         pos_ = i + 1;
         if (separator_ == ',') bracketRunOn(cell, i);
         return Next::Field;
       }
       ++i;
     }
-    cell.length = i - cell.start;
+    cell.length = static_cast<uint32_t>(i - cell.start);
     pos_ = i;
     return Next::Field;
   }
@@ -125,7 +125,7 @@ class FieldReader {
     const size_t close = closeAt - comma;
     const size_t next = line.find(',', close);
     if (next != std::string_view::npos) {
-      cell.length = comma + next - cell.start;
+      cell.length = static_cast<uint32_t>(comma + next - cell.start);
       pos_ = comma + next + 1;
       return;
     }
@@ -134,7 +134,7 @@ class FieldReader {
     if (opened == std::string_view::npos || field.find(']', opened) != std::string_view::npos) return;
     size_t end = lineEnd;
     if (end < text_.size() && end > comma && text_[end - 1] == '\r') --end;
-    cell.length = end - cell.start;
+    cell.length = static_cast<uint32_t>(end - cell.start);
     pos_ = end;
   }
 
@@ -178,8 +178,10 @@ int exportColumn_kindOf(std::string_view heading) {
 void exportFile_parse(ExportData& data, std::string text, char separator, char quote,
                       char marker, std::FILE* console) {
   data.text = std::move(text);
+  if (data.text.size() > kExportFileLimit) data.text.resize(kExportFileLimit);  // positions stay in 32 bits
   data.readPosition = 0;
   data.rows.clear();
+  data.cells.clear();
   data.headings.clear();
   data.separator = separator;
   data.quote = quote;
@@ -196,9 +198,10 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
       more = readLine(reader, data.headings);
     } else {
       if (t[p] == marker) reader.skipLine();
-      data.rows.emplace_back();
-      data.rows.back().cells.reserve(data.headings.size());
-      more = readLine(reader, data.rows.back().cells);
+      ExportRow& row = data.rows.emplace_back();
+      row.firstCell = data.cells.size();
+      more = readLine(reader, data.cells);
+      row.cellCount = data.cells.size() - row.firstCell;
     }
   }
   // Every heading gets its kind once; an unknown one is reported.
@@ -234,16 +237,16 @@ const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t
   const ExportData& data = dictionary.data;
   const int column = exportColumn_find(dictionary, kind);
   if (row >= data.rows.size() || column < 0) return kEmpty;
-  const auto& cells = data.rows[row].cells;
-  if (static_cast<size_t>(column) >= cells.size()) return kEmpty;
+  const ExportRow& r = data.rows[row];
+  if (static_cast<size_t>(column) >= r.cellCount) return kEmpty;
   if (data.cachedRow != row) {
     data.cachedRow = row;
     data.cachedKinds = 0;
   }
   std::string& value = data.cachedValues[kind];
   if (!(data.cachedKinds & (1u << kind))) {
-    const ExportCell& cell = cells[static_cast<size_t>(column)];
-    value.assign(data.text, cell.start, std::min(cell.length, kValueMax));
+    const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
+    value.assign(data.text, cell.start, std::min<size_t>(cell.length, kValueMax));
     exportText_unquote(value, data.quote);
     data.cachedKinds |= 1u << kind;
   }

@@ -107,7 +107,7 @@ void report_countSections(ReportDictionary& d) {
   const std::vector<TypeCategory>& categories = report_typeCategories();
   for (size_t r = 0; r < d.data.rows.size(); ++r) {
     ExportRow& row = d.data.rows[r];
-    if (row.cells.size() <= static_cast<size_t>(column)) continue;
+    if (row.cellCount <= static_cast<size_t>(column)) continue;
     const RowType type = rowType(d, r, kind);
     for (const TypeCategory& category : categories) {
       if (kind == COLUMN_ElementType && category.elementTypes.empty()) continue;
