@@ -42,8 +42,8 @@ void HtmlPage::put(const char* format, std::initializer_list<std::string_view> a
   auto arg = args.begin();
   const char* run = format;
   for (const char* p = format;; ++p) {
+    p += std::strcspn(p, "%\n");
     const char c = *p;
-    if (c != '%' && c != '\n' && c != 0) continue;
     bytes_.append(run, static_cast<size_t>(p - run));
     if (c == 0) return;
     if (c == '\n') {
