@@ -63,6 +63,36 @@ void HtmlPage::put(const char* format, std::initializer_list<std::string_view> a
   }
 }
 
+PreparedFormat::PreparedFormat(const char* format) {
+  // The runs as put() appends them: "%s" and "%d" end a run, "%%" is a '%', a lone '%' stays.
+  for (const char* p = format; *p; ++p) {
+    if (*p == '\n') {
+      literals_.append("\r\n", 2);
+    } else if (*p != '%') {
+      literals_.push_back(*p);
+    } else if (p[1] == 's' || p[1] == 'd') {
+      ends_.push_back(literals_.size());
+      ++p;
+    } else if (p[1] == '%') {
+      literals_.push_back('%');
+      ++p;
+    } else {
+      literals_.push_back('%');
+    }
+  }
+  ends_.push_back(literals_.size());
+}
+
+void HtmlPage::put(const PreparedFormat& format, std::initializer_list<std::string_view> args) {
+  auto arg = args.begin();
+  size_t begin = 0;
+  for (size_t i = 0; i < format.ends_.size(); ++i) {
+    if (i > 0 && arg != args.end()) write(*arg++);
+    bytes_.append(format.literals_, begin, format.ends_[i] - begin);
+    begin = format.ends_[i];
+  }
+}
+
 void HtmlPage::write(std::string_view text) {
   for (size_t at; (at = text.find('\n')) != std::string_view::npos; text.remove_prefix(at + 1)) {
     bytes_.append(text.data(), at);
@@ -97,7 +127,10 @@ void htmlRow_writeData(HtmlPage& page, HtmlRow& row) {
   row.cells.clear();
 }
 
-void htmlTable_close(HtmlPage& page) { page.put(text::kTableEnd); }
+void htmlTable_close(HtmlPage& page) {
+  static const PreparedFormat kTableEnd{text::kTableEnd};
+  page.put(kTableEnd);
+}
 
 void report_writeDictionaryTable(HtmlPage& page, std::string_view name,
                                  std::string_view description, std::string_view version) {

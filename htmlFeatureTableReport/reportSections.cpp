@@ -22,6 +22,11 @@ constexpr size_t kLibraryPathMax = 511;
 constexpr size_t kLibraryNameMax = 99;
 constexpr size_t kContentsPieceMax = 499;
 
+// The formats every row fills, read once.
+const PreparedFormat kDataRowStart{text::kDataRowStart}, kRowStart{text::kRowStart}, kRowEnd{text::kRowEnd},
+    kDataCell{text::kDataCell}, kNestedCell{text::kNestedCell}, kNestedEnd{text::kNestedEnd},
+    kHeaderCell{text::kHeaderCell}, kHeaderCellClass{text::kHeaderCellClass};
+
 std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t row,
                        const SectionColumn& col) {
   const char quote = d.data.quote;
@@ -73,16 +78,16 @@ void putHeaderCells(ReportContext& c, const SectionColumn* cols, int n) {
     if (!shown(c, col, true)) continue;
     const char* label = c.layerVocabulary ? col.layerLabel : col.levelLabel;
     if (col.cssClass[0])
-      c.page.put(text::kHeaderCellClass, {col.cssClass, label});
+      c.page.put(kHeaderCellClass, {col.cssClass, label});
     else
-      c.page.put(text::kHeaderCell, {label});
+      c.page.put(kHeaderCell, {label});
   }
 }
 
 void putHeader(ReportContext& c, const SectionColumn* cols, int n) {
-  c.page.put(text::kRowStart);
+  c.page.put(kRowStart);
   putHeaderCells(c, cols, n);
-  c.page.put(text::kRowEnd);
+  c.page.put(kRowEnd);
 }
 
 // The data cells of one row, each formatted straight into the page as its text is made. A last
@@ -92,15 +97,15 @@ void putCells(ReportContext& c, const ReportDictionary& d, size_t r, const Secti
     const SectionColumn& col = cols[i];
     if (!shown(c, col, false)) continue;
     const bool opensNested = i + 1 == n && col.source == Source::Nested;
-    c.page.put(opensNested ? text::kNestedCell : text::kDataCell, {col.cssClass, columnText(c, d, r, col)});
+    c.page.put(opensNested ? kNestedCell : kDataCell, {col.cssClass, columnText(c, d, r, col)});
   }
 }
 
 // A whole data row of the columns.
 void putDataRow(ReportContext& c, const ReportDictionary& d, size_t r, const SectionColumn* cols, int n) {
-  c.page.put(text::kDataRowStart);
+  c.page.put(kDataRowStart);
   putCells(c, d, r, cols, n);
-  if (cols[n - 1].source != Source::Nested) c.page.put(text::kRowEnd);
+  if (cols[n - 1].source != Source::Nested) c.page.put(kRowEnd);
 }
 
 void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSection& s) {
@@ -117,7 +122,7 @@ void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSe
 // Ends a nested table and the cell and row that hold it.
 void closeNested(ReportContext& c) {
   htmlTable_close(c.page);
-  c.page.put(text::kNestedEnd);
+  c.page.put(kNestedEnd);
 }
 
 void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s) {
@@ -234,12 +239,12 @@ void report_writeLeaders(ReportContext& c, const ReportDictionary& d) {
 
 void report_writeCells(ReportContext& c, const ReportDictionary& d) {
   htmlTable_writeHeading(c.page, c.layerVocabulary ? text::kCellsTitleLayer : text::kCellsTitleLevel);
-  c.page.put(text::kRowStart);
+  c.page.put(kRowStart);
   if (c.picturesOn)
     c.page.put(text::kHeaderCellWidth, {std::to_string(text::kPreviewWidth), text::kPictureClass, text::kPreviewLabel});
   putHeaderCells(c, &text::kCellsFeature, 1);
   putHeaderCells(c, text::kCellsColumns, text::countOf(text::kCellsColumns));
-  c.page.put(text::kRowEnd);
+  c.page.put(kRowEnd);
   const std::string folder = reportValue_html(c.imageFolder);
   std::string scratch;  // the picture and link cells, one buffer for every row
   SymbolLibraryQueue queue;
@@ -251,7 +256,7 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
     const std::string fileName = report_libraryFileName(library);
     const std::string file = reportValue_html(fileName), cell = reportValue_html(cellName);
     const bool libraryRow = !library.empty() && cellName.empty();
-    c.page.put(text::kDataRowStart);
+    c.page.put(kDataRowStart);
     if (c.picturesOn) {
       std::string& picture = scratch;
       picture.clear();
@@ -261,16 +266,16 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
         html_formatTo(picture, text::kCellPictureInLibrary, {folder, file, cell, folder, file, cell});
       else
         html_formatTo(picture, text::kCellPicture, {folder, cell, folder, cell});
-      c.page.put(text::kDataCell, {text::kPictureClass, picture});
+      c.page.put(kDataCell, {text::kPictureClass, picture});
       if (libraryRow) {
         scratch.clear();
         html_formatTo(scratch, text::kLibraryLink, {file, file, file});
-        c.page.put(text::kDataCell, {text::kCellsFeature.cssClass, scratch});
+        c.page.put(kDataCell, {text::kCellsFeature.cssClass, scratch});
       }
     }
     if (!(libraryRow && c.picturesOn)) putCells(c, d, r, &text::kCellsFeature, 1);
     putCells(c, d, r, text::kCellsColumns, text::countOf(text::kCellsColumns));
-    c.page.put(text::kRowEnd);
+    c.page.put(kRowEnd);
     if (libraryRow && c.picturesOn) queue.push_back({library, fileName});
   }
   htmlTable_close(c.page);
