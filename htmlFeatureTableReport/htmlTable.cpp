@@ -65,13 +65,14 @@ void HtmlPage::put(const char* format, std::initializer_list<std::string_view> a
 
 PreparedFormat::PreparedFormat(const char* format) {
   // The runs as put() appends them: "%s" and "%d" end a run, "%%" is a '%', a lone '%' stays.
+  std::vector<size_t> ends;  // where each run ends in literals_
   for (const char* p = format; *p; ++p) {
     if (*p == '\n') {
       literals_.append("\r\n", 2);
     } else if (*p != '%') {
       literals_.push_back(*p);
     } else if (p[1] == 's' || p[1] == 'd') {
-      ends_.push_back(literals_.size());
+      ends.push_back(literals_.size());
       ++p;
     } else if (p[1] == '%') {
       literals_.push_back('%');
@@ -80,16 +81,20 @@ PreparedFormat::PreparedFormat(const char* format) {
       literals_.push_back('%');
     }
   }
-  ends_.push_back(literals_.size());
+  ends.push_back(literals_.size());
+  size_t begin = 0;
+  for (size_t end : ends) {
+    runs_.emplace_back(literals_.data() + begin, end - begin);
+    begin = end;
+  }
 }
 
 void HtmlPage::put(const PreparedFormat& format, std::initializer_list<std::string_view> args) {
   auto arg = args.begin();
-  size_t begin = 0;
-  for (size_t i = 0; i < format.ends_.size(); ++i) {
-    if (i > 0 && arg != args.end()) write(*arg++);
-    bytes_.append(format.literals_, begin, format.ends_[i] - begin);
-    begin = format.ends_[i];
+  bytes_.append(format.runs_.front());
+  for (size_t i = 1; i < format.runs_.size(); ++i) {
+    if (arg != args.end()) write(*arg++);
+    bytes_.append(format.runs_[i]);
   }
 }
 

@@ -24,11 +24,13 @@ void html_formatTo(std::string& out, const char* format,
 class PreparedFormat {
  public:
   explicit PreparedFormat(const char* format);
+  PreparedFormat(const PreparedFormat&) = delete;  // the runs point into literals_
+  PreparedFormat& operator=(const PreparedFormat&) = delete;
 
  private:
   friend class HtmlPage;
-  std::string literals_;       // the runs, one after another
-  std::vector<size_t> ends_;   // where each run ends in literals_
+  std::string literals_;               // the runs, one after another
+  std::vector<std::string_view> runs_;  // into literals_
 };
 
 class HtmlPage {
