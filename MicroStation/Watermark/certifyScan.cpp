@@ -68,7 +68,23 @@ struct ModelPass {
   // then both lists hold the same elements, so the current list's checksums and levels are the
   // watermark list's: they are not computed twice but copied over (splitLists, joinLists).
   bool listsApart = false;
+  // The exclusion list and level lists a non-cell element is judged by (certifiableLists).
+  std::u16string exclusions = {}, levels = {}, ignored = {};
 };
+
+// The lists of the pass, set once before its scan: placing takes the current (or combined)
+// exclusion list, checking the watermark's, less what the newest watermark's version did not know.
+void certifiableLists(ModelPass& p) {
+  const CertifyScan& s = p.s;
+  p.exclusions = s.placing ? (s.hasCombined ? s.combinedExclusions : s.currentExclusions) : s.watermarkExclusions;
+  p.levels = s.levelExclusions;
+  p.ignored = s.ignoredLevels;
+  if (s.placing || p.newestVersion.empty()) return;
+  WatermarkInfo newest{};
+  wmShared::copyText(newest.programVersion, p.newestVersion.c_str());
+  if (watermark_isVersionEqualOrLower(&newest, u"7.0.21")) p.exclusions.clear(), p.levels.clear();
+  else if (watermark_isVersionEqualOrLower(&newest, u"7.1.22")) p.ignored.clear();
+}
 
 // At the first element only one list takes, the current list starts from the watermark list.
 void splitLists(ModelPass& p) {
@@ -167,21 +183,13 @@ void countElement(ModelPass& p, MSElementDescrP d) {
   addChecksums(p, d, true, true);
 }
 
-// The exclusion list and level lists a non-cell element is judged by.
+// Whether a non-cell element takes part, judged by the pass's lists.
 bool certifiable(ModelPass& p, MSElementDescrP d) {
   const CertifyScan& s = p.s;
-  std::u16string exclusions = s.placing ? (s.hasCombined ? s.combinedExclusions : s.currentExclusions) : s.watermarkExclusions;
-  std::u16string levels = s.levelExclusions, ignored = s.ignoredLevels;
-  if (!s.placing && !p.newestVersion.empty()) {
-    WatermarkInfo newest{};
-    wmShared::copyText(newest.programVersion, p.newestVersion.c_str());
-    if (watermark_isVersionEqualOrLower(&newest, u"7.0.21")) exclusions.clear(), levels.clear();
-    else if (watermark_isVersionEqualOrLower(&newest, u"7.1.22")) ignored.clear();
-  }
   auto orNull = [](std::u16string const& t) -> WCharCP { return t.empty() ? nullptr : t.c_str(); };
   return watermarkRead_elmIsCertifiable(&d->el, d->h.filePos, p.model, s.metadata, s.checkReferences, s.rasterFrames,
                                         s.rasterAttachments, orNull(s.markerCell), orNull(s.watermarkCell),
-                                        orNull(exclusions), orNull(levels), orNull(ignored));
+                                        orNull(p.exclusions), orNull(p.levels), orNull(p.ignored));
 }
 
 // A named cell: a watermark, a marker or a cell of an exclusion list. True when the cell is
@@ -376,6 +384,7 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
     t.hasWatermarkListMaster = t.hasCurrentListMaster = s.masterChecksums;
     ModelPass pass{s, model, active, displayed != 0,
                    s.checkReferences || configOn(u"_QUORVEX_CERTIFY_CHECK_REFERENCE_MARKERCELLS", true), options, t, newest};
+    certifiableLists(pass);
     const std::u16string ignored = gSettings.config.cCheckIgnoredLevelsP ? rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP)
                                                                          : std::u16string();
     ScanCriteriaP criteria = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, ignored.c_str(), nullptr, 0,
