@@ -2,12 +2,18 @@
 // with two references of 5,000 elements each: BM_Certify runs the certification of the master
 // (the scan of the master and its references, the record, the watermark placed at the marker,
 // the one placed before replaced) and BM_Verify the check of the certified drawing. Items are
-// the elements scanned, master and references together.
+// the elements scanned, master and references together. The anchor, BM_ZlibCrc32, is zlib's
+// crc32 over the same elements' raw bytes (components included), read from
+// the models beforehand into one block; bytes are those raw bytes in all three, so the rates
+// compare directly.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Watermark/certifyModel.h"
@@ -19,6 +25,7 @@
 #include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
+#include "host/dgn/mdlScanCriteria.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "qvCell/qvCell.h"
@@ -49,6 +56,7 @@ struct Drawing {
   CertifyReport report{u"bench", nullptr, noRow};
   CertifySettings settings{};
   QVLIB_CHECKSUMOPTIONS options{};
+  std::vector<uint8_t> raw;  // every scanned element's bytes in scan order, before certification
   bool ok = false;
 
   Drawing() {
@@ -75,7 +83,38 @@ struct Drawing {
     WChar display[512] = u"";
     mdlModelRef_getDisplayName(mdlModelRef_getActive(), display, 512, u", ");
     name = display;
+    readRaw();
     ok = placeMarker();
+  }
+
+  // The raw bytes of every element of the master and its references, components included.
+  void readRaw() {
+    ModelRefIteratorP it = nullptr;
+    if (mdlModelRefIterator_create(&it, mdlModelRef_getActive(), MODELREF_ITERATE_Root | MODELREF_ITERATE_References,
+                                   MODELREF_ITERATE_AllDepths) != 0)
+      return;
+    for (DgnModelRefP m = mdlModelRefIterator_getFirst(it); m; m = mdlModelRefIterator_getNext(it)) {
+      ScanCriteriaP scan = mdlScanCriteria_create();
+      mdlScanCriteria_setModel(scan, m);
+      mdlScanCriteria_setReturnType(scan, SCAN_RETURN_ELMDSCR, false, false);
+      mdlScanCriteria_setElmDscrCallback(
+          scan,
+          [](MSElementDescrP d, void* arg, ScanCriteriaP) -> int {
+            static_cast<Drawing*>(arg)->collect(d);
+            return 0;
+          },
+          this);
+      int words = 0;
+      UInt32 next = 0;
+      mdlScanCriteria_scan(scan, nullptr, &words, &next);
+      mdlScanCriteria_free(scan);
+    }
+    mdlModelRefIterator_free(&it);
+  }
+  void collect(MSElementDescrP d) {
+    uint8_t const* p = d->el.buf;
+    raw.insert(raw.end(), p, p + size_t(d->el.ehdr.sizeWords) * 2);
+    for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) collect(c);
   }
 
   // The marker cell of the watermark: a cell with its marker record.
@@ -125,6 +164,18 @@ Drawing& drawing() {
 
 constexpr int64_t kScanned = kMasterElements + 2 * kReferenceElements;
 
+// The anchor: zlib's CRC-32 over the raw bytes of the same elements.
+void BM_ZlibCrc32(benchmark::State& state) {
+  Drawing& d = drawing();
+  if (!d.ok) return state.SkipWithError("the drawing could not be made");
+  for (auto _ : state) {
+    const uLong crc = crc32(crc32(0, nullptr, 0), d.raw.data(), uInt(d.raw.size()));
+    benchmark::DoNotOptimize(crc);
+  }
+  state.SetItemsProcessed(state.iterations() * kScanned);
+  state.SetBytesProcessed(state.iterations() * int64_t(d.raw.size()));
+}
+
 void BM_Certify(benchmark::State& state) {
   Drawing& d = drawing();
   if (!d.ok) return state.SkipWithError("the drawing could not be made");
@@ -132,6 +183,7 @@ void BM_Certify(benchmark::State& state) {
   for (auto _ : state)
     if (certify_certifyModel(&r) != 0) return state.SkipWithError("certification failed");
   state.SetItemsProcessed(state.iterations() * kScanned);
+  state.SetBytesProcessed(state.iterations() * int64_t(d.raw.size()));
 }
 
 void BM_Verify(benchmark::State& state) {
@@ -142,8 +194,10 @@ void BM_Verify(benchmark::State& state) {
   const CertifyRun check = d.run(false);
   for (auto _ : state) certify_certifyModel(&check);
   state.SetItemsProcessed(state.iterations() * kScanned);
+  state.SetBytesProcessed(state.iterations() * int64_t(d.raw.size()));
 }
 
+BENCHMARK(BM_ZlibCrc32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Certify)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Verify)->Unit(benchmark::kMillisecond);
 

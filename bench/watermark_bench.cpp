@@ -1,8 +1,8 @@
 // The certification checksum of a 100,000-element drawing (lines, shapes, ellipses, texts and
 // cells of three): BM_ModelChecksum scans the model with the host's scan, element descriptor by
 // descriptor, and adds each to the running CRC-32 with the options a watermark is placed with; BM_PlainCrc32
-// runs a plain CRC-32 over the same raw element bytes, read beforehand, and BM_ModelScan
-// the scan alone. Items are elements, bytes
+// runs a plain CRC-32 over the same raw element bytes, read beforehand into one block and hashed
+// element by element, and BM_ModelScan the scan alone. Items are elements, bytes
 // the raw element bytes, so the two rates compare directly.
 #include <benchmark/benchmark.h>
 
@@ -22,8 +22,11 @@ namespace {
 constexpr int kElements = 100000;
 
 struct Drawing {
-  std::vector<std::vector<uint8_t>> raw;   // every element's bytes, components included
-  size_t bytes = 0;
+  // Every element's bytes, components included, one after the other in one block (so the
+  // anchor's speed does not depend on where the heap happened to put each element), and where
+  // each element ends in it.
+  std::vector<uint8_t> raw;
+  std::vector<size_t> ends;
   long elements = 0;
   Drawing() {
     dgnTest::FileBuilder fb(u"watermark-bench.dgn", true);
@@ -48,8 +51,8 @@ struct Drawing {
   }
   void collect(MSElementDescrP d) {
     uint8_t const* p = d->el.buf;
-    raw.emplace_back(p, p + size_t(d->el.ehdr.sizeWords) * 2);
-    bytes += raw.back().size();
+    raw.insert(raw.end(), p, p + size_t(d->el.ehdr.sizeWords) * 2);
+    ends.push_back(raw.size());
     for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) collect(c);
   }
   // The model scan: every top-level element of the active model as a descriptor, through the
@@ -89,8 +92,8 @@ void BM_ModelChecksum(benchmark::State& state) {
     });
     benchmark::DoNotOptimize(crc);
   }
-  state.SetItemsProcessed(state.iterations() * int64_t(dw.raw.size()));
-  state.SetBytesProcessed(state.iterations() * int64_t(dw.bytes));
+  state.SetItemsProcessed(state.iterations() * int64_t(dw.ends.size()));
+  state.SetBytesProcessed(state.iterations() * int64_t(dw.raw.size()));
   state.counters["descriptors"] = double(dw.elements);
 }
 
@@ -102,19 +105,23 @@ void BM_ModelScan(benchmark::State& state) {
     Drawing::walk([&](MSElementDescrP) { ++n; });
     benchmark::DoNotOptimize(n);
   }
-  state.SetItemsProcessed(state.iterations() * int64_t(dw.raw.size()));
-  state.SetBytesProcessed(state.iterations() * int64_t(dw.bytes));
+  state.SetItemsProcessed(state.iterations() * int64_t(dw.ends.size()));
+  state.SetBytesProcessed(state.iterations() * int64_t(dw.raw.size()));
 }
 
 void BM_PlainCrc32(benchmark::State& state) {
   Drawing& dw = drawing();
   for (auto _ : state) {
     uint32_t crc = 0;
-    for (auto const& r : dw.raw) crc = qvMath_calcCRC32(crc, r.data(), r.size());
+    size_t begin = 0;
+    for (size_t end : dw.ends) {
+      crc = qvMath_calcCRC32(crc, dw.raw.data() + begin, end - begin);
+      begin = end;
+    }
     benchmark::DoNotOptimize(crc);
   }
-  state.SetItemsProcessed(state.iterations() * int64_t(dw.raw.size()));
-  state.SetBytesProcessed(state.iterations() * int64_t(dw.bytes));
+  state.SetItemsProcessed(state.iterations() * int64_t(dw.ends.size()));
+  state.SetBytesProcessed(state.iterations() * int64_t(dw.raw.size()));
 }
 
 BENCHMARK(BM_ModelChecksum)->Unit(benchmark::kMillisecond);

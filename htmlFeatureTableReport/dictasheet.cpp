@@ -154,10 +154,12 @@ void dictasheet_writePage(RunSettings& s, HtmlPage& page,
   ReportContext c{page, s.dictionaries, s.layerVocabulary, s.picturesOn, s.imageFolder,
                   dictasheet_folderOf(s.pagePath)};
   const ReportDictionary* first = s.dictionaries.empty() ? nullptr : &s.dictionaries.front();
-  // A page runs to a few times its exports' size; one allocation up front saves the copies.
+  // A page runs to five or six times its exports' size (more with dimension blocks); one
+  // allocation up front, of address space the page never touches when smaller, saves copying
+  // the page as it grows.
   size_t exportBytes = 0;
   for (const ReportDictionary& d : s.dictionaries) exportBytes += d.data.text.size();
-  page.reserve(exportBytes * 5 + 16384);
+  page.reserve(exportBytes * 8 + 16384);
 
   page.put(text::kPageHead);
   if (!controlFile_isGiven(s.styleValue)) {

@@ -44,6 +44,11 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 enum class Next { EndOfText, EndOfLine, Field };
 
+// A character position found from one position up to an end (end itself: none there).
+struct Found {
+  size_t from = 0, at = 0, end = static_cast<size_t>(-1);
+};
+
 class FieldReader {
  public:
   FieldReader(ExportData& data, char separator, char quote)
@@ -61,7 +66,7 @@ class FieldReader {
       pos_ += 2;
       return Next::EndOfLine;
     }
-    cell.start = pos_;
+    cell.start = static_cast<uint32_t>(pos_);
     if (text_[pos_] == separator_) {
       cell.length = 0;
       ++pos_;
@@ -82,14 +87,14 @@ class FieldReader {
       }
       if (c == '\n' || (c == '\r' && i + 1 < size && text_[i + 1] == '\n')) break;
       if (c == separator_) {
-        cell.length = i - cell.start;
+        cell.length = static_cast<uint32_t>(i - cell.start);
         pos_ = i + 1;
         if (separator_ == ',') bracketRunOn(cell, i);
         return Next::Field;
       }
       ++i;
     }
-    cell.length = i - cell.start;
+    cell.length = static_cast<uint32_t>(i - cell.start);
     pos_ = i;
     return Next::Field;
   }
@@ -109,16 +114,18 @@ class FieldReader {
   // comma it runs to the line end only when the field opened a bracket before this comma (a
   // bracketed last field); a stray "]" in the last field leaves the comma ending the field.
   void bracketRunOn(ExportCell& cell, size_t comma) {
-    size_t lineEnd = text_.find('\n', comma);
-    if (lineEnd == std::string::npos) lineEnd = text_.size();
+    // The line's end and its next brackets are found once for the commas they lie beyond: a
+    // position found from an earlier comma of the line is also the first one after this comma.
+    const size_t lineEnd = nextOf('\n', comma, lineEnd_, text_.size());
+    const size_t closeAt = nextOf(']', comma, close_, lineEnd);
+    if (closeAt == lineEnd) return;
+    const size_t openAt = nextOf('[', comma, open_, lineEnd);
+    if (openAt < closeAt) return;
     const std::string_view line(text_.data() + comma, lineEnd - comma);
-    const size_t close = line.find(']');
-    if (close == std::string_view::npos) return;
-    const size_t open = line.find('[');
-    if (open != std::string_view::npos && open < close) return;
+    const size_t close = closeAt - comma;
     const size_t next = line.find(',', close);
     if (next != std::string_view::npos) {
-      cell.length = comma + next - cell.start;
+      cell.length = static_cast<uint32_t>(comma + next - cell.start);
       pos_ = comma + next + 1;
       return;
     }
@@ -127,14 +134,25 @@ class FieldReader {
     if (opened == std::string_view::npos || field.find(']', opened) != std::string_view::npos) return;
     size_t end = lineEnd;
     if (end < text_.size() && end > comma && text_[end - 1] == '\r') --end;
-    cell.length = end - cell.start;
+    cell.length = static_cast<uint32_t>(end - cell.start);
     pos_ = end;
+  }
+
+  // The first c at or after from and before end (end when there is none), kept in found for
+  // the later positions it still answers.
+  size_t nextOf(char c, size_t from, Found& found, size_t end) {
+    if (found.end != end || found.from > from || (found.at < from && found.at != end)) {
+      const void* at = std::memchr(text_.data() + from, c, end - from);
+      found = {from, at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : end, end};
+    }
+    return found.at;
   }
 
   std::string& text_;
   size_t& pos_;
   char separator_;
   char quote_;
+  Found lineEnd_, close_, open_;
 };
 
 // Reads the fields of one line into cells; false at the end of the text.
@@ -160,8 +178,10 @@ int exportColumn_kindOf(std::string_view heading) {
 void exportFile_parse(ExportData& data, std::string text, char separator, char quote,
                       char marker, std::FILE* console) {
   data.text = std::move(text);
+  if (data.text.size() > kExportFileLimit) data.text.resize(kExportFileLimit);  // positions stay in 32 bits
   data.readPosition = 0;
   data.rows.clear();
+  data.cells.clear();
   data.headings.clear();
   data.separator = separator;
   data.quote = quote;
@@ -178,8 +198,10 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
       more = readLine(reader, data.headings);
     } else {
       if (t[p] == marker) reader.skipLine();
-      data.rows.emplace_back();
-      more = readLine(reader, data.rows.back().cells);
+      ExportRow& row = data.rows.emplace_back();
+      row.firstCell = data.cells.size();
+      more = readLine(reader, data.cells);
+      row.cellCount = data.cells.size() - row.firstCell;
     }
   }
   // Every heading gets its kind once; an unknown one is reported.
@@ -215,16 +237,16 @@ const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t
   const ExportData& data = dictionary.data;
   const int column = exportColumn_find(dictionary, kind);
   if (row >= data.rows.size() || column < 0) return kEmpty;
-  const auto& cells = data.rows[row].cells;
-  if (static_cast<size_t>(column) >= cells.size()) return kEmpty;
+  const ExportRow& r = data.rows[row];
+  if (static_cast<size_t>(column) >= r.cellCount) return kEmpty;
   if (data.cachedRow != row) {
     data.cachedRow = row;
     data.cachedKinds = 0;
   }
   std::string& value = data.cachedValues[kind];
   if (!(data.cachedKinds & (1u << kind))) {
-    const ExportCell& cell = cells[static_cast<size_t>(column)];
-    value.assign(data.text, cell.start, std::min(cell.length, kValueMax));
+    const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
+    value.assign(data.text, cell.start, std::min<size_t>(cell.length, kValueMax));
     exportText_unquote(value, data.quote);
     data.cachedKinds |= 1u << kind;
   }

@@ -1,15 +1,17 @@
 // exportFile: the dictionary export reader of Dictasheet, and the run's dictionaries.
 //
 // A dictionary export is a delimited text file, one feature a line, with a heading line that
-// names the columns. It is loaded whole; cells are positions into the loaded text, so no field is
-// copied until a value is asked for (exportRow_cellText), which unquotes it. Every content is
-// accepted: only a file that cannot be opened is an error.
+// names the columns. It is loaded whole and each row split once into its cells: positions into
+// the loaded text, every row's after the row before in one array, so no field is copied until a
+// value is asked for (exportRow_cellText), which unquotes it. Every content is accepted: only a
+// file that cannot be opened is an error.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -57,21 +59,24 @@ enum SectionCode : int {
   SECTION_Count = 9,
 };
 
+// Positions fit 32 bits: an export is at most kExportFileLimit bytes.
 struct ExportCell {
-  size_t start = 0;   // into ExportData::text
-  size_t length = 0;  // quote characters included
+  uint32_t start = 0;   // into ExportData::text
+  uint32_t length = 0;  // quote characters included
   int kind = COLUMN_Ignored;  // heading cells only
 };
 
 struct ExportRow {
   int section = SECTION_None;
-  std::vector<ExportCell> cells;
+  size_t firstCell = 0;  // into ExportData::cells
+  size_t cellCount = 0;
 };
 
 struct ExportData {
   std::string text;  // the whole file; std::string keeps the terminating zero after it
   size_t readPosition = 0;
   std::vector<ExportRow> rows;
+  std::vector<ExportCell> cells;  // the cells of every row, row after row
   std::vector<ExportCell> headings;
   char separator = ',';  // the characters the export was read with
   char quote = '"';
@@ -98,15 +103,21 @@ struct ReportDictionary {
 
 // The largest export file that is read (bytes).
 inline constexpr uint64_t kExportFileLimit = uint64_t(512) << 20;
+static_assert(kExportFileLimit < (uint64_t(1) << 32), "cell positions are 32 bits");
 
 // Loads the dictionary's export file (exportPath): 0, or kError when it cannot be opened, is
 // not a regular file or is larger than kExportFileLimit.
 // Unknown headings are reported on console.
 int exportFile_read(ReportDictionary& dictionary, char separator, char quote, char marker,
                     std::FILE* console);
-// The loading rules over a text already in memory (what exportFile_read does after the read).
+// The loading rules over a text already in memory (what exportFile_read does after the read); a
+// text is read up to kExportFileLimit bytes, as the file reader bounds it.
 void exportFile_parse(ExportData& data, std::string text, char separator, char quote,
                       char marker, std::FILE* console);
+// The cells of one row.
+inline std::span<const ExportCell> exportRow_cells(const ExportData& data, const ExportRow& row) {
+  return {data.cells.data() + row.firstCell, row.cellCount};
+}
 // The index of the first heading of that kind, or -1.
 int exportColumn_find(const ReportDictionary& dictionary, int kind);
 // The unquoted value of the row's cell in the first column of that kind; empty when there is

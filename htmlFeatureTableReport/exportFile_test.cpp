@@ -14,7 +14,8 @@ std::vector<std::vector<std::string>> rowsOf(const ReportDictionary& d) {
   std::vector<std::vector<std::string>> rows;
   for (const ExportRow& row : d.data.rows) {
     rows.emplace_back();
-    for (const ExportCell& c : row.cells) rows.back().push_back(d.data.text.substr(c.start, c.length));
+    for (const ExportCell& c : exportRow_cells(d.data, row))
+      rows.back().push_back(d.data.text.substr(c.start, c.length));
   }
   return rows;
 }

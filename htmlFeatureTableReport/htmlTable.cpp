@@ -37,9 +37,65 @@ void html_formatTo(std::string& out, const char* format,
 }
 
 void HtmlPage::put(const char* format, std::initializer_list<std::string_view> args) {
-  scratch_.clear();
-  html_formatTo(scratch_, format, args);
-  write(scratch_);
+  // The format is filled straight into the page: literal runs and arguments are appended as
+  // write() appends text, so no line is built apart first.
+  auto arg = args.begin();
+  const char* run = format;
+  for (const char* p = format;; ++p) {
+    p += std::strcspn(p, "%\n");
+    const char c = *p;
+    bytes_.append(run, static_cast<size_t>(p - run));
+    if (c == 0) return;
+    if (c == '\n') {
+      bytes_.append("\r\n", 2);
+      run = p + 1;
+      continue;
+    }
+    if (p[1] == 's' || p[1] == 'd') {
+      if (arg != args.end()) write(*arg++);
+      run = ++p + 1;
+    } else if (p[1] == '%') {
+      bytes_.push_back('%');
+      run = ++p + 1;
+    } else {
+      run = p;  // a lone '%' stays as it is
+    }
+  }
+}
+
+PreparedFormat::PreparedFormat(const char* format) {
+  // The runs as put() appends them: "%s" and "%d" end a run, "%%" is a '%', a lone '%' stays.
+  std::vector<size_t> ends;  // where each run ends in literals_
+  for (const char* p = format; *p; ++p) {
+    if (*p == '\n') {
+      literals_.append("\r\n", 2);
+    } else if (*p != '%') {
+      literals_.push_back(*p);
+    } else if (p[1] == 's' || p[1] == 'd') {
+      ends.push_back(literals_.size());
+      ++p;
+    } else if (p[1] == '%') {
+      literals_.push_back('%');
+      ++p;
+    } else {
+      literals_.push_back('%');
+    }
+  }
+  ends.push_back(literals_.size());
+  size_t begin = 0;
+  for (size_t end : ends) {
+    runs_.emplace_back(literals_.data() + begin, end - begin);
+    begin = end;
+  }
+}
+
+void HtmlPage::put(const PreparedFormat& format, std::initializer_list<std::string_view> args) {
+  auto arg = args.begin();
+  bytes_.append(format.runs_.front());
+  for (size_t i = 1; i < format.runs_.size(); ++i) {
+    if (arg != args.end()) write(*arg++);
+    bytes_.append(format.runs_[i]);
+  }
 }
 
 void HtmlPage::write(std::string_view text) {
@@ -76,7 +132,10 @@ void htmlRow_writeData(HtmlPage& page, HtmlRow& row) {
   row.cells.clear();
 }
 
-void htmlTable_close(HtmlPage& page) { page.put(text::kTableEnd); }
+void htmlTable_close(HtmlPage& page) {
+  static const PreparedFormat kTableEnd{text::kTableEnd};
+  page.put(kTableEnd);
+}
 
 void report_writeDictionaryTable(HtmlPage& page, std::string_view name,
                                  std::string_view description, std::string_view version) {

@@ -18,17 +18,33 @@ std::string html_format(const char* format, std::initializer_list<std::string_vi
 void html_formatTo(std::string& out, const char* format,
                    std::initializer_list<std::string_view> args);
 
+// A format of the text table read once into its literal runs (each "\n" already "\r\n") with a
+// placeholder between two runs, for the writers that fill the same format for every row:
+// HtmlPage::put then only appends.
+class PreparedFormat {
+ public:
+  explicit PreparedFormat(const char* format);
+  PreparedFormat(const PreparedFormat&) = delete;  // the runs point into literals_
+  PreparedFormat& operator=(const PreparedFormat&) = delete;
+
+ private:
+  friend class HtmlPage;
+  std::string literals_;               // the runs, one after another
+  std::vector<std::string_view> runs_;  // into literals_
+};
+
 class HtmlPage {
  public:
   // Appends text, each "\n" as "\r\n".
   void write(std::string_view text);
   void put(const char* format, std::initializer_list<std::string_view> args = {});
+  // As put with the format the prepared one was read from.
+  void put(const PreparedFormat& format, std::initializer_list<std::string_view> args = {});
   const std::string& bytes() const { return bytes_; }
   void reserve(size_t bytes) { bytes_.reserve(bytes); }
 
  private:
   std::string bytes_;
-  std::string scratch_;
 };
 
 // A cell's class is one of the fixed class names of the text table, so the cell keeps a view

@@ -7,7 +7,9 @@
 // the bounds 0 to 110, so no row's outcome depends on the rows before it.
 #include "report.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "dictasheetTexts.h"
 #include "nlString.h"
@@ -22,26 +24,40 @@ constexpr int kRangeLow = 0;
 constexpr int kRangeHigh = 110;
 constexpr int kElementTypeWildcards = 3;
 
-bool rowMatches(const ReportDictionary& d, size_t row, int kind, const TypeCategory& category) {
+// The type cell of one row, read once for every category.
+struct RowType {
+  int kind = COLUMN_FeatureType;
+  bool known = false;     // feature type: a leading integer; element type: a non-empty token
+  long featureType = 0;
+  BracketSplit split;
+};
+
+RowType rowType(const ReportDictionary& d, size_t row, int kind) {
+  RowType t;
+  t.kind = kind;
   const std::string& value = exportRow_cellText(d, row, kind);
   const char quotes[2] = {d.data.quote, 0};
   std::string token(value.size() + 1, '\0');
   nlString_getTokenSizedExtA(token.data(), value.c_str(), " \t", " \t", nullptr, "\n", nullptr,
                              quotes, kTokenMax);
   token.resize(std::strlen(token.c_str()));
-  if (kind == COLUMN_FeatureType) {
-    long type = 0;
-    return reportValue_leadingInteger(token, type) && type == category.featureType;
-  }
-  BracketSplit split;
-  if (reportValue_splitBracket(token, split, d.data.quote) != 0) return false;
-  const char separators[2] = {d.data.separator, 0};
+  if (kind == COLUMN_FeatureType)
+    t.known = reportValue_leadingInteger(token, t.featureType);
+  else
+    t.known = reportValue_splitBracket(token, t.split, d.data.quote) == 0;
+  return t;
+}
+
+bool rowMatches(const ReportDictionary& d, const RowType& t, const TypeCategory& category) {
+  if (!t.known) return false;
+  if (t.kind == COLUMN_FeatureType) return t.featureType == category.featureType;
+  const char quotes[2] = {d.data.quote, 0}, separators[2] = {d.data.separator, 0};
   for (int type : category.elementTypes) {
     const std::string number = std::to_string(type);
-    if (split.name == number) return true;
-    if (!split.hasBrackets) continue;
+    if (t.split.name == number) return true;
+    if (!t.split.hasBrackets) continue;
     int low = kRangeLow, high = kRangeHigh, isRange = 0;
-    if (nlStringAsList_matchStringInAlphaNumericRangeA(split.inner.c_str(), number.c_str(),
+    if (nlStringAsList_matchStringInAlphaNumericRangeA(t.split.inner.c_str(), number.c_str(),
                                                        kElementTypeWildcards, " \t", " \t", nullptr,
                                                        separators, quotes, &low, &high, &isRange,
                                                        0))
@@ -79,24 +95,27 @@ void report_writeStyleBlock(HtmlPage& destination, const ReportDictionary* first
   destination.put(text::kStyleEnd);
 }
 
-int report_countSection(ReportDictionary& d, const TypeCategory& category) {
+void report_countSections(ReportDictionary& d) {
+  std::fill(std::begin(d.sectionCounts), std::end(d.sectionCounts), 0);
   int kind = COLUMN_ElementType;
   int column = exportColumn_find(d, kind);
   if (column < 0) {
     kind = COLUMN_FeatureType;
     column = exportColumn_find(d, kind);
   }
-  if (column < 0) return 0;
-  if (kind == COLUMN_ElementType && category.elementTypes.empty()) return 0;
-  int count = 0;
+  if (column < 0) return;
+  const std::vector<TypeCategory>& categories = report_typeCategories();
   for (size_t r = 0; r < d.data.rows.size(); ++r) {
     ExportRow& row = d.data.rows[r];
-    if (row.cells.size() <= static_cast<size_t>(column)) continue;
-    if (!rowMatches(d, r, kind, category)) continue;
-    row.section = category.section;
-    ++count;
+    if (row.cellCount <= static_cast<size_t>(column)) continue;
+    const RowType type = rowType(d, r, kind);
+    for (const TypeCategory& category : categories) {
+      if (kind == COLUMN_ElementType && category.elementTypes.empty()) continue;
+      if (!rowMatches(d, type, category)) continue;
+      row.section = category.section;
+      ++d.sectionCounts[category.section];
+    }
   }
-  return count;
 }
 
 void report_writeSummary(ReportContext& c) {
@@ -108,11 +127,9 @@ void report_writeSummary(ReportContext& c) {
   for (ReportDictionary& d : c.dictionaries) {
     row.add(reportValue_html(d.name));
     row.add(reportValue_html(d.version));
-    for (const TypeCategory& category : report_typeCategories()) {
-      const int count = report_countSection(d, category);
-      d.sectionCounts[category.section] = count;
-      row.add(std::to_string(count));
-    }
+    report_countSections(d);
+    for (const TypeCategory& category : report_typeCategories())
+      row.add(std::to_string(d.sectionCounts[category.section]));
     htmlRow_writeData(c.page, row);
   }
   htmlTable_close(c.page);

@@ -35,8 +35,9 @@ const std::vector<TypeCategory>& report_typeCategories();
 
 void report_writeStyleBlock(HtmlPage& destination, const ReportDictionary* firstDictionary,
                             bool picturesOn);
-// Counts and marks the rows of one category; returns the count.
-int report_countSection(ReportDictionary& dictionary, const TypeCategory& category);
+// Gives every row the section of the last category it matches and stores each category's count
+// (a row counts for every category it matches), in one pass over the rows.
+void report_countSections(ReportDictionary& dictionary);
 // The summary table; assigns every row its section and stores the section counts.
 void report_writeSummary(ReportContext& context);
 // The sections of one dictionary, each when its count is at least 1, in the page's order.

@@ -22,6 +22,11 @@ constexpr size_t kLibraryPathMax = 511;
 constexpr size_t kLibraryNameMax = 99;
 constexpr size_t kContentsPieceMax = 499;
 
+// The formats every row fills, read once.
+const PreparedFormat kDataRowStart{text::kDataRowStart}, kRowStart{text::kRowStart}, kRowEnd{text::kRowEnd},
+    kDataCell{text::kDataCell}, kNestedCell{text::kNestedCell}, kNestedEnd{text::kNestedEnd},
+    kHeaderCell{text::kHeaderCell}, kHeaderCellClass{text::kHeaderCellClass};
+
 std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t row,
                        const SectionColumn& col) {
   const char quote = d.data.quote;
@@ -61,33 +66,55 @@ std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t
   return {};
 }
 
-void addHeader(const ReportContext& c, HtmlRow& row, const SectionColumn* cols, int n) {
+// The columns a vocabulary shows: the layer vocabulary leaves out the level-only ones.
+bool shown(const ReportContext& c, const SectionColumn& col, bool header) {
+  return !(c.layerVocabulary && (col.levelOnly || (header && col.headerLevelOnly)));
+}
+
+// The header cells of the columns, straight into the page (as htmlRow_writeHeader writes them).
+void putHeaderCells(ReportContext& c, const SectionColumn* cols, int n) {
   for (int i = 0; i < n; ++i) {
     const SectionColumn& col = cols[i];
-    if (c.layerVocabulary && (col.levelOnly || col.headerLevelOnly)) continue;
-    row.add(c.layerVocabulary ? col.layerLabel : col.levelLabel, col.cssClass);
+    if (!shown(c, col, true)) continue;
+    const char* label = c.layerVocabulary ? col.layerLabel : col.levelLabel;
+    if (col.cssClass[0])
+      c.page.put(kHeaderCellClass, {col.cssClass, label});
+    else
+      c.page.put(kHeaderCell, {label});
   }
 }
 
-void addData(const ReportContext& c, HtmlRow& row, const ReportDictionary& d, size_t r,
-             const SectionColumn* cols, int n) {
+void putHeader(ReportContext& c, const SectionColumn* cols, int n) {
+  c.page.put(kRowStart);
+  putHeaderCells(c, cols, n);
+  c.page.put(kRowEnd);
+}
+
+// The data cells of one row, each formatted straight into the page as its text is made. A last
+// column that opens a nested table leaves its cell and row open (closeNested ends them).
+void putCells(ReportContext& c, const ReportDictionary& d, size_t r, const SectionColumn* cols, int n) {
   for (int i = 0; i < n; ++i) {
     const SectionColumn& col = cols[i];
-    if (c.layerVocabulary && col.levelOnly) continue;
-    row.add(columnText(c, d, r, col), col.cssClass);
+    if (!shown(c, col, false)) continue;
+    const bool opensNested = i + 1 == n && col.source == Source::Nested;
+    c.page.put(opensNested ? kNestedCell : kDataCell, {col.cssClass, columnText(c, d, r, col)});
   }
+}
+
+// A whole data row of the columns.
+void putDataRow(ReportContext& c, const ReportDictionary& d, size_t r, const SectionColumn* cols, int n) {
+  c.page.put(kDataRowStart);
+  putCells(c, d, r, cols, n);
+  if (cols[n - 1].source != Source::Nested) c.page.put(kRowEnd);
 }
 
 void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSection& s) {
   htmlTable_writeHeading(c.page, s.title);
-  HtmlRow row;
-  addHeader(c, row, s.columns, s.columnCount);
-  htmlRow_writeHeader(c.page, row);
+  putHeader(c, s.columns, s.columnCount);
   for (size_t r = 0; r < d.data.rows.size(); ++r) {
     const int code = d.data.rows[r].section;
     if (code != s.section && (s.alsoSection == 0 || code != s.alsoSection)) continue;
-    addData(c, row, d, r, s.columns, s.columnCount);
-    htmlRow_writeData(c.page, row);
+    putDataRow(c, d, r, s.columns, s.columnCount);
   }
   htmlTable_close(c.page);
 }
@@ -95,28 +122,18 @@ void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSe
 // Ends a nested table and the cell and row that hold it.
 void closeNested(ReportContext& c) {
   htmlTable_close(c.page);
-  c.page.put(text::kNestedEnd);
+  c.page.put(kNestedEnd);
 }
 
 void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s) {
-  HtmlRow row;
   switch (s.step) {
     case text::Step::Close: closeNested(c); return;
     case text::Step::Table:
-      addHeader(c, row, s.columns, s.columnCount);
-      htmlRow_writeHeader(c.page, row);
+      putHeader(c, s.columns, s.columnCount);
       [[fallthrough]];
     case text::Step::Row:
-      addData(c, row, d, r, s.columns, s.columnCount);
-      if (s.columns[s.columnCount - 1].source != Source::Nested) {
-        htmlRow_writeData(c.page, row);
-        return;
-      }
-      // The row that opens a nested table: its last cell stays open (closeNested ends it).
-      c.page.put(text::kDataRowStart);
-      for (size_t i = 0; i + 1 < row.cells.size(); ++i)
-        c.page.put(text::kDataCell, {row.cells[i].cssClass, row.cells[i].text});
-      c.page.put(text::kNestedCell, {row.cells.back().cssClass, row.cells.back().text});
+      // The row that opens a nested table keeps its last cell open (closeNested ends it).
+      putDataRow(c, d, r, s.columns, s.columnCount);
       return;
   }
 }
@@ -124,9 +141,7 @@ void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text
 void writeBlocks(ReportContext& c, const ReportDictionary& d, const char* title, int section,
                  const text::BlockStep& textStep) {
   htmlTable_writeHeading(c.page, title);
-  HtmlRow row;
-  addHeader(c, row, text::kBlockHeader, text::countOf(text::kBlockHeader));
-  htmlRow_writeHeader(c.page, row);
+  putHeader(c, text::kBlockHeader, text::countOf(text::kBlockHeader));
   for (size_t r = 0; r < d.data.rows.size(); ++r) {
     if (d.data.rows[r].section != section) continue;
     for (const text::BlockStep& s : text::kBlockStart) writeStep(c, d, r, s);
@@ -224,12 +239,14 @@ void report_writeLeaders(ReportContext& c, const ReportDictionary& d) {
 
 void report_writeCells(ReportContext& c, const ReportDictionary& d) {
   htmlTable_writeHeading(c.page, c.layerVocabulary ? text::kCellsTitleLayer : text::kCellsTitleLevel);
-  HtmlRow row;
-  if (c.picturesOn) row.add(text::kPreviewLabel, text::kPictureClass, text::kPreviewWidth);
-  addHeader(c, row, &text::kCellsFeature, 1);
-  addHeader(c, row, text::kCellsColumns, text::countOf(text::kCellsColumns));
-  htmlRow_writeHeader(c.page, row);
+  c.page.put(kRowStart);
+  if (c.picturesOn)
+    c.page.put(text::kHeaderCellWidth, {std::to_string(text::kPreviewWidth), text::kPictureClass, text::kPreviewLabel});
+  putHeaderCells(c, &text::kCellsFeature, 1);
+  putHeaderCells(c, text::kCellsColumns, text::countOf(text::kCellsColumns));
+  c.page.put(kRowEnd);
   const std::string folder = reportValue_html(c.imageFolder);
+  std::string scratch;  // the picture and link cells, one buffer for every row
   SymbolLibraryQueue queue;
   for (size_t r = 0; r < d.data.rows.size(); ++r) {
     if (d.data.rows[r].section != SECTION_Cells) continue;
@@ -239,22 +256,26 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
     const std::string fileName = report_libraryFileName(library);
     const std::string file = reportValue_html(fileName), cell = reportValue_html(cellName);
     const bool libraryRow = !library.empty() && cellName.empty();
+    c.page.put(kDataRowStart);
     if (c.picturesOn) {
-      std::string picture;
+      std::string& picture = scratch;
+      picture.clear();
       if (libraryRow)
-        picture = html_format(text::kLibraryPicture, {file, file, folder});
+        html_formatTo(picture, text::kLibraryPicture, {file, file, folder});
       else if (!fileName.empty())
-        picture = html_format(text::kCellPictureInLibrary, {folder, file, cell, folder, file, cell});
+        html_formatTo(picture, text::kCellPictureInLibrary, {folder, file, cell, folder, file, cell});
       else
-        picture = html_format(text::kCellPicture, {folder, cell, folder, cell});
-      row.add(picture, text::kPictureClass);
+        html_formatTo(picture, text::kCellPicture, {folder, cell, folder, cell});
+      c.page.put(kDataCell, {text::kPictureClass, picture});
+      if (libraryRow) {
+        scratch.clear();
+        html_formatTo(scratch, text::kLibraryLink, {file, file, file});
+        c.page.put(kDataCell, {text::kCellsFeature.cssClass, scratch});
+      }
     }
-    if (libraryRow && c.picturesOn)
-      row.add(html_format(text::kLibraryLink, {file, file, file}), text::kCellsFeature.cssClass);
-    else
-      addData(c, row, d, r, &text::kCellsFeature, 1);
-    addData(c, row, d, r, text::kCellsColumns, text::countOf(text::kCellsColumns));
-    htmlRow_writeData(c.page, row);
+    if (!(libraryRow && c.picturesOn)) putCells(c, d, r, &text::kCellsFeature, 1);
+    putCells(c, d, r, text::kCellsColumns, text::countOf(text::kCellsColumns));
+    c.page.put(kRowEnd);
     if (libraryRow && c.picturesOn) queue.push_back({library, fileName});
   }
   htmlTable_close(c.page);

@@ -116,21 +116,24 @@ bool reportValue_leadingInteger(std::string_view text, long& value) {
 }
 
 std::string reportValue_html(std::string_view text) {
-  constexpr std::string_view kSpecial = "&<>\"'";
   std::string out;
   out.reserve(text.size());
-  for (size_t at; (at = text.find_first_of(kSpecial)) != std::string_view::npos;
-       text.remove_prefix(at + 1)) {
-    out.append(text.substr(0, at));
-    switch (text[at]) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += "&#39;"; break;
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* reference;
+    switch (text[i]) {
+      case '&': reference = "&amp;"; break;
+      case '<': reference = "&lt;"; break;
+      case '>': reference = "&gt;"; break;
+      case '"': reference = "&quot;"; break;
+      case '\'': reference = "&#39;"; break;
+      default: continue;
     }
+    out.append(text, run, i - run);
+    out.append(reference);
+    run = i + 1;
   }
-  out.append(text);
+  out.append(text, run);
   return out;
 }
 

@@ -227,5 +227,29 @@ TEST(DictasheetDictionaryTable, versionRowOnlyForAVersionThatIsSet) {
   }
 }
 
+// A prepared format fills the page as the format text does: placeholders, "%%", a lone '%',
+// line feeds in the format and in the arguments, and fewer arguments than placeholders.
+TEST(DictasheetPage, aPreparedFormatWritesWhatItsTextWrites) {
+  struct Case {
+    const char* format;
+    std::initializer_list<std::string_view> args;
+  };
+  const Case cases[] = {
+      {"<TD class= '%s'>%s</TD>", {"colName", "Walls"}},
+      {"</TR>\n", {}},
+      {"100%% of %d\n%s", {"7", "two\nlines"}},
+      {"a lone % and %x stay; %s", {"arg"}},
+      {"%s-%s-%s", {"only one"}},
+      {"%", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    HtmlPage byText, byPrepared;
+    byText.put(c.format, c.args);
+    byPrepared.put(PreparedFormat(c.format), c.args);
+    EXPECT_EQ(byPrepared.bytes(), byText.bytes()) << c.format;
+  }
+}
+
 }  // namespace
 }  // namespace dictasheet

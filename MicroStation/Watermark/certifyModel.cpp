@@ -204,6 +204,7 @@ void combineExclusions(Run& run) {
   CertifyScan& s = run.scan;
   WatermarkValidTable* valid = watermarkRead_validTable();
   watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, true, run.r.checkReferences);
+  s.validTableFound = true;  // the scan that follows uses this lookup
   if (valid->count == 0) return;
   std::u16string combined = s.currentExclusions;
   for (int i = 0; i < valid->count; ++i) {

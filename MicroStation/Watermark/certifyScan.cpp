@@ -64,7 +64,43 @@ struct ModelPass {
   ClipVectorP clip = nullptr;    // a reference's clip boundary, when clipped elements are left out
   // The levels the elements of each list are on (the sound form adds their definitions).
   std::set<LevelId> watermarkLevels = {}, currentLevels = {};
+  // The current list took an element the watermark list did not, or the other way round. Until
+  // then both lists hold the same elements, so the current list's checksums and levels are the
+  // watermark list's: they are not computed twice but copied over (splitLists, joinLists).
+  bool listsApart = false;
+  // The exclusion list and level lists a non-cell element is judged by (certifiableLists).
+  std::u16string exclusions = {}, levels = {}, ignored = {};
 };
+
+// The lists of the pass, set once before its scan: placing takes the current (or combined)
+// exclusion list, checking the watermark's, less what the newest watermark's version did not know.
+void certifiableLists(ModelPass& p) {
+  const CertifyScan& s = p.s;
+  p.exclusions = s.placing ? (s.hasCombined ? s.combinedExclusions : s.currentExclusions) : s.watermarkExclusions;
+  p.levels = s.levelExclusions;
+  p.ignored = s.ignoredLevels;
+  if (s.placing || p.newestVersion.empty()) return;
+  WatermarkInfo newest{};
+  wmShared::copyText(newest.programVersion, p.newestVersion.c_str());
+  if (watermark_isVersionEqualOrLower(&newest, u"7.0.21")) p.exclusions.clear(), p.levels.clear();
+  else if (watermark_isVersionEqualOrLower(&newest, u"7.1.22")) p.ignored.clear();
+}
+
+// At the first element only one list takes, the current list starts from the watermark list.
+void splitLists(ModelPass& p) {
+  if (p.listsApart) return;
+  p.listsApart = true;
+  p.t.currentListChecksum = p.t.watermarkListChecksum;
+  p.t.currentListMasterChecksum = p.t.watermarkListMasterChecksum;
+  p.currentLevels = p.watermarkLevels;
+}
+
+// At the model's end: lists that never parted have the same checksums.
+void joinLists(ModelPass& p) {
+  if (p.listsApart || !p.s.currentListChecksum) return;
+  p.t.currentListChecksum = p.t.watermarkListChecksum;
+  p.t.currentListMasterChecksum = p.t.watermarkListMasterChecksum;
+}
 
 void collectLevels(MSElementDescrP d, std::set<LevelId>& levels) {
   if (d->el.IsGraphic()) levels.insert(d->el.ehdr.level);
@@ -79,11 +115,12 @@ void addLevelDefinitions(ModelPass& p) {
   auto add = [&](std::vector<LevelId> const& levels, uint32_t* checksum, rt_FILE* log) {
     qvMath_addChecksumForLevelDefinitions(levels.data(), int(levels.size()), p.model, checksum, log);
   };
+  const bool currentToo = p.s.currentListChecksum && p.listsApart;
   add(own, &p.t.watermarkListChecksum, p.hashLog);
-  if (p.s.currentListChecksum) add(current, &p.t.currentListChecksum, nullptr);
+  if (currentToo) add(current, &p.t.currentListChecksum, nullptr);
   if (!p.s.masterChecksums) return;
   add(own, &p.t.watermarkListMasterChecksum, nullptr);
-  if (p.s.currentListChecksum) add(current, &p.t.currentListMasterChecksum, nullptr);
+  if (currentToo) add(current, &p.t.currentListMasterChecksum, nullptr);
 }
 
 // A reference element outside the reference's clip boundary (in the active view) takes no part;
@@ -100,19 +137,22 @@ bool clippedAway(ModelPass& p, MSElementDescrP d) {
 
 void addChecksums(ModelPass& p, MSElementDescrP d, bool watermarkList, bool currentList) {
   comLog_printToFile(p.hashLog, 2, wmText::kHashFilePos, int(d->h.filePos));
+  if (watermarkList != currentList) splitLists(p);
+  // While the lists hold the same elements only the watermark list is computed.
+  const bool current = currentList && p.listsApart;
   if (p.options.flags & QVCHECKSUM_biMatchLevelDefinitions) {
     if (watermarkList) collectLevels(d, p.watermarkLevels);
-    if (currentList) collectLevels(d, p.currentLevels);
+    if (current) collectLevels(d, p.currentLevels);
   }
   if (watermarkList)
     qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.watermarkListChecksum, &p.options, 0, p.hashLog);
-  if (currentList && p.s.currentListChecksum)
+  if (current && p.s.currentListChecksum)
     qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.currentListChecksum, &p.options, 0, nullptr);
   if (!p.s.masterChecksums) return;
   MSElementDescrP master = nullptr;
   if (mdlElmdscr_readToMaster(&master, d->h.filePos, p.model, false, nullptr) <= 0 || !master) return;
   if (watermarkList) qvMath_addCheckSumForElmDescr(master, p.model, true, &p.t.watermarkListMasterChecksum, &p.options, 0, nullptr);
-  if (currentList && p.s.currentListChecksum)
+  if (current && p.s.currentListChecksum)
     qvMath_addCheckSumForElmDescr(master, p.model, true, &p.t.currentListMasterChecksum, &p.options, 0, nullptr);
   mdlElmdscr_freeAll(&master);
 }
@@ -143,21 +183,13 @@ void countElement(ModelPass& p, MSElementDescrP d) {
   addChecksums(p, d, true, true);
 }
 
-// The exclusion list and level lists a non-cell element is judged by.
+// Whether a non-cell element takes part, judged by the pass's lists.
 bool certifiable(ModelPass& p, MSElementDescrP d) {
   const CertifyScan& s = p.s;
-  std::u16string exclusions = s.placing ? (s.hasCombined ? s.combinedExclusions : s.currentExclusions) : s.watermarkExclusions;
-  std::u16string levels = s.levelExclusions, ignored = s.ignoredLevels;
-  if (!s.placing && !p.newestVersion.empty()) {
-    WatermarkInfo newest{};
-    wmShared::copyText(newest.programVersion, p.newestVersion.c_str());
-    if (watermark_isVersionEqualOrLower(&newest, u"7.0.21")) exclusions.clear(), levels.clear();
-    else if (watermark_isVersionEqualOrLower(&newest, u"7.1.22")) ignored.clear();
-  }
   auto orNull = [](std::u16string const& t) -> WCharCP { return t.empty() ? nullptr : t.c_str(); };
   return watermarkRead_elmIsCertifiable(&d->el, d->h.filePos, p.model, s.metadata, s.checkReferences, s.rasterFrames,
                                         s.rasterAttachments, orNull(s.markerCell), orNull(s.watermarkCell),
-                                        orNull(exclusions), orNull(levels), orNull(ignored));
+                                        orNull(p.exclusions), orNull(p.levels), orNull(p.ignored));
 }
 
 // A named cell: a watermark, a marker or a cell of an exclusion list. True when the cell is
@@ -312,7 +344,7 @@ void CertifyScan::clearResults() {
   markers.clear();
   invalidMarkers.clear();
   modified.clear();
-  aborted = exceededModels = false;
+  aborted = exceededModels = validTableFound = false;
 }
 
 bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
@@ -332,7 +364,10 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
     }
     // The newest valid watermark of the active model completes the lists the run lacks.
     WatermarkValidTable* valid = watermarkRead_validTable();
-    watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, true, s.checkReferences);
+    if (!s.validTableFound) {
+      watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, true, s.checkReferences);
+      s.validTableFound = true;
+    }
     std::u16string newest;
     if (valid->count > 0) {
       WatermarkInfo const* last = &valid->infos[0];
@@ -349,6 +384,7 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
     t.hasWatermarkListMaster = t.hasCurrentListMaster = s.masterChecksums;
     ModelPass pass{s, model, active, displayed != 0,
                    s.checkReferences || configOn(u"_QUORVEX_CERTIFY_CHECK_REFERENCE_MARKERCELLS", true), options, t, newest};
+    certifiableLists(pass);
     const std::u16string ignored = gSettings.config.cCheckIgnoredLevelsP ? rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP)
                                                                          : std::u16string();
     ScanCriteriaP criteria = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, ignored.c_str(), nullptr, 0,
@@ -371,6 +407,7 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
     mdlScanCriteria_scan(criteria, nullptr, &words, &next);
     qvScan_destroyScanItem(&criteria);
     addLevelDefinitions(pass);
+    joinLists(pass);
     mdlDialog_completionBarClose(pass.bar);
     comLog_print(true, 1, wmText::kLogModelEnd, s.modelIndex, t.countByComponents,
                  t.hasCurrentList ? t.currentListChecksum : t.watermarkListChecksum);

@@ -56,6 +56,9 @@ struct QV_EXPORT CertifyScan {
   std::vector<std::pair<UInt32, DgnModelRefP>> modified;
   bool aborted = false;
   bool exceededModels = false;                     // the walk reached a model past the limit
+  // The valid-watermark table (watermarkRead_validTable) holds the active model's watermarks for
+  // this scan: they are looked up once, before the first model, not again for each model.
+  bool validTableFound = false;
 
   CertifyScan() = default;
   // Forgets the results, keeping the parameters, for a scan again.

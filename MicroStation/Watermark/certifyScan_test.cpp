@@ -278,3 +278,30 @@ TEST(CertifyScanReferences, TheHashLogAndTheProgressOfAModel) {
 }
 
 }  // namespace
+
+// The current-list checksum covers the elements of the current list alone, whether or not the
+// lists part, and with the level definitions too: a list that leaves the exclusion cell out
+// gives the checksum of a watermark list that leaves it out.
+TEST_F(CertifyScanTest, TheCurrentListChecksumIsThatOfItsOwnElements) {
+  for (uint32_t flags : {0u, uint32_t(QVCHECKSUM_biMatchLevelDefinitions)}) {
+    auto scan = [&](CertifyScan& s, WCharCP watermarkExclusions, WCharCP currentExclusions) {
+      configure(s);
+      s.options.flags = flags;
+      s.currentListChecksum = true;
+      s.watermarkExclusions = watermarkExclusions;
+      s.currentExclusions = currentExclusions;
+      certify_scanModels(&s);
+    };
+    CertifyScan apart, without, same;
+    scan(apart, u"NOMATCH", u"TITLE*");    // only the current list leaves the cell out
+    scan(without, u"TITLE*", u"TITLE*");   // both leave it out
+    scan(same, u"NOMATCH", u"NOMATCH");    // both take it
+    const CertifyModelTotals &a = apart.totals[0], &w = without.totals[0], &s = same.totals[0];
+    EXPECT_EQ(apart.extraInCurrent, 1) << flags;
+    EXPECT_NE(a.currentListChecksum, a.watermarkListChecksum) << flags;
+    EXPECT_EQ(a.currentListChecksum, w.watermarkListChecksum) << flags;
+    EXPECT_EQ(a.watermarkListChecksum, s.watermarkListChecksum) << flags;
+    EXPECT_EQ(s.currentListChecksum, s.watermarkListChecksum) << flags;
+    EXPECT_EQ(w.currentListChecksum, w.watermarkListChecksum) << flags;
+  }
+}

@@ -113,6 +113,8 @@ bool searchModel(Search& s, DgnModelRefP model, UInt32 startPos) {
   ScanCriteriaP scan = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, ignored.c_str(), nullptr, startPos,
                                                        nullptr, wildcard(), true, examineCell, &s);
   if (!scan) return false;
+  // Only cell headers can be markers or watermarks: the host passes over every other element.
+  qvScan_addElementTypeToScan(scan, model, MSELM_TYPE_CellHeader);
   // Elements outside a clipped reference's boundary are not looked at.
   s.clip = nullptr;
   if (mdlModelRef_getNestDepth(model) > 0 && gSettings.dialog.report.iClipReference &&

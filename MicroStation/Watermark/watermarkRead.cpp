@@ -169,7 +169,8 @@ QV_EXPORT int watermarkRead_findValidWatermarks(WatermarkInfo* infos, UInt32* fi
     if (restoreTransients) watermark_destroyTransientElmDescr(watermark_transientHandle());
     UInt32 start = 0, pos = 0, next = 0;
     DgnModelRefP active = mdlModelRef_getActive(), found = nullptr;
-    while (marker_findAnyWatermark(start, active, searchRefs, &pos, &found, &next, searchRefs) == 0 && found == active) {
+    // Only the active model's watermarks count: the search does not go on into its references.
+    while (marker_findAnyWatermark(start, active, false, &pos, &found, &next, searchRefs) == 0 && found == active) {
       WatermarkInfo& entry = infos[*count];
       entry = WatermarkInfo{};
       int hashStatus = 0;

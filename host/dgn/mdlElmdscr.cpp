@@ -22,10 +22,13 @@ constexpr size_t kReserve = 256;   // bytes allocated beyond the element's size
 MSElementDescr* allocate(MSElementCP el) {
   size_t size = dgnRecord::sizeBytes(el);
   if (size < MSELM_ELEMENT_HEADER_SIZE || size > MSELM_MAX_SIZE) return nullptr;
-  size_t bytes = offsetof(MSElementDescr, el) + dgnRecord::padded(size) + kReserve;
-  auto* d = static_cast<MSElementDescr*>(dlmSystem_mdlCalloc(1, bytes));
+  const size_t head = offsetof(MSElementDescr, el), bytes = head + dgnRecord::padded(size) + kReserve;
+  auto* d = static_cast<MSElementDescr*>(dlmSystem_mdlMalloc(bytes));
   if (!d) return nullptr;
+  // Cleared as a zeroed block would be, but the element's own bytes are written only once.
+  std::memset(d, 0, head);
   std::memcpy(&d->el, el, size);
+  std::memset(reinterpret_cast<UInt8*>(d) + head + size, 0, bytes - head - size);
   d->h.isHeader = (el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER) != 0;
   return d;
 }

@@ -49,8 +49,14 @@ void* allocate(size_t size, bool zeroed) {
   if (injectedFailure()) return nullptr;
   if (size == 0) size = 1;
   if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
-  void* raw = zeroed ? std::calloc(1, sizeof(BlockHeader) + size) : std::malloc(sizeof(BlockHeader) + size);
+  // A small zeroed block is cleared here: the C library's calloc passes over its per-thread cache
+  // of freed blocks, which serves the host's many short-lived descriptors; a large one comes
+  // cleared from calloc without being written.
+  constexpr size_t kClearedHere = 64 * 1024;
+  const size_t bytes = sizeof(BlockHeader) + size;
+  void* raw = zeroed && size >= kClearedHere ? std::calloc(1, bytes) : std::malloc(bytes);
   if (!raw) return nullptr;
+  if (zeroed && size < kClearedHere) std::memset(static_cast<BlockHeader*>(raw) + 1, 0, size);
   BlockHeader* header = static_cast<BlockHeader*>(raw);
   header->marker = kLiveMarker;
   header->size = size;
