@@ -489,7 +489,6 @@ std::u16string disciplineUpdate_reportText() {
 }
 
 void disciplineUpdate_finishProcessing() {
-  DisciplineUpdateRun& r = run();
   mdlTrackBar_stop();
   const std::u16string report = disciplineUpdate_reportText();
   qvDialogMsgBox_promptOKCancel(nullptr, u"", report.c_str(), nullptr, nullptr, nullptr, kIconReport);

@@ -90,13 +90,16 @@ TEST(LocateAtPoint, FindsTheTopElementUnderThePointThatTheLocateSettingsAccept) 
   dgnHost_resetSession();
   dgnTest::FileBuilder fb(u"locate.dgn");
   auto m = fb.Model();
-  const UInt32 cell = m.CellOfThree(u"MARK", {100, 100, 0});  // x 100..104, y 98..102
-  const UInt32 line = m.Line({90, 100, 0}, {110, 100, 0});
-  const UInt32 text = m.Text(u"far", {500, 500, 0}, 1.0);
+  // Coordinates in master units, as "XY=" takes them.
+  const double uor = mdlModelRef_getUorPerMaster(m.Ref());
+  auto at = [uor](double x, double y) { return DPoint3d{x * uor, y * uor, 0}; };
+  auto builder = m.Cell(u"MARK", at(100, 100));
+  builder.Line(at(100, 98), at(104, 98)).Line(at(104, 102), at(100, 102));
+  const UInt32 cell = builder.Add();  // x 100..104, y 98..102
+  const UInt32 line = m.Line(at(90, 100), at(110, 100));
+  const UInt32 text = m.Text(u"far", at(500, 500), uor);
   fb.Activate();
   DgnModelRefP model = mdlModelRef_getActive();
-  const double uor = mdlModelRef_getUorPerMaster(model);
-  auto at = [uor](double x, double y) { return DPoint3d{x * uor, y * uor, 0}; };
   const int cellsOnly[] = {2};
 
   struct Case {

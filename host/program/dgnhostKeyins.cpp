@@ -21,6 +21,7 @@
 #include "host/system/HostTasks.h"
 #include "host/text/TextFill.h"
 #include "host/ui/DisplaySet.h"
+#include "host/ui/FileDrop.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_trim.h"
 
@@ -151,6 +152,46 @@ int dialogQueue(WCharCP unparsed, CharCP* message) {
   return KEYIN_Done;
 }
 
+// "dialog drop ID FILE...": the files dropped on the open dialog ID.
+int dialogDrop(WCharCP unparsed, CharCP* message) {
+  const std::u16string rest = trim(unparsed ? unparsed : u"");
+  const size_t blank = rest.find_first_of(u" \t");
+  const std::u16string first = rest.substr(0, blank);
+  if (blank == std::u16string::npos || !isId(first)) {
+    *message = kDialogDropUsage;
+    return KEYIN_Failed;
+  }
+  MSDialogP db = mdlDialog_find(std::stoi(rt::toUtf8(first)), nullptr);
+  if (!db) {
+    *message = kNoSuchDialog;
+    return KEYIN_Failed;
+  }
+  // Paths separated by blanks; a quoted path may hold blanks.
+  std::vector<std::u16string> files;
+  const std::u16string list = trim(rest.substr(blank));
+  for (size_t at = 0; at < list.size();) {
+    if (list[at] == u' ' || list[at] == u'\t') {
+      ++at;
+      continue;
+    }
+    const bool quoted = list[at] == u'"';
+    const size_t end = quoted ? list.find(u'"', at + 1) : list.find_first_of(u" \t", at);
+    const size_t stop = end == std::u16string::npos ? list.size() : end;
+    files.push_back(list.substr(at + quoted, stop - at - quoted));
+    at = stop + (quoted && end != std::u16string::npos);
+  }
+  std::vector<WCharCP> paths;
+  for (std::u16string const& f : files)
+    if (!f.empty()) paths.push_back(f.c_str());
+  if (paths.empty()) {
+    *message = kDialogDropUsage;
+    return KEYIN_Failed;
+  }
+  const int taken = uiHost_dropFiles(db, static_cast<int>(paths.size()), paths.data());
+  print(hostText::fill(kFilesTaken, {std::to_string(std::max(taken, 0)), std::to_string(paths.size())}));
+  return KEYIN_Done;
+}
+
 // "timer wait [TICKS]": the host idles, its timers firing as they fall due and what they queue
 // running, until no timer waits or the ticks have passed.
 int timerWait(WCharCP unparsed, CharCP* message) {
@@ -223,6 +264,7 @@ void installSessionKeyins() {
   keyinHost_addHostKeyin(kDialogListWords, &dialogList);
   keyinHost_addHostKeyin(kDialogDoWords, &dialogDo);
   keyinHost_addHostKeyin(kDialogQueueWords, &dialogQueue);
+  keyinHost_addHostKeyin(kDialogDropWords, &dialogDrop);
   keyinHost_addHostKeyin(kTimerWaitWords, &timerWait);
   keyinHost_addHostKeyin(kViewTextWords, &viewText);
   keyinHost_addHostKeyin(kViewPngWords, &viewPng);
