@@ -538,6 +538,8 @@ QV_EXPORT void toolsSet_startTool(WCharCP) {
     }
     const int mode = toolsSet_effectiveMode();
     gSettings.dialog.feature.iSettingsMode = mode;
+    // The features selected in the editor's list are the ones the tool works on.
+    if (QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree) toolsServices_markListBoxSelections(tree);
     switch (mode) {
       case TOOLSSET_ActiveFromFeature:
         if (firstSelected()) startDataPointTool(kMsgActiveFromFeature, &activeFromFeatureAt);
