@@ -231,4 +231,15 @@ TEST_F(ManagerConsole, TheChosenDisciplineIsInstalledUnderTheTrackBar) {
   EXPECT_TRUE(fs::exists(dir / "Disciplines/Rails/manifest.xml")) << out;
 }
 
+// A data point typed for a locate tool finds the element under it: the Identify tool shows the
+// feature of the road edge at 10,0 and selects its row in the editor.
+TEST_F(ManagerConsole, ADataPointLocatesTheElementUnderItForTheIdentifyTool) {
+  const std::string out =
+      session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok", "quorvex ftm editor",
+               "quorvex tools locatemode identify", "XY=10,0", "dialog text 1"});
+  const size_t info = out.find("Feature: 'Demo.Roads.Road Edge'");
+  ASSERT_NE(info, std::string::npos) << out;
+  EXPECT_NE(out.find("* Road Edge", info), std::string::npos) << out;
+}
+
 }  // namespace

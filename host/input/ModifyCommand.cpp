@@ -138,14 +138,39 @@ UInt32 mdlLocate_findElementAtPoint(DgnModelRefP model, DPoint3d const* point, i
   DgnModelP cache = model ? mdlModelRef_getDgnModel(model) : nullptr;
   RotMatrix rotation{};
   if (!cache || !point || mdlView_getRotation(&rotation, view) != 0) return 0;
-  // Last first: the element drawn last lies on top.
-  for (UInt32 pos = dgnModel_getEof(cache); pos-- > dgnModel_getGraphicStart(cache);) {
+  // Elements are stored flat, a complex header before its components: each top-level element's
+  // range takes in its components' (a header written without its range has an empty one), and
+  // the last one in the model that holds the point lies on top.
+  UInt32 found = 0, top = 0;
+  DRange3d range{};
+  bool any = false;
+  auto consider = [&] {
     MSElement el{};
-    if (mdlElement_read(&el, model, pos) != DGN_SUCCESS) continue;
-    if (!el.IsGraphic() || (el.ehdr.flags & (MSELM_FLAG_COMPLEX_COMPONENT | MSELM_FLAG_DELETED))) continue;
-    if (rangeHolds(el.hdr.dhdr.range, *point, rotation) && accepted(&el, pos, model, view)) return pos;
+    if (top && any && rangeHolds(range, *point, rotation) && mdlElement_read(&el, model, top) == DGN_SUCCESS &&
+        accepted(&el, top, model, view))
+      found = top;
+  };
+  auto merge = [&](DRange3d const& r) {
+    if (r.low.x == 0 && r.low.y == 0 && r.low.z == 0 && r.high.x == 0 && r.high.y == 0 && r.high.z == 0) return;
+    if (!any) range = r;
+    range.low = {std::min(range.low.x, r.low.x), std::min(range.low.y, r.low.y), std::min(range.low.z, r.low.z)};
+    range.high = {std::max(range.high.x, r.high.x), std::max(range.high.y, r.high.y), std::max(range.high.z, r.high.z)};
+    any = true;
+  };
+  for (UInt32 pos = dgnModel_getGraphicStart(cache), end = dgnModel_getEof(cache); pos < end; ++pos) {
+    MSElement el{};
+    if (mdlElement_read(&el, model, pos) != DGN_SUCCESS || !el.IsGraphic()) continue;
+    if (!(el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) {
+      consider();
+      top = pos;
+      any = false;
+    } else if (!top) {
+      continue;
+    }
+    merge(el.hdr.dhdr.range);
   }
-  return 0;
+  consider();
+  return found;
 }
 
 }  // extern "C"
