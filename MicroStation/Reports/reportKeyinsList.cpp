@@ -56,27 +56,18 @@ std::u16string activeModel() {
 // the active file and model are reopened at its end when they changed.
 class ListWork {
  public:
-  explicit ListWork(bool keepActive) : keep_(keepActive), file_(activeFile()), model_(activeModel()) {
-    blocked_ = report_blockMSPrompts(-1);
-    if (!blocked_) {
-      report_blockMSPrompts(1);
-      report().bGenerating = 1;
-    }
-  }
+  explicit ListWork(bool keepActive) : keep_(keepActive), file_(activeFile()), model_(activeModel()) {}
   ~ListWork() {
     if (keep_ && !file_.empty() && (activeFile() != file_ || activeModel() != model_))
       qvDgnFile_openDesignAndModel(file_.c_str(), model_.empty() ? nullptr : model_.c_str());
-    if (!blocked_) {
-      report_blockMSPrompts(0);
-      report().bGenerating = 0;
-    }
   }
   ListWork(ListWork const&) = delete;
   ListWork& operator=(ListWork const&) = delete;
 
  private:
-  bool keep_, blocked_ = false;
+  bool keep_;
   std::u16string file_, model_;
+  ReportPromptsBlocked blocked_;  // ends after the destructor's body: the reopening is not prompted
 };
 
 // Set while the key-ins open design files in turn (report_isOpeningDesignFiles).

@@ -556,6 +556,22 @@ QV_EXPORT bool report_blockMSPrompts(int mode) {
   return before;
 }
 
+}  // extern "C"
+
+ReportPromptsBlocked::ReportPromptsBlocked() : already_(report_blockMSPrompts(-1)) {
+  if (already_) return;
+  report_blockMSPrompts(1);
+  gSettings.dialog.report.bGenerating = 1;
+}
+
+ReportPromptsBlocked::~ReportPromptsBlocked() {
+  if (already_) return;
+  report_blockMSPrompts(0);
+  gSettings.dialog.report.bGenerating = 0;
+}
+
+extern "C" {
+
 QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* record, bool* abort) {
   if (!model || !record) return qv::kError;
   const auto& r = gSettings.dialog.report;

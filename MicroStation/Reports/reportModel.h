@@ -53,3 +53,16 @@ int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* record);
 bool report_blockMSPrompts(int mode);
 
 }  // extern "C"
+
+// The host's prompts blocked and the report setting bGenerating set for the life of the scope,
+// unless prompts were blocked already (then neither is touched, and the end leaves them so).
+class ReportPromptsBlocked {
+ public:
+  ReportPromptsBlocked();
+  ~ReportPromptsBlocked();
+  ReportPromptsBlocked(ReportPromptsBlocked const&) = delete;
+  ReportPromptsBlocked& operator=(ReportPromptsBlocked const&) = delete;
+
+ private:
+  bool already_;
+};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/geom/mdlView.h"
@@ -127,6 +128,17 @@ TEST(LocateAtPoint, FindsTheTopElementUnderThePointThatTheLocateSettingsAccept) 
     if (c.refuseLocked) mdlLocate_allowLocked(false);
     const DPoint3d p = c.point;
     EXPECT_EQ(mdlLocate_findElementAtPoint(model, &p, 0), c.expected) << c.what;
+  }
+  // A cell header written without its range is found by its components' ranges.
+  {
+    MSElement header{};
+    ASSERT_EQ(mdlElement_read(&header, model, cell), DGN_SUCCESS);
+    header.hdr.dhdr.range = DRange3d{};
+    ASSERT_EQ(mdlModelRef_getDgnModel(model)->RewriteElement(&header, cell), 0);
+    mdlLocate_init();
+    mdlLocate_setElemSearchMask(1, cellsOnly);
+    const DPoint3d inside = at(103, 99);
+    EXPECT_EQ(mdlLocate_findElementAtPoint(model, &inside, 0), cell);
   }
   mdlLocate_init();
   const DPoint3d onText = at(500.2, 500.2);
