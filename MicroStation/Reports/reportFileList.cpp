@@ -307,7 +307,7 @@ QV_EXPORT int reportFile_insertDgnFile(StringListP list, WCharCP file, WCharCP m
     return 0;
   }
   // Opening the file's models asks nothing of the user.
-  ReportPromptsBlocked blocked;
+  ReportListWork work(false);
   int inserted = 0;
   std::u16string chosen = model ? model : u"";
   if (chosen.empty() && kind == QVFILE_CAD_DesignFile && version != 7) {
