@@ -114,21 +114,28 @@ int dialogText(WCharCP unparsed, CharCP* message) {
   return KEYIN_Done;
 }
 
-// "dialog do ID STEP": one script step applied to an open dialog.
-int dialogDo(WCharCP unparsed, CharCP* message) {
+// "ID REST": the open dialog ID and the rest; null (with the message) without both or when no
+// dialog of that id is open.
+MSDialogP openDialogAndRest(WCharCP unparsed, CharCP usage, std::u16string* after, CharCP* message) {
   const std::u16string rest = trim(unparsed ? unparsed : u"");
   const size_t blank = rest.find_first_of(u" \t");
   const std::u16string first = rest.substr(0, blank);
   if (blank == std::u16string::npos || !isId(first)) {
-    *message = kDialogDoUsage;
-    return KEYIN_Failed;
+    *message = usage;
+    return nullptr;
   }
   MSDialogP db = mdlDialog_find(std::stoi(rt::toUtf8(first)), nullptr);
-  if (!db) {
-    *message = kNoSuchDialog;
-    return KEYIN_Failed;
-  }
-  if (dialogMgr_runScript(db, rt::toUtf8(trim(rest.substr(blank))).c_str(), nullptr) != 0) {
+  if (!db) *message = kNoSuchDialog;
+  *after = trim(rest.substr(blank));
+  return db;
+}
+
+// "dialog do ID STEP": one script step applied to an open dialog.
+int dialogDo(WCharCP unparsed, CharCP* message) {
+  std::u16string step;
+  MSDialogP db = openDialogAndRest(unparsed, kDialogDoUsage, &step, message);
+  if (!db) return KEYIN_Failed;
+  if (dialogMgr_runScript(db, rt::toUtf8(step).c_str(), nullptr) != 0) {
     *message = kStepRefused;
     return KEYIN_Failed;
   }
@@ -154,21 +161,11 @@ int dialogQueue(WCharCP unparsed, CharCP* message) {
 
 // "dialog drop ID FILE...": the files dropped on the open dialog ID.
 int dialogDrop(WCharCP unparsed, CharCP* message) {
-  const std::u16string rest = trim(unparsed ? unparsed : u"");
-  const size_t blank = rest.find_first_of(u" \t");
-  const std::u16string first = rest.substr(0, blank);
-  if (blank == std::u16string::npos || !isId(first)) {
-    *message = kDialogDropUsage;
-    return KEYIN_Failed;
-  }
-  MSDialogP db = mdlDialog_find(std::stoi(rt::toUtf8(first)), nullptr);
-  if (!db) {
-    *message = kNoSuchDialog;
-    return KEYIN_Failed;
-  }
+  std::u16string list;
+  MSDialogP db = openDialogAndRest(unparsed, kDialogDropUsage, &list, message);
+  if (!db) return KEYIN_Failed;
   // Paths separated by blanks; a quoted path may hold blanks.
   std::vector<std::u16string> files;
-  const std::u16string list = trim(rest.substr(blank));
   for (size_t at = 0; at < list.size();) {
     if (list[at] == u' ' || list[at] == u'\t') {
       ++at;
