@@ -557,13 +557,14 @@ QV_EXPORT int draftDialog_updateByFeature(MSDialogP d, QVLIB_SYMBOLOGYFEATURE co
 }
 
 QV_EXPORT int draftDialog_redockWindows(int firstId, int count) {
-  // The host keeps no docking priority of its own (800, the standard one): docking again at the
-  // same place asks each dialog for its docked extent once more.
+  // Each docked dialog docks again at its place with the host's standard priority, which asks it
+  // for its docked extent once more.
   for (int id = firstId; id < firstId + count; ++id) {
     MSDialogP d = mdlDialog_find(id, nullptr);
     if (!d || mdlWindow_dockStateGet(d) == WINDOW_DOCKSTATE_FLOATING) continue;
     int w = 0, h = 0;
     mdlWindow_extentGet(&w, &h, d);
+    mdlWindow_dockPrioritySet(d, WINDOW_DOCKPRIORITY_STANDARD);
     mdlWindow_dock(d, mdlWindow_dockPositionGet(d), w, h);
   }
   return 0;

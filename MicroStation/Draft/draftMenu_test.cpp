@@ -419,11 +419,14 @@ TEST_F(DraftDialogItems, DockedAtTheTopOrBottomTheRecordsDockedHeightApplies) {
   int w = 0, h = 0;
   mdlWindow_extentGet(&w, &h, d);
   EXPECT_EQ(h, mdlDialog_toPixels(d, 40));
-  // Redocking applies a changed height; a dialog docked at the side keeps the host's extent.
+  // Redocking applies a changed height and the host's standard priority; a dialog docked at the
+  // side keeps the host's extent.
   s.iDockHeight = 31;
+  ASSERT_EQ(mdlWindow_dockPrioritySet(d, 120), 0);
   ASSERT_EQ(draftDialog_redockWindows(400, 30), 0);
   mdlWindow_extentGet(&w, &h, d);
   EXPECT_EQ(h, mdlDialog_toPixels(d, 31));
+  EXPECT_EQ(mdlWindow_dockPriorityGet(d), 800);
   ASSERT_EQ(mdlWindow_dock(d, 1, 300, 100), 0);
   mdlWindow_extentGet(&w, &h, d);
   EXPECT_EQ(h, 100);

@@ -305,7 +305,8 @@ TEST_F(PluginStart, TheCallbacksAreRegisteredAndTheUnloadLogsItsReasonAndSavesTh
   ASSERT_EQ(load(true), 0);
   MdlAppInfo info{};
   ASSERT_EQ(mdlSystem_getMdlAppInfo(app, &info), 0);
-  EXPECT_EQ(eventsHost_registrationCount(info.task), SYSTEM_EVENT_COUNT);
+  // Every event but the file drop, which the report dialog registers while it exists.
+  EXPECT_EQ(eventsHost_registrationCount(info.task), SYSTEM_EVENT_COUNT - 1);
   // The editor's clipboard format is registered once and its id kept.
   EXPECT_NE(main_getFteClipboardFormat(), 0u);
   EXPECT_EQ(mdlClipboard_registerFormat(u"Quorvex FTE Listbox"), main_getFteClipboardFormat());

@@ -35,11 +35,17 @@ class ManagerConsole : public ::testing::Test {
     fs::copy(QV_SAMPLES "/server", dir / "server", fs::copy_options::recursive);
     fs::copy_file(QV_SAMPLES "/drawings/site-conforming.dgn", dir / "drawings/site.dgn");
     // The workspace's group may edit feature tables and report.
+    writeGroup(0);
+  }
+
+  // The users file with the workspace's group, its privileges and the extra ones.
+  void writeGroup(uint32_t extra) {
     QVLIB_LINKEDLISTNODE* list = users_createList();
     UserProfile managers{};
     std::snprintf(managers.cLoginNameA, sizeof managers.cLoginNameA, "%s", "Managers");
     managers.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_EditFeatureTables |
-                                                      USERPRIV_ViewFeatureTables | USERPRIV_Conform | USERPRIV_Reporting);
+                                                      USERPRIV_ViewFeatureTables | USERPRIV_Conform |
+                                                      USERPRIV_Reporting | extra);
     users_appendProfile(list, &managers);
     ASSERT_EQ(users_writeUsersFile(rt::fromUtf8(dir / "server/Users/Quorvex.pwl").c_str(), list), 0);
     qvList_destroy(&list);
@@ -178,6 +184,62 @@ TEST_F(ManagerConsole, TheUpdateChecksTimerFiresInTheConsole) {
   for (auto const& e : fs::recursive_directory_iterator(dir / "appdata"))
     saved |= e.path().filename() == "available.xml" && rt::testing::readBytes(e.path()) == "<ECSchema></ECSchema>";
   EXPECT_TRUE(saved) << out;
+}
+
+// The editor's list chooses the feature; the Set tool's first two modes then take a data point
+// anywhere, not an element under it.
+TEST_F(ManagerConsole, TheSetToolsFirstModesTakeADataPointAnywhere) {
+  const std::string out =
+      session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok", "quorvex ftm editor",
+               "dialog do 1 select lBox 36910 1 double", "dialog do 1 select lBox 36910 2",
+               "quorvex tools setactivefromfeature", "XY=1,1", "quorvex tools setfeaturesfromactive", "XY=2,2"});
+  EXPECT_NE(out.find("Active Settings set for 'Roads.Road Edge'"), std::string::npos) << out;
+  EXPECT_EQ(out.find("no command is waiting for a data point"), std::string::npos) << out;
+}
+
+// A drafter docks the drafting menu at the top (.NET docking on): it stands there with the host's
+// standard docking priority.
+TEST_F(ManagerConsole, TheDockedDraftingMenuStandsWithTheStandardPriority) {
+  writeGroup(USERPRIV_Draft);
+  const std::string out = session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok",
+                                   "quorvex draft", "quorvex draftoptions undock", "quorvex draftoptions dock top",
+                                   "dialog list"});
+  EXPECT_NE(out.find("dialog 400 \"Demo\" (docked top, priority 800, place 1 from the edge)"), std::string::npos)
+      << out;
+}
+
+// The update dialog's choice is downloaded and unpacked under the host's track bar, which shows
+// each package's download, and the discipline is installed.
+TEST_F(ManagerConsole, TheChosenDisciplineIsInstalledUnderTheTrackBar) {
+  fs::create_directories(dir / "site");
+  fs::create_directories(dir / "package");
+  std::ofstream(dir / "package/rails.xml") << "<ECSchema><CRCchecksum CRC=\"7\"/></ECSchema>";
+  std::ofstream(dir / "package/manifest.xml")
+      << "<ECSchema><Name>Rails</Name><Version>2.0</Version><FeatureTables><Table><NAME>rails</NAME><Crc>7</Crc>"
+         "</Table></FeatureTables></ECSchema>";
+  ASSERT_EQ(0, std::system(("cd '" + (dir / "package") + "' && zip -qr '" + (dir / "site/rails.zip") + "' .").c_str()));
+  updateTest::WebServer server(dir / "site", dir / "requests.log");
+  ASSERT_GT(server.port(), 0);
+  std::ofstream(dir / "site/available.xml") << "<ECSchema><Discipline><Name>Rails</Name><Version>2.0</Version><CRC>7</CRC><URL>" +
+                                                   server.url("/files/rails.zip") + "</URL></Discipline></ECSchema>";
+  const std::string out =
+      session({"dialog queue dialog 97", "dialog queue select lBox 36842 0", "dialog queue press pBtn 34473",
+               "dialog queue dialog 59001", "dialog queue press pBtn 60000", "timer wait 1200"},
+              "_QUORVEX_DISCIPLINES_URL='" + server.url("/files/available.xml") + "' _QUORVEX_DISCIPLINES_ALLOW_HTTP=1");
+  EXPECT_NE(out.find("Updating Disciplines"), std::string::npos) << out;
+  EXPECT_NE(out.find("Downloading " + server.url("/files/rails.zip")), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(dir / "Disciplines/Rails/manifest.xml")) << out;
+}
+
+// A data point typed for a locate tool finds the element under it: the Identify tool shows the
+// feature of the road edge at 10,0 and selects its row in the editor.
+TEST_F(ManagerConsole, ADataPointLocatesTheElementUnderItForTheIdentifyTool) {
+  const std::string out =
+      session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok", "quorvex ftm editor",
+               "quorvex tools locatemode identify", "XY=10,0", "dialog text 1"});
+  const size_t info = out.find("Feature: 'Demo.Roads.Road Edge'");
+  ASSERT_NE(info, std::string::npos) << out;
+  EXPECT_NE(out.find("* Road Edge", info), std::string::npos) << out;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class ReportConsole : public ::testing::Test {
     fs::copy(QV_SAMPLES "/Disciplines", dir / "Disciplines", fs::copy_options::recursive);
     fs::copy(QV_SAMPLES "/server", dir / "server", fs::copy_options::recursive);
     fs::copy_file(QV_SAMPLES "/drawings/site-conforming.dgn", dir / "drawings/site.dgn");
+    fs::copy_file(QV_SAMPLES "/drawings/site-conforming.dgn", dir / "drawings/dropped plan.dgn");
     // The workspace's group may report.
     QVLIB_LINKEDLISTNODE* list = users_createList();
     UserProfile reporters{};
@@ -103,6 +104,16 @@ TEST_F(ReportConsole, TheExcelExportKeyinWithoutAPathWritesTheChosenWorkbook) {
   const std::string out = session(reportDialog({"dialog queue file \"" + book + "\"", "quorvex report file exporttoxls"}));
   ASSERT_TRUE(fs::exists(book)) << out;
   EXPECT_EQ(rt::testing::readBytes(book).substr(0, 2), "PK") << "a workbook (a zip container)";
+}
+
+// Drawings dragged onto the report dialog join its list of design files.
+TEST_F(ReportConsole, DrawingsDroppedOnTheReportDialogJoinItsList) {
+  const std::string dropped = dir / "drawings/dropped plan.dgn";
+  const std::string out = session(reportDialog({"dialog drop 32 \"" + dropped + "\"", "dialog text 32"}));
+  EXPECT_NE(out.find("dialog drop: 1 of 1 files taken"), std::string::npos) << out;
+  const size_t text = out.find("dialog 32 ");
+  ASSERT_NE(text, std::string::npos) << out;
+  EXPECT_NE(out.find("dropped plan.dgn", text), std::string::npos) << out;
 }
 
 }  // namespace

@@ -566,6 +566,7 @@ QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
     auto& r = report();
     switch (dm->messageType) {
       case DIALOG_MESSAGE_CREATE:
+        mdlSystem_setFunction(SYSTEM_FILE_DROP, reinterpret_cast<SystemFunc>(&reportHooks_fileDragAndDrop));
         if (r.iLastDialogWidth <= 0 || r.iLastDialogHeight <= 0) {
           r.iLastDialogWidth = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultWidth);
           r.iLastDialogHeight = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultHeight);
@@ -581,6 +582,7 @@ QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
       case DIALOG_MESSAGE_DESTROY:
         gOpened = Opened{};
         if (ReportKeyinLink const* link = reportKeyins_link(); link && link->toolDialog) link->toolDialog(dm->db, false);
+        mdlSystem_setFunction(SYSTEM_FILE_DROP, nullptr);
         dm->msgUnderstood = false;
         break;
       case DIALOG_MESSAGE_ACTIVATE:

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/events/HostEvents.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostTypes.h"
 
@@ -84,15 +85,11 @@ int reportDialog_getSQLColumnType(int* typeCode, WCharP sqlType, WCharP label, i
 // nothing. 32768 for a null text.
 int reportDialog_getUserColumnType(int* userType, WCharP label, WCharCP sqlType);
 
-// A file drop on the report dialog: the dropped paths, each with its handled mark. A record
-// whose leading field is not 0 is not a file drop.
-typedef struct ReportDropRecord {
-  int32_t kind;
-  int32_t count;
-  WCharCP const* paths;
-  bool* handled;
-} ReportDropRecord;
-// Adds the dropped files and folders to the list (the active-file lock off). Always 0.
+// A file drop on the report dialog: the host's record of dropped paths, each with its handled
+// mark. A record whose leading field is not 0 is not a file drop.
+typedef FileDropRecord ReportDropRecord;
+// Adds the dropped files and folders to the list (the active-file lock off). Always 0. The
+// dialog's hook installs it as the host's file-drop function while the dialog exists.
 int reportHooks_fileDragAndDrop(ReportDropRecord* drop);
 
 // Asks for the name of a new report output folder (name: at least 512 characters, the proposal

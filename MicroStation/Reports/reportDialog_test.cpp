@@ -25,6 +25,7 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/events/HostEvents.h"
+#include "host/ui/FileDrop.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -230,6 +231,27 @@ TEST_F(ReportDialog, ADoubleClickOnTheLevelsColumnChoosesLevelsElsewhereFiles) {
     ASSERT_TRUE(inputHost_peek(0, &entry));
     EXPECT_EQ(entry.commandNumber, c.command) << c.x;
   }
+}
+
+// Files dropped on the open dialog reach its list through the host: the dialog registers its
+// drop function when it is made and removes it when it goes.
+TEST_F(ReportDialog, TheDialogTakesFilesDroppedOnItWhileItExists) {
+  const std::u16string a = rt::fromUtf8(Cad("a.dgn"));
+  WCharCP paths[] = {a.c_str()};
+  Open();
+  StringListP list = nullptr;
+  ASSERT_EQ(reportDialog_getItems(nullptr, nullptr, &list), 0);
+  EXPECT_EQ(uiHost_dropFiles(db, 1, paths), 1);
+  EXPECT_EQ(reportFile_rowCount(list), 1);
+  mdlDialog_closeDialog(db);
+  db = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(59990, R"({"title": "Other", "extent": [0, 0, 100, 40], "items": []})",
+                                            nullptr));
+  MSDialogP other = mdlDialog_open(nullptr, 59990);
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(eventsHost_hasFunction(SYSTEM_FILE_DROP)) << "the closed dialog's function is removed";
+  EXPECT_EQ(uiHost_dropFiles(other, 1, paths), 0);
+  mdlDialog_closeDialog(other);
 }
 
 TEST_F(ReportDialog, DroppedFilesJoinTheListOnlyWhileTheDialogIsOpen) {

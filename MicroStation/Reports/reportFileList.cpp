@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Reports/reportText.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "errorMsg/errorMsg.h"
@@ -305,6 +306,8 @@ QV_EXPORT int reportFile_insertDgnFile(StringListP list, WCharCP file, WCharCP m
     errorMsg_logInfoV(T::kUnknownFormat, file);
     return 0;
   }
+  // Opening the file's models asks nothing of the user.
+  ReportListWork work(false);
   int inserted = 0;
   std::u16string chosen = model ? model : u"";
   if (chosen.empty() && kind == QVFILE_CAD_DesignFile && version != 7) {

@@ -15,7 +15,9 @@
 #include "MicroStation/Reports/reportTesting.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/events/HostEvents.h"
 #include "host/input/InputQueue.h"
+#include "host/system/SystemServices.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvStatus/qvStatus.h"
@@ -168,6 +170,35 @@ TEST_F(ReportFileList, AddModelsModesPickTheModelsOfAFile) {
     for (int r = 0; r < reportFile_rowCount(list); ++r) models.push_back(name(r).substr(name(r).rfind(", ") + 2));
     EXPECT_EQ(models, c.models);
   }
+}
+
+// Opening a file to walk its models asks nothing of the user: the host's prompts are blocked
+// and bGenerating set while the file opens, and both are as before afterwards; prompts already
+// blocked stay so.
+bool gSeenBlocked = false, gSeenGenerating = false;
+void onOpen(WCharCP, int) {
+  gSeenBlocked = mdlSystem_getBatchProcessingState();
+  gSeenGenerating = gSettings.dialog.report.bGenerating != 0;
+}
+
+TEST_F(ReportFileList, OpeningAFileForItsModelsBlocksTheHostsPrompts) {
+  mdlSystem_setFunction(SYSTEM_NEW_DESIGN_FILE, reinterpret_cast<SystemFunc>(&onOpen));
+  for (bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    const std::string file = models(before ? "blocked-before.dgn" : "blocked.dgn", true);  // a file not open yet
+    mdlSystem_setBatchProcessingState(before);
+    gSettings.dialog.report.bGenerating = 0;
+    gSeenBlocked = gSeenGenerating = false;
+    ASSERT_EQ(reportFile_insertDgnFile(list, rt::fromUtf8(file).c_str(), nullptr, u"", 1, false, nullptr, nullptr,
+                                       nullptr),
+              0);
+    EXPECT_TRUE(gSeenBlocked);
+    EXPECT_EQ(gSeenGenerating, !before) << "set only by whoever blocked";
+    EXPECT_EQ(mdlSystem_getBatchProcessingState(), before);
+    EXPECT_EQ(gSettings.dialog.report.bGenerating, 0);
+  }
+  mdlSystem_setFunction(SYSTEM_NEW_DESIGN_FILE, nullptr);
+  mdlSystem_setBatchProcessingState(false);
 }
 
 TEST_F(ReportFileList, InteractiveModelChoiceAddsTheChosenModelsOrNothingWhenCancelled) {

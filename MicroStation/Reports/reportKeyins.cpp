@@ -1,5 +1,6 @@
 // reportKeyins: the report key-ins (see reportKeyins.h).
 #include "MicroStation/Reports/reportKeyins.h"
+#include "MicroStation/Reports/reportModel.h"
 
 #include <cstring>
 #include <string>
@@ -428,6 +429,8 @@ QV_EXPORT void cmd_quorvex_report_file_findrefs(WCharCP unparsed) {
       errorMsg_logInfo(T::kNoDesignFilesSelected);
       return 0;
     }
+    // Without an argument the active file and model come back at the end.
+    ReportListWork work(!(unparsed && *unparsed));
     StringListP copy = mdlStringList_create(0, REPORTFILE_INFO_FIELDS);
     mdlStringList_copy(copy, list);
     const std::u16string ignored =

@@ -40,45 +40,6 @@ constexpr int kOptionsDialog = 34;
 
 auto& report() { return gSettings.dialog.report; }
 
-std::u16string activeFile() {
-  WChar name[1024] = u"";
-  if (DgnModelRefP model = mdlModelRef_getActive()) mdlDgnFile_getFileName(mdlModelRef_getDgnFile(model), name, 1024);
-  return name;
-}
-
-std::u16string activeModel() {
-  WChar name[QVDGNFILE_NAME_SIZE] = u"";
-  if (DgnModelRefP model = mdlModelRef_getActive()) mdlModelRef_getModelName(model, name, QVDGNFILE_NAME_SIZE);
-  return name;
-}
-
-// Host prompts blocked (and bGenerating set) for the life of the scope, unless they already were;
-// the active file and model are reopened at its end when they changed.
-class ListWork {
- public:
-  explicit ListWork(bool keepActive) : keep_(keepActive), file_(activeFile()), model_(activeModel()) {
-    blocked_ = report_blockMSPrompts(-1);
-    if (!blocked_) {
-      report_blockMSPrompts(1);
-      report().bGenerating = 1;
-    }
-  }
-  ~ListWork() {
-    if (keep_ && !file_.empty() && (activeFile() != file_ || activeModel() != model_))
-      qvDgnFile_openDesignAndModel(file_.c_str(), model_.empty() ? nullptr : model_.c_str());
-    if (!blocked_) {
-      report_blockMSPrompts(0);
-      report().bGenerating = 0;
-    }
-  }
-  ListWork(ListWork const&) = delete;
-  ListWork& operator=(ListWork const&) = delete;
-
- private:
-  bool keep_, blocked_ = false;
-  std::u16string file_, model_;
-};
-
 // Set while the key-ins open design files in turn (report_isOpeningDesignFiles).
 bool gOpeningDesignFiles = false;
 
@@ -162,7 +123,7 @@ QV_EXPORT void cmd_quorvex_report_edit_setlevels(WCharCP) {
       // The rows' files are opened only to pick their levels; the active file is opened again
       // at the end while the flag still stands.
       OpeningDesignFiles opening(true);
-      ListWork work(true);
+      ReportListWork work(true);
       for (int row : rows) {
         WCharCP name = reportFile_rowName(list, row);
         WChar file[QVDGNFILE_FILE_SIZE] = u"", model[QVDGNFILE_NAME_SIZE] = u"";
@@ -199,7 +160,7 @@ QV_EXPORT void cmd_quorvex_report_file_selectdgns(WCharCP) {
     StringListP list = nullptr;
     if (reportDialog_getItems(nullptr, &item, &list) != 0) return 0;
     report().biLockActiveFile = 0;
-    std::u16string folder = activeFile();
+    std::u16string folder = ReportListWork::activeFile();
     const size_t slash = folder.find_last_of(u"/\\");
     folder = slash == std::u16string::npos ? u"" : folder.substr(0, slash);
     int action = FILELIST_ACTION_CANCEL;
@@ -215,7 +176,7 @@ QV_EXPORT void cmd_quorvex_report_file_selectdgns(WCharCP) {
         // tables on the way.
         OpeningDesignFiles opening(mdlStringList_size(chosen) > 2 ||
                                    (gSettings.config.bBrandingOverride && report().biBrandingOverride));
-        ListWork work(false);
+        ReportListWork work(false);
         for (int i = 0; i < mdlStringList_size(chosen); ++i) {
           WCharCP path = nullptr;
           if (mdlStringList_getMember(&path, nullptr, chosen, i) != 0 || !path || !*path) continue;

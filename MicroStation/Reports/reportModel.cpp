@@ -25,6 +25,7 @@
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/system/SystemServices.h"
@@ -555,6 +556,37 @@ QV_EXPORT bool report_blockMSPrompts(int mode) {
   if (mode == 1 || mode == 0) mdlSystem_setBatchProcessingState(mode == 1);
   return before;
 }
+
+}  // extern "C"
+
+std::u16string ReportListWork::activeFile() {
+  WChar name[1024] = u"";
+  if (DgnModelRefP model = mdlModelRef_getActive()) mdlDgnFile_getFileName(mdlModelRef_getDgnFile(model), name, 1024);
+  return name;
+}
+
+std::u16string ReportListWork::activeModel() {
+  WChar name[QVDGNFILE_NAME_SIZE] = u"";
+  if (DgnModelRefP model = mdlModelRef_getActive()) mdlModelRef_getModelName(model, name, QVDGNFILE_NAME_SIZE);
+  return name;
+}
+
+ReportListWork::ReportListWork(bool keepActive)
+    : keep_(keepActive), already_(report_blockMSPrompts(-1)), file_(activeFile()), model_(activeModel()) {
+  if (already_) return;
+  report_blockMSPrompts(1);
+  gSettings.dialog.report.bGenerating = 1;
+}
+
+ReportListWork::~ReportListWork() {
+  if (keep_ && !file_.empty() && (activeFile() != file_ || activeModel() != model_))
+    qvDgnFile_openDesignAndModel(file_.c_str(), model_.empty() ? nullptr : model_.c_str());
+  if (already_) return;
+  report_blockMSPrompts(0);
+  gSettings.dialog.report.bGenerating = 0;
+}
+
+extern "C" {
 
 QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* record, bool* abort) {
   if (!model || !record) return qv::kError;

@@ -12,6 +12,8 @@
 // shape, any colour table, and load no branded table.
 #pragma once
 
+#include <string>
+
 #include "MicroStation/Reports/report.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
@@ -53,3 +55,22 @@ int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* record);
 bool report_blockMSPrompts(int mode);
 
 }  // extern "C"
+
+// Work on the design-file list that opens design files: the host's prompts blocked and the report
+// setting bGenerating set for the life of the scope, unless prompts were blocked already (then
+// neither is touched); with keepActive the active file and model are reopened at the end (prompts
+// still blocked) when they changed.
+class ReportListWork {
+ public:
+  explicit ReportListWork(bool keepActive);
+  ~ReportListWork();
+  ReportListWork(ReportListWork const&) = delete;
+  ReportListWork& operator=(ReportListWork const&) = delete;
+  // The active design file's name and the active model's ("" without one).
+  static std::u16string activeFile();
+  static std::u16string activeModel();
+
+ private:
+  bool keep_, already_;
+  std::u16string file_, model_;
+};

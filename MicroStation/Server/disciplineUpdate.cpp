@@ -18,7 +18,7 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/system/SystemServices.h"
-#include "host/ui/CompletionBar.h"
+#include "host/ui/TrackBar.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -31,7 +31,6 @@ namespace {
 constexpr int kDialogId = 97;
 constexpr int kActionOk = 3;
 constexpr int kIconReport = -1301;
-constexpr int kIconWarning = -1304;
 constexpr size_t kCrcBytes = 64;
 
 // Owns a host XML handle.
@@ -152,7 +151,6 @@ struct DisciplineUpdateRun {
   std::vector<DisciplineListEntry> queue;
   int position = 0;
   std::vector<std::u16string> installed, errors;
-  CompletionBarP bar = nullptr;
   bool cancelled = false;  // the user confirmed the bar's Cancel
 };
 
@@ -412,17 +410,9 @@ bool disciplineUpdate_unzip(std::u16string const& archivePath, std::u16string co
   return ok;
 }
 
-// The bar's Cancel, once confirmed, cancels the run (polled between packages and during a
-// download, on the host thread).
-bool cancelConfirmed() {
-  DisciplineUpdateRun& r = run();
-  if (!r.cancelled && mdlSystem_extendedAbortRequested()) {
-    mdlSystem_extendedAbortEnable(1);
-    r.cancelled = qvDialogMsgBox_promptOKCancel(nullptr, u"", disciplineUpdateText::kCancelPrompt, nullptr, nullptr,
-                                                nullptr, kIconWarning) == kActionOk;
-  }
-  return r.cancelled;
-}
+// The bar's Cancel, once the user confirms it, cancels the run (asked by the host between
+// packages, and by the download while it runs).
+bool cancelConfirmed() { return run().cancelled = run().cancelled || mdlTrackBar_cancelRequested(); }
 
 void disciplineUpdate_startProcessing(std::vector<DisciplineListEntry> queue) {
   DisciplineUpdateRun& r = run();
@@ -430,17 +420,13 @@ void disciplineUpdate_startProcessing(std::vector<DisciplineListEntry> queue) {
   r.installRoot = disciplineUpdate_installRoot();
   r.queue = std::move(queue);
   r.position = 0;
-  r.bar = mdlDialog_completionBarOpen(disciplineUpdateText::kProgressTitle);
-  mdlSystem_extendedAbortEnable(1);
-  // The host's progress processing: the step runs until it reports the end; the bar's Cancel,
-  // once confirmed, cancels the run.
-  while (!cancelConfirmed() && !disciplineUpdate_processNextPackage()) {
-  }
-  if (r.cancelled) {
-    disciplineUpdate_cancelProcessing();
-    return;
-  }
-  disciplineUpdate_finishProcessing();
+  TrackBarProcess process{disciplineUpdateText::kProgressTitle,
+                          disciplineUpdateText::kCancelPrompt,
+                          [](void*) { return disciplineUpdate_processNextPackage(); },
+                          [](void*) { disciplineUpdate_finishProcessing(); },
+                          [](void*) { disciplineUpdate_cancelProcessing(); },
+                          nullptr};
+  mdlTrackBar_process(&process);
 }
 
 bool disciplineUpdate_processNextPackage() {
@@ -454,8 +440,7 @@ bool disciplineUpdate_processNextPackage() {
   DisciplinePackage const& p = r.queue[static_cast<size_t>(r.position)].package;
   const std::u16string label = p.name + u" " + p.version + u" : ";
   const std::u16string message = disciplineUpdateText::kDownloading + p.url;
-  mdlDialog_completionBarUpdate(r.bar, message.c_str(),
-                                static_cast<int>(r.position * 100.0 / static_cast<double>(r.queue.size())));
+  mdlTrackBar_update(message.c_str(), static_cast<int>(r.position * 100.0 / static_cast<double>(r.queue.size())));
   if (!disciplineUpdate_isSafeName(p.name)) {
     r.errors.push_back(label + disciplineUpdateText::kUnsafeName);
   } else {
@@ -504,9 +489,7 @@ std::u16string disciplineUpdate_reportText() {
 }
 
 void disciplineUpdate_finishProcessing() {
-  DisciplineUpdateRun& r = run();
-  mdlDialog_completionBarClose(r.bar);
-  r.bar = nullptr;
+  mdlTrackBar_stop();
   const std::u16string report = disciplineUpdate_reportText();
   qvDialogMsgBox_promptOKCancel(nullptr, u"", report.c_str(), nullptr, nullptr, nullptr, kIconReport);
   disciplineUpdate_forgetManager();

@@ -357,8 +357,9 @@ TEST_F(DisciplineUpdate, CancelDuringAPackageDownloadEndsItAtOnce) {
   WebServer server(dir / "site", dir / "requests.log");
   ASSERT_GT(server.port(), 0);
   dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-  // Confirms the cancel, then closes the report.
-  ASSERT_EQ(0, dialogMgr_loadScript("dialog 59001\npress pBtn 60000\ndialog 59001\npress pBtn 60000\n", nullptr));
+  // Confirms the cancel the host asks, then closes the report.
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  ASSERT_EQ(0, dialogMgr_loadScript("dialog 59001\npress pBtn 60000\n", nullptr));
   DisciplineListEntry slow;
   slow.package = {u"Slow", u"", u"1", u"", u16(server.url("/slow/30/slow.zip")), false, 1};
   systemHost_scheduleAbortKey(2);  // the first poll is before the download, the second during it
@@ -602,8 +603,9 @@ TEST_F(DisciplineUpdate, CancelEndsTheReport) {
   ASSERT_GT(server.port(), 0);
   dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
   uiHost_scheduleCompletionBarCancel(2);
-  // Confirms the cancel, then closes the report.
-  ASSERT_EQ(0, dialogMgr_loadScript("dialog 59001\npress pBtn 60000\ndialog 59001\npress pBtn 60000\n", nullptr));
+  // Confirms the cancel the host asks, then closes the report.
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  ASSERT_EQ(0, dialogMgr_loadScript("dialog 59001\npress pBtn 60000\n", nullptr));
   DisciplineListEntry gone;
   gone.package = {u"Gone", u"", u"1", u"", u16(server.url("/files/gone.zip")), false, 1};
   disciplineUpdate_startProcessing({gone, gone, gone});

@@ -420,6 +420,15 @@ void setMode(int mode) {
   mdlDialog_cmdNumberQueue(0, kStartToolCommand, nullptr, 1);
 }
 
+// Modes 0 and 1 act on the selected features, not on an element: a data point anywhere runs them.
+void activeFromFeatureAt(DPoint3d const*, int) { toolsSet_activeFromFeature(); }
+void featuresFromActiveAt(DPoint3d const*, int) { toolsSet_featuresFromActive(); }
+
+void startDataPointTool(int commandName, StateFunc_DataPoint dataPoint) {
+  mdlState_startPrimitive(nullptr, nullptr, commandName, kPromptDataPoint);
+  mdlState_setDataPointFunction(dataPoint);
+}
+
 }  // namespace
 
 extern "C" {
@@ -529,14 +538,14 @@ QV_EXPORT void toolsSet_startTool(WCharCP) {
     }
     const int mode = toolsSet_effectiveMode();
     gSettings.dialog.feature.iSettingsMode = mode;
+    // The features selected in the editor's list are the ones the tool works on.
+    if (QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree) toolsServices_markListBoxSelections(tree);
     switch (mode) {
       case TOOLSSET_ActiveFromFeature:
-        if (firstSelected())
-          mdlState_startModifyCommand(nullptr, &toolsSet_activeFromFeature, kMsgActiveFromFeature, kPromptDataPoint);
+        if (firstSelected()) startDataPointTool(kMsgActiveFromFeature, &activeFromFeatureAt);
         break;
       case TOOLSSET_FeaturesFromActive:
-        if (firstSelected())
-          mdlState_startModifyCommand(nullptr, &toolsSet_featuresFromActive, kMsgFeaturesFromActive, kPromptDataPoint);
+        if (firstSelected()) startDataPointTool(kMsgFeaturesFromActive, &featuresFromActiveAt);
         break;
       default:
         toolsLocate_setLocateFuncP(&toolsSet_applyToLocatedElement);

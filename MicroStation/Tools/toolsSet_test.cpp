@@ -366,6 +366,24 @@ TEST_F(SetTool, EachModeStartsItsToolAndChangingFeaturesNeedsTheEditRight) {
   EXPECT_EQ(dgnHost_activeCommandName(), 0) << "without the editor: the default command";
 }
 
+// Modes 0 and 1 work on the selected features: a data point where no element lies runs them.
+TEST_F(SetTool, TheFirstTwoModesTakeADataPointAnywhere) {
+  QVLIB_SYMBOLOGYFEATURE* note = select("note");
+  note->options = *feature;
+  std::strcpy(note->options.name, "note");
+  const DPoint3d nowhere{-1e7, -1e7, 0};
+  gSettings.dialog.feature.iSettingsMode = TOOLSSET_ActiveFromFeature;
+  toolsSet_startTool(u"");
+  ASSERT_EQ(stateHost_dataPoint(&nowhere, 0), 0);
+  EXPECT_EQ(std::u16string(outputHost_getField(MSG_FIELD_Temporary)), u"Active Settings set for 'note'");
+  EXPECT_EQ(dgnHost_activeCommandName(), 0) << "the default command afterwards";
+  gSettings.dialog.feature.iSettingsMode = TOOLSSET_FeaturesFromActive;
+  toolsSet_startTool(u"");
+  EXPECT_EQ(dgnHost_activeCommandName(), 25);
+  ASSERT_EQ(stateHost_dataPoint(&nowhere, 0), 0);
+  EXPECT_EQ(dgnHost_activeCommandName(), 0);
+}
+
 TEST_F(SetTool, AnElementGivesAFeatureItsSymbologyButAGroupIsLeftAlone) {
   gSettings.tools.ToolsDrawingScale.UseScale = 0;
   gSettings.dialog.feature.iSettingsMode = TOOLSSET_FeaturesFromElement;

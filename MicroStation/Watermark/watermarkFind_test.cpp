@@ -17,6 +17,10 @@
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlParams.h"
+#include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElmdscr.h"
+#include "host/events/HostEvents.h"
+#include "host/output/MessageCenter.h"
 #include "host/dgn/mdlReference.h"
 #include "host/ui/LocateHilite.h"
 #include "host/ui/mdlClip.h"
@@ -194,6 +198,35 @@ TEST_F(Markers, DataPointPlacesALockedMarkerWithItsRecordAndTheAnnotationScaleAp
     mdlElmdscr_freeAll(&d);
     mdlElement_undoableDelete(nullptr, pos, true);
   }
+}
+
+// Another application writes each new cell anew at the end of the file: the marker cannot be
+// read back where it was added, and the cell under the data point takes the marker record.
+bool gMoving = false;
+void moveNewCells(MSElementDescr const* element, ChangeTrackInfo const* info) {
+  if (gMoving || info->action != CHANGE_TRACK_Add || element->el.ehdr.type != MSELM_TYPE_CellHeader) return;
+  gMoving = true;
+  MSElementDescrP copy = nullptr;
+  if (mdlElmdscr_duplicate(&copy, element) == 0 && copy) {
+    mdlElement_deleteInModel(info->filePos, info->model);
+    mdlElmdscr_addToModel(copy, info->model);
+    mdlElmdscr_freeAll(&copy);
+  }
+  gMoving = false;
+}
+
+TEST_F(Markers, AMarkerThatCannotBeReadBackIsTheCellUnderTheDataPoint) {
+  mdlSystem_setFunction(SYSTEM_CHANGE_TRACK, reinterpret_cast<SystemFunc>(&moveNewCells));
+  const int errors = outputHost_messageCenterCount();
+  marker_placeCell1(u"QVMARK", library_.c_str(), false, false, false, false, 1.0);
+  const DPoint3d at{100, 100, 0};
+  ASSERT_EQ(stateHost_dataPoint(&at, 0), 0);
+  mdlSystem_setFunction(SYSTEM_CHANGE_TRACK, nullptr);
+  const PlacedMarker placed = lastMarker(w.m.Ref());
+  EXPECT_TRUE(placed.locked);
+  EXPECT_EQ(placed.markerStatus, 0);
+  EXPECT_EQ(std::u16string(placed.record.placedBy), u"Anna Keller");
+  EXPECT_EQ(outputHost_messageCenterCount(), errors) << "no \"Can't place\" error";
 }
 
 // The scale chosen in the cell selector is the one placed and the one dialogs see.

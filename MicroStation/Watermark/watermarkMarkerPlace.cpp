@@ -24,6 +24,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/CommandState.h"
 #include "host/input/InputQueue.h"
+#include "host/input/ModifyCommand.h"
 #include "host/output/MessageCenter.h"
 #include "host/params/ActiveParams.h"
 #include "host/ui/LocateHilite.h"
@@ -115,6 +116,23 @@ void finishInput() {
   else mdlState_startDefaultCommand();
 }
 
+bool readBack(MSElementDescrP* d, UInt32 pos, DgnModelRefP model) {
+  if (mdlElmdscr_read(d, pos, model, false, nullptr) > 0 && *d) return true;
+  *d = nullptr;
+  return false;
+}
+
+// The cell under the point: cells only, locked ones too.
+UInt32 cellAtPoint(DPoint3d const& point, int view, DgnModelRefP model) {
+  static constexpr int kCells[] = {MSELM_TYPE_CellHeader};
+  mdlLocate_init();
+  mdlLocate_setElemSearchMask(1, kCells);
+  mdlLocate_allowLocked(true);
+  const UInt32 found = mdlLocate_findElementAtPoint(model, &point, view);
+  mdlLocate_init();
+  return found;
+}
+
 void dataPoint(DPoint3d const* point, int view) {
   rt::guarded([&] {
     if (!point) return 0;
@@ -129,8 +147,11 @@ void dataPoint(DPoint3d const* point, int view) {
       placed = mdlElmdscr_add(d);
       mdlElmdscr_freeAll(&d);
     }
+    // A cell that cannot be read back where it was added (another application wrote it anew) is
+    // the cell under the data point.
+    if (placed && !readBack(&d, placed, model)) placed = cellAtPoint(*point, view, model);
     bool done = false;
-    if (placed && mdlElmdscr_read(&d, placed, model, false, nullptr) > 0 && d) {
+    if (placed && (d || readBack(&d, placed, model))) {
       MarkerCellRecord record{};
       const std::string user = gSettings.currentUser.cFullNameA[0] ? gSettings.currentUser.cFullNameA : gSettings.currentUser.cLoginNameA;
       marker_buildInfo(&record, expanded(rt::fromLocale(gSettings.currentUser.cWatermarkCellA).c_str(), 1023).c_str(),

@@ -1043,6 +1043,11 @@ MSDialogP dialogMgr_frontDialog(void) {
 }
 
 namespace {
+UInt64 nextDockOrder() {
+  static UInt64 order = 0;
+  return ++order;
+}
+
 // The window takes a docking state; the hook hears of a change.
 void setDockState(Dialog& d, int dockState) {
   if (d.dockState == dockState) return;
@@ -1087,6 +1092,7 @@ int mdlWindow_dock(MSDialogP db, int position, int width, int height) {
     }, in);
     if (!dialogOf(db)) return 0;
     d->dockPosition = position;
+    d->dockedOrder = nextDockOrder();
     d->widthPx = m.u.dockedExtent.width;
     d->heightPx = m.u.dockedExtent.height;
     setDockState(*d, WINDOW_DOCKSTATE_DOCKED);
@@ -1109,6 +1115,30 @@ int mdlWindow_undock(MSDialogP db, int x, int y) {
   d->x = x;
   d->y = y;
   return guarded([&] { setDockState(*d, WINDOW_DOCKSTATE_FLOATING); return 0; }, DIALOGMGR_ERROR);
+}
+
+int mdlWindow_dockPrioritySet(MSDialogP db, int priority) {
+  Dialog* d = dialogOf(db);
+  if (!d || priority < 0) return DIALOGMGR_ERROR;
+  d->dockPriority = priority;
+  d->dockedOrder = nextDockOrder();
+  return 0;
+}
+
+int mdlWindow_dockPriorityGet(MSDialogP db) {
+  Dialog* d = dialogOf(db);
+  return d ? d->dockPriority : -1;
+}
+
+MSDialogP dialogMgr_dockedAt(int position, int index) {
+  std::vector<Dialog*> docked;
+  for (auto const& d : state().open)
+    if (!d->closed && d->dockState != WINDOW_DOCKSTATE_FLOATING && d->dockPosition == position) docked.push_back(d.get());
+  std::sort(docked.begin(), docked.end(), [](Dialog const* a, Dialog const* b) {
+    return a->dockPriority != b->dockPriority ? a->dockPriority < b->dockPriority : a->dockedOrder < b->dockedOrder;
+  });
+  if (index < 0 || static_cast<size_t>(index) >= docked.size()) return nullptr;
+  return reinterpret_cast<MSDialogP>(docked[static_cast<size_t>(index)]);
 }
 
 MSDialogP dialogMgr_openDialogAt(int index) {

@@ -334,6 +334,16 @@ int mdlWindow_dockPositionGet(MSDialogP db);
 int mdlWindow_dock(MSDialogP db, int position, int width, int height);
 int mdlWindow_autoHideSet(MSDialogP db, BoolInt autoHide, BoolInt expanded);
 int mdlWindow_undock(MSDialogP db, int x, int y);
+// Docking priority: the dialogs docked at one position stand in the order of their priorities,
+// the lowest nearest the edge of the screen, equal ones in the order they docked. A dialog has the
+// host's standard priority until it is given another; a docked dialog given a priority takes its
+// place among the others at once. 32768 for a dialog that is not open or a negative priority.
+enum : int { WINDOW_DOCKPRIORITY_STANDARD = 800 };
+int mdlWindow_dockPrioritySet(MSDialogP db, int priority);
+// The dialog's priority; -1 for a dialog that is not open.
+int mdlWindow_dockPriorityGet(MSDialogP db);
+// The dialogs docked at a position (1-4) in their order from the edge; null past the end.
+MSDialogP dialogMgr_dockedAt(int position, int index);
 // The size in pixels of screen index screen of the graphics configuration: one screen, index 0,
 // of DIALOGMGR_SCREEN_WIDTH x DIALOGMGR_SCREEN_HEIGHT. 32768 (outputs untouched) for another
 // index; each output is written when given.

@@ -142,6 +142,8 @@ struct Dialog {
   bool modal = false, queueClosed = false, closed = false, hidden = false;
   bool dockable = false;
   int dockState = WINDOW_DOCKSTATE_FLOATING, dockPosition = 0;
+  int dockPriority = WINDOW_DOCKPRIORITY_STANDARD;
+  UInt64 dockedOrder = 0;   // when it last docked or changed priority: orders equal priorities
   int x = 0, y = 0;   // the floating window's screen position
   int lastAction = 0;
   int task = 0;   // the task current when it opened: it closes when that task is removed

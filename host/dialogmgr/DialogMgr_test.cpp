@@ -731,6 +731,43 @@ TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
   mdlDialog_closeDialog(db);
 }
 
+// Dialogs docked at one edge stand by priority, the lowest nearest the edge, equal ones in the
+// order they docked; dialog text says where each stands.
+TEST_F(DialogMgrTest, DockedDialogsStandByPriorityFromTheEdge) {
+  std::vector<MSDialogP> d;
+  for (int id : {531, 532, 533}) {
+    const std::string json = R"({"title": "D)" + std::to_string(id) + R"(", "extent": [0, 0, 100, 40], "items": []})";
+    ASSERT_EQ(0, dialogMgr_registerDefinition(id, json.c_str(), nullptr));
+    d.push_back(mdlDialog_open(nullptr, id));
+    ASSERT_NE(d.back(), nullptr);
+    mdlWindow_dockableSet(d.back(), true);
+    EXPECT_EQ(WINDOW_DOCKPRIORITY_STANDARD, mdlWindow_dockPriorityGet(d.back()));
+  }
+  auto order = [](int position) {
+    std::vector<MSDialogP> out;
+    for (int i = 0; MSDialogP at = dialogMgr_dockedAt(position, i); ++i) out.push_back(at);
+    return out;
+  };
+  for (MSDialogP db : d) ASSERT_EQ(0, mdlWindow_dock(db, 3, 300, 40));
+  EXPECT_EQ(order(3), (std::vector<MSDialogP>{d[0], d[1], d[2]})) << "equal priorities: in the order docked";
+  ASSERT_EQ(0, mdlWindow_dockPrioritySet(d[2], 100));
+  EXPECT_EQ(order(3), (std::vector<MSDialogP>{d[2], d[0], d[1]}));
+  // Given the standard priority again, a dialog goes behind the others of that priority.
+  ASSERT_EQ(0, mdlWindow_dockPrioritySet(d[0], WINDOW_DOCKPRIORITY_STANDARD));
+  EXPECT_EQ(order(3), (std::vector<MSDialogP>{d[2], d[1], d[0]}));
+  EXPECT_NE(dialogMgr_textOfOpenDialog(531).find("(docked top, priority 800, place 3 from the edge)"), std::string::npos)
+      << dialogMgr_textOfOpenDialog(531);
+  mdlWindow_undock(d[1], 0, 0);
+  EXPECT_EQ(order(3), (std::vector<MSDialogP>{d[2], d[0]}));
+  EXPECT_TRUE(order(4).empty());
+  EXPECT_EQ(dialogMgr_textOfOpenDialog(532).find("docked"), std::string::npos) << "a floating dialog";
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_dockPrioritySet(d[0], -1));
+  for (MSDialogP db : d) mdlDialog_closeDialog(db);
+  EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_dockPrioritySet(d[0], 5));
+  EXPECT_EQ(-1, mdlWindow_dockPriorityGet(d[0]));
+  EXPECT_EQ(nullptr, dialogMgr_dockedAt(3, 0));
+}
+
 // The window's close asks the hook, which may keep the dialog open; a right click on an item
 // asks the dialog hook for the pop-up menu of that item.
 TEST_F(DialogMgrTest, CloseAndPopupMenuRequestsAskTheDialogHook) {

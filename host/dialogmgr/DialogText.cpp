@@ -181,9 +181,19 @@ MSDialogP openDialog(int dialogId) {
   return last;
 }
 
+// Where a docked dialog stands: its edge, its priority and its place from the edge.
+std::string docking(Dialog const& d) {
+  static constexpr const char* kEdges[] = {"", "left", "right", "top", "bottom"};
+  if (d.dockState == WINDOW_DOCKSTATE_FLOATING || d.dockPosition < 1 || d.dockPosition > 4) return "";
+  int place = 0;
+  for (MSDialogP at; (at = dialogMgr_dockedAt(d.dockPosition, place)) && dialogOf(at) != &d;) ++place;
+  return std::string(" (docked ") + kEdges[d.dockPosition] + ", priority " + std::to_string(d.dockPriority) +
+         ", place " + std::to_string(place + 1) + " from the edge)";
+}
+
 std::string heading(Dialog const& d) {
   return "dialog " + std::to_string(d.id) + " " + quoted(d.title) + (d.modal ? " (modal)" : "") +
-         (d.hidden ? " (hidden)" : "");
+         (d.hidden ? " (hidden)" : "") + docking(d);
 }
 
 }  // namespace

@@ -275,6 +275,10 @@ int eventsHost_raiseLockChanged(int lockName, BoolInt on) {
 
 int eventsHost_raiseSaveSettings(void) { return collect<SystemIntFunc>(SYSTEM_SAVE_SETTINGS); }
 
+void eventsHost_raiseFileDrop(FileDropRecord* drop) {
+  if (drop) notify<SystemFileDropFunc>(SYSTEM_FILE_DROP, drop);
+}
+
 void eventsHost_reset(void) {
   State& s = state();
   for (RegistrationP const& r : s.list) r->live = false;

@@ -44,7 +44,8 @@ enum SystemEventType {
   SYSTEM_ACTIVE_PARAM_CHANGED = 20, // SystemActiveParamFunc
   SYSTEM_LOCK_CHANGED = 21,         // SystemLockFunc
   SYSTEM_SAVE_SETTINGS = 22,        // SystemIntFunc
-  SYSTEM_EVENT_COUNT = 22,
+  SYSTEM_FILE_DROP = 23,            // SystemFileDropFunc: files dropped on a dialog
+  SYSTEM_EVENT_COUNT = 23,
 };
 
 // Unload reasons.
@@ -156,6 +157,17 @@ typedef void (*SystemChangeTrackFunc)(MSElementDescr const* element, ChangeTrack
 typedef int (*SystemCompressFunc)(DgnFileP file, int phase);
 typedef int (*SystemActiveParamFunc)(int kind, int paramNumber);
 typedef int (*SystemLockFunc)(int lockName, BoolInt on);
+// Files the user dropped on a dialog of the host (drag and drop): kind 0 (FILEDROP_KIND_Files)
+// for files and folders, their paths, and a handled mark per path that a function sets for the
+// paths it took. Every task's function hears of the drop in turn, with the marks set so far.
+enum { FILEDROP_KIND_Files = 0 };
+typedef struct FileDropRecord {
+  Int32 kind;
+  Int32 count;
+  WCharCP const* paths;
+  bool* handled;
+} FileDropRecord;
+typedef int (*SystemFileDropFunc)(FileDropRecord* drop);
 
 // Registers func for the current task (null removes the task's function). Returns the task's
 // previous function, null when it had none or the event number is unknown (nothing changes then).
@@ -202,6 +214,8 @@ int eventsHost_raiseCompress(DgnFileP file, int phase);
 int eventsHost_raiseActiveParamChanged(int kind, int paramNumber);
 int eventsHost_raiseLockChanged(int lockName, BoolInt on);
 int eventsHost_raiseSaveSettings(void);
+// Every task's file-drop function with the record (host/ui/FileDrop.h drops files on a dialog).
+void eventsHost_raiseFileDrop(FileDropRecord* drop);
 
 // Forgets every registration and timer (tests; part of dgnHost_resetSession).
 void eventsHost_reset(void);

@@ -3,9 +3,10 @@
 // A modify command is a primitive command of the command state (CommandState.h) with its own
 // command-name number: starting another command, or the default command, ends it.
 //
-// Headless: there is no cursor. A pick names the element (stateHost_pickElement), as the
-// console's and the tests' stand-in for a data point that locates it. While the element routine
-// runs, mdlElement_getFilePos(FILEPOS_CURRENT, ...) reports the picked element.
+// Headless: there is no cursor. A data point for a modify command (the console's "XY=") locates
+// the element under it (mdlLocate_findElementAtPoint) and picks that; a pick may also name the
+// element (stateHost_pickElement, the tests' shortcut). While the element routine runs,
+// mdlElement_getFilePos(FILEPOS_CURRENT, ...) reports the picked element.
 #pragma once
 
 #include "host/dgn/DgnTypes.h"
@@ -34,6 +35,14 @@ void mdlLocate_allowLocked(BoolInt allowed);
 // answer refuses it. Null removes it.
 typedef int (*LocateFilterFunc)(MSElementCP element, UInt32 filePos, DgnModelRefP model);
 void mdlLocate_setFilter(LocateFilterFunc filter);
+
+// The element under a point of a view (UORs of the model): of the elements the locate settings
+// accept (the mask, locked elements, the filter, a view showing only its display set), the last
+// in the model whose range holds the point in the view's x and y axes (range edges included).
+// A complex element is located whole, by its header; deleted and non-graphic elements never.
+// Any command may ask, not only a modify command. The file position, 0 when nothing is there
+// (or without a model or point, or for a view outside the views).
+UInt32 mdlLocate_findElementAtPoint(DgnModelRefP model, DPoint3d const* point, int view);
 
 // The file position (and model) of the element the active command works on; 0 outside an
 // element routine or for another which.

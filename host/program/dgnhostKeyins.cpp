@@ -21,6 +21,7 @@
 #include "host/system/HostTasks.h"
 #include "host/text/TextFill.h"
 #include "host/ui/DisplaySet.h"
+#include "host/ui/FileDrop.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_trim.h"
 
@@ -113,21 +114,28 @@ int dialogText(WCharCP unparsed, CharCP* message) {
   return KEYIN_Done;
 }
 
-// "dialog do ID STEP": one script step applied to an open dialog.
-int dialogDo(WCharCP unparsed, CharCP* message) {
+// "ID REST": the open dialog ID and the rest; null (with the message) without both or when no
+// dialog of that id is open.
+MSDialogP openDialogAndRest(WCharCP unparsed, CharCP usage, std::u16string* after, CharCP* message) {
   const std::u16string rest = trim(unparsed ? unparsed : u"");
   const size_t blank = rest.find_first_of(u" \t");
   const std::u16string first = rest.substr(0, blank);
   if (blank == std::u16string::npos || !isId(first)) {
-    *message = kDialogDoUsage;
-    return KEYIN_Failed;
+    *message = usage;
+    return nullptr;
   }
   MSDialogP db = mdlDialog_find(std::stoi(rt::toUtf8(first)), nullptr);
-  if (!db) {
-    *message = kNoSuchDialog;
-    return KEYIN_Failed;
-  }
-  if (dialogMgr_runScript(db, rt::toUtf8(trim(rest.substr(blank))).c_str(), nullptr) != 0) {
+  if (!db) *message = kNoSuchDialog;
+  *after = trim(rest.substr(blank));
+  return db;
+}
+
+// "dialog do ID STEP": one script step applied to an open dialog.
+int dialogDo(WCharCP unparsed, CharCP* message) {
+  std::u16string step;
+  MSDialogP db = openDialogAndRest(unparsed, kDialogDoUsage, &step, message);
+  if (!db) return KEYIN_Failed;
+  if (dialogMgr_runScript(db, rt::toUtf8(step).c_str(), nullptr) != 0) {
     *message = kStepRefused;
     return KEYIN_Failed;
   }
@@ -148,6 +156,36 @@ int dialogQueue(WCharCP unparsed, CharCP* message) {
     *message = why.c_str();
     return KEYIN_Failed;
   }
+  return KEYIN_Done;
+}
+
+// "dialog drop ID FILE...": the files dropped on the open dialog ID.
+int dialogDrop(WCharCP unparsed, CharCP* message) {
+  std::u16string list;
+  MSDialogP db = openDialogAndRest(unparsed, kDialogDropUsage, &list, message);
+  if (!db) return KEYIN_Failed;
+  // Paths separated by blanks; a quoted path may hold blanks.
+  std::vector<std::u16string> files;
+  for (size_t at = 0; at < list.size();) {
+    if (list[at] == u' ' || list[at] == u'\t') {
+      ++at;
+      continue;
+    }
+    const bool quoted = list[at] == u'"';
+    const size_t end = quoted ? list.find(u'"', at + 1) : list.find_first_of(u" \t", at);
+    const size_t stop = end == std::u16string::npos ? list.size() : end;
+    files.push_back(list.substr(at + quoted, stop - at - quoted));
+    at = stop + (quoted && end != std::u16string::npos);
+  }
+  std::vector<WCharCP> paths;
+  for (std::u16string const& f : files)
+    if (!f.empty()) paths.push_back(f.c_str());
+  if (paths.empty()) {
+    *message = kDialogDropUsage;
+    return KEYIN_Failed;
+  }
+  const int taken = uiHost_dropFiles(db, static_cast<int>(paths.size()), paths.data());
+  print(hostText::fill(kFilesTaken, {std::to_string(std::max(taken, 0)), std::to_string(paths.size())}));
   return KEYIN_Done;
 }
 
@@ -223,6 +261,7 @@ void installSessionKeyins() {
   keyinHost_addHostKeyin(kDialogListWords, &dialogList);
   keyinHost_addHostKeyin(kDialogDoWords, &dialogDo);
   keyinHost_addHostKeyin(kDialogQueueWords, &dialogQueue);
+  keyinHost_addHostKeyin(kDialogDropWords, &dialogDrop);
   keyinHost_addHostKeyin(kTimerWaitWords, &timerWait);
   keyinHost_addHostKeyin(kViewTextWords, &viewText);
   keyinHost_addHostKeyin(kViewPngWords, &viewPng);

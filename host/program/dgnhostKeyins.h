@@ -19,6 +19,8 @@ inline constexpr ConsoleKeyin kConsoleKeyins[] = {
     {"dialog queue LINE", "queues one line of a dialog script for the modal dialogs and message boxes still to "
                           "come (\"dialog 22\", \"press pBtn 34009\", \"answer ok\"): how a piped console or a "
                           "batch script answers a modal dialog that a later key-in opens"},
+    {"dialog drop ID FILE...", "drops the files (paths separated by blanks, \"quoted\" when they hold one) on the "
+                               "open dialog ID, as a user drags them there; prints how many an application took"},
     {"timer wait [TICKS]", "lets the host's timers run until none waits, at most TICKS ticks (600, ten "
                            "seconds); prints how many still wait"},
     {"view text [N]", "prints the elements view N (the current view) shows of the active model"},
@@ -40,6 +42,9 @@ inline constexpr char kDialogDoUsage[] = "usage: dialog do ID STEP";
 inline constexpr char kStepRefused[] = "the step cannot be applied to the dialog";
 inline constexpr char kDialogQueueWords[] = "DIALOG QUEUE";
 inline constexpr char kDialogQueueUsage[] = "usage: dialog queue LINE";
+inline constexpr char kDialogDropWords[] = "DIALOG DROP";
+inline constexpr char kDialogDropUsage[] = "usage: dialog drop ID FILE...";
+inline constexpr char kFilesTaken[] = "dialog drop: %s of %s files taken\n";
 inline constexpr char kTimerWaitWords[] = "TIMER WAIT";
 inline constexpr char kTimerWaitUsage[] = "usage: timer wait [TICKS]";
 inline constexpr int kTimerWaitTicks = 600;

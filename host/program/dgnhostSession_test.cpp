@@ -73,7 +73,8 @@ TEST_F(SessionTest, TheConsoleRunsTypedKeyinsUntilExit) {
 // with their task, dialog list and dialog text the open dialogs, view text what a view shows
 // (view png draws it).
 TEST_F(SessionTest, TheConsoleListsKeyinsAndOpenDialogs) {
-  std::istringstream in("help dialog\ndialog list\ndialog text\nhelp frobnicate\nview text\nview text 9\nview png\nexit\n");
+  std::istringstream in("help dialog\ndialog list\ndialog text\nhelp frobnicate\nview text\nview text 9\nview png\n"
+                         "dialog drop 7\ndialog drop 9 a.dgn\nexit\n");
   dgnhostCli::setConsoleInput(&in);
   Result r = run({"console"});
   EXPECT_EQ(r.code, dgnhostCli::EXIT_KEYIN) << "help of unknown words and text of no dialog fail";
@@ -85,6 +86,8 @@ TEST_F(SessionTest, TheConsoleListsKeyinsAndOpenDialogs) {
   EXPECT_NE(r.out.find("view 0\n"), std::string::npos) << "the current view, no design open: " << r.out;
   EXPECT_NE(r.err.find("view text 9: usage: view text [N]"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("view png: usage: view png [N] FILE"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("dialog drop 7: usage: dialog drop ID FILE..."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("dialog drop 9 a.dgn: no dialog of that id is open"), std::string::npos) << r.err;
 }
 
 TEST_F(SessionTest, BatchRunsTheScriptOnEachDrawingAndSavesIt) {
