@@ -5,7 +5,9 @@
 // editing by the editor's key-in, creates, modifies and deletes a table from its buttons; its HTML
 // button exports a table through the export options (114) and the Dictasheet program; the report
 // key-in reaches the report dialog through the manager; the discipline update's catalogue fetch,
-// started by a host timer after the log-in, runs in the console against a local web server.
+// started by a host timer after the log-in, runs in the console against a local web server. The
+// host's menu bar, loaded from a menu file, becomes features; a report run loads and unloads the
+// custom VBA projects.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -178,6 +180,55 @@ TEST_F(ManagerConsole, TheUpdateChecksTimerFiresInTheConsole) {
   for (auto const& e : fs::recursive_directory_iterator(dir / "appdata"))
     saved |= e.path().filename() == "available.xml" && rt::testing::readBytes(e.path()) == "<ECSchema></ECSchema>";
   EXPECT_TRUE(saved) << out;
+}
+
+// The host's main menu bar from a menu file, imported as features ("quorvex file import menubar"):
+// an entry with a command of the plug-in's table becomes the key-in the host rebuilds from its
+// number and task, followed by its text; an entry of the drafting palette keeps its text alone.
+TEST_F(ManagerConsole, TheMenuBarImportTakesTheKeyinsTheHostRebuildsFromItsEntries) {
+  std::ofstream(dir / "menus.json") << R"({"menus": [
+    {"id": 7001, "label": "Site", "entries": [
+      {"label": "Draft Kerb", "value": 1, "command": 217298682020626432, "task": "QUORVEX", "keyin": "Kerb"},
+      {"separator": true},
+      {"label": "Palette Line", "value": 2, "command": 217298682020626432, "task": "DraftPal", "keyin": "place smartline"},
+      {"label": "Plain Text", "value": 3, "keyin": "place dialogtext"}]}]})";
+  // The export's columns: the name and the key-in script.
+  std::ofstream(dir / "columns.xml") << "<CSV_Import_Settings Separator=\",\" NumColumns=\"2\">"
+                                        "<Column FieldTypes=\"2\" ColumnWidths=\"0\" ColumnIndex=\"0\"/>"
+                                        "<Column FieldTypes=\"27\" ColumnWidths=\"0\" ColumnIndex=\"1\"/>"
+                                        "</CSV_Import_Settings>";
+  const std::string out = session({"menu load " + std::string(dir / "menus.json"), "menu text",
+                                   "dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok",
+                                   "quorvex ftm open", "dialog queue answer ok", "quorvex file import menubar",
+                                   "quorvex file load csvsettings " + std::string(dir / "columns.xml"),
+                                   "dialog queue ok", "dialog queue ok", "quorvex file export csv " + std::string(dir / "saved.csv")});
+  EXPECT_NE(out.find("\"Draft Kerb\" value 1 command 0x0304000000000000 of QUORVEX key-in \"Kerb\""), std::string::npos)
+      << out;
+  const std::string csv = rt::testing::readBytes(dir / "saved.csv");
+  for (const char* row : {"\"Site\",\"\"", "\"Draft Kerb\",\"QUORVEX DRAFT Kerb;\"", "\" \",\"\"",
+                          "\"Palette Line\",\"place smartline;\"", "\"Plain Text\",\"place dialogtext icon;\""})
+    EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << out << csv;
+}
+
+// A report run with custom VBA projects (_QUORVEX_REPORT_CUSTOM_MVBA): the host loads each
+// before the drawing is reported and unloads it when the run is over.
+TEST_F(ManagerConsole, AReportRunLoadsTheCustomVbaProjectsAndUnloadsThemAfter) {
+  fs::create_directories(dir / "vba");
+  for (const char* name : {"Kerbs.mvba", "Road Signs.mvba"}) std::ofstream(dir / ("vba/" + std::string(name))) << "project";
+  const std::string out =
+      session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok", "dialog queue dialog 59002",
+               "dialog queue type dTxt 59700 \"Site\"", "dialog queue press pBtn 60000", "quorvex report",
+               "dialog queue answer ok", "dialog do 32 press pBtn 34047"},
+              "_QUORVEX_REPORT_CUSTOM_MVBA='Kerbs; \"Road Signs\"' MS_VBASEARCHDIRECTORIES='" + std::string(dir / "vba") + "/'");
+  const size_t kerbs = out.find("VBA project \"Kerbs\" loaded from");
+  const size_t signs = out.find("VBA project \"Road Signs\" loaded from");
+  const size_t scanned = out.find("Scanning Master File: (1/1)");
+  const size_t unloaded = out.find("VBA project \"Kerbs\" unloaded");
+  ASSERT_NE(kerbs, std::string::npos) << out;
+  EXPECT_LT(signs, scanned) << out;
+  EXPECT_LT(scanned, unloaded) << out;
+  EXPECT_NE(out.find("VBA project \"Road Signs\" unloaded", scanned), std::string::npos) << out;
+  EXPECT_EQ(out.find("refused"), std::string::npos) << out;
 }
 
 }  // namespace
