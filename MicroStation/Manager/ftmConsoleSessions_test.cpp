@@ -21,6 +21,7 @@
 #include "MicroStation/Server/testdata/updateServerTesting.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
+#include "host/testing/V7Fixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvList/qvList.h"
@@ -229,6 +230,18 @@ TEST_F(ManagerConsole, AReportRunLoadsTheCustomVbaProjectsAndUnloadsThemAfter) {
   EXPECT_LT(scanned, unloaded) << out;
   EXPECT_NE(out.find("VBA project \"Road Signs\" unloaded", scanned), std::string::npos) << out;
   EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+}
+
+// A v7 design file opens converted; the file-history dialog (92, "quorvex tools histogram") says
+// the file came from one.
+TEST_F(ManagerConsole, TheFileHistorySaysADrawingCameFromAV7DesignFile) {
+  const std::vector<uint8_t> v7 =
+      dgnTest::V7File(false).add({3, 1, 3, 0, 0, {{0, 0}, {50000, 20000}}}).add({4, 2, 1, 1, 0, {{0, 0}, {10, 0}, {10, 10}}}).bytes();
+  std::ofstream(dir / "drawings/site.dgn", std::ios::binary)
+      .write(reinterpret_cast<const char*>(v7.data()), std::streamsize(v7.size()));
+  const std::string out = session({"quorvex tools histogram", "dialog text 92"});
+  EXPECT_NE(out.find("from a MicroStation v7 design or seed file"), std::string::npos) << out;
+  EXPECT_EQ(out.find("from a MicroStation v8 seed file"), std::string::npos) << out;
 }
 
 }  // namespace

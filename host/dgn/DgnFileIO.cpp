@@ -829,6 +829,13 @@ std::unique_ptr<DgnFile> open(WCharCP path, bool readOnly, int* status, WString*
 
 std::unique_ptr<DgnFile> openMemory(void const* data, size_t size, WCharCP name, int* status, WString* message) {
   initGsf();
+  if (data && dgnV7::looksLikeV7(static_cast<uint8_t const*>(data), size)) {
+    int converted = DGN_SUCCESS;
+    std::string why;
+    auto file = dgnV7::convert(static_cast<uint8_t const*>(data), size, name ? name : u"", &converted, &why);
+    if (!file) fail(status, message, converted, "a v7 design file: " + why);
+    return file;
+  }
   if (!data || size < 8 || std::memcmp(data, kCompoundSignature, 8) != 0) {
     fail(status, message, DGN_FILE_NOT_COMPOUND, "");
     return nullptr;
