@@ -236,6 +236,42 @@ TEST_F(Sharewell, TestStringFuncWritesItsTextAndReturnsTheAnswer) {
   EXPECT_EQ(boxes[0].type & WIN_MB_ICONS, static_cast<unsigned>(WIN_MB_ICONINFORMATION));
 }
 
+// The installer loads the library and calls its exports by name: the shares an administrator
+// defined in smb.conf are listed beside the user shares (printers, [homes] and unavailable
+// shares left out), their folders found, and an add of such a name refused (the file is not
+// the library's to change) with the deletion's error.
+TEST_F(Sharewell, TheInstallerSeesTheSharesOfSmbConfBesideTheUserShares) {
+  requireSamba();
+  seed(u"Users", "Users");
+  const std::string data = shares.folder("Data");
+  shares.defineInConfig("Standards", {"path = " + data, "comment = Standards of the office"});
+  shares.defineInConfig("Plotter", {"path = /tmp", "printable = yes"});
+  shares.defineInConfig("homes", {"comment = Home folders"});
+  shares.defineInConfig("Retired", {"path = " + data, "available = no"});
+  void* library = dlopen(SHAREWELL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto all = reinterpret_cast<int (*)(char16_t*, int, const char16_t*)>(dlsym(library, "GetAllNetworkShares"));
+  auto dir = reinterpret_cast<int (*)(const char16_t*, char16_t*)>(dlsym(library, "GetNetworkShareDir"));
+  auto add = reinterpret_cast<int (*)(const char16_t*, const char16_t*, char16_t*)>(dlsym(library, "AddNetworkShare"));
+  ASSERT_TRUE(all && dir && add);
+  char16_t list[256] = {};
+  EXPECT_EQ(all(list, 256, nullptr), 2);
+  EXPECT_EQ(u8(list), "Standards;Users");
+  char16_t folder[SHAREWELL_PATH_CHARS] = {};
+  EXPECT_EQ(dir(u"Standards", folder), 9);
+  EXPECT_EQ(std::u16string(folder), shares.winFolder("Data"));
+  EXPECT_EQ(dir(u"Retired", folder), 0);
+  char16_t error[SHAREWELL_ERROR_TEXT_CHARS] = {};
+  const std::u16string other = shares.winFolder("Other");
+  EXPECT_EQ(add(u"Standards", other.c_str(), error), 0);
+  std::u16string refused = sharewellText::kDeleteFailed;
+  refused.replace(refused.find(u"%d"), 2, u"5");   // access denied
+  EXPECT_EQ(std::u16string(error), refused);
+  EXPECT_EQ(dir(u"Standards", folder), 9) << "the configured share is left as it is";
+  EXPECT_EQ(std::u16string(folder), shares.winFolder("Data"));
+  dlclose(library);
+}
+
 TEST_F(Sharewell, TheLibraryExportsItsFourFunctionsAndNothingElse) {
   void* library = dlopen(SHAREWELL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();

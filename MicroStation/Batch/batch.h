@@ -72,6 +72,14 @@ typedef struct BatchDesignFile {
 // argument or a report database that cannot be attached).
 QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file);
 
+// Loads (load true) or unloads each VBA project of a ';' list (blanks trimmed, double quotes
+// protect) through the host's VBA calls: 0 for a null list, 32768 for a list without a member,
+// else the host's result code of the last project. The loop loads the projects of
+// _QUORVEX_REPORT_CUSTOM_MVBA before each file; batch_cleanup unloads them (always 0) and is
+// called by the run's callers when they finish.
+QV_EXPORT int batch_loadCustomVBAProjects(WCharCP list, bool load);
+QV_EXPORT int batch_cleanup(void);
+
 // The run over the file list (statistics cleared first; may be null). 0; 32768 without a
 // request or per-model function, when the output file is not named or cannot be opened, or when
 // a file's processing failed (a report database that cannot be attached).

@@ -19,6 +19,7 @@
 #include "MicroStation/Watermark/certifyModel.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
+#include "host/app/VbaProjects.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
@@ -31,6 +32,7 @@
 #include "qvDB/qvDB.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvStatus/qvStatus.h"
+#include "qvString/qvStringToken.h"
 #include "qvTime/qvTime.h"
 #include "qvView/qvView.h"
 
@@ -154,10 +156,36 @@ void refreshReportNames() {
 
 extern "C" {
 
+// The custom VBA projects: a ';' list, blanks around members trimmed, double quotes keeping a
+// ';' inside a name.
+QV_EXPORT int batch_loadCustomVBAProjects(WCharCP list, bool load) {
+  if (!list) return 0;
+  return rt::guarded<int>(qv::kError, [&] {
+    std::vector<WChar> member(rt_wcslen(list) + 1);
+    int status = qv::kError;   // no member
+    for (size_t pos = 0;;) {
+      const size_t used = qvStringToken_getTTokenExtN(member.data(), list + pos, u" \t", u" \t", nullptr, u";", nullptr,
+                                                      u"\"", member.size() - 1);
+      if (used == 0) break;
+      pos += used;
+      if (member[0]) status = load ? mdlVBA_loadProject(member.data()) : mdlVBA_unloadProject(member.data());
+    }
+    return status;
+  });
+}
+
+QV_EXPORT int batch_cleanup(void) {
+  if (gSettings.config.cReportCustomMvbaP)
+    (void)batch_loadCustomVBAProjects(rt::fromUtf8(gSettings.config.cReportCustomMvbaP).c_str(), false);
+  return 0;
+}
+
 QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file) {
   if (!file || !file->request || !file->request->perModelFunction || !file->list || !file->totals || !file->statistics ||
       !file->runErrors || !file->modelsProcessed)
     return qv::kError;
+  if (gSettings.config.cReportCustomMvbaP)
+    (void)batch_loadCustomVBAProjects(rt::fromUtf8(gSettings.config.cReportCustomMvbaP).c_str(), true);
   BatchRequest const& request = *file->request;
   ScanStats* stats = file->statistics;
   const int row = file->rowIndex, rowCount = file->rowCount;

@@ -734,6 +734,7 @@ QV_EXPORT int batch_report_generate(bool silent) {
     BatchTotals totals{};
     ScanStats stats{};
     const int status = batch_process(&request, &totals, &stats);
+    batch_cleanup();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const bool detail = r.iFeatureSummary || r.iErrorSummary || r.iAllErrors || r.design.iNumElmsPassed ||
                         r.design.iNumElmsFailed;

@@ -251,6 +251,7 @@ QV_EXPORT int batch_process_command(void) {
         request.outputFile = exporting ? output.c_str() : nullptr;
         BatchTotals totals{};
         result = batch_process(&request, &totals, &stats);
+        batch_cleanup();
         scan_showStats(&stats, searchPage);
         if (exporting && result == 0 && gSettings.config.cBilingualTextTemplateFileA[0])
           commandFunc_openXLSFileFromSeed(output.c_str(), rt::fromUtf8(gSettings.config.cBilingualTextTemplateFileA).c_str());

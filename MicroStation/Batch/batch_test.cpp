@@ -20,7 +20,9 @@
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "MicroStation/Watermark/watermarkTesting.h"
+#include "host/app/VbaProjects.h"
 #include "host/cell/mdlCell.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogScript.h"
@@ -145,6 +147,37 @@ TEST_F(BatchLoop, MissingFilesAndRowsAreSkippedCountedAndTheStartDesignComesBack
   EXPECT_EQ(shownTexts(), fmt(T::kCannotOpenDesign, missing) + "\n" + fmt(T::kMissingDesignName, "3") + "\n");
   EXPECT_EQ(activeFile(), start);
   EXPECT_EQ(report_blockMSPrompts(2), promptsBefore);
+}
+
+// The custom VBA projects of _QUORVEX_REPORT_CUSTOM_MVBA are loaded before each file through
+// the host's VBA calls (a quoted name keeps its ';') and unloaded by the cleanup; the list
+// reader's results: 0 without a list, 32768 without a member, else the host's last code.
+TEST_F(BatchLoop, TheCustomVbaProjectsAreLoadedForEachFileAndUnloadedAfter) {
+  for (const char* name : {"Kerbs.mvba", "Road;Signs.mvba"}) std::ofstream(env.dir / name) << "project";
+  ASSERT_EQ(mdlSystem_defineCfgVar(u"MS_VBASEARCHDIRECTORIES", rt::fromUtf8(env.dir.path() + "/").c_str(),
+                                   ConfigurationVariableLevel::User), 0);
+  EXPECT_EQ(batch_loadCustomVBAProjects(nullptr, true), 0);
+  EXPECT_EQ(batch_loadCustomVBAProjects(u" ; ", true), 32768);
+  EXPECT_EQ(batch_loadCustomVBAProjects(u"Kerbs;Missing", true), VBA_ERROR_NotFound);
+  EXPECT_EQ(batch_loadCustomVBAProjects(u"Missing;Kerbs", false), VBA_SUCCESS);
+  std::string custom = "Kerbs ; \"Road;Signs\"";
+  gSettings.config.cReportCustomMvbaP = custom.data();
+  addRow(list, display(good), -1);
+  Calls calls;
+  BatchRequest request{};
+  request.designFileList = list;
+  request.perModelFunction = countingModel;
+  request.context = &calls;
+  request.utilityPage = true;
+  BatchTotals totals{};
+  ScanStats stats{};
+  ASSERT_EQ(batch_process(&request, &totals, &stats), 0);
+  EXPECT_TRUE(mdlVBA_isProjectLoaded(u"Kerbs"));
+  EXPECT_TRUE(mdlVBA_isProjectLoaded(u"Road;Signs"));
+  EXPECT_EQ(batch_cleanup(), 0);
+  EXPECT_EQ(vbaHost_loadedProject(0), nullptr);
+  gSettings.config.cReportCustomMvbaP = nullptr;
+  mdlSystem_deleteCfgVar(u"MS_VBASEARCHDIRECTORIES");
 }
 
 // One file on its own: its counts go into the run's totals and counters; missing arguments

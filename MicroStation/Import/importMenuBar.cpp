@@ -2,7 +2,9 @@
 // it a feature per entry whose key-in script is the entry's key-in, a separator per separator
 // entry and a nested group per submenu. Once an entry's key-in does not parse, the rest of its
 // menu is left out; the menus after it are imported. A submenu that names a menu being imported
-// (a loop) is not followed.
+// (a loop) is not followed. An entry's key-in is the one the host rebuilds from its command
+// number and task (the command's words, then the entry's text), except for entries of the
+// drafting palette and entries without a command, whose text is the whole key-in.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,8 +19,10 @@
 #include "MicroStation/Import/importFormats.h"
 #include "MicroStation/Import/importTexts.h"
 #include "host/dialogmgr/DialogMgr.h"
+#include "host/input/Keyins.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 #include "qvDialog/qvDialog.h"
 #include "qvStatus/qvStatus.h"
 
@@ -27,6 +31,19 @@ namespace T = importText;
 using importReader::put;
 
 namespace {
+
+std::u16string entryKeyin(DialogMgrMenuEntry const& entry) {
+  const std::u16string_view text = entry.commandText ? entry.commandText : u"";
+  if (entry.commandNumber && entry.taskName && entry.taskName[0] &&
+      rt_stricmp(entry.taskName, T::kDraftPaletteTask) != 0) {
+    std::vector<WChar> full(T::kMenuKeyinChars + 1);
+    const std::u16string unparsed(text);
+    if (mdlParse_keyinFromCommandNumber(full.data(), T::kMenuKeyinChars + 1, entry.commandNumber, entry.taskName,
+                                        unparsed.c_str()) == 0)
+      return full.data();
+  }
+  return std::u16string(text.substr(0, T::kMenuTextChars));
+}
 
 // path: the menus being imported, outermost first; a submenu on it is not followed again.
 int importMenu(importReader::Builder& builder, DialogItem* bar, QVLIB_SYMBOLOGYFEATURE* parent, PulldownMenuP menu,
@@ -53,7 +70,7 @@ int importMenu(importReader::Builder& builder, DialogItem* bar, QVLIB_SYMBOLOGYF
       if (sub && std::find(path.begin(), path.end(), sub) == path.end()) importMenu(builder, bar, g, sub, entry.label, path);
       continue;
     }
-    const std::string keyin = rt::toUtf8(entry.commandText ? entry.commandText : u"");
+    const std::string keyin = rt::toUtf8(entryKeyin(entry));
     o.featureType = FEATURE_TYPE_Linear;
     put(o.keyinScript, keyin);
     const std::u16string script = rt::fromUtf8(o.keyinScript);

@@ -273,6 +273,12 @@ namespace importText {
 // The host's menu bar.
 inline constexpr WChar kMenuBarRoot[] = u"Main menu";
 inline constexpr const char* kEmptyMenu = "Empty Menu";
+// The drafting palette's entries carry their whole key-in as their text: no words are rebuilt
+// from their command number.
+inline constexpr char kDraftPaletteTask[] = "DRAFTPAL";
+// An entry's key-in: the rebuilt one and its text, or its text alone (characters).
+inline constexpr int kMenuKeyinChars = 8192;
+inline constexpr int kMenuTextChars = 8191;
 inline constexpr WChar kMenuBarQuestion[] =
     u"This will import all menus in MicroStation's main menu bar into the currently selected feature group.\n\nDo you "
     u"wish to continue?";

@@ -5,7 +5,9 @@
 // editing by the editor's key-in, creates, modifies and deletes a table from its buttons; its HTML
 // button exports a table through the export options (114) and the Dictasheet program; the report
 // key-in reaches the report dialog through the manager; the discipline update's catalogue fetch,
-// started by a host timer after the log-in, runs in the console against a local web server.
+// started by a host timer after the log-in, runs in the console against a local web server. The
+// host's menu bar, loaded from a menu file, becomes features; a report run loads and unloads the
+// custom VBA projects.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -19,6 +21,7 @@
 #include "MicroStation/Server/testdata/updateServerTesting.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
+#include "host/testing/V7Fixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvList/qvList.h"
@@ -240,6 +243,67 @@ TEST_F(ManagerConsole, ADataPointLocatesTheElementUnderItForTheIdentifyTool) {
   const size_t info = out.find("Feature: 'Demo.Roads.Road Edge'");
   ASSERT_NE(info, std::string::npos) << out;
   EXPECT_NE(out.find("* Road Edge", info), std::string::npos) << out;
+}
+
+// The host's main menu bar from a menu file, imported as features ("quorvex file import menubar"):
+// an entry with a command of the plug-in's table becomes the key-in the host rebuilds from its
+// number and task, followed by its text; an entry of the drafting palette keeps its text alone.
+TEST_F(ManagerConsole, TheMenuBarImportTakesTheKeyinsTheHostRebuildsFromItsEntries) {
+  std::ofstream(dir / "menus.json") << R"({"menus": [
+    {"id": 7001, "label": "Site", "entries": [
+      {"label": "Draft Kerb", "value": 1, "command": 217298682020626432, "task": "QUORVEX", "keyin": "Kerb"},
+      {"separator": true},
+      {"label": "Palette Line", "value": 2, "command": 217298682020626432, "task": "DraftPal", "keyin": "place smartline"},
+      {"label": "Plain Text", "value": 3, "keyin": "place dialogtext"}]}]})";
+  // The export's columns: the name and the key-in script.
+  std::ofstream(dir / "columns.xml") << "<CSV_Import_Settings Separator=\",\" NumColumns=\"2\">"
+                                        "<Column FieldTypes=\"2\" ColumnWidths=\"0\" ColumnIndex=\"0\"/>"
+                                        "<Column FieldTypes=\"27\" ColumnWidths=\"0\" ColumnIndex=\"1\"/>"
+                                        "</CSV_Import_Settings>";
+  const std::string out = session({"menu load " + std::string(dir / "menus.json"), "menu text",
+                                   "dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok",
+                                   "quorvex ftm open", "dialog queue answer ok", "quorvex file import menubar",
+                                   "quorvex file load csvsettings " + std::string(dir / "columns.xml"),
+                                   "dialog queue ok", "dialog queue ok", "quorvex file export csv " + std::string(dir / "saved.csv")});
+  EXPECT_NE(out.find("\"Draft Kerb\" value 1 command 0x0304000000000000 of QUORVEX key-in \"Kerb\""), std::string::npos)
+      << out;
+  const std::string csv = rt::testing::readBytes(dir / "saved.csv");
+  for (const char* row : {"\"Site\",\"\"", "\"Draft Kerb\",\"QUORVEX DRAFT Kerb;\"", "\" \",\"\"",
+                          "\"Palette Line\",\"place smartline;\"", "\"Plain Text\",\"place dialogtext icon;\""})
+    EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << out << csv;
+}
+
+// A report run with custom VBA projects (_QUORVEX_REPORT_CUSTOM_MVBA): the host loads each
+// before the drawing is reported and unloads it when the run is over.
+TEST_F(ManagerConsole, AReportRunLoadsTheCustomVbaProjectsAndUnloadsThemAfter) {
+  fs::create_directories(dir / "vba");
+  for (const char* name : {"Kerbs.mvba", "Road Signs.mvba"}) std::ofstream(dir / ("vba/" + std::string(name))) << "project";
+  const std::string out =
+      session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok", "dialog queue dialog 59002",
+               "dialog queue type dTxt 59700 \"Site\"", "dialog queue press pBtn 60000", "quorvex report",
+               "dialog queue answer ok", "dialog do 32 press pBtn 34047"},
+              "_QUORVEX_REPORT_CUSTOM_MVBA='Kerbs; \"Road Signs\"' MS_VBASEARCHDIRECTORIES='" + std::string(dir / "vba") + "/'");
+  const size_t kerbs = out.find("VBA project \"Kerbs\" loaded from");
+  const size_t signs = out.find("VBA project \"Road Signs\" loaded from");
+  const size_t scanned = out.find("Scanning Master File: (1/1)");
+  const size_t unloaded = out.find("VBA project \"Kerbs\" unloaded");
+  ASSERT_NE(kerbs, std::string::npos) << out;
+  EXPECT_LT(signs, scanned) << out;
+  EXPECT_LT(scanned, unloaded) << out;
+  EXPECT_NE(out.find("VBA project \"Road Signs\" unloaded", scanned), std::string::npos) << out;
+  EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+}
+
+// A v7 design file opens converted; the file-history dialog (92, "quorvex tools histogram") says
+// the file came from one.
+TEST_F(ManagerConsole, TheFileHistorySaysADrawingCameFromAV7DesignFile) {
+  const std::vector<uint8_t> v7 =
+      dgnTest::V7File(false).add({3, 1, 3, 0, 0, {{0, 0}, {50000, 20000}}}).add({4, 2, 1, 1, 0, {{0, 0}, {10, 0}, {10, 10}}}).bytes();
+  std::ofstream(dir / "drawings/site.dgn", std::ios::binary)
+      .write(reinterpret_cast<const char*>(v7.data()), std::streamsize(v7.size()));
+  const std::string out = session({"quorvex tools histogram", "dialog text 92"});
+  EXPECT_NE(out.find("from a MicroStation v7 design or seed file"), std::string::npos) << out;
+  EXPECT_EQ(out.find("from a MicroStation v8 seed file"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -515,7 +515,12 @@ QV_EXPORT int histo_dialogUpdate(MSDialogP db) {
     auto& h = histo();
     int64_t created = 0, saved = 0;
     newHisto_getFileCreateAndModifiedTime(&created, &saved);
-    setText(h.cCreationDateA, onAt(T::kCreatedFromV8, created));
+    // Where the file came from: the format the host converted it from.
+    const int original = mdlDgnFile_getOriginalFormat(mdlModelRef_getDgnFile(mdlModelRef_getActive()));
+    setText(h.cCreationDateA, onAt(original == DGNFILE_ORIGINAL_V7    ? T::kCreatedFromV7
+                                   : original == DGNFILE_ORIGINAL_Dwg ? T::kCreatedFromDwg
+                                                                      : T::kCreatedFromV8,
+                                   created));
     setText(h.cModifyDateA, onAt(T::kOnAt, saved));
     int old = 0;
     if (!s.entries.empty()) {

@@ -1,10 +1,12 @@
 // The loader's key-ins and command: "mdl load <name|path> [args]", "mdl unload <name>" and the
-// host's unload command 0x79020000, added to the key-in dispatcher for the host's task.
+// host's unload command 0x79020000, added to the key-in dispatcher for the host's task, with the
+// VBA projects' "vba load" and "vba unload" (VbaProjects.h).
 #include <string>
 #include <vector>
 
 #include "host/app/AppInternal.h"
 #include "host/app/AppTexts.h"
+#include "host/app/VbaProjects.h"
 #include "host/events/HostEvents.h"
 #include "host/input/Keyins.h"
 #include "host/system/HostTasks.h"
@@ -81,4 +83,5 @@ extern "C" void appHost_installKeyins(void) {
   keyinHost_addHostKeyin(appText::kUnloadWords, &unloadKeyin);
   static MdlCommandNumber const commands[] = {{&unloadCommand, APPHOST_UnloadCommand}, {nullptr, 0}};
   mdlSystem_registerCommandNumbers(commands);
+  vbaHost_installKeyins();
 }

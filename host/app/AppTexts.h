@@ -34,6 +34,19 @@ inline constexpr char kNotLoaded[] = "no application named \"%s\" is loaded";
 inline constexpr char kUnloadHost[] = "the unload command names no application";
 inline constexpr char kUnloadThrew[] = "%s: its unload function failed (%s)";
 
+// VBA projects (VbaProjects.h): the key-ins, where projects are looked for, the message-centre
+// texts of a load and an unload, and the key-ins' failures.
+inline constexpr char kVbaLoadWords[] = "VBA LOAD";
+inline constexpr char kVbaUnloadWords[] = "VBA UNLOAD";
+inline constexpr char16_t kVbaSearchPathVar[] = u"MS_VBASEARCHDIRECTORIES";
+inline constexpr char16_t kVbaExtension[] = u".mvba";
+inline constexpr char kVbaLoaded[] = "VBA project \"%s\" loaded from %s";
+inline constexpr char kVbaUnloaded[] = "VBA project \"%s\" unloaded";
+inline constexpr char kVbaNoName[] = "a VBA project name is needed";
+inline constexpr char kVbaNotFound[] = "cannot find the VBA project \"%s\" (looked in MS_VBASEARCHDIRECTORIES)";
+inline constexpr char kVbaAlreadyLoaded[] = "the VBA project \"%s\" is loaded already";
+inline constexpr char kVbaNotLoaded[] = "no VBA project named \"%s\" is loaded";
+
 // Errors an application reports.
 inline constexpr char kAppError[] = "%s: %s";
 inline constexpr char kExitStatus[] = "ended with exit status %s";

@@ -210,6 +210,9 @@ class DGNHOST_EXPORT DgnFile {
   void SetFileName(WCharCP name) { m_fileName.assign(name); }
   bool IsReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool on) { m_readOnly = on; }
+  // The format it had before conversion (DGNFILE_ORIGINAL_*, mdlModelRef.h), written with it.
+  int GetOriginalFormat() const { return m_originalFormat; }
+  void SetOriginalFormat(int format) { m_originalFormat = format; }
   bool IsDirty() const { return m_dirty; }
   void MarkDirty() { m_dirty = true; }
   void ClearDirty() { m_dirty = false; }
@@ -268,6 +271,7 @@ class DGNHOST_EXPORT DgnFile {
   ModelId m_nextModelId = 0;
   ElementId m_nextElementId = 1;
   LevelCache m_levels;
+  int m_originalFormat = 2;   // DGNFILE_ORIGINAL_V8
   DgnFileTables m_tables;
   DgnUndo m_undo;
   UInt32 m_nextGraphicGroup = 1;

@@ -8,6 +8,8 @@
 // chunks without a copy when the arena is dense) into a temporary file, which is flushed,
 // synced and renamed over the target.
 #include "host/dgn/DgnFileIO.h"
+#include "host/dgn/DgnV7.h"
+#include "host/dgn/mdlModelRef.h"
 
 #include <fcntl.h>
 #include <gsf/gsf.h>
@@ -439,9 +441,14 @@ std::unique_ptr<DgnFile> readCompound(GsfInput* input, WCharCP name) {
   UInt64 nextId = h.get<UInt64>("file header");
   ModelId defaultModel = h.get<Int32>("file header");
   UInt32 modelCount = h.get<UInt32>("file header");
-  h.get<UInt32>("file header");   // flags, none defined
+  // Flags: the low byte is the original format of a converted file (0: never converted).
+  const UInt32 flags = h.get<UInt32>("file header");
   h.str("file header");           // the writer's name
   h.end("file header");
+  const UInt32 original = flags & 0xff;
+  if (original != 0 && original != DGNFILE_ORIGINAL_V7 && original != DGNFILE_ORIGINAL_Dwg)
+    throw Damaged("file header: unknown original format " + std::to_string(original));
+  file->SetOriginalFormat(original ? int(original) : DGNFILE_ORIGINAL_V8);
 
   for (auto const& table : dgnRecords::kTables) {
     GsfHandle child(openStream(dir, table.stream, !isOptional(table)));
@@ -632,7 +639,7 @@ bool writeContent(GsfOutfile* ole, DgnFile const& file) {
     h.put<UInt64>(file.GetNextElementId());
     h.put<Int32>(file.GetDefaultModelId());
     h.put<UInt32>(UInt32(file.GetModelCount()));
-    h.put<UInt32>(0);
+    h.put<UInt32>(file.GetOriginalFormat() == DGNFILE_ORIGINAL_V8 ? 0 : UInt32(file.GetOriginalFormat()) & 0xff);
     h.str(WString(rt::fromUtf8(std::string("dgnhost ") + dgnhost_versionString())));
     ok = writeFramed(dir, "Header", kHeader, h.bytes().data(), h.bytes().size());
   }
@@ -727,6 +734,37 @@ int writeAtomically(DgnFile const& file, WCharCP path, WString* message) {
 
 }  // namespace
 
+namespace {
+
+// Reads the whole v7 file behind fd and converts it.
+std::unique_ptr<DgnFile> openV7(int fd, std::string const& os, WCharCP path, int* status, WString* message) {
+  std::vector<uint8_t> bytes;
+  uint8_t piece[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd, piece, sizeof piece, at);
+    if (n < 0) {
+      fail(status, message, DGN_FILE_IO, "\"" + os + "\": " + std::strerror(errno));
+      return nullptr;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), piece, piece + n);
+    at += n;
+  }
+  int converted = DGN_SUCCESS;
+  std::string why;
+  std::unique_ptr<DgnFile> file;
+  try {
+    file = dgnV7::convert(bytes.data(), bytes.size(), path, &converted, &why);
+  } catch (std::exception const& e) {
+    converted = DGN_FILE_DAMAGED;
+    why = e.what();
+  }
+  if (!file) fail(status, message, converted, "\"" + os + "\" (a v7 design file): " + why);
+  return file;
+}
+
+}  // namespace
+
 namespace dgnFileIO {
 
 std::unique_ptr<DgnFile> open(WCharCP path, bool readOnly, int* status, WString* message) {
@@ -753,6 +791,13 @@ std::unique_ptr<DgnFile> open(WCharCP path, bool readOnly, int* status, WString*
   }
   UInt8 signature[8] = {};
   const ssize_t got = pread(fd, signature, 8, 0);
+  if (got >= 4 && dgnV7::looksLikeV7(signature, size_t(got))) {
+    // A v7 design file is converted as it is opened.
+    std::unique_ptr<DgnFile> file = openV7(fd, os, path, status, message);
+    close(fd);
+    if (file) file->SetReadOnly(readOnly || access(os.c_str(), W_OK) != 0);
+    return file;
+  }
   if (got != 8 || std::memcmp(signature, kCompoundSignature, 8) != 0) {
     close(fd);
     fail(status, message, DGN_FILE_NOT_COMPOUND, "\"" + os + "\"");
@@ -784,6 +829,13 @@ std::unique_ptr<DgnFile> open(WCharCP path, bool readOnly, int* status, WString*
 
 std::unique_ptr<DgnFile> openMemory(void const* data, size_t size, WCharCP name, int* status, WString* message) {
   initGsf();
+  if (data && dgnV7::looksLikeV7(static_cast<uint8_t const*>(data), size)) {
+    int converted = DGN_SUCCESS;
+    std::string why;
+    auto file = dgnV7::convert(static_cast<uint8_t const*>(data), size, name ? name : u"", &converted, &why);
+    if (!file) fail(status, message, converted, "a v7 design file: " + why);
+    return file;
+  }
   if (!data || size < 8 || std::memcmp(data, kCompoundSignature, 8) != 0) {
     fail(status, message, DGN_FILE_NOT_COMPOUND, "");
     return nullptr;

@@ -26,7 +26,8 @@ enum : UInt32 {
 
 // Reads a design file. On failure: null, *status set and *message (when given) the reason.
 std::unique_ptr<DgnFile> open(WCharCP path, bool readOnly, int* status, WString* message);
-// Reads a design file from memory (tests and the fuzz target); the file name is `name`.
+// Reads a design file from memory (tests and the fuzz target); the file name is `name`. Both
+// readers convert a v7 design file (DgnV7.h).
 std::unique_ptr<DgnFile> openMemory(void const* data, size_t size, WCharCP name, int* status, WString* message);
 // Writes the file under its own name, stamping the saved time (and the created time when it has
 // none) and the last author; clears the file's unsaved-changes flag.

@@ -5,6 +5,7 @@
 // it is coded. Counts that the variable part implies (vertex counts, text and name lengths) are
 // not written; they are derived again on import.
 #include "host/dgn/DgnJson.h"
+#include "host/dgn/mdlModelRef.h"
 
 #include <cmath>
 #include <cstring>
@@ -915,7 +916,8 @@ dgnRecords::Table const& tableOf(dgnRecords::TableKind kind) {
 }
 
 // The members of the document besides the tables (as dump writes them).
-constexpr char const* kTopMembers[] = {"format", "version", "fileName", "nextElementId", "defaultModel", "models"};
+constexpr char const* kTopMembers[] = {"format",       "version",        "fileName", "nextElementId",
+                                       "defaultModel", "originalFormat", "models"};
 
 std::string modelText(WString const& name) { return "model \"" + rt::toUtf8(name.str()) + "\""; }
 
@@ -930,6 +932,8 @@ ordered_json dump(DgnFile const& file) {
   doc["fileName"] = str(WString(file.GetFileName()));
   doc["nextElementId"] = file.GetNextElementId();
   doc["defaultModel"] = file.GetDefaultModelId();
+  // Only a converted file says where it came from.
+  if (file.GetOriginalFormat() != DGNFILE_ORIGINAL_V8) doc["originalFormat"] = file.GetOriginalFormat();
 
   dgnRecords::FileTables tables{const_cast<DgnFileTables&>(file.Tables()), dgnRecords::levelsOf(file.GetLevelCache())};
   for (dgnRecords::TableKind kind : kJsonOrder) {
@@ -1036,6 +1040,12 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
     if (doc.contains("defaultModel") && file->SetDefaultModelId(field<Int32>(doc, "defaultModel", 0)) != DGN_SUCCESS)
       throw Invalid("defaultModel: the default model does not exist");
     if (!doc.contains("defaultModel")) file->SetDefaultModelId(file->GetModelByIndex(0)->GetModelId());
+    if (doc.contains("originalFormat")) {
+      const int original = field<Int32>(doc, "originalFormat", DGNFILE_ORIGINAL_V8);
+      if (original != DGNFILE_ORIGINAL_V7 && original != DGNFILE_ORIGINAL_V8 && original != DGNFILE_ORIGINAL_Dwg)
+        throw Invalid("originalFormat: " + std::to_string(original) + " is not 1 (v7), 2 (v8) or 3 (DWG/DXF)");
+      file->SetOriginalFormat(original);
+    }
     if (dgnRecords::Refused why; !dgnRecords::checkFile(*file, &why)) throw Invalid(why.path + ": " + why.reason);
     // The recorded counter comes back as it was (the control elements made while the models were
     // added took ids of their own); it never falls to an id the file holds.

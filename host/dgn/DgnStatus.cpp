@@ -36,6 +36,7 @@ constexpr StatusText kTexts[] = {
     {DGN_FILE_VERSION, u"The design file was written by a newer format version"},
     {DGN_FILE_WRITE_FAILED, u"The design file could not be written"},
     {DGN_FILE_IO, u"The file could not be read"},
+    {DGN_FILE_NOT_CONVERTED, u"The v7 design file cannot be converted"},
 };
 
 }  // namespace

@@ -101,6 +101,7 @@ enum DgnStatus : int {
   DGN_FILE_VERSION = 32804,          // written by a newer format version
   DGN_FILE_WRITE_FAILED = 32805,
   DGN_FILE_IO = 32806,               // the operating system refused to open or read it
+  DGN_FILE_NOT_CONVERTED = 32807,    // a v7 design file this host cannot convert
 };
 
 extern "C" {

@@ -346,6 +346,8 @@ int mdlDgnFile_getFileName(DgnFileP file, WCharP out, int maxChars) {
   return file ? dgnText::copyOut(file->GetFileName(), out, maxChars) : DGN_ERROR;
 }
 
+int mdlDgnFile_getOriginalFormat(DgnFileP file) { return file ? file->GetOriginalFormat() : -1; }
+
 int mdlDgnFile_getDefaultModelNameFromFile(WCharP out, int maxChars, WCharCP path) {
   return rt::guarded<int>(DGN_ERROR, [&]() -> int {
     if (!out || maxChars <= 0 || !path) return DGN_ERROR;

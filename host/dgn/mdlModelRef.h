@@ -19,6 +19,12 @@ enum : int {
   DGNFILE_FORMAT_Dgn = 2,       // the design-file format by its save-as code (the same one format)
   DGNFILE_FORMAT_V8 = 3,
 };
+// The format a design file had before the host converted it into its own (mdlDgnFile_getOriginalFormat).
+enum : int {
+  DGNFILE_ORIGINAL_V7 = 1,    // a v7 design file (host/dgn/DgnV7.h)
+  DGNFILE_ORIGINAL_V8 = 2,    // this host's own format: never converted
+  DGNFILE_ORIGINAL_Dwg = 3,   // a DWG or DXF file (this host has no converter for them)
+};
 // Options of mdlDgnLib_iterate.
 enum : int {
   DGNLIB_ITERATE_All = 0x1,
@@ -89,6 +95,9 @@ ModelItemP mdlDgnFile_getModelItemById(DgnFileP file, ModelId modelId);
 int mdlDgnFile_getFileName(DgnFileP file, WCharP out, int maxChars);
 // The name of the default model of the design file at path; DGN_FILE_* when it cannot be read.
 int mdlDgnFile_getDefaultModelNameFromFile(WCharP out, int maxChars, WCharCP path);
+// The format the file had before it was converted (DGNFILE_ORIGINAL_*; kept when it is saved and
+// in files copied from it); -1 for a null file.
+int mdlDgnFile_getOriginalFormat(DgnFileP file);
 // Writes the file under a new name (the file's name from then on). format: DGNFILE_FORMAT_*.
 int mdlDgnFile_saveAs(DgnFileP file, WCharCP newName, int format);
 

@@ -108,6 +108,8 @@ void readEntries(Item& menu, const json& j, const std::string& where) {
     if (e.contains("value")) entry.value = intOf(e["value"], w + ".value");
     if (e.contains("command")) entry.command = static_cast<UInt64>(e["command"].get<long long>());
     if (e.contains("subMenu")) entry.subMenu = intOf(e["subMenu"], w + ".subMenu");
+    if (e.contains("keyin")) entry.keyin = textOf(e["keyin"], w + ".keyin");
+    if (e.contains("task")) entry.task = rt::toUtf8(textOf(e["task"], w + ".task"));
     if (e.contains("enabled")) entry.enabled = e["enabled"].get<bool>();
     menu.entries.push_back(entry);
   }

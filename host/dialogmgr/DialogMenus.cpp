@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "host/dialog/DialogHost.h"
 #include "host/dialog/MessageBox.h"
@@ -133,7 +136,7 @@ BoolInt dialogMgr_pdmEntry(PulldownMenuP menu, int entryIndex, DialogMgrMenuEntr
   MenuEntry* e = entryOf(menu, entryIndex);
   if (!e || !out) return false;
   *out = DialogMgrMenuEntry{e->separator ? nullptr : e->label.c_str(), e->value, e->mnemonic, e->enabled, e->marked,
-                            e->subMenu, e->icon, e->keyin.c_str()};
+                            e->subMenu, e->icon, e->keyin.c_str(), e->command, e->task.c_str()};
   return true;
 }
 
@@ -197,8 +200,55 @@ int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 c
   return guarded([&] {
     e->command = commandNumber;
     e->keyin = keyin ? keyin : u"";
+    CharCP task = commandNumber ? hostTask_getName(hostTask_getCurrent()) : nullptr;
+    e->task = task ? task : "";
     return 0;
   }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_menuBarLoadMenus(DialogItem* menuBar, Utf8CP menuFileText, Utf8CP* error) {
+  static std::string why;
+  auto refuse = [&](std::string reason) {
+    why = std::move(reason);
+    if (error) *error = why.c_str();
+    return DIALOGMGR_ERROR;
+  };
+  if (error) *error = nullptr;
+  Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
+  if (!holdsMenus(bar) || !menuFileText) return refuse("no menu bar or no menu file");
+  try {
+    const nlohmann::json file = nlohmann::json::parse(menuFileText);
+    if (!file.is_object() || file.size() != 1 || !file.contains("menus"))
+      return refuse("(top): expected an object with the one member \"menus\"");
+    // The menus are read as those of a menu bar item of a dialog definition, so a menu file
+    // takes exactly what a dialog's menu bar takes.
+    const nlohmann::json definition = {
+        {"extent", {0, 0, 600, 20}},
+        {"items", {{{"type", "mBar"}, {"id", 1}, {"extent", {0, 0, 600, 14}}, {"menus", file["menus"]}}}}};
+    Dialog read;
+    std::string reason;
+    if (!readDefinition(read, definition.dump(), reason)) {
+      const std::string prefix = "items[0].";
+      return refuse(reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()) : reason);
+    }
+    std::vector<std::unique_ptr<Item>>& menus = read.items.at(0)->children;
+    for (size_t k = 0; k < menus.size(); ++k)
+      if (findItem(bar->children, RTYPE_PulldownMenu, menus[k]->di.id, 0))
+        return refuse("menus[" + std::to_string(k) + "].id: the menu bar has a menu of that id");
+    for (auto& m : menus) {
+      m->dialog = bar->dialog;
+      m->parent = bar;
+      m->di.itemIndex = static_cast<Int32>(bar->children.size());
+      m->raw.ownerDialogP = bar->raw.ownerDialogP;
+      m->raw.itemRect = bar->raw.itemRect;
+      bar->children.push_back(std::move(m));
+    }
+    return 0;
+  } catch (nlohmann::json::exception const& e) {
+    return refuse(e.what());
+  } catch (...) {
+    return refuse("the menus cannot be added");
+  }
 }
 
 int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
@@ -208,13 +258,14 @@ int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex) {
   return guarded([&] {
     int chosen[2] = {e->value, entryIndex};
     UInt64 command = e->command;
+    const int named = e->task.empty() ? -1 : hostTask_find(e->task.c_str());
     sendItem(*m, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& msg, void* p) {
       msg.u.button.buttonTrans = BUTTONTRANS_UP;
       msg.u.button.clickCount = 1;
       msg.u.button.x = static_cast<int*>(p)[0];   // the entry's search value
       msg.u.button.y = static_cast<int*>(p)[1];   // its index in the menu
     }, chosen);
-    if (command) queueCommand(command, 0, m->dialog ? m->dialog->task : hostTask_getCurrent());
+    if (command) queueCommand(command, 0, named >= 0 ? named : m->dialog ? m->dialog->task : hostTask_getCurrent());
     return 0;
   }, DIALOGMGR_ERROR);
 }

@@ -610,7 +610,9 @@ typedef struct DialogMgrMenuEntry {
   BoolInt marked;
   int subMenuId;
   int iconId;             // 0 when none
-  WCharCP commandText;    // the key-in of the entry, "" when none
+  WCharCP commandText;    // the key-in of the entry (the text after the command's words), "" when none
+  UInt64 commandNumber;   // the command queued when chosen, 0 when none
+  CharCP taskName;        // the task whose command table holds it (UTF-8), "" when none
 } DialogMgrMenuEntry;
 BoolInt dialogMgr_pdmEntry(PulldownMenuP menu, int entryIndex, DialogMgrMenuEntry* out);
 // Menus built at run time: a menu bar gains a pull-down menu (at the end) with an id, label and
@@ -624,9 +626,15 @@ PulldownMenuP dialogMgr_menuBarMenuAt(DialogItem* menuBar, int index);
 BoolInt dialogMgr_menuIsSubMenu(PulldownMenuP menu);
 WCharCP dialogMgr_menuLabel(PulldownMenuP menu);
 // An entry's icon (0: none) and its command: a command number queued when chosen (0: none) and
-// the key-in text it carries (null or empty: none); 32768 for a separator or no entry.
+// the key-in text it carries (null or empty: none); 32768 for a separator or no entry. A command
+// number belongs to the command table of the task current when it is set (its task name).
 int mdlDialog_textPDMItemSetIcon(PulldownMenuP menu, int entryIndex, int iconId);
 int mdlDialog_textPDMItemSetCommand(PulldownMenuP menu, int entryIndex, UInt64 commandNumber, WCharCP keyin);
+// A host menu file: {"menus": [{id, label, hook, entries}]}, the menus of a menu bar in the
+// definition schema (README), whose entries may name a command's task ("task") and its key-in
+// text ("keyin"). Its menus are added after those of menuBar; nothing is added when the file is
+// refused, and *error (may be null; valid until the next call) then says why. 0, or 32768.
+int dialogMgr_menuBarLoadMenus(DialogItem* menuBar, Utf8CP menuFileText, Utf8CP* error);
 // Chooses a menu entry as the user would: the menu's item hook gets a button message (x the
 // entry's search value, y its index), then the entry's command number is queued.
 int dialogMgr_pdmChoose(PulldownMenuP menu, int entryIndex);

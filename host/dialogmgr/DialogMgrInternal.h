@@ -49,6 +49,7 @@ struct MenuEntry {
   UInt64 command = 0;
   int icon = 0;               // icon id shown before the label, 0 for none
   std::u16string keyin;       // the key-in the entry stands for (its command text)
+  std::string task;           // the task whose command table holds command (UTF-8), "" when none
 };
 
 struct Item;

@@ -21,6 +21,7 @@
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "host/resource/ResourceCompiler.h"
+#include "host/system/HostTasks.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
@@ -505,6 +506,62 @@ TEST_F(DialogMgrTest, MenusBuiltAtRunTimeCarrySubMenusIconsAndKeyins) {
   EXPECT_EQ(nullptr, mdlDialog_menuBarInsertMenu(nullptr, 1, u"x", 0, false));
   mdlDialog_closeDialog(db);
   EXPECT_EQ(nullptr, dialogMgr_menuLabel(top));   // the handle dies with its dialog
+}
+
+// A host menu file adds its menus to the command window's bar; each entry keeps its command
+// number, the task named for it and its key-in text; a command set at run time belongs to the
+// task current then. A file the reader refuses adds nothing and says where it is wrong.
+TEST_F(DialogMgrTest, AMenuFileAddsMenusWhoseEntriesNameTheirCommandsTask) {
+  DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
+  ASSERT_NE(nullptr, bar);
+  ASSERT_EQ(0, mdlDialog_menuBarDeleteMenus(bar));
+  const char* menus = R"({"menus": [
+      {"id": 7001, "label": "Roads", "entries": [
+        {"label": "~Kerb", "value": 1, "command": 217298682020626432, "task": "QUORVEX", "keyin": "Kerb Line"},
+        {"separator": true},
+        {"label": "Edge", "value": 2, "keyin": "place line"},
+        {"label": "More", "value": 3, "subMenu": 7002}]},
+      {"id": 7002, "label": "More"}]})";
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_menuBarLoadMenus(bar, menus, &error)) << error;
+  PulldownMenuP roads = dialogMgr_menuBarMenuAt(bar, 0);
+  ASSERT_EQ(roads, mdlDialog_menuBarFindMenu(bar, RTYPE_PulldownMenu, 7001));
+  DialogMgrMenuEntry e{};
+  ASSERT_TRUE(dialogMgr_pdmEntry(roads, 0, &e));
+  EXPECT_EQ(0x0304000000000000ull, e.commandNumber);
+  EXPECT_STREQ("QUORVEX", e.taskName);
+  EXPECT_EQ(std::u16string(u"Kerb Line"), e.commandText);
+  ASSERT_TRUE(dialogMgr_pdmEntry(roads, 2, &e));
+  EXPECT_EQ(0u, e.commandNumber);
+  EXPECT_STREQ("", e.taskName);
+  ASSERT_EQ(0, mdlDialog_textPDMItemSetCommand(roads, 2, 0x0305000000000000ull, u"x"));
+  ASSERT_TRUE(dialogMgr_pdmEntry(roads, 2, &e));
+  EXPECT_STREQ(hostTask_getName(hostTask_getCurrent()), e.taskName);
+  EXPECT_EQ(dialogMgr_textOfMenuBar(nullptr),
+            "menu 7001 \"Roads\"\n"
+            "  \"Kerb\" value 1 command 0x0304000000000000 of QUORVEX key-in \"Kerb Line\"\n"
+            "  -\n"
+            "  \"Edge\" value 2 command 0x0305000000000000 of DGNHOST key-in \"x\"\n"
+            "  \"More\" value 3 opens menu 7002\n"
+            "menu 7002 \"More\"\n");
+  struct Refused {
+    const char* file;
+    const char* why;
+  } const refused[] = {
+      {R"({"menus": [{"id": 7003, "label": "A", "entries": [{"value": 1}]}]})", "menus[0].entries[0].label: missing"},
+      {R"({"menus": [{"id": 7001, "label": "Again"}]})", "menus[0].id: the menu bar has a menu of that id"},
+      {R"({"items": []})", "the one member \"menus\""},
+      {R"({"menus": [)", "parse error"},
+  };
+  for (Refused const& r : refused) {
+    SCOPED_TRACE(r.file);
+    EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_menuBarLoadMenus(bar, r.file, &error));
+    ASSERT_NE(nullptr, error);
+    EXPECT_NE(std::string(error).find(r.why), std::string::npos) << error;
+  }
+  EXPECT_EQ(nullptr, dialogMgr_menuBarMenuAt(bar, 2)) << "a refused file adds nothing";
+  mdlDialog_menuBarDeleteMenus(bar);
+  EXPECT_EQ(dialogMgr_textOfMenuBar(bar), "no menus\n");
 }
 
 TEST_F(DialogMgrTest, AListBoxOverAStringListCountsRowsByColumnsAndOwnsTheList) {

@@ -4,6 +4,7 @@
 #include "host/dialogmgr/DialogText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "host/dialogmgr/DialogMgr.h"
@@ -205,6 +206,36 @@ std::string dialogMgr_textOfOpenDialog(int dialogId) {
     std::string out = heading(*d) + "\n";
     for (auto& it : d->items) describeItem(*it, kIndent, out);
     return out;
+  });
+}
+
+std::string dialogMgr_textOfMenuBar(DialogItem* menuBar) {
+  return rt::guarded(std::string(), [&] {
+    if (!menuBar) menuBar = mdlDialog_menuBarGetCmdWinP();
+    Item* bar = menuBar ? itemOf(menuBar->rawItemP) : nullptr;
+    if (!bar) return std::string();
+    std::string out;
+    for (auto const& m : bar->children) {
+      out += "menu " + std::to_string(m->di.id) + " " + quoted(m->label) + (m->subMenu ? " (sub-menu)" : "") +
+             (m->menuEnabled ? "" : " [disabled]") + "\n";
+      for (MenuEntry const& e : m->entries) {
+        out += kIndent;
+        if (e.separator) {
+          out += "-\n";
+          continue;
+        }
+        out += quoted(e.label) + " value " + std::to_string(e.value);
+        if (e.subMenu) out += " opens menu " + std::to_string(e.subMenu);
+        if (e.command) {
+          char number[24];
+          std::snprintf(number, sizeof number, "0x%016llx", static_cast<unsigned long long>(e.command));
+          out += std::string(" command ") + number + (e.task.empty() ? "" : " of " + e.task);
+        }
+        if (!e.keyin.empty()) out += " key-in " + quoted(e.keyin);
+        out += (e.enabled ? "" : " [disabled]") + std::string("\n");
+      }
+    }
+    return out.empty() ? std::string("no menus\n") : out;
   });
 }
 

@@ -413,6 +413,25 @@ std::u16string commandText(uint64_t number, int task, std::u16string const& argu
   return shown;
 }
 
+// Words and argument joined by a blank (the argument left out when empty) into out; 32768 when
+// they do not fit.
+int fullKeyin(WCharP out, int maxChars, std::u16string_view words, WCharCP argument) {
+  std::u16string text(words);
+  if (argument && *argument) text += u" " + std::u16string(argument);
+  if (text.size() >= static_cast<size_t>(maxChars)) return kError;
+  std::copy(text.begin(), text.end(), out);
+  out[text.size()] = 0;
+  return 0;
+}
+
+// A command's words in the task's command tables and its argument; 32768 when no table of the
+// task has words for it.
+int commandKeyin(WCharP out, int maxChars, uint64_t number, int task, WCharCP argument) {
+  const std::string words = commandWords(number, task);
+  if (words.empty()) return kError;
+  return fullKeyin(out, maxChars, rt::fromUtf8(words), argument);
+}
+
 int runEntry(InputQueueEntry const& e) {
   State& s = state();
   static constexpr int kElementType[] = {0, INPUTQ_ELEMENT_Keyin, INPUTQ_ELEMENT_Resume, INPUTQ_ELEMENT_Command,
@@ -528,21 +547,18 @@ int mdlParse_reconstructFullKeyin(WCharP out, int maxChars, void const* queueEle
   if (!out || maxChars < 1 || !queueElement) return kError;
   return hostsys::guardedStatus([&] {
     auto const& e = *static_cast<InputQueueEntry const*>(queueElement);
-    std::u16string text;
-    if (e.kind == INPUTQ_KIND_Keyin) {
-      text = e.keyin ? e.keyin : u"";
-    } else if (e.kind == INPUTQ_KIND_Command) {
-      const std::string words = commandWords(e.commandNumber, commandTask(e));
-      if (words.empty()) return kError;
-      text = rt::fromUtf8(words);
-      if (e.argument && *e.argument) text += u" " + std::u16string(e.argument);
-    } else {
-      return kError;
-    }
-    if (text.size() >= static_cast<size_t>(maxChars)) return kError;
-    std::copy(text.begin(), text.end(), out);
-    out[text.size()] = 0;
-    return 0;
+    if (e.kind == INPUTQ_KIND_Keyin) return fullKeyin(out, maxChars, e.keyin ? e.keyin : u"", u"");
+    if (e.kind == INPUTQ_KIND_Command) return commandKeyin(out, maxChars, e.commandNumber, commandTask(e), e.argument);
+    return kError;
+  });
+}
+
+int mdlParse_keyinFromCommandNumber(WCharP out, int maxChars, UInt64 commandNumber, CharCP taskName,
+                                    WCharCP unparsed) {
+  if (!out || maxChars < 1 || !commandNumber || !taskName || !*taskName) return kError;
+  return hostsys::guardedStatus([&] {
+    const int task = hostTask_find(taskName);
+    return task < 0 ? kError : commandKeyin(out, maxChars, commandNumber, task, unparsed);
   });
 }
 

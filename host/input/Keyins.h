@@ -36,6 +36,13 @@ int mdlParse_loadCommandTable(RscFileHandle rscFile, CharCP tableName);
 // task's command tables followed by its argument. 0, or 32768 for a missing argument, another
 // kind of element, a command number no table of its task has words for, or too small a buffer.
 int mdlParse_reconstructFullKeyin(WCharP out, int maxChars, void const* queueElement);
+// The full key-in of a command of the task named taskName (without case): its words in that
+// task's command tables, then a blank and unparsed when that is not empty, into out (maxChars
+// characters with the terminator). How a menu entry's command becomes the key-in it stands for.
+// 0, or 32768 for a missing argument, no task of that name, a number no table of the task has
+// words for, or too small a buffer.
+int mdlParse_keyinFromCommandNumber(WCharP out, int maxChars, UInt64 commandNumber, CharCP taskName,
+                                    WCharCP unparsed);
 // Registers the rows of table up to its ending row for the current task (a number registered
 // again takes the new handler; rows with a null handler are skipped). 0, or 32768 for null.
 int mdlSystem_registerCommandNumbers(MdlCommandNumber const* table);

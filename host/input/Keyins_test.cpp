@@ -373,6 +373,38 @@ TEST_F(KeyinTest, PreprocessingCanRefuseAKeyinAndMonitorsSeeEveryQueueElement) {
   EXPECT_EQ(mdlParse_reconstructFullKeyin(small, 8, &e), kError) << "no words for the number";
 }
 
+// A menu entry's key-in: the words of its command in the named task's tables and its text.
+TEST_F(KeyinTest, AKeyinIsRebuiltFromACommandNumberAndItsTask) {
+  loadTable(quorvexTable());
+  CharCP task = hostTask_getName(hostTask_getCurrent());
+  struct Case {
+    uint64_t number;
+    CharCP task;
+    char16_t const* unparsed;
+    int maxChars;
+    int status;
+    char const* keyin;
+  } const cases[] = {
+      {kGenerate, task, u"-1", 64, 0, "QUORVEX REPORT GENERATE -1"},
+      {kReport, task, u"", 64, 0, "QUORVEX REPORT"},
+      {kReport, task, nullptr, 15, 0, "QUORVEX REPORT"},
+      {kReport, task, nullptr, 14, kError, ""},           // no room for the terminator
+      {0x0399000000000000, task, nullptr, 64, kError, ""}, // no words for the number
+      {kReport, "NOSUCHTASK", nullptr, 64, kError, ""},
+      {kReport, nullptr, nullptr, 64, kError, ""},
+      {0, task, nullptr, 64, kError, ""},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.keyin);
+    WChar out[64] = {};
+    EXPECT_EQ(mdlParse_keyinFromCommandNumber(out, c.maxChars, c.number, c.task, c.unparsed), c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(rt::toUtf8(out), c.keyin);
+    }
+  }
+  EXPECT_EQ(mdlParse_keyinFromCommandNumber(nullptr, 64, kReport, task, nullptr), kError);
+}
+
 TEST(CommandTable, BadTablesAreRefusedWithAReason) {
   struct Case {
     cmdTable::Table table;

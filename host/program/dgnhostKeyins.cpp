@@ -2,6 +2,7 @@
 #include "host/program/dgnhostKeyins.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <vector>
@@ -251,6 +252,36 @@ int help(WCharCP unparsed, CharCP* message) {
   return KEYIN_Done;
 }
 
+// "menu load FILE": the menus of a host menu file added to the main menu bar.
+int menuLoad(WCharCP unparsed, CharCP* message) {
+  int id = 0;
+  std::u16string file;
+  if (!idAndFile(unparsed, &id, &file) || id) {
+    *message = kMenuLoadUsage;
+    return KEYIN_Failed;
+  }
+  std::ifstream in(rt::osPath(file), std::ios::binary);
+  std::ostringstream text;
+  if (!in || !(text << in.rdbuf())) {
+    *message = kMenuFileUnread;
+    return KEYIN_Failed;
+  }
+  Utf8CP error = nullptr;
+  if (dialogMgr_menuBarLoadMenus(mdlDialog_menuBarGetCmdWinP(), text.str().c_str(), &error) != 0) {
+    static std::string why;
+    why = rt::toUtf8(file) + ": " + (error ? error : kMenuFileUnread);
+    *message = why.c_str();
+    return KEYIN_Failed;
+  }
+  return KEYIN_Done;
+}
+
+// "menu text": the main menu bar.
+int menuText(WCharCP, CharCP*) {
+  print(dialogMgr_textOfMenuBar(nullptr));
+  return KEYIN_Done;
+}
+
 }  // namespace
 
 void installSessionKeyins() {
@@ -266,6 +297,8 @@ void installSessionKeyins() {
   keyinHost_addHostKeyin(kViewTextWords, &viewText);
   keyinHost_addHostKeyin(kViewPngWords, &viewPng);
   keyinHost_addHostKeyin(kHelpWords, &help);
+  keyinHost_addHostKeyin(kMenuLoadWords, &menuLoad);
+  keyinHost_addHostKeyin(kMenuTextWords, &menuText);
 }
 
 void setKeyinOutput(std::ostream* out) { output() = out; }

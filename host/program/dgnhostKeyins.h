@@ -26,6 +26,9 @@ inline constexpr ConsoleKeyin kConsoleKeyins[] = {
     {"view text [N]", "prints the elements view N (the current view) shows of the active model"},
     {"view png [N] FILE", "writes the picture of view N (the current view) as PNG"},
     {"help [WORD...]", "prints the key-ins one word below the words given, with their applications"},
+    {"menu load FILE", "adds the menus of a host menu file ({\"menus\": [...]}, the menu-bar schema of "
+                       "host/dialogmgr/README.md) to the main menu bar"},
+    {"menu text", "prints the main menu bar: its menus and their entries with their commands"},
 };
 
 inline constexpr char kDialogPngWords[] = "DIALOG PNG";
@@ -57,6 +60,10 @@ inline constexpr char kViewPngUsage[] = "usage: view png [N] FILE";
 inline constexpr int kViewPngWidth = 640;
 inline constexpr int kViewPngHeight = 480;
 inline constexpr char kHelpWords[] = "HELP";
+inline constexpr char kMenuLoadWords[] = "MENU LOAD";
+inline constexpr char kMenuLoadUsage[] = "usage: menu load FILE";
+inline constexpr char kMenuFileUnread[] = "the menu file cannot be read";
+inline constexpr char kMenuTextWords[] = "MENU TEXT";
 
 // Adds the key-ins above (and the loader's, appHost_installKeyins) for the host's task; the
 // sessions call it at their start, since a dispatcher reset forgets added key-ins.

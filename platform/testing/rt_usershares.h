@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "platform/rt_convert.h"
@@ -41,6 +42,13 @@ class UserShares {
   UserShares& operator=(const UserShares&) = delete;
 
   std::string conf() const { return at("smb.conf"); }
+  // Appends a share section to the smb.conf ("[name]" and its lines, e.g. "path = /srv/x"), as an
+  // administrator defines shares there.
+  void defineInConfig(const std::string& name, std::initializer_list<std::string> lines) const {
+    std::ofstream out(conf(), std::ios::app);
+    out << "[" << name << "]\n";
+    for (const std::string& l : lines) out << "  " << l << "\n";
+  }
   // A folder to share (created), in system syntax and in the Windows syntax the services take.
   std::string folder(const std::string& name) const {
     std::filesystem::create_directories(at("shared/" + name));

@@ -5,6 +5,11 @@
 //   delete  net [-s conf] usershare delete <name>
 //   list    net [-s conf] usershare info --long   ("[name]" sections of path=, comment=,
 //           usershare_acl=, guest_ok= lines)
+//   config  testparm -s --suppress-prompt [conf]   (the shares smb.conf defines; without testparm
+//           the file itself is read)
+// Listings hold both kinds: the shares of smb.conf beside the user shares (a user share of a name
+// smb.conf defines is left out, as Samba serves the configured one). Shares of smb.conf belong to
+// its administrator: they are listed and replace nothing, and deleting one is refused.
 // `net usershare add` silently replaces a share of the same name; NetShareAdd refuses one, so the
 // name is looked up first. What this layer can check itself (names, folders, levels, servers)
 // it checks before starting the program, so those errors never depend on Samba's wording.
@@ -18,6 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -41,24 +47,20 @@ win::Setting gConfig("WIN_SMB_CONF");
 constexpr std::u16string_view kInvalidNameChars = u"%<>*?|/\\+=;:\",";
 constexpr char kDefaultAcl[] = "S-1-1-0:R";  // Samba's own default: read for everyone
 
+constexpr char kDefaultSmbConf[] = "/etc/samba/smb.conf";
+
 struct Share {
   std::u16string name, remark, path;
   std::vector<std::pair<std::u16string, uint32_t>> access;
+  bool configured = false;   // defined in smb.conf, not a user share
 };
 
-// Runs net with the arguments; its standard output and error, merged, into out. The exit code,
-// or -1 when the program cannot be started.
-int runNet(const std::vector<std::string>& args, std::string& out) {
-  const std::string program = win::findOnPath("net");
+// Runs the program (found on PATH) with the arguments; its standard output, with its standard
+// error when withErrors, into out. The exit code, or -1 when the program cannot be started.
+int runProgram(const char* name, std::vector<std::string> full, std::string& out, bool withErrors) {
+  const std::string program = win::findOnPath(name);
   if (program.empty()) return -1;
-  std::vector<std::string> full{program, "-d", "0"};
-  const std::string conf = gConfig.osPath();
-  if (!conf.empty()) {
-    full.push_back("-s");
-    full.push_back(conf);
-  }
-  full.push_back("usershare");
-  full.insert(full.end(), args.begin(), args.end());
+  full.insert(full.begin(), program);
   std::vector<char*> argv;
   for (std::string& a : full) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -68,7 +70,10 @@ int runNet(const std::vector<std::string>& args, std::string& out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
+  if (withErrors)
+    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
@@ -89,6 +94,101 @@ int runNet(const std::vector<std::string>& args, std::string& out) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs `net usershare` with the arguments; what it printed, errors too, into out.
+int runNet(const std::vector<std::string>& args, std::string& out) {
+  std::vector<std::string> full{"-d", "0"};
+  const std::string conf = gConfig.osPath();
+  if (!conf.empty()) {
+    full.push_back("-s");
+    full.push_back(conf);
+  }
+  full.push_back("usershare");
+  full.insert(full.end(), args.begin(), args.end());
+  return runProgram("net", full, out, true);
+}
+
+std::string trimmedAscii(std::string_view s) {
+  const size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(" \t\r") - b + 1));
+}
+
+bool isYes(const std::string& value) {
+  const std::u16string v = win::lowerCase(rt::fromUtf8(value));
+  return v == u"yes" || v == u"true" || v == u"1";
+}
+
+// The disk shares an smb.conf text defines: every section but [global], [homes] and [printers]
+// that has a path, is available and is no printer. Lines ending in "\" go on in the next line;
+// "#" and ";" start comments.
+std::vector<Share> configuredShares(const std::string& text) {
+  std::vector<Share> shares;
+  struct Section {
+    std::string name, path, comment;
+    bool skip = false;
+  } section;
+  auto finish = [&] {
+    const std::u16string name = win::lowerCase(rt::fromUtf8(section.name));
+    if (!section.name.empty() && !section.path.empty() && !section.skip && name != u"global" && name != u"homes" &&
+        name != u"printers") {
+      Share s;
+      s.name = rt::fromUtf8(section.name);
+      s.path = win::windowsPath(section.path);
+      s.remark = rt::fromUtf8(section.comment);
+      s.configured = true;
+      shares.push_back(std::move(s));
+    }
+    section = Section{};
+  };
+  std::string line;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string piece = trimmedAscii(std::string_view(text).substr(pos, end - pos));
+    pos = end + 1;
+    if (!piece.empty() && piece.back() == '\\') {
+      line += piece.substr(0, piece.size() - 1);
+      continue;
+    }
+    line += piece;
+    const std::string l = trimmedAscii(line);
+    line.clear();
+    if (l.empty() || l[0] == '#' || l[0] == ';') continue;
+    if (l.front() == '[' && l.back() == ']') {
+      finish();
+      section.name = trimmedAscii(std::string_view(l).substr(1, l.size() - 2));
+      continue;
+    }
+    const size_t eq = l.find('=');
+    if (eq == std::string::npos) continue;
+    const std::u16string key = win::lowerCase(rt::fromUtf8(trimmedAscii(std::string_view(l).substr(0, eq))));
+    const std::string value = trimmedAscii(std::string_view(l).substr(eq + 1));
+    if (key == u"path" || key == u"directory") section.path = value;
+    else if (key == u"comment") section.comment = value;
+    else if (key == u"available" && !isYes(value)) section.skip = true;
+    else if ((key == u"printable" || key == u"print ok") && isYes(value)) section.skip = true;
+  }
+  finish();
+  return shares;
+}
+
+// The shares smb.conf defines, as Samba reads the file (testparm), else from the file itself.
+std::vector<Share> listConfiguredShares() {
+  std::string conf = gConfig.osPath();
+  if (conf.empty()) conf = kDefaultSmbConf;
+  std::string text;
+  if (runProgram("testparm", {"-s", "--suppress-prompt", conf}, text, false) != 0) {
+    text.clear();
+    FILE* f = std::fopen(conf.c_str(), "rb");
+    if (!f) return {};
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+  }
+  return configuredShares(text);
 }
 
 std::u16string lowerAscii(std::u16string_view s) { return win::lowerCase(s); }
@@ -131,11 +231,13 @@ std::vector<std::pair<std::u16string, uint32_t>> parseAcl(std::string_view acl) 
   return out;
 }
 
-// The shares `net usershare info --long` prints, sorted by name without case.
+// The shares `net usershare info --long` prints and those of smb.conf, sorted by name without case.
 int listShares(std::vector<Share>& shares) {
   std::string out;
-  int rc = runNet({"info", "--long"}, out);
-  if (rc != 0) return WIN_ERROR_NOT_SUPPORTED;
+  // Without user shares (no Samba program, or user shares switched off) the shares of smb.conf
+  // are still listed.
+  const bool userShares = runNet({"info", "--long"}, out) == 0;
+  if (!userShares) out.clear();
   Share* current = nullptr;
   size_t pos = 0;
   while (pos < out.size()) {
@@ -157,10 +259,19 @@ int listShares(std::vector<Share>& shares) {
     else if (key == "comment") current->remark = rt::fromUtf8(value);
     else if (key == "usershare_acl") current->access = parseAcl(value);
   }
+  std::vector<Share> configured = listConfiguredShares();
+  shares.erase(std::remove_if(shares.begin(), shares.end(),
+                              [&](const Share& u) {
+                                return std::any_of(configured.begin(), configured.end(), [&](const Share& c) {
+                                  return win::equalsNoCase(c.name, u.name);
+                                });
+                              }),
+               shares.end());
+  for (Share& c : configured) shares.push_back(std::move(c));
   std::sort(shares.begin(), shares.end(), [](const Share& a, const Share& b) {
     return lowerAscii(a.name) < lowerAscii(b.name);
   });
-  return 0;
+  return userShares || !shares.empty() ? 0 : WIN_ERROR_NOT_SUPPORTED;
 }
 
 bool exists(const std::vector<Share>& shares, std::u16string_view name) {
@@ -252,6 +363,8 @@ int win_netShareDel(const char16_t* server, const char16_t* netname) {
     std::vector<Share> shares;
     if (int rc = listShares(shares)) return rc;
     if (!exists(shares, rt::view(netname))) return WIN_NERR_NetNameNotFound;
+    for (const Share& sh : shares)
+      if (sh.configured && win::equalsNoCase(sh.name, rt::view(netname))) return WIN_ERROR_ACCESS_DENIED;
     std::string said;
     const int rc = runNet({"delete", "--", rt::toUtf8(rt::view(netname))}, said);
     if (rc < 0) return WIN_ERROR_NOT_SUPPORTED;
