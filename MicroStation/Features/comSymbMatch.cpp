@@ -791,6 +791,19 @@ std::vector<Candidate> const* candidatesOf(QVLIB_SYMBOLOGYFEATURE* first) {
 
 }  // namespace
 
+QuickRefusal::QuickRefusal(QVLIB_ELEMENTSYMBOLOGY const& element, bool useRanges)
+    : element_(element),
+      useRanges_(useRanges),
+      gfxCell_(feature_isGfxCell(&element)),
+      rgbColours_(gSettings.config.bCheckRgbColourMatch != 0) {}
+
+bool QuickRefusal::mayMatch(QVLIB_SYMBOLOGYDIALOG const& options) const {
+  FindArgs args{&element_, useRanges_, 1, 0, 0, nullptr, nullptr};
+  args.gfxCell = gfxCell_;
+  args.rgbColours = rgbColours_;
+  return comSymbMatch::mayMatch(RecordView{options}, args);
+}
+
 FirstMatchSession::FirstMatchSession(bool keepBetweenSessions) {
   Sessions& s = sessions();
   if (s.depth++ == 0) s.keep = keepBetweenSessions;

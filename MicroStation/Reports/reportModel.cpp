@@ -312,6 +312,27 @@ void keepFenceElement() {
   dlmSystem_mdlFree(points);
 }
 
+// The model's transaction (reportLog::beginModelTransaction) for as long as this object holds it,
+// unless one is open already: then that one's opener ends it.
+class ModelRows {
+ public:
+  ModelRows() { begin(); }
+  ~ModelRows() { end(); }
+  ModelRows(ModelRows const&) = delete;
+  ModelRows& operator=(ModelRows const&) = delete;
+  void begin() {
+    if (!own_) own_ = reportLog::beginModelTransaction();
+  }
+  // A failed commit is reported and counted by the writer (reportLog_takeFailedStatements).
+  void end() {
+    if (own_) (void)reportLog::endModelTransaction();
+    own_ = false;
+  }
+
+ private:
+  bool own_ = false;
+};
+
 // The element walk's state of one model.
 struct Walk {
   ReportFileRecord* record;
@@ -327,6 +348,9 @@ struct Walk {
   // Failed elements, tallied in batches of kFailedBatch and after the walk (the individual
   // errors keep the order this gives them beside the orphan cells' components).
   struct Failed {
+    // Left uninitialised: the reader clears the record itself, and clearing it here for every
+    // element walked (some 13 KB each) was a main cost of the walk.
+    Failed() {}
     QVLIB_ELEMENTSYMBOLOGY symbology;
     int32_t pos;
     int64_t id;
@@ -592,12 +616,12 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     if (abort) *abort = true;
     result = qv::kError;
   } else {
-    // The model's lists go in at one commit, each list still kept or dropped whole.
-    reportLog::beginModelTransaction();
+    // The model's lists go in at one commit (the model's, when its rows are in one already),
+    // each list still kept or dropped whole.
+    ModelRows rows;
     writeList(walk.lists[0], REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record, model);
     writeList(walk.lists[1], REPORT_KIND_AllErrors, T::kWritingDetailedErrors, record, model);
     writeList(walk.lists[2], REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record, model);
-    reportLog::endModelTransaction();
   }
   for (QVLIB_LINKEDLISTNODE*& list : walk.lists)
     if (list) qvList_destroy(&list);
@@ -643,6 +667,9 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
     }
   } clips(reference, model);
   const bool fenceClip = gClips.fence != nullptr;
+  // The model's rows go in at one commit (a commit syncs the file): its design-level rows, its
+  // lists and its design-file row.
+  ModelRows rows;
   // Naming conventions.
   if (set(c.cConventionModelnameP))
     namingTest(record, model, c.cConventionModelnameP, modelName, T::kInvalidModelName, T::kBadModelTemplate,
@@ -701,8 +728,13 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
     writeRow(record, model, T::kNoScaleDefined, 1, true);
   }
   // Branding (references only): its tables stay loaded until the model's row is written.
+  // The branding may attach another database for a while: the rows before it are committed.
   Branding branding;
-  if (reference) brandingTest(record, model, branding);
+  if (reference) {
+    rows.end();
+    brandingTest(record, model, branding);
+    rows.begin();
+  }
   // The element check, when any report or column needs it.
   int result = 0;
   bool aborted = false;
@@ -710,6 +742,8 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
       r.iWaterMarks)
     result = report_checkModelElements(model, record, &aborted);
   if (record->modelsProcessed) ++*record->modelsProcessed;
+  // Custom design-file tests run key-ins, which may use the database themselves.
+  if (r.design.iNumCustomCmds > 0) rows.end();
   // A refused row is reported and counted (reportLog_takeFailedStatements).
   (void)report_logDesignFile(record, model, model, scale, nullptr, record->missingReferences);
   return aborted ? qv::kError : result;
