@@ -58,6 +58,13 @@ class QV_EXPORT QuickRefusal {
  public:
   QuickRefusal(QVLIB_ELEMENTSYMBOLOGY const& element, bool useRanges);
   bool mayMatch(QVLIB_SYMBOLOGYDIALOG const& options) const;
+  // The element's colour where the colour test alone can refuse it (an index colour, colours not
+  // compared as RGB); -1 otherwise.
+  int32_t colourKey() const;
+  // The index colour an options block requires of an element with a colour key: mayMatch refuses
+  // an element whose key is another colour. -1 when the block requires none (no colour test, a
+  // colour range, or a type whose colour test a graphic cell passes over).
+  static int32_t requiredColour(QVLIB_SYMBOLOGYDIALOG const& options, bool useRanges);
 
  private:
   QVLIB_ELEMENTSYMBOLOGY const& element_;

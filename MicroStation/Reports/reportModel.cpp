@@ -333,6 +333,56 @@ class ModelRows {
   bool own_ = false;
 };
 
+// The error summary's entries by the index colour they require (comSymbMatch::QuickRefusal), so
+// that a failed element is compared only with the entries of its own colour and those of none,
+// in list order; an element without a colour key is compared with every entry. Entries others
+// append to the list (an orphan cell's components) are taken in before each search.
+class SummaryIndex {
+ public:
+  using Entry = std::pair<size_t, ReportTallyEntry*>;  // its place in the list, the entry
+  explicit SummaryIndex(bool useRanges) : useRanges_(useRanges) {}
+
+  // The first entry of the list the element counts into, or null.
+  ReportTallyEntry* find(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const& s) {
+    takeIn(list);
+    const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
+    auto test = [&](ReportTallyEntry* e) {
+      return report_tallyEntryMatches(e, &s, REPORT_KIND_ErrorSummary, nullptr);
+    };
+    if (key < 0) {
+      for (const Entry& e : all_)
+        if (test(e.second)) return e.second;
+      return nullptr;
+    }
+    static const std::vector<Entry> kNone;
+    const auto found = byColour_.find(key);
+    const std::vector<Entry>& own = found == byColour_.end() ? kNone : found->second;
+    for (size_t i = 0, j = 0; i < own.size() || j < anyColour_.size();) {
+      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i].first < anyColour_[j].first);
+      ReportTallyEntry* e = (ownFirst ? own[i++] : anyColour_[j++]).second;
+      if (test(e)) return e;
+    }
+    return nullptr;
+  }
+  // Takes in the entries appended to the list since the last call.
+  void takeIn(QVLIB_LINKEDLISTNODE* list) {
+    for (QVLIB_LINKEDLISTNODE* node = last_ ? last_->next : list->next; node; node = node->next) {
+      auto* e = static_cast<ReportTallyEntry*>(node->data);
+      const Entry entry{all_.size(), e};
+      all_.push_back(entry);
+      const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
+      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(entry);
+      last_ = node;
+    }
+  }
+
+ private:
+  bool useRanges_;
+  QVLIB_LINKEDLISTNODE* last_ = nullptr;
+  std::vector<Entry> all_, anyColour_;
+  std::unordered_map<int32_t, std::vector<Entry>> byColour_;
+};
+
 // The element walk's state of one model.
 struct Walk {
   ReportFileRecord* record;
@@ -358,6 +408,7 @@ struct Walk {
   std::vector<Failed> failed;
   QVLIB_LINKEDLISTNODE* tails[3] = {};  // the last entry each list was given here
   bool orphanDontAsk = false;           // the large-orphan-cell question is off for this model
+  SummaryIndex errorSummary{gSettings.dialog.feature.scanType.iAllowRanges != 0};
 };
 
 // The failed elements of the walk into the individual errors and the error summary.
@@ -367,9 +418,13 @@ void tallyFailed(Walk& k) {
     if (k.lists[1])
       report_appendFeatureAfter(k.lists[1], &k.tails[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
                                 REPORT_KIND_AllErrors, k.applyScale, k.drawingScale, nullptr, nullptr);
-    if (k.lists[2])
-      report_addFeatureToList(k.lists[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
-                              REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+    if (k.lists[2]) {
+      if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], f.symbology))
+        ++e->count;
+      else
+        report_appendFeatureAfter(k.lists[2], &k.tails[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
+                                  REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+    }
   }
   k.failed.clear();
 }
