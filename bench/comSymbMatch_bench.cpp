@@ -21,11 +21,13 @@ namespace {
 using namespace matchBench;
 
 DgnModelRefP model() {
+  // The records of every dictionary size measured: each spreads its matches over its own features.
   static DgnModelRefP m = [] {
-    Dictionary full(kFeatures);
-    std::vector<QVLIB_ELEMENTSYMBOLOGY> records = makeElements(full);
-    Dictionary small(50);
-    for (QVLIB_ELEMENTSYMBOLOGY const& e : makeElements(small)) records.push_back(e);
+    std::vector<QVLIB_ELEMENTSYMBOLOGY> records;
+    for (int size : {50, kFeatures, 5000}) {
+      Dictionary dictionary(size);
+      for (QVLIB_ELEMENTSYMBOLOGY const& e : makeElements(dictionary)) records.push_back(e);
+    }
     return makeDrawing(records, u"match-bench.dgn");
   }();
   return m;

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformGlobal.h"
@@ -45,15 +46,16 @@ Dictionary& dictionary(int size) {
   return *d;
 }
 
-// The active drawing: the fixture's 100,000 elements (the same records for every dictionary
-// size), or one of all-unmatched elements; made again only when another is asked for.
-void activate(int unmatched) {
-  static int active = -1;
-  if (active == unmatched) return;
-  active = unmatched;
+// The active drawing: the fixture's 100,000 elements made for the dictionary of that size (its
+// matches spread over all of its features), or one of all-unmatched elements; made again only
+// when another is asked for.
+void activate(int unmatched, int features = kFeatures) {
+  static std::pair<int, int> active{-1, -1};
+  if (active == std::pair{unmatched, features}) return;
+  active = {unmatched, features};
   std::vector<QVLIB_ELEMENTSYMBOLOGY> records;
   if (unmatched == 0) {
-    records = makeElements(dictionary(kFeatures));
+    records = makeElements(dictionary(features));
   } else {
     records = makeElements(dictionary(kFeatures), unmatched);
     for (size_t i = 0; i < records.size(); ++i) std::snprintf(records[i].levelName, 64, "Unknown %03d", int(i % 1000));
@@ -81,7 +83,7 @@ int part(MSElementDescrP d, void* arg, ScanCriteriaP) {
 }
 
 void runPart(benchmark::State& state, int mode, int features) {
-  activate(0);
+  activate(0, features);
   useDictionary(features);
   long elements = 0;
   for (auto _ : state) {
@@ -110,7 +112,7 @@ void BM_ScanReadMatch(benchmark::State& state) { runPart(state, 2, int(state.ran
 int conformPass() { return conformBench::pass(); }
 
 void BM_ConformPass(benchmark::State& state) {
-  activate(0);
+  activate(0, int(state.range(0)));
   useDictionary(int(state.range(0)));
   int stops = 0;
   for (auto _ : state) stops = conformPass();
@@ -122,7 +124,7 @@ void BM_ConformPass(benchmark::State& state) {
 // The same pass driven as a batch caller that leaves the dictionary alone until the pass ends:
 // inside one first-match session, so the steps share the dictionary's precomputed tests.
 void BM_ConformPassInSession(benchmark::State& state) {
-  activate(0);
+  activate(0, int(state.range(0)));
   useDictionary(int(state.range(0)));
   int stops = 0;
   for (auto _ : state) {

@@ -1,14 +1,14 @@
 // The matching benchmarks' fixtures: a dictionary of 500 features by default (groups of fifty
 // features) and 100,000 element records. Features require level, colour, weight and style, every
 // fifth one accepts further levels through a level range and every seventh further colours
-// through a colour range. Most elements (90 %) conform to one of the first hundred features (of
-// all of them in a smaller dictionary), the rest to none, so each of those is compared with every
-// feature. Feature i is the same in every size of dictionary. The drawing of the records (one
-// line per record on its level) lets the matcher read range levels through the model.
+// through a colour range. Most elements (90 %) conform to one feature, drawn evenly from all
+// features of the dictionary (so a larger dictionary has its matches spread over all of it, not
+// among its first features), the rest to none, so each of those is compared with every feature.
+// Feature i is the same in every size of dictionary. The drawing of the records (one line per
+// record on its level) lets the matcher read range levels through the model.
 #pragma once
 
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -75,12 +75,12 @@ struct Dictionary {
   Dictionary& operator=(Dictionary const&) = delete;
 };
 
-// The element records, one after another: level, colour, weight and style of a feature among the
-// first hundred, or of none.
+// The element records, one after another: level, colour, weight and style of any feature of the
+// dictionary, or of none.
 class ElementMaker {
  public:
   explicit ElementMaker(Dictionary const& dictionary)
-      : dictionary_(dictionary), choices_(unsigned(std::min<size_t>(100, dictionary.features.size()))) {}
+      : dictionary_(dictionary), choices_(unsigned(dictionary.features.size())) {}
   void next(QVLIB_ELEMENTSYMBOLOGY& e) {
     bool conforms = random_() % 10 != 0;
     int i = int(random_() % choices_);

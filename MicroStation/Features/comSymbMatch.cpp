@@ -791,6 +791,31 @@ std::vector<Candidate> const* candidatesOf(QVLIB_SYMBOLOGYFEATURE* first) {
 
 }  // namespace
 
+QuickRefusal::QuickRefusal(QVLIB_ELEMENTSYMBOLOGY const& element, bool useRanges)
+    : element_(element),
+      useRanges_(useRanges),
+      gfxCell_(feature_isGfxCell(&element)),
+      rgbColours_(gSettings.config.bCheckRgbColourMatch != 0) {}
+
+bool QuickRefusal::mayMatch(QVLIB_SYMBOLOGYDIALOG const& options) const {
+  FindArgs args{&element_, useRanges_, 1, 0, 0, nullptr, nullptr};
+  args.gfxCell = gfxCell_;
+  args.rgbColours = rgbColours_;
+  return comSymbMatch::mayMatch(RecordView{options}, args);
+}
+
+int32_t QuickRefusal::colourKey() const { return isIndex(element_.colour) && !rgbColours_ ? element_.colour : -1; }
+
+int32_t QuickRefusal::requiredColour(QVLIB_SYMBOLOGYDIALOG const& options, bool useRanges) {
+  RecordView const f{options};
+  int const ft = f.featureType();
+  // As mayMatch's colour test: a cell or any-type feature passes a graphic cell's colour over.
+  if (!f.colourOn() || !isIndex(f.colour()) || (useRanges && f.colourRange()) || ft == FEATURE_TYPE_Cell ||
+      ft == FEATURE_TYPE_Any)
+    return -1;
+  return f.colour();
+}
+
 FirstMatchSession::FirstMatchSession(bool keepBetweenSessions) {
   Sessions& s = sessions();
   if (s.depth++ == 0) s.keep = keepBetweenSessions;

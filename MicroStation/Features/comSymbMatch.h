@@ -49,6 +49,28 @@ comSymbRange::DoubleRanges const& sizeRangesOf(QVLIB_SYMBOLOGYDIALOG const& opti
 // Empties the calling thread's cache (tests, and callers that free many features).
 QV_EXPORT void clearCache();
 
+// The tests of comSymb_match that refuse an element without the feature's full options (its
+// element type, and its level name, colour and weight where no range can accept another value),
+// prepared once for an element: false from mayMatch is false from comSymb_match with the same
+// useRanges, whatever else it is given. A caller that compares one element with many options
+// blocks (a tally list's entries) tries this first.
+class QV_EXPORT QuickRefusal {
+ public:
+  QuickRefusal(QVLIB_ELEMENTSYMBOLOGY const& element, bool useRanges);
+  bool mayMatch(QVLIB_SYMBOLOGYDIALOG const& options) const;
+  // The element's colour where the colour test alone can refuse it (an index colour, colours not
+  // compared as RGB); -1 otherwise.
+  int32_t colourKey() const;
+  // The index colour an options block requires of an element with a colour key: mayMatch refuses
+  // an element whose key is another colour. -1 when the block requires none (no colour test, a
+  // colour range, or a type whose colour test a graphic cell passes over).
+  static int32_t requiredColour(QVLIB_SYMBOLOGYDIALOG const& options, bool useRanges);
+
+ private:
+  QVLIB_ELEMENTSYMBOLOGY const& element_;
+  bool useRanges_, gfxCell_, rgbColours_;
+};
+
 // The weights of the scored properties: a test of a property with weight w adds w + 1 to the
 // score's agreements or disagreements.
 struct MatchWeights {

@@ -313,6 +313,77 @@ void keepFenceElement() {
   dlmSystem_mdlFree(points);
 }
 
+// The model's transaction (reportLog::beginModelTransaction) for as long as this object holds it,
+// unless one is open already: then that one's opener ends it.
+class ModelRows {
+ public:
+  ModelRows() { begin(); }
+  ~ModelRows() { end(); }
+  ModelRows(ModelRows const&) = delete;
+  ModelRows& operator=(ModelRows const&) = delete;
+  void begin() {
+    if (!own_) own_ = reportLog::beginModelTransaction();
+  }
+  // A failed commit is reported and counted by the writer (reportLog_takeFailedStatements).
+  void end() {
+    if (own_) (void)reportLog::endModelTransaction();
+    own_ = false;
+  }
+
+ private:
+  bool own_ = false;
+};
+
+// The error summary's entries by the index colour they require (comSymbMatch::QuickRefusal), so
+// that a failed element is compared only with the entries of its own colour and those of none,
+// in list order; an element without a colour key is compared with every entry. Entries others
+// append to the list (an orphan cell's components) are taken in before each search.
+class SummaryIndex {
+ public:
+  using Entry = std::pair<size_t, ReportTallyEntry*>;  // its place in the list, the entry
+  explicit SummaryIndex(bool useRanges) : useRanges_(useRanges) {}
+
+  // The first entry of the list the element counts into, or null.
+  ReportTallyEntry* find(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const& s) {
+    takeIn(list);
+    const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
+    auto test = [&](ReportTallyEntry* e) {
+      return report_tallyEntryMatches(e, &s, REPORT_KIND_ErrorSummary, nullptr);
+    };
+    if (key < 0) {
+      for (const Entry& e : all_)
+        if (test(e.second)) return e.second;
+      return nullptr;
+    }
+    static const std::vector<Entry> kNone;
+    const auto found = byColour_.find(key);
+    const std::vector<Entry>& own = found == byColour_.end() ? kNone : found->second;
+    for (size_t i = 0, j = 0; i < own.size() || j < anyColour_.size();) {
+      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i].first < anyColour_[j].first);
+      ReportTallyEntry* e = (ownFirst ? own[i++] : anyColour_[j++]).second;
+      if (test(e)) return e;
+    }
+    return nullptr;
+  }
+  // Takes in the entries appended to the list since the last call.
+  void takeIn(QVLIB_LINKEDLISTNODE* list) {
+    for (QVLIB_LINKEDLISTNODE* node = last_ ? last_->next : list->next; node; node = node->next) {
+      auto* e = static_cast<ReportTallyEntry*>(node->data);
+      const Entry entry{all_.size(), e};
+      all_.push_back(entry);
+      const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
+      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(entry);
+      last_ = node;
+    }
+  }
+
+ private:
+  bool useRanges_;
+  QVLIB_LINKEDLISTNODE* last_ = nullptr;
+  std::vector<Entry> all_, anyColour_;
+  std::unordered_map<int32_t, std::vector<Entry>> byColour_;
+};
+
 // The element walk's state of one model.
 struct Walk {
   ReportFileRecord* record;
@@ -328,6 +399,9 @@ struct Walk {
   // Failed elements, tallied in batches of kFailedBatch and after the walk (the individual
   // errors keep the order this gives them beside the orphan cells' components).
   struct Failed {
+    // Left uninitialised: the reader clears the record itself, and clearing it here for every
+    // element walked (some 13 KB each) was a main cost of the walk.
+    Failed() {}
     QVLIB_ELEMENTSYMBOLOGY symbology;
     int32_t pos;
     int64_t id;
@@ -335,6 +409,7 @@ struct Walk {
   std::vector<Failed> failed;
   QVLIB_LINKEDLISTNODE* tails[3] = {};  // the last entry each list was given here
   bool orphanDontAsk = false;           // the large-orphan-cell question is off for this model
+  SummaryIndex errorSummary{gSettings.dialog.feature.scanType.iAllowRanges != 0};
 };
 
 // The failed elements of the walk into the individual errors and the error summary.
@@ -344,9 +419,13 @@ void tallyFailed(Walk& k) {
     if (k.lists[1])
       report_appendFeatureAfter(k.lists[1], &k.tails[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
                                 REPORT_KIND_AllErrors, k.applyScale, k.drawingScale, nullptr, nullptr);
-    if (k.lists[2])
-      report_addFeatureToList(k.lists[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
-                              REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+    if (k.lists[2]) {
+      if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], f.symbology))
+        ++e->count;
+      else
+        report_appendFeatureAfter(k.lists[2], &k.tails[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
+                                  REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+    }
   }
   k.failed.clear();
 }
@@ -624,12 +703,12 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     if (abort) *abort = true;
     result = qv::kError;
   } else {
-    // The model's lists go in at one commit, each list still kept or dropped whole.
-    reportLog::beginModelTransaction();
+    // The model's lists go in at one commit (the model's, when its rows are in one already),
+    // each list still kept or dropped whole.
+    ModelRows rows;
     writeList(walk.lists[0], REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record, model);
     writeList(walk.lists[1], REPORT_KIND_AllErrors, T::kWritingDetailedErrors, record, model);
     writeList(walk.lists[2], REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record, model);
-    reportLog::endModelTransaction();
   }
   for (QVLIB_LINKEDLISTNODE*& list : walk.lists)
     if (list) qvList_destroy(&list);
@@ -675,6 +754,9 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
     }
   } clips(reference, model);
   const bool fenceClip = gClips.fence != nullptr;
+  // The model's rows go in at one commit (a commit syncs the file): its design-level rows, its
+  // lists and its design-file row.
+  ModelRows rows;
   // Naming conventions.
   if (set(c.cConventionModelnameP))
     namingTest(record, model, c.cConventionModelnameP, modelName, T::kInvalidModelName, T::kBadModelTemplate,
@@ -733,8 +815,13 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
     writeRow(record, model, T::kNoScaleDefined, 1, true);
   }
   // Branding (references only): its tables stay loaded until the model's row is written.
+  // The branding may attach another database for a while: the rows before it are committed.
   Branding branding;
-  if (reference) brandingTest(record, model, branding);
+  if (reference) {
+    rows.end();
+    brandingTest(record, model, branding);
+    rows.begin();
+  }
   // The element check, when any report or column needs it.
   int result = 0;
   bool aborted = false;
@@ -742,6 +829,8 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
       r.iWaterMarks)
     result = report_checkModelElements(model, record, &aborted);
   if (record->modelsProcessed) ++*record->modelsProcessed;
+  // Custom design-file tests run key-ins, which may use the database themselves.
+  if (r.design.iNumCustomCmds > 0) rows.end();
   // A refused row is reported and counted (reportLog_takeFailedStatements).
   (void)report_logDesignFile(record, model, model, scale, nullptr, record->missingReferences);
   return aborted ? qv::kError : result;

@@ -607,6 +607,33 @@ TEST_F(ReportModel, ALargeOrphanCellAsksOnceItPassesTwoHundredErrorsAndCancelLea
   gSettings.runtime.bGraphicsActive = 0;
 }
 
+// The error summary groups failed elements by their symbology, each into the first entry that
+// takes it in list order, also an entry an orphan cell's failed component made.
+TEST_F(ReportModel, TheErrorSummaryGroupsFailedElementsIntoTheFirstEntryThatTakesThem) {
+  dgnTest::FileBuilder fb(u"colours.dgn", false);
+  auto m = fb.Model();
+  m.OnLevel(fb.Level(u"Other"));
+  auto orphan = m.Cell(u"", {50, 0, 0});
+  orphan.Line({50, 0, 0}, {51, 0, 0});  // colour 0, weight 0
+  orphan.Add();
+  struct Line {
+    int colour, weight;
+  };
+  const Line lines[] = {{1, 0}, {2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 0}, {0, 0}, {3, 0}};
+  double y = 0;
+  for (const Line& l : lines) m.Colour(UInt32(l.colour)).Weight(UInt32(l.weight)).Line({0, y, 0}, {1, y, 0}), y += 1;
+  DgnModelRefP drawing = activateAsTheRow(fb);
+  ASSERT_EQ(report_processModelsFunc(drawing, &record), 0);
+  EXPECT_EQ(record.errors, 9);
+  const std::string summary = rowsOf(REPORT_KIND_ErrorSummary);
+  // In the order of their first elements: colour 0 (the orphan's component and two lines),
+  // colour 1 (three), colour 2 weight 0, colour 2 weight 1, colour 3.
+  std::vector<std::string> counts;
+  for (size_t at = summary.find("<Num_Errors>"); at != std::string::npos; at = summary.find("<Num_Errors>", at + 1))
+    counts.push_back(summary.substr(at + 12, summary.find('<', at + 12) - at - 12));
+  EXPECT_EQ(counts, (std::vector<std::string>{"3", "3", "1", "1", "1"}));
+}
+
 // Blocking the prompts switches the host's batch-processing state and answers whether it was on;
 // with the suppress switch only the plug-in's own flag changes and the host's state stays off.
 TEST_F(ReportModel, BlockingPromptsSwitchesTheHostsBatchStateUnlessSuppressed) {

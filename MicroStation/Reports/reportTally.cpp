@@ -32,20 +32,37 @@ struct Search {
   QVLIB_ELEMENTSYMBOLOGY const* symbology;
   DgnModelRefP model;
   int kind;
-  std::string name;  // feature summary: the entry's name must be this, without case
+  const char* name;  // feature summary: the entry's name must be this, without case
   double errorScale;
-  std::u16string multiScales;
+  const WChar* multiScales;
   double drawingScale;
+  bool useRanges = gSettings.dialog.feature.scanType.iAllowRanges != 0;
+  comSymbMatch::QuickRefusal quick{*symbology, useRanges};
 };
+
+// The drawing-scale tool's multiple scales as wide text, converted again only when they change
+// (an entry is tried for every element the walk counts).
+const WChar* multiScales() {
+  static std::string source;
+  static std::u16string converted;
+  const char* now = gSettings.tools.ToolsDrawingScale.MultiScales;
+  if (source != now) {
+    source = now;
+    converted = rt::fromUtf8(now);
+  }
+  return converted.c_str();
+}
 
 int matches(void* data, void* context) {
   auto* entry = static_cast<ReportTallyEntry*>(data);
   auto* s = static_cast<Search*>(context);
   if (!entry || !s) return 0;
   // The name first: it settles most entries of a feature summary without a symbology test.
-  if (s->kind == REPORT_KIND_FeatureSummary && strcasecmp(entry->options.name, s->name.c_str()) != 0) return 0;
-  return comSymb_match(&entry->options, s->symbology, s->drawingScale, 0, s->errorScale, s->multiScales.c_str(), nullptr,
-                       gSettings.dialog.feature.scanType.iAllowRanges != 0, nullptr, true, nullptr, entry->model)
+  if (s->kind == REPORT_KIND_FeatureSummary && strcasecmp(entry->options.name, s->name) != 0) return 0;
+  // The element is compared with many entries: most are refused by the quick tests alone.
+  if (!s->quick.mayMatch(entry->options)) return 0;
+  return comSymb_match(&entry->options, s->symbology, s->drawingScale, 0, s->errorScale, s->multiScales, nullptr,
+                       s->useRanges, nullptr, true, nullptr, entry->model)
              ? 1
              : 0;
 }
@@ -132,8 +149,8 @@ QV_EXPORT bool report_tallyEntryMatches(const ReportTallyEntry* entry, QVLIB_ELE
   if (!entry || !symbology) return false;
   const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
                                                               : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
-  Search search{symbology, entry->model, kind, name ? name : "", errorPerc,
-                rt::fromUtf8(gSettings.tools.ToolsDrawingScale.MultiScales), toolsDrawingScale_getEffective()};
+  Search search{symbology, entry->model, kind, name ? name : "", errorPerc, multiScales(),
+                toolsDrawingScale_getEffective()};
   return matches(const_cast<ReportTallyEntry*>(entry), &search) != 0;
 }
 
@@ -202,8 +219,8 @@ QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTS
     if (symbology && kind != REPORT_KIND_AllErrors && kind != REPORT_KIND_MatchList) {
       const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
                                                                   : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
-      Search search{symbology, model, kind, text ? rt::toLocale(text) : std::string(), errorPerc,
-                    rt::fromUtf8(gSettings.tools.ToolsDrawingScale.MultiScales), toolsDrawingScale_getEffective()};
+      const std::string name = text ? rt::toLocale(text) : std::string();
+      Search search{symbology, model, kind, name.c_str(), errorPerc, multiScales(), toolsDrawingScale_getEffective()};
       if (QVLIB_LINKEDLISTNODE* hit = qvList_search(list, matches, &search)) {
         ++static_cast<ReportTallyEntry*>(hit->data)->count;
         return 0;
