@@ -172,6 +172,10 @@ function(qv_add_test name)
     list(APPEND T_LIBS QuorvexLinksAtStart)
   endif()
   add_executable(${name} ${T_SOURCES})
+  # Test code builds unoptimised (with line tables in a debug tree): its large, assertion-heavy
+  # files are most of a build's compile time, and the product code they call keeps its tree's
+  # flags, so the tests still exercise the optimised or sanitized product.
+  target_compile_options(${name} PRIVATE -O0 $<$<CONFIG:Debug>:-g1>)
   target_link_libraries(${name} PRIVATE ${T_LIBS} qvtestmain GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -184,7 +184,8 @@ int drawingLevel(LevelId* level, WCharCP name, DgnModelRefP model, DgnModelRefP 
   return 0;
 }
 
-// The old cell's fields into the new cell (step 8 of the replacement); 1 when refused.
+// Carries the old cell's enter-data fields into the new cell, once its symbology and levels are
+// written; 1 when refused.
 int carryDataFields(MSElementDescrP newCell, MSElementDescrP oldCell, QVLIB_DATAFIELDLIST* oldFields,
                     QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model) {
   QVLIB_DATAFIELDLIST* newFields = nullptr;

@@ -430,8 +430,8 @@ QV_EXPORT int fDict_saveDictionary(FeatureTableEntry* entry, WCharCP path, WChar
   });
 }
 
-QV_EXPORT void fDict_setWriteLimitForTest(long long limit) { gWriteLimit = limit; }
-QV_EXPORT void fDict_setWriteStopForTest(void (*stop)(void)) { gWriteStop = stop; }
+QV_EXPORT void fDict_setWriteLimitForTests(long long limit) { gWriteLimit = limit; }
+QV_EXPORT void fDict_setWriteStopForTests(void (*stop)(void)) { gWriteStop = stop; }
 
 // --- header ----------------------------------------------------------------------------------------
 

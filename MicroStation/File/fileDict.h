@@ -131,9 +131,9 @@ bool fileDict_tableFileExists(WCharCP discipline, WCharCP tableName, WCharCP ext
 
 // Test support: the next save fails after writing limit bytes of its temporary file, as a
 // killed process would leave it (-1 switches this off).
-void fDict_setWriteLimitForTest(long long limit);
+void fDict_setWriteLimitForTests(long long limit);
 // Test support: called once the stopped save has written its bytes, before the temporary file is
 // closed (a test's stop may end the process there, as a kill would); null switches it off.
-void fDict_setWriteStopForTest(void (*stop)(void));
+void fDict_setWriteStopForTests(void (*stop)(void));
 
 }  // extern "C"

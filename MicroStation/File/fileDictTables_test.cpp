@@ -167,7 +167,7 @@ TEST_F(FileDictTables, ExportWritesTheTableBackAndAFailedWriteKeepsTheOldFile) {
 
   // The write of the table's file fails part way: reported, the old file stays, the mark stays,
   // and the cache copy is offered.
-  fDict_setWriteLimitForTest(100);
+  fDict_setWriteLimitForTests(100);
   e.modifiedMark = 1;
   dlgHost_reset();
   EXPECT_EQ(fileDict_exportTable(&e, root, u"bob", u"Civil", u"Norlith"), kError);

@@ -70,7 +70,7 @@ class FileDict : public fileDictTest::BoxFixture {
  protected:
   void SetUp() override {
     BoxFixture::SetUp();
-    fDict_setWriteLimitForTest(-1);
+    fDict_setWriteLimitForTests(-1);
   }
   void TearDown() override {
     featureTable_destroyList(&dest);
@@ -515,7 +515,7 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
   const std::string old = rt::testing::readBytes(path);
   std::strcpy(entry.description, "Changed");
   for (long long limit : {0LL, 10LL, 700LL}) {
-    fDict_setWriteLimitForTest(limit);
+    fDict_setWriteLimitForTests(limit);
     EXPECT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), kError);
     EXPECT_EQ(rt::testing::readBytes(path), old);
   }
@@ -524,8 +524,8 @@ TEST_F(FileDict, AStoppedSaveLeavesTheOldFile) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's folder
   EXPECT_EXIT(
       {
-        fDict_setWriteLimitForTest(700);
-        fDict_setWriteStopForTest([] { std::raise(SIGKILL); });
+        fDict_setWriteLimitForTests(700);
+        fDict_setWriteStopForTests([] { std::raise(SIGKILL); });
         ASSERT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
       },
       ::testing::KilledBySignal(SIGKILL), "");

@@ -68,10 +68,10 @@ TEST_F(FtmNative, CreatedTablesAreListedAndARenameRemovesTheOldFileOnlyAfterTheW
   EXPECT_EQ(ftm_getNumTableRows(u"Edges"), 2);
 
   // A failed write keeps the old file.
-  fDict_setWriteLimitForTest(100);
+  fDict_setWriteLimitForTests(100);
   FeatureTableEntry edges = kerbs;
   EXPECT_NE(ftm_renameFeatureTable(&edges, kerbs.root, u"Verges", u"Edges", u"x"), 0);
-  fDict_setWriteLimitForTest(-1);
+  fDict_setWriteLimitForTests(-1);
   EXPECT_TRUE(exists("Edges"));
   EXPECT_FALSE(exists("Verges"));
   EXPECT_EQ(ftm_createNewFeatureTable(nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr), kError);

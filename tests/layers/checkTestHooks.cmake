@@ -3,9 +3,10 @@
 # hook, so the check is known to see the hooks where they are exported. The shipped plug-in
 # PLUGIN does not carry the hooks' code either: its full symbol table (local functions included)
 # names no *ForTests function, while the test build's does.
-# The shipped plug-in ships no weak stand-in either: every weak definition of a C name it exports
-# (nm -D type W or V) is the stub of a command-table row or hook not built yet, which the table
-# macro marks with a local alias qvTableStub_<name> (MicroStation/Common/mainTables.h).
+# The shipped plug-in exports no C++ symbol, and ships no weak stand-in either: every weak
+# definition of a C name it exports (nm -D type W or V) is the stub of a command-table row or
+# hook not built yet, which the table macro marks with a local alias qvTableStub_<name>
+# (MicroStation/Common/mainTables.h).
 # Usage: cmake -DSHIPPED=<lib>,<lib>... -DTESTING=<lib> -DPLUGIN=<lib> -P checkTestHooks.cmake
 cmake_policy(SET CMP0057 NEW)
 string(REPLACE "," ";" shipped "${SHIPPED}")
@@ -49,12 +50,18 @@ execute_process(COMMAND nm -D --defined-only ${PLUGIN} OUTPUT_VARIABLE exported 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm -D failed on ${PLUGIN}")
 endif()
-string(REGEX MATCHALL "[0-9a-f]+ [WV] [A-Za-z_0-9]+" weak_lines "${exported}")
-# The C++ internals the version script lets out (vtables, type information, inline members) are
-# weak by their language: they show that the listing is read, and are no stand-ins.
-if(NOT weak_lines)
-  list(APPEND failures "nm -D lists no weak definition of ${PLUGIN}, not even a C++ one: the listing was not read")
+if(NOT exported MATCHES " T MdlMain\n")
+  list(APPEND failures "nm -D does not list MdlMain as defined by ${PLUGIN}: the listing was not read")
 endif()
+# The shipped plug-in's interface is C: no mangled C++ name leaves it (its test build exports
+# the internals the tests call).
+string(REGEX MATCHALL "[0-9a-f]+ [A-Za-z] _Z[A-Za-z_0-9]+" cxx_lines "${exported}")
+if(cxx_lines)
+  list(LENGTH cxx_lines cxx_count)
+  list(GET cxx_lines 0 cxx_first)
+  list(APPEND failures "${PLUGIN} exports ${cxx_count} C++ symbols, the first: ${cxx_first}")
+endif()
+string(REGEX MATCHALL "[0-9a-f]+ [WV] [A-Za-z_0-9]+" weak_lines "${exported}")
 execute_process(COMMAND nm -C --defined-only ${PLUGIN} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 string(REGEX MATCHALL "qvTableStub_[A-Za-z_0-9]+" stub_marks "${symbols}")
 string(REPLACE "qvTableStub_" "" stubs "${stub_marks}")
