@@ -79,6 +79,7 @@ int mdlDialog_rItemValueSet(RawItemHdr* raw, ValueDescr const* value, BoolInt fl
         (v.asLong() < 0 || v.asLong() >= static_cast<Int64>(it->children.size())))
       return DIALOGMGR_ERROR;
     if (flagAsChange) return userSetValue(*it, v);
+    if (it->di.type == RTYPE_SpinBox && (v = spinBoxValue(*it, v)).fmt == 0) return DIALOGMGR_ERROR;
     it->value = v;
     return 0;
   }, DIALOGMGR_ERROR);

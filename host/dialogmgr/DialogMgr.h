@@ -59,6 +59,7 @@ enum : UInt32 {
   RTYPE_GroupBox = dlgType("gBox"),   // 1732407160
   RTYPE_Sash = dlgType("sash"),
   RTYPE_PopupMenu = dlgType("pMnu"),  // never drawn: shown on a right click (dialogMgr_popupMenuChoose)
+  RTYPE_SpinBox = dlgType("spin"),    // a number stepped up and down within a range
 };
 
 // Built-in push-button ids and the action codes they close a dialog with.
@@ -346,6 +347,22 @@ int dialogMgr_itemsFree(MSDialogP db, int fromIndex);
 // Scroll bars: the range and the page (the value is the item's value, a long).
 int mdlDialog_scrollBarSetInfo(RawItemHdr* item, int minimum, int maximum, int page);
 int dialogMgr_scrollBarGetInfo(RawItemHdr* item, int* minimum, int* maximum, int* page);
+// Spin boxes: a number (a double) within minimum..maximum that the user steps by step with the
+// arrows (wrapping round at the ends when wrap is set, else stopping there) or types (kept within
+// the range). A spin box of a definition without them runs from 0 to 100 in steps of 1. Setting
+// the range moves the shown value into it without storing it. 32768 for another item, a
+// maximum below the minimum or a step that is not positive.
+typedef struct DialogSpinBoxInfo {
+  double minimum, maximum, step;
+  BoolInt wrap;
+} DialogSpinBoxInfo;
+int mdlDialog_spinBoxSetInfo(RawItemHdr* item, DialogSpinBoxInfo const* info);
+int mdlDialog_spinBoxGetInfo(RawItemHdr* item, DialogSpinBoxInfo* info);
+// The maximum alone (the minimum lowered to it when it lay above).
+int mdlDialog_spinBoxSetMaximum(RawItemHdr* item, double maximum);
+// What the user's arrows do: steps (negative: down) presses, each a button message (54, x the
+// direction, +1 or -1) and the new value as the user sets one (55, the store, 71).
+int dialogMgr_spinBoxStep(RawItemHdr* item, int steps);
 // Turns the mouse wheel over the dialog: message 34 with the delta (120 a notch) and the
 // scroll increment. 32768 for a closed dialog.
 int dialogMgr_mouseWheel(MSDialogP db, int wheelDelta, int scrollIncrement);

@@ -120,6 +120,9 @@ struct Item {
   std::u16string balloon, disabledBalloon;
   // scroll bars
   int scrollMin = 0, scrollMax = 0, scrollPage = 1;
+  // spin boxes
+  double spinMin = 0, spinMax = 100, spinStep = 1;
+  bool spinWrap = false;
 
   Item() = default;
   Item(const Item&) = delete;
@@ -175,6 +178,9 @@ int userType(Item& it, const std::u16string& text);
 int userSelectRows(Item& it, const std::vector<int>& rows, int clickCount);
 int userEditCell(Item& it, int row, int column, const std::u16string& text);   // 58, the text, 71
 int userPress(Item& it);
+// A spin box's value kept within its range (other items' values as they are).
+Val spinBoxValue(const Item& it, const Val& v);
+int userSpin(Item& it, int steps);   // the arrows: 54 and the stepped value each
 int userAction(Dialog& d, int action);   // action button: 4 to the hook, then close
 int closeDialog(Dialog& d);
 

@@ -26,7 +26,7 @@
 namespace dlgmgr {
 namespace {
 
-enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL, POPUP };
+enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL, POPUP, STEP };
 
 struct Step {
   int line = 0;
@@ -280,6 +280,24 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
     }
     return true;
   }
+  if (verb == "step") {
+    s.op = STEP;
+    if ((n != 4 && n != 5) || !itemRef(w, 1, s, error)) {
+      if (error.empty()) error = "'step' takes an item, up or down and optionally a count";
+      return false;
+    }
+    if (w.words[3] != "up" && w.words[3] != "down") {
+      error = "expected 'up' or 'down', not '" + w.words[3] + "'";
+      return false;
+    }
+    s.number = 1;
+    if (n == 5 && (!toInt(w.words[4], s.number) || s.number < 1)) {
+      error = "'" + w.words[4] + "' is not a count of steps";
+      return false;
+    }
+    if (w.words[3] == "down") s.number = -s.number;
+    return true;
+  }
   if (verb == "popup") {
     s.op = POPUP;
     if (!count(4) || !itemRef(w, 1, s, error)) return false;
@@ -437,6 +455,10 @@ bool apply(Dialog& d, const Step& s) {
       break;
     }
     case ACTIVATE: sendItem(*it, DITEM_MESSAGE_ACTIVATE); break;
+    case STEP:
+      if (it->di.type != RTYPE_SpinBox) return refuse(d, s, "only spin boxes step");
+      status = userSpin(*it, s.number);
+      break;
     case EDIT:
       if (it->di.type != RTYPE_ListBox || userEditCell(*it, s.number, s.number2, s.text))
         return refuse(d, s, "no enabled cell " + std::to_string(s.number) + "," + std::to_string(s.number2) +
