@@ -85,6 +85,18 @@ int mdlDialog_rItemValueSet(RawItemHdr* raw, ValueDescr const* value, BoolInt fl
   }, DIALOGMGR_ERROR);
 }
 
+int dialogMgr_rItemSetTextColor(RawItemHdr* raw, int menuColor) {
+  Item* it = itemOf(raw);
+  if (!it || menuColor < -1 || menuColor >= LISTCELL_MENU_COLORS) return DIALOGMGR_ERROR;
+  it->textColor = menuColor;
+  return 0;
+}
+
+int dialogMgr_rItemGetTextColor(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->textColor : -1;
+}
+
 int mdlDialog_rItemValueGet(RawItemHdr* raw, ValueDescr* value) {
   Item* it = itemOf(raw);
   if (!it || !value) return DIALOGMGR_ERROR;

@@ -425,6 +425,11 @@ WCharCP dialogMgr_rItemGetLabel(RawItemHdr* item);
 int mdlDialog_itemGetExtent(Sextent* extent, MSDialogP db, int itemIndex);
 int mdlDialog_itemSetExtent(MSDialogP db, int itemIndex, Sextent const* extent, BoolInt redraw);
 int mdlDialog_rItemExtentSet(RawItemHdr* item, Sextent const* extent, BoolInt redraw);
+// The colour an item's label and value are drawn in: a host menu colour (0..16, DialogRender.h)
+// or -1, the window's own ink (the start); a disabled item is dimmed all the same. 32768 for
+// another value or an item of no open dialog; the getter gives -1 for those.
+int dialogMgr_rItemSetTextColor(RawItemHdr* item, int menuColor);
+int dialogMgr_rItemGetTextColor(RawItemHdr* item);
 // Balloon texts: shown when the pointer rests on an enabled (disabledBalloon: a disabled) item.
 int mdlDialog_rItemBalloonTextSet(RawItemHdr* item, WCharCP text, BoolInt flag);
 int mdlDialog_rItemDisabledBalloonTextSet(RawItemHdr* item, WCharCP text);

@@ -77,6 +77,7 @@ struct Item {
   int hookId = 0;
   Val value;
   bool visible = true, enabled = true;
+  int textColor = -1;   // a host menu colour its label and value are drawn in, -1: the window's ink
   // text fields
   UInt32 textAttributes = 0;
   std::string displayFormat, internalFormat, minimum, maximum;

@@ -180,7 +180,7 @@ void drawItem(cairo_t* cr, Dialog& d, Item& it) {
   BSIRect r{};
   itemRectPixels(it, &r);
   int x0 = r.originX, y0 = r.originY, x1 = r.cornerX, y1 = r.cornerY;
-  UInt32 ink = it.enabled ? kInk : kGreyInk;
+  UInt32 ink = !it.enabled ? kGreyInk : it.textColor >= 0 ? dialogMgr_menuColorRgb(it.textColor) : kInk;
   int mid = (y0 + y1) / 2 + 4;
   std::u16string value = itemDisplayText(it);
   auto labelLeft = [&] {

@@ -1,4 +1,4 @@
-// Spin boxes and the colours of list cells: what a user's arrows and typing do to a spin box
+// Spin boxes and the colours of items and list cells: what a user's arrows and typing do to a spin box
 // bound to a variable, its range set at run time, the definition's errors, and how both show in
 // the dialog's text and picture.
 #include <gtest/gtest.h>
@@ -151,16 +151,21 @@ TEST_F(SpinBoxes, ARangeSetAtRunTimeMovesTheShownValueOnly) {
   EXPECT_EQ(dialogMgr_spinBoxStep(list, 1), DIALOGMGR_ERROR);
 }
 
-// The dialog's text shows each spin box's value and range, and each cell's own colours.
+// The dialog's text shows each spin box's value and range, an item's own colour and each cell's
+// own colours.
 TEST_F(SpinBoxes, TheDialogTextShowsRangesAndCellColours) {
   ListModelP model = mdlDialog_listBoxGetListModelP(mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, 3, 0)->rawItemP);
   ListCellP a = mdlListModel_getCellAtIndexes(model, 0, 0), b = mdlListModel_getCellAtIndexes(model, 0, 1);
   ASSERT_EQ(0, mdlListCell_setBackgroundColor(a, 8));
   ASSERT_EQ(0, mdlListCell_setIcon(b, -15301, 0, nullptr));
   ASSERT_EQ(0, mdlListCell_setIconColorOverrides(b, 0x1E90FF, 0xFFFFFF));
+  ASSERT_EQ(0, dialogMgr_rItemSetTextColor(spin(1), 4));
+  EXPECT_EQ(dialogMgr_rItemSetTextColor(spin(1), LISTCELL_MENU_COLORS), DIALOGMGR_ERROR);
+  EXPECT_EQ(dialogMgr_rItemGetTextColor(spin(1)), 4);
+  EXPECT_EQ(dialogMgr_rItemGetTextColor(spin(2)), -1);
   EXPECT_EQ(dialogMgr_textOfOpenDialog(600),
             "dialog 600 \"Spins\"\n"
-            "  spin 1 \"Count:\" = 3 (1 to 5)\n"
+            "  spin 1 \"Count:\" = 3 (1 to 5) {colour 4}\n"
             "  spin 2 \"Columns:\" = 0.5 (0 to 1, step 0.25, wraps)\n"
             "  lBox 3 columns: A |  (1 row)\n"
             "      x {background 8} | y {icon -15301 #1E90FF on #FFFFFF}\n");

@@ -156,6 +156,7 @@ void describeItem(Item& it, std::string const& indent, std::string& out) {
     default:
       break;
   }
+  if (it.textColor >= 0) line += " {colour " + std::to_string(it.textColor) + "}";
   if (isButton(type))
     line += it.enabled ? " [enabled]" : " [disabled]";
   else if (!it.enabled)
