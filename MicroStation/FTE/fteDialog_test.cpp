@@ -38,6 +38,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/dialogmgr/DialogText.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -826,6 +827,47 @@ TEST_F(Editor, SetSymbologyMarksDifferingItemsAndWritesOnlyTheChanged) {
   EXPECT_EQ(edge->options.symbology.colour, 7);
   EXPECT_EQ(centre->options.symbology.colour, 7);
   EXPECT_EQ(edge->options.switches.weightOn, 0);
+}
+
+// The mixed values are drawn in the product palette's colour 4 until the user changes them, the
+// others in its colour 0; without a palette nothing is coloured.
+std::vector<std::string> gSetDialogTexts;
+void keepSetDialogText() { gSetDialogTexts.push_back(dialogMgr_textOfOpenDialog(FTESET_DialogId)); }
+
+TEST_F(Editor, SetSymbologyDrawsMixedValuesInThePalettesColour4) {
+  openEditor(kTree);
+  rec("edge")->options.symbology.weight = 2;
+  rec("centre")->options.symbology.weight = 3;
+  rec("edge")->options.symbology.colour = 1;
+  rec("centre")->options.symbology.colour = 5;
+  for (QVLIB_SYMBOLOGYFEATURE* f : {rec("edge"), rec("centre")}) f->options.switches.weightOn = f->options.switches.colourOn = 1;
+  FTE_SET_REQUEST request{};
+  for (int i = 0; i < 6; ++i) request.flags[i] = 1;
+  auto lineOf = [](std::string const& text, std::string const& item) {
+    const size_t at = text.find(item);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  };
+  for (bool withPalette : {true, false}) {
+    FEATURELISTBOX_PALETTE palette{};
+    for (int i = 0; i < FEATURELISTBOX_PALETTE_SIZE; ++i) palette.colours[i] = i < 17 ? i : -1;
+    featureListBox_setPalette(withPalette ? &palette : nullptr);
+    select({"edge", "centre"});
+    gSetDialogTexts.clear();
+    dialogMgr_setModalIdleFunction(&keepSetDialogText);
+    ASSERT_EQ(dialogMgr_loadScript("dialog 55\nset cmbo 38009 \"4\"\ncancel\n", nullptr), 0);
+    fteSet_multiSetSymbology(featureModel_getSettings()->loadedTree, &request);
+    dialogMgr_setModalIdleFunction(nullptr);
+    featureListBox_setPalette(nullptr);
+    ASSERT_GE(gSetDialogTexts.size(), 1u);
+    const std::string& afterChange = gSetDialogTexts.front();
+    if (withPalette) {
+      EXPECT_NE(lineOf(afterChange, "tBtn 35011").find("{colour 0}"), std::string::npos) << afterChange;
+      EXPECT_NE(lineOf(afterChange, "cmbo 38009").find("{colour 0}"), std::string::npos) << "changed: " << afterChange;
+      EXPECT_NE(lineOf(afterChange, "cmbo 38008").find("{colour 4}"), std::string::npos) << "mixed: " << afterChange;
+    } else {
+      EXPECT_EQ(afterChange.find("{colour"), std::string::npos) << afterChange;
+    }
+  }
 }
 
 TEST_F(Editor, SetSymbologyASwitchTurnedOnCarriesItsValueAndGroupsGetOnlyTheHiddenState) {
