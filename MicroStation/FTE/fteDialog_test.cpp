@@ -31,6 +31,7 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/listmodel/ListModel.h"
@@ -289,6 +290,34 @@ class Options : public Editor {
   }
   QVLIB_SYMBOLOGYSWITCHES& sw() { return fteDialog_getSymbologyDialog()->switches; }
 };
+
+// The level item shows the level's display name, as its picker lists it, while the host's level
+// display format is set; without it the name as it is.
+TEST_F(Options, TheLevelItemShowsTheLevelsDisplayName) {
+  for (bool format : {false, true}) {
+    if (format) mdlSystem_defineCfgVar(u"MS_LEVEL_DISPLAY_FORMAT", u"$(code) $(name)", ConfigurationVariableLevel::User);
+    openFor(FEATURE_TYPE_Linear, [](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.levelOn = 1;
+      std::snprintf(o.symbology.levelName, sizeof o.symbology.levelName, "%s", "Walls");
+    });
+    // The picker lists the level (its row carries the level's id) by its display name.
+    LevelId walls = 0;
+    ASSERT_EQ(mdlLevel_getIdFromName(&walls, nullptr, u"Walls"), 0);
+    ListModelP rows = mdlDialog_comboBoxGetListModelP(fteItem_find(db, FTEITEM_Level)->rawItemP);
+    for (int i = 0; i < mdlListModel_getRowCount(rows); ++i) {
+      ListCellP cell = mdlListModel_getCellAtIndexes(rows, i, 0);
+      WCharCP text = nullptr;
+      mdlListCell_getDisplayText(cell, &text);
+      const bool isWalls = text && std::u16string(text) == u"Walls";
+      mdlListCell_setInfoField(cell, 0, isWalls ? Int64(walls) : -1);
+      if (isWalls) mdlListCell_setDisplayText(cell, u"12 Walls");
+    }
+    fteDialog_updateItems(db, false);
+    EXPECT_STREQ(fteDialog_getSymbologyDialog()->symbology.levelName, format ? "12 Walls" : "Walls");
+    closeAll();
+    mdlSystem_deleteCfgVar(u"MS_LEVEL_DISPLAY_FORMAT");
+  }
+}
 
 TEST_F(Options, EachFeatureTypeHasItsDialog) {
   struct Row {
@@ -706,25 +735,30 @@ TEST_F(Options, DimensionTagAndGroupItemsFollowTheirSwitches) {
   for (Row const& r : rows) EXPECT_EQ(visible(options, r.id), r.shown) << r.id;
 }
 
-// The line the custom key-ins follow: shown only between the first and the last line; the typed
-// line is kept between 1 and the script's lines less 3 and becomes the feature's key-in order.
+// The line the custom key-ins follow: shown only between the first and the last line; its spin
+// box runs from 1 to the script's lines less 3, and the line becomes the feature's key-in order.
 TEST_F(Options, TheCustomKeyinLineIsKeptWithinTheScript) {
   openFor(FEATURE_TYPE_Linear, [](QVLIB_SYMBOLOGYDIALOG& o) {
     std::snprintf(o.keyinScript, sizeof o.keyinScript, "%s", "a;b;c;d;e;f");  // six lines: at most line 3
     o.customKeyinOrder = 2;
   });
   ASSERT_TRUE(visible(options, 38659));
-  EXPECT_EQ(fteDialog_keyinLineMaximum(), 3);
+  DialogSpinBoxInfo range{};
+  ASSERT_EQ(mdlDialog_spinBoxGetInfo(fteItem_find(options, 38659)->rawItemP, &range), 0);
+  EXPECT_EQ(range.minimum, 1);
+  EXPECT_EQ(range.maximum, 3);
   EXPECT_EQ(gSettings.dialog.feature.keyin.dAtLine, 2);
   struct Case {
-    const char* typed;
+    const char* step;
     int line;
-  } const cases[] = {{"3", 3}, {"9", 3}, {"0", 1}, {"-4", 1}, {"1", 1}};
+  } const cases[] = {{"type spin 38659 \"3\"", 3}, {"type spin 38659 \"9\"", 3}, {"set spin 38659 0", 1},
+                     {"type spin 38659 \"-4\"", 1}, {"step spin 38659 up", 2}, {"step spin 38659 up 5", 3},
+                     {"step spin 38659 down", 2}};
   for (Case const& c : cases) {
-    const std::string step = std::string("set dTxt 38659 \"") + c.typed + "\"\n";
-    ASSERT_EQ(dialogMgr_runScript(options, step.c_str(), nullptr), 0) << c.typed;
-    EXPECT_EQ(gSettings.dialog.feature.keyin.dAtLine, c.line) << c.typed;
-    EXPECT_EQ(int{fteDialog_getSymbologyDialog()->customKeyinOrder}, c.line) << c.typed;
+    const std::string step = std::string(c.step) + "\n";
+    ASSERT_EQ(dialogMgr_runScript(options, step.c_str(), nullptr), 0) << c.step;
+    EXPECT_EQ(gSettings.dialog.feature.keyin.dAtLine, c.line) << c.step;
+    EXPECT_EQ(int{fteDialog_getSymbologyDialog()->customKeyinOrder}, c.line) << c.step;
   }
   // First (0) and last (-1) hide the line.
   for (int order : {0, -1}) {
