@@ -20,13 +20,14 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
+#include "host/dialogmgr/DialogText.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_number.h"
 
 namespace dlgmgr {
 namespace {
 
-enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL, POPUP, STEP };
+enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, OK, CANCEL, POPUP, STEP, TEXT };
 
 struct Step {
   int line = 0;
@@ -182,6 +183,10 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
       return false;
     }
     return true;
+  }
+  if (verb == "text") {
+    s.op = TEXT;
+    return count(1);
   }
   if (verb == "ok" || verb == "cancel") {
     s.op = verb == "ok" ? OK : CANCEL;
@@ -367,6 +372,15 @@ bool apply(Dialog& d, const Step& s) {
         return true;
       }
     if (userAction(d, action)) return refuse(d, s, "the dialog refused the action");
+    dlghost::recordEvent(DLGHOST_EVENT_STEP, d.id, s.line, rt::fromUtf8(s.source));
+    return true;
+  }
+  if (s.op == TEXT) {
+    // What the dialog shows, as the key-in "dialog text" writes it: a modal dialog's state can be
+    // read between its steps.
+    FILE* out = dlghost::consoleOut();
+    std::fputs(dialogMgr_textOfOpenDialog(d.id).c_str(), out);
+    std::fflush(out);
     dlghost::recordEvent(DLGHOST_EVENT_STEP, d.id, s.line, rt::fromUtf8(s.source));
     return true;
   }

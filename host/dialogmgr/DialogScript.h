@@ -30,6 +30,8 @@
 //                                  menu its dialog offers
 //   hover <type> <id> <x> <y>      the pointer rests on the item (hover message 76)
 //   activate <type> <id>           activates the item (message 70)
+//   text                           writes what the dialog shows (as "dialog text" does) to the
+//                                  console's output, so a modal dialog can be read between steps
 //   ok | cancel                    presses the dialog's OK or Cancel action
 // An item is named "<type> <id>" or "<type> <id>#<occurrence>"; items on tab pages are found too.
 #pragma once
