@@ -769,6 +769,17 @@ TEST_F(Options, TheCustomKeyinLineIsKeptWithinTheScript) {
   }
 }
 
+// 37289 shows only while the own key-ins toggle 35343 is on.
+TEST_F(Options, TheOwnKeyinsToggleShowsItsPlacement) {
+  openFor(FEATURE_TYPE_Linear, [](QVLIB_SYMBOLOGYDIALOG&) {});
+  EXPECT_TRUE(visible(options, 35343));
+  EXPECT_FALSE(visible(options, 37289));
+  ASSERT_EQ(dialogMgr_runScript(options, "toggle tBtn 35343\n", nullptr), 0);
+  EXPECT_TRUE(visible(options, 37289));
+  ASSERT_EQ(dialogMgr_runScript(options, "toggle tBtn 35343\n", nullptr), 0);
+  EXPECT_FALSE(visible(options, 37289));
+}
+
 TEST_F(Options, ItemTypeValuesAndTheirPickersFollowTheSwitch) {
   for (bool on : {true, false}) {
     openFor(FEATURE_TYPE_Linear, [on](QVLIB_SYMBOLOGYDIALOG& o) { o.symbology.itemValuesOn = on; });

@@ -198,6 +198,12 @@ void commonRules(Rules& r, bool editorOpen) {
   if (DialogItem* line = fteItem_find(r.db, 38659)) mdlDialog_spinBoxSetMaximum(line->rawItemP, lines - 3);
   r.show(38659, keyin.iPlacement == 1);
   r.show(35343, true);
+  // The option of 35343 is the toggle's own state (no field holds it).
+  ValueDescr own{};
+  DialogItem* ownKeyins = fteItem_find(r.db, 35343);
+  const bool ownOn = ownKeyins && mdlDialog_rItemValueGet(ownKeyins->rawItemP, &own) == 0 &&
+                     own.formatType == VALUEFORMAT_Long && own.value.sLong != 0;
+  r.show(37289, ownOn);
   // Tags.
   if (!s.tagSetsOn) s.tagsOn = s.tagValuesOn = 0;
   r.showAll({36703, 34203}, s.tagSetsOn != 0);
