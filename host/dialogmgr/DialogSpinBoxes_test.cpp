@@ -13,6 +13,7 @@
 #include "host/dialogmgr/DialogText.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
 
 namespace {
 
@@ -169,6 +170,10 @@ TEST_F(SpinBoxes, TheDialogTextShowsRangesAndCellColours) {
             "  spin 2 \"Columns:\" = 0.5 (0 to 1, step 0.25, wraps)\n"
             "  lBox 3 columns: A |  (1 row)\n"
             "      x {background 8} | y {icon -15301 #1E90FF on #FFFFFF}\n");
+  // The picture draws them too (a field with arrows, the cell's background, the icon's colours).
+  rt::testing::TempDir temp;
+  const std::u16string png = rt::fromUtf8(temp.path() + "/spins.png");
+  EXPECT_EQ(0, dialogMgr_writePng(db, png.c_str()));
 }
 
 // Cell colours are kept, copied with the row and refused out of range; the ink of a cell on its
