@@ -135,6 +135,9 @@ bool itemRef(const Words& w, size_t at, Step& s, std::string& error) {
   return true;
 }
 
+// The most presses of a spin box's arrow one step takes (a script cannot keep the host busy).
+constexpr int kMostSteps = 10000;
+
 const std::pair<const char*, int> kAnswers[] = {{"ok", ACTIONBUTTON_OK}, {"cancel", ACTIONBUTTON_CANCEL},
                                                 {"yes", ACTIONBUTTON_YES}, {"no", ACTIONBUTTON_NO}};
 
@@ -296,8 +299,8 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
       return false;
     }
     s.number = 1;
-    if (n == 5 && (!toInt(w.words[4], s.number) || s.number < 1)) {
-      error = "'" + w.words[4] + "' is not a count of steps";
+    if (n == 5 && (!toInt(w.words[4], s.number) || s.number < 1 || s.number > kMostSteps)) {
+      error = "'" + w.words[4] + "' is not a count of steps (1 to " + std::to_string(kMostSteps) + ")";
       return false;
     }
     if (w.words[3] == "down") s.number = -s.number;

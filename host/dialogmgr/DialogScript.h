@@ -23,8 +23,9 @@
 //   expand Tree <id> <row>         expands a tree row
 //   page tbPL <id> <index>         activates a tab page
 //   press <type> <id>              presses a push button or an icon pop-up (its command is queued)
-//   step spin <id> up|down [<n>]   presses a spin box's up or down arrow (n times): a step of
-//                                  its increment, stopping at the ends or wrapping round
+//   step spin <id> up|down [<n>]   presses a spin box's up or down arrow (n times, at most
+//                                  10000): a step of its increment, stopping at the ends or
+//                                  wrapping round
 //   choose mBar <id> <menuId> <value>   chooses the menu entry with that search value
 //   popup <type> <id> <value>      right-clicks the item and chooses that entry of the pop-up
 //                                  menu its dialog offers

@@ -19,6 +19,9 @@ namespace dlgmgr {
 
 namespace {
 
+// A value this close to an end of the range is at it (steps of fractions add up unevenly).
+constexpr double kAtEnd = 1e-9;
+
 Item* spinBox(RawItemHdr* raw) {
   Item* it = itemOf(raw);
   return it && it->di.type == RTYPE_SpinBox ? it : nullptr;
@@ -56,19 +59,19 @@ Val spinBoxValue(const Item& it, const Val& v) {
 
 int userSpin(Item& it, int steps) {
   if (it.di.type != RTYPE_SpinBox || !it.enabled || !it.visible) return DIALOGMGR_ERROR;
-  const int direction = steps < 0 ? -1 : 1;
+  int direction = steps < 0 ? -1 : 1;
   Dialog* d = it.dialog;
   for (int k = 0; k < std::abs(steps); ++k) {
     sendItem(it, DITEM_MESSAGE_BUTTON, [](DialogItemMessage& m, void* dir) {
       m.u.button.buttonTrans = BUTTONTRANS_UP;
       m.u.button.clickCount = 1;
       m.u.button.x = *static_cast<int*>(dir);
-    }, const_cast<int*>(&direction));
+    }, &direction);
     if (!dialogOf(reinterpret_cast<MSDialogP>(d)) || d->queueClosed) return 0;   // the hook closed it
     const double now = numberOf(it.value.fmt ? it.value : Val::ofLong(0));
     double next = now + direction * it.spinStep;
-    if (next > it.spinMax + 1e-9) next = it.spinWrap && now >= it.spinMax - 1e-9 ? it.spinMin : it.spinMax;
-    if (next < it.spinMin - 1e-9) next = it.spinWrap && now <= it.spinMin + 1e-9 ? it.spinMax : it.spinMin;
+    if (next > it.spinMax + kAtEnd) next = it.spinWrap && now >= it.spinMax - kAtEnd ? it.spinMin : it.spinMax;
+    if (next < it.spinMin - kAtEnd) next = it.spinWrap && now <= it.spinMin + kAtEnd ? it.spinMax : it.spinMin;
     const int status = userSetValue(it, withNumber(it.value.fmt ? it.value : Val::ofLong(0), next));
     if (status) return status;
     if (!dialogOf(reinterpret_cast<MSDialogP>(d)) || d->queueClosed) return 0;

@@ -121,6 +121,9 @@ TEST_F(SpinBoxes, TypedNumbersAreKeptWithinTheRangeAndTextIsRefused) {
   EXPECT_EQ(gCount, 1);
   EXPECT_NE(0, run("step tBtn 1 up\n")) << "no such item";
   EXPECT_NE(0, run("step lBox 3 up\n")) << "only spin boxes step";
+  for (const char* bad : {"step spin 1 sideways\n", "step spin 1 up 0\n", "step spin 1 up 10001\n", "step spin 1\n"})
+    EXPECT_NE(0, run(bad)) << bad;
+  EXPECT_EQ(gCount, 1) << "a step that does not read changes nothing";
 }
 
 // A range set at run time moves the shown value into it without storing it; the next change
