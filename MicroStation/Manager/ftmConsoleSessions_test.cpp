@@ -195,18 +195,21 @@ std::string missingInOrder(std::string const& out, std::vector<std::string> cons
 
 // The delimited-text import's preview (111): its column count and the fixed-width column widths
 // are spin boxes the arrows step within their range, and the rows that edit a column (field row,
-// width row) are drawn in colour 8; the ODBC dialog (112) keeps the column count to its 17 rows.
+// width row) are drawn in colour 8, in its text and its picture; the ODBC dialog (112) keeps the
+// column count to its 17 rows.
 TEST_F(ManagerConsole, TheImportDialogsSpinBoxesAndHeaderColours) {
   std::ofstream(dir / "roads.csv") << "Name,Level,Colour,Weight\nRoad,ROAD,3,2\n";
   std::string out = session({"quorvex file import csv " + std::string(dir / "roads.csv"), "dialog text 111",
                              "dialog do 111 step spin 38652 up", "dialog do 111 set cmbo 38045 \"{Fixed Width}\"",
-                             "dialog text 111", "dialog do 111 step spin 38670 up 3", "dialog text 111"});
+                             "dialog text 111", "dialog do 111 step spin 38670 up 3", "dialog text 111",
+                             "dialog png 111 " + std::string(dir / "preview.png")});
   EXPECT_EQ(missingInOrder(out, {"spin 38652 \"Columns:\" = 4 (1 to 40)", "Feature Name {background 8}",
                                  "spin 38652 \"Columns:\" = 5 (1 to 40)", "spin 38670 \"Widths:\" = 10 (1 to 255)",
                                  "10 {background 8} | 10 {background 8}", "spin 38670 \"Widths:\" = 13 (1 to 255)",
                                  "13 {background 8} | 10 {background 8}"}),
             "")
       << out;
+  EXPECT_EQ(rt::testing::readBytes(dir / "preview.png").substr(0, 4), "\x89PNG") << out;
   out = session({"dialog queue dialog 112", "dialog queue step spin 38652 up 30", "dialog queue text",
                  "dialog queue cancel", "quorvex file import odbc"});
   EXPECT_EQ(missingInOrder(out, {"dialog 112 ", "spin 38652 \"Columns:\" = 17 (1 to 17)"}), "") << out;
