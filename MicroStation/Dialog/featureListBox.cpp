@@ -6,8 +6,7 @@
 // (dialog).
 //
 // A row's cell carries the record's address in info field 0 and its colour descriptor in info
-// field 1 (the host's list cells have no colour of their own); tree rows without a record carry
-// their id in info field 5.
+// field 1; tree rows without a record carry their id in info field 5.
 #include "MicroStation/Dialog/featureListBox.h"
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
+#include "host/color/mdlColor.h"
 #include "host/dialog/MessageBox.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
@@ -136,6 +136,25 @@ QV_EXPORT int feature_getIconByType(uint32_t flags, int featureType, bool filled
 }
 
 QV_EXPORT void featureListBox_setPalette(FEATURELISTBOX_PALETTE const* palette) { gPalette = palette; }
+QV_EXPORT FEATURELISTBOX_PALETTE const* featureListBox_getPalette(void) { return gPalette; }
+
+QV_EXPORT int featureListBox_makePalette(FEATURELISTBOX_PALETTE* palette, DgnModelRefP model) {
+  if (!palette) return kError;
+  std::fill(std::begin(palette->colours), std::end(palette->colours), -1);
+  RgbColorDef table[FEATURELISTBOX_PALETTE_SIZE] = {};
+  if (mdlColor_getColorTable(table, model) != 0) return kError;
+  for (int i = 0; i < FEATURELISTBOX_PALETTE_SIZE; ++i)
+    palette->colours[i] = i < FEATURELISTBOX_PALETTE_MENUCOLOURS
+                              ? i
+                              : FEATURELISTBOX_PALETTE_RGB | (table[i].red << 16) | (table[i].green << 8) | table[i].blue;
+  return 0;
+}
+
+QV_EXPORT int featureListBox_paletteMenuColour(FEATURELISTBOX_PALETTE const* palette, int index) {
+  if (!palette || index < 0 || index >= FEATURELISTBOX_PALETTE_SIZE) return -1;
+  const int32_t d = palette->colours[index];
+  return d >= 0 && d < FEATURELISTBOX_PALETTE_MENUCOLOURS ? d : -1;
+}
 
 QV_EXPORT int featureListBox_getRowColour(const QVLIB_SYMBOLOGYFEATURE* record, FEATURELISTBOX_PALETTE const* palette) {
   if (!record || !palette) return -1;

@@ -47,9 +47,16 @@ typedef struct FEATURELISTBOX_ROWINFO {
   int32_t id;
 } FEATURELISTBOX_ROWINFO;
 
-// The plug-in's colour palette: a colour descriptor per index (0 when unset); null: none.
+// The plug-in's colour palette: a colour descriptor per index, made at start-up from the active
+// colour table with entries 0 to 16 the host's menu colours. A descriptor is a host menu colour
+// (0..16) or a colour-table colour (FEATURELISTBOX_PALETTE_RGB | 0xRRGGBB); -1 when unset.
+enum {
+  FEATURELISTBOX_PALETTE_SIZE = 256,
+  FEATURELISTBOX_PALETTE_MENUCOLOURS = 17,
+  FEATURELISTBOX_PALETTE_RGB = 0x1000000,
+};
 typedef struct FEATURELISTBOX_PALETTE {
-  int32_t colours[16];
+  int32_t colours[FEATURELISTBOX_PALETTE_SIZE];
 } FEATURELISTBOX_PALETTE;
 
 // The visibility arguments of an update, handed through the row walk.
@@ -81,8 +88,15 @@ bool feature_matchFilterString(const QVLIB_SYMBOLOGYFEATURE* record, const char*
 int feature_getIconByType(uint32_t flags, int featureType, bool filled, bool tableRoot);
 // The colour descriptor of the record's row, or -1 for none (the list's default colour).
 int featureListBox_getRowColour(const QVLIB_SYMBOLOGYFEATURE* record, FEATURELISTBOX_PALETTE const* palette);
-// The palette the rows use (the frame sets it; null: no colours).
+// The palette the rows and the product's dialogs use (the frame sets it; null: no colours).
 void featureListBox_setPalette(FEATURELISTBOX_PALETTE const* palette);
+FEATURELISTBOX_PALETTE const* featureListBox_getPalette(void);
+// Fills the palette from the colour table of the model (the active one for null): entries 0 to
+// 16 the host's menu colours, the others the table's colours. 32768 (the palette all unset) when
+// there is no colour table.
+int featureListBox_makePalette(FEATURELISTBOX_PALETTE* palette, DgnModelRefP model);
+// The host menu colour of a palette entry (-1: no palette, unset, or not a menu colour).
+int featureListBox_paletteMenuColour(FEATURELISTBOX_PALETTE const* palette, int index);
 
 QVLIB_SYMBOLOGYFEATURE* featureListBox_getFeatureByRow(RawItemHdr* listBox, int row);
 int featureListBox_setRowInfo(RawItemHdr* listBox, int row, int64_t value);

@@ -31,6 +31,7 @@
 #include "MicroStation/FTE/ftmTexts.h"
 #include "MicroStation/Features/comSymbRules.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/listmodel/ListModel.h"
@@ -38,6 +39,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/dialogmgr/DialogText.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -288,6 +290,34 @@ class Options : public Editor {
   }
   QVLIB_SYMBOLOGYSWITCHES& sw() { return fteDialog_getSymbologyDialog()->switches; }
 };
+
+// The level item shows the level's display name, as its picker lists it, while the host's level
+// display format is set; without it the name as it is.
+TEST_F(Options, TheLevelItemShowsTheLevelsDisplayName) {
+  for (bool format : {false, true}) {
+    if (format) mdlSystem_defineCfgVar(u"MS_LEVEL_DISPLAY_FORMAT", u"$(code) $(name)", ConfigurationVariableLevel::User);
+    openFor(FEATURE_TYPE_Linear, [](QVLIB_SYMBOLOGYDIALOG& o) {
+      o.switches.levelOn = 1;
+      std::snprintf(o.symbology.levelName, sizeof o.symbology.levelName, "%s", "Walls");
+    });
+    // The picker lists the level (its row carries the level's id) by its display name.
+    LevelId walls = 0;
+    ASSERT_EQ(mdlLevel_getIdFromName(&walls, nullptr, u"Walls"), 0);
+    ListModelP rows = mdlDialog_comboBoxGetListModelP(fteItem_find(db, FTEITEM_Level)->rawItemP);
+    for (int i = 0; i < mdlListModel_getRowCount(rows); ++i) {
+      ListCellP cell = mdlListModel_getCellAtIndexes(rows, i, 0);
+      WCharCP text = nullptr;
+      mdlListCell_getDisplayText(cell, &text);
+      const bool isWalls = text && std::u16string(text) == u"Walls";
+      mdlListCell_setInfoField(cell, 0, isWalls ? Int64(walls) : -1);
+      if (isWalls) mdlListCell_setDisplayText(cell, u"12 Walls");
+    }
+    fteDialog_updateItems(db, false);
+    EXPECT_STREQ(fteDialog_getSymbologyDialog()->symbology.levelName, format ? "12 Walls" : "Walls");
+    closeAll();
+    mdlSystem_deleteCfgVar(u"MS_LEVEL_DISPLAY_FORMAT");
+  }
+}
 
 TEST_F(Options, EachFeatureTypeHasItsDialog) {
   struct Row {
@@ -705,25 +735,30 @@ TEST_F(Options, DimensionTagAndGroupItemsFollowTheirSwitches) {
   for (Row const& r : rows) EXPECT_EQ(visible(options, r.id), r.shown) << r.id;
 }
 
-// The line the custom key-ins follow: shown only between the first and the last line; the typed
-// line is kept between 1 and the script's lines less 3 and becomes the feature's key-in order.
+// The line the custom key-ins follow: shown only between the first and the last line; its spin
+// box runs from 1 to the script's lines less 3, and the line becomes the feature's key-in order.
 TEST_F(Options, TheCustomKeyinLineIsKeptWithinTheScript) {
   openFor(FEATURE_TYPE_Linear, [](QVLIB_SYMBOLOGYDIALOG& o) {
     std::snprintf(o.keyinScript, sizeof o.keyinScript, "%s", "a;b;c;d;e;f");  // six lines: at most line 3
     o.customKeyinOrder = 2;
   });
   ASSERT_TRUE(visible(options, 38659));
-  EXPECT_EQ(fteDialog_keyinLineMaximum(), 3);
+  DialogSpinBoxInfo range{};
+  ASSERT_EQ(mdlDialog_spinBoxGetInfo(fteItem_find(options, 38659)->rawItemP, &range), 0);
+  EXPECT_EQ(range.minimum, 1);
+  EXPECT_EQ(range.maximum, 3);
   EXPECT_EQ(gSettings.dialog.feature.keyin.dAtLine, 2);
   struct Case {
-    const char* typed;
+    const char* step;
     int line;
-  } const cases[] = {{"3", 3}, {"9", 3}, {"0", 1}, {"-4", 1}, {"1", 1}};
+  } const cases[] = {{"type spin 38659 \"3\"", 3}, {"type spin 38659 \"9\"", 3}, {"set spin 38659 0", 1},
+                     {"type spin 38659 \"-4\"", 1}, {"step spin 38659 up", 2}, {"step spin 38659 up 5", 3},
+                     {"step spin 38659 down", 2}};
   for (Case const& c : cases) {
-    const std::string step = std::string("set dTxt 38659 \"") + c.typed + "\"\n";
-    ASSERT_EQ(dialogMgr_runScript(options, step.c_str(), nullptr), 0) << c.typed;
-    EXPECT_EQ(gSettings.dialog.feature.keyin.dAtLine, c.line) << c.typed;
-    EXPECT_EQ(int{fteDialog_getSymbologyDialog()->customKeyinOrder}, c.line) << c.typed;
+    const std::string step = std::string(c.step) + "\n";
+    ASSERT_EQ(dialogMgr_runScript(options, step.c_str(), nullptr), 0) << c.step;
+    EXPECT_EQ(gSettings.dialog.feature.keyin.dAtLine, c.line) << c.step;
+    EXPECT_EQ(int{fteDialog_getSymbologyDialog()->customKeyinOrder}, c.line) << c.step;
   }
   // First (0) and last (-1) hide the line.
   for (int order : {0, -1}) {
@@ -732,6 +767,17 @@ TEST_F(Options, TheCustomKeyinLineIsKeptWithinTheScript) {
     fteDialog_updateItems(db, true);
     EXPECT_FALSE(visible(options, 38659)) << order;
   }
+}
+
+// 37289 shows only while the own key-ins toggle 35343 is on.
+TEST_F(Options, TheOwnKeyinsToggleShowsItsPlacement) {
+  openFor(FEATURE_TYPE_Linear, [](QVLIB_SYMBOLOGYDIALOG&) {});
+  EXPECT_TRUE(visible(options, 35343));
+  EXPECT_FALSE(visible(options, 37289));
+  ASSERT_EQ(dialogMgr_runScript(options, "toggle tBtn 35343\n", nullptr), 0);
+  EXPECT_TRUE(visible(options, 37289));
+  ASSERT_EQ(dialogMgr_runScript(options, "toggle tBtn 35343\n", nullptr), 0);
+  EXPECT_FALSE(visible(options, 37289));
 }
 
 TEST_F(Options, ItemTypeValuesAndTheirPickersFollowTheSwitch) {
@@ -826,6 +872,47 @@ TEST_F(Editor, SetSymbologyMarksDifferingItemsAndWritesOnlyTheChanged) {
   EXPECT_EQ(edge->options.symbology.colour, 7);
   EXPECT_EQ(centre->options.symbology.colour, 7);
   EXPECT_EQ(edge->options.switches.weightOn, 0);
+}
+
+// The mixed values are drawn in the product palette's colour 4 until the user changes them, the
+// others in its colour 0; without a palette nothing is coloured.
+std::vector<std::string> gSetDialogTexts;
+void keepSetDialogText() { gSetDialogTexts.push_back(dialogMgr_textOfOpenDialog(FTESET_DialogId)); }
+
+TEST_F(Editor, SetSymbologyDrawsMixedValuesInThePalettesColour4) {
+  openEditor(kTree);
+  rec("edge")->options.symbology.weight = 2;
+  rec("centre")->options.symbology.weight = 3;
+  rec("edge")->options.symbology.colour = 1;
+  rec("centre")->options.symbology.colour = 5;
+  for (QVLIB_SYMBOLOGYFEATURE* f : {rec("edge"), rec("centre")}) f->options.switches.weightOn = f->options.switches.colourOn = 1;
+  FTE_SET_REQUEST request{};
+  for (int i = 0; i < 6; ++i) request.flags[i] = 1;
+  auto lineOf = [](std::string const& text, std::string const& item) {
+    const size_t at = text.find(item);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  };
+  for (bool withPalette : {true, false}) {
+    FEATURELISTBOX_PALETTE palette{};
+    for (int i = 0; i < FEATURELISTBOX_PALETTE_SIZE; ++i) palette.colours[i] = i < 17 ? i : -1;
+    featureListBox_setPalette(withPalette ? &palette : nullptr);
+    select({"edge", "centre"});
+    gSetDialogTexts.clear();
+    dialogMgr_setModalIdleFunction(&keepSetDialogText);
+    ASSERT_EQ(dialogMgr_loadScript("dialog 55\nset cmbo 38009 \"4\"\ncancel\n", nullptr), 0);
+    fteSet_multiSetSymbology(featureModel_getSettings()->loadedTree, &request);
+    dialogMgr_setModalIdleFunction(nullptr);
+    featureListBox_setPalette(nullptr);
+    ASSERT_GE(gSetDialogTexts.size(), 1u);
+    const std::string& afterChange = gSetDialogTexts.front();
+    if (withPalette) {
+      EXPECT_NE(lineOf(afterChange, "tBtn 35011").find("{colour 0}"), std::string::npos) << afterChange;
+      EXPECT_NE(lineOf(afterChange, "cmbo 38009").find("{colour 0}"), std::string::npos) << "changed: " << afterChange;
+      EXPECT_NE(lineOf(afterChange, "cmbo 38008").find("{colour 4}"), std::string::npos) << "mixed: " << afterChange;
+    } else {
+      EXPECT_EQ(afterChange.find("{colour"), std::string::npos) << afterChange;
+    }
+  }
 }
 
 TEST_F(Editor, SetSymbologyASwitchTurnedOnCarriesItsValueAndGroupsGetOnlyTheHiddenState) {

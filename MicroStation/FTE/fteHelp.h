@@ -16,7 +16,7 @@ enum {
 enum : UInt32 {
   FTEHELP_TYPE_ColourPicker = dlgType("clrP"),
   FTEHELP_TYPE_LevelPicker = dlgType("lvlP"),
-  FTEHELP_TYPE_SpinBox = dlgType("spin"),
+  FTEHELP_TYPE_SpinBox = RTYPE_SpinBox,   // the host has it now; the name stays for the help table
   FTEHELP_TYPE_ButtonGroup = dlgType("bGrp"),
   FTEHELP_TYPE_IconCommand = dlgType("iCmd"),
   FTEHELP_TYPE_IconCommandX = dlgType("iCmX"),

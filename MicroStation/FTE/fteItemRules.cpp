@@ -452,13 +452,9 @@ void fteItemRules_stateChanged(DialogItemMessage* dim) {
     case 36261: if (sizeLock) s.textHeight = s.textWidth; break;
     case 36296: if (sizeLock) s.dimTextWidth = s.dimTextHeight; break;
     case 36297: if (sizeLock) s.dimTextHeight = s.dimTextWidth; break;
-    // The custom key-ins follow the typed line, kept between 1 and the script's lines less 3.
-    case 38659: {
-      auto& keyin = gSettings.dialog.feature.keyin;
-      keyin.dAtLine = std::clamp(double(int(keyin.dAtLine)), 1.0, double(std::max(1, fteDialog_keyinLineMaximum())));
-      o.customKeyinOrder = int(keyin.dAtLine);
-      break;
-    }
+    // The custom key-ins follow the chosen line (its spin box keeps it between 1 and the
+    // script's lines less 3).
+    case 38659: o.customKeyinOrder = int(gSettings.dialog.feature.keyin.dAtLine); break;
     case 36700: s.xAngle = normalisedAngle(s.xAngle); break;
     case 36701: s.yAngle = normalisedAngle(s.yAngle); break;
     case 36702: s.zAngle = normalisedAngle(s.zAngle); break;

@@ -40,7 +40,6 @@ constexpr int kLinearAsShapes = 8, kLinearAsShapesTab = 42302;
 
 int gDropdown = 0;
 int gUserDataPage = 0;  // the page of eight words the word items show
-int gKeyinLineMax = 0;  // the custom key-in line's maximum (the host's spin box keeps none)
 
 // Shows a number in an item without storing it: text items as decimal text.
 void setLong(MSDialogP db, UInt32 type, int id, int value) {
@@ -196,9 +195,15 @@ void commonRules(Rules& r, bool editorOpen) {
     keyin.iPlacement = 1;
     keyin.dAtLine = at;
   }
-  gKeyinLineMax = lines - 3;
+  if (DialogItem* line = fteItem_find(r.db, 38659)) mdlDialog_spinBoxSetMaximum(line->rawItemP, lines - 3);
   r.show(38659, keyin.iPlacement == 1);
   r.show(35343, true);
+  // The option of 35343 is the toggle's own state (no field holds it).
+  ValueDescr own{};
+  DialogItem* ownKeyins = fteItem_find(r.db, 35343);
+  const bool ownOn = ownKeyins && mdlDialog_rItemValueGet(ownKeyins->rawItemP, &own) == 0 &&
+                     own.formatType == VALUEFORMAT_Long && own.value.sLong != 0;
+  r.show(37289, ownOn);
   // Tags.
   if (!s.tagSetsOn) s.tagsOn = s.tagValuesOn = 0;
   r.showAll({36703, 34203}, s.tagSetsOn != 0);
@@ -228,6 +233,12 @@ void generalRules(Rules& r, QVLIB_SYMBOLOGYFEATURE const* f, bool single, bool c
   const bool feature = single && f && !group && !separator;
   r.show(36203, s.levelOn != 0);
   r.show(FTEITEM_Level, s.levelOn != 0);
+  // The level item shows the level's display name (its picker's row of that level).
+  if (DialogItem* level = s.levelOn ? fteItem_find(r.db, FTEITEM_Level) : nullptr) {
+    const std::string name = r.o->symbology.levelName;
+    comSymb_setDisplayNameFromLevelName(mdlDialog_comboBoxGetListModelP(level->rawItemP), r.o->symbology.levelName,
+                                        name.c_str());
+  }
   r.show(FTEITEM_Colour, s.colourOn != 0);
   if (!s.colourOn) s.textColourOn = 0;
   r.show(FTEITEM_Weight, s.weightOn != 0);
@@ -731,7 +742,6 @@ QV_EXPORT int fteDialog_valueSummary(char* out, int size, const char* values, bo
 
 QV_EXPORT int fteDialog_getTagValueFieldTypeName(char* buffer, int type) { return writeName(buffer, kFieldTypes, type); }
 QV_EXPORT int fteDialog_getTagValueFieldTypeInt(const char* text) { return indexOfName(kFieldTypes, text); }
-QV_EXPORT int fteDialog_keyinLineMaximum(void) { return gKeyinLineMax; }
 QV_EXPORT int fteDialog_getTagValueFieldDisplayName(char* buffer, int state) { return writeName(buffer, kDisplays, state); }
 QV_EXPORT int fteDialog_getTagValueFieldDisplayInt(const char* text) { return indexOfName(kDisplays, text); }
 

@@ -43,8 +43,5 @@ QV_EXPORT int fteDialog_valueSummary(char* out, int size, const char* values, bo
 QV_EXPORT int fteDialog_userDataPage(int const* page);
 // The drop-down mirror of the selected feature (flag 65536).
 QV_EXPORT int* fteDialog_dropdownSwitch(void);
-// The highest line the custom key-ins may follow (the spin box 38659's maximum): the number of
-// key-in script lines less 3, as the last refresh of the option items counted them.
-QV_EXPORT int fteDialog_keyinLineMaximum(void);
 
 }  // extern "C"

@@ -81,8 +81,15 @@ QV_EXPORT int fteSet_updateItems(MSDialogP dialog, QVLIB_SYMBOLOGYDIALOG* option
   if (!dialog || !options || !request) return kError;
   return rt::guarded(int(kError), [&] {
     gColours.clear();
-    for (Coloured const& c : kColoured)
-      gColours[c.item] = request->flags[c.differs] && !request->flags[c.changed] ? 4 : 0;
+    // Drawn in the product palette's colours 0 and 4; without them nothing is coloured.
+    FEATURELISTBOX_PALETTE const* palette = featureListBox_getPalette();
+    const int plain = featureListBox_paletteMenuColour(palette, 0), differs = featureListBox_paletteMenuColour(palette, 4);
+    for (Coloured const& c : kColoured) {
+      const int colour = request->flags[c.differs] && !request->flags[c.changed] ? 4 : 0;
+      gColours[c.item] = colour;
+      DialogItem* item = fteItem_find(dialog, c.item);
+      if (item && plain >= 0 && differs >= 0) dialogMgr_rItemSetTextColor(item->rawItemP, colour == 4 ? differs : plain);
+    }
     uint8_t const* show = request->flags;
     QVLIB_SYMBOLOGYSWITCHES const& s = options->switches;
     struct Pair {

@@ -351,6 +351,8 @@ QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
         }
         break;
       case DITEM_MESSAGE_SYNCHRONIZE:
+        if (dialog == FILEHOOKS_OdbcDialogId && id == FILEHOOKS_ColumnCountId)
+          mdlDialog_spinBoxSetMaximum(item, kFileCSVOdbcRows);
         if (gSynchronising) break;
         if (dialog == FILEHOOKS_PreviewDialogId || dialog == FILEHOOKS_ColumnsDialogId)
           fileCSV_importPreviewUpdateDialog(db);
@@ -389,8 +391,10 @@ QV_EXPORT void fileHooks_importODBCItems(DialogItemMessage* m) {
         synchronise(db);
         break;
       case DITEM_MESSAGE_SYNCHRONIZE:
-        if (!gSynchronising && dialog == FILEHOOKS_ColumnsDialogId && id == FILEHOOKS_ColumnCountId)
-          fileHooks_updateFieldList(db);
+        if (dialog == FILEHOOKS_ColumnsDialogId && id == FILEHOOKS_ColumnCountId) {
+          mdlDialog_spinBoxSetMaximum(item, FILECSV_MAX_COLUMNS);
+          if (!gSynchronising) fileHooks_updateFieldList(db);
+        }
         break;
       case DITEM_MESSAGE_DESTROY:
         if (odbcCombo) freeComboList(item);
@@ -513,6 +517,7 @@ QV_EXPORT int fileCSV_importPreviewHeader(ListModelP model, RawItemHdr*, int cou
         ListCellP cell = mdlListRow_getCellAtIndex(r, c);
         setCellText(cell, text(c));
         if (editor) mdlListCell_setEditorItemId(cell, editor == FILEHOOKS_WidthEditorBaseId ? editor + c : editor);
+        if (editor) mdlListCell_setBackgroundColor(cell, kFileHooksHeaderCellColour);
       }
       return r;
     };
@@ -587,7 +592,7 @@ QV_EXPORT int fileCSV_importPreviewUpdateDialog(MSDialogP db) {
       mdlDialog_rItemSetEnabledState(qualifier, !fixed, true);
     const int count = columnCount();
     for (int i = 0;; ++i) {
-      DialogItem* width = mdlDialog_itemGetByTypeAndId(db, RTYPE_Text, FILEHOOKS_ColumnWidthId, i);
+      DialogItem* width = mdlDialog_itemGetByTypeAndId(db, RTYPE_SpinBox, FILEHOOKS_ColumnWidthId, i);
       if (!width) break;
       fixed && i < count ? mdlDialog_itemShow(db, width->itemIndex) : mdlDialog_itemHide(db, width->itemIndex);
     }

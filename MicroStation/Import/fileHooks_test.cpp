@@ -175,7 +175,7 @@ TEST_F(ImportDialogs, ThePreviewFollowsTheGuessAndTheFieldChoices) {
   EXPECT_EQ(settings().iFieldTypesA[2], 0);
   EXPECT_EQ(row(FILEHOOKS_PreviewListId, 0), (std::vector<std::string>{"Feature Name", "Colour", "", "Description"}));
   // The column count follows: one column more shows an empty column titled with its number.
-  run("type dTxt 38652 \"5\"\n");
+  run("type spin 38652 \"5\"\n");
   EXPECT_EQ(mdlListModel_getColumnCount(model(FILEHOOKS_PreviewListId)), 5);
   EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 2, 4), "");
   EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
@@ -201,18 +201,28 @@ TEST_F(ImportDialogs, AFileThatDoesNotOpenPreviewsNoLines) {
 TEST_F(ImportDialogs, FixedWidthShowsWidthsAndNoQualifier) {
   openPreview();
   EXPECT_TRUE(enabled(RTYPE_ComboBox, FILEHOOKS_QualifierComboId));
-  EXPECT_EQ(visibleCount(RTYPE_Text, FILEHOOKS_ColumnWidthId), 0);
+  EXPECT_EQ(visibleCount(RTYPE_SpinBox, FILEHOOKS_ColumnWidthId), 0);
   for (int c = 0; c < 4; ++c) settings().iColWidthsA[c] = 6;
   run("set cmbo 38045 \"{Fixed Width}\"\n");
   EXPECT_STREQ(settings().cTextQualifierA, "{none}");
   EXPECT_FALSE(enabled(RTYPE_ComboBox, FILEHOOKS_QualifierComboId));
-  EXPECT_EQ(visibleCount(RTYPE_Text, FILEHOOKS_ColumnWidthId), 4);
+  EXPECT_EQ(visibleCount(RTYPE_SpinBox, FILEHOOKS_ColumnWidthId), 4);
   EXPECT_EQ(row(FILEHOOKS_PreviewListId, 0), (std::vector<std::string>{"6", "6", "6", "6"}));
+  // The width and field rows are drawn in colour 8; the "-" row and the lines are not.
+  for (int r = 0; r < 4; ++r)
+    EXPECT_EQ(mdlListCell_getBackgroundColor(mdlListModel_getCellAtIndexes(model(FILEHOOKS_PreviewListId), r, 0)),
+              r < 2 ? kFileHooksHeaderCellColour : LISTCELL_COLOR_Default)
+        << r;
   EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 3, 0), "Road,");
   run("edit lBox 36918 0 0 \"9\"\n");
   EXPECT_EQ(settings().iColWidthsA[0], 9);
   EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 0, 0), "9");
   EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 3, 0), "Road,ROA");
+  // A width box steps its column's width, and the preview follows.
+  run("step spin 38670 up\n");
+  EXPECT_EQ(settings().iColWidthsA[0], 10);
+  EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 0, 0), "10");
+  EXPECT_EQ(cell(FILEHOOKS_PreviewListId, 3, 0), "Road,ROAD");
 }
 
 // The preview dialog keeps at least 762 by 288 dialog units, remembers its size and opens again
@@ -245,9 +255,43 @@ TEST_F(ImportDialogs, TheOdbcDialogShowsARowPerColumnUpTo17) {
   ASSERT_NE(db, nullptr);
   EXPECT_EQ(visibleCount(RTYPE_ComboBox, FILEHOOKS_OdbcFieldId), 17);
   EXPECT_EQ(visibleCount(RTYPE_ComboBox, FILEHOOKS_OdbcColumnId), 17);
-  run("type dTxt 38652 \"3\"\n");
+  run("type spin 38652 \"3\"\n");
   EXPECT_EQ(visibleCount(RTYPE_ComboBox, FILEHOOKS_OdbcFieldId), 3);
   EXPECT_EQ(visibleCount(RTYPE_ComboBox, FILEHOOKS_OdbcColumnId), 3);
+}
+
+// The column count is a spin box whose maximum its dialog sets on synchronising: 17 rows of the
+// ODBC dialog, 40 columns of the column list; the arrows and typing keep to it.
+TEST_F(ImportDialogs, TheColumnCountSpinBoxKeepsToItsDialogsMaximum) {
+  struct Case {
+    int dialog;
+    const char* steps;
+    double columns;
+  };
+  const Case cases[] = {
+      {FILEHOOKS_OdbcDialogId, "step spin 38652 up 30\n", 17},
+      {FILEHOOKS_OdbcDialogId, "type spin 38652 \"25\"\n", 17},
+      {FILEHOOKS_OdbcDialogId, "step spin 38652 down 30\n", 1},
+      {FILEHOOKS_ColumnsDialogId, "step spin 38652 up 50\n", 40},
+      {FILEHOOKS_ColumnsDialogId, "step spin 38652 down 2\n", 14},
+  };
+  for (Case const& c : cases) {
+    settings().dNumColumns = 16;
+    db = mdlDialog_open(nullptr, c.dialog);
+    ASSERT_NE(db, nullptr);
+    RawItemHdr* spin = mdlDialog_itemGetByTypeAndId(db, RTYPE_SpinBox, FILEHOOKS_ColumnCountId, 0)->rawItemP;
+    DialogSpinBoxInfo info{};
+    ASSERT_EQ(mdlDialog_spinBoxGetInfo(spin, &info), 0);
+    EXPECT_EQ(info.maximum, c.dialog == FILEHOOKS_OdbcDialogId ? 17 : 40);
+    run(c.steps);
+    EXPECT_EQ(settings().dNumColumns, c.columns) << c.dialog << " " << c.steps;
+    if (c.dialog == FILEHOOKS_OdbcDialogId)
+      EXPECT_EQ(visibleCount(RTYPE_ComboBox, FILEHOOKS_OdbcFieldId), int(c.columns));
+    else
+      EXPECT_EQ(mdlListModel_getRowCount(model(FILEHOOKS_ColumnListId)), int(c.columns));
+    closeAll();
+  }
+  EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
 }
 
 // The column list has a row per column showing its field; a choice sets that row's field, and
@@ -264,9 +308,9 @@ TEST_F(ImportDialogs, TheColumnListSetsAFieldPerRow) {
   run("edit lBox 36840 2 0 \"Colour (RGB)\"\n");
   EXPECT_EQ(settings().iFieldTypesA[2], FILECSV_F_Rgb);
   EXPECT_EQ(cell(FILEHOOKS_ColumnListId, 2, 0), "Colour (RGB)");
-  run("type dTxt 38652 \"5\"\n");
+  run("type spin 38652 \"5\"\n");
   EXPECT_EQ(mdlListModel_getRowCount(model(FILEHOOKS_ColumnListId)), 5);
-  run("type dTxt 38652 \"2\"\n");
+  run("type spin 38652 \"2\"\n");
   EXPECT_EQ(mdlListModel_getRowCount(model(FILEHOOKS_ColumnListId)), 2);
 }
 

@@ -52,6 +52,8 @@ enum {
   FILEHOOKS_PreviewDialogHookId = 41290,
 };
 
+// The host menu colour behind the preview's header cells that edit a column (its field, its width).
+inline constexpr int kFileHooksHeaderCellColour = 8;
 // The resize messages the preview dialog asks for.
 inline constexpr UInt32 kFileHooksResizeInterests = 0x10048;
 // Margins of the preview list in the preview dialog (dialog units).

@@ -15,6 +15,7 @@
 
 #include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/comConfig.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainSettingsXml.h"
@@ -429,6 +430,9 @@ QV_EXPORT int main_setDefaultSettings(WCharCP loadPath, unsigned* counter) {
     mainSettings_setTableDefaults(&gSettings);
     std::memcpy(gSettings.runtime.iSupportedTypesA, kSupportedTypes, sizeof kSupportedTypes);
     setText(gSettings.runtime.cTaskIdA, mdlSystem_getCurrTaskID() ? mdlSystem_getCurrTaskID() : "");
+    // The colour palette the product's lists and dialogs draw in; none without a colour table.
+    static FEATURELISTBOX_PALETTE palette;
+    featureListBox_setPalette(featureListBox_makePalette(&palette, nullptr) == 0 ? &palette : nullptr);
     if (main_loadSettingsFile(counter) != 0) main_logStep(counter, mainTexts::kDefaultsFailed);
     comConfig_getVariables(&gSettings);
     mainSettings_resetRunTimeMembers(&gSettings);

@@ -3,6 +3,7 @@
 // State: the application's resource handle (open from start-up step 6 to unload step 10), the
 // loaded feature tree and tables. The unload sets the unloading flag (MicroStation/Common/mainFlags) first.
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Main/mainUtility.h"
 
 #include <cstdarg>
@@ -149,6 +150,7 @@ QV_EXPORT int mainHooks_unload(int reason) {
     main_setFeatureTree(nullptr);
     if (users_getList()) users_setList(nullptr);
     main_setLoadedTables(nullptr);
+    featureListBox_setPalette(nullptr);
     main_saveSettingsFile();
     qvDB_disconnectDatabase();
     mdlSystem_deleteCfgVar(u"QUORVEX_DRAWING_SCALE");

@@ -7,7 +7,8 @@
 // key-in reaches the report dialog through the manager; the discipline update's catalogue fetch,
 // started by a host timer after the log-in, runs in the console against a local web server. The
 // host's menu bar, loaded from a menu file, becomes features; a report run loads and unloads the
-// custom VBA projects.
+// custom VBA projects; the import dialogs' spin boxes and header colours, and the set-symbology
+// dialog's colours, read through "dialog text" and the dialog script's text step.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -304,6 +305,58 @@ TEST_F(ManagerConsole, TheFileHistorySaysADrawingCameFromAV7DesignFile) {
   const std::string out = session({"quorvex tools histogram", "dialog text 92"});
   EXPECT_NE(out.find("from a MicroStation v7 design or seed file"), std::string::npos) << out;
   EXPECT_EQ(out.find("from a MicroStation v8 seed file"), std::string::npos) << out;
+}
+
+}
+
+// The texts in the session's output in this order; the first one missing, or "" when all are there.
+std::string missingInOrder(std::string const& out, std::vector<std::string> const& texts) {
+  size_t at = 0;
+  for (std::string const& text : texts) {
+    const size_t found = out.find(text, at);
+    if (found == std::string::npos) return text;
+    at = found + text.size();
+  }
+  return "";
+}
+
+// The delimited-text import's preview (111): its column count and the fixed-width column widths
+// are spin boxes the arrows step within their range, and the rows that edit a column (field row,
+// width row) are drawn in colour 8, in its text and its picture; the ODBC dialog (112) keeps the
+// column count to its 17 rows.
+TEST_F(ManagerConsole, TheImportDialogsSpinBoxesAndHeaderColours) {
+  std::ofstream(dir / "roads.csv") << "Name,Level,Colour,Weight\nRoad,ROAD,3,2\n";
+  std::string out = session({"quorvex file import csv " + std::string(dir / "roads.csv"), "dialog text 111",
+                             "dialog do 111 step spin 38652 up", "dialog do 111 set cmbo 38045 \"{Fixed Width}\"",
+                             "dialog text 111", "dialog do 111 step spin 38670 up 3", "dialog text 111",
+                             "dialog png 111 " + std::string(dir / "preview.png")});
+  EXPECT_EQ(missingInOrder(out, {"spin 38652 \"Columns:\" = 4 (1 to 40)", "Feature Name {background 8}",
+                                 "spin 38652 \"Columns:\" = 5 (1 to 40)", "spin 38670 \"Widths:\" = 10 (1 to 255)",
+                                 "10 {background 8} | 10 {background 8}", "spin 38670 \"Widths:\" = 13 (1 to 255)",
+                                 "13 {background 8} | 10 {background 8}"}),
+            "")
+      << out;
+  EXPECT_EQ(rt::testing::readBytes(dir / "preview.png").substr(0, 4), "\x89PNG") << out;
+  out = session({"dialog queue dialog 112", "dialog queue step spin 38652 up 30", "dialog queue text",
+                 "dialog queue cancel", "quorvex file import odbc"});
+  EXPECT_EQ(missingInOrder(out, {"dialog 112 ", "spin 38652 \"Columns:\" = 17 (1 to 17)"}), "") << out;
+}
+
+// The editor opened on the sample table, its list filtered to the features: the set-symbology
+// dialog (55) over two features whose values differ draws those values in the palette's colour 4
+// until the user changes one; the rest, and a changed value, in colour 0.
+TEST_F(ManagerConsole, TheSetSymbologyDialogDrawsMixedValuesInColour4) {
+  const std::string out = session(
+      {"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok", "quorvex ftm editor",
+       "dialog do 1 type dTxt 36434 \"e\"", "dialog do 1 select lBox 36910 1,2", "dialog queue dialog 55",
+       "dialog queue text", "dialog queue set cmbo 38008 \"3\"", "dialog queue text", "dialog queue cancel",
+       "quorvex edit setsymbology"});
+  EXPECT_EQ(missingInOrder(out, {"dialog 55 \"Set Symbology\" (modal)", "tBtn 35010 \"Colour\" = on {colour 0}",
+                                 "cmbo 38008 = \"2\" {colour 4}", "cmbo 38009 = \"0\" {colour 4}",
+                                 "dialog 55 \"Set Symbology\" (modal)", "cmbo 38008 = \"3\" {colour 0}",
+                                 "cmbo 38009 = \"0\" {colour 4}"}),
+            "")
+      << out;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "MicroStation/Reports/reportDialogTexts.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportViewer.h"
+#include "host/color/mdlColor.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"
@@ -30,6 +32,7 @@ namespace T = reportTexts;
 constexpr uint64_t kFindStart = 0x0311050000000000ull, kFindFromSelection = 0x0311060000000000ull;
 constexpr uint64_t kOpenDocument = 0x0306000000000000ull;
 constexpr int kLocateFromViewer = 3;
+constexpr UInt32 kIconBackgroundColour = 255;   // the active model's colour behind colour icons
 
 auto& view() { return gSettings.dialog.viewReport; }
 
@@ -89,13 +92,37 @@ int iconOf(WCharCP column, std::u16string const& text) {
   return 0;
 }
 
+Int32 packed(RgbColorDef const& c) { return (Int32(c.red) << 16) | (Int32(c.green) << 8) | Int32(c.blue); }
+
+// A colour cell's icon is drawn in its colour over the active model's colour 255: a true colour
+// (above 255) in its own RGB, a colour number in that colour of the active model. False for
+// other cells and for ByLevel and ByCell.
+bool lineColourIcon(WCharCP column, std::u16string const& text, Int32* picture, Int32* under) {
+  if (std::u16string_view(column) != u"Line_Colour" || comSymb_isByLevel(text.c_str()) || comSymb_isByCell(text.c_str()))
+    return false;
+  int32_t colour = 0;
+  RgbColorDef rgb{}, back{};
+  DgnModelRefP active = mdlModelRef_getActive();
+  if (qvSymb_getColourFromString(&colour, &rgb, text.c_str()) != 0 && !numeric(text)) return false;
+  if (colour < 0 || mdlColor_rgbColorFromRawColor(&rgb, UInt32(colour), active) != 0 ||
+      mdlColor_rgbColorFromRawColor(&back, kIconBackgroundColour, active) != 0)
+    return false;
+  *picture = packed(rgb);
+  *under = packed(back);
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 QV_EXPORT int viewRep_setIconByColumnName(MSDialogP, ListCellP cell, WCharCP column, WCharCP text) {
   if (!cell || !column || !text || !*text) return 0;
-  if (const int icon = iconOf(column, text)) mdlListCell_setIcon(cell, icon, 0, nullptr);
+  const int icon = iconOf(column, text);
+  if (!icon) return 0;
+  mdlListCell_setIcon(cell, icon, 0, nullptr);
+  Int32 picture = LISTCELL_RGB_None, under = LISTCELL_RGB_None;
+  if (lineColourIcon(column, text, &picture, &under)) mdlListCell_setIconColorOverrides(cell, picture, under);
   return 0;
 }
 

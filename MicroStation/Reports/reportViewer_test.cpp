@@ -16,6 +16,7 @@
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Reports/reportKeyins.h"
+#include "host/color/mdlColor.h"
 #include "host/dialog/FileDialog.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Reports/reportViewerTesting.h"
@@ -564,6 +565,43 @@ TEST_F(ReportViewerHooks, SymbologyCellsGetTheIconsOfTheirValues) {
     Int32 icon = 0;
     mdlListCell_getIcon(cell, &icon, nullptr, nullptr);
     EXPECT_EQ(icon, c.icon) << rt::toUtf8(c.column) << " " << rt::toUtf8(c.text);
+    mdlListRow_destroy(row);
+  }
+  mdlListModel_destroy(model, true);
+}
+
+// A colour's icon is drawn in that colour over the active model's colour 255: a true colour in its
+// own RGB, a colour number in the model's colour of that number; ByLevel, ByCell and the other
+// columns keep the icon's own colours.
+TEST_F(ReportViewerHooks, ColourIconsAreDrawnInTheirColour) {
+  dgnTest::FileBuilder fb(u"viewer.dgn");
+  fb.Model();
+  fb.Activate();
+  RgbColorDef back{}, five{};
+  ASSERT_EQ(mdlColor_rgbColorFromRawColor(&back, 255, mdlModelRef_getActive()), 0);
+  ASSERT_EQ(mdlColor_rgbColorFromRawColor(&five, 5, mdlModelRef_getActive()), 0);
+  auto packed = [](RgbColorDef const& c) { return (Int32(c.red) << 16) | (Int32(c.green) << 8) | Int32(c.blue); };
+  struct Case {
+    const char16_t* column;
+    const char16_t* text;
+    bool coloured;
+    Int32 picture;
+  } const cases[] = {
+      {u"Line_Colour", u"17834032", true, 0x102030}, {u"Line_Colour", u"5", true, packed(five)},
+      {u"Line_Colour", u"ByLevel", false, 0},        {u"Line_Colour", u"ByCell", false, 0},
+      {u"Line_Weight", u"3", false, 0},
+  };
+  ListModelP model = mdlListModel_create(1);
+  for (const Case& c : cases) {
+    ListRowP row = mdlListRow_create(model);
+    ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+    ASSERT_EQ(viewRep_setIconByColumnName(db, cell, c.column, c.text), 0);
+    Int32 picture = 0, under = 0;
+    EXPECT_EQ(bool(mdlListCell_getIconColorOverrides(cell, &picture, &under)), c.coloured) << rt::toUtf8(c.text);
+    if (c.coloured) {
+      EXPECT_EQ(picture, c.picture) << rt::toUtf8(c.text);
+      EXPECT_EQ(under, packed(back)) << rt::toUtf8(c.text);
+    }
     mdlListRow_destroy(row);
   }
   mdlListModel_destroy(model, true);

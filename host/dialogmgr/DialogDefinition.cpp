@@ -68,7 +68,8 @@ Sextent extentOf(const json& j, const std::string& where) {
 const char* const kItemMembers[] = {"type", "id", "label", "extent", "access", "hook", "attributes", "value",
                                     "options", "radioValue", "action", "command", "columns", "rows",
                                     "listAttributes", "pages", "menus", "entries", "balloon", "visibleRows",
-                                    "enabled", "visible", "panel"};
+                                    "enabled", "visible", "panel",
+                                    "minimum", "maximum", "step", "wrap"};
 
 const std::pair<const char*, int> kActions[] = {{"ok", 3}, {"cancel", 4}, {"apply", 5}, {"yes", 6}, {"no", 7}};
 
@@ -117,6 +118,31 @@ void readEntries(Item& menu, const json& j, const std::string& where) {
 
 std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std::string& where);
 
+double numberOf(const json& j, const std::string& where) {
+  if (!j.is_number()) bad(where, "expected a number");
+  return j.get<double>();
+}
+
+// A spin box's range, step and wrap; its value starts within the range.
+void readSpinRange(Item& t, const json& j, const std::string& where) {
+  const bool spin = t.di.type == RTYPE_SpinBox;
+  for (const char* m : {"minimum", "maximum", "step", "wrap"})
+    if (j.contains(m) && !spin) bad(where + "." + m, "only spin boxes have a range");
+  if (!spin) return;
+  if (j.contains("minimum")) t.spinMin = numberOf(j["minimum"], where + ".minimum");
+  if (j.contains("maximum")) t.spinMax = numberOf(j["maximum"], where + ".maximum");
+  if (j.contains("step")) t.spinStep = numberOf(j["step"], where + ".step");
+  if (j.contains("wrap")) {
+    if (!j["wrap"].is_boolean()) bad(where + ".wrap", "expected true or false");
+    t.spinWrap = j["wrap"].get<bool>();
+  }
+  if (!(t.spinMax >= t.spinMin)) bad(where + ".maximum", "below the minimum");
+  if (!(t.spinStep > 0)) bad(where + ".step", "not above 0");
+  if (t.value.fmt == VALUEFORMAT_WideString) bad(where + ".value", "a spin box holds a number");
+  if (t.value.fmt == 0) t.value = Val::ofLong(0);
+  t.value = spinBoxValue(t, t.value);
+}
+
 void readItems(Dialog& d, Item* parent, std::vector<std::unique_ptr<Item>>& out, const json& j,
                const std::string& where) {
   if (!j.is_array()) bad(where, "expected a list of items");
@@ -146,7 +172,7 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
                                   RTYPE_ListBox, RTYPE_Tree, RTYPE_TabPageList, RTYPE_TabPage, RTYPE_Label,
                                   RTYPE_ScrollBar, RTYPE_Separator, RTYPE_Generic, RTYPE_IconPopup,
                                   RTYPE_PulldownMenu, RTYPE_MenuBar, RTYPE_GroupBox, RTYPE_Sash,
-                                  RTYPE_PopupMenu, RTYPE_Container};
+                                  RTYPE_PopupMenu, RTYPE_Container, RTYPE_SpinBox};
   bool knownType = false;
   for (UInt32 k : kKnown) knownType |= k == type;
   if (!knownType) bad(where + ".type", "unknown item type '" + typeText(type) + "'");
@@ -293,6 +319,7 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
   } else if (type == RTYPE_Container) {
     bad(where + ".panel", "missing: a container names the dialog it shows");
   }
+  readSpinRange(t, j, where);
   // Natural values of the kinds that always have one.
   if (t.value.fmt == 0) {
     if (type == RTYPE_ToggleButton || type == RTYPE_RadioButton || type == RTYPE_OptionButton ||

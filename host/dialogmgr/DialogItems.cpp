@@ -79,9 +79,22 @@ int mdlDialog_rItemValueSet(RawItemHdr* raw, ValueDescr const* value, BoolInt fl
         (v.asLong() < 0 || v.asLong() >= static_cast<Int64>(it->children.size())))
       return DIALOGMGR_ERROR;
     if (flagAsChange) return userSetValue(*it, v);
+    if (it->di.type == RTYPE_SpinBox && (v = spinBoxValue(*it, v)).fmt == 0) return DIALOGMGR_ERROR;
     it->value = v;
     return 0;
   }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_rItemSetTextColor(RawItemHdr* raw, int menuColor) {
+  Item* it = itemOf(raw);
+  if (!it || menuColor < -1 || menuColor >= LISTCELL_MENU_COLORS) return DIALOGMGR_ERROR;
+  it->textColor = menuColor;
+  return 0;
+}
+
+int dialogMgr_rItemGetTextColor(RawItemHdr* raw) {
+  Item* it = itemOf(raw);
+  return it ? it->textColor : -1;
 }
 
 int mdlDialog_rItemValueGet(RawItemHdr* raw, ValueDescr* value) {

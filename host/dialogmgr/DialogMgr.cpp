@@ -254,6 +254,8 @@ void synchItem(Item& it) {
       else if (it.di.type == RTYPE_ListBox) {
         it.selected.clear();
         if (got.asLong() >= 0) it.selected.insert({static_cast<int>(got.asLong()), 0});
+      } else if (it.di.type == RTYPE_SpinBox && spinBoxValue(it, got).fmt) {
+        got = spinBoxValue(it, got);   // shown within its range; the variable keeps its value
       }
       it.value = got;
     } else {
@@ -419,7 +421,13 @@ int userAction(Dialog& d, int action) {
   return closeDialog(d);
 }
 
-int userSetValue(Item& it, const Val& v) {
+int userSetValue(Item& it, const Val& given) {
+  const Val v = spinBoxValue(it, given);
+  if (v.fmt == 0 && given.fmt != 0) {
+    dlghost::logLine(u"dialog " + number16(it.dialog->id) + u": \"" + given.text() + u"\" is not a number for item " +
+                     number16(it.di.id));
+    return DIALOGMGR_ERROR;
+  }
   Val old = it.value;
   it.value = v;
   if (it.di.type == RTYPE_RadioButton && v.asLong()) {

@@ -60,6 +60,7 @@ enum : UInt32 {
   RTYPE_Sash = dlgType("sash"),
   RTYPE_PopupMenu = dlgType("pMnu"),  // never drawn: shown on a right click (dialogMgr_popupMenuChoose)
   RTYPE_Container = dlgType("cntr"),  // shows another dialog's items as a panel (mdlDialog_containerGetPanel)
+  RTYPE_SpinBox = dlgType("spin"),    // a number stepped up and down within a range
 };
 
 // Built-in push-button ids and the action codes they close a dialog with.
@@ -393,6 +394,22 @@ int dialogMgr_itemsFree(MSDialogP db, int fromIndex);
 // Scroll bars: the range and the page (the value is the item's value, a long).
 int mdlDialog_scrollBarSetInfo(RawItemHdr* item, int minimum, int maximum, int page);
 int dialogMgr_scrollBarGetInfo(RawItemHdr* item, int* minimum, int* maximum, int* page);
+// Spin boxes: a number (a double) within minimum..maximum that the user steps by step with the
+// arrows (wrapping round at the ends when wrap is set, else stopping there) or types (kept within
+// the range). A spin box of a definition without them runs from 0 to 100 in steps of 1. Setting
+// the range moves the shown value into it without storing it. 32768 for another item, a
+// maximum below the minimum or a step that is not positive.
+typedef struct DialogSpinBoxInfo {
+  double minimum, maximum, step;
+  BoolInt wrap;
+} DialogSpinBoxInfo;
+int mdlDialog_spinBoxSetInfo(RawItemHdr* item, DialogSpinBoxInfo const* info);
+int mdlDialog_spinBoxGetInfo(RawItemHdr* item, DialogSpinBoxInfo* info);
+// The maximum alone (the minimum lowered to it when it lay above).
+int mdlDialog_spinBoxSetMaximum(RawItemHdr* item, double maximum);
+// What the user's arrows do: steps (negative: down) presses, each a button message (54, x the
+// direction, +1 or -1) and the new value as the user sets one (55, the store, 71).
+int dialogMgr_spinBoxStep(RawItemHdr* item, int steps);
 // Turns the mouse wheel over the dialog: message 34 with the delta (120 a notch) and the
 // scroll increment. 32768 for a closed dialog.
 int dialogMgr_mouseWheel(MSDialogP db, int wheelDelta, int scrollIncrement);
@@ -455,6 +472,11 @@ WCharCP dialogMgr_rItemGetLabel(RawItemHdr* item);
 int mdlDialog_itemGetExtent(Sextent* extent, MSDialogP db, int itemIndex);
 int mdlDialog_itemSetExtent(MSDialogP db, int itemIndex, Sextent const* extent, BoolInt redraw);
 int mdlDialog_rItemExtentSet(RawItemHdr* item, Sextent const* extent, BoolInt redraw);
+// The colour an item's label and value are drawn in: a host menu colour (0..16, DialogRender.h)
+// or -1, the window's own ink (the start); a disabled item is dimmed all the same. 32768 for
+// another value or an item of no open dialog; the getter gives -1 for those.
+int dialogMgr_rItemSetTextColor(RawItemHdr* item, int menuColor);
+int dialogMgr_rItemGetTextColor(RawItemHdr* item);
 // Balloon texts: shown when the pointer rests on an enabled (disabledBalloon: a disabled) item.
 int mdlDialog_rItemBalloonTextSet(RawItemHdr* item, WCharCP text, BoolInt flag);
 int mdlDialog_rItemDisabledBalloonTextSet(RawItemHdr* item, WCharCP text);

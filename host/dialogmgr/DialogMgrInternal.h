@@ -78,6 +78,7 @@ struct Item {
   int hookId = 0;
   Val value;
   bool visible = true, enabled = true;
+  int textColor = -1;   // a host menu colour its label and value are drawn in, -1: the window's ink
   // text fields
   UInt32 textAttributes = 0;
   std::string displayFormat, internalFormat, minimum, maximum;
@@ -125,6 +126,9 @@ struct Item {
   // containers: the dialog shown as a panel, owned by the item while its dialog lives
   int panelId = 0;
   Dialog* panel = nullptr;
+  // spin boxes
+  double spinMin = 0, spinMax = 100, spinStep = 1;
+  bool spinWrap = false;
 
   Item() = default;
   Item(const Item&) = delete;
@@ -186,6 +190,9 @@ int userSelectRows(Item& it, const std::vector<int>& rows, int clickCount);
 int userEditCell(Item& it, int row, int column, const std::u16string& text);   // 58, the text, 71
 int userPress(Item& it);
 int userRightPress(Item& it);   // 54 down and up with the right button
+// A spin box's value kept within its range (other items' values as they are).
+Val spinBoxValue(const Item& it, const Val& v);
+int userSpin(Item& it, int steps);   // the arrows: 54 and the stepped value each
 int userAction(Dialog& d, int action);   // action button: 4 to the hook, then close
 int closeDialog(Dialog& d);
 // An item's create message (a container then opens its panel) and its destroy message (a

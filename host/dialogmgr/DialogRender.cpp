@@ -180,7 +180,7 @@ void drawItem(cairo_t* cr, Dialog& d, Item& it) {
   BSIRect r{};
   itemRectPixels(it, &r);
   int x0 = r.originX, y0 = r.originY, x1 = r.cornerX, y1 = r.cornerY;
-  UInt32 ink = it.enabled ? kInk : kGreyInk;
+  UInt32 ink = !it.enabled ? kGreyInk : it.textColor >= 0 ? dialogMgr_menuColorRgb(it.textColor) : kInk;
   int mid = (y0 + y1) / 2 + 4;
   std::u16string value = itemDisplayText(it);
   auto labelLeft = [&] {
@@ -203,6 +203,27 @@ void drawItem(cairo_t* cr, Dialog& d, Item& it) {
         cairo_fill(cr);
       }
       break;
+    case RTYPE_SpinBox: {
+      // A number field with its up and down arrows at the right edge.
+      labelLeft();
+      fillRect(cr, x0, y0, x1, y1, kField);
+      frameRect(cr, x0, y0, x1, y1, kGreyInk);
+      const int ax = std::max(x0 + 1, x1 - 9);
+      fillRect(cr, ax, y0 + 1, x1 - 1, y1 - 1, kButton);
+      text(cr, value, x0 + 3, mid, ink);
+      setRgb(cr, ink);
+      const int ym = (y0 + y1) / 2;
+      cairo_move_to(cr, ax + 1, ym - 1);
+      cairo_line_to(cr, x1 - 2, ym - 1);
+      cairo_line_to(cr, (ax + x1) / 2, y0 + 2);
+      cairo_close_path(cr);
+      cairo_move_to(cr, ax + 1, ym + 1);
+      cairo_line_to(cr, x1 - 2, ym + 1);
+      cairo_line_to(cr, (ax + x1) / 2, y1 - 2);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+      break;
+    }
     case RTYPE_MultilineText: {
       labelLeft();
       fillRect(cr, x0, y0, x1, y1, kField);
@@ -302,11 +323,24 @@ void drawItem(cairo_t* cr, Dialog& d, Item& it) {
             WCharCP t = nullptr;
             mdlListCell_getDisplayText(cell, &t);
             UInt32 cellInk = it.enabled ? dialogMgr_listCellInk(cell, sel) : kGreyInk;
+            const int back = mdlListCell_getBackgroundColor(cell);
+            if (!sel && back != LISTCELL_COLOR_Default) {
+              // The cell's own background over its column (the ink is chosen legible on it).
+              const size_t k = static_cast<size_t>(c);
+              const int right = k + 1 < colX.size() ? colX[k + 1] - 4 : x1 - 1;
+              const UInt32 backRgb = dialogMgr_menuColorRgb(back);
+              fillRect(cr, std::max(x0 + 1, colX[k] - 2), y, std::min(x1 - 1, right), y + rowH - 1, backRgb);
+            }
             int tx = colX[static_cast<size_t>(c)] + mdlListCell_getPixelIndent(cell);
             Int32 icon = 0;
             mdlListCell_getIcon(cell, &icon, nullptr, nullptr);
             if (icon != 0) {
-              frameRect(cr, tx, y + 3, tx + 8, y + 11, cellInk);
+              // An icon with colour overrides shows its picture's colour over its background.
+              Int32 fore = LISTCELL_RGB_None, under = LISTCELL_RGB_None;
+              mdlListCell_getIconColorOverrides(cell, &fore, &under);
+              if (under != LISTCELL_RGB_None) fillRect(cr, tx, y + 3, tx + 8, y + 11, UInt32(under));
+              if (fore != LISTCELL_RGB_None) fillRect(cr, tx + 2, y + 5, tx + 6, y + 9, UInt32(fore));
+              frameRect(cr, tx, y + 3, tx + 8, y + 11, fore != LISTCELL_RGB_None ? UInt32(fore) : cellInk);
               tx += kListIconWidth;
             }
             text(cr, t ? t : u"", tx, y + rowH - 4, cellInk);
@@ -533,7 +567,14 @@ UInt32 dialogMgr_listCellInk(ListCellP cell, BoolInt selected) {
   if ((mdlListCell_getStatus(cell) | mdlListRow_getStatus(mdlListCell_getRow(cell))) & LISTSTATUS_Disabled)
     return kGreyInk;
   int c = mdlListCell_getTextColor(cell);
-  return c == LISTCELL_COLOR_Default ? kInk : dialogMgr_menuColorRgb(c);
+  const UInt32 ink = c == LISTCELL_COLOR_Default ? kInk : dialogMgr_menuColorRgb(c);
+  // On a background of its own the text keeps its colour where it is legible, else it is black
+  // or white, whichever reads better there.
+  const int back = mdlListCell_getBackgroundColor(cell);
+  if (back == LISTCELL_COLOR_Default) return ink;
+  const UInt32 backRgb = dialogMgr_menuColorRgb(back);
+  if (dialogMgr_contrastRatio(ink, backRgb) >= kLegibleContrast) return ink;
+  return dialogMgr_contrastRatio(kInk, backRgb) >= dialogMgr_contrastRatio(kSelectedInk, backRgb) ? kInk : kSelectedInk;
 }
 
 int mdlWindow_lineStyleSet(MSDialogP db, int color, int, int) {

@@ -7,8 +7,9 @@
 // x 4 / 5. A character is 3 pixels wide (i j l . , : ; ' ! | space), 10 (m w M W), 8 (other
 // capitals and digits) or 6 (everything else), so string widths are exact in tests.
 //
-// List rows in pictures draw each cell's icon as a small frame before its text, and its text in
-// the cell's menu colour (host/listmodel/ListModel.h).
+// List rows in pictures draw each cell's background colour, its icon as a small frame before its
+// text (filled with the icon's override colours where the cell has them), and its text in the
+// cell's menu colour (host/listmodel/ListModel.h).
 //
 // Drawing: the window calls below draw in pixel coordinates of the dialog's content, with the
 // window palette (DIALOGMGR_COLOR_*; 0..7 fixed colours, 8..253 a grey ramp). Each call is kept
@@ -68,7 +69,9 @@ UInt32 dialogMgr_paletteRgb(int color);
 UInt32 dialogMgr_menuColorRgb(int menuColor);
 // The ink of a list cell's text in pictures: while selected its selected-text colour when that
 // has at least a 4.5:1 contrast with the selection colour, else white (also when it has none);
-// the dimmed grey when it or its row is disabled; else its text colour (black when it has none).
+// the dimmed grey when it or its row is disabled; else its text colour (black when it has none),
+// on a background colour of the cell's own only where that contrast holds there, else black or
+// white, whichever contrasts more.
 UInt32 dialogMgr_listCellInk(ListCellP cell, BoolInt selected);
 // The contrast ratio of two colours (0xRRGGBB) by their relative luminance: 1 (equal) to 21
 // (black on white).

@@ -21,13 +21,14 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgrInternal.h"
+#include "host/dialogmgr/DialogText.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_number.h"
 
 namespace dlgmgr {
 namespace {
 
-enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, FOCUS, OK, CANCEL, POPUP };
+enum Op { DIALOG, EDIT, SET, TOGGLE, TYPE, SELECT, EXPAND, PAGE, PRESS, CHOOSE, HOVER, ACTIVATE, FOCUS, OK, CANCEL, POPUP, STEP, TEXT };
 
 struct Step {
   int line = 0;
@@ -135,6 +136,9 @@ bool itemRef(const Words& w, size_t at, Step& s, std::string& error) {
   return true;
 }
 
+// The most presses of a spin box's arrow one step takes (a script cannot keep the host busy).
+constexpr int kMostSteps = 10000;
+
 const std::pair<const char*, int> kAnswers[] = {{"ok", ACTIONBUTTON_OK}, {"cancel", ACTIONBUTTON_CANCEL},
                                                 {"yes", ACTIONBUTTON_YES}, {"no", ACTIONBUTTON_NO}};
 
@@ -183,6 +187,10 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
       return false;
     }
     return true;
+  }
+  if (verb == "text") {
+    s.op = TEXT;
+    return count(1);
   }
   if (verb == "ok" || verb == "cancel") {
     s.op = verb == "ok" ? OK : CANCEL;
@@ -291,6 +299,24 @@ bool parseLine(const std::string& line, Step& s, bool& any, std::vector<int>& an
     }
     return true;
   }
+  if (verb == "step") {
+    s.op = STEP;
+    if ((n != 4 && n != 5) || !itemRef(w, 1, s, error)) {
+      if (error.empty()) error = "'step' takes an item, up or down and optionally a count";
+      return false;
+    }
+    if (w.words[3] != "up" && w.words[3] != "down") {
+      error = "expected 'up' or 'down', not '" + w.words[3] + "'";
+      return false;
+    }
+    s.number = 1;
+    if (n == 5 && (!toInt(w.words[4], s.number) || s.number < 1 || s.number > kMostSteps)) {
+      error = "'" + w.words[4] + "' is not a count of steps (1 to " + std::to_string(kMostSteps) + ")";
+      return false;
+    }
+    if (w.words[3] == "down") s.number = -s.number;
+    return true;
+  }
   if (verb == "popup") {
     s.op = POPUP;
     if (!count(4) || !itemRef(w, 1, s, error)) return false;
@@ -360,6 +386,15 @@ bool apply(Dialog& d, const Step& s) {
         return true;
       }
     if (userAction(d, action)) return refuse(d, s, "the dialog refused the action");
+    dlghost::recordEvent(DLGHOST_EVENT_STEP, d.id, s.line, rt::fromUtf8(s.source));
+    return true;
+  }
+  if (s.op == TEXT) {
+    // What the dialog shows, as the key-in "dialog text" writes it: a modal dialog's state can be
+    // read between its steps.
+    FILE* out = dlghost::consoleOut();
+    std::fputs(dialogMgr_textOfOpenDialog(d.id).c_str(), out);
+    std::fflush(out);
     dlghost::recordEvent(DLGHOST_EVENT_STEP, d.id, s.line, rt::fromUtf8(s.source));
     return true;
   }
@@ -452,6 +487,10 @@ bool apply(Dialog& d, const Step& s) {
       // The focus leaves the item holding it (61) and comes to this one (60).
       if (!it->enabled || !it->visible) return refuse(d, s, "a disabled or hidden item takes no focus");
       status = mdlDialog_focusItemIndexSet(reinterpret_cast<MSDialogP>(&d), it->parent ? -1 : it->di.itemIndex, true);
+      break;
+    case STEP:
+      if (it->di.type != RTYPE_SpinBox) return refuse(d, s, "only spin boxes step");
+      status = userSpin(*it, s.number);
       break;
     case EDIT:
       if (it->di.type != RTYPE_ListBox || userEditCell(*it, s.number, s.number2, s.text))

@@ -25,12 +25,17 @@
 //   press <type> <id>              presses a push button or an icon pop-up (its command is queued)
 //   press <type> <id> right        presses it with the right button: the hook gets the button
 //                                  messages with DITEM_BUTTON_Right; no command, no action
+//   step spin <id> up|down [<n>]   presses a spin box's up or down arrow (n times, at most
+//                                  10000): a step of its increment, stopping at the ends or
+//                                  wrapping round
 //   choose mBar <id> <menuId> <value>   chooses the menu entry with that search value
 //   popup <type> <id> <value>      right-clicks the item and chooses that entry of the pop-up
 //                                  menu its dialog offers
 //   hover <type> <id> <x> <y>      the pointer rests on the item (hover message 76)
 //   activate <type> <id>           activates the item (message 70)
 //   focus <type> <id>              moves the focus to the item (61 to the item losing it, 60)
+//   text                           writes what the dialog shows (as "dialog text" does) to the
+//                                  console's output, so a modal dialog can be read between steps
 //   ok | cancel                    presses the dialog's OK or Cancel action
 // An item is named "<type> <id>" or "<type> <id>#<occurrence>"; items on tab pages and in the
 // panels of containers are found too.

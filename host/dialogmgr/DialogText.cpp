@@ -15,6 +15,7 @@
 #include "host/stringlist/StringList.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 
 using namespace dlgmgr;
 
@@ -44,18 +45,41 @@ bool isDecoration(UInt32 type) {
   return type == RTYPE_Separator || type == RTYPE_Sash || type == RTYPE_ScrollBar || type == RTYPE_Generic;
 }
 
+std::string rgbText(Int32 rgb) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%06X", static_cast<unsigned>(rgb));
+  return buf;
+}
+
+// A cell's own colours, where it has any: " {background 8}", " {icon -15301 #1E90FF on #FFFFFF}".
+std::string cellColours(ListCellP cell) {
+  if (!cell) return "";
+  std::string out;
+  if (const int back = mdlListCell_getBackgroundColor(cell); back != LISTCELL_COLOR_Default)
+    out += "background " + std::to_string(back);
+  Int32 fore = LISTCELL_RGB_None, under = LISTCELL_RGB_None, icon = 0;
+  if (mdlListCell_getIconColorOverrides(cell, &fore, &under)) {
+    mdlListCell_getIcon(cell, &icon, nullptr, nullptr);
+    out += (out.empty() ? "" : ", ") + std::string("icon ") + std::to_string(icon);
+    if (fore != LISTCELL_RGB_None) out += " " + rgbText(fore);
+    if (under != LISTCELL_RGB_None) out += " on " + rgbText(under);
+  }
+  return out.empty() ? "" : " {" + out + "}";
+}
+
 std::string listRowText(Item const& it, int row) {
   std::string out;
   const int columns = std::max(1, it.nColumns);
   for (int c = 0; c < columns; ++c) {
     WCharCP text = nullptr;
+    ListCellP cell = it.model ? mdlListModel_getCellAtIndexes(it.model, row, c) : nullptr;
     if (it.model) {
-      mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(it.model, row, c), &text);
+      mdlListCell_getDisplayText(cell, &text);
     } else if (it.strList) {
       int64_t* info = nullptr;
       mdlStringList_getMember(&text, &info, it.strList, row * columns + c);
     }
-    out += (c ? kColumnSeparator : "") + orEmpty(text);
+    out += (c ? kColumnSeparator : "") + orEmpty(text) + cellColours(cell);
   }
   return out;
 }
@@ -127,9 +151,15 @@ void describeItemBody(Item& it, std::string const& indent, std::string& out) {
     case RTYPE_RadioButton:
       line += it.value.asLong() ? " = chosen" : " = not chosen";  // a radio button holds whether it is chosen
       break;
+    case RTYPE_SpinBox:
+      line += " = " + rt::toUtf8(itemDisplayText(it)) + " (" + rt::formatGeneral(it.spinMin) + " to " +
+              rt::formatGeneral(it.spinMax) + (it.spinStep != 1 ? ", step " + rt::formatGeneral(it.spinStep) : "") +
+              (it.spinWrap ? ", wraps" : "") + ")";
+      break;
     default:
       break;
   }
+  if (it.textColor >= 0) line += " {colour " + std::to_string(it.textColor) + "}";
   if (isButton(type))
     line += it.enabled ? " [enabled]" : " [disabled]";
   else if (!it.enabled)

@@ -39,6 +39,8 @@ struct ListCell {
   int indent = 0;
   int textColor = LISTCELL_COLOR_Default;
   int selectedTextColor = LISTCELL_COLOR_Default;
+  int backgroundColor = LISTCELL_COLOR_Default;
+  Int32 iconForeground = LISTCELL_RGB_None, iconBackground = LISTCELL_RGB_None;
   Int32 editorItemId = 0;
 };
 
@@ -109,6 +111,8 @@ void copyCell(ListCell& to, ListCell const& from) {
   std::memcpy(to.info, from.info, sizeof to.info);
   to.status = from.status, to.font = from.font, to.indent = from.indent;
   to.textColor = from.textColor, to.selectedTextColor = from.selectedTextColor;
+  to.backgroundColor = from.backgroundColor;
+  to.iconForeground = from.iconForeground, to.iconBackground = from.iconBackground;
   to.editorItemId = from.editorItemId;
 }
 
@@ -417,6 +421,27 @@ int mdlListCell_getSelectedTextColor(ListCellP cell) {
 int mdlListCell_setSelectedTextColor(ListCellP cell, int menuColor) {
   if (menuColor < LISTCELL_COLOR_Default || menuColor >= LISTCELL_MENU_COLORS) return kError;
   return setField(cell, &ListCell::selectedTextColor, menuColor);
+}
+
+int mdlListCell_getBackgroundColor(ListCellP cell) { return cell ? cell->backgroundColor : LISTCELL_COLOR_Default; }
+
+int mdlListCell_setBackgroundColor(ListCellP cell, int menuColor) {
+  if (menuColor < LISTCELL_COLOR_Default || menuColor >= LISTCELL_MENU_COLORS) return kError;
+  return setField(cell, &ListCell::backgroundColor, menuColor);
+}
+
+int mdlListCell_setIconColorOverrides(ListCellP cell, Int32 foregroundRgb, Int32 backgroundRgb) {
+  auto valid = [](Int32 rgb) { return rgb == LISTCELL_RGB_None || (rgb >= 0 && rgb <= 0xFFFFFF); };
+  if (!cell || !valid(foregroundRgb) || !valid(backgroundRgb)) return kError;
+  cell->iconForeground = foregroundRgb;
+  cell->iconBackground = backgroundRgb;
+  return 0;
+}
+
+BoolInt mdlListCell_getIconColorOverrides(ListCellP cell, Int32* foregroundRgb, Int32* backgroundRgb) {
+  if (foregroundRgb) *foregroundRgb = cell ? cell->iconForeground : LISTCELL_RGB_None;
+  if (backgroundRgb) *backgroundRgb = cell ? cell->iconBackground : LISTCELL_RGB_None;
+  return cell && (cell->iconForeground != LISTCELL_RGB_None || cell->iconBackground != LISTCELL_RGB_None);
 }
 
 int mdlListCell_getPixelIndent(ListCellP cell) { return cell ? cell->indent : 0; }

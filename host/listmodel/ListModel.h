@@ -3,7 +3,8 @@
 // A ListModel has a fixed number of columns and an ordered list of rows (ListRow); every row has
 // one cell (ListCell) per column. A cell holds a display text (what a list shows), a value (a
 // value descriptor, host/system/ValueDescr.h), a string value, an icon (type and id), a font
-// index, a pixel indent, a text colour and a selected-text colour (host menu colours), a status
+// index, a pixel indent, a text colour, a selected-text colour and a background colour (host
+// menu colours), colour overrides of its icon (true RGB colours), a status
 // word and 64-bit info fields addressed by index. A row has a
 // status word too; status bit LISTSTATUS_Disabled marks a disabled row or cell.
 //
@@ -33,6 +34,7 @@ enum : unsigned {
 enum : int {
   LISTCELL_COLOR_Default = -1,   // a cell's text colour: the list's own ink
   LISTCELL_MENU_COLORS = 17,     // text colours are host menu colours 0..16 (host/dialogmgr/DialogRender.h)
+  LISTCELL_RGB_None = -1,        // an icon colour without override
   LISTCELL_MAX_INFO_FIELDS = 16,
   LISTMODEL_MAX_COLUMNS = 256,
 };
@@ -119,6 +121,16 @@ int mdlListCell_getTextColor(ListCellP cell);
 int mdlListCell_setTextColor(ListCellP cell, int menuColor);
 int mdlListCell_getSelectedTextColor(ListCellP cell);
 int mdlListCell_setSelectedTextColor(ListCellP cell, int menuColor);
+// The colour behind the cell (a host menu colour, or LISTCELL_COLOR_Default: the list's own).
+// 32768 for another value.
+int mdlListCell_getBackgroundColor(ListCellP cell);
+int mdlListCell_setBackgroundColor(ListCellP cell, int menuColor);
+// Colour overrides of the cell's icon: its picture drawn in foreground over background, each a
+// true colour 0xRRGGBB or LISTCELL_RGB_None (the icon's own colours). 32768 for a value that is
+// neither. The getter gives
+// whether any override is set, and the two colours where asked.
+int mdlListCell_setIconColorOverrides(ListCellP cell, Int32 foregroundRgb, Int32 backgroundRgb);
+BoolInt mdlListCell_getIconColorOverrides(ListCellP cell, Int32* foregroundRgb, Int32* backgroundRgb);
 int mdlListCell_getPixelIndent(ListCellP cell);
 int mdlListCell_setPixelIndent(ListCellP cell, int pixels);
 // The dialog item (by id) that edits the cell in place, 0 (the default) for none: a list box

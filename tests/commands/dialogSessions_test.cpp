@@ -65,14 +65,14 @@ const Case kCases[] = {
       "The user defined string must match one of the templates below:", "Site-*"}},
     // The report viewer (dialog 36) opens from the report dialog once a report exists: the
     // report folder named at the first report, the drawing's report generated, View Report; a
-    // kind chosen by its radio button shows that table.
+    // kind chosen by its radio button shows that table, a colour's icon drawn in that colour.
     {"TheReportViewerOpensOnceAReportIsGeneratedAndShowsTheKindChosen",
      {},
      {"quorvex ftm open Demo", "quorvex report", "ok", "type dTxt 59700 \"Site\"", "press pBtn 60000",
       "dialog do 32 press pBtn 34047", "o", "dialog do 32 press pBtn 34037", "dialog do 36 set rBtn 40113 1",
       "dialog text 36"},
      {"Total number of errors = 5", "dialog 36 \"Viewing Report: 'Untitled'\"", "rBtn 40113 \"Error Summary\" = chosen",
-      "columns: Design_File | Feature_Type", "CHAMBER"}},
+      "columns: Design_File | Feature_Type", "| 3 {icon -76 #FF0000 on #000F0F} |", "CHAMBER"}},
     // The feature picker (dialog 64) opens from the report dialog's search and replace page when
     // the search matches a chosen feature; a row's tool tip is its feature's description, shown
     // while the picker waits ("dialog text"), and the right button on the string filter's pop-up
