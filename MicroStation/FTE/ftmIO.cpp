@@ -573,7 +573,8 @@ void readProps(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
 // (the usual case), else of spare with them removed.
 std::string_view scriptOf(const QVLIB_SYMBOLOGYDIALOG& o, std::string& spare) {
   const std::string_view text(o.keyinScript, strnlen(o.keyinScript, sizeof o.keyinScript));
-  if (text.find_first_of("\r\n") == std::string_view::npos) return text;
+  // Two scans of the text (find_first_of would search the set once for every character).
+  if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size())) return text;
   spare.clear();
   for (char c : text)
     if (c != '\r' && c != '\n') spare += c;
