@@ -970,15 +970,19 @@ int insertRow(int kind, std::vector<std::string>& columns, WCharCP table) {
       if (ch != '\n' && ch != '\r') clean += ch;
     t = clean.substr(0, 254);
   }
-  std::vector<std::u16string> names, values;
-  for (int i = 0; i < count; ++i) {
-    names.push_back(rt::fromUtf8(fileDictText::kColumns[chosen[i]]));
-    values.push_back(fileDict::decode(columns[size_t(chosen[i])], std::string()));
-  }
+  // The column names as the database layer takes them, made once (only read through the row).
+  static std::vector<std::u16string> kNames = [] {
+    std::vector<std::u16string> n;
+    for (const char* column : fileDictText::kColumns) n.push_back(rt::fromUtf8(column));
+    return n;
+  }();
+  std::vector<std::u16string> values;
+  values.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) values.push_back(fileDict::decode(columns[size_t(chosen[i])], std::string()));
   MS_sqlda row{};
   if (fDict_allocSqlData(&row, count)) return kError;
   for (int i = 0; i < count; ++i) {
-    fDict_setSqlString(&row, names[size_t(i)].data(), values[size_t(i)].data(), i);
+    fDict_setSqlString(&row, kNames[size_t(chosen[i])].data(), values[size_t(i)].data(), i);
     int c = chosen[i];
     bool number = c == 2 || c == 3 || c == 4 || c == 5 || c == 7;
     row.type[i] = int16_t(number ? 4 : 12);
