@@ -603,7 +603,8 @@ class RowView {
     }();
     for (int i = 0; i < row->numColumns; ++i) {
       const WChar* n = row->name ? row->name[i] : nullptr;
-      // Rows of dictionary files name the columns in column order: one comparison each.
+      // Rows of dictionary files and tables name the columns in column order: one comparison
+      // each, case ignored as the lookup below ignores it (PostgreSQL reports them lower case).
       if (n && i < FDICT_COLUMNS && !known_[i] && sameName(n, fileDictText::kColumns[i])) {
         known_[i] = true;
         values_[i] = row->value ? row->value[i] : nullptr;
@@ -635,7 +636,7 @@ class RowView {
  private:
   static bool sameName(const WChar* n, const char* name) {
     size_t k = 0;
-    while (name[k] && n[k] == char16_t(static_cast<unsigned char>(name[k]))) ++k;
+    while (name[k] && n[k] < 0x80 && asciiLower(char(n[k])) == asciiLower(name[k])) ++k;
     return !name[k] && !n[k];
   }
   static std::string lower(const char* text) {
