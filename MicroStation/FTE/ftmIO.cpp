@@ -980,18 +980,22 @@ int insertRow(int kind, std::vector<std::string>& columns, WCharCP table) {
   std::vector<std::u16string> values;
   values.reserve(size_t(count));
   for (int i = 0; i < count; ++i) values.push_back(fileDict::decode(columns[size_t(chosen[i])], std::string()));
-  MS_sqlda row{};
-  if (fDict_allocSqlData(&row, count)) return kError;
+  // The descriptor over arrays of this call (no allocation per row): names and values lent.
+  WChar* name[FDICT_COLUMNS] = {};
+  WChar* value[FDICT_COLUMNS] = {};
+  int16_t type[FDICT_COLUMNS] = {}, length[FDICT_COLUMNS] = {}, scale[FDICT_COLUMNS] = {},
+          precision[FDICT_COLUMNS] = {}, nullable[FDICT_COLUMNS] = {};
+  MS_sqlda row{int16_t(count), name, value, type, length, scale, precision, nullable};
   for (int i = 0; i < count; ++i) {
-    fDict_setSqlString(&row, kNames[size_t(chosen[i])].data(), values[size_t(i)].data(), i);
-    int c = chosen[i];
-    bool number = c == 2 || c == 3 || c == 4 || c == 5 || c == 7;
-    row.type[i] = int16_t(number ? 4 : 12);
+    const int c = chosen[i];
+    name[i] = kNames[size_t(c)].data();
+    value[i] = values[size_t(i)].data();
+    length[i] = int16_t(std::min<size_t>(std::char_traits<char16_t>::length(value[i]), 32767));
+    const bool number = c == 2 || c == 3 || c == 4 || c == 5 || c == 7;
+    type[i] = int16_t(number ? 4 : 12);
   }
   WChar error[1024] = {0};
-  int status = qvDB_insertRowBySqlData(&row, table, error);
-  fDict_freeSqlData(&row, false);
-  return status;
+  return qvDB_insertRowBySqlData(&row, table, error);
 }
 
 }  // namespace
