@@ -193,8 +193,9 @@ void BM_ClearedRecords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kFeatures);
 }
 
+// Enough repetitions that a median holds on a loaded machine.
 void transfer(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
 BENCHMARK_CAPTURE(BM_ExportTable, SQLite, sqlite)->Apply(transfer);

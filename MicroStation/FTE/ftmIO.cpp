@@ -573,7 +573,8 @@ void readProps(QVLIB_SYMBOLOGYDIALOG& o, const std::string& content) {
 // (the usual case), else of spare with them removed.
 std::string_view scriptOf(const QVLIB_SYMBOLOGYDIALOG& o, std::string& spare) {
   const std::string_view text(o.keyinScript, strnlen(o.keyinScript, sizeof o.keyinScript));
-  if (text.find_first_of("\r\n") == std::string_view::npos) return text;
+  // Two scans of the text (find_first_of would search the set once for every character).
+  if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size())) return text;
   spare.clear();
   for (char c : text)
     if (c != '\r' && c != '\n') spare += c;
@@ -602,7 +603,8 @@ class RowView {
     }();
     for (int i = 0; i < row->numColumns; ++i) {
       const WChar* n = row->name ? row->name[i] : nullptr;
-      // Rows of dictionary files name the columns in column order: one comparison each.
+      // Rows of dictionary files and tables name the columns in column order: one comparison
+      // each, case ignored as the lookup below ignores it (PostgreSQL reports them lower case).
       if (n && i < FDICT_COLUMNS && !known_[i] && sameName(n, fileDictText::kColumns[i])) {
         known_[i] = true;
         values_[i] = row->value ? row->value[i] : nullptr;
@@ -634,7 +636,7 @@ class RowView {
  private:
   static bool sameName(const WChar* n, const char* name) {
     size_t k = 0;
-    while (name[k] && n[k] == char16_t(static_cast<unsigned char>(name[k]))) ++k;
+    while (name[k] && n[k] < 0x80 && asciiLower(char(n[k])) == asciiLower(name[k])) ++k;
     return !name[k] && !n[k];
   }
   static std::string lower(const char* text) {
@@ -969,23 +971,31 @@ int insertRow(int kind, std::vector<std::string>& columns, WCharCP table) {
       if (ch != '\n' && ch != '\r') clean += ch;
     t = clean.substr(0, 254);
   }
-  std::vector<std::u16string> names, values;
+  // The column names as the database layer takes them, made once (only read through the row).
+  static std::vector<std::u16string> kNames = [] {
+    std::vector<std::u16string> n;
+    for (const char* column : fileDictText::kColumns) n.push_back(rt::fromUtf8(column));
+    return n;
+  }();
+  std::vector<std::u16string> values;
+  values.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) values.push_back(fileDict::decode(columns[size_t(chosen[i])], std::string()));
+  // The descriptor over arrays of this call (no allocation per row): names and values lent.
+  WChar* name[FDICT_COLUMNS] = {};
+  WChar* value[FDICT_COLUMNS] = {};
+  int16_t type[FDICT_COLUMNS] = {}, length[FDICT_COLUMNS] = {}, scale[FDICT_COLUMNS] = {},
+          precision[FDICT_COLUMNS] = {}, nullable[FDICT_COLUMNS] = {};
+  MS_sqlda row{int16_t(count), name, value, type, length, scale, precision, nullable};
   for (int i = 0; i < count; ++i) {
-    names.push_back(rt::fromUtf8(fileDictText::kColumns[chosen[i]]));
-    values.push_back(fileDict::decode(columns[size_t(chosen[i])], std::string()));
-  }
-  MS_sqlda row{};
-  if (fDict_allocSqlData(&row, count)) return kError;
-  for (int i = 0; i < count; ++i) {
-    fDict_setSqlString(&row, names[size_t(i)].data(), values[size_t(i)].data(), i);
-    int c = chosen[i];
-    bool number = c == 2 || c == 3 || c == 4 || c == 5 || c == 7;
-    row.type[i] = int16_t(number ? 4 : 12);
+    const int c = chosen[i];
+    name[i] = kNames[size_t(c)].data();
+    value[i] = values[size_t(i)].data();
+    length[i] = int16_t(std::min<size_t>(std::char_traits<char16_t>::length(value[i]), 32767));
+    const bool number = c == 2 || c == 3 || c == 4 || c == 5 || c == 7;
+    type[i] = int16_t(number ? 4 : 12);
   }
   WChar error[1024] = {0};
-  int status = qvDB_insertRowBySqlData(&row, table, error);
-  fDict_freeSqlData(&row, false);
-  return status;
+  return qvDB_insertRowBySqlData(&row, table, error);
 }
 
 }  // namespace

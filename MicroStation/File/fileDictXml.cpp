@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,6 +20,7 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_wholefile.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvStatus/qvStatus.h"
@@ -255,15 +257,52 @@ QV_EXPORT bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
   });
 }
 
-QV_EXPORT bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) {
+namespace {
+
+// The checksum of the element's XML text. A buffer of units units is tried first: when the text
+// leaves room in it, it is whole and the element is written out once; else (or with no size to
+// try) its length is asked for first.
+bool checksumOf(XmlNodeRef element, uint32_t* crc, size_t units) {
   if (!element || !crc) return false;
-  WString text;
-  if (!dictXml_getXmlText(element, &text)) return false;
-  // The code units as UTF-16LE bytes: the machine's own order (checked at compile time).
-  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the checksum reads code units as little-endian bytes");
-  *crc = qvMath_calcCRC32(0, text.c_str(), text.size() * sizeof(char16_t));
-  return true;
+  return rt::guarded(false, [&] {
+    std::u16string buffer;
+    int size = 0;
+    if (units > 0 && units < size_t(INT32_MAX)) {
+      buffer.resize(units);
+      size = int(units);
+      if (mdlXMLDomNode_getXmlText(element, buffer.data(), &size) || size >= int(units)) size = -1;
+    } else {
+      size = -1;
+    }
+    if (size < 0) {
+      int length = 0;
+      if (mdlXMLDomNode_getXmlText(element, nullptr, &length)) return false;
+      buffer.assign(size_t(length) + 1, u'\0');
+      size = length + 1;
+      if (mdlXMLDomNode_getXmlText(element, buffer.data(), &size)) return false;
+      size = std::min(size, length);
+    }
+    // The text ends at its first terminator, as a copy of it would.
+    const size_t n = std::u16string_view(buffer.data(), size_t(size)).find(u'\0');
+    // The code units as UTF-16LE bytes: the machine's own order (checked at compile time).
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the checksum reads code units as little-endian bytes");
+    *crc = qvMath_calcCRC32(0, buffer.data(), (n == std::u16string_view::npos ? size_t(size) : n) * sizeof(char16_t));
+    return true;
+  });
 }
+
+// The size of a file in bytes, 0 when it cannot be opened.
+size_t fileBytes(WCharCP path) {
+  rt_FILE* f = rt_wfopenWholeFile(path, kRtWholeFileLimit, nullptr);
+  if (!f) return 0;
+  const int64_t size = rt_fseek(f, 0, SEEK_END) == 0 ? rt_ftell(f) : 0;
+  rt_fclose(f);
+  return size > 0 ? size_t(size) : 0;
+}
+
+}  // namespace
+
+QV_EXPORT bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) { return checksumOf(element, crc, 0); }
 
 QV_EXPORT bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
   if (!entry || !path || !*path) return false;
@@ -382,7 +421,10 @@ QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int po
         mdlXMLDom_removeChild(dom, sum.ref);
         Node root;
         uint32_t crc = 0;
-        if (queries.select(&root.ref, X::kRootXPath) || !dictXml_checksum(root.ref, &crc) ||
+        // A buffer of as many units as the file has bytes mostly takes the element's text whole
+        // (a byte of UTF-8 gives at most one unit; only escapes the writer adds make it longer,
+        // and then the length is asked for first).
+        if (queries.select(&root.ref, X::kRootXPath) || !checksumOf(root.ref, &crc, fileBytes(path) + 64) ||
             crc != stored)
           errorMsg_logMessage(X::kCrcMismatch, -119, 3, true);
       }

@@ -169,6 +169,41 @@ TEST_F(FileDictXml, TheChecksumOfTheBuiltDocumentIsTheFilesChecksum) {
   }
 }
 
+// A document whose root text comes out longer than the file holds it (each '>' of a text is
+// written back as "&gt;") is still checked whole: its own checksum gives no warning.
+TEST_F(FileDictXml, ARootTextLongerThanTheFileIsCheckedWhole) {
+  std::string path = dir / "Longer.xml";
+  ASSERT_TRUE(dictXml_exportTable(&entry, rt::fromUtf8(path).c_str(), u"Norlith"));
+  std::string bytes = rt::testing::readBytes(path);
+  const std::string marks(4000, '>');
+  ASSERT_NE(bytes.find("Kerb lines"), std::string::npos);
+  bytes.replace(bytes.find("Kerb lines"), 10, "Kerb lines" + marks);
+  rt::testing::writeBytes(path, bytes);
+  // The checksum the file must carry, from the root's text as the reader gets it.
+  uint32_t crc = 0;
+  {
+    XmlDomRef dom = nullptr;
+    ASSERT_EQ(mdlXMLDom_create(&dom), 0);
+    ASSERT_EQ(mdlXMLDom_load(dom, XMLDOM_SOURCE_File, rt::fromUtf8(path).c_str()), 0);
+    XmlNodeRef sum = nullptr, root = nullptr;
+    ASSERT_EQ(mdlXMLDom_selectSingleNode(&sum, dom, X::kChecksumXPath), 0);
+    mdlXMLDom_removeChild(dom, sum);
+    mdlXMLDomNode_free(sum);
+    ASSERT_EQ(mdlXMLDom_selectSingleNode(&root, dom, X::kRootXPath), 0);
+    EXPECT_TRUE(dictXml_checksum(root, &crc));
+    mdlXMLDomNode_free(root);
+    mdlXMLDom_free(dom);
+  }
+  const size_t at = bytes.find("CRC=\"") + 5;
+  bytes.replace(at, bytes.find('"', at) - at, std::to_string(crc));
+  rt::testing::writeBytes(path, bytes);
+  dlgHost_reset();
+  ASSERT_EQ(import(path), 0);
+  EXPECT_EQ(dlgHost_shownCount(), 0) << "no checksum warning";
+  ASSERT_TRUE(dest->firstChild);
+  EXPECT_EQ(std::string(dest->firstChild->options.description).rfind("Kerb lines>>>>", 0), 0u) << "the edited text was read";
+}
+
 TEST_F(FileDictXml, EditedFilesWarnOrStop) {
   std::string path = dir / "Roads.xml";
   ASSERT_TRUE(dictXml_exportTable(&entry, rt::fromUtf8(path).c_str(), u"Norlith"));

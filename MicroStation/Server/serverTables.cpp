@@ -37,6 +37,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
+#include "qvDB/qvDBWin.h"
 #include "qvString/qvStringMatch.h"
 #include "qvStatus/qvStatus.h"
 
@@ -149,31 +150,31 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
       bar = mdlDialog_completionBarOpen(title.c_str());
     }
     ftmIO_resetProgress(entry->featureCount, bar);
-    MS_sqlda row{};
     fileDict::RowPlacer placer(root);
-    int status = 0;
-    // The first row is the table root, which the tree already has.
-    for (bool first = true; status == 0 && qvDB_fetchRowByID(&row, cursor) == 0; first = false) {
-      if (first) continue;
-      // The row is read straight into the node it becomes, which the placer hands over all zero.
-      QVLIB_SYMBOLOGYFEATURE* record = placer.spare();
-      if (!record) {
-        status = kError;
-        break;
-      }
+    // The rows are read where the cursor holds them (lent, not copied), each straight into the
+    // node it becomes, which the placer hands over all zero.
+    struct Read {
+      fileDict::RowPlacer& placer;
+      std::u16string const& shortName;
+      bool first = true;  // the table root, which the tree already has
+    } read{placer, shortName};
+    int status = qvDBWin_visitRowsW(cursor, [](const MS_sqlda* row, void* context) -> int {
+      Read& r = *static_cast<Read*>(context);
+      if (r.first) return r.first = false, 0;
+      QVLIB_SYMBOLOGYFEATURE* record = r.placer.spare();
+      if (!record) return kError;
       int parentId = 0;
       // A refused row fails the whole read: a partial table is neither loaded nor cached, so it
       // can never be written back over the rows it lacks.
-      if (ftmIO_copyFeatureFromDBCleared(record, &row, &parentId, nullptr, nullptr)) {
-        errorMsg_logMessageV(-97, 4, true, serverMessages::kImportRowRefused, shortName.c_str(),
-                             column(row, u"Id").c_str());
-        status = kError;
-        break;
+      if (ftmIO_copyFeatureFromDBCleared(record, row, &parentId, nullptr, nullptr)) {
+        errorMsg_logMessageV(-97, 4, true, serverMessages::kImportRowRefused, r.shortName.c_str(),
+                             column(*row, u"Id").c_str());
+        return kError;
       }
-      if (!placer.place(parentId)) status = kError;
+      if (!r.placer.place(parentId)) return kError;
       ftmIO_countRow();
-    }
-    qvDB_freeSQLDADescriptor(&row);
+      return 0;
+    }, &read);
     qvDB_closeCursorByID(cursor);
     if (bar) mdlDialog_completionBarClose(bar);
     ftmIO_getProgress()->bar = nullptr;

@@ -667,6 +667,13 @@ void CRecordset::GetFieldValue(int nIndex, CString& strValue) {
 
 void CRecordset::GetFieldValue(LPCTSTR lpszName, CString& strValue) { GetFieldValue(ColumnIndex(lpszName), strValue); }
 
+const char16_t* CRecordset::GetFieldText(int nIndex) const {
+  const RowBuffer* row = CurrentRow();
+  if (!row || nIndex < 0 || static_cast<size_t>(nIndex) >= row->cells.size()) return nullptr;
+  const Cell& cell = row->cells[static_cast<size_t>(nIndex)];
+  return cell.kind == Cell::Text ? cell.text.c_str() : nullptr;
+}
+
 void CRecordset::ExchangeFields() {
   if (m_nFields == 0) return;
   CFieldExchange fx(this);

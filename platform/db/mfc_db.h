@@ -302,6 +302,10 @@ class CRecordset : public CObject, private CDatabase::Client {
   void GetFieldValue(LPCTSTR lpszName, CDBVariant& varValue, short nFieldType = DEFAULT_FIELD_TYPE);
   void GetFieldValue(int nIndex, CString& strValue);
   void GetFieldValue(LPCTSTR lpszName, CString& strValue);
+  // Not in the framework's class: the current row's text value of a column in place, without a
+  // copy, valid until the recordset moves or closes; null for a null or binary value, an unknown
+  // column or when there is no current row.
+  const char16_t* GetFieldText(int nIndex) const;
 
   // Parameters (not in the framework's class): values for the statement's "?" markers, bound
   // by the next Open. nIndex counts from 1. nSQLType 0 takes the type that fits the value;

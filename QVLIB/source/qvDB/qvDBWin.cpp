@@ -531,6 +531,71 @@ QV_EXPORT bool qvDBWin_fetchRowByIDW(MS_sqlda* descriptor, uint16_t cursor) { re
 
 QV_EXPORT bool qvDBWin_fetchRowByIDA(MS_sqldaA* descriptor, uint16_t cursor) { return fetchRow(descriptor, cursor); }
 
+QV_EXPORT int qvDBWin_visitRowsW(uint16_t cursor, int (*visit)(const MS_sqlda* row, void* context), void* context) {
+  CDBWinConnection& c = qvDBWin_connection();
+  CRecordset* rs = c.Cursor(cursor);
+  if (!rs || !visit) return kError;
+  // The columns' names and descriptions once; each row's values are the recordset's own texts.
+  const int n = rs->GetODBCFieldCount();
+  std::vector<CString> names(size_t(n > 0 ? n : 0));
+  std::vector<const WChar*> nameOf(names.size()), valueOf(names.size());
+  std::vector<int16_t> type(names.size()), zero(names.size()), scale(names.size()), precision(names.size()),
+      nullable(names.size());
+  try {
+    for (int i = 0; i < n; ++i) {
+      CODBCFieldInfo info;
+      rs->GetODBCFieldInfo(i, info);
+      names[size_t(i)] = info.m_strName;
+      nameOf[size_t(i)] = names[size_t(i)].GetString();
+      type[size_t(i)] = info.m_nSQLType;
+      scale[size_t(i)] = info.m_nScale;
+      precision[size_t(i)] = static_cast<int16_t>(info.m_nPrecision);
+      nullable[size_t(i)] = info.m_nNullability;
+    }
+  } catch (const CDBException& e) {
+    return c.FileDBException(e);
+  }
+  MS_sqlda row{};
+  row.numColumns = n;
+  // The descriptor's arrays are only read through the const row; the names and values are the
+  // vectors' own.
+  row.name = const_cast<WChar**>(nameOf.data());
+  row.value = const_cast<WChar**>(valueOf.data());
+  row.type = type.data(), row.length = zero.data(), row.scale = scale.data();
+  row.precision = precision.data(), row.nullable = nullable.data();
+  static const WChar kEmpty[] = u"";
+  std::vector<CString> binary;  // a row's binaries as the fetch gives them, as hex digits
+  binary.reserve(size_t(n > 0 ? n : 0));  // no move of the texts the row points at
+  while (!rs->IsEOF()) {
+    binary.clear();
+    for (int i = 0; i < n; ++i) {
+      const WChar* text = rs->GetFieldText(i);
+      const int16_t t = type[size_t(i)];
+      if (!text) text = kEmpty;
+      if (t == SQL_BINARY || t == SQL_VARBINARY || t == SQL_LONGVARBINARY) {
+        try {
+          rs->GetFieldValue(i, binary.emplace_back());
+          text = binary.back().GetString();
+        } catch (const CDBException& e) {
+          c.FileDBException(e);
+          text = nullptr;  // a value that cannot be read stays null, as a fetch leaves it
+        }
+      }
+      valueOf[size_t(i)] = text;
+    }
+    if (int status = visit(&row, context)) return status;
+    try {
+      rs->MoveNext();
+    } catch (const CDBException& e) {
+      return c.FileDBException(e);
+    } catch (const CException& e) {
+      c.FileException(e, kError);
+      return kError;
+    }
+  }
+  return 0;
+}
+
 QV_EXPORT bool qvDBWin_closeCursorWithID(uint16_t cursor) {
   CDBWinConnection& c = qvDBWin_connection();
   CRecordset* rs = c.Cursor(cursor);

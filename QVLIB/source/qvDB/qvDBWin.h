@@ -89,6 +89,13 @@ int qvDBWin_openCursorWithIDA(uint16_t* cursor, const char* statement);
 // untouched) and for a number that is not registered.
 bool qvDBWin_fetchRowByIDW(MS_sqlda* descriptor, uint16_t cursor);
 bool qvDBWin_fetchRowByIDA(MS_sqldaA* descriptor, uint16_t cursor);
+// Hands each remaining row of the cursor to visit, as qvDBWin_fetchRowByIDW would fill it (a null
+// value as the empty text, a binary as hex digits), but lent, not copied: the row and its texts
+// are valid during the call only. The cursor moves past each row the visitor takes (returns 0
+// for); the row it stops at stays the current row. 0 when every row was visited, the visitor's
+// own nonzero status when it stops, else the failure's code (32768 for an unknown cursor or a
+// null visitor).
+int qvDBWin_visitRowsW(uint16_t cursor, int (*visit)(const MS_sqlda* row, void* context), void* context);
 // True when the cursor existed and was closed.
 bool qvDBWin_closeCursorWithID(uint16_t cursor);
 

@@ -108,6 +108,7 @@ class QV_EXPORT RowInserter {
   std::u16string m_table;
   std::u16string m_statement;
   std::u16string m_preparedFor;  // the column names of the prepared statement
+  std::vector<std::u16string> m_columns;  // the same names as the rows gave them
   CDBStatement m_prepared;
 };
 

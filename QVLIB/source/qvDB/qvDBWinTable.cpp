@@ -316,20 +316,28 @@ RowInserter::RowInserter(std::u16string_view table) : m_table(table), m_prepared
 
 int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
   CDBWinConnection& c = qvDBWin_connection();
+  // The same columns as the row before: the statement prepared for them serves.
+  const bool sameColumns = m_prepared.IsPrepared() && columns.size() == m_columns.size() &&
+                           std::equal(columns.begin(), columns.end(), m_columns.begin(),
+                                      [](const InsertColumn& col, const std::u16string& name) { return col.name == name; });
   std::u16string names, markers;
-  for (const InsertColumn& col : columns) {
+  for (size_t i = 0; !sameColumns && i < columns.size(); ++i) {
     if (!names.empty()) names += u", ", markers += u", ";
-    if (!c.AppendName(names, col.name, CDBWinConnection::NameKind::Column)) return kError;
+    if (!c.AppendName(names, columns[i].name, CDBWinConnection::NameKind::Column)) return kError;
     markers += u'?';
   }
   try {
-    if (names != m_preparedFor || !m_prepared.IsPrepared()) {
+    if (!sameColumns && (names != m_preparedFor || !m_prepared.IsPrepared())) {
       m_statement = u"INSERT INTO ";
       if (!c.AppendName(m_statement, m_table)) return kError;
       m_statement += u" (" + names + u") VALUES (" + markers + u");";
       m_preparedFor.clear();
       m_prepared.Prepare(m_statement.c_str());
       m_preparedFor = names;
+    }
+    if (!sameColumns) {
+      m_columns.clear();
+      for (const InsertColumn& col : columns) m_columns.emplace_back(col.name);
     }
     bindColumns(m_prepared, columns);
     m_prepared.Execute();

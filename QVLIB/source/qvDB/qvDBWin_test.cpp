@@ -80,6 +80,57 @@ TEST_P(QvDBWin, FetchFillsAReusedDescriptorAndStopsAtTheEnd) {
   EXPECT_TRUE(qvDBWin_closeCursorWithID(cursor));
 }
 
+// The visitor sees each row as the fetch fills it (names, types, a null as the empty text), and
+// its stop is its own status with the stopping row still to be fetched.
+TEST_P(QvDBWin, VisitedRowsAreTheFetchedRowsAndAStopLeavesTheRowCurrent) {
+  const std::u16string t = ThreeRows();
+  Exec(u"INSERT INTO " + t + u" (id, name) VALUES (4, NULL)");
+  auto text = [](const MS_sqlda& row) {
+    std::string out;
+    for (int i = 0; i < row.numColumns; ++i)
+      out += n(row.name[i]) + "=" + (row.value[i] ? n(row.value[i]) : "<null>") + ":" + std::to_string(row.type[i]) +
+             ":" + std::to_string(row.precision[i]) + " ";
+    return out;
+  };
+  uint16_t cursor = 0;
+  ASSERT_EQ(qvDBWin_openCursorWithIDW(&cursor, Select(t).c_str()), 0);
+  std::vector<std::string> fetched;
+  MS_sqlda row{};
+  while (qvDBWin_fetchRowByIDW(&row, cursor)) fetched.push_back(text(row));
+  qvDBWin_freeSQLDADescriptorW(&row);
+  ASSERT_TRUE(qvDBWin_closeCursorWithID(cursor));
+
+  struct Seen {
+    std::vector<std::string> rows;
+    size_t stopAt;
+    decltype(text)& of;
+  } seen{{}, 99, text};
+  auto visit = [](const MS_sqlda* r, void* context) -> int {
+    Seen& s = *static_cast<Seen*>(context);
+    if (s.rows.size() == s.stopAt) return 7;
+    s.rows.push_back(s.of(*r));
+    return 0;
+  };
+  ASSERT_EQ(qvDBWin_openCursorWithIDW(&cursor, Select(t).c_str()), 0);
+  EXPECT_EQ(qvDBWin_visitRowsW(cursor, visit, &seen), 0);
+  EXPECT_EQ(seen.rows, fetched);
+  EXPECT_EQ(fetched.size(), 4u);
+  EXPECT_NE(fetched.back().find("name=:"), std::string::npos) << "a null is the empty text";
+  EXPECT_EQ(qvDBWin_visitRowsW(cursor, visit, &seen), 0) << "nothing left to visit";
+  ASSERT_TRUE(qvDBWin_closeCursorWithID(cursor));
+
+  seen.rows.clear();
+  seen.stopAt = 1;
+  ASSERT_EQ(qvDBWin_openCursorWithIDW(&cursor, Select(t).c_str()), 0);
+  EXPECT_EQ(qvDBWin_visitRowsW(cursor, visit, &seen), 7);
+  ASSERT_TRUE(qvDBWin_fetchRowByIDW(&row, cursor));
+  EXPECT_EQ(text(row), fetched[1]) << "the row the visitor stopped at";
+  qvDBWin_freeSQLDADescriptorW(&row);
+  ASSERT_TRUE(qvDBWin_closeCursorWithID(cursor));
+  EXPECT_EQ(qvDBWin_visitRowsW(42, visit, &seen), kError) << "an unregistered number";
+  EXPECT_EQ(qvDBWin_visitRowsW(cursor, nullptr, nullptr), kError);
+}
+
 TEST_P(QvDBWin, EightBitCursorsReadLocaleText) {
   const std::u16string t = Table("eight_bit");
   Exec(u"CREATE TABLE " + t + u" (id INTEGER, name VARCHAR(40))");
