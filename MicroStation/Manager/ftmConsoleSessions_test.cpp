@@ -307,8 +307,6 @@ TEST_F(ManagerConsole, TheFileHistorySaysADrawingCameFromAV7DesignFile) {
   EXPECT_EQ(out.find("from a MicroStation v8 seed file"), std::string::npos) << out;
 }
 
-}
-
 // The texts in the session's output in this order; the first one missing, or "" when all are there.
 std::string missingInOrder(std::string const& out, std::vector<std::string> const& texts) {
   size_t at = 0;
