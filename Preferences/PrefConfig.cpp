@@ -15,6 +15,7 @@
 #include "PrefTexts.h"
 #include "PrefUi.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_trim.h"
 #include "platform/win/win_error.h"
 #include "platform/win/win_files.h"
 #include "qvString/qvStringToken.h"
@@ -45,6 +46,7 @@ bool quotedReadsBack(const std::u16string& value) {
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isSpace(char16_t c) { return isBlank(c) || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
+constexpr std::u16string_view kSpaces = u" \t\r\n\v\f";
 
 // Whether the reader's trim of a line would drop blanks at the value's ends if it went unquoted.
 bool hasEdgeSpace(const std::u16string& value) {
@@ -117,12 +119,7 @@ bool fileExists(const std::u16string& path) {
   return !path.empty() && ::stat(osPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::u16string trim(const std::u16string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && isSpace(text[b])) ++b;
-  while (e > b && isSpace(text[e - 1])) --e;
-  return text.substr(b, e - b);
-}
+std::u16string trim(const std::u16string& text) { return std::u16string(rt::trimmed(text, kSpaces)); }
 
 int inferType(const std::u16string& value) {
   size_t i = value.empty() || value[0] != u'-' ? 0 : 1;

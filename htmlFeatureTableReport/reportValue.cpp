@@ -12,6 +12,7 @@
 #include "dictasheetTexts.h"
 #include "htmlTable.h"
 #include "nlString.h"
+#include "platform/rt_trim.h"
 
 namespace dictasheet {
 namespace {
@@ -28,12 +29,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
          });
 }
 
-std::string trimBlanks(std::string_view s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  const size_t e = s.find_last_not_of(" \t");
-  return std::string(s.substr(b, e - b + 1));
-}
+std::string trimBlanks(std::string_view s) { return std::string(rt::trimmed(s)); }
 
 // The text after the first occurrence of keyword, up to the first ";" after it; found is false
 // when the keyword does not occur.

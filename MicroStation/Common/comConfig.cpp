@@ -22,6 +22,7 @@
 #include "host/system/SystemServices.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvString/qvStringToken.h"
 #include <cstdarg>
 #include "qvConfig/qvConfig.h"
@@ -138,11 +139,8 @@ char* heapCopy(const char* text) {
 }
 
 // Blanks and tabs removed from both ends, then one pair of enclosing double quotes.
-std::u16string trimUnquote(std::u16string text) {
-  size_t b = text.find_first_not_of(u" \t");
-  if (b == std::u16string::npos) return {};
-  size_t e = text.find_last_not_of(u" \t");
-  text = text.substr(b, e - b + 1);
+std::u16string trimUnquote(std::u16string_view raw) {
+  std::u16string text(rt::trimmed(raw));
   if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') text = text.substr(1, text.size() - 2);
   return text;
 }

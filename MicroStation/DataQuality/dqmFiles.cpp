@@ -14,6 +14,8 @@
 #include "host/dgn/mdlModelRef.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
+#include "platform/rt_trim.h"
 #include "platform/rt_wholefile.h"
 #include "host/dialog/MessageBox.h"
 #include "qvDialog/qvDialog.h"
@@ -26,13 +28,8 @@ namespace dqmFiles {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
+// The files' lines keep their line ends, so those count as blanks too.
+std::string_view trimmed(std::string_view s) { return rt::trimmed(s, " \t\r\n"); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
@@ -74,20 +71,13 @@ QV_EXPORT bool equalsNoCase(std::string_view a, std::string_view b) {
 }
 
 QV_EXPORT int toInt(std::string_view text) {
-  std::string_view s = trimmed(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  long long v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc()) return 0;
+  const int64_t v = rt::parseLeadingInt(trimmed(text));
   return v > 2147483647LL ? 2147483647 : v < -2147483647LL ? -2147483647 : int(v);
 }
 
 QV_EXPORT double toDouble(std::string_view text) {
-  std::string_view s = trimmed(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  double v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && std::isfinite(v) ? v : 0;
+  const double v = rt::parseLeadingDouble(trimmed(text));
+  return std::isfinite(v) ? v : 0;
 }
 
 QV_EXPORT std::vector<std::string> splitFields(std::string_view text, char separator) {

@@ -24,6 +24,7 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -64,10 +65,8 @@ std::u16string withNumbers(std::u16string_view pattern, std::initializer_list<in
   return out;
 }
 
-std::u16string trimmed(std::u16string_view s) {
-  size_t b = s.find_first_not_of(u' '), e = s.find_last_not_of(u' ');
-  return b == std::u16string_view::npos ? std::u16string() : std::u16string(s.substr(b, e - b + 1));
-}
+// Spaces only: a tab in a cell is kept.
+std::u16string trimmed(std::u16string_view s) { return std::u16string(rt::trimmed(s, u" ")); }
 
 // The members of a requirement text (commas inside double quotes do not separate).
 int memberCount(std::string_view text) {

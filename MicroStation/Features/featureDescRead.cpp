@@ -25,6 +25,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
+#include "platform/rt_trim.h"
 #include "qvString/qvString.h"
 #include "qvStatus/qvStatus.h"
 
@@ -55,11 +56,7 @@ bool icontains(View text, View part) {
   return false;
 }
 bool blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
-View trim(View v) {
-  while (!v.empty() && blank(v.front())) v.remove_prefix(1);
-  while (!v.empty() && blank(v.back())) v.remove_suffix(1);
-  return v;
-}
+View trim(View v) { return rt::trimmed(v, u" \t\r"); }
 
 // Replaces both forms of the degree sign by a blank.
 std::u16string noDegrees(View v) {

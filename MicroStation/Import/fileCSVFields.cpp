@@ -14,13 +14,6 @@ namespace T = importText;
 
 namespace fileCSV {
 
-std::string_view trimmed(std::string_view text, std::string_view what) {
-  size_t a = text.find_first_not_of(what);
-  if (a == std::string_view::npos) return {};
-  size_t b = text.find_last_not_of(what);
-  return text.substr(a, b - a + 1);
-}
-
 std::string unquoted(std::string_view text, std::string_view qualifier) {
   text = trimmed(text);
   if (qualifier.empty() || text.size() < 2 || text.front() != qualifier[0] || text.back() != qualifier[0])

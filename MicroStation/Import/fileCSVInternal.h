@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "MicroStation/Features/qvSymbDialog.h"
+#include "platform/rt_trim.h"
 
 namespace fileCSV {
 
@@ -41,9 +42,8 @@ inline void rangesInValueColumns(const int* fields, int count, bool (&inValue)[k
     if (const RangeProperty* r = rangePropertyOf(fields[i])) inValue[r - kRangeProperties] = false;
 }
 
-inline constexpr std::string_view kBlanks = " \t";
-
-std::string_view trimmed(std::string_view text, std::string_view what = kBlanks);
+// Blanks and tabs off both ends (or the characters named).
+using rt::trimmed;
 // Trimmed, then the qualifier taken off when the text is enclosed in it ("" doubled inside read as
 // one).
 std::string unquoted(std::string_view text, std::string_view qualifier);

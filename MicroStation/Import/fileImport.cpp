@@ -11,6 +11,7 @@
 #include "MicroStation/Tools/toolsSmall.h"
 #include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
@@ -20,10 +21,7 @@ using qv::kError;
 namespace fileCSV {
 
 std::u16string trimmedArgument(const char16_t* unparsed) {
-  std::u16string a = unparsed ? unparsed : u"";
-  const size_t start = a.find_first_not_of(u" \t");
-  if (start == std::u16string::npos) return {};
-  return a.substr(start, a.find_last_not_of(u" \t") - start + 1);
+  return std::u16string(rt::trimmed(unparsed ? std::u16string_view(unparsed) : std::u16string_view()));
 }
 
 bool loggedIn() {

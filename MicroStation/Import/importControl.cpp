@@ -23,6 +23,7 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvLevel/qvLevel.h"
 #include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
@@ -31,7 +32,7 @@ using qv::kError;
 namespace T = importText;
 using importReader::Damage;
 using importReader::put;
-using importReader::trim;
+using rt::trimmed;
 
 namespace importFormats {
 
@@ -43,7 +44,7 @@ bool wildcard(std::string_view t) { return t.find_first_of("*+") != std::string_
 std::string_view userValue(std::string_view t, bool& marked) {
   const size_t at = importReader::findNoCase(t, T::kCtlUserValue);
   marked = at != std::string_view::npos;
-  return marked ? trim(t.substr(at + 2)) : t;
+  return marked ? trimmed(t.substr(at + 2)) : t;
 }
 
 // A number field: after "u=", or the field itself when it holds no wildcard.
@@ -186,7 +187,7 @@ struct Rule {
         break;
       case 11: elementType(t); break;
       case 12: {
-        std::string_view keyin = trim(t, " \t\"");
+        std::string_view keyin = trimmed(t, " \t\"");
         if (keyin.empty()) break;
         std::string script = op.keyinScript;
         if (!script.empty() && script.back() != ';') script += ';';
@@ -215,7 +216,7 @@ struct Rule {
 
 // The name of a folder line: trimmed, ended by ";", ":" or "|".
 std::string_view folderName(std::string_view t) {
-  return trim(t.substr(0, t.find_first_of(";:|")));
+  return trimmed(t.substr(0, t.find_first_of(";:|")));
 }
 
 }  // namespace
@@ -231,8 +232,8 @@ QV_EXPORT Damage parseControl(std::string_view bytes, importReader::Builder& bui
   QVLIB_SYMBOLOGYFEATURE* folder = builder.root();
   bool skipping = false;
   for (std::string const& raw : lines) {
-    std::string_view line = trim(std::string_view(raw).substr(0, 512));
-    line = trim(line.substr(0, line.find_first_of(";|")));
+    std::string_view line = trimmed(std::string_view(raw).substr(0, 512));
+    line = trimmed(line.substr(0, line.find_first_of(";|")));
     if (line.empty()) continue;
     if (line[0] == ':') {
       if (line.size() < 2 || std::strchr("{}()", line[1]) == nullptr) continue;
@@ -279,14 +280,14 @@ QV_EXPORT Damage parseControl(std::string_view bytes, importReader::Builder& bui
     size_t at = 0;
     for (int n = 1; n <= 17; ++n) {
       const size_t comma = at <= rulePart.size() ? rulePart.find(',', at) : std::string_view::npos;
-      const std::string_view value = at <= rulePart.size() ? trim(rulePart.substr(at, comma - at)) : std::string_view();
+      const std::string_view value = at <= rulePart.size() ? trimmed(rulePart.substr(at, comma - at)) : std::string_view();
       rule.field(n, value);
       at = comma == std::string_view::npos ? rulePart.size() + 1 : comma + 1;
     }
     uint32_t flags = 0;
     if (colon != std::string_view::npos) {
       std::string_view rest = line.substr(colon + 1);
-      const std::string_view name = trim(rest.substr(0, rest.find_first_of(":|")));
+      const std::string_view name = trimmed(rest.substr(0, rest.find_first_of(":|")));
       if (!name.empty()) {
         put(o.name, name);
         if (name[0] == '*' || name[0] == '-') flags = FEATURE_FLAG_HiddenAlt;

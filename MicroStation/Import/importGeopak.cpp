@@ -23,6 +23,7 @@
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvStatus/qvStatus.h"
@@ -31,26 +32,26 @@ using qv::kError;
 namespace T = importText;
 using importReader::Damage;
 using importReader::put;
-using importReader::trim;
+using rt::trimmed;
 
 namespace {
 
 // A quoted value unquoted; ended by ";".
 std::string_view unquotedValue(std::string_view v) {
-  v = trim(v);
+  v = trimmed(v);
   if (!v.empty() && v[0] == '"') {
     v.remove_prefix(1);
     const size_t close = v.find('"');
     if (close != std::string_view::npos) v = v.substr(0, close);
   }
-  return trim(v.substr(0, v.find(';')));
+  return trimmed(v.substr(0, v.find(';')));
 }
 
 std::string withoutQuotes(std::string_view v) {
   std::string out;
   for (char c : v)
     if (c != '"') out += c;
-  return std::string(trim(std::string_view(out).substr(0, std::string_view(out).find(';'))));
+  return std::string(trimmed(std::string_view(out).substr(0, std::string_view(out).find(';'))));
 }
 
 struct Entry {
@@ -129,7 +130,7 @@ struct Entry {
     size_t at = 0;
     for (int i = 0; i < 4 && at <= value.size(); ++i) {
       const size_t comma = value.find(',', at);
-      parts[i] = trim(value.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+      parts[i] = trimmed(value.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
       at = comma == std::string_view::npos ? value.size() + 1 : comma + 1;
     }
     if (!parts[0].empty()) s.levelOn = 1, put(y.levelName, parts[0].substr(0, 511));
@@ -198,11 +199,11 @@ Damage parseGeopakWith(std::string_view bytes, importReader::Builder& builder, G
   if (damage || !builder.root()) return damage;
   // Every heading is checked before anything is added.
   for (size_t n = 0; n < lines.size(); ++n) {
-    const std::string_view line = trim(lines[n]);
+    const std::string_view line = trimmed(lines[n]);
     if (line.empty() || line[0] < '0' || line[0] > '9') continue;
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos ||
-        trim(line.substr(0, colon)).find_first_not_of("0123456789") != std::string_view::npos)
+        trimmed(line.substr(0, colon)).find_first_not_of("0123456789") != std::string_view::npos)
       return Damage{n + 1, 0, T::kDamageHeading};
   }
   addLabel(builder);
@@ -226,17 +227,17 @@ Damage parseGeopakWith(std::string_view bytes, importReader::Builder& builder, G
   };
   for (size_t n = 0; n < lines.size(); ++n) {
     if (progress && progress(n, lines.size(), context)) break;
-    const std::string_view line = trim(lines[n]);
+    const std::string_view line = trimmed(lines[n]);
     if (line.empty()) continue;
     if (line[0] >= '0' && line[0] <= '9') {
       addPending();
       const size_t colon = line.find(':');
       const int depth = importReader::toInt(line.substr(0, colon));
-      const std::string_view heading = trim(line.substr(colon + 1));
+      const std::string_view heading = trimmed(line.substr(colon + 1));
       std::memset(scratch.get(), 0, sizeof(QVLIB_SYMBOLOGYFEATURE));
       const size_t item = importReader::findNoCase(heading, T::kGeopakItem);
       if (item != std::string_view::npos) {
-        put(entry.o().name, trim(heading.substr(heading.find('=', item) + 1)));
+        put(entry.o().name, trimmed(heading.substr(heading.find('=', item) + 1)));
         pendingFlags = 0;
       } else {
         put(entry.o().name, heading);
@@ -256,7 +257,7 @@ Damage parseGeopakWith(std::string_view bytes, importReader::Builder& builder, G
     if (!pending) continue;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    entry.property(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+    entry.property(trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
   }
   addPending();
   return damage;

@@ -21,6 +21,7 @@
 #include "MicroStation/Import/importTexts.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvDialog/qvDialog.h"
 #include "qvStatus/qvStatus.h"
 
@@ -28,7 +29,7 @@ using qv::kError;
 namespace T = importText;
 using importReader::Damage;
 using importReader::put;
-using importReader::trim;
+using rt::trimmed;
 
 namespace importFormats {
 
@@ -46,7 +47,7 @@ bool parseCommand(QVLIB_SYMBOLOGYDIALOG& o, std::string_view command, bool zurez
 // A text that may be quoted: the quoted part (the closing quote required) or up to the first of
 // the enders. false for an unterminated quote.
 bool quotedOrUntil(std::string_view t, std::string_view enders, std::string& out) {
-  t = trim(t);
+  t = trimmed(t);
   out.clear();
   if (!t.empty() && t[0] == '"') {
     const size_t close = t.find('"', 1);
@@ -54,7 +55,7 @@ bool quotedOrUntil(std::string_view t, std::string_view enders, std::string& out
     out.assign(t.substr(1, close - 1));
     return true;
   }
-  out.assign(trim(t.substr(0, t.find_first_of(enders))));
+  out.assign(trimmed(t.substr(0, t.find_first_of(enders))));
   return true;
 }
 
@@ -72,7 +73,7 @@ QV_EXPORT Damage parseBarMenu(std::string_view bytes, importReader::Builder& bui
   };
   // The whole file is checked before anything is added.
   for (size_t n = 0; n < lines.size(); ++n) {
-    const std::string_view line = trim(lines[n]);
+    const std::string_view line = trimmed(lines[n]);
     if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '@' || line[0] == '{') continue;
     if (line[0] == '}') {
       folder = folder->parent ? folder->parent : builder.root();
@@ -94,11 +95,11 @@ QV_EXPORT Damage parseBarMenu(std::string_view bytes, importReader::Builder& bui
       comma = line.find(',', close);
     }
     if (comma == std::string_view::npos) {
-      put(o.name, trim(line, " \t\"").substr(0, 63));
+      put(o.name, trimmed(line, " \t\"").substr(0, 63));
       if (QVLIB_SYMBOLOGYFEATURE* added = builder.add(folder, o, FEATURE_FLAG_Group)) folder = added;
       continue;
     }
-    label.assign(trim(line.substr(0, comma), " \t\"").substr(0, 63));
+    label.assign(trimmed(line.substr(0, comma), " \t\"").substr(0, 63));
     std::string command;
     if (!quotedOrUntil(line.substr(comma + 1), ";", command)) return Damage{n + 1, 0, T::kDamageQuote};
     command.resize(std::min<size_t>(command.size(), 130));
@@ -127,7 +128,7 @@ QV_EXPORT Damage parseSiteMenu(std::string_view bytes, importReader::Builder& bu
   QVLIB_SYMBOLOGYFEATURE* top = builder.add(builder.root(), fileFolder, FEATURE_FLAG_Group);
   QVLIB_SYMBOLOGYFEATURE* folder = top;
   for (std::string const& raw : lines) {
-    const std::string_view line = trim(raw);
+    const std::string_view line = trimmed(raw);
     if (line.empty() || line[0] == '@') continue;
     std::string_view fields[5];
     size_t at = 0;

@@ -1,7 +1,6 @@
 // importReader: lines, refusals and the temporary tree of the importers (importReader.h).
 #include "MicroStation/Import/importReader.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +22,8 @@
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
+#include "platform/rt_trim.h"
 #include "platform/rt_wholefile.h"
 #include "qvDialog/qvDialog.h"
 #include "qvList/qvList.h"
@@ -103,12 +104,6 @@ QV_EXPORT void reportDamage(std::u16string const& path, Damage const& damage) {
                              path.c_str(), static_cast<unsigned long>(damage.offset), why.c_str());
 }
 
-QV_EXPORT std::string_view trim(std::string_view text, std::string_view blanks) {
-  const size_t s = text.find_first_not_of(blanks);
-  if (s == std::string_view::npos) return {};
-  return text.substr(s, text.find_last_not_of(blanks) - s + 1);
-}
-
 QV_EXPORT bool startsNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
@@ -127,10 +122,7 @@ QV_EXPORT size_t findNoCase(std::string_view text, std::string_view word) {
 }
 
 QV_EXPORT double toDouble(std::string_view text) {
-  text = trim(text);
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  double v = 0;
-  std::from_chars(text.data(), text.data() + text.size(), v);
+  const double v = rt::parseLeadingDouble(rt::trimmed(text));
   return v == v ? v : 0;
 }
 

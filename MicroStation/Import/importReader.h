@@ -35,7 +35,6 @@ QV_EXPORT bool readFile(std::u16string const& path, std::string& bytes);
 QV_EXPORT void reportDamage(std::u16string const& path, Damage const& damage);
 
 // Text helpers of the line grammars.
-QV_EXPORT std::string_view trim(std::string_view text, std::string_view blanks = " \t");
 QV_EXPORT bool startsNoCase(std::string_view text, std::string_view prefix);
 QV_EXPORT size_t findNoCase(std::string_view text, std::string_view word);
 QV_EXPORT int toInt(std::string_view text);

@@ -16,13 +16,14 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvDialog/qvDialog.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
 namespace T = importText;
 using importReader::Damage;
-using importReader::trim;
+using rt::trimmed;
 
 namespace {
 
@@ -56,7 +57,7 @@ QV_EXPORT Damage parseGdmHeader(std::string_view bytes, int* fields, std::string
   const std::vector<std::string> lines = importReader::splitLines(bytes, damage);
   if (damage) return damage;
   for (std::string const& raw : lines) {
-    const std::string_view line = trim(raw);
+    const std::string_view line = trimmed(raw);
     if (line.empty()) continue;
     if (importReader::startsNoCase(line, T::kGdmSeparatorKey)) {
       separator.assign(line.substr(std::string_view(T::kGdmSeparatorKey).size()));

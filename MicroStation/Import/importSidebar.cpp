@@ -31,6 +31,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvDialog/qvDialog.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvStatus/qvStatus.h"
@@ -39,7 +40,7 @@ using qv::kError;
 namespace T = importText;
 using importReader::Damage;
 using importReader::put;
-using importReader::trim;
+using rt::trimmed;
 
 namespace {
 
@@ -53,7 +54,7 @@ size_t findOutside(std::string_view t, std::string_view chars, size_t from = 0) 
   return std::string_view::npos;
 }
 
-std::string unquote(std::string_view t) { return std::string(trim(t, " \t'\"")); }
+std::string unquote(std::string_view t) { return std::string(trimmed(t, " \t'\"")); }
 
 // The title of a line (fileSidebar_getTitle); empty without one.
 std::string titleOf(std::string_view line) {
@@ -102,16 +103,16 @@ QV_EXPORT Damage parseSidebar(std::string_view bytes, importReader::Builder& bui
     std::string_view line(raw);
     line = line.substr(0, findOutside(line, "/"));
     const size_t cut = findOutside(line, ",:");
-    const std::string_view keyword = trim(line.substr(0, std::min(cut, size_t(511))));
+    const std::string_view keyword = trimmed(line.substr(0, std::min(cut, size_t(511))));
     if (keyword.empty()) continue;
     const std::string title = titleOf(line);
     if (importReader::startsNoCase(keyword, T::kSbmMainMenu)) {
       if (title.empty()) continue;
       if (QVLIB_SYMBOLOGYFEATURE* g = add(current, title, {}, true)) top = current = g;
     } else if (importReader::startsNoCase(keyword, T::kSbmSubMenu)) {
-      const std::string name(trim(keyword.substr(std::string_view(T::kSbmSubMenu).size())));
+      const std::string name(trimmed(keyword.substr(std::string_view(T::kSbmSubMenu).size())));
       const std::string definition =
-          cut == std::string_view::npos ? std::string() : std::string(trim(line.substr(cut + 1)).substr(0, 1535));
+          cut == std::string_view::npos ? std::string() : std::string(trimmed(line.substr(cut + 1)).substr(0, 1535));
       if (importReader::startsNoCase(definition, T::kSbmSubmenuRef)) {
         submenus.emplace_back(name, unquote(std::string_view(definition).substr(2)));
       } else if (!definition.empty() && !importReader::startsNoCase(definition, T::kSbmAttach1) &&

@@ -22,6 +22,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "qvData/dgnData.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvStatus/qvStatus.h"
@@ -36,10 +37,7 @@ namespace watermarkBrand {
 
 namespace {
 
-std::u16string trimmed(std::u16string const& s) {
-  const size_t a = s.find_first_not_of(u" \t"), b = s.find_last_not_of(u" \t");
-  return a == std::u16string::npos ? std::u16string() : s.substr(a, b - a + 1);
-}
+std::u16string trimmed(std::u16string const& s) { return std::u16string(rt::trimmed(s)); }
 
 // Splits at any of the separators outside double quotes (at most limit cuts; 0: no limit); the
 // quotes are dropped unless kept.

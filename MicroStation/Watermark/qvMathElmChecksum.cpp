@@ -181,6 +181,341 @@ WCharCP idText(MSElementCP el, char16_t (&buf)[32]) {
   return buf;
 }
 
+// One element's checksum under way: the private copy of its words, the text the options add to
+// the hash, and how many of the words are hashed.
+struct ElementHash {
+  ElementHash(MSElementCP el, QVLIB_CHECKSUMOPTIONS const* o, uint32_t* checksum, int method, DgnModelRefP model,
+              rt_FILE* log, std::vector<uint8_t>& b, size_t size, bool is3d)
+      : el(el), o(o), checksum(checksum), method(method), model(model), log(log), b(b), size(size), is3d(is3d) {}
+
+  MSElementCP el;
+  QVLIB_CHECKSUMOPTIONS const* o;
+  uint32_t* checksum;
+  int method;
+  DgnModelRefP model;
+  rt_FILE* log;
+  std::vector<uint8_t>& b;
+  size_t size;
+  bool is3d;
+  int type = 0;
+  size_t count = 0;
+  std::u16string extra;
+  bool highColourCleared = false;
+  RgbColorDef clearedRgb{};
+  char16_t idBuf[32];   // the element id, filled for the log only
+};
+
+// A visible element's modified, new and non-snappable marks never count; its hole mark and a
+// colour past the palette are cleared when the options say so (the cleared colour's RGB joining
+// the hash when asked).
+void clearDisplayMarks(ElementHash& h) {
+  if (!qvElm_isVisible(h.el)) return;
+  std::vector<uint8_t>& b = h.b;
+  UInt16 props = rd<UInt16>(b, 40);
+  props &= UInt16(~(MSELM_PROP_MODIFIED | MSELM_PROP_NEW | MSELM_PROP_NONSNAPPABLE));
+  if (has(h.o, QVCHECKSUM_biClearSolidHole)) props &= UInt16(~MSELM_PROP_HOLE);
+  wr<UInt16>(b, 40, props);
+  Int32 colour = rd<Int32>(b, 52);
+  if (has(h.o, QVCHECKSUM_biClearHighColour) && colour > 255) {
+    wr<UInt32>(b, 52, 0);
+    h.highColourCleared = true;
+    if (has(h.o, QVCHECKSUM_biMatchRGBColour) &&
+        mdlColor_rgbColorFromRawColor(&h.clearedRgb, UInt32(colour), h.model) == 0) {
+      char16_t rgb[8];
+      rt_snwprintf(rgb, 8, u"%02X%02X%02X", h.clearedRgb.red, h.clearedRgb.green, h.clearedRgb.blue);
+      h.extra += rgb;
+    }
+  }
+}
+
+// Level, lock, symbology and a custom line style, each cleared unless the options match it.
+void clearSymbology(ElementHash& h) {
+  std::vector<uint8_t>& b = h.b;
+  QVLIB_CHECKSUMOPTIONS const* o = h.o;
+  if (!has(o, QVCHECKSUM_biMatchLevel)) wr<UInt32>(b, 12, 0);
+  if (!has(o, QVCHECKSUM_biMatchLocked)) wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_LOCKED));
+  if (has(o, QVCHECKSUM_biClearSymbology)) {
+    wr<UInt32>(b, 52, 0);
+    wr<UInt32>(b, 48, 0);
+    wr<Int32>(b, 44, 0);
+  }
+  if (has(o, QVCHECKSUM_biClearCustomLineStyle)) {
+    Int32 style = rd<Int32>(b, 44);
+    if ((style < 0 || style > 7) && style != MSELM_STYLE_BYLEVEL && style != MSELM_STYLE_BYCELL) {
+      wr<Int32>(b, 44, -1);
+      // The name the host gives the style as altered (it names no style -1, so today nothing).
+      WChar name[64] = {};
+      if (!has(o, QVCHECKSUM_biClearCustomLineStyleName) &&
+          mdlLineStyle_nameFromNumber(name, 64, rd<Int32>(b, 44), h.model) == 0 && name[0]) {
+        for (WChar* c = name; *c; ++c) *c = rt_towlower(*c);
+        h.extra += name;
+      }
+    }
+  }
+}
+
+// Full path: the fonts, the whole text or a dimension's header only, and the log lines some
+// types add.
+void fullPathTypeFields(ElementHash& h) {
+  std::vector<uint8_t>& b = h.b;
+  switch (h.type) {
+    case MSELM_TYPE_Text:
+      if (has(h.o, QVCHECKSUM_biFullTextLength)) h.count = h.size;
+      fontHandling(b, 104, h.o, h.model, h.extra);
+      break;
+    case MSELM_TYPE_TextNode:
+      fontHandling(b, 112, h.o, h.model, h.extra);
+      if (h.log)
+        qvMath_printToHashLog(h.log,
+                              u"Text Node: componentCount = %d, nodenumber = %d, font = %d, maxlngth = %d, just = %d\n",
+                              int(rd<UInt16>(b, 108)), int(rd<UInt16>(b, 110)), int(rd<UInt32>(b, 112)),
+                              int(rd<UInt16>(b, 116)), int(rd<UInt16>(b, 118)));
+      break;
+    case MSELM_TYPE_Dimension:
+      dimensionFont(b, h.el, h.o, h.model, h.extra);
+      if (has(h.o, QVCHECKSUM_biDimHdrOnly)) h.count = kHeaders;
+      break;
+    case MSELM_TYPE_Ellipse:
+      logShortHeader(h.log, b);
+      break;
+    case MSELM_TYPE_SharedCellDefinition: {
+      WChar name[512] = {};
+      if (h.log && mdlCell_extractName(name, 512, h.el) == 0)
+        qvMath_printToHashLog(h.log, u"Read Shared Cell Definition for name: '%s'\n", name);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Full path: identity, modification time, archive bits, dependency data and a B-spline knot's
+// level, each cleared unless the options match it.
+void fullPathClearIdentity(ElementHash& h) {
+  std::vector<uint8_t>& b = h.b;
+  QVLIB_CHECKSUMOPTIONS const* o = h.o;
+  if (!has(o, QVCHECKSUM_biMatchUnique)) {
+    clearIdentity(b, false);
+  } else if (!has(o, QVCHECKSUM_biMatchModifyDate)) {
+    wr<double>(b, 24, 0);
+  }
+  if (has(o, QVCHECKSUM_biDontChecksumArchive))
+    wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_ARCHIVE_MASK));
+  if (!has(o, QVCHECKSUM_biMatchDependencies) && hasDependencyData(h.el, o)) {
+    wr<double>(b, 24, 0);
+    h.count = std::min(h.count, kHeaders);
+  }
+  if (!has(o, QVCHECKSUM_biMatchBSplineLevel) && h.type == MSELM_TYPE_BsplineKnot) wr<UInt32>(b, 12, 0);
+}
+
+// Full path: the words as hashed, in hexadecimal, "*" for a zero word.
+void logFullPathWords(ElementHash const& h) {
+  std::u16string words;
+  for (size_t w = 0; w < h.count / 2; w++) {
+    UInt16 v = rd<UInt16>(h.b, w * 2);
+    char16_t hex[8];
+    rt_snwprintf(hex, 8, u"%04X ", unsigned(v));
+    words += v ? hex : u"* ";
+  }
+  qvMath_printToHashLog(h.log, u"%s\n\n", words.c_str());
+}
+
+// The full path, coordinates kept: the element's words as the options leave them.
+void hashFullPath(ElementHash& h) {
+  fullPathTypeFields(h);
+  fullPathClearIdentity(h);
+  if (h.log) {
+    qvMath_printToHashLog(h.log, u"Elm ID = %s, size = %d, checksum = %08X\n", idText(h.el, h.idBuf), int(h.count),
+                          *h.checksum);
+    logShortHeader(h.log, h.b);
+    qvMath_printToHashLog(h.log, u"Type %d, ID: %s\n", h.type, h.idBuf);
+  }
+  h.count = std::min(h.count, h.b.size());
+  if (h.log) logInitial(h.log, h.method, h.checksum, h.idBuf, true);
+  hashBytes(h.checksum, h.method, h.b.data(), h.count);
+  if (h.log) {
+    logFinal(h.log, h.method, h.checksum, h.count, true);
+    logFullPathWords(h);
+  }
+}
+
+// Coordinate-clearing path: range, graphic group and class go, identity and the 3-D mark unless
+// unique elements are matched, archive bits when the options say so.
+void clearCoordinateHeader(ElementHash& h) {
+  std::vector<uint8_t>& b = h.b;
+  if (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) {
+    zero(b, 56, 104);
+    wr<UInt32>(b, 32, 0);
+    wr<Int32>(b, 36, 0);
+    wr<UInt16>(b, 40, UInt16(rd<UInt16>(b, 40) & ~MSELM_PROP_CLASS_MASK));
+  }
+  if (!has(h.o, QVCHECKSUM_biMatchUnique)) {
+    clearIdentity(b, true);
+    wr<UInt16>(b, 40, UInt16(rd<UInt16>(b, 40) & ~MSELM_PROP_3D));
+  }
+  if (has(h.o, QVCHECKSUM_biDontChecksumArchive))
+    wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_ARCHIVE_MASK));
+  if (h.log) {
+    qvMath_printToHashLog(h.log, u"Elm ID = %s, checksum = %08X\n", idText(h.el, h.idBuf), *h.checksum);
+    logShortHeader(h.log, h.b);
+    qvMath_printToHashLog(h.log, u"Type %d, ID: %s, size = %d\n", h.type, h.idBuf, int(h.count));
+  }
+}
+
+// Coordinate-clearing path, a text element: its origin and matrix cleared, and its enter-data
+// fields counted or cut off as the options ask; an invisible text hashes nothing.
+void clearTextCoordinates(ElementHash& h) {
+  std::vector<uint8_t>& b = h.b;
+  QVLIB_CHECKSUMOPTIONS const* o = h.o;
+  const bool is3d = h.is3d;
+  if (is3d) {
+    for (size_t at = 112; at <= 136; at += 8) wr<double>(b, at, 0);
+    zero(b, 144, 176), zero(b, 176, 200);
+  } else {
+    for (size_t at = 112; at <= 144; at += 8) wr<double>(b, at, 0);
+    zero(b, 152, 168);
+  }
+  fontHandling(b, 104, o, h.model, h.extra);
+  size_t fixed = is3d ? 208 : 176, dataAt = is3d ? 202 : 170;
+  int fields = rd<UInt16>(b, is3d ? 200 : 168);
+  if (fields > 0) {
+    if (has(o, QVCHECKSUM_biClearEDFColour)) wr<UInt32>(b, 52, 0);
+    if (has(o, QVCHECKSUM_biMatchEDFCount)) {
+      TextEDParam ed{};
+      Int32 total = 0;
+      if (mdlText_extractW(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &ed, h.el) == 0) {
+        for (int i = 0; i < ed.numEDFields; i++) total += ed.edField[i].len;
+        if (ed.edField) dlmSystem_mdlFree(ed.edField);
+      }
+      wr<Int32>(b, dataAt, total);
+      h.count = fixed - 2;
+    } else {
+      h.count = fixed - 8;
+    }
+    if (is3d) wr<UInt16>(b, 110, 0);
+  } else if (is3d) {
+    h.count = fixed + rd<UInt16>(b, 110) - 6;
+  }
+  if (rd<UInt16>(b, 40) & MSELM_PROP_INVISIBLE) {
+    h.count = 0;
+    if (!is3d && h.log) {
+      int chars = std::min<int>(rd<UInt16>(b, 110), int(b.size()) - int(dataAt));
+      qvMath_printToHashLog(h.log, u"EDF string (%d) = '%s'\n", chars,
+                            std::u16string(b.begin() + dataAt, b.begin() + dataAt + std::max(chars, 0)).c_str());
+    }
+    if (!is3d && h.log) qvMath_printToHashLog(h.log, u"font: %d, just: %d, numchars: %d, edflds: %d'\n",
+                                               int(rd<UInt32>(b, 104)), int(rd<UInt16>(b, 108)),
+                                               int(rd<UInt16>(b, 110)), fields);
+  }
+}
+
+// Coordinate-clearing path: per type, the coordinates cleared and how many bytes are hashed.
+void clearTypeCoordinates(ElementHash& h) {
+  std::vector<uint8_t>& b = h.b;
+  QVLIB_CHECKSUMOPTIONS const* o = h.o;
+  const bool is3d = h.is3d;
+  switch (h.type) {
+    case 1: case 12: case 14: case 18: case 24: case 27: case 87: case 88:
+      break;
+    case 2: h.count = 112; break;
+    case 3: case 23: h.count = 104; break;
+    case 4: case 6: case 11: case 13: case 21: case 22: h.count = 108; break;
+    case 5: case 8: case 9: case 10: case 19: case 34: case 36: case 44: case 66: case 90:
+      h.count = std::min(h.count, kHeaders);
+      break;
+    case 25: h.count = 112; break;
+    case 26: case 28: h.count = 32; break;
+    case 35: h.count = 106; break;
+    case 37: h.count = has(o, QVCHECKSUM_biIgnoreTags) ? 0 : 104; break;
+    case 33:
+      if (has(o, QVCHECKSUM_biClearCoords) || has(o, QVCHECKSUM_biDimHdrOnly))
+        h.count = 104;
+      else
+        dimensionFont(b, h.el, o, h.model, h.extra);
+      break;
+    case 7:
+      if (is3d) {
+        wr<double>(b, 128, 0), wr<double>(b, 136, 0), zero(b, 144, 176), zero(b, 176, 200);
+      } else {
+        wr<double>(b, 128, 0), wr<double>(b, 136, 0), wr<double>(b, 144, 0), zero(b, 152, 168);
+      }
+      if (has(o, QVCHECKSUM_biClearCoords)) wr<double>(b, 120, 0);
+      fontHandling(b, 112, o, h.model, h.extra);
+      break;
+    case 15:
+      if (is3d) {
+        zero(b, 120, 152), zero(b, 152, 176), wr<double>(b, 104, 0), wr<double>(b, 112, 0);
+      } else {
+        wr<double>(b, 104, 0), wr<double>(b, 112, 0), wr<double>(b, 120, 0), zero(b, 128, 144);
+      }
+      break;
+    case 16:
+      if (is3d) {
+        zero(b, 136, 168), zero(b, 168, 192);
+        for (size_t at = 104; at <= 128; at += 8) wr<double>(b, at, 0);
+      } else {
+        for (size_t at = 104; at <= 136; at += 8) wr<double>(b, at, 0);
+        zero(b, 144, 160);
+      }
+      break;
+    case 17:
+      clearTextCoordinates(h);
+      break;
+    default:
+      h.count = 32;
+      break;
+  }
+}
+
+// Coordinate-clearing path: the hashed words and the element's symbology after the final
+// checksum.
+void logCoordinateResult(ElementHash const& h) {
+  rt_FILE* log = h.log;
+  std::vector<uint8_t> const& b = h.b;
+  logFinal(log, h.method, h.checksum, h.count, false);
+  logWords(log, b, h.count);
+  UInt16 props = rd<UInt16>(b, 40);
+  if (h.highColourCleared)
+    qvMath_printToHashLog(log,
+                          u"\nelm type %d, size %d, props.s = %d, props.b = %d, props.h = %d, props.p = %d, class = %d, "
+                          u"reserved = %d, sym = %d %d %d (%02X,%02X,%02X), checksum %08X\n",
+                          h.type, int(h.count), (props >> 14) & 1, (props >> 7) & 1, (props >> 15) & 1,
+                          (props >> 13) & 1, props & 0xF, int(rd<UInt16>(b, 42)), rd<Int32>(b, 44),
+                          int(rd<UInt32>(b, 48)), int(rd<UInt32>(b, 52)), h.clearedRgb.red, h.clearedRgb.green,
+                          h.clearedRgb.blue, *h.checksum);
+  else
+    qvMath_printToHashLog(log,
+                          u"\nelm type %d, size %d, props.s = %d, props.b = %d, props.h = %d, props.p = %d, class = %d, "
+                          u"reserved = %d, sym = %d %d %d, checksum %08X\n",
+                          h.type, int(h.count), (props >> 14) & 1, (props >> 7) & 1, (props >> 15) & 1,
+                          (props >> 13) & 1, props & 0xF, int(rd<UInt16>(b, 42)), rd<Int32>(b, 44),
+                          int(rd<UInt32>(b, 48)), int(rd<UInt32>(b, 52)), *h.checksum);
+  if (!h.extra.empty())
+    qvMath_printToHashLog(log, u"Extra checksum '%s'\n", h.extra.c_str());
+  else
+    qvMath_printToHashLog(log, u"\n");
+}
+
+// The coordinate-clearing path: the header and the type's coordinates cleared, at least 32 bytes
+// hashed and then the text the options added (none when the type hashes nothing).
+void hashClearedCoordinates(ElementHash& h) {
+  clearCoordinateHeader(h);
+  clearTypeCoordinates(h);
+  if (h.count == 0) {
+    if (h.log) qvMath_printToHashLog(h.log, u"element ID %ld type %d has checksum size of zero\n",
+                                     Int32(h.el->ehdr.elementId), h.type);
+    return;
+  }
+  h.count = std::min(std::max(h.count, size_t(32)), h.b.size());
+  if (h.log) logInitial(h.log, h.method, h.checksum, h.idBuf, false);
+  hashBytes(h.checksum, h.method, h.b.data(), h.count);
+  if (!h.extra.empty()) {
+    hashBytes(h.checksum, h.method, h.extra.data(), h.extra.size());   // its character count of bytes
+    if (h.log) qvMath_printToHashLog(h.log, u"Extra checksum '%s'", h.extra.c_str());
+  }
+  if (h.log) logCoordinateResult(h);
+}
+
 }  // namespace
 
 extern "C" {
@@ -191,269 +526,21 @@ QV_EXPORT void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, 
   rt::guarded([&] {
     if (options) logOptions(log, options);
     if (!el || !options || !checksum) return;
-    QVLIB_CHECKSUMOPTIONS const* o = options;
-    size_t size = size_t(el->ehdr.sizeWords) * 2;
+    const size_t size = size_t(el->ehdr.sizeWords) * 2;
     // The private copy, in a buffer kept between calls: the checksum runs on the host's one
     // application thread and does not re-enter itself.
     static std::vector<uint8_t> copy;
-    std::vector<uint8_t>& b = copy;
-    b.assign(el->buf, el->buf + std::min<size_t>(size, MSELM_MAX_SIZE));
-    bool is3d = (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) && (rd<UInt16>(b, 40) & MSELM_PROP_3D);
-    std::u16string extra;
-    bool highColourCleared = false;
-    RgbColorDef clearedRgb{};
-
-    if (qvElm_isVisible(el)) {
-      UInt16 props = rd<UInt16>(b, 40);
-      props &= UInt16(~(MSELM_PROP_MODIFIED | MSELM_PROP_NEW | MSELM_PROP_NONSNAPPABLE));
-      if (has(o, QVCHECKSUM_biClearSolidHole)) props &= UInt16(~MSELM_PROP_HOLE);
-      wr<UInt16>(b, 40, props);
-      Int32 colour = rd<Int32>(b, 52);
-      if (has(o, QVCHECKSUM_biClearHighColour) && colour > 255) {
-        wr<UInt32>(b, 52, 0);
-        highColourCleared = true;
-        if (has(o, QVCHECKSUM_biMatchRGBColour) &&
-            mdlColor_rgbColorFromRawColor(&clearedRgb, UInt32(colour), model) == 0) {
-          char16_t rgb[8];
-          rt_snwprintf(rgb, 8, u"%02X%02X%02X", clearedRgb.red, clearedRgb.green, clearedRgb.blue);
-          extra += rgb;
-        }
-      }
-    }
-    if (!has(o, QVCHECKSUM_biMatchLevel)) wr<UInt32>(b, 12, 0);
-    if (!has(o, QVCHECKSUM_biMatchLocked)) wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_LOCKED));
-    bool graphic = (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) != 0;
-    if (has(o, QVCHECKSUM_biClearSymbology)) {
-      wr<UInt32>(b, 52, 0);
-      wr<UInt32>(b, 48, 0);
-      wr<Int32>(b, 44, 0);
-    }
-    if (has(o, QVCHECKSUM_biClearCustomLineStyle)) {
-      Int32 style = rd<Int32>(b, 44);
-      if ((style < 0 || style > 7) && style != MSELM_STYLE_BYLEVEL && style != MSELM_STYLE_BYCELL) {
-        wr<Int32>(b, 44, -1);
-        // The name the host gives the style as altered (it names no style -1, so today nothing).
-        WChar name[64] = {};
-        if (!has(o, QVCHECKSUM_biClearCustomLineStyleName) &&
-            mdlLineStyle_nameFromNumber(name, 64, rd<Int32>(b, 44), model) == 0 && name[0]) {
-          for (WChar* c = name; *c; ++c) *c = rt_towlower(*c);
-          extra += name;
-        }
-      }
-    }
-    size_t count = std::min(size, size_t(qvElm_getMemorySize(el, is3d)));
-    int type = rd<UInt16>(b, 0);
-    char16_t idBuf[32];
-
-    if (withCoords && !has(o, QVCHECKSUM_biClearCoords)) {
-      // Full path.
-      switch (type) {
-        case MSELM_TYPE_Text:
-          if (has(o, QVCHECKSUM_biFullTextLength)) count = size;
-          fontHandling(b, 104, o, model, extra);
-          break;
-        case MSELM_TYPE_TextNode:
-          fontHandling(b, 112, o, model, extra);
-          if (log)
-            qvMath_printToHashLog(log,
-                                  u"Text Node: componentCount = %d, nodenumber = %d, font = %d, maxlngth = %d, just = %d\n",
-                                  int(rd<UInt16>(b, 108)), int(rd<UInt16>(b, 110)), int(rd<UInt32>(b, 112)),
-                                  int(rd<UInt16>(b, 116)), int(rd<UInt16>(b, 118)));
-          break;
-        case MSELM_TYPE_Dimension:
-          dimensionFont(b, el, o, model, extra);
-          if (has(o, QVCHECKSUM_biDimHdrOnly)) count = kHeaders;
-          break;
-        case MSELM_TYPE_Ellipse:
-          logShortHeader(log, b);
-          break;
-        case MSELM_TYPE_SharedCellDefinition: {
-          WChar name[512] = {};
-          if (log && mdlCell_extractName(name, 512, el) == 0)
-            qvMath_printToHashLog(log, u"Read Shared Cell Definition for name: '%s'\n", name);
-          break;
-        }
-        default:
-          break;
-      }
-      if (!has(o, QVCHECKSUM_biMatchUnique)) {
-        clearIdentity(b, false);
-      } else if (!has(o, QVCHECKSUM_biMatchModifyDate)) {
-        wr<double>(b, 24, 0);
-      }
-      if (has(o, QVCHECKSUM_biDontChecksumArchive))
-        wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_ARCHIVE_MASK));
-      if (!has(o, QVCHECKSUM_biMatchDependencies) && hasDependencyData(el, o)) {
-        wr<double>(b, 24, 0);
-        count = std::min(count, kHeaders);
-      }
-      if (!has(o, QVCHECKSUM_biMatchBSplineLevel) && type == MSELM_TYPE_BsplineKnot) wr<UInt32>(b, 12, 0);
-      if (log) {
-        qvMath_printToHashLog(log, u"Elm ID = %s, size = %d, checksum = %08X\n", idText(el, idBuf), int(count),
-                              *checksum);
-        logShortHeader(log, b);
-        qvMath_printToHashLog(log, u"Type %d, ID: %s\n", type, idBuf);
-      }
-      count = std::min(count, b.size());
-      if (log) logInitial(log, method, checksum, idBuf, true);
-      hashBytes(checksum, method, b.data(), count);
-      if (log) {
-        logFinal(log, method, checksum, count, true);
-        std::u16string words;
-        for (size_t w = 0; w < count / 2; w++) {
-          UInt16 v = rd<UInt16>(b, w * 2);
-          char16_t hex[8];
-          rt_snwprintf(hex, 8, u"%04X ", unsigned(v));
-          words += v ? hex : u"* ";
-        }
-        qvMath_printToHashLog(log, u"%s\n\n", words.c_str());
-      }
-      return;
-    }
-
-    // Coordinate-clearing path.
-    if (graphic) {
-      zero(b, 56, 104);
-      wr<UInt32>(b, 32, 0);
-      wr<Int32>(b, 36, 0);
-      wr<UInt16>(b, 40, UInt16(rd<UInt16>(b, 40) & ~MSELM_PROP_CLASS_MASK));
-    }
-    if (!has(o, QVCHECKSUM_biMatchUnique)) {
-      clearIdentity(b, true);
-      wr<UInt16>(b, 40, UInt16(rd<UInt16>(b, 40) & ~MSELM_PROP_3D));
-    }
-    if (has(o, QVCHECKSUM_biDontChecksumArchive))
-      wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_ARCHIVE_MASK));
-    if (log) {
-      qvMath_printToHashLog(log, u"Elm ID = %s, checksum = %08X\n", idText(el, idBuf), *checksum);
-      logShortHeader(log, b);
-      qvMath_printToHashLog(log, u"Type %d, ID: %s, size = %d\n", type, idBuf, int(count));
-    }
-    switch (type) {
-      case 1: case 12: case 14: case 18: case 24: case 27: case 87: case 88:
-        break;
-      case 2: count = 112; break;
-      case 3: case 23: count = 104; break;
-      case 4: case 6: case 11: case 13: case 21: case 22: count = 108; break;
-      case 5: case 8: case 9: case 10: case 19: case 34: case 36: case 44: case 66: case 90:
-        count = std::min(count, kHeaders);
-        break;
-      case 25: count = 112; break;
-      case 26: case 28: count = 32; break;
-      case 35: count = 106; break;
-      case 37: count = has(o, QVCHECKSUM_biIgnoreTags) ? 0 : 104; break;
-      case 33:
-        if (has(o, QVCHECKSUM_biClearCoords) || has(o, QVCHECKSUM_biDimHdrOnly))
-          count = 104;
-        else
-          dimensionFont(b, el, o, model, extra);
-        break;
-      case 7:
-        if (is3d) {
-          wr<double>(b, 128, 0), wr<double>(b, 136, 0), zero(b, 144, 176), zero(b, 176, 200);
-        } else {
-          wr<double>(b, 128, 0), wr<double>(b, 136, 0), wr<double>(b, 144, 0), zero(b, 152, 168);
-        }
-        if (has(o, QVCHECKSUM_biClearCoords)) wr<double>(b, 120, 0);
-        fontHandling(b, 112, o, model, extra);
-        break;
-      case 15:
-        if (is3d) {
-          zero(b, 120, 152), zero(b, 152, 176), wr<double>(b, 104, 0), wr<double>(b, 112, 0);
-        } else {
-          wr<double>(b, 104, 0), wr<double>(b, 112, 0), wr<double>(b, 120, 0), zero(b, 128, 144);
-        }
-        break;
-      case 16:
-        if (is3d) {
-          zero(b, 136, 168), zero(b, 168, 192);
-          for (size_t at = 104; at <= 128; at += 8) wr<double>(b, at, 0);
-        } else {
-          for (size_t at = 104; at <= 136; at += 8) wr<double>(b, at, 0);
-          zero(b, 144, 160);
-        }
-        break;
-      case 17: {
-        if (is3d) {
-          for (size_t at = 112; at <= 136; at += 8) wr<double>(b, at, 0);
-          zero(b, 144, 176), zero(b, 176, 200);
-        } else {
-          for (size_t at = 112; at <= 144; at += 8) wr<double>(b, at, 0);
-          zero(b, 152, 168);
-        }
-        fontHandling(b, 104, o, model, extra);
-        size_t fixed = is3d ? 208 : 176, dataAt = is3d ? 202 : 170;
-        int fields = rd<UInt16>(b, is3d ? 200 : 168);
-        if (fields > 0) {
-          if (has(o, QVCHECKSUM_biClearEDFColour)) wr<UInt32>(b, 52, 0);
-          if (has(o, QVCHECKSUM_biMatchEDFCount)) {
-            TextEDParam ed{};
-            Int32 total = 0;
-            if (mdlText_extractW(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &ed, el) == 0) {
-              for (int i = 0; i < ed.numEDFields; i++) total += ed.edField[i].len;
-              if (ed.edField) dlmSystem_mdlFree(ed.edField);
-            }
-            wr<Int32>(b, dataAt, total);
-            count = fixed - 2;
-          } else {
-            count = fixed - 8;
-          }
-          if (is3d) wr<UInt16>(b, 110, 0);
-        } else if (is3d) {
-          count = fixed + rd<UInt16>(b, 110) - 6;
-        }
-        if (rd<UInt16>(b, 40) & MSELM_PROP_INVISIBLE) {
-          count = 0;
-          if (!is3d && log) {
-            int chars = std::min<int>(rd<UInt16>(b, 110), int(b.size()) - int(dataAt));
-            qvMath_printToHashLog(log, u"EDF string (%d) = '%s'\n", chars,
-                                  std::u16string(b.begin() + dataAt, b.begin() + dataAt + std::max(chars, 0)).c_str());
-          }
-          if (!is3d && log) qvMath_printToHashLog(log, u"font: %d, just: %d, numchars: %d, edflds: %d'\n",
-                                                   int(rd<UInt32>(b, 104)), int(rd<UInt16>(b, 108)),
-                                                   int(rd<UInt16>(b, 110)), fields);
-        }
-        break;
-      }
-      default:
-        count = 32;
-        break;
-    }
-    if (count == 0) {
-      if (log) qvMath_printToHashLog(log, u"element ID %ld type %d has checksum size of zero\n",
-                                     Int32(el->ehdr.elementId), type);
-      return;
-    }
-    count = std::min(std::max(count, size_t(32)), b.size());
-    if (log) logInitial(log, method, checksum, idBuf, false);
-    hashBytes(checksum, method, b.data(), count);
-    if (!extra.empty()) {
-      hashBytes(checksum, method, extra.data(), extra.size());   // its character count of bytes
-      if (log) qvMath_printToHashLog(log, u"Extra checksum '%s'", extra.c_str());
-    }
-    if (log) {
-      logFinal(log, method, checksum, count, false);
-      logWords(log, b, count);
-      UInt16 props = rd<UInt16>(b, 40);
-      if (highColourCleared)
-        qvMath_printToHashLog(log,
-                              u"\nelm type %d, size %d, props.s = %d, props.b = %d, props.h = %d, props.p = %d, class = %d, "
-                              u"reserved = %d, sym = %d %d %d (%02X,%02X,%02X), checksum %08X\n",
-                              type, int(count), (props >> 14) & 1, (props >> 7) & 1, (props >> 15) & 1, (props >> 13) & 1,
-                              props & 0xF, int(rd<UInt16>(b, 42)), rd<Int32>(b, 44), int(rd<UInt32>(b, 48)),
-                              int(rd<UInt32>(b, 52)), clearedRgb.red, clearedRgb.green, clearedRgb.blue, *checksum);
-      else
-        qvMath_printToHashLog(log,
-                              u"\nelm type %d, size %d, props.s = %d, props.b = %d, props.h = %d, props.p = %d, class = %d, "
-                              u"reserved = %d, sym = %d %d %d, checksum %08X\n",
-                              type, int(count), (props >> 14) & 1, (props >> 7) & 1, (props >> 15) & 1, (props >> 13) & 1,
-                              props & 0xF, int(rd<UInt16>(b, 42)), rd<Int32>(b, 44), int(rd<UInt32>(b, 48)),
-                              int(rd<UInt32>(b, 52)), *checksum);
-      if (!extra.empty())
-        qvMath_printToHashLog(log, u"Extra checksum '%s'\n", extra.c_str());
-      else
-        qvMath_printToHashLog(log, u"\n");
-    }
+    copy.assign(el->buf, el->buf + std::min<size_t>(size, MSELM_MAX_SIZE));
+    const bool is3d = (rd<UInt16>(copy, 2) & MSELM_FLAG_GRAPHIC) && (rd<UInt16>(copy, 40) & MSELM_PROP_3D);
+    ElementHash h(el, options, checksum, method, model, log, copy, size, is3d);
+    clearDisplayMarks(h);
+    clearSymbology(h);
+    h.count = std::min(size, size_t(qvElm_getMemorySize(el, is3d)));
+    h.type = rd<UInt16>(copy, 0);
+    if (withCoords && !has(options, QVCHECKSUM_biClearCoords))
+      hashFullPath(h);
+    else
+      hashClearedCoordinates(h);
   });
 }
 

@@ -342,6 +342,277 @@ void treeDestroy(DialogItemMessage* m) {
   }
 }
 
+// A box being laid out: its width and height and the row the next items go on (dialog
+// coordinates), and the message's place and size, which later rows keep to.
+struct Layout {
+  Layout(MSDialogP db, qvmsgbox::State& s, UInt32* size, bool okCancel)
+      : db(db), s(s), id(mdlDialog_getId(db)), size(size), okCancel(okCancel) {}
+
+  MSDialogP db;
+  qvmsgbox::State& s;
+  int id;
+  UInt32* size;   // the box's size in pixels when given (then kept), else null
+  bool okCancel;
+  bool withText = false;
+  int W = 0, H = 0;
+  int r = 0;
+  int textX = 18, textW = 330, textH = 48;
+};
+
+// The message: its lines fix its height and the first row; a box without a given size grows
+// to fit it.
+void layoutMessage(Layout& L, WCharCP message) {
+  MSDialogP db = L.db;
+  DialogItem* text = item(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage);
+  L.withText = hasText(message) && text;
+  const bool withIcon = L.s.iconId != 0;
+  int y = 6;
+  if (L.withText) {
+    const int length = int(std::u16string_view(message).size());
+    const int line = mdlDialog_mlTextLineOfChar(text->rawItemP, length - 1);
+    int lines = line < 0 ? 3 : std::clamp(line + 1, 1, kMaxLines);
+    if (L.s.listModel) lines = std::max(1, std::min(lines, L.H / 36 - 1));
+    L.textH = lines * 12 + 18;
+    L.textW = L.W - 72;
+    if (L.id == QVDIALOG_MSGBOX_TextOKCancel && !L.size) {
+      L.W = 522;
+      L.textW = 450;
+    }
+    if (withIcon) {
+      L.textX = 48;
+      L.textW -= 30;
+    }
+    if (!isListKind(L.id) && !L.s.listModel)
+      place(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage, &L.textX, nullptr, &L.textW, &L.textH);
+    y = int(std::trunc(lines * 13.8)) + 18;
+    if (!L.size) {
+      L.W = std::min(std::max(L.W, L.textW + 48), 420);
+      L.H = std::min(std::max(L.H, y + 60), 480);
+    }
+  }
+  if (withIcon) y = std::max(y, 54);
+  L.r = y + 12;
+}
+
+// Radios and toggles, one row each for those with a label.
+void layoutChoices(Layout& L) {
+  if (L.id == QVDIALOG_MSGBOX_RadioOKCancel)
+    for (int k = 0; k < 4; ++k)
+      if (hasText(L.s.radioLabels[k])) {
+        toRow(L.db, RTYPE_RadioButton, QVDIALOG_MSGBOX_ItemRadio1 + k, L.r);
+        L.r += 18;
+      }
+  if (item(L.db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1))
+    for (int k = 0; k < 4; ++k)
+      if (hasText(L.s.toggleLabels[k])) {
+        toRow(L.db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1 + k, L.r);
+        L.r += 18;
+      }
+}
+
+// The list of a list box: its buttons beside it, the list centred and sized to the box, and the
+// all / none / invert row under it when rows can be selected together.
+void layoutList(Layout& L) {
+  MSDialogP db = L.db;
+  auto& s = L.s;
+  DialogItem* list = item(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList);
+  if (!isListKind(L.id)) return;
+  int listBottom = 42;
+  if (L.okCancel) listBottom += 36;
+  if (!s.listModel || !list) return;
+  const int b = L.r;
+  if (s.columnTitles) L.r += 12;
+  if (hasText(s.listLabel)) L.r += 18;
+  int listW = L.size ? mdlDialog_toDCoord(db, int(L.size[0])) - 24 : extentOf(list).width;
+  int buttonW = 0, x = 0;
+  if (hasText(s.listButtons[0].label)) {
+    buttonW = 72;
+    for (int k = 0; k < 4 && hasText(s.listButtons[k].label); ++k)
+      buttonW = std::max(buttonW, textWidth(db, s.listButtons[k].label));
+    listW -= buttonW + 36;
+    x = listW + 48;
+    if (!L.size) L.W = std::max(L.W, listW + buttonW + 36);
+    for (int k = 0; k < 4 && hasText(s.listButtons[k].label); ++k) {
+      const int by = b + 24 * k;
+      place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemButton1 + k, &x, &by, &buttonW);
+    }
+  } else {
+    L.W = std::max(L.W, listW + 24);
+  }
+  L.textW = std::clamp(listW - 33, 210, 480);
+  place(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage, &L.textX, nullptr, &L.textW, &L.textH);
+  x = L.W / 2 - listW / 2 - buttonW / 2;
+  place(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList, &x, &L.r);
+  listBottom += L.withText ? 12 : -36;
+  const int widthPx = L.size ? int(L.size[0]) : mdlDialog_toPixels(db, L.W);
+  const int heightPx = L.size ? int(L.size[1]) : mdlDialog_toPixels(db, L.H);
+  qvDialogMsgBoxHooks_sizeListBox(db, list, widthPx, heightPx, buttonW + 36, listBottom);
+  L.r += extentOf(list).height + 6;
+  if (s.listAttributes & kListButtonsBits) {
+    const int noneX = int(std::trunc(6 + listW / 2.0 - 24)), invertX = int(std::trunc(6 + listW - 48.0));
+    place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemAll, &x, &L.r);
+    place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemNone, &noneX, &L.r);
+    place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemInvert, &invertX, &L.r);
+    L.r += 18;
+  }
+}
+
+// The text entry of a text box, wide enough for its text and label (the box grows unless its
+// size is given).
+void layoutEntry(Layout& L) {
+  auto& s = L.s;
+  if (L.id != QVDIALOG_MSGBOX_TextOKCancel || !hasText(s.entryLabel)) return;
+  const int labelW = textWidth(L.db, s.entryLabel);
+  int entryW = std::max(150, textWidth(L.db, s.entry));
+  if (hasText(s.entry)) {
+    entryW += 30;
+    if (L.W < entryW + labelW) {
+      entryW = std::min(entryW, 450);
+      if (L.size)
+        entryW = std::max(24, L.W - labelW - 36);
+      else
+        L.W = entryW + labelW + 36;
+    }
+  } else {
+    entryW = std::max(150, L.textW - 48) - labelW - 30;
+    if (L.size)
+      entryW = L.W - labelW - 36;
+    else
+      L.W = entryW + labelW + 36;
+  }
+  const int ex = std::max(labelW + 18, L.W / 2 - entryW / 2 - labelW + 30);
+  place(L.db, RTYPE_Text, QVDIALOG_MSGBOX_ItemEntry, &ex, &L.r, &entryW);
+  L.r += 30;
+}
+
+// The tree of a tree box, as high as the given size or its nodes.
+void layoutTree(Layout& L) {
+  if (L.id != QVDIALOG_MSGBOX_TreeOKCancel) return;
+  MSDialogP db = L.db;
+  int treeH = 120;
+  if (L.size)
+    treeH = mdlDialog_toDCoord(db, int(L.size[1]));
+  else if (L.s.treeModel)
+    treeH = std::clamp(12 * countNodes(mdlTreeModel_getRootNode(L.s.treeModel)), 60, 600);
+  if (DialogItem* tree = item(db, RTYPE_Tree, QVDIALOG_MSGBOX_ItemTree)) {
+    const int tx = 12;
+    place(db, RTYPE_Tree, QVDIALOG_MSGBOX_ItemTree, &tx, &L.r);
+    qvDialogMsgBoxHooks_sizeTree(db, tree, mdlDialog_toPixels(db, L.W), mdlDialog_toPixels(db, treeH), 12, 48);
+    L.r += extentOf(tree).height;
+  }
+}
+
+// The toggle row under the other items, a gap before it when radios or other toggles show.
+void layoutToggleRow(Layout& L) {
+  auto& s = L.s;
+  bool other = hasText(s.toggleLabels[1]);
+  for (auto& l : s.radioLabels) other = other || hasText(l);
+  if (other) {
+    L.r += 24;
+    if (s.listModel) L.r += 18;
+  }
+  toRow(L.db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1, L.r);
+  L.r += 12;
+}
+
+// OK and Cancel at the foot of the box (a given size grows to hold the rows above them), or the
+// separator alone above a push-button row, or no separator.
+void layoutOkCancel(Layout& L) {
+  MSDialogP db = L.db;
+  if (L.okCancel) {
+    if (L.H - 60 < L.r && L.size) {
+      L.H = L.r + 60;
+      L.size[1] = UInt32(mdlDialog_toPixels(db, L.H));
+    } else {
+      L.r = L.H - 60;
+    }
+    if (item(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator)) {
+      L.r += 24;
+      toRow(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, L.r);
+    }
+    if (item(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemOK)) {
+      L.r += 12;
+      const int cancelX = L.W - 78;
+      toRow(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemOK, L.r);
+      place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel, &cancelX, &L.r);
+      L.r += 60;
+    }
+  } else if (hasText(L.s.boxButtons[0].label)) {
+    toRow(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, L.r);
+  } else {
+    visible(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, false);
+    L.r -= 24;
+  }
+}
+
+// A box without a given size is made wide enough for its toggle and radio labels.
+void widenForLabels(Layout& L) {
+  if (L.size) return;
+  auto& s = L.s;
+  if (L.id == QVDIALOG_MSGBOX_ToggleOKCancel && hasText(s.toggleLabels[0]))
+    for (int k = 1; k < 4; ++k) L.W = std::max(L.W, textWidth(L.db, s.toggleLabels[k]) + 78);
+  if (L.id == QVDIALOG_MSGBOX_RadioOKCancel && hasText(s.radioLabels[0]))
+    for (auto& l : s.radioLabels) L.W = std::max(L.W, textWidth(L.db, l) + 78);
+  if (hasText(s.toggleLabels[0])) L.W = std::max(L.W, textWidth(L.db, s.toggleLabels[0]) + 78);
+}
+
+// The push buttons of a push-button box: stacked when there is no message, else in one row with
+// Cancel after them; each as wide as its label.
+void layoutPushButtons(Layout& L) {
+  MSDialogP db = L.db;
+  auto& s = L.s;
+  if (!isPushButtonKind(L.id) || !hasText(s.boxButtons[0].label)) return;
+  int count = 0;
+  while (count < 4 && hasText(s.boxButtons[count].label)) ++count;
+  DialogItem* cancel = item(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel);
+  const bool withCancel = L.okCancel && cancel;
+  L.r += withCancel ? 24 : 12;
+  WCharCP cancelLabel = cancel ? mdlDialog_itemGetLabel(db, cancel->itemIndex) : u"";
+  const int cancelTextW = textWidth(db, cancelLabel ? cancelLabel : u"");
+  int measure[4];
+  int total = 0, widest = 0;
+  for (int k = 0; k < count; ++k) {
+    const int labelW = textWidth(db, s.boxButtons[k].label);
+    measure[k] = labelW + 30;
+    total += k == 0 ? measure[k] : labelW + 48;
+    widest = std::max(widest, measure[k]);
+  }
+  const int cancelMeasure = cancelTextW + 24;
+  if (withCancel) {
+    total += cancelTextW + 42;
+    widest = std::max(widest, cancelMeasure);
+  }
+  // Items 60005-60007 may be -7, -8, -9 in a box; 60008 may be Cancel's.
+  auto buttonId = [&](int k) {
+    const int own = QVDIALOG_MSGBOX_ItemButton1 + k;
+    if (item(db, RTYPE_PushButton, own)) return own;
+    return k < 3 ? -7 - k : int(QVDIALOG_MSGBOX_ItemCancel);
+  };
+  int bx = 18, lastMeasure = 0;
+  if (!L.withText) {
+    if (!L.size) L.W = widest + 24;
+    const int bw = std::max(widest, 48);
+    for (int k = 0; k < count; ++k) {
+      place(db, RTYPE_PushButton, buttonId(k), &bx, &L.r, &bw);
+      lastMeasure = measure[k];
+      if (k + 1 < count) L.r += 30;
+    }
+  } else {
+    if (!L.size) L.W = std::max({L.W, total + 48, L.textW + 60});
+    for (int k = 0; k < count; ++k) {
+      if (k > 0) bx += measure[k - 1] + 18;
+      const int bw = measure[k] + 6;
+      place(db, RTYPE_PushButton, buttonId(k), &bx, &L.r, &bw);
+      lastMeasure = measure[k];
+    }
+  }
+  if (withCancel) {
+    const int cx = bx + lastMeasure + 18, cw = cancelMeasure + 6;
+    place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel, &cx, &L.r, &cw);
+  }
+  L.r += 6;
+}
+
 }  // namespace
 
 extern "C" {
@@ -570,252 +841,18 @@ QV_EXPORT void qvDialogMsgBoxHooks_sizeTree(MSDialogP db, DialogItem* tree, int 
 
 QV_EXPORT void qvDialogMsgBoxHooks_layout(MSDialogP db, WCharCP message, bool toggleRow, bool okCancel, UInt32* size) {
   if (!db) return;
-  auto& s = state();
-  const int id = mdlDialog_getId(db);
-  int W = size ? mdlDialog_toDCoord(db, int(size[0])) : 360;
-  int H = size ? mdlDialog_toDCoord(db, int(size[1])) : 120;
-  int y = 6, r = 0, x = 0, textX = 18, textW = 330, textH = 48, lines = 3, listBottom = 42;
-  DialogItem* text = item(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage);
-  const bool withText = hasText(message) && text;
-  const bool withIcon = s.iconId != 0;
-  // 1. the message
-  if (withText) {
-    const int length = int(std::u16string_view(message).size());
-    const int line = mdlDialog_mlTextLineOfChar(text->rawItemP, length - 1);
-    lines = line < 0 ? 3 : std::clamp(line + 1, 1, kMaxLines);
-    if (s.listModel) lines = std::max(1, std::min(lines, H / 36 - 1));
-    textH = lines * 12 + 18;
-    textW = W - 72;
-    if (id == QVDIALOG_MSGBOX_TextOKCancel && !size) {
-      W = 522;
-      textW = 450;
-    }
-    if (withIcon) {
-      textX = 48;
-      textW -= 30;
-    }
-    if (!isListKind(id) && !s.listModel) place(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage, &textX, nullptr, &textW, &textH);
-    y = int(std::trunc(lines * 13.8)) + 18;
-    if (!size) {
-      W = std::min(std::max(W, textW + 48), 420);
-      H = std::min(std::max(H, y + 60), 480);
-    }
-  }
-  // 2. the icon
-  if (withIcon) y = std::max(y, 54);
-  r = y + 12;
-  // 3. radios, 4. toggles
-  if (id == QVDIALOG_MSGBOX_RadioOKCancel)
-    for (int k = 0; k < 4; ++k)
-      if (hasText(s.radioLabels[k])) {
-        toRow(db, RTYPE_RadioButton, QVDIALOG_MSGBOX_ItemRadio1 + k, r);
-        y += 18;
-        r += 18;
-      }
-  if (item(db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1))
-    for (int k = 0; k < 4; ++k)
-      if (hasText(s.toggleLabels[k])) {
-        toRow(db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1 + k, r);
-        y += 18;
-        r += 18;
-      }
-  // 5. lists
-  DialogItem* list = item(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList);
-  if (isListKind(id)) {
-    if (okCancel) listBottom += 36;
-    if (s.listModel && list) {
-      const int b = r;
-      if (s.columnTitles) {
-        y += 12;
-        r += 12;
-      } else {
-        y += 12;
-      }
-      if (hasText(s.listLabel)) {
-        y += 18;
-        r += 18;
-      }
-      int listW = size ? mdlDialog_toDCoord(db, int(size[0])) - 24 : extentOf(list).width;
-      int buttonW = 0;
-      if (hasText(s.listButtons[0].label)) {
-        buttonW = 72;
-        for (int k = 0; k < 4 && hasText(s.listButtons[k].label); ++k)
-          buttonW = std::max(buttonW, textWidth(db, s.listButtons[k].label));
-        listW -= buttonW + 36;
-        x = listW + 48;
-        if (!size) W = std::max(W, listW + buttonW + 36);
-        for (int k = 0; k < 4 && hasText(s.listButtons[k].label); ++k) {
-          const int by = b + 24 * k;
-          place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemButton1 + k, &x, &by, &buttonW);
-        }
-      } else {
-        W = std::max(W, listW + 24);
-      }
-      textW = std::clamp(listW - 33, 210, 480);
-      place(db, RTYPE_MultilineText, QVDIALOG_MSGBOX_ItemMessage, &textX, nullptr, &textW, &textH);
-      x = W / 2 - listW / 2 - buttonW / 2;
-      place(db, RTYPE_ListBox, QVDIALOG_MSGBOX_ItemList, &x, &r);
-      listBottom += withText ? 12 : -36;
-      const int widthPx = size ? int(size[0]) : mdlDialog_toPixels(db, W);
-      const int heightPx = size ? int(size[1]) : mdlDialog_toPixels(db, H);
-      qvDialogMsgBoxHooks_sizeListBox(db, list, widthPx, heightPx, buttonW + 36, listBottom);
-      const int listH = extentOf(list).height;
-      y += listH;
-      r += listH + 6;
-      if (s.listAttributes & kListButtonsBits) {
-        const int noneX = int(std::trunc(6 + listW / 2.0 - 24)), invertX = int(std::trunc(6 + listW - 48.0));
-        place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemAll, &x, &r);
-        place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemNone, &noneX, &r);
-        place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemInvert, &invertX, &r);
-        y += 18;
-        r += 18;
-      }
-    }
-  }
-  // 6. the text entry
-  if (id == QVDIALOG_MSGBOX_TextOKCancel && hasText(s.entryLabel)) {
-    const int labelW = textWidth(db, s.entryLabel);
-    int entryW = std::max(150, textWidth(db, s.entry));
-    if (hasText(s.entry)) {
-      entryW += 30;
-      if (W < entryW + labelW) {
-        entryW = std::min(entryW, 450);
-        if (size)
-          entryW = std::max(24, W - labelW - 36);
-        else
-          W = entryW + labelW + 36;
-      }
-    } else {
-      entryW = std::max(150, textW - 48) - labelW - 30;
-      if (size)
-        entryW = W - labelW - 36;
-      else
-        W = entryW + labelW + 36;
-    }
-    const int ex = std::max(labelW + 18, W / 2 - entryW / 2 - labelW + 30);
-    place(db, RTYPE_Text, QVDIALOG_MSGBOX_ItemEntry, &ex, &r, &entryW);
-    y += 30;
-    r += 30;
-  }
-  // 7. the tree
-  if (id == QVDIALOG_MSGBOX_TreeOKCancel) {
-    int treeH = 120;
-    if (size)
-      treeH = mdlDialog_toDCoord(db, int(size[1]));
-    else if (s.treeModel)
-      treeH = std::clamp(12 * countNodes(mdlTreeModel_getRootNode(s.treeModel)), 60, 600);
-    if (DialogItem* tree = item(db, RTYPE_Tree, QVDIALOG_MSGBOX_ItemTree)) {
-      const int tx = 12;
-      place(db, RTYPE_Tree, QVDIALOG_MSGBOX_ItemTree, &tx, &r);
-      qvDialogMsgBoxHooks_sizeTree(db, tree, mdlDialog_toPixels(db, W), mdlDialog_toPixels(db, treeH), 12, 48);
-      const int h = extentOf(tree).height;
-      y += h;
-      r += h;
-    }
-  }
-  // 8. the toggle row
-  if (toggleRow && id != QVDIALOG_MSGBOX_ToggleOKCancel) {
-    bool other = hasText(s.toggleLabels[1]);
-    for (auto& l : s.radioLabels) other = other || hasText(l);
-    if (other) {
-      r += 24;
-      y += 24;
-      if (s.listModel) {
-        r += 18;
-        y += 18;
-      }
-    }
-    toRow(db, RTYPE_ToggleButton, QVDIALOG_MSGBOX_ItemToggle1, r);
-    r += 12;
-    y += 12;
-  }
-  // 9. OK and Cancel
-  if (okCancel) {
-    if (H - 60 < r && size) {
-      H = r + 60;
-      size[1] = UInt32(mdlDialog_toPixels(db, H));
-    } else {
-      r = H - 60;
-    }
-    if (item(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator)) {
-      r += 24;
-      toRow(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, r);
-    }
-    if (item(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemOK)) {
-      r += 12;
-      const int cancelX = W - 78;
-      toRow(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemOK, r);
-      place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel, &cancelX, &r);
-      r += 60;
-    }
-  } else if (hasText(s.boxButtons[0].label)) {
-    toRow(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, r);
-  } else {
-    visible(db, RTYPE_Separator, QVDIALOG_MSGBOX_ItemSeparator, false);
-    r -= 24;
-  }
-  // 10. widths of toggles and radios
-  if (!size) {
-    if (id == QVDIALOG_MSGBOX_ToggleOKCancel && hasText(s.toggleLabels[0]))
-      for (int k = 1; k < 4; ++k) W = std::max(W, textWidth(db, s.toggleLabels[k]) + 78);
-    if (id == QVDIALOG_MSGBOX_RadioOKCancel && hasText(s.radioLabels[0]))
-      for (auto& l : s.radioLabels) W = std::max(W, textWidth(db, l) + 78);
-    if (hasText(s.toggleLabels[0])) W = std::max(W, textWidth(db, s.toggleLabels[0]) + 78);
-  }
-  // 11. the push-button row
-  if (isPushButtonKind(id) && hasText(s.boxButtons[0].label)) {
-    int count = 0;
-    while (count < 4 && hasText(s.boxButtons[count].label)) ++count;
-    DialogItem* cancel = item(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel);
-    const bool withCancel = okCancel && cancel;
-    r += withCancel ? 24 : 12;
-    WCharCP cancelLabel = cancel ? mdlDialog_itemGetLabel(db, cancel->itemIndex) : u"";
-    const int cancelTextW = textWidth(db, cancelLabel ? cancelLabel : u"");
-    int measure[4];
-    int total = 0, widest = 0;
-    for (int k = 0; k < count; ++k) {
-      const int labelW = textWidth(db, s.boxButtons[k].label);
-      measure[k] = labelW + 30;
-      total += k == 0 ? measure[k] : labelW + 48;
-      widest = std::max(widest, measure[k]);
-    }
-    const int cancelMeasure = cancelTextW + 24;
-    if (withCancel) {
-      total += cancelTextW + 42;
-      widest = std::max(widest, cancelMeasure);
-    }
-    // Items 60005-60007 may be -7, -8, -9 in a box; 60008 may be Cancel's.
-    auto buttonId = [&](int k) {
-      const int own = QVDIALOG_MSGBOX_ItemButton1 + k;
-      if (item(db, RTYPE_PushButton, own)) return own;
-      return k < 3 ? -7 - k : int(QVDIALOG_MSGBOX_ItemCancel);
-    };
-    int bx = 18, lastMeasure = 0;
-    if (!withText) {
-      if (!size) W = widest + 24;
-      const int bw = std::max(widest, 48);
-      for (int k = 0; k < count; ++k) {
-        place(db, RTYPE_PushButton, buttonId(k), &bx, &r, &bw);
-        lastMeasure = measure[k];
-        if (k + 1 < count) r += 30;
-      }
-    } else {
-      if (!size) W = std::max({W, total + 48, textW + 60});
-      for (int k = 0; k < count; ++k) {
-        if (k > 0) bx += measure[k - 1] + 18;
-        const int bw = measure[k] + 6;
-        place(db, RTYPE_PushButton, buttonId(k), &bx, &r, &bw);
-        lastMeasure = measure[k];
-      }
-    }
-    if (withCancel) {
-      const int cx = bx + lastMeasure + 18, cw = cancelMeasure + 6;
-      place(db, RTYPE_PushButton, QVDIALOG_MSGBOX_ItemCancel, &cx, &r, &cw);
-    }
-    r += 6;
-  }
-  // 12. the box's size
-  if (!size) qvDialog_setSize(db, mdlDialog_toPixels(db, W), mdlDialog_toPixels(db, r));
+  Layout L(db, state(), size, okCancel);
+  L.W = size ? mdlDialog_toDCoord(db, int(size[0])) : 360;
+  L.H = size ? mdlDialog_toDCoord(db, int(size[1])) : 120;
+  layoutMessage(L, message);
+  layoutChoices(L);
+  layoutList(L);
+  layoutEntry(L);
+  layoutTree(L);
+  if (toggleRow && L.id != QVDIALOG_MSGBOX_ToggleOKCancel) layoutToggleRow(L);
+  layoutOkCancel(L);
+  widenForLabels(L);
+  layoutPushButtons(L);
+  if (!size) qvDialog_setSize(db, mdlDialog_toPixels(db, L.W), mdlDialog_toPixels(db, L.r));
 }
-
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt_trim.h"
 #include "qvString/qvStringToken.h"
 #include "qvTChar/qvTextCore.h"
 
@@ -36,10 +37,8 @@ inline std::u16string doubledQuotes(std::u16string_view field, std::u16string_vi
 // The line without leading and trailing blanks and tabs; false when nothing is left or it
 // starts with a comment character (the line is then skipped).
 inline bool trimmedLine(std::u16string& line, WCharCP comment) {
-  size_t begin = line.find_first_not_of(kBlanks);
-  if (begin == std::u16string::npos) return false;
-  line = line.substr(begin, line.find_last_not_of(kBlanks) - begin + 1);
-  return !qvText::inSet(comment, line[0]);
+  line = std::u16string(rt::trimmed(line));
+  return !line.empty() && !qvText::inSet(comment, line[0]);
 }
 
 // One field of an import line from pos: blanks and tabs skipped and trimmed, ended by a
