@@ -186,15 +186,8 @@ int addShare(const char16_t* shareName, const char16_t* uncPath, char16_t* error
                            {user, WIN_SHARE_FULL}};
   const win_ShareInfo info = shareRecord(name, remark, local, access, user[0] ? 3 : 2);
   const int rc = win_netShareAdd(target, WIN_SHARE_LEVEL_502, &info, nullptr);
-  if (rc == 0) {
-    if (replacing) {
-      const std::u16string text = format(sharewellText::kReplaced, old.name.c_str(),
-                                         target ? target : sharewellText::kUnknownComputer,
-                                         old.path.c_str(), local);
-      win_messageBox(nullptr, text.c_str(), sharewellText::kDebugCaption, WIN_MB_OK | WIN_MB_ICONINFORMATION);
-    }
-    return 1;
-  }
+  // A replaced share is not reported: an unattended installer waits on no box.
+  if (rc == 0) return 1;
   if (replacing) {
     const win_ShareInfo before = shareRecord(old.name.data(), old.remark.data(), old.path.data(), old.access.data(),
                                              static_cast<uint32_t>(old.access.size()));

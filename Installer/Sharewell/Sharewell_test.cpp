@@ -157,15 +157,14 @@ TEST_F(Sharewell, APlainPathIsSharedHereReadOnlyForEveryoneButAdministratorsAndT
   EXPECT_NE(rt::testing::readBytes(shares.conf()).find("usershare allow guests = no"), std::string::npos);
 }
 
-TEST_F(Sharewell, AShareOfTheSameNameIsReplacedOnTheSameComputerAndReported) {
+// The installer runs unattended: a replaced share shows no box.
+TEST_F(Sharewell, AShareOfTheSameNameIsReplacedOnTheSameComputerSilently) {
   requireSamba();
   seed(u"standards", "Old");
-  const std::u16string fresh = shares.winFolder("New"), old = shares.winFolder("Old");
+  const std::u16string fresh = shares.winFolder("New");
   ASSERT_EQ(AddNetworkShare(u"Standards", fresh.c_str(), nullptr), 1);
   EXPECT_EQ(folderOf(u"Standards"), fresh);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, sharewellText::kDebugCaption);
-  EXPECT_EQ(u8(boxes[0].text), u8(format(sharewellText::kReplaced, {u"standards", u"[UNKNOWN]", old, fresh})));
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Sharewell, AFailedReplacementKeepsTheOldShareAndAShareElsewhereLeavesLocalOnesAlone) {

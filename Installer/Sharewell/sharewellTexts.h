@@ -16,9 +16,6 @@ inline constexpr char16_t kErrorTail[] =
     u"\n\nYou will need to create the share name manually on the server after this installation "
     u"is complete.";
 inline constexpr char16_t kUnknownError[] = u"Unknown error code: %d\n";
-inline constexpr char16_t kReplaced[] =
-    u"The existing network share '%s' on computer '%s' with the path:\n '%s'\nwas replaced by the "
-    u"share of the path:\n '%s'.";
 inline constexpr char16_t kTestText[] = u"Testing Sharewell.dll...";
 
 // The reason shown for an error number of the share services.
