@@ -26,6 +26,7 @@
 #include "MicroStation/FTE/ftePickersByLevel.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Tools/toolsFilter.h"
@@ -505,6 +506,10 @@ QV_EXPORT void fteHooks_dialog(DialogMessage* dm) {
         // Changed tables are offered for export first; a cancelled or failed export keeps the
         // editor open. The lock files go with the close (each one that stays is named).
         if (!editor) break;
+        // The tree as the editor opened it is the close's saved copy: answering No to the export
+        // takes the loaded tree back to it instead of leaving no features loaded.
+        if (QVLIB_SYMBOLOGYFEATURE* backup = fteDialog_getBackupTree())
+          file_setSavedTreeCopy(feature_copyChainWithSiblings(backup));
         if (!file_fileClose(false)) {
           dm->u.closeRequest.refused = true;
           break;

@@ -1275,7 +1275,8 @@ TEST_F(Hooks, TheFeatureListsPopupMenuIsOfferedOnlyWhereEditsAreAllowed) {
 }
 
 // Closing the editor's window offers the changed tables for export first: Cancel keeps the
-// editor open with its changes, No closes it; without changes it closes at once.
+// editor open with its changes, No closes it and takes the loaded tree back to the one the
+// editor opened on; without changes it closes at once.
 TEST_F(Hooks, ClosingTheEditorOffersTheChangesAndCancelKeepsItOpen) {
   struct Case {
     const char* what;
@@ -1298,6 +1299,10 @@ TEST_F(Hooks, ClosingTheEditorOffersTheChangesAndCancelKeepsItOpen) {
     e.modifiedMark = c.modified ? 1 : 0;
     e.root = m->loadedTree;
     qvList_insertAfterMemberIndex(m->loadedTables, -1, 1, &e);
+    // The tree the editor opened on; then an edit (a renamed feature) the No answer takes back.
+    ASSERT_NE(fteDialog_takeBackupTree(), nullptr);
+    const int features = featureTable_getListSize(m->loadedTree);
+    std::strcpy(m->loadedTree->firstChild->options.name, "Changed");
     const int before = dlgHost_shownCount();
     if (c.answer) dlgHost_pushAnswer(c.answer);
     EXPECT_EQ(dialogMgr_requestClose(db) == 0, c.closed);
@@ -1305,6 +1310,12 @@ TEST_F(Hooks, ClosingTheEditorOffersTheChangesAndCancelKeepsItOpen) {
     EXPECT_EQ(dlgHost_shownCount(), before + (c.answer ? 1 : 0));
     if (!c.closed) {
       EXPECT_TRUE(featureTable_areAnyModified(m->loadedTables));
+    }
+    if (c.answer == ACTIONBUTTON_NO) {
+      // The features stay loaded, as they were when the editor opened.
+      ASSERT_NE(m->loadedTree, nullptr);
+      EXPECT_EQ(featureTable_getListSize(m->loadedTree), features);
+      EXPECT_STRNE(m->loadedTree->options.name[0] ? m->loadedTree->firstChild->options.name : "", "Changed");
     }
     if (fteDialog_getDBP()) mdlDialog_closeDialog(db);
     file_setSavedTreeCopy(nullptr);
