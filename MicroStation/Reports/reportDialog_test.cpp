@@ -24,6 +24,7 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
+#include "host/dialogmgr/DialogText.h"
 #include "host/events/HostEvents.h"
 #include "host/ui/FileDrop.h"
 #include "host/testing/DgnFixture.h"
@@ -866,6 +867,25 @@ TEST_F(ReportDialog, TheBatchPagesShowWhatTheirSettingsNeed) {
     ASSERT_EQ(dialogMgr_runScript(db, "page tbPL 42321 1\nset oBtn 38075 7\n", &error), 0) << (error ? error : "");
     EXPECT_EQ(c.iCommandType, 7);
     EXPECT_EQ(std::u16string(dialogMgr_rItemGetLabel(pageItem(db, REPORTDIALOG_PageCommand, 36390))), u"Key-in File:");
+    // Each option names the action its value runs (a value that deletes is never offered as
+    // another action's name).
+    struct Named {
+      const char* item;
+      int value;
+      const char* shown;
+    } const named[] = {{"oBtn 38075", 1, "\"Delete Drawing Scale\""}, {"oBtn 38075", 3, "\"Delete Multiple Scales\""},
+                       {"oBtn 38075", 4, "\"Brand with Feature Tables\""}, {"oBtn 38075", 5, "\"Unbrand\""},
+                       {"oBtn 37190", 1, "\"Cells\""}, {"oBtn 37191", 7, "\"Export to File\""},
+                       {"oBtn 37190", 6, "\"Import Bilingual Text\""}};
+    for (Named const& n : named) {
+      SCOPED_TRACE(n.shown);
+      const std::string page = std::string(n.item).find("38075") != std::string::npos ? "1" : "3";
+      const std::string script = "page tbPL 42321 " + page + "\nset " + n.item + " " + std::to_string(n.value) + "\n";
+      ASSERT_EQ(dialogMgr_runScript(db, script.c_str(), &error), 0) << (error ? error : "");
+      const std::string text = dialogMgr_textOfOpenDialog(REPORTDIALOG_Id);
+      EXPECT_NE(text.find(std::string(n.item) + " "), std::string::npos) << text;
+      EXPECT_NE(text.find(std::string("= ") + n.shown), std::string::npos) << text;
+    }
   }
 
   struct RunCase {
