@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <new>
 
 #include "dictasheetTexts.h"
 #include "platform/rt_wholefile.h"
@@ -159,7 +160,9 @@ void dictasheet_writePage(RunSettings& s, HtmlPage& page,
   // the page as it grows.
   size_t exportBytes = 0;
   for (const ReportDictionary& d : s.dictionaries) exportBytes += d.data.text.size();
-  page.reserve(exportBytes * 8 + 16384);
+  // At most 256 MiB up front: a larger page grows as it is written, so a reservation the
+  // machine cannot give never stops a page that would fit.
+  page.reserve(std::min<size_t>(exportBytes * 8 + 16384, size_t(256) << 20));
 
   page.put(text::kPageHead);
   if (!controlFile_isGiven(s.styleValue)) {
@@ -229,9 +232,17 @@ int dictasheet_run(const std::vector<std::string>& arguments, std::FILE* console
   }
   const std::string stylePath = osPath(dictasheet_folderOf(s.pagePath) + text::kStyleFile);
   HtmlPage page;
-  dictasheet_writePage(
-      s, page, [&](const std::string& bytes) { return saveFile(stylePath, bytes); },
-      timeText.empty() ? currentTime() : timeText);
+  try {
+    dictasheet_writePage(
+        s, page, [&](const std::string& bytes) { return saveFile(stylePath, bytes); },
+        timeText.empty() ? currentTime() : timeText);
+  } catch (const std::bad_alloc&) {
+    // A page too large for the memory at hand: the half-made page file goes, the earlier page stays.
+    ::close(pageFd);
+    ::unlink(pageTemp.c_str());
+    std::fprintf(console, text::kOutOfMemory, s.pagePath.c_str());
+    return text::kExitControl;
+  }
   if (!saveWhole(pagePath, page.bytes(), pageFd, pageTemp)) {
     std::fprintf(console, text::kCouldNotCreate, s.pagePath.c_str());
     return text::kExitControl;

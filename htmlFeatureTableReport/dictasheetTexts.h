@@ -12,6 +12,7 @@ inline constexpr const char* kNoOutput =
     "Html output file not defined in %s \n(should contain out=[file path])\nExiting\n";
 inline constexpr const char* kErrorReading = "Error reading %s. Exit ...\n";
 inline constexpr const char* kCouldNotCreate = "Could not create %s. Exit ...\n";
+inline constexpr const char* kOutOfMemory = "Not enough memory to write %s. Exit ...\n";
 inline constexpr const char* kUnknownField = "Ignore unknown field: '%s'\n";
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitControl = -1;  // a process status of 255
