@@ -32,10 +32,10 @@ constexpr uint64_t cmd(uint32_t upper, uint8_t fifth = 0) {
   return (uint64_t{upper} << 32) | (uint64_t{fifth} << 24);
 }
 
-TEST(MainTables, TheCommandTableHas540RowsThenTheEndRowAndThreeNumbersTwiceWithOneHandler) {
+TEST(MainTables, TheCommandTableHas541RowsThenTheEndRowAndThreeNumbersTwiceWithOneHandler) {
   int count = 0;
   MdlCommandNumber const* rows = mainTables_commands(&count);
-  ASSERT_EQ(count, 540);
+  ASSERT_EQ(count, 541);
   EXPECT_EQ(rows[count].cmdFunc, nullptr);
   EXPECT_EQ(rows[count].cmdNumber, 0u);
   std::map<uint64_t, std::set<CmdHandler>> handlers;

@@ -1,9 +1,14 @@
 // ftm: lookups in the list of loaded feature tables and the editor's clipboard mode.
 #include "MicroStation/FTE/ftm.h"
 
+#include <cstring>
 #include <string>
 
+#include "MicroStation/Dialog/featureListBox.h"
+#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/Features/feature.h"
 #include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Features/featureTable.h"
 
 #include "host/text/HostStrings.h"
 #include "platform/rt_guard.h"
@@ -36,7 +41,23 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(QVLIB_LINKEDLIS
 }
 
 QV_EXPORT bool fteDialog_isOpen(void) { return gEditor.open; }
-QV_EXPORT FeatureTableEntry* fteDialog_getCurrentTable(void) { return gEditor.current; }
+// The editor's current table: the one its state names, else the table of the feature selected
+// in its list, else the first loaded table (the key-ins that work on "the current table" reach
+// it whichever way the editor was opened).
+QV_EXPORT FeatureTableEntry* fteDialog_getCurrentTable(void) {
+  if (gEditor.current) return gEditor.current;
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  if (!model->loadedTables || !model->loadedTables->next) return nullptr;
+  if (RawItemHdr* list = fteDialog_getListBoxP()) {
+    const int id = featureListBox_getSelectedId(list, nullptr, nullptr, nullptr);
+    if (QVLIB_SYMBOLOGYFEATURE* selected = id < 0 ? nullptr : feature_getById(model->loadedTree, id))
+      if (QVLIB_SYMBOLOGYFEATURE* root = feature_getTopParent(selected))
+        for (QVLIB_LINKEDLISTNODE* n = model->loadedTables->next; n; n = n->next)
+          if (auto* e = static_cast<FeatureTableEntry*>(n->data); e && !std::strcmp(e->name, root->options.name))
+            return e;
+  }
+  return static_cast<FeatureTableEntry*>(model->loadedTables->next->data);
+}
 QV_EXPORT int fteDialog_getSelectedId(void) { return gEditor.selectedId; }
 QV_EXPORT void fteDialog_setEditorState(bool open, FeatureTableEntry* current, int selectedId) {
   gEditor.open = open;

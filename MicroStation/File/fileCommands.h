@@ -38,6 +38,7 @@
   ROW(0x030f080e0c000000ull, fileDQMControl_importMode3Keyin) \
   ROW(0x030f090200000000ull, fileCSV_exportKeyin) \
   ROW(0x030f0a0100000000ull, fileCSV_loadSettings) \
+  ROW(0x030f0b0000000000ull, file_saveKeyin) \
   ROW(0x030f0b0100000000ull, fileCSV_saveSettings) \
   ROW(0x0c01000000000000ull, cmd_duvad_about) \
   ROW(0x0c02010000000000ull, cmd_duvad_decstreetlight_place) \

@@ -110,6 +110,8 @@ QV_EXPORT bool file_fileClose(bool reload) {
   });
 }
 
+QV_EXPORT void file_saveKeyin(WCharCP unparsed) { (void)cmd_quorvex_file_save(unparsed); }
+
 QV_EXPORT int cmd_quorvex_file_save(WCharCP unparsed) {
   rt::guarded<int>(0, [&] {
     if (!fileCSV::mayEditFeatures()) return 0;

@@ -26,5 +26,7 @@ QV_EXPORT int cmd_quorvex_file_save(WCharCP unparsed);
 QV_EXPORT void file_fileCloseKeyin(WCharCP unparsed);
 QV_EXPORT void file_openInExplorerKeyin(WCharCP unparsed);
 QV_EXPORT void file_importSettingsManagerKeyin(WCharCP unparsed);
+// Key-in 03 0F 0B (QUORVEX FILE SAVE [path]): cmd_quorvex_file_save.
+QV_EXPORT void file_saveKeyin(WCharCP unparsed);
 
 }  // extern "C"

@@ -155,11 +155,21 @@ TEST_F(FileClose, SavingTheEditorsTable) {
   EXPECT_TRUE(std::filesystem::exists(dir / "Roads.dict"));
   EXPECT_FALSE(shown(T::kTableEmpty));
 
-  // No table in the editor: the error, nothing written.
+  // No table named by the editor: the first loaded table is the current one.
   fteDialog_setEditorState(true, nullptr, 0);
   const std::string other = dir / "Other.dict";
   EXPECT_EQ(cmd_quorvex_file_save(rt::fromUtf8(other).c_str()), 0);
-  EXPECT_FALSE(std::filesystem::exists(other));
+  EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_FALSE(shown(T::kTableEmpty));
+
+  // No table loaded at all: the error, nothing written.
+  FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
+  QVLIB_LINKEDLISTNODE* tables = model->loadedTables;
+  model->loadedTables = nullptr;
+  const std::string none = dir / "None.dict";
+  EXPECT_EQ(cmd_quorvex_file_save(rt::fromUtf8(none).c_str()), 0);
+  model->loadedTables = tables;
+  EXPECT_FALSE(std::filesystem::exists(none));
   EXPECT_TRUE(shown(T::kTableEmpty));
 
   // Not logged in: nothing at all.

@@ -246,6 +246,16 @@ TEST_F(ManagerConsole, ADataPointLocatesTheElementUnderItForTheIdentifyTool) {
   EXPECT_NE(out.find("* Road Edge", info), std::string::npos) << out;
 }
 
+// The file group's save key-in writes the loaded table as a dictionary file where the user says.
+TEST_F(ManagerConsole, TheSaveKeyinWritesTheLoadedTableAsADictionary) {
+  const std::string path = dir / "saved.dict";
+  const std::string out = session({"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok",
+                                   "quorvex ftm editor", "dialog do 1 select lBox 36910 1", "quorvex file save " + path});
+  EXPECT_EQ(out.find("no handler"), std::string::npos) << out;
+  ASSERT_TRUE(fs::exists(path)) << out;
+  EXPECT_GT(fs::file_size(path), 0u) << out;
+}
+
 // The host's main menu bar from a menu file, imported as features ("quorvex file import menubar"):
 // an entry with a command of the plug-in's table becomes the key-in the host rebuilds from its
 // number and task, followed by its text; an entry of the drafting palette keeps its text alone.
