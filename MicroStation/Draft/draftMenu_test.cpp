@@ -634,6 +634,12 @@ TEST_F(DraftDialogItems, UserResizingSwitchesThePartsAtTheirHeightsAndShortensTh
   use("T\n  Fence\n");
   open();
   DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[0];
+  // Built, the window holds the menu's own parts and the drawing-scale panel below them.
+  toolsDrawingScaleTesting::expectPanelInside(d);
+  DialogItem* panel = mdlDialog_itemGetByTypeAndId(d, RTYPE_Container, TOOLSDRAWINGSCALE_ContainerId, 0);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->rawItemP->itemRect.y, s.iWinHeight);
+  ASSERT_NE(mdlDialog_containerGetPanel(panel->rawItemP), nullptr) << "the panel opens in the drafting menu";
   // The user's window also holds the drawing-scale panel below the menu's own parts.
   auto resize = [&](int width, int height) {
     ASSERT_EQ(dialogMgr_resize(d, 0, mdlDialog_toPixels(d, width),
