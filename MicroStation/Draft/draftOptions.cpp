@@ -367,10 +367,11 @@ QV_EXPORT int draftDialog_resize(MSDialogP dialog, int width, int height, bool r
   if (!s) return kError;
   s->iWinWidth = width;
   s->iWinHeight = std::max(height, 0);
-  // The recorded height is the menu's own parts'; the drawing-scale panel sits below them and
-  // the window grows by its height.
+  // The recorded height is the menu's own parts'; the drawing-scale panel sits below them and a
+  // floating window grows by its height (a docked one keeps its docked extent).
   const int withPanel = s->iWinHeight + TOOLSDRAWINGSCALE_EmbeddedHeight;
-  const bool panel = toolsDrawingScale_placeContainer(dialog, s->iWinWidth, withPanel) < withPanel;
+  const bool panel = toolsDrawingScale_placeContainer(dialog, s->iWinWidth, withPanel) < withPanel &&
+                     mdlWindow_dockStateGet(dialog) != WINDOW_DOCKSTATE_DOCKED;
   if (!resizeWindow) return 0;
   auto show = [dialog](UInt32 type, int id, bool on) {
     if (DialogItem* it = mdlDialog_itemGetByTypeAndId(dialog, type, id, 0))
