@@ -11,7 +11,8 @@
 //                                         chosen with a row (not for a shared-cell definition),
 //                                         enableChange once the candidate and feature are found.
 // The layout keeps every minimum in dialog units (CONFORMDLG_Min*): 258 wide and 348 high, 468
-// with the preview; the remembered size is in pixels.
+// with the preview, for the dialog's own items; the embedded drawing-scale panel adds its height
+// below them. The remembered size is the window's, in pixels.
 #include "MicroStation/Conform/conformDialog.h"
 
 #include <algorithm>
@@ -118,7 +119,10 @@ void setLabel(MSDialogP db, int id, WCharCP label) {
 
 bool previewOn() { return gSettings.dialog.conform.display.iDisplayPreview != 0; }
 
-int minHeightUnits() { return previewOn() ? CONFORMDLG_MinHeightPreview : CONFORMDLG_MinHeight; }
+// The least height of the window: its own items' and the drawing-scale panel's below them.
+int minHeightUnits() {
+  return (previewOn() ? CONFORMDLG_MinHeightPreview : CONFORMDLG_MinHeight) + TOOLSDRAWINGSCALE_EmbeddedHeight;
+}
 
 // The eight global-check flags: all set once every check has passed.
 bool allGlobalChecksDone() {
@@ -314,7 +318,8 @@ QV_EXPORT int conformDialog_initSize(MSDialogP db) {
   int width = c.iLastWinWidth, height = c.iLastWinHeight;
   if (width < mdlDialog_toPixels(db, CONFORMDLG_MinWidth)) width = mdlDialog_toPixels(db, CONFORMDLG_DefaultWidth);
   if (height < mdlDialog_toPixels(db, minHeightUnits()))
-    height = mdlDialog_toPixels(db, previewOn() ? CONFORMDLG_DefaultHeightPreview : CONFORMDLG_DefaultHeight);
+    height = mdlDialog_toPixels(db, (previewOn() ? CONFORMDLG_DefaultHeightPreview : CONFORMDLG_DefaultHeight) +
+                                        TOOLSDRAWINGSCALE_EmbeddedHeight);
   mdlWindow_extentSet(db, width, height);
   conformDialog_resize(db, width, height);
   c.iLastWinWidth = width;
@@ -328,7 +333,9 @@ QV_EXPORT int conformDialog_resize(MSDialogP db, int widthPixels, int heightPixe
   const bool preview = previewOn();
   widthPixels = std::max(widthPixels, mdlDialog_toPixels(db, CONFORMDLG_MinWidth));
   heightPixels = std::max(heightPixels, mdlDialog_toPixels(db, minHeightUnits()));
-  const int W = mdlDialog_toDCoord(db, widthPixels), H = mdlDialog_toDCoord(db, heightPixels);
+  const int W = mdlDialog_toDCoord(db, widthPixels);
+  // The drawing-scale panel across the foot; the items below are laid out in the height above it.
+  const int H = toolsDrawingScale_placeContainer(db, W, mdlDialog_toDCoord(db, heightPixels));
 
   // The sash: no lower than H - iSashMaxHeight, else no higher than iSashMinHeight.
   int S = 0;

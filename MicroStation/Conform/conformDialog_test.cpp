@@ -46,6 +46,7 @@
 #include "qvDialog/qvDialogTestResources.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "qvStatus/qvStatus.h"
+#include "MicroStation/Tools/toolsDrawingScaleTesting.h"
 
 using qv::kError;
 
@@ -54,6 +55,9 @@ extern "C" void cmd_0x031d0a05(WCharCP);
 namespace T = conformDialogTexts;
 
 namespace {
+
+// The embedded drawing-scale panel's height below the dialog's own items.
+constexpr int kPanel = TOOLSDRAWINGSCALE_EmbeddedHeight;
 
 constexpr int kCommandButtons[] = {CONFORMDLG_Ignore,  CONFORMDLG_Change,   CONFORMDLG_ChangeAll, CONFORMDLG_Next,
                                    CONFORMDLG_Delete,  CONFORMDLG_HideMode, CONFORMDLG_ZoomMode,  CONFORMDLG_Certify};
@@ -268,6 +272,7 @@ TEST_F(ConformDialog, EnableAndVisibilityFollowTheStageOfTheRun) {
     EXPECT_TRUE(dialogMgr_rItemIsEnabled(byId(db, CONFORMDLG_ListOptions)->rawItemP));
     for (int id : {CONFORMDLG_Sash, CONFORMDLG_ElementPicture, CONFORMDLG_FeaturePicture, CONFORMDLG_TabPages})
       EXPECT_FALSE(visible(db, id)) << id << " belongs to the preview, which is off";
+    toolsDrawingScaleTesting::expectPanelInside(db);
     picture(db, std::string("conform-dialog-") + s.name);
   }
 }
@@ -685,7 +690,7 @@ TEST_F(ConformDialog, SashStaysBetweenItsLimits) {
     Sextent e = sash->rawItemP->itemRect;
     e.y = Int16(y);
     mdlDialog_rItemExtentSet(sash->rawItemP, &e, false);
-    conformDialog_resize(db, mdlDialog_toPixels(db, 400), mdlDialog_toPixels(db, height));
+    conformDialog_resize(db, mdlDialog_toPixels(db, 400), mdlDialog_toPixels(db, height + kPanel));
     return int(sash->rawItemP->itemRect.y);
   };
   EXPECT_EQ(at(100, 600), 264) << "no higher than 264 from the top";
@@ -694,6 +699,11 @@ TEST_F(ConformDialog, SashStaysBetweenItsLimits) {
   // The list ends 9 above the sash; the tab pages start 9 below it.
   EXPECT_EQ(byId(db, CONFORMDLG_MatchList)->rawItemP->itemRect.height, 300 - 174);
   EXPECT_EQ(byId(db, CONFORMDLG_TabPages)->rawItemP->itemRect.y, 309);
+  // The drawing-scale panel sits below the preview's own items, inside the window.
+  DialogItem* panel = mdlDialog_itemGetByTypeAndId(db, RTYPE_Container, TOOLSDRAWINGSCALE_ContainerId, 0);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->rawItemP->itemRect.y, 600);
+  EXPECT_EQ(panel->rawItemP->itemRect.width, 400);
   picture(db, "conform-dialog-preview");
 }
 
@@ -704,7 +714,7 @@ TEST_F(ConformDialog, ResizeKeepsTheLeastSizeInDialogUnits) {
   int w = 0, h = 0;
   mdlWindow_extentGet(&w, &h, db);
   EXPECT_EQ(w, mdlDialog_toPixels(db, CONFORMDLG_MinWidth));
-  EXPECT_EQ(h, mdlDialog_toPixels(db, CONFORMDLG_MinHeightPreview));
+  EXPECT_EQ(h, mdlDialog_toPixels(db, CONFORMDLG_MinHeightPreview + kPanel));
   EXPECT_EQ(gSettings.dialog.conform.iLastWinWidth, w);
   EXPECT_EQ(gSettings.dialog.conform.iLastWinHeight, h);
 }
@@ -715,7 +725,8 @@ TEST_F(ConformDialog, FirstOpeningTakesTheDefaultSize) {
   int w = 0, h = 0;
   mdlWindow_extentGet(&w, &h, db);
   EXPECT_EQ(w, mdlDialog_toPixels(db, CONFORMDLG_DefaultWidth));
-  EXPECT_EQ(h, mdlDialog_toPixels(db, CONFORMDLG_DefaultHeight));
+  EXPECT_EQ(h, mdlDialog_toPixels(db, CONFORMDLG_DefaultHeight + kPanel));
+  toolsDrawingScaleTesting::expectPanelInside(db);
   EXPECT_EQ(gSettings.dialog.conform.iSashMinHeight, 264);
   EXPECT_EQ(gSettings.dialog.conform.iSashMaxHeight, 204);
 }

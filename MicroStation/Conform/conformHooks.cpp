@@ -32,6 +32,7 @@
 #include "MicroStation/Features/featureTexts.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Tools/tools.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "MicroStation/Tools/toolsSuggest.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlSelect.h"
@@ -344,7 +345,8 @@ QV_EXPORT void conformHooks_dialog(DialogMessage* dmP) {
       if (!c.stringFilter.iRestoreLastString) c.stringFilter.cStringFilterA[0] = 0;
       conformByRangesHooks_close();
     }
-    const int minHeight = c.display.iDisplayPreview ? CONFORMDLG_MinHeightPreview : CONFORMDLG_MinHeight;
+    const int minHeight = (c.display.iDisplayPreview ? CONFORMDLG_MinHeightPreview : CONFORMDLG_MinHeight) +
+                          TOOLSDRAWINGSCALE_EmbeddedHeight;
     dmP->msgUnderstood = conformHooks_toolWindowMessage(dmP, CONFORMDLG_MinWidth, minHeight, &conformDialog_resize,
                                                         &c.iLastWinWidth, &c.iLastWinHeight);
     return 0;

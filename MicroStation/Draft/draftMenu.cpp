@@ -14,6 +14,7 @@
 #include "MicroStation/Draft/draftOptions.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/InputQueue.h"
@@ -709,8 +710,11 @@ void handleDialog(DialogMessage* m) {
       auto& r = m->u.resize;
       r.newWidth = std::max({r.newWidth, mdlDialog_toPixels(m->db, 48), 72});
       DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[index];
-      followUserSize(s, mdlWindow_dockStateGet(m->db) == WINDOW_DOCKSTATE_DOCKED, mdlDialog_toDCoord(m->db, r.newWidth),
-                     mdlDialog_toDCoord(m->db, r.newHeight));
+      const bool docked = mdlWindow_dockStateGet(m->db) == WINDOW_DOCKSTATE_DOCKED;
+      // A floating window holds the drawing-scale panel below the menu's own parts.
+      const bool panel = !docked && mdlDialog_itemGetByTypeAndId(m->db, RTYPE_Container, TOOLSDRAWINGSCALE_ContainerId, 0);
+      const int height = mdlDialog_toDCoord(m->db, r.newHeight) - (panel ? TOOLSDRAWINGSCALE_EmbeddedHeight : 0);
+      followUserSize(s, docked, mdlDialog_toDCoord(m->db, r.newWidth), std::max(height, 0));
       draftDialog_resize(m->db, s.iWinWidth, s.iWinHeight, false);
       break;
     }

@@ -22,6 +22,7 @@
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Tools/toolsDrawingScaleTesting.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -633,8 +634,18 @@ TEST_F(DraftDialogItems, UserResizingSwitchesThePartsAtTheirHeightsAndShortensTh
   use("T\n  Fence\n");
   open();
   DRAFT_DIALOG_SETTINGS& s = gSettings.dialog.draft.dialog[0];
+  // Built, the window holds the menu's own parts and the drawing-scale panel below them.
+  toolsDrawingScaleTesting::expectPanelInside(d);
+  DialogItem* panel = mdlDialog_itemGetByTypeAndId(d, RTYPE_Container, TOOLSDRAWINGSCALE_ContainerId, 0);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->rawItemP->itemRect.y, s.iWinHeight);
+  ASSERT_NE(mdlDialog_containerGetPanel(panel->rawItemP), nullptr) << "the panel opens in the drafting menu";
+  // The user's window also holds the drawing-scale panel below the menu's own parts.
   auto resize = [&](int width, int height) {
-    ASSERT_EQ(dialogMgr_resize(d, 0, mdlDialog_toPixels(d, width), mdlDialog_toPixels(d, height)), 0);
+    ASSERT_EQ(dialogMgr_resize(d, 0, mdlDialog_toPixels(d, width),
+                               mdlDialog_toPixels(d, height + TOOLSDRAWINGSCALE_EmbeddedHeight)),
+              0);
+    toolsDrawingScaleTesting::expectPanelInside(d);
   };
   struct Step {
     int width, height;

@@ -13,6 +13,7 @@
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/featureTable.h"
 #include "MicroStation/Features/featureTableEntry.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "MicroStation/Tools/toolsHide.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/dialog/MessageBox.h"
@@ -366,6 +367,11 @@ QV_EXPORT int draftDialog_resize(MSDialogP dialog, int width, int height, bool r
   if (!s) return kError;
   s->iWinWidth = width;
   s->iWinHeight = std::max(height, 0);
+  // The recorded height is the menu's own parts'; the drawing-scale panel sits below them and a
+  // floating window grows by its height (a docked one keeps its docked extent).
+  const int withPanel = s->iWinHeight + TOOLSDRAWINGSCALE_EmbeddedHeight;
+  const bool panel = toolsDrawingScale_placeContainer(dialog, s->iWinWidth, withPanel) < withPanel &&
+                     mdlWindow_dockStateGet(dialog) != WINDOW_DOCKSTATE_DOCKED;
   if (!resizeWindow) return 0;
   auto show = [dialog](UInt32 type, int id, bool on) {
     if (DialogItem* it = mdlDialog_itemGetByTypeAndId(dialog, type, id, 0))
@@ -375,7 +381,8 @@ QV_EXPORT int draftDialog_resize(MSDialogP dialog, int width, int height, bool r
   show(RTYPE_ListBox, DRAFTDIALOG_LISTBOX_ID, s->iListBox && !s->iUseTree);
   show(RTYPE_Tree, DRAFTDIALOG_TREE_ID, s->iListBox && s->iUseTree);
   if (!mdlWindow_isDockable(dialog) || !s->iNETDockable)
-    mdlWindow_extentSet(dialog, mdlDialog_toPixels(dialog, s->iWinWidth), mdlDialog_toPixels(dialog, s->iWinHeight));
+    mdlWindow_extentSet(dialog, mdlDialog_toPixels(dialog, s->iWinWidth),
+                        mdlDialog_toPixels(dialog, panel ? withPanel : s->iWinHeight));
   return 0;
 }
 

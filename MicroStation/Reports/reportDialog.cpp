@@ -13,6 +13,7 @@
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "MicroStation/Reports/reportTexts.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlModelRef.h"
@@ -423,7 +424,9 @@ QV_EXPORT void reportDialog_update(void) {
 
 QV_EXPORT int reportDialog_resize(MSDialogP db, int widthPixels, int heightPixels) {
   if (!db) return 0;
-  const int w = mdlDialog_toDCoord(db, widthPixels), h = mdlDialog_toDCoord(db, heightPixels);
+  const int w = mdlDialog_toDCoord(db, widthPixels);
+  // The drawing-scale panel across the foot; the dialog's own items take the height above it.
+  const int h = toolsDrawingScale_placeContainer(db, w, mdlDialog_toDCoord(db, heightPixels));
   auto place = [&](UInt32 type, int id, auto change) {
     if (DialogItem* it = find(db, type, id)) {
       Sextent e{};
@@ -569,7 +572,7 @@ QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
         mdlSystem_setFunction(SYSTEM_FILE_DROP, reinterpret_cast<SystemFunc>(&reportHooks_fileDragAndDrop));
         if (r.iLastDialogWidth <= 0 || r.iLastDialogHeight <= 0) {
           r.iLastDialogWidth = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultWidth);
-          r.iLastDialogHeight = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultHeight);
+          r.iLastDialogHeight = mdlDialog_toPixels(dm->db, REPORTDIALOG_DefaultHeight + TOOLSDRAWINGSCALE_EmbeddedHeight);
         }
         mdlDialog_attributesSet(dm->db, mdlDialog_attributesGet(dm->db) | REPORTDIALOG_Attributes);
         captureOpened();
@@ -591,7 +594,8 @@ QV_EXPORT void reportHooks_dialog(DialogMessage* dm) {
       case DIALOG_MESSAGE_RESIZE: {
         if (dm->u.resize.whichCorners == 4) break;
         const int w = std::max(dm->u.resize.newWidth, mdlDialog_toPixels(dm->db, REPORTDIALOG_MinWidth));
-        const int h = std::max(dm->u.resize.newHeight, mdlDialog_toPixels(dm->db, REPORTDIALOG_MinHeight));
+        const int h = std::max(dm->u.resize.newHeight,
+                               mdlDialog_toPixels(dm->db, REPORTDIALOG_MinHeight + TOOLSDRAWINGSCALE_EmbeddedHeight));
         reportDialog_resize(dm->db, w, h);
         r.iLastDialogWidth = w;
         r.iLastDialogHeight = h;

@@ -1,6 +1,7 @@
 // The report dialog (32 of the plug-in's resources): its size clamp, the discipline rows by
 // privilege, the prompt marks after the prompt key-ins, the double click in the list box, file
 // drops, the column-type table, and its picture for a person to look at.
+#include "MicroStation/Tools/toolsDrawingScaleTesting.h"
 #include "MicroStation/Reports/reportDialog.h"
 
 #include <gtest/gtest.h>
@@ -87,13 +88,17 @@ TEST_F(ReportDialog, TheSizeIsClampedAndStored) {
   Open();
   auto& r = gSettings.dialog.report;
   EXPECT_EQ(r.iLastDialogWidth, mdlDialog_toPixels(db, REPORTDIALOG_DefaultWidth));
-  EXPECT_EQ(r.iLastDialogHeight, mdlDialog_toPixels(db, REPORTDIALOG_DefaultHeight));
+  // The window holds the dialog's own items and the drawing-scale panel below them.
+  constexpr int kPanel = TOOLSDRAWINGSCALE_EmbeddedHeight;
+  EXPECT_EQ(r.iLastDialogHeight, mdlDialog_toPixels(db, REPORTDIALOG_DefaultHeight + kPanel));
+  toolsDrawingScaleTesting::expectPanelInside(db);
   struct Case {
     int width, height;        // asked, in dialog units
     int wantWidth, wantHeight;
-  } cases[] = {{100, 100, REPORTDIALOG_MinWidth, REPORTDIALOG_MinHeight},
-               {REPORTDIALOG_DefaultWidth, REPORTDIALOG_DefaultHeight, REPORTDIALOG_MinWidth, REPORTDIALOG_DefaultHeight},
-               {500, 420, 500, 420}};
+  } cases[] = {{100, 100, REPORTDIALOG_MinWidth, REPORTDIALOG_MinHeight + kPanel},
+               {REPORTDIALOG_DefaultWidth, REPORTDIALOG_DefaultHeight + kPanel, REPORTDIALOG_MinWidth,
+                REPORTDIALOG_DefaultHeight + kPanel},
+               {500, 420 + kPanel, 500, 420 + kPanel}};
   for (const Case& c : cases) {
     ASSERT_EQ(dialogMgr_resize(db, 0, mdlDialog_toPixels(db, c.width), mdlDialog_toPixels(db, c.height)), 0);
     EXPECT_EQ(SizeInUnits(), std::make_pair(c.wantWidth, c.wantHeight)) << c.width << "x" << c.height;
@@ -101,10 +106,11 @@ TEST_F(ReportDialog, TheSizeIsClampedAndStored) {
     Sextent list{};
     mdlDialog_itemGetExtent(&list, db, mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, REPORTDIALOG_List, 0)->itemIndex);
     EXPECT_EQ(list.x + list.width, c.wantWidth - 12) << "the list box follows the right edge";
+    toolsDrawingScaleTesting::expectPanelInside(db);
   }
   // A move changes nothing.
   ASSERT_EQ(dialogMgr_resize(db, RESIZE_MOVE_ONLY, 10, 10), 0);
-  EXPECT_EQ(SizeInUnits(), std::make_pair(500, 420));
+  EXPECT_EQ(SizeInUnits(), std::make_pair(500, 420 + kPanel));
 }
 
 // Created, the dialog adds its attribute bits and captures the log-in and the feature tables;
@@ -335,6 +341,7 @@ TEST_F(ReportDialog, ThePictureOfTheReportDialog) {
   std::strcpy(gSettings.dialog.report.cUserReportNameA, "Roads");
   reportDialog_update();
   mdlDialog_itemsSynch(db);
+  toolsDrawingScaleTesting::expectPanelInside(db);
   const char* out = std::getenv("QV_PNG_DIR");
   const std::string path = (out && *out ? std::string(out) : std::string(env.dir / "")) + "/report-dialog.png";
   ASSERT_EQ(dialogMgr_writePng(db, rt::fromUtf8(path).c_str()), 0);

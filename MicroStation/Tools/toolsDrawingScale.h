@@ -106,7 +106,16 @@ enum {
   TOOLSDRAWINGSCALE_ComboTypedValues = 0x1,
 };
 
+// The embedded panel's height in dialog units (always expanded): its container sits across a host
+// dialog's foot, below the host's own items.
+inline constexpr int TOOLSDRAWINGSCALE_EmbeddedHeight = 250;
+
 extern "C" {
+
+// Lays the container of the embedded panel (55003) across the foot of a host dialog of
+// widthUnits by heightUnits (dialog units) and returns the height left above it for the host's
+// own items. A dialog without the container keeps its whole height.
+int toolsDrawingScale_placeContainer(MSDialogP host, int widthUnits, int heightUnits);
 
 // Finds the drawing scale of the model and makes it active. *scale (may be null) holds a fallback
 // on entry (not above 0: 1) and the scale on return; multiText (256 bytes, may be null) receives

@@ -5,6 +5,7 @@
 //
 // A refresh synchronises the items, which sends the combo box a synchronise message whose
 // answer is a refresh: a refresh under way answers nothing.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -120,6 +121,20 @@ QV_EXPORT MSDialogP toolsDrawingScale_getDialog(void) {
   DialogItem* container = mdlDialog_itemGetByTypeAndId(host, RTYPE_Container, TOOLSDRAWINGSCALE_ContainerId, 0);
   MSDialogP panel = container ? mdlDialog_containerGetPanel(container->rawItemP) : nullptr;
   return panel ? panel : host;
+}
+
+QV_EXPORT int toolsDrawingScale_placeContainer(MSDialogP host, int widthUnits, int heightUnits) {
+  DialogItem* container =
+      host ? mdlDialog_itemGetByTypeAndId(host, RTYPE_Container, TOOLSDRAWINGSCALE_ContainerId, 0) : nullptr;
+  if (!container) return heightUnits;
+  const int top = std::max(0, heightUnits - TOOLSDRAWINGSCALE_EmbeddedHeight);
+  Sextent e{};
+  e.x = 0;
+  e.y = static_cast<Int16>(top);
+  e.width = static_cast<Int16>(std::max(0, widthUnits));
+  e.height = static_cast<Int16>(TOOLSDRAWINGSCALE_EmbeddedHeight);
+  mdlDialog_itemSetExtent(host, container->itemIndex, &e, false);
+  return top;
 }
 
 QV_EXPORT int toolsDrawingScale_updateDialog(MSDialogP db) {

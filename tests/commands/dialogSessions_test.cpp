@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "host/dialogmgr/DialogRender.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "sampleWorkstation.h"
 
@@ -176,6 +178,19 @@ TEST_P(DialogSession, Reaches) {
     EXPECT_EQ(out.find(text, out.find(sampleWorkstation::kLoggedIn)), std::string::npos) << text << "\n" << out;
   EXPECT_EQ(out.find("no handler for command"), std::string::npos) << out;
   EXPECT_EQ(out.find("is not built yet"), std::string::npos) << out;
+}
+
+// The Conform window holds the drawing-scale panel below the dialog's own items, so its picture
+// shows it: the picture is at least the dialog's least own height (348 dialog units) and the
+// panel's (250) tall, below the title band.
+TEST_F(DialogSession, TheConformWindowsPictureHoldsTheDrawingScalePanel) {
+  const std::string png = dir_.file("conform.png");
+  run({"picture", {}, {"quorvex ftm open Demo", "quorvex conform single", "dialog png 30 " + png}, {}});
+  const std::string bytes = rt::testing::readBytes(png);
+  ASSERT_GE(bytes.size(), 24u) << "no picture";
+  auto byte = [&](size_t i) { return uint32_t(uint8_t(bytes[i])); };
+  const int height = int(byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23));  // the header's height
+  EXPECT_GE(mdlDialog_toDCoord(nullptr, height - DIALOGMGR_TITLE_HEIGHT), 348 + 250);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, DialogSession, ::testing::ValuesIn(kCases),
