@@ -10,7 +10,6 @@
 // custom VBA projects; the import dialogs' spin boxes and header colours, and the set-symbology
 // dialog's colours, read through "dialog text" and the dialog script's text step.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,75 +17,30 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Main/testing/groupConsole.h"
 #include "MicroStation/Server/testdata/updateServerTesting.h"
-#include "MicroStation/Users/users.h"
-#include "MicroStation/Users/usersFile.h"
 #include "host/testing/V7Fixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
-#include "qvList/qvList.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ManagerConsole : public ::testing::Test {
+class ManagerConsole : public GroupConsole {
  protected:
-  void SetUp() override {
-    for (const char* d : {"client/bin", "appdata", "logs", "temp", "html", "drawings"}) fs::create_directories(dir / d);
-    fs::copy(QV_SAMPLES "/Disciplines", dir / "Disciplines", fs::copy_options::recursive);
-    fs::copy(QV_SAMPLES "/server", dir / "server", fs::copy_options::recursive);
-    fs::copy_file(QV_SAMPLES "/drawings/site-conforming.dgn", dir / "drawings/site.dgn");
-    // The workspace's group may edit feature tables and report.
-    writeGroup(0);
-  }
-
-  // The users file with the workspace's group, its privileges and the extra ones.
-  void writeGroup(uint32_t extra) {
-    QVLIB_LINKEDLISTNODE* list = users_createList();
-    UserProfile managers{};
-    std::snprintf(managers.cLoginNameA, sizeof managers.cLoginNameA, "%s", "Managers");
-    managers.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_EditFeatureTables |
-                                                      USERPRIV_ViewFeatureTables | USERPRIV_Conform |
-                                                      USERPRIV_Reporting | extra);
-    users_appendProfile(list, &managers);
-    ASSERT_EQ(users_writeUsersFile(rt::fromUtf8(dir / "server/Users/Quorvex.pwl").c_str(), list), 0);
-    qvList_destroy(&list);
-  }
+  // The workspace's group may edit feature tables and report.
+  ManagerConsole()
+      : GroupConsole("Managers", USERPRIV_EditFeatureTables | USERPRIV_ViewFeatureTables | USERPRIV_Conform |
+                                     USERPRIV_Reporting,
+                     {"html"}) {}
 
   fs::path roads() const { return fs::path(dir / "Disciplines/Roads"); }
 
-  // One console session over the drawing: the lines piped in, then "exit". Returns what it wrote.
-  std::string session(std::vector<std::string> const& lines, std::string const& extraEnv = "") {
-    const fs::path in = dir / ("session" + std::to_string(++sessions) + ".in");
-    {
-      std::ofstream f(in);
-      for (std::string const& l : lines) f << l << "\n";
-      f << "exit\n";
-    }
-    const std::string d = dir.path();
-    const std::string env =
-        "QUORVEX_CLIENT_DIR='" + d + "/client/' QUORVEX_CLIENT_BIN_PATH='" + d + "/client/bin/' QUORVEX_SERVER_DIR='" + d +
-        "/server/' QUORVEX_STANDARDS_DIR='" QV_SAMPLES "/Standards' _QUORVEX_DISCIPLINES_DIR='" + d +
-        "/Disciplines' QUORVEX_LOCK_STANDARD_NAME=Demo QUORVEX_LOCK_DISCIPLINE_NAME=Roads TEMP='" + d +
-        "/temp' _QUORVEX_DRAWINGSCALE_ALLOW_NONE=1 _QUORVEX_USERS_ALLOW_GROUPS=1 _QUORVEX_USERS_CURRENT_GROUP=Managers "
-        "_QUORVEX_AUTOLOGIN_DEFAULTVALUE=1 APPDATA='" + d + "/appdata' QUORVEX_CACHE_DIR='" + d +
-        "/appdata/Cache/' QUORVEX_LOG_FILE_DIR='" + d +
-        "/logs' _QUORVEX_HTMLEXPORT_EXEFILE='" DICTASHEET_PROGRAM "' _QUORVEX_HTMLEXPORT_OUTDIR='" + d +
-        "/html' WIN_SHELL_OPEN=/bin/true MS_MDLAPPS='" QV_PLUGIN_LIBRARY "' ASAN_OPTIONS=detect_leaks=0 " + extraEnv + " ";
-    const fs::path out = dir / ("session" + std::to_string(sessions) + ".out");
-    const std::string command = env + "timeout 120 '" QV_DGNHOST_PROGRAM "' console '" + d + "/drawings/site.dgn' < '" +
-                                in.string() + "' > '" + out.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string text = rt::testing::readBytes(out);
-    EXPECT_TRUE(WIFEXITED(status)) << text;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
-    return text;
+  // The Dictasheet program the HTML export starts, and its output folder.
+  std::string workspaceEnv() const override {
+    return "_QUORVEX_HTMLEXPORT_EXEFILE='" DICTASHEET_PROGRAM "' _QUORVEX_HTMLEXPORT_OUTDIR='" + dir.path() + "/html'";
   }
-
-  rt::testing::TempDir dir;
-  int sessions = 0;
 };
 
 // The answers of one opening of the manager for editing ("quorvex ftm editor", the editor's key-in):

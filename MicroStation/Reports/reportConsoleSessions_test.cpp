@@ -5,69 +5,29 @@
 // (32) opens through the report key-in; the job key-ins without a path save and open the job
 // chosen in the file dialog, and the Excel export writes the workbook chosen there.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Users/users.h"
-#include "MicroStation/Users/usersFile.h"
+#include "MicroStation/Main/testing/groupConsole.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
-#include "qvList/qvList.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ReportConsole : public ::testing::Test {
+class ReportConsole : public GroupConsole {
  protected:
-  void SetUp() override {
-    for (const char* d : {"client/bin", "appdata", "logs", "temp", "drawings", "jobs"}) fs::create_directories(dir / d);
-    fs::copy(QV_SAMPLES "/Disciplines", dir / "Disciplines", fs::copy_options::recursive);
-    fs::copy(QV_SAMPLES "/server", dir / "server", fs::copy_options::recursive);
-    fs::copy_file(QV_SAMPLES "/drawings/site-conforming.dgn", dir / "drawings/site.dgn");
-    fs::copy_file(QV_SAMPLES "/drawings/site-conforming.dgn", dir / "drawings/dropped plan.dgn");
-    // The workspace's group may report.
-    QVLIB_LINKEDLISTNODE* list = users_createList();
-    UserProfile reporters{};
-    std::snprintf(reporters.cLoginNameA, sizeof reporters.cLoginNameA, "%s", "Reporters");
-    reporters.ulPrivileges = users_normalisePrivileges(USERPRIV_Group | USERPRIV_ViewFeatureTables | USERPRIV_Conform |
-                                                       USERPRIV_Reporting);
-    users_appendProfile(list, &reporters);
-    ASSERT_EQ(users_writeUsersFile(rt::fromUtf8(dir / "server/Users/Quorvex.pwl").c_str(), list), 0);
-    qvList_destroy(&list);
-  }
+  // The workspace's group may report.
+  ReportConsole()
+      : GroupConsole("Reporters", USERPRIV_ViewFeatureTables | USERPRIV_Conform | USERPRIV_Reporting, {"jobs"}) {}
 
-  // One console session over the drawing: the lines piped in, then "exit". Returns what it wrote.
-  std::string session(std::vector<std::string> const& lines) {
-    const fs::path in = dir / ("session" + std::to_string(++sessions) + ".in");
-    {
-      std::ofstream f(in);
-      for (std::string const& l : lines) f << l << "\n";
-      f << "exit\n";
-    }
-    const std::string d = dir.path();
-    const std::string env =
-        "QUORVEX_CLIENT_DIR='" + d + "/client/' QUORVEX_CLIENT_BIN_PATH='" + d + "/client/bin/' QUORVEX_SERVER_DIR='" + d +
-        "/server/' QUORVEX_STANDARDS_DIR='" QV_SAMPLES "/Standards' _QUORVEX_DISCIPLINES_DIR='" + d +
-        "/Disciplines' QUORVEX_LOCK_STANDARD_NAME=Demo QUORVEX_LOCK_DISCIPLINE_NAME=Roads TEMP='" + d +
-        "/temp' _QUORVEX_DRAWINGSCALE_ALLOW_NONE=1 _QUORVEX_USERS_ALLOW_GROUPS=1 _QUORVEX_USERS_CURRENT_GROUP=Reporters "
-        "_QUORVEX_AUTOLOGIN_DEFAULTVALUE=1 APPDATA='" + d + "/appdata' QUORVEX_CACHE_DIR='" + d +
-        "/appdata/Cache/' QUORVEX_LOG_FILE_DIR='" + d +
-        "/logs' WIN_SHELL_OPEN=/bin/true MS_MDLAPPS='" QV_PLUGIN_LIBRARY "' ASAN_OPTIONS=detect_leaks=0 ";
-    const fs::path out = dir / ("session" + std::to_string(sessions) + ".out");
-    const std::string command = env + "timeout 120 '" QV_DGNHOST_PROGRAM "' console '" + d + "/drawings/site.dgn' < '" +
-                                in.string() + "' > '" + out.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string text = rt::testing::readBytes(out);
-    EXPECT_TRUE(WIFEXITED(status)) << text;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
-    return text;
+  void SetUp() override {
+    GroupConsole::SetUp();
+    fs::copy_file(QV_SAMPLES "/drawings/site-conforming.dgn", dir / "drawings/dropped plan.dgn");
   }
 
   // The report dialog opened through the report key-in (its feature tables chosen first).
@@ -77,9 +37,6 @@ class ReportConsole : public ::testing::Test {
     lines.insert(lines.end(), then.begin(), then.end());
     return lines;
   }
-
-  rt::testing::TempDir dir;
-  int sessions = 0;
 };
 
 // Without a path the job key-ins ask for the file: the save writes the job where the user chose,
