@@ -115,6 +115,14 @@ class BatchLoop : public ReportTest {
     ReportTest::TearDown();
   }
   std::u16string display(const std::string& path) { return rt::fromUtf8(path + ", Default"); }
+  // A run over the fixture's list whose per-model function counts into calls.
+  BatchRequest countingRequest(Calls& calls) {
+    BatchRequest request{};
+    request.designFileList = list;
+    request.perModelFunction = countingModel;
+    request.context = &calls;
+    return request;
+  }
   std::string start, good, faulty;
   StringListP list = nullptr;
 };
@@ -127,10 +135,7 @@ TEST_F(BatchLoop, MissingFilesAndRowsAreSkippedCountedAndTheStartDesignComesBack
   addRow(list, u"", -1);                    // 3: no name
   addRow(list, display(faulty), -1);        // 4: a master row with errors
   Calls calls;
-  BatchRequest request{};
-  request.designFileList = list;
-  request.perModelFunction = countingModel;
-  request.context = &calls;
+  BatchRequest request = countingRequest(calls);
   request.utilityPage = true;
   const bool promptsBefore = report_blockMSPrompts(2);
   BatchTotals totals{};
@@ -164,10 +169,7 @@ TEST_F(BatchLoop, TheCustomVbaProjectsAreLoadedForEachFileAndUnloadedAfter) {
   gSettings.config.cReportCustomMvbaP = custom.data();
   addRow(list, display(good), -1);
   Calls calls;
-  BatchRequest request{};
-  request.designFileList = list;
-  request.perModelFunction = countingModel;
-  request.context = &calls;
+  BatchRequest request = countingRequest(calls);
   request.utilityPage = true;
   BatchTotals totals{};
   ScanStats stats{};
@@ -214,10 +216,7 @@ TEST_F(BatchLoop, ReportRunsCountConformedFilesAndOpenReferencesThroughTheirMast
   addRow(list, display(faulty), -1);
   addRow(list, u"Reference of faulty", 2);
   Calls calls;
-  BatchRequest request{};
-  request.designFileList = list;
-  request.perModelFunction = countingModel;
-  request.context = &calls;
+  BatchRequest request = countingRequest(calls);
   request.reportRun = true;
   gSettings.dialog.report.iType = 1;
   BatchTotals totals{};
@@ -234,10 +233,7 @@ TEST_F(BatchLoop, ReportRunsCountConformedFilesAndOpenReferencesThroughTheirMast
 TEST_F(BatchLoop, AnOutputFileIsNamedAndGetsTheHeaderBeforeAnyFile) {
   addRow(list, display(good), -1);
   Calls calls;
-  BatchRequest request{};
-  request.designFileList = list;
-  request.perModelFunction = countingModel;
-  request.context = &calls;
+  BatchRequest request = countingRequest(calls);
   request.outputFile = u"";
   EXPECT_NE(batch_process(&request, nullptr, nullptr), 0);
   EXPECT_TRUE(calls.files.empty());
