@@ -11,6 +11,7 @@
 #include "MicroStation/Features/featureTable.h"
 
 #include "host/text/HostStrings.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 
 namespace {
@@ -51,10 +52,10 @@ QV_EXPORT FeatureTableEntry* fteDialog_getCurrentTable(void) {
   if (RawItemHdr* list = fteDialog_getListBoxP()) {
     const int id = featureListBox_getSelectedId(list, nullptr, nullptr, nullptr);
     if (QVLIB_SYMBOLOGYFEATURE* selected = id < 0 ? nullptr : feature_getById(model->loadedTree, id))
-      if (QVLIB_SYMBOLOGYFEATURE* root = feature_getTopParent(selected))
-        for (QVLIB_LINKEDLISTNODE* n = model->loadedTables->next; n; n = n->next)
-          if (auto* e = static_cast<FeatureTableEntry*>(n->data); e && !std::strcmp(e->name, root->options.name))
-            return e;
+      if (QVLIB_SYMBOLOGYFEATURE* root = feature_getTopParent(selected)) {
+        const std::string name(root->options.name, strnlen(root->options.name, sizeof root->options.name));
+        if (FeatureTableEntry* e = ftm_findTableByName(model->loadedTables, rt::fromUtf8(name).c_str())) return e;
+      }
   }
   return static_cast<FeatureTableEntry*>(model->loadedTables->next->data);
 }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/testing/groupConsole.h"
+#include "MicroStation/Main/testing/groupConsoleTesting.h"
 #include "MicroStation/Server/testdata/updateServerTesting.h"
 #include "host/testing/V7Fixture.h"
 #include "platform/rt_convert.h"

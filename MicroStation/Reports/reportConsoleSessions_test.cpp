@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Main/testing/groupConsole.h"
+#include "MicroStation/Main/testing/groupConsoleTesting.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 
