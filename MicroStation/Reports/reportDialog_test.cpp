@@ -877,17 +877,18 @@ TEST_F(ReportDialog, TheBatchPagesShowWhatTheirSettingsNeed) {
     // Each option names the action its value runs (a value that deletes is never offered as
     // another action's name).
     struct Named {
+      int page;  // the tab of 42321 that holds the item
       const char* item;
       int value;
       const char* shown;
-    } const named[] = {{"oBtn 38075", 1, "\"Delete Drawing Scale\""}, {"oBtn 38075", 3, "\"Delete Multiple Scales\""},
-                       {"oBtn 38075", 4, "\"Brand with Feature Tables\""}, {"oBtn 38075", 5, "\"Unbrand\""},
-                       {"oBtn 37190", 1, "\"Cells\""}, {"oBtn 37191", 7, "\"Export to File\""},
-                       {"oBtn 37190", 6, "\"Import Bilingual Text\""}};
+    } const named[] = {{1, "oBtn 38075", 1, "\"Delete Drawing Scale\""}, {1, "oBtn 38075", 3, "\"Delete Multiple Scales\""},
+                       {1, "oBtn 38075", 4, "\"Brand with Feature Tables\""}, {1, "oBtn 38075", 5, "\"Unbrand\""},
+                       {3, "oBtn 37190", 1, "\"Cells\""}, {3, "oBtn 37191", 7, "\"Export to File\""},
+                       {3, "oBtn 37190", 6, "\"Import Bilingual Text\""}};
     for (Named const& n : named) {
       SCOPED_TRACE(n.shown);
-      const std::string page = std::string(n.item).find("38075") != std::string::npos ? "1" : "3";
-      const std::string script = "page tbPL 42321 " + page + "\nset " + n.item + " " + std::to_string(n.value) + "\n";
+      const std::string script = "page tbPL 42321 " + std::to_string(n.page) + "\nset " + n.item + " " +
+                                 std::to_string(n.value) + "\n";
       ASSERT_EQ(dialogMgr_runScript(db, script.c_str(), &error), 0) << (error ? error : "");
       const std::string text = dialogMgr_textOfOpenDialog(REPORTDIALOG_Id);
       EXPECT_NE(text.find(std::string(n.item) + " "), std::string::npos) << text;
