@@ -333,298 +333,336 @@ bool tagTests(Run& r, QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY con
   return false;
 }
 
-bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r) {
-  [[maybe_unused]] double const drawScale = r.drawScale, tolUors = r.tolUors, errScale = r.errScale;
-  [[maybe_unused]] WCharCP const multiScaleList = r.multiScaleList;
-  [[maybe_unused]] bool const useRanges = r.useRanges;
-  DgnModelRefP const model = r.model;
-  QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
-  QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
-  auto const& config = gSettings.config;
-  int const ft = o.featureType;
+// One comparison of an element's record with a feature's options: the state its tests share, and
+// the tests in their order as steps. A step answers true when the comparison ends there (a failure
+// with stop-at-first, or the element-type gate's refusal); otherwise the next step runs.
+class Comparison {
+ public:
+  Comparison(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r)
+      : o_(o), e_(e), f_(o.symbology), sw_(o.switches), r_(r), model_(r.model), ft_(o.featureType),
+        t_(e.elementType) {}
 
-  // The element-type gate.
-  int const t = e.elementType;
-  auto allowed = [&](int type) { return type >= 0 && type < QVSYMB_ALLOWED_TYPES && sw.allowedElementTypes[type]; };
-  bool const sharingDiffers =
-      (t == MSELM_TYPE_SharedCell && f.elementType == MSELM_TYPE_CellHeader && !allowed(MSELM_TYPE_SharedCell)) ||
-      (t == MSELM_TYPE_CellHeader && f.elementType == MSELM_TYPE_SharedCell && !allowed(MSELM_TYPE_CellHeader));
-  if (!sharingDiffers && (t < 1 || t > 110 || !allowed(t))) {
-    r.text(symbText::kMatchUnsupported, t);
-    return false;
+  bool run() {
+    if (typeRefused()) return false;
+    prepare();
+    if (levelEnds() || colourEnds() || weightEnds() || styleEnds() || modelNameEnds() || classEnds() ||
+        sizeEnds() || graphicGroupEnds() || attributeEnds() || tagsAndItemTypesEnd() || anglesEnd() ||
+        typeTestsEnd() || dimensionEnds())
+      return false;
+    return r_.ok;
   }
 
-  LevelValues fLevel, eLevel;
-  if (r.score) fLevel = levelValues(f.levelName, model), eLevel = levelValues(e.levelName, model);
-  bool const note = ft == FEATURE_TYPE_Note && (t == 17 || t == 7);
-  bool const gfxSkip = (ft == FEATURE_TYPE_Cell || ft == FEATURE_TYPE_Any) && feature_isGfxCell(&e);
-  FeatureRanges const* ranges = useRanges ? &rangesOf(o) : nullptr;
-  WChar value[QVSYMB_LEVELTEXT_SIZE];
+ private:
+  bool allowed(int type) const {
+    return type >= 0 && type < QVSYMB_ALLOWED_TYPES && sw_.allowedElementTypes[type];
+  }
+
+  // The element-type gate: a shared cell against a normal cell feature (or the reverse) is
+  // compared and reported as a difference in sharing; any other type the feature does not allow
+  // is refused.
+  bool typeRefused() {
+    sharingDiffers_ =
+        (t_ == MSELM_TYPE_SharedCell && f_.elementType == MSELM_TYPE_CellHeader && !allowed(MSELM_TYPE_SharedCell)) ||
+        (t_ == MSELM_TYPE_CellHeader && f_.elementType == MSELM_TYPE_SharedCell && !allowed(MSELM_TYPE_CellHeader));
+    if (sharingDiffers_ || (t_ >= 1 && t_ <= 110 && allowed(t_))) return false;
+    r_.text(symbText::kMatchUnsupported, t_);
+    return true;
+  }
+
+  void prepare() {
+    if (r_.score) fLevel_ = levelValues(f_.levelName, model_), eLevel_ = levelValues(e_.levelName, model_);
+    note_ = ft_ == FEATURE_TYPE_Note && (t_ == 17 || t_ == 7);
+    gfxSkip_ = (ft_ == FEATURE_TYPE_Cell || ft_ == FEATURE_TYPE_Any) && feature_isGfxCell(&e_);
+    ranges_ = r_.useRanges ? &rangesOf(o_) : nullptr;
+  }
 
   // 1 level.
-  std::u16string scratch;
-  if (on(sw.levelOn)) {
-    int w = r.weights.level;
-    if (strcasecmp(e.levelName, f.levelName) == 0) {
-      r.pass(100, w);
-    } else if (ranges && on(sw.levelRangeOn) && !ranges->level.empty() &&
-               ranges->level.matchValue(levelTextFor(ranges->level, e.levelName, model, &scratch).c_str())) {
-      r.pass(99, w);
+  bool levelEnds() {
+    if (!on(sw_.levelOn)) return false;
+    int w = r_.weights.level;
+    if (strcasecmp(e_.levelName, f_.levelName) == 0) {
+      r_.pass(100, w);
+    } else if (ranges_ && on(sw_.levelRangeOn) && !ranges_->level.empty() &&
+               ranges_->level.matchValue(levelTextFor(ranges_->level, e_.levelName, model_, &scratch_).c_str())) {
+      r_.pass(99, w);
     } else {
-      if (r.list) r.text(symbText::kMatchLevel, wide(f.levelName).c_str());
-      if (r.fail(&QVLIB_MISMATCHFLAGS::levelOn, r.score ? comSymbMatch_getStringScore(f.levelName, e.levelName, false) : 0,
-                 w))
-        return false;
+      if (r_.list) r_.text(symbText::kMatchLevel, wide(f_.levelName).c_str());
+      return r_.fail(&QVLIB_MISMATCHFLAGS::levelOn,
+                     r_.score ? comSymbMatch_getStringScore(f_.levelName, e_.levelName, false) : 0, w);
     }
+    return false;
   }
 
   // 2 colour, 3 text colour.
-  auto colourTest = [&](int32_t fc, WCharCP textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
-    int w = r.weights.colour;
-    int32_t c = e.colour;
+  bool colourEnds() {
+    return (on(sw_.colourOn) && !gfxSkip_ &&
+            colourTestEnds(f_.colour, symbText::kMatchValue, &QVLIB_MISMATCHFLAGS::colourOn)) ||
+           (on(sw_.textColourOn) && note_ &&
+            colourTestEnds(f_.textColour, symbText::kMatchTextColour, &QVLIB_MISMATCHFLAGS::dimTextColourOn));
+  }
+
+  bool colourTestEnds(int32_t fc, WCharCP textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
+    int w = r_.weights.colour;
+    int32_t c = e_.colour;
     int result = 0;  // 0 fail, 100 or 99 pass
     if (isTrueColour(c) || isTrueColour(fc)) {
-      if (sameRgb(rgbOf(c, e.rgb, model), rgbOf(fc, f.rgb, model))) result = 100;
+      if (sameRgb(rgbOf(c, e_.rgb, model_), rgbOf(fc, f_.rgb, model_))) result = 100;
     } else if (c == fc) {
       result = 100;
     } else {
-      bool candidate = isIndex(c) && isIndex(fc) && config.bCheckRgbColourMatch &&
-                       sameRgb(rgbOf(c, e.rgb, model), rgbOf(fc, f.rgb, model));
-      if (ranges && on(sw.colourRangeOn))
-        candidate = ranges->colour.matchValue(comSymbRange::colourText(c).c_str());
+      bool candidate = isIndex(c) && isIndex(fc) && gSettings.config.bCheckRgbColourMatch &&
+                       sameRgb(rgbOf(c, e_.rgb, model_), rgbOf(fc, f_.rgb, model_));
+      if (ranges_ && on(sw_.colourRangeOn)) candidate = ranges_->colour.matchValue(comSymbRange::colourText(c).c_str());
       if (candidate) result = 99;
     }
     if (result) {
-      r.pass(result, w);
+      r_.pass(result, w);
       return false;
     }
-    if (r.list) qvSymb_getColourAsString(value, fc);
-    if (textId == symbText::kMatchValue) r.text(textId, symbText::kMatchColour, value);
-    else r.text(textId, value);
-    return r.fail(flag, r.score ? comSymbMatch_getColourScore(fc, c, fLevel.colour, eLevel.colour, true) : 0, w);
-  };
-  if (on(sw.colourOn) && !gfxSkip && colourTest(f.colour, symbText::kMatchValue, &QVLIB_MISMATCHFLAGS::colourOn))
-    return false;
-  if (on(sw.textColourOn) && note &&
-      colourTest(f.textColour, symbText::kMatchTextColour, &QVLIB_MISMATCHFLAGS::dimTextColourOn))
-    return false;
+    if (r_.list) qvSymb_getColourAsString(value_, fc);
+    if (textId == symbText::kMatchValue) r_.text(textId, symbText::kMatchColour, value_);
+    else r_.text(textId, value_);
+    return r_.fail(flag, r_.score ? comSymbMatch_getColourScore(fc, c, fLevel_.colour, eLevel_.colour, true) : 0, w);
+  }
 
-  // 4 weight.
-  bool const textWeight = note && on(sw.dimTextWeightOn);
-  if ((on(sw.weightOn) && !gfxSkip) || textWeight) {
-    int w = r.weights.weight;
-    int32_t fw = textWeight ? f.dimTextWeight : f.weight;
-    if (e.weight == fw) {
-      r.pass(100, w);
-    } else if (ranges && on(sw.weightRangeOn) &&
-               ranges->weight.matchValue(comSymbRange::weightText(e.weight).c_str())) {
-      r.pass(99, w);
+  // 4 weight (a note's text weight where its switch is on).
+  bool weightEnds() {
+    bool const textWeight = note_ && on(sw_.dimTextWeightOn);
+    if (!((on(sw_.weightOn) && !gfxSkip_) || textWeight)) return false;
+    int w = r_.weights.weight;
+    int32_t fw = textWeight ? f_.dimTextWeight : f_.weight;
+    if (e_.weight == fw) {
+      r_.pass(100, w);
+    } else if (ranges_ && on(sw_.weightRangeOn) &&
+               ranges_->weight.matchValue(comSymbRange::weightText(e_.weight).c_str())) {
+      r_.pass(99, w);
     } else {
-      if (r.list) qvSymb_getWeightAsString(value, fw);
-      if (textWeight) r.text(symbText::kMatchTextWeight, value);
-      else r.text(symbText::kMatchValue, symbText::kMatchWeight, value);
-      if (r.fail(textWeight ? &QVLIB_MISMATCHFLAGS::dimTextWeightOn : &QVLIB_MISMATCHFLAGS::weightOn,
-                 r.score ? comSymbMatch_getWeightScore(fw, e.weight, fLevel.weight, eLevel.weight) : 0, w))
-        return false;
+      if (r_.list) qvSymb_getWeightAsString(value_, fw);
+      if (textWeight) r_.text(symbText::kMatchTextWeight, value_);
+      else r_.text(symbText::kMatchValue, symbText::kMatchWeight, value_);
+      return r_.fail(textWeight ? &QVLIB_MISMATCHFLAGS::dimTextWeightOn : &QVLIB_MISMATCHFLAGS::weightOn,
+                     r_.score ? comSymbMatch_getWeightScore(fw, e_.weight, fLevel_.weight, eLevel_.weight) : 0, w);
     }
+    return false;
   }
 
   // 5 line style, 6 line-style scale.
-  bool const styleTest = on(sw.styleOn) && !gfxSkip;
-  if (styleTest) {
-    int w = r.weights.style;
-    if (comSymbMatch_matchStyles(e.lineStyle, f.lineStyle)) {
-      r.pass(100, w);
-    } else if (ranges && on(sw.styleRangeOn) &&
-               ranges->style.matchValue(comSymbRange::styleText(e.lineStyle).c_str())) {
-      r.pass(99, w);
+  bool styleEnds() {
+    if (!on(sw_.styleOn) || gfxSkip_) return false;
+    int w = r_.weights.style;
+    if (comSymbMatch_matchStyles(e_.lineStyle, f_.lineStyle)) {
+      r_.pass(100, w);
+    } else if (ranges_ && on(sw_.styleRangeOn) &&
+               ranges_->style.matchValue(comSymbRange::styleText(e_.lineStyle).c_str())) {
+      r_.pass(99, w);
     } else {
-      if (r.list) r.text(symbText::kMatchValue, symbText::kMatchStyle, wide(f.lineStyle).c_str());
-      if (r.fail(&QVLIB_MISMATCHFLAGS::styleOn,
-                 r.score ? comSymbMatch_getLineStyleScore(f.lineStyle, e.lineStyle, fLevel.style.c_str(),
-                                                          eLevel.style.c_str())
-                         : 0,
-                 w))
-        return false;
+      if (r_.list) r_.text(symbText::kMatchValue, symbText::kMatchStyle, wide(f_.lineStyle).c_str());
+      if (r_.fail(&QVLIB_MISMATCHFLAGS::styleOn,
+                  r_.score ? comSymbMatch_getLineStyleScore(f_.lineStyle, e_.lineStyle, fLevel_.style.c_str(),
+                                                            eLevel_.style.c_str())
+                           : 0,
+                  w))
+        return true;
     }
+    return on(sw_.lineStyleScaleOn) && qvSymb_isCustomLineStyle(wide(e_.lineStyle).c_str()) && styleScaleEnds();
   }
-  if (styleTest && on(sw.lineStyleScaleOn) && qvSymb_isCustomLineStyle(wide(e.lineStyle).c_str())) {
-    bool byDrawScale = f.lineStyleScaleMode != 0;
-    comSymbRange::MultiScales scales =
-        comSymbRange::MultiScales::parse(byDrawScale ? multiScaleList : nullptr);
+
+  bool styleScaleEnds() {
+    bool byDrawScale = f_.lineStyleScaleMode != 0;
+    comSymbRange::MultiScales scales = comSymbRange::MultiScales::parse(byDrawScale ? r_.multiScaleList : nullptr);
     int likeness = 0;
-    double es = e.lineStyleScale, fs = f.lineStyleScale;
-    bool hit = comSymbRange::matchTwoDoublesInRangeWithMultiScale(es, fs, nullptr, byDrawScale ? drawScale : 1,
-                                                                   scales, tolUors, errScale, nullptr, false,
-                                                                   &likeness, model) ||
+    double es = e_.lineStyleScale, fs = f_.lineStyleScale;
+    bool hit = comSymbRange::matchTwoDoublesInRangeWithMultiScale(es, fs, nullptr, byDrawScale ? r_.drawScale : 1,
+                                                                   scales, r_.tolUors, r_.errScale, nullptr, false,
+                                                                   &likeness, model_) ||
                (es == 1 && fs == 0) || (es == 0 && fs == 1);
     if (hit) {
-      r.pass(99);
-    } else {
-      // As many decimals as the active design file's resolution gives (10000 units: four).
-      double uors = qvSymb::uorsPerMaster(mdlModelRef_getActive());
-      int decimals = uors > 0 ? int(std::floor(std::log10(uors) + 1e-9)) : 0;
-      r.text(symbText::kMatchStyleScale, decimals, es);
-      if (r.fail(&QVLIB_MISMATCHFLAGS::lineStyleScaleOn, likeness)) return false;
+      r_.pass(99);
+      return false;
     }
+    // As many decimals as the active design file's resolution gives (10000 units: four).
+    double uors = qvSymb::uorsPerMaster(mdlModelRef_getActive());
+    int decimals = uors > 0 ? int(std::floor(std::log10(uors) + 1e-9)) : 0;
+    r_.text(symbText::kMatchStyleScale, decimals, es);
+    return r_.fail(&QVLIB_MISMATCHFLAGS::lineStyleScaleOn, likeness);
   }
 
   // 7 design/model.
-  if (on(sw.modelNameOn)) {
-    if (qvDgnFile_isFileNameModelNameInList(wide(e.fileModelName).c_str(), wide(f.fileModelName).c_str(),
+  bool modelNameEnds() {
+    if (!on(sw_.modelNameOn)) return false;
+    if (qvDgnFile_isFileNameModelNameInList(wide(e_.fileModelName).c_str(), wide(f_.fileModelName).c_str(),
                                             QVSTRING_WILDCARD_Level(3))) {
-      r.pass();
-    } else {
-      if (r.list) r.text(symbText::kMatchDesignModel, wide(f.fileModelName).c_str());
-      if (r.fail(&QVLIB_MISMATCHFLAGS::modelNameOn,
-                 r.score ? comSymbMatch_getStringScore(f.fileModelName, e.fileModelName, true) : 0))
-        return false;
+      r_.pass();
+      return false;
     }
+    if (r_.list) r_.text(symbText::kMatchDesignModel, wide(f_.fileModelName).c_str());
+    return r_.fail(&QVLIB_MISMATCHFLAGS::modelNameOn,
+                   r_.score ? comSymbMatch_getStringScore(f_.fileModelName, e_.fileModelName, true) : 0);
   }
 
   // 8 class.
-  if (on(sw.classOn)) {
-    if (e.elementClass == f.elementClass) {
-      r.pass();
-    } else {
-      if (r.list) qvSymb_getClassAsString(value, f.elementClass);
-      r.text(symbText::kMatchClass, value);
-      if (r.fail(&QVLIB_MISMATCHFLAGS::classOn)) return false;
+  bool classEnds() {
+    if (!on(sw_.classOn)) return false;
+    if (e_.elementClass == f_.elementClass) {
+      r_.pass();
+      return false;
     }
+    if (r_.list) qvSymb_getClassAsString(value_, f_.elementClass);
+    r_.text(symbText::kMatchClass, value_);
+    return r_.fail(&QVLIB_MISMATCHFLAGS::classOn);
   }
 
-  // 9 maximum size.
-  if (on(sw.sizeOn)) {
-    bool kB = onByte(sw.sizeIsMemory);
-    double v = kB ? e.sizeKB : e.componentCount, max = kB ? f.sizeKB : f.componentCount;
+  // 9 maximum size, in kilobytes or components.
+  bool sizeEnds() {
+    if (!on(sw_.sizeOn)) return false;
+    bool kB = onByte(sw_.sizeIsMemory);
+    double v = kB ? e_.sizeKB : e_.componentCount, max = kB ? f_.sizeKB : f_.componentCount;
     if (v <= max) {
-      r.pass();
-    } else {
-      r.text(kB ? symbText::kMatchSizeKB : symbText::kMatchSizeComponents, v, max);
-      if (r.fail(&QVLIB_MISMATCHFLAGS::sizeOn, r.score ? comSymbMatch_getDoubleScore(max, v) : 0)) return false;
+      r_.pass();
+      return false;
     }
+    r_.text(kB ? symbText::kMatchSizeKB : symbText::kMatchSizeComponents, v, max);
+    return r_.fail(&QVLIB_MISMATCHFLAGS::sizeOn, r_.score ? comSymbMatch_getDoubleScore(max, v) : 0);
   }
 
   // 10 graphic group.
-  if (on(sw.graphicGroupOn)) {
-    if (e.graphicGroup == f.graphicGroup) {
-      r.pass();
-    } else {
-      uint32_t d = e.graphicGroup > f.graphicGroup ? e.graphicGroup - f.graphicGroup : f.graphicGroup - e.graphicGroup;
-      r.text(symbText::kMatchGraphicGroup, int(f.graphicGroup));
-      if (r.fail(&QVLIB_MISMATCHFLAGS::graphicGroupOn, int((65536u - d) * 100u / 65536u))) return false;
+  bool graphicGroupEnds() {
+    if (!on(sw_.graphicGroupOn)) return false;
+    if (e_.graphicGroup == f_.graphicGroup) {
+      r_.pass();
+      return false;
     }
+    uint32_t d = e_.graphicGroup > f_.graphicGroup ? e_.graphicGroup - f_.graphicGroup : f_.graphicGroup - e_.graphicGroup;
+    r_.text(symbText::kMatchGraphicGroup, int(f_.graphicGroup));
+    return r_.fail(&QVLIB_MISMATCHFLAGS::graphicGroupOn, int((65536u - d) * 100u / 65536u));
   }
 
   // 11 attribute, 12 attribute contents.
-  if (on(sw.attributeOn)) {
-    if (e.attributeId == f.attributeId) {
-      r.pass();
+  bool attributeEnds() {
+    if (!on(sw_.attributeOn)) return false;
+    if (e_.attributeId == f_.attributeId) {
+      r_.pass();
     } else {
-      if (e.attributeId == 0) r.text(symbText::kMatchNoAttribute);
-      else r.text(symbText::kMatchAttribute, int(f.attributeId));
-      if (r.fail(&QVLIB_MISMATCHFLAGS::attributeOn)) return false;
+      if (e_.attributeId == 0) r_.text(symbText::kMatchNoAttribute);
+      else r_.text(symbText::kMatchAttribute, int(f_.attributeId));
+      if (r_.fail(&QVLIB_MISMATCHFLAGS::attributeOn)) return true;
     }
-    if (on(sw.attributeDataOn)) {
-      if (comSymb_matchUserDataContents(f.attributeData, f.attributeLength, e.attributeData, e.attributeLength,
-                                        f.attributeMatchMode, r.list)) {
-        r.pass();
-      } else if (r.fail(&QVLIB_MISMATCHFLAGS::attributeDataOn)) {
-        return false;
-      }
-    }
-  }
-
-  // 13 to 17 tags, 18 item types.
-  bool const component = (e.elementHeader.flags & MSELM_FLAG_COMPLEX_COMPONENT) != 0;
-  if (config.bCheckAttachedTags && !component && tagTests(r, o, e, model)) return false;
-  if (config.bCheckItemtypes && !on(sw.ignoreItemTypes) && f.itemTypes[0]) {
-    if (!comSymbMatch_itemTypesExt(f.itemTypes, &e, r.list, r.score, r.stopAtFirst)) {
-      r.ok = false;
-      if (r.flags) QVSYMB_FLAG_itemTypes(*r.flags) = 1;
-      if (r.stopAtFirst) return false;
-    }
-  }
-
-  // 19 to 21 angles.
-  if (ft == FEATURE_TYPE_Cell || ft == FEATURE_TYPE_Text) {
-    if (angleTest(r, on(sw.angleXOn), f.xAngle, e.xAngle, symbText::kMatchAngleX, &QVLIB_MISMATCHFLAGS::angleXOn) ||
-        angleTest(r, on(sw.angleYOn), f.yAngle, e.yAngle, symbText::kMatchAngleY, &QVLIB_MISMATCHFLAGS::angleYOn) ||
-        angleTest(r, on(sw.angleZOn), f.zAngle, e.zAngle, symbText::kMatchAngleZ, &QVLIB_MISMATCHFLAGS::angleZOn))
+    if (!on(sw_.attributeDataOn)) return false;
+    if (comSymb_matchUserDataContents(f_.attributeData, f_.attributeLength, e_.attributeData, e_.attributeLength,
+                                      f_.attributeMatchMode, r_.list)) {
+      r_.pass();
       return false;
+    }
+    return r_.fail(&QVLIB_MISMATCHFLAGS::attributeDataOn);
   }
 
-  // Type-specific tests.
-  switch (ft) {
-    case FEATURE_TYPE_Cell:
-      if (!matchCell(o, e, r) && r.stopAtFirst)
-        return false;
-      if (sharingDiffers) {
-        r.text(t == 2 ? symbText::kMatchCellNotShared : symbText::kMatchCellShared);
-        if (r.failSlot(r.flags ? (t == 2 ? &QVSYMB_FLAG_cellNotShared(*r.flags) : &QVSYMB_FLAG_cellShared(*r.flags))
-                               : nullptr))
-          return false;
-      }
-      break;
-    case FEATURE_TYPE_Shape:
-      if (e.isOpen) {
-        r.text(symbText::kMatchNotClosed);
-        if (r.failSlot(nullptr)) return false;
-      }
-      [[fallthrough]];
-    case FEATURE_TYPE_Linear:
-      if (on(sw.fillOn)) {
-        if ((e.filled != 0) == (f.filled != 0)) {
-          r.pass();
-        } else {
-          r.text(symbText::kMatchFillType, (f.filled ? symbText::kMatchFilled : symbText::kMatchNone));
-          if (r.fail(&QVLIB_MISMATCHFLAGS::fillOn)) return false;
+  // 13 to 17 tags (not of a complex element's components), 18 item types.
+  bool tagsAndItemTypesEnd() {
+    auto const& config = gSettings.config;
+    bool const component = (e_.elementHeader.flags & MSELM_FLAG_COMPLEX_COMPONENT) != 0;
+    if (config.bCheckAttachedTags && !component && tagTests(r_, o_, e_, model_)) return true;
+    if (!config.bCheckItemtypes || on(sw_.ignoreItemTypes) || !f_.itemTypes[0]) return false;
+    if (comSymbMatch_itemTypesExt(f_.itemTypes, &e_, r_.list, r_.score, r_.stopAtFirst)) return false;
+    r_.ok = false;
+    if (r_.flags) QVSYMB_FLAG_itemTypes(*r_.flags) = 1;
+    return r_.stopAtFirst;
+  }
+
+  // 19 to 21 angles, of cells and texts.
+  bool anglesEnd() {
+    if (ft_ != FEATURE_TYPE_Cell && ft_ != FEATURE_TYPE_Text) return false;
+    return angleTest(r_, on(sw_.angleXOn), f_.xAngle, e_.xAngle, symbText::kMatchAngleX, &QVLIB_MISMATCHFLAGS::angleXOn) ||
+           angleTest(r_, on(sw_.angleYOn), f_.yAngle, e_.yAngle, symbText::kMatchAngleY, &QVLIB_MISMATCHFLAGS::angleYOn) ||
+           angleTest(r_, on(sw_.angleZOn), f_.zAngle, e_.zAngle, symbText::kMatchAngleZ, &QVLIB_MISMATCHFLAGS::angleZOn);
+  }
+
+  // The tests of the feature's type.
+  bool typeTestsEnd() {
+    switch (ft_) {
+      case FEATURE_TYPE_Cell:
+        return cellEnds();
+      case FEATURE_TYPE_Shape:
+        if (e_.isOpen) {
+          r_.text(symbText::kMatchNotClosed);
+          if (r_.failSlot(nullptr)) return true;
         }
-      }
-      if (on(sw.fillColourOn)) {
-        if (e.fillColour == f.fillColour) {
-          r.pass();
-        } else {
-          if (r.list) qvSymb_getColourAsString(value, f.fillColour);
-          r.text(symbText::kMatchFillColour, value);
-          if (r.fail(&QVLIB_MISMATCHFLAGS::fillColourOn,
-                     r.score ? comSymbMatch_getColourScore(f.fillColour, e.fillColour, 0, 0, true) : 0))
-            return false;
+        return fillEnds();
+      case FEATURE_TYPE_Linear:
+        return fillEnds();
+      case FEATURE_TYPE_Text:
+      case FEATURE_TYPE_Note:
+        if (ft_ == FEATURE_TYPE_Text || t_ == 17 || t_ == 7 || t_ == 2) {
+          LevelSymbology levels{fLevel_.colour, eLevel_.colour};
+          return !matchText(o_, e_, r_, levels) && r_.stopAtFirst;
         }
-      }
-      break;
-    case FEATURE_TYPE_Text:
-    case FEATURE_TYPE_Note:
-      if (ft == FEATURE_TYPE_Text || t == 17 || t == 7 || t == 2) {
-        LevelSymbology levels{fLevel.colour, eLevel.colour};
-        if (!matchText(o, e, r, levels) && r.stopAtFirst)
-          return false;
-      }
-      break;
-    case FEATURE_TYPE_Hatch: {
-      LevelSymbology levels{fLevel.colour, eLevel.colour, fLevel.weight, eLevel.weight, fLevel.style.c_str(),
-                            eLevel.style.c_str()};
-      if (!matchHatch(o, e, r, levels) && r.stopAtFirst)
         return false;
-      break;
+      case FEATURE_TYPE_Hatch: {
+        LevelSymbology levels{fLevel_.colour, eLevel_.colour, fLevel_.weight, eLevel_.weight, fLevel_.style.c_str(),
+                              eLevel_.style.c_str()};
+        return !matchHatch(o_, e_, r_, levels) && r_.stopAtFirst;
+      }
+      case FEATURE_TYPE_3DObject:
+        if ((t_ == 2 || t_ == 35) && !(e_.cellFlags & QVSYMB_CELL_3D)) {
+          r_.text(symbText::kMatch3DObject);
+          return r_.failSlot(nullptr);
+        }
+        return false;
+      default:
+        return false;
     }
-    case FEATURE_TYPE_3DObject:
-      if ((t == 2 || t == 35) && !(e.cellFlags & QVSYMB_CELL_3D)) {
-        r.text(symbText::kMatch3DObject);
-        if (r.failSlot(nullptr)) return false;
+  }
+
+  bool cellEnds() {
+    if (!matchCell(o_, e_, r_) && r_.stopAtFirst) return true;
+    if (!sharingDiffers_) return false;
+    r_.text(t_ == 2 ? symbText::kMatchCellNotShared : symbText::kMatchCellShared);
+    return r_.failSlot(r_.flags ? (t_ == 2 ? &QVSYMB_FLAG_cellNotShared(*r_.flags) : &QVSYMB_FLAG_cellShared(*r_.flags))
+                                : nullptr);
+  }
+
+  // The fill type and fill colour of linears and shapes.
+  bool fillEnds() {
+    if (on(sw_.fillOn)) {
+      if ((e_.filled != 0) == (f_.filled != 0)) {
+        r_.pass();
+      } else {
+        r_.text(symbText::kMatchFillType, (f_.filled ? symbText::kMatchFilled : symbText::kMatchNone));
+        if (r_.fail(&QVLIB_MISMATCHFLAGS::fillOn)) return true;
       }
-      break;
-    default:
-      break;
-  }
-  // The dimension tests come last.
-  if (ft == FEATURE_TYPE_Dimension || (ft == FEATURE_TYPE_Note && (t == 33 || t == 2))) {
-    LevelSymbology levels{fLevel.colour, eLevel.colour, 0, 0, fLevel.style.c_str(), eLevel.style.c_str()};
-    if (!matchDim(o, e, r, levels) && r.stopAtFirst)
+    }
+    if (!on(sw_.fillColourOn)) return false;
+    if (e_.fillColour == f_.fillColour) {
+      r_.pass();
       return false;
+    }
+    if (r_.list) qvSymb_getColourAsString(value_, f_.fillColour);
+    r_.text(symbText::kMatchFillColour, value_);
+    return r_.fail(&QVLIB_MISMATCHFLAGS::fillColourOn,
+                   r_.score ? comSymbMatch_getColourScore(f_.fillColour, e_.fillColour, 0, 0, true) : 0);
   }
-  return r.ok;
-}
+
+  // The dimension tests come last (dimensions, and notes that are dimensions or cells).
+  bool dimensionEnds() {
+    if (!(ft_ == FEATURE_TYPE_Dimension || (ft_ == FEATURE_TYPE_Note && (t_ == 33 || t_ == 2)))) return false;
+    LevelSymbology levels{fLevel_.colour, eLevel_.colour, 0, 0, fLevel_.style.c_str(), eLevel_.style.c_str()};
+    return !matchDim(o_, e_, r_, levels) && r_.stopAtFirst;
+  }
+
+  QVLIB_SYMBOLOGYDIALOG const& o_;
+  QVLIB_ELEMENTSYMBOLOGY const& e_;
+  QVLIB_ELEMENTSYMBOLOGY const& f_;
+  QVLIB_SYMBOLOGYSWITCHES const& sw_;
+  Run& r_;
+  DgnModelRefP const model_;
+  int const ft_, t_;
+  bool sharingDiffers_ = false, note_ = false, gfxSkip_ = false;
+  FeatureRanges const* ranges_ = nullptr;
+  LevelValues fLevel_, eLevel_;
+  WChar value_[QVSYMB_LEVELTEXT_SIZE];
+  std::u16string scratch_;
+};
+
+bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r) { return Comparison(o, e, r).run(); }
 
 // The first-match walk. Each feature the walk tests gets a compact record of the tests that
 // can refuse an element without its full options: the element-type gate, and the level name,
