@@ -472,9 +472,9 @@ class Comparison {
     comSymbRange::MultiScales scales = comSymbRange::MultiScales::parse(byDrawScale ? r_.multiScaleList : nullptr);
     int likeness = 0;
     double es = e_.lineStyleScale, fs = f_.lineStyleScale;
-    bool hit = comSymbRange::matchTwoDoublesInRangeWithMultiScale(es, fs, nullptr, byDrawScale ? r_.drawScale : 1,
-                                                                   scales, r_.tolUors, r_.errScale, nullptr, false,
-                                                                   &likeness, model_) ||
+    bool hit = comSymbRange::matchTwoDoublesInRangeWithMultiScale(
+                   es, fs, nullptr, {scales, byDrawScale ? r_.drawScale : 1, r_.tolUors, r_.errScale, model_, false},
+                   nullptr, &likeness) ||
                (es == 1 && fs == 0) || (es == 0 && fs == 1);
     if (hit) {
       r_.pass(99);

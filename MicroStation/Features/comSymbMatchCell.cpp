@@ -93,8 +93,8 @@ bool scaleTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
     ++tested;
     int likeness = 0;
     bool hit = comSymbRange::matchTwoDoublesInRangeWithMultiScale(ev, fv, useRanges && rangeOn ? &range : nullptr,
-                                                                   scale, scales, tolUors, errScale, nullptr, false,
-                                                                   &likeness, model);
+                                                                   {scales, scale, tolUors, errScale, model, false},
+                                                                   nullptr, &likeness);
     if (hit) {
       ++passed, sum += 100;
       return false;

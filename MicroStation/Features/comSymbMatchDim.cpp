@@ -131,8 +131,8 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
   // 3 stack offset.
   if (on(sw.stackOffsetOn)) {
     int likeness = 0;
-    if (comSymbRange::matchTwoDoublesWithMultiscale(e.dimStackOffset, f.dimStackOffset, scales, tolUors, errScale,
-                                                    model, drawScale, &likeness, false)) {
+    if (comSymbRange::matchTwoDoublesWithMultiscale(e.dimStackOffset, f.dimStackOffset,
+                                                    {scales, drawScale, tolUors, errScale, model, false}, &likeness)) {
       r.pass();
     } else {
       qvString_fromUors(value, f.dimStackOffset, true, 3);
@@ -253,8 +253,8 @@ bool matchDim(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, R
     int likeness = 0;
     value[0] = 0;
     if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(ev, fv, useRanges && rangeOn ? &ranges : nullptr,
-                                                           drawScale, scales, tolUors, errScale, value, false,
-                                                           &likeness, model))
+                                                           {scales, drawScale, tolUors, errScale, model, false},
+                                                           value, &likeness))
       return r.pass(), false;
     return failText(textId, value, flag, likeness);
   };

@@ -39,8 +39,8 @@ bool matchHatch(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e,
   auto sizeTest = [&](double fv, double ev, bool inUors, WCharCP textId, int32_t QVLIB_MISMATCHFLAGS::*flag) {
     int likeness = 0;
     value[0] = 0;
-    if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(fv, ev, nullptr, drawScale, scales, tolUors, errScale,
-                                                           value, inUors, &likeness, model)) {
+    if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(
+            fv, ev, nullptr, {scales, drawScale, tolUors, errScale, model, inUors}, value, &likeness)) {
       r.pass();
       return false;
     }

@@ -120,8 +120,8 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     if (f.lineSpacingType == 3 && drawScale != 0) fs /= drawScale;
     if (comSymb_allowTextSpacing(&o) && e.lineSpacing > 0) {
       int likeness = 0;
-      if (comSymbRange::matchTwoDoublesWithMultiscale(e.lineSpacing * uors, fs * uors, scales, tolUors, errScale,
-                                                      model, drawScale, &likeness, true)) {
+      if (comSymbRange::matchTwoDoublesWithMultiscale(e.lineSpacing * uors, fs * uors,
+                                                      {scales, drawScale, tolUors, errScale, model, true}, &likeness)) {
         r.pass();
       } else {
         rt_swprintf(value, 256, u"%.3lf", fs);
@@ -153,8 +153,8 @@ bool matchText(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     int likeness = 0;
     value[0] = 0;
     if (comSymbRange::matchTwoDoublesInRangeWithMultiScale(ev, fv, useRanges && rangeOn ? &ranges : nullptr,
-                                                           drawScale, scales, tolUors, errScale, value, true,
-                                                           &likeness, model)) {
+                                                           {scales, drawScale, tolUors, errScale, model, true},
+                                                           value, &likeness)) {
       r.pass(100, w);
       return false;
     }

@@ -263,73 +263,70 @@ MultiScales MultiScales::parse(WCharCP list) {
 
 // ---- the double matchers ----
 
-bool matchTwoDoublesWithMultiscale(double e, double f, MultiScales const& scales, double tolUors, double errScale,
-                                   DgnModelRefP model, double drawScale, int* likeness, bool inUors) {
+bool matchTwoDoublesWithMultiscale(double e, double f, Scaling const& s, int* likeness) {
   int best = 0, one = 0;
   auto compare = [&](double value) {
-    bool hit = comSymb_matchTwoDoublesByModel(value, f, tolUors, errScale, model, nullptr, &one, inUors);
+    bool hit = comSymb_matchTwoDoublesByModel(value, f, s.tolUors, s.errScale, s.model, nullptr, &one, s.inUors);
     best = std::max(best, one);
     return hit;
   };
   bool hit = false;
-  if (scales.given()) {
-    if (std::fabs(drawScale - 1) <= 0.00001) hit = compare(e);
-    for (size_t k = 0; !hit && k < scales.scales().size(); ++k) hit = compare(e / scales.scales()[k]);
+  if (s.scales.given()) {
+    if (std::fabs(s.drawScale - 1) <= 0.00001) hit = compare(e);
+    for (size_t k = 0; !hit && k < s.scales.scales().size(); ++k) hit = compare(e / s.scales.scales()[k]);
     if (hit) best = 100;
   } else {
-    hit = compare(e / (drawScale == 0 ? 1 : drawScale));
+    hit = compare(e / (s.drawScale == 0 ? 1 : s.drawScale));
   }
   if (likeness) *likeness = best;
   return hit;
 }
 
-bool matchOneDoubleInScaledRanges(double value, DoubleRanges const& ranges, MultiScales const& scales,
-                                  double drawScale, double tolUors, double errScale, DgnModelRefP model,
-                                  int* likeness, bool inUors) {
-  if (drawScale == 0) drawScale = 1;
+bool matchOneDoubleInScaledRanges(double value, DoubleRanges const& ranges, Scaling const& s, int* likeness) {
+  double const drawScale = s.drawScale == 0 ? 1 : s.drawScale;
   int best = 0, one = 0;
   auto test = [&](double x) {
-    bool hit = ranges.contains(x, tolUors, errScale, model, &one, inUors);
+    bool hit = ranges.contains(x, s.tolUors, s.errScale, s.model, &one, s.inUors);
     best = std::max(best, one);
     return hit;
   };
   bool hit = false;
-  if (!scales.given()) {
+  if (!s.scales.given()) {
     hit = test(value / drawScale);
   } else {
     if (std::fabs(drawScale - 1) <= 0.0001) hit = test(value);
-    for (size_t k = 0; !hit && k < scales.scales().size(); ++k) hit = test(value / scales.scales()[k]);
+    for (size_t k = 0; !hit && k < s.scales.scales().size(); ++k) hit = test(value / s.scales.scales()[k]);
   }
   if (hit) best = 99;
   if (likeness) *likeness = best;
   return hit;
 }
 
-bool matchTwoDoublesInRangeWithMultiScale(double e, double f, DoubleRanges const* ranges, double drawScale,
-                                          MultiScales const& scales, double tolUors, double errScale,
-                                          WCharP description, bool inUors, int* likeness, DgnModelRefP model) {
-  if (drawScale == 0) drawScale = 1;
+bool matchTwoDoublesInRangeWithMultiScale(double e, double f, DoubleRanges const* ranges, Scaling const& scaling,
+                                          WCharP description, int* likeness) {
+  Scaling s = scaling;
+  if (s.drawScale == 0) s.drawScale = 1;
   int best = 0, one = 0;
   bool hit = false;
-  if (scales.given()) {
-    if (std::fabs(drawScale - 1) <= 0.0001) {
-      hit = comSymb_matchTwoDoublesByModel(e, f, tolUors, errScale, model, nullptr, &one, inUors);
+  if (s.scales.given()) {
+    if (std::fabs(s.drawScale - 1) <= 0.0001) {
+      hit = comSymb_matchTwoDoublesByModel(e, f, s.tolUors, s.errScale, s.model, nullptr, &one, s.inUors);
       best = std::max(best, hit ? 100 : one);
     }
     if (!hit) {
-      hit = matchTwoDoublesWithMultiscale(e, f, scales, tolUors, errScale, model, drawScale, &one, inUors);
+      hit = matchTwoDoublesWithMultiscale(e, f, s, &one);
       best = std::max(best, one);
     }
   } else {
-    hit = comSymb_matchTwoDoublesByModel(e / drawScale, f, tolUors, errScale, model, nullptr, &one, inUors);
+    hit = comSymb_matchTwoDoublesByModel(e / s.drawScale, f, s.tolUors, s.errScale, s.model, nullptr, &one, s.inUors);
     best = std::max(best, one);
   }
   if (!hit && ranges && !ranges->empty()) {
-    hit = matchOneDoubleInScaledRanges(e, *ranges, scales, drawScale, tolUors, errScale, model, &one, inUors);
+    hit = matchOneDoubleInScaledRanges(e, *ranges, s, &one);
     best = hit ? one : std::max(best, one);
   }
   if (!hit && description) {
-    if (inUors) qvString_fromUors(description, f, false, -1);
+    if (s.inUors) qvString_fromUors(description, f, false, -1);
     else qvTChar_sprintf(description, u"%.3lf", f);
   }
   if (likeness) *likeness = best;
@@ -462,8 +459,8 @@ QV_EXPORT bool comSymb_matchTwoDoublesWithMultiscale(double e, double f, WCharCP
                                                      double errScale, DgnModelRefP model, double drawScale,
                                                      int* likeness, bool inUors) {
   return rt::guarded(false, [&] {
-    return matchTwoDoublesWithMultiscale(e, f, MultiScales::parse(list), tolUors, errScale, model, drawScale,
-                                         likeness, inUors);
+    MultiScales const scales = MultiScales::parse(list);
+    return matchTwoDoublesWithMultiscale(e, f, {scales, drawScale, tolUors, errScale, model, inUors}, likeness);
   });
 }
 
@@ -473,9 +470,10 @@ QV_EXPORT bool comSymb_matchTwoDoublesInRangeWithMultiScale(double e, double f, 
                                                             int* likeness, DgnModelRefP model) {
   return rt::guarded(false, [&] {
     DoubleRanges ranges = DoubleRanges::parse(rangeList, inUors, model);
-    return matchTwoDoublesInRangeWithMultiScale(e, f, rangeList ? &ranges : nullptr, drawScale,
-                                                MultiScales::parse(list), tolUors, errScale, description, inUors,
-                                                likeness, model);
+    MultiScales const scales = MultiScales::parse(list);
+    return matchTwoDoublesInRangeWithMultiScale(e, f, rangeList ? &ranges : nullptr,
+                                                {scales, drawScale, tolUors, errScale, model, inUors}, description,
+                                                likeness);
   });
 }
 
@@ -484,9 +482,9 @@ QV_EXPORT bool comSymb_matchOneDoubleInScaledRanges(double value, const char* ra
                                                     DgnModelRefP model, int* likeness, bool inUors) {
   if (!rangeList) return false;
   return rt::guarded(false, [&] {
+    MultiScales const scales = MultiScales::parse(list);
     return matchOneDoubleInScaledRanges(value, DoubleRanges::parse(rangeList, inUors, model),
-                                        MultiScales::parse(list), drawScale, tolUors, errScale, model, likeness,
-                                        inUors);
+                                        {scales, drawScale, tolUors, errScale, model, inUors}, likeness);
   });
 }
 

@@ -110,17 +110,26 @@ class QV_EXPORT MultiScales {
   std::vector<double> scales_;
 };
 
+// How a matcher compares sizes: the drawing scale, or the multi-scale list, the element's value is
+// divided by; the tolerance in resolution units and the error scale; the model whose units the
+// values are in; and whether the values are in resolution units.
+struct Scaling {
+  MultiScales const& scales;
+  double drawScale = 1, tolUors = 0, errScale = 0;
+  DgnModelRefP model = nullptr;
+  bool inUors = false;
+};
+
 // The parsed forms of the double matchers.
-QV_EXPORT bool matchTwoDoublesWithMultiscale(double elementValue, double featureValue, MultiScales const& scales,
-                                   double tolUors, double errScale, DgnModelRefP model, double drawScale,
-                                   int* likeness, bool inUors);
-QV_EXPORT bool matchOneDoubleInScaledRanges(double value, DoubleRanges const& ranges, MultiScales const& scales,
-                                  double drawScale, double tolUors, double errScale, DgnModelRefP model,
-                                  int* likeness, bool inUors);
-QV_EXPORT bool matchTwoDoublesInRangeWithMultiScale(double elementValue, double featureValue, DoubleRanges const* ranges,
-                                          double drawScale, MultiScales const& scales, double tolUors,
-                                          double errScale, WCharP description, bool inUors, int* likeness,
-                                          DgnModelRefP model);
+QV_EXPORT bool matchTwoDoublesWithMultiscale(double elementValue, double featureValue, Scaling const& scaling,
+                                             int* likeness);
+QV_EXPORT bool matchOneDoubleInScaledRanges(double value, DoubleRanges const& ranges, Scaling const& scaling,
+                                            int* likeness);
+// The matcher of sizes with ranges (none: nullptr); the failure's description goes to description
+// when given.
+QV_EXPORT bool matchTwoDoublesInRangeWithMultiScale(double elementValue, double featureValue,
+                                                    DoubleRanges const* ranges, Scaling const& scaling,
+                                                    WCharP description, int* likeness);
 
 // The texts the value matchers test: colour 255 is "BG".
 QV_EXPORT std::u16string colourText(int32_t colour);
