@@ -613,11 +613,23 @@ struct ElementRow {
   }
 };
 
-// One element-level row (reportLog_unmatchedFeature); entry, when not null, is the tally entry
-// the row is written from, whose feature type the row takes instead of building the feature.
-int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology, void const* searchContext,
-               int32_t filePos, int64_t elementId, DgnModelRefP model, WCharCP text, WCharCP newSymbologyText, int count,
-               WCharCP searchText, WCharCP replaceText, int kind, const ReportTallyEntry* entry);
+// What one element-level row is written from (reportLog_unmatchedFeature's arguments); entry, when
+// not null, is the tally entry the row is written from, whose feature type the row takes instead
+// of building the feature.
+struct ElementRowRequest {
+  WCharCP reportName, designName;
+  QVLIB_ELEMENTSYMBOLOGY const* symbology;
+  void const* searchContext;
+  int32_t filePos;
+  int64_t elementId;
+  DgnModelRefP model;
+  WCharCP text, newSymbologyText;
+  int count;
+  WCharCP searchText, replaceText;
+  int kind;
+  const ReportTallyEntry* entry;
+};
+int elementRow(ElementRowRequest const& request);
 
 }  // namespace reportLog
 
@@ -675,17 +687,17 @@ QV_EXPORT int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName,
                                void const* searchContext, int32_t filePos, int64_t elementId, DgnModelRefP model,
                                WCharCP text, WCharCP newSymbologyText, int count, WCharCP searchText,
                                WCharCP replaceText, int kind) {
-  return reportLog::elementRow(reportName, designName, symbology, searchContext, filePos, elementId, model, text,
-                               newSymbologyText, count, searchText, replaceText, kind, nullptr);
+  return reportLog::elementRow({reportName, designName, symbology, searchContext, filePos, elementId, model, text,
+                                newSymbologyText, count, searchText, replaceText, kind, nullptr});
 }
 
 }  // extern "C"
 
 namespace reportLog {
 
-int elementRow(WCharCP reportName, WCharCP designName, QVLIB_ELEMENTSYMBOLOGY const* symbology, void const* searchContext,
-               int32_t filePos, int64_t elementId, DgnModelRefP model, WCharCP text, WCharCP newSymbologyText, int count,
-               WCharCP searchText, WCharCP replaceText, int kind, const ReportTallyEntry* entry) {
+int elementRow(ElementRowRequest const& request) {
+  auto const& [reportName, designName, symbology, searchContext, filePos, elementId, model, text, newSymbologyText,
+               count, searchText, replaceText, kind, entry] = request;
   if (!reportName || reportTables::kindIndex(kind) < 0) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
     Row row(kind, reportName);
@@ -853,9 +865,9 @@ QV_EXPORT int report_logFeatureFunc(void* entry, void* context) {
     const auto& search = gSettings.dialog.batchProcess.commands;
     const bool replaceWith = search.iReplaceWithAction == 0 && search.iReplaceWithMatch == 2;
     const std::u16string replacement = replaceWith ? rt::fromLocale(search.cReplaceFeatureNameA) : u"";
-    const int status = reportLog::elementRow(c->reportName, c->designName, &e->options.symbology, &gSettings, e->filePos,
-                                             e->elementId, c->model, text.c_str(), replacement.c_str(), e->count, e->text1,
-                                             e->text2, c->kind, e);
+    const int status = reportLog::elementRow({c->reportName, c->designName, &e->options.symbology, &gSettings,
+                                              e->filePos, e->elementId, c->model, text.c_str(), replacement.c_str(),
+                                              e->count, e->text1, e->text2, c->kind, e});
     const WChar* kindName = u"";
     for (const auto& k : reportTexts::kKindNames)
       if (k.kind == c->kind) kindName = k.name;

@@ -186,11 +186,22 @@ int countLibraryCells(DgnModelRefP model, const char* names, const char* librari
   return count;
 }
 
-void cellTest(ReportFileRecord* record, DgnModelRefP model, bool check, const char* names, const char* libraries,
-              bool defaultOnly, bool allowOne, bool isDefault, const WChar* none, const WChar* multiple) {
-  if (!check || !set(names) || (defaultOnly && !isDefault)) return;
-  const int count = countLibraryCells(model, names, libraries);
-  if (allowOne && count != 1) writeRow(record, model, count == 0 ? none : multiple, 1, true);
+// A required-cell check of a model (signature cells, title blocks): its switch, the cell names and
+// their libraries, whether only the default model is checked and one cell required, and the rows
+// written when none or several are found.
+struct CellCheck {
+  bool check;
+  const char* names;
+  const char* libraries;
+  bool defaultOnly, allowOne;
+  const WChar* none;
+  const WChar* multiple;
+};
+
+void cellTest(ReportFileRecord* record, DgnModelRefP model, CellCheck const& c, bool isDefault) {
+  if (!c.check || !set(c.names) || (c.defaultOnly && !isDefault)) return;
+  const int count = countLibraryCells(model, c.names, c.libraries);
+  if (c.allowOne && count != 1) writeRow(record, model, count == 0 ? c.none : c.multiple, 1, true);
 }
 
 // The branding of a reference: its discipline record checked against the log-in, and the
@@ -780,11 +791,15 @@ QV_EXPORT int report_processModelsFunc(DgnModelRefP model, ReportFileRecord* rec
   }
   // Signature and title-block cells (not for references, not within a fence).
   if (!reference && !fenceClip) {
-    cellTest(record, model, c.bCheckSignaturecell, c.cSignaturecellCellsP, c.cSignaturecellCelllibsP,
-             c.bSignaturecellDefaultModel, c.bSignaturecellAllowOne, isDefault, T::kNoSignatureCells,
-             T::kMultipleSignatureCells);
-    cellTest(record, model, c.bCheckTitleblock, c.cTitleblockCellsP, c.cTitleblockCelllibsP, c.bTitleblockDefaultModel,
-             c.bTitleblockAllowOne, isDefault, T::kNoTitleBlockCells, T::kMultipleTitleBlockCells);
+    cellTest(record, model,
+             {c.bCheckSignaturecell != 0, c.cSignaturecellCellsP, c.cSignaturecellCelllibsP,
+              c.bSignaturecellDefaultModel != 0, c.bSignaturecellAllowOne != 0, T::kNoSignatureCells,
+              T::kMultipleSignatureCells},
+             isDefault);
+    cellTest(record, model,
+             {c.bCheckTitleblock != 0, c.cTitleblockCellsP, c.cTitleblockCelllibsP, c.bTitleblockDefaultModel != 0,
+              c.bTitleblockAllowOne != 0, T::kNoTitleBlockCells, T::kMultipleTitleBlockCells},
+             isDefault);
   }
   // Border sheet.
   if (reference) {
