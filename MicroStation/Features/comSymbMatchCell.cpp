@@ -65,8 +65,11 @@ void timeTexts(double ms, std::u16string* date, std::u16string* time) {
   *time = wide(h);
 }
 
-bool scaleTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, double drawScale, double tolUors,
-                double errScale, WCharCP multiScaleList, bool useRanges, Run& r, DgnModelRefP model) {
+bool scaleTests(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run& r) {
+  double const drawScale = r.drawScale, tolUors = r.tolUors, errScale = r.errScale;
+  WCharCP const multiScaleList = r.multiScaleList;
+  bool const useRanges = r.useRanges;
+  DgnModelRefP const model = r.model;
   QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
   QVLIB_ELEMENTSYMBOLOGY const& f = o.symbology;
   // The scale context of the feature's cell scale mode.
@@ -272,7 +275,7 @@ bool matchCell(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, 
     return false;
   // 5 scales.
   if ((on(sw.scaleXOn) || on(sw.scaleYOn) || on(sw.scaleZOn)) &&
-      scaleTests(o, e, drawScale, tolUors, errScale, multiScaleList, useRanges, r, model))
+      scaleTests(o, e, r))
     return false;
   // 6 proportional scale.
   if (onByte(sw.scaleLock)) {

@@ -431,9 +431,11 @@ std::string displayName(std::string const& field) {
 
 }  // namespace
 
-int fillListModel(ListModelP model, const char* setList, const char* pairList, const char* definition,
-                  TagAgainst const& against, int* fixed, int* marked, TagSetDefinitions const& definitions,
-                  int wildcardLevel, bool autoFix) {
+int fillListModel(ListModelP model, TagAgainst const& tags, TagAgainst const& against, int* fixed, int* marked,
+                  TagSetDefinitions const& definitions, int wildcardLevel, bool autoFix) {
+  const char* const setList = tags.setList;
+  const char* const pairList = tags.pairList;
+  const char* const definition = tags.definition;
   if (!model) return kError;
   const bool second = against.setList && against.pairList && against.definition;
   const auto rows = parseRows(definition);
@@ -607,7 +609,7 @@ QV_EXPORT int tagValue_fillListModel(ListModelP model, const char* setList, cons
                                      int wildcardLevel, bool autoFix) {
   if (!model) return kError;
   return rt::guarded(kError, [&] {
-    return comSymbTag::fillListModel(model, setList, pairList, definition,
+    return comSymbTag::fillListModel(model, {setList, pairList, definition},
                                      {secondSetList, secondPairList, secondDefinition}, fixed, marked,
                                      comSymbTag::hostDefinitions(tagModel), wildcardLevel, autoFix);
   });

@@ -120,16 +120,16 @@ inline constexpr int kTagPaletteFixed = 2, kTagPaletteDiffers = 4, kTagPaletteDi
 inline constexpr int kTagEditorType = 37295, kTagEditorValue = 36708, kTagEditorValueAgainst = 55220,
                      kTagEditorDisplay = 37296, kTagEditorDisplayAgainst = 37297;
 
-// The second definition a model is filled against (all three texts, or none).
+// A tag definition's three texts: its tag-set list, its (set, tag) pair list and its values; as the
+// second definition a model is filled against, all three texts or none.
 struct TagAgainst {
   const char* setList = nullptr;
   const char* pairList = nullptr;
   const char* definition = nullptr;
 };
 
-QV_EXPORT int fillListModel(ListModelP model, const char* setList, const char* pairList, const char* definition,
-                  TagAgainst const& against, int* fixed, int* marked, TagSetDefinitions const& definitions,
-                  int wildcardLevel, bool autoFix);
+QV_EXPORT int fillListModel(ListModelP model, TagAgainst const& tags, TagAgainst const& against, int* fixed,
+                            int* marked, TagSetDefinitions const& definitions, int wildcardLevel, bool autoFix);
 
 }  // namespace comSymbTag
 

@@ -254,13 +254,13 @@ class TagListModel : public ::testing::Test {
 };
 
 TEST_F(TagListModel, DefaultsFromTheSetDefinitions) {
-  ASSERT_EQ(comSymbTag::fillListModel(model, "S", "", "", {}, nullptr, nullptr, defs, 3, false), 0);
+  ASSERT_EQ(comSymbTag::fillListModel(model, {"S", "", ""}, {}, nullptr, nullptr, defs, 3, false), 0);
   ASSERT_EQ(mdlListModel_getRowCount(model), 2);
   EXPECT_EQ(cell(0, 1) + "|" + cell(0, 2) + "|" + cell(0, 3) + "|" + cell(0, 4), "Num|Integer|0|On");
   EXPECT_EQ(cell(1, 1) + "|" + cell(1, 2) + "|" + cell(1, 3) + "|" + cell(1, 4), "Name|Character|x|Off");
   EXPECT_EQ(info(0, 3, comSymbTag::kTagCellEditor), comSymbTag::kTagEditorValue);
   EXPECT_EQ(info(0, 4, comSymbTag::kTagCellEditor), comSymbTag::kTagEditorDisplay);
-  EXPECT_EQ(comSymbTag::fillListModel(nullptr, "S", "", "", {}, nullptr, nullptr, defs, 3, false), kError);
+  EXPECT_EQ(comSymbTag::fillListModel(nullptr, {"S", "", ""}, {}, nullptr, nullptr, defs, 3, false), kError);
 }
 
 TEST_F(TagListModel, DifferencesAreFixedOrMarked) {
@@ -273,7 +273,7 @@ TEST_F(TagListModel, DifferencesAreFixedOrMarked) {
   for (auto const& row : rows) {
     mdlListModel_empty(model, true);
     int fixed = 0, marked = 0;
-    ASSERT_EQ(comSymbTag::fillListModel(model, "S", "", "1`15`1;0`Main St`1;", against, &fixed, &marked, defs, 3,
+    ASSERT_EQ(comSymbTag::fillListModel(model, {"S", "", "1`15`1;0`Main St`1;"}, against, &fixed, &marked, defs, 3,
                                         row.autoFix),
               0);
     EXPECT_EQ(fixed, row.fixed) << row.autoFix;
@@ -295,7 +295,7 @@ TEST_F(TagListModel, DifferencesAreFixedOrMarked) {
   mdlListModel_empty(model, true);
   int fixed = 0;
   comSymbTag::TagAgainst plain{"S", "S,Num", "1`25`1;"};
-  ASSERT_EQ(comSymbTag::fillListModel(model, "S", "S,Num", "1`15`1;", plain, &fixed, nullptr, defs, 3, true), 0);
+  ASSERT_EQ(comSymbTag::fillListModel(model, {"S", "S,Num", "1`15`1;"}, plain, &fixed, nullptr, defs, 3, true), 0);
   ASSERT_EQ(mdlListModel_getRowCount(model), 1);
   EXPECT_EQ(cell(0, 3), "25");
   EXPECT_EQ(fixed, 1);

@@ -231,8 +231,8 @@ int editTagValues(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY* e, Dgn
     }
     comSymbTag::TagAgainst against{f.tagSetNames, f.tagNames, f.tagValues};
     int fixed = 0, marked = 0;
-    comSymbTag::fillListModel(list, e->tagSetNames, e->tagNames, e->tagValues, against, &fixed, &marked, defs, f.tagRegex,
-                              gSettings.dialog.conform.iAutoFixTagValues != 0);
+    comSymbTag::fillListModel(list, {e->tagSetNames, e->tagNames, e->tagValues}, against, &fixed, &marked, defs,
+                              f.tagRegex, gSettings.dialog.conform.iAutoFixTagValues != 0);
     bool accept = marked == 0 && repeatRun;
     if (!accept) {
       if (!interactive) {

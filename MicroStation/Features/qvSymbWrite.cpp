@@ -102,8 +102,20 @@ Decisions decide(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& s
   return d;
 }
 
-int typeWrite(int type, MSElementP el, QVLIB_SYMBOLOGYWRITE* c, DgnModelRefP model, MSElementDescrP descr,
-              MSElementDescrH newDescr, Decisions const& d, QVLIB_MISMATCHFLAGS const* flags, uint8_t* colourSet) {
+// The element a write rewrites: the element, the write's request, its model, its descriptor and
+// where the rewritten descriptor goes.
+struct WriteTarget {
+  MSElementP el;
+  QVLIB_SYMBOLOGYWRITE* c;
+  DgnModelRefP model;
+  MSElementDescrP descr;
+  MSElementDescrH newDescr;
+};
+
+// The rewrite of the feature's type.
+int typeWrite(int type, WriteTarget const& t, Decisions const& d, QVLIB_MISMATCHFLAGS const* flags,
+              uint8_t* colourSet) {
+  auto const& [el, c, model, descr, newDescr] = t;
   QVLIB_SYMBOLOGYDIALOG* o = c->featureOptions;
   int elementType = el->GetType();
   uint8_t replaced = 0;
@@ -150,7 +162,7 @@ extern "C" QV_EXPORT int qvSymb_writeToElement(MSElementP el, QVLIB_SYMBOLOGYWRI
   if (type == FEATURE_TYPE_Any) type = feature_getFeatureTypeBySym(c->elementSymbology);
   uint8_t colourSet = 0;
   bool textFix = c->fixMode == 1 && (type == FEATURE_TYPE_Text || type == FEATURE_TYPE_Note);
-  int result = typeWrite(type, el, c, model, descr, newDescr, d, textFix ? &flags : nullptr, &colourSet);
+  int result = typeWrite(type, {el, c, model, descr, newDescr}, d, textFix ? &flags : nullptr, &colourSet);
   if ((type == FEATURE_TYPE_Dimension || type == FEATURE_TYPE_Note) && el->GetType() == MSELM_TYPE_Dimension && c->fixMode == 1 &&
       *newDescr) {
     // The rebuilt dimension is compared again: its colour, weight, style and level decide anew.
