@@ -245,15 +245,23 @@ int runWithValues(std::u16string const& sql, std::vector<std::u16string> const& 
   return qvDB_processSQLWithParameters(sql.c_str(), parameters.data(), static_cast<int>(parameters.size()));
 }
 
-int insertRow(std::string const& name, std::u16string const& table, int mailbox, std::string_view nameValue,
-              std::string_view text, int status, int64_t sendDate, int64_t readDate, int displayType) {
+// One message's row: the login in the mailbox's name column (the sender in the inbox, the
+// recipients elsewhere), the text, its status, dates and display type.
+struct MessageRow {
+  std::string_view login, text;
+  int status;
+  int64_t sendDate, readDate;
+  int displayType;
+};
+
+int insertRow(std::string const& name, std::u16string const& table, int mailbox, MessageRow const& m) {
   WString sql;
   sql.Sprintf(T::kInsert, table.c_str(), T::kColumnStatus, nameColumn(mailbox), T::kColumnMessage,
               T::kColumnSendDate, T::kColumnReadDate, T::kColumnDisplayType);
   const int status2 =
       runWithValues(sql.str(),
-                    {number(status), wide(oneLine(nameValue)), wide(escapeText(text)), number(sendDate),
-                     number(readDate), number(displayType)},
+                    {number(m.status), wide(oneLine(m.login)), wide(escapeText(m.text)), number(m.sendDate),
+                     number(m.readDate), number(m.displayType)},
                     {4, 12, 12, 4, 4, 4});
   if (status2 != 0) {
     WString report;
@@ -396,8 +404,8 @@ int applyToTable(std::string const& name, int mailbox, Merge const& m) {
   }
   for (size_t i = 0; status == 0 && i < m.inserts.size(); ++i) {
     UserMessage const& u = m.inserts[i];
-    status = insertRow(name, table, mailbox, nameField(u, mailbox), u.message, u.status, u.sendDate, u.readDate,
-                       u.displayType);
+    status = insertRow(name, table, mailbox,
+                       {nameField(u, mailbox), u.message, u.status, u.sendDate, u.readDate, u.displayType});
   }
   if (transaction) {
     if (status != 0) qvDBWin_rollbackTransaction();
@@ -550,7 +558,7 @@ QV_EXPORT int toolsMessages_storeMessage(const char* name, const char* from, con
   if (!name || !from || !to || !text || !toolsMessages::isStorageName(name)) return kError;
   const char* nameValue = mailbox == MAILBOX_Inbox ? from : to;
   if (databaseForm())
-    return insertRow(name, quotedTable(name), mailbox, nameValue, text, status, sendDate, readDate, displayType);
+    return insertRow(name, quotedTable(name), mailbox, {nameValue, text, status, sendDate, readDate, displayType});
   UserMessage m{};
   copyCut(m.from, from, sizeof m.from);
   copyCut(m.to, to, sizeof m.to);
