@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Features/match/comSymbRange.h"
 
 namespace {
 

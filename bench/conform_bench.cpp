@@ -22,7 +22,7 @@
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlModelRef.h"
 #include "conformBenchSettings.h"

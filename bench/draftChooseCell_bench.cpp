@@ -14,7 +14,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Draft/draftChooseCell.h"
-#include "MicroStation/Features/comSymbCellCache.h"
+#include "MicroStation/Features/cellcache/comSymbCellCache.h"
 #include "benchTempFolder.h"
 #include "host/cell/mdlCell.h"
 #include "host/config/mdlSystemCfgVar.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureKeyin.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlModelRef.h"
 

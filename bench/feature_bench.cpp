@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureTable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "benchTempFolder.h"
 #include "platform/rt_convert.h"

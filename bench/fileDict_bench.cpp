@@ -17,7 +17,7 @@
 
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictXml.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"
 #include "benchTempFolder.h"

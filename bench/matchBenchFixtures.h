@@ -15,9 +15,9 @@
 #include <random>
 #include <vector>
 
-#include "MicroStation/Features/comSymbMatch.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/match/comSymbMatch.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/testing/DgnFixture.h"
 #include "host/text/HostAlloc.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElementCreate.h"

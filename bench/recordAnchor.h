@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/text/HostAlloc.h"
 
 namespace benchAnchors {

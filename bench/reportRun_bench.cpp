@@ -18,7 +18,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformGlobal.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportTables.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "MicroStation/FTE/ftmIO.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTableEntry.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTableEntry.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Server/serverTables.h"
 #include "host/text/HostAlloc.h"

@@ -11,7 +11,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Conform/conformScanOptions.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportExport.h"
 #include "MicroStation/Reports/reportFileList.h"

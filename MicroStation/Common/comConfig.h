@@ -19,7 +19,7 @@ extern "C" {
 
 // What the pass and the scan period ask of areas above this one, handed over by each when the
 // plug-in loads (a static registration beside the function): the symbology engine's key-in
-// reader (the watermark cross symbology, MicroStation/Features/featureDefine.h) and the watermark
+// reader (the watermark cross symbology, MicroStation/Features/descriptions/featureDefine.h) and the watermark
 // reader (MicroStation/Watermark/watermarkRead.h). Until then the cross symbology stays cleared
 // and a model holds no watermark.
 typedef int (*ComConfigSymbologyFromKeyin)(QVLIB_ELEMENTSYMBOLOGY* symbology, WCharCP script, int featureType,

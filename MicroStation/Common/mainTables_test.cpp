@@ -12,7 +12,7 @@
 
 #include "MicroStation/Admin/adminDialog.h"
 #include "MicroStation/Admin/adminKeyins.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Server/databaseLogin.h"

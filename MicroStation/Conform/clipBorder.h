@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/ui/Fence.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "MicroStation/Conform/clipBorder.h"
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Common/qvSymb.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/mdlElmdscr.h"

@@ -5,7 +5,7 @@
 // picks into the feature copy that is written (conformDialog_getDraftByRangesSettings).
 #pragma once
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 enum : int {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "MicroStation/Conform/conformDialogTexts.h"
-#include "MicroStation/Features/comSymbRange.h"
-#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/match/comSymbRange.h"
+#include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/ftePickers.h"
 #include "MicroStation/Tools/tools.h"

@@ -8,7 +8,7 @@
 // Features area), the feature search of conformFind and the dialog refresh of conformDialog.
 #pragma once
 
-#include "MicroStation/Features/qvSymbWrite.h"
+#include "MicroStation/Features/write/qvSymbWrite.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/text/HostTypes.h"
 

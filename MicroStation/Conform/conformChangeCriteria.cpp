@@ -9,8 +9,8 @@
 
 #include "MicroStation/Conform/conformDialog.h"
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureKeyin.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/Tools/toolsSuggestDialog.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"

@@ -4,7 +4,7 @@
 // caller's block and the shared key-in text change only after OK.
 #pragma once
 
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 enum : int {

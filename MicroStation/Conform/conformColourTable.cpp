@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Conform/conformDialogTexts.h"
-#include "MicroStation/Features/comSymbScore.h"
+#include "MicroStation/Features/match/comSymbScore.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/DgnFile.h"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "MicroStation/Conform/conformDialogLink.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 enum : int {

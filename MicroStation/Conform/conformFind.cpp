@@ -21,8 +21,8 @@
 #include "MicroStation/Conform/conformLinks.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
-#include "MicroStation/Features/comSymbMatch.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/match/comSymbMatch.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/mdlElementCreate.h"
@@ -503,7 +503,7 @@ QV_EXPORT int conform_processCells(WCharCP cellName, WCharCP library, bool nameT
 
 }  // extern "C"
 
-// The feature model searches through these (MicroStation/Features/featureServices.h).
+// The feature model searches through these (MicroStation/Features/tree/featureServices.h).
 namespace {
 const FeatureSearchServices kSearch{&conformFind_anyByFeature, &scan_processMatchingFeatures,
                                     &conformFind_holdScanBorders, &conformFind_releaseScanBorders};

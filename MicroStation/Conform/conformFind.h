@@ -8,13 +8,13 @@
 #include <cstdarg>
 
 #include "MicroStation/Conform/conform.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureServices.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/mdlScanCriteria.h"
 
 // ScanMatchingFunc, the callback of scan_processMatchingFeatures, is the feature model's
-// (MicroStation/Features/featureServices.h), which calls the search through the services.
+// (MicroStation/Features/tree/featureServices.h), which calls the search through the services.
 
 extern "C" {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Features/comSymbScore.h"
+#include "MicroStation/Features/match/comSymbScore.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"

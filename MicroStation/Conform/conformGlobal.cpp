@@ -20,7 +20,7 @@
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanDriver.h"
-#include "MicroStation/Features/comSymbMatch.h"
+#include "MicroStation/Features/match/comSymbMatch.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlModelRef.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "MicroStation/Conform/conformDialogLink.h"
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "qvList/qvList.h"
 #include "host/dialogmgr/DialogMgr.h"
 

@@ -6,7 +6,7 @@
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draft.h"
-#include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Features/tree/featureServices.h"
 #include "MicroStation/Reports/reportActions.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"

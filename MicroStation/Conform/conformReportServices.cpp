@@ -12,7 +12,7 @@
 #include "MicroStation/Conform/conformDialogLink.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Manager/ftmManager.h"

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "MicroStation/Conform/conformTexts.h"
-#include "MicroStation/Features/featureDefaults.h"
-#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/tree/featureDefaults.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "errorMsg/errorMsg.h"
 #include "platform/rt_convert.h"

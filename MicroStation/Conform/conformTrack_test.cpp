@@ -10,7 +10,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformTestDrawing.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "host/dgn/mdlModelRef.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDB/qvDB.h"

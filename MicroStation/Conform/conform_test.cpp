@@ -13,7 +13,7 @@
 #include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Conform/conformTexts.h"
-#include "MicroStation/Features/featureFunc.h"
+#include "MicroStation/Features/tree/featureFunc.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/ui/Fence.h"
 #include "MicroStation/Tools/tools.h"

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/comSymbScore.h"
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/match/comSymbScore.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Common/qvSymb.h"
 #include "qvList/qvList.h"
 

@@ -11,7 +11,7 @@
 #include "MicroStation/Conform/conformFunc.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Dialog/featureListBox.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "qvString/qvStringAsList.h"
 
 namespace {

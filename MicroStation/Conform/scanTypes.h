@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/dgn/mdlScanCriteria.h"
 
 extern "C" {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/text/HostTypes.h"
 
 // One collected (DQM id, linked id) pair; linked 0 when absent.

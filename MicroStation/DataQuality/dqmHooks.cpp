@@ -10,7 +10,7 @@
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Draft/draftTexts.h"
-#include "MicroStation/Features/featureKeyinTexts.h"
+#include "MicroStation/Features/descriptions/featureKeyinTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"

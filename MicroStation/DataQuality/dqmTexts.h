@@ -5,7 +5,7 @@
 // The utility's name, its VBA project and the titles that name it are settled here once.
 #pragma once
 
-#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/match/comSymbRules.h"
 #include "host/text/HostTypes.h"
 
 namespace dqmText {

@@ -12,7 +12,7 @@
 #include "MicroStation/DataQuality/dqmControl.h"
 #include "MicroStation/DataQuality/dqmDraft.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLinkage.h"

@@ -9,7 +9,7 @@
 
 #include "MicroStation/DataQuality/dqmControl.h"
 #include "MicroStation/DataQuality/dqmFiles.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_convert.h"
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/stringlist/StringList.h"

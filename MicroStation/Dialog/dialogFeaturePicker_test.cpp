@@ -10,7 +10,7 @@
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/dialogFeaturePicker.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogScript.h"

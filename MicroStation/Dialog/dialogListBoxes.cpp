@@ -9,7 +9,7 @@
 #include "MicroStation/Dialog/dialogLinks.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostStrings.h"

@@ -16,7 +16,7 @@
 #include "MicroStation/Dialog/dialogTexts.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Tools/toolsEnterText.h"

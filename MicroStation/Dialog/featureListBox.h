@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 // The dialogs whose visibility rules a list follows.

@@ -9,7 +9,7 @@
 // input queue and run after the engine returns, in the order sent.
 #pragma once
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dgn/DgnTypes.h"
 

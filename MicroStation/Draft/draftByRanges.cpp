@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Features/symbology/qvSymbText.h"
 #include "host/color/mdlLevelList.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"

@@ -5,7 +5,7 @@
 // draftByRangesDialog.
 #pragma once
 
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 enum : int { DRAFTBYRANGES_DIALOG_ID = 101 };

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 

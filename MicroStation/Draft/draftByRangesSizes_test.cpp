@@ -11,9 +11,9 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftTexts.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "host/input/InputQueue.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/MessageBox.h"

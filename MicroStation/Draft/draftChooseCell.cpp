@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/comSymbCellCache.h"
+#include "MicroStation/Features/cellcache/comSymbCellCache.h"
 #include "host/image/mdlImage.h"
 #include "host/xml/XmlDom.h"
 #include "platform/rt_convert.h"

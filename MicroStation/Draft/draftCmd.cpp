@@ -20,7 +20,7 @@
 #include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Draft/draftTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"

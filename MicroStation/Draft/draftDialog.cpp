@@ -8,7 +8,7 @@
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftMenu.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "host/listmodel/TreeModel.h"
 #include "host/text/HostAlloc.h"
 #include "qvStatus/qvStatus.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dialogmgr/DialogMgr.h"
 

@@ -9,7 +9,7 @@
 #include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Draft/draftMenu.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/input/CommandState.h"
 #include "platform/rt_convert.h"

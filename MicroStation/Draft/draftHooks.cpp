@@ -9,7 +9,7 @@
 #include "MicroStation/Draft/draftMenu.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Draft/draftTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/input/CommandState.h"

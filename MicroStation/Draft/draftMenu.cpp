@@ -13,7 +13,7 @@
 #include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Draft/draftOptions.h"
 #include "MicroStation/Draft/draftTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"

@@ -1,9 +1,9 @@
 // draftSettings: drafting options without a key-in (see draftSettings.h).
 #include "MicroStation/Draft/draftSettings.h"
 
-#include "MicroStation/Features/featureSettings.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Features/tree/featureSettings.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureServices.h"
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "host/input/InputQueue.h"
 #include "host/params/ActiveParams.h"

@@ -2,7 +2,7 @@
 // after the script when a user drafts with the feature.
 #pragma once
 
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 
 extern "C" {
 

@@ -13,8 +13,8 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftSettings.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "qvDim/qvDim.h"
 #include "host/dgn/mdlElement.h"
 #include "qvLevel/qvLevel.h"

@@ -14,7 +14,7 @@
 #include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftEngine.h"
 #include "MicroStation/Draft/draftText.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
 #include "platform/rt_convert.h"

@@ -5,7 +5,7 @@
 // "symbologyDialog" record.
 #pragma once
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 

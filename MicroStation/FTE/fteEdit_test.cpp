@@ -20,7 +20,7 @@
 #include "MicroStation/FTE/fteReport.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Server/serverConnect.h"

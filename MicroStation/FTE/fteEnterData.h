@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/comSymbWrite.h"
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/write/comSymbWrite.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/listmodel/ListModel.h"
 

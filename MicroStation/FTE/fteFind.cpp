@@ -2,8 +2,8 @@
 #include "MicroStation/FTE/fteFind.h"
 
 #include "MicroStation/Dialog/featureListBox.h"
-#include "MicroStation/Features/featureServices.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureServices.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"

@@ -4,7 +4,7 @@
 
 #include <cstdarg>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/dialogmgr/DialogMgr.h"

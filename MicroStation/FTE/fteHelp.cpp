@@ -8,7 +8,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteHelpTexts.h"
 #include "MicroStation/FTE/ftePickers.h"
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "qvDebug/qvDebugText.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvString/qvStringMatch.h"

@@ -24,7 +24,7 @@
 #include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
-#include "MicroStation/Features/featureDefaults.h"
+#include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Import/fileClose.h"
 #include "qvList/qvList.h"
 #include "host/dgn/mdlSelect.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 

@@ -7,7 +7,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftmTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "errorMsg/errorMsg.h"

@@ -8,8 +8,8 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
-#include "MicroStation/Features/featureSettings.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureSettings.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "qvView/qvView.h"
 

@@ -4,7 +4,7 @@
 // edit buffer).
 #pragma once
 
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 

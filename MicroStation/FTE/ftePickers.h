@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "MicroStation/FTE/fteOptions.h"
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 extern "C" {

@@ -8,7 +8,7 @@
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/ftmTexts.h"
-#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Features/symbology/qvSymbText.h"
 #include "host/color/mdlLevelList.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlModelRef.h"

@@ -6,9 +6,9 @@
 
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureServices.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureServices.h"
+#include "MicroStation/Features/tree/featureTable.h"
 
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MicroStation/Features/featureTableEntry.h"
+#include "MicroStation/Features/tree/featureTableEntry.h"
 #include "qvList/qvList.h"
 #include "host/text/HostTypes.h"
 #include "host/stringlist/StringList.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/ui/CompletionBar.h"
 #include "qvList/qvList.h"
 #include "qvDB/qvDBWin.h"

@@ -8,7 +8,7 @@
 
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "host/text/HostAlloc.h"
 #include "qvStatus/qvStatus.h"
 

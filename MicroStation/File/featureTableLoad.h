@@ -9,7 +9,7 @@
 #pragma once
 
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 
 extern "C" {
 

@@ -14,7 +14,7 @@
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/File/fileDictTexts.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/ftmIO.h"
 #include "MicroStation/Server/disciplines.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/stringlist/StringList.h"
 #include "platform/rt_stream.h"
 #include "qvDB/qvDBWin.h"

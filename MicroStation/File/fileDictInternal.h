@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/text/HostTypes.h"
 
 namespace fileDict {

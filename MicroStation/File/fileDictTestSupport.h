@@ -7,7 +7,7 @@
 #include <clocale>
 #include <string>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 

@@ -15,7 +15,7 @@
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"

@@ -5,7 +5,7 @@
 
 #include "MicroStation/FTE/ftm.h"
 #include "qvList/qvList.h"
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/text/HostStrings.h"
 #include "host/xml/XmlDom.h"
 

@@ -14,7 +14,7 @@
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/File/fileDictXml.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"

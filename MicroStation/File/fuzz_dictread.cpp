@@ -9,7 +9,7 @@
 #include <string>
 
 #include "MicroStation/File/fileDict.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "platform/rt_convert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {

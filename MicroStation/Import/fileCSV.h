@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/text/HostTypes.h"
 
 // At most this many columns.

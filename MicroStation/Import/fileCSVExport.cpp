@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/importTexts.h"

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/featureDefaults.h"
-#include "MicroStation/Features/featureDefine.h"
-#include "MicroStation/Features/featureKeyin.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTexts.h"
-#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Features/tree/featureDefaults.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
+#include "MicroStation/Features/descriptions/featureKeyin.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTexts.h"
+#include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/importTexts.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "platform/rt_trim.h"
 
 namespace fileCSV {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "host/color/mdlColor.h"
 #include "platform/rt_convert.h"

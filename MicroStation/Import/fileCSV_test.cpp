@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVPreview.h"
 #include "MicroStation/Import/importTexts.h"

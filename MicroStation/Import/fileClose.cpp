@@ -5,7 +5,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmIO.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Import/fileCSVInternal.h"

@@ -6,7 +6,7 @@
 // it) or frees it.
 #pragma once
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {

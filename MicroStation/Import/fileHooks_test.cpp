@@ -15,7 +15,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVPreview.h"
 #include "MicroStation/Import/importDialogs.h"

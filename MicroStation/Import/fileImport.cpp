@@ -3,7 +3,7 @@
 
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVInternal.h"

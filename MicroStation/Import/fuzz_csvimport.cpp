@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Import/fileCSV.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {

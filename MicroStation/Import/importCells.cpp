@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/featureDefaults.h"
-#include "MicroStation/Features/featureKeyin.h"
+#include "MicroStation/Features/match/comSymbRules.h"
+#include "MicroStation/Features/tree/featureDefaults.h"
+#include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/File/featureTableLoad.h"

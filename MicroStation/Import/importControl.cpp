@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/featureDefaults.h"
-#include "MicroStation/Features/featureKeyin.h"
+#include "MicroStation/Features/tree/featureDefaults.h"
+#include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Import/fileCSV.h"

@@ -7,8 +7,8 @@
 
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/featureDefaults.h"
-#include "MicroStation/Features/featureKeyin.h"
+#include "MicroStation/Features/tree/featureDefaults.h"
+#include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Import/fileCSV.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Import/importReader.h"
 #include "host/dgn/DgnElementTemplate.h"
 #include "host/dgn/DgnTypes.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/text/HostTypes.h"
 
 namespace importReader {

@@ -9,9 +9,9 @@
 
 #include "MicroStation/Draft/draft.h"
 #include "MicroStation/Draft/draftSettings.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureFunc.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureFunc.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Common/mainSettings.h"

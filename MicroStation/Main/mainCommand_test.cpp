@@ -13,7 +13,7 @@
 
 #include "MicroStation/Batch/batchBilingual.h"
 #include "MicroStation/Batch/substList.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Main/commandFunc.h"
 #include "MicroStation/Main/mainCommand.h"
 #include "MicroStation/Common/mainSettings.h"

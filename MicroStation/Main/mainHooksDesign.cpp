@@ -15,7 +15,7 @@
 
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Server/disciplines.h"

@@ -11,14 +11,14 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/Features/comSymbWriteTags.h"
-#include "MicroStation/Features/comSymbMatch.h"
-#include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/featureSettings.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/write/comSymbWriteTags.h"
+#include "MicroStation/Features/match/comSymbMatch.h"
+#include "MicroStation/Features/match/comSymbRules.h"
+#include "MicroStation/Features/tree/featureSettings.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Main/mainHooks.h"
-#include "MicroStation/Features/comSymbWriteTags.h"
+#include "MicroStation/Features/write/comSymbWriteTags.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainInternal.h"

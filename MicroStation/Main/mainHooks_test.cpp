@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Users/users.h"

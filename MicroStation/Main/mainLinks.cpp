@@ -29,7 +29,7 @@
 #include "MicroStation/FTE/ftePickers.h"
 #include "MicroStation/FTE/fteReport.h"
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileLinks.h"

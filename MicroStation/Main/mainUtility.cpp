@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Common/mainSettings.h"

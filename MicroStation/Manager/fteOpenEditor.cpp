@@ -8,7 +8,7 @@
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/ftmTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Server/serverConnect.h"

@@ -3,7 +3,7 @@
 // changed feature tables, and the feature-table check and open. The menu itself, closing the
 // drafting dialogs and redocking them stay the drafting area's own.
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Manager/ftmLinks.h"
 #include "MicroStation/Manager/ftmManager.h"

@@ -15,7 +15,7 @@
 #include "MicroStation/FTE/fteReport.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmTexts.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Import/fileCSV.h"

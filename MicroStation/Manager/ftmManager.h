@@ -6,7 +6,7 @@
 
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "qvList/qvList.h"
 
 extern "C" {

@@ -13,8 +13,8 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/Manager/ftmManager.h"

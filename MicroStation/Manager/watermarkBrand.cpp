@@ -7,7 +7,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/watermarkBrandTexts.h"
 #include "MicroStation/Server/disciplines.h"

@@ -6,9 +6,9 @@
 
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/comSymbMatch.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/match/comSymbMatch.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "com/comLog.h"

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Reports/reportViewerTesting.h"
-#include "MicroStation/Features/featureDefaults.h"
+#include "MicroStation/Features/tree/featureDefaults.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogScript.h"

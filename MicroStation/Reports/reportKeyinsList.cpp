@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
 #include "MicroStation/Reports/reportFileList.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "MicroStation/Draft/draftText.h"
-#include "MicroStation/Features/featureDefine.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
 #include "MicroStation/Reports/reportExport.h"
 #include "MicroStation/Reports/reportTally.h"
 #include "MicroStation/Reports/reportTesting.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/config/mdlSystemCfgVar.h"

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/comSymbMatch.h"
-#include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/featureDefine.h"
-#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Features/match/comSymbMatch.h"
+#include "MicroStation/Features/match/comSymbRules.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
+#include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "host/dgn/mdlElement.h"
 #include "platform/rt_convert.h"

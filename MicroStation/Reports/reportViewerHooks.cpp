@@ -6,8 +6,8 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/qvSymbText.h"
+#include "MicroStation/Features/match/comSymbRules.h"
+#include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportViewer.h"

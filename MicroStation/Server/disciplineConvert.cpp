@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Server/disciplineDialog.h"

@@ -13,7 +13,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplineConvert.h"

@@ -9,8 +9,8 @@
 
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureServices.h"
 #include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "com/comLog.h"
@@ -152,7 +152,7 @@ QV_EXPORT void disciplines_resetForTests(void) {
 }  // extern "C"
 
 // The feature model finds the discipline's dictionary folder through these
-// (MicroStation/Features/featureServices.h).
+// (MicroStation/Features/tree/featureServices.h).
 namespace {
 const FeatureDisciplineServices kDisciplines{&disciplines_getActiveDir, &disciplines_getFolder};
 }  // namespace

@@ -3,7 +3,7 @@
 // its setter; each is defined beside what it returns.
 #pragma once
 
-#include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Features/tree/featureServices.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Tools/toolsHooks.h"
 

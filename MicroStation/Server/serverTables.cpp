@@ -18,7 +18,7 @@
 
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/FTE/ftmIO.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"

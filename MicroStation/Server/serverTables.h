@@ -8,7 +8,7 @@
 // database layer (a name it refuses fails the operation). Failures are returned with their code.
 #pragma once
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Server/featureTableDB.h"
 #include "host/stringlist/StringList.h"
 #include "qvList/qvList.h"

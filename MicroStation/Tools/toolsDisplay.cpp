@@ -8,7 +8,7 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Features/tree/featureServices.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"

@@ -9,7 +9,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Tools/toolsHide.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dgn/mdlElement.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Tools/toolsHide.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "MicroStation/Tools/toolsTestDialogs.h"

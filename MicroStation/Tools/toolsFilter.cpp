@@ -7,8 +7,8 @@
 #include <string>
 
 #include "MicroStation/Common/handOver.h"
-#include "MicroStation/Features/featureDefine.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dialog/MessageBox.h"
 #include "host/system/ValueDescr.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Tools/toolsTestLists.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/featureDesc.h"
+#include "MicroStation/Features/descriptions/featureDesc.h"
 #include "MicroStation/Reports/reportViewer.h"
 #include "MicroStation/Tools/toolsLocate.h"
 #include "MicroStation/Tools/toolsServices.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dialogmgr/DialogMgr.h"
 

@@ -12,7 +12,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 

@@ -3,7 +3,7 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/featureTable.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/dgn/mdlModelRef.h"

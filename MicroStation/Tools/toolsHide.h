@@ -11,7 +11,7 @@
 // of that view (host/ui/DisplaySet.h) and the selection set.
 #pragma once
 
-#include "MicroStation/Features/feature.h"
+#include "MicroStation/Features/tree/feature.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"

@@ -13,7 +13,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/system/SystemServices.h"
 #include "host/dgn/mdlModelRef.h"

@@ -3,7 +3,7 @@
 // defined beside what it returns.
 #pragma once
 
-#include "MicroStation/Features/featureServices.h"
+#include "MicroStation/Features/tree/featureServices.h"
 
 // The feature model rewrites elements and reads the error scale through these.
 FeatureToolsServices const* toolsSet_featureServices();

@@ -4,8 +4,8 @@
 // the pre-locate checks (orphan cells, non-selectable elements).
 #pragma once
 
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/qvSymbDialog.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/mdlElmdscr.h"
 

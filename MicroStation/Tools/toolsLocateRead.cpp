@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/comSymbMatch.h"
-#include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/featureDefine.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/match/comSymbMatch.h"
+#include "MicroStation/Features/match/comSymbRules.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsLocate.h"
 #include "MicroStation/Tools/toolsServices.h"

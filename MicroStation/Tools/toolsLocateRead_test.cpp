@@ -8,8 +8,8 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Tools/toolsLocate.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"

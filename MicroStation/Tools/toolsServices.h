@@ -3,8 +3,8 @@
 // dialog or the Conform tool by name. A member not handed over is skipped as each line says.
 #pragma once
 
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/qvSymbWrite.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/write/qvSymbWrite.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dialogmgr/DialogMgr.h"
 

@@ -9,15 +9,15 @@
 
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/comSymbMatch.h"
-#include "MicroStation/Features/comSymbRules.h"
-#include "MicroStation/Features/featureDefine.h"
-#include "MicroStation/Features/featureSettings.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/match/comSymbMatch.h"
+#include "MicroStation/Features/match/comSymbRules.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
+#include "MicroStation/Features/tree/featureSettings.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 
-#include "MicroStation/Features/qvSymbText.h"
-#include "MicroStation/Features/qvSymbWrite.h"
+#include "MicroStation/Features/symbology/qvSymbText.h"
+#include "MicroStation/Features/write/qvSymbWrite.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsLinks.h"
 #include "MicroStation/Tools/toolsLocate.h"
@@ -349,7 +349,7 @@ QV_EXPORT int toolsSet_setElmdscrByFeature(MSElementDescrH descr, uint64_t, DgnM
 }  // extern "C"
 
 // The feature model rewrites elements and reads the error scale through these
-// (MicroStation/Features/featureServices.h).
+// (MicroStation/Features/tree/featureServices.h).
 namespace {
 const FeatureToolsServices kTools{&tools_getErrorScale, &toolsSet_setElementByFeature, &toolsSet_setElmdscrByFeature};
 }  // namespace

@@ -16,10 +16,10 @@
 #include <cstdint>
 
 #include "MicroStation/Common/qvSymb.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureServices.h"
-#include "MicroStation/Features/qvSymbDialog.h"
-#include "MicroStation/Features/qvSymbWrite.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureServices.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
+#include "MicroStation/Features/write/qvSymbWrite.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "host/dgn/DgnTypes.h"
 

@@ -9,9 +9,9 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureTestTree.h"
-#include "MicroStation/Features/qvSymbRead.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
+#include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/featureDefine.h"
-#include "MicroStation/Features/featureTableEntry.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
+#include "MicroStation/Features/tree/featureTableEntry.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Tools/toolsMessages.h"
 #include "MicroStation/Tools/toolsTestMailbox.h"

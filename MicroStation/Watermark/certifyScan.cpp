@@ -8,7 +8,7 @@
 
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Features/match/comSymbRange.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Watermark/watermarkShared.h"

@@ -9,7 +9,7 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Features/comSymbRules.h"
+#include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Watermark/watermarkCodePage.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkMarker.h"

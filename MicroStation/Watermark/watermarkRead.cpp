@@ -6,7 +6,7 @@
 
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/handOver.h"
-#include "MicroStation/Features/comSymbRange.h"
+#include "MicroStation/Features/match/comSymbRange.h"
 #include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkLinks.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "MicroStation/FTE/ftmIO.h"
-#include "MicroStation/Features/feature.h"
-#include "MicroStation/Features/featureKeyin.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/descriptions/featureKeyin.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Common/mainSettings.h"

@@ -1,0 +1,30 @@
+// featureDefine: the six conversions between a feature record, its options block, an element
+// symbology record and a key-in script, with which Conform, Drafting, reports and tools make a
+// feature out of an element or a key-in text. Status: 0, or 32768 for a missing argument.
+#pragma once
+
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
+#include "host/text/HostTypes.h"
+
+extern "C" {
+
+// Copies the record's options block.
+int featureDefine_dialogFromFeature(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_SYMBOLOGYFEATURE const* feature);
+// Clears the whole record (links, flags, ids) and copies the options into it.
+int featureDefine_featureFromDialog(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_SYMBOLOGYDIALOG const* options);
+// Clears the record; with a symbology: the automatic-name flag, the feature type of the
+// symbology, the symbology itself, the type's default options (which rebuild the script) and
+// the automatic name.
+int featureDefine_featureFromSymbology(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY const* symbology);
+// The options block of featureDefine_featureFromSymbology; nothing written for a missing argument.
+int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology);
+// 32768 for a missing block or script or an empty script (nothing changed). Otherwise clears the
+// options but for their type, sets the type and its default element type and reads the script.
+int featureDefine_dialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, int featureType,
+                                  bool shapesAsLinear);
+// The element symbology of featureDefine_dialogFromKeyin; a cleared record when that fails.
+int featureDefine_symbologyFromKeyin(QVLIB_ELEMENTSYMBOLOGY* symbology, WCharCP script, int featureType,
+                                     bool shapesAsLinear);
+
+}  // extern "C"

@@ -1,0 +1,55 @@
+// featureKeyinInternal: what the script writer and reader share: the quote-aware tokeniser,
+// case-insensitive comparisons, the placement lookups and text conversions.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MicroStation/Features/symbology/qvSymbDialog.h"
+#include "host/text/HostTypes.h"
+
+namespace featureKeyin {
+
+// Splits a script into key-ins: ";" separates outside double quotes, a double quote opens and
+// closes a quoted part (removed; a doubled quote inside stands for one), newline characters are
+// dropped, leading blanks skipped, each key-in cut to 511 characters, empty key-ins skipped.
+std::vector<std::string> tokenise(std::string_view script);
+
+// The key-in as a script field: enclosed in double quotes (inner quotes doubled) when it holds
+// ";" or a double quote, so tokenise gives it back whole.
+std::string quoted(std::string_view keyin);
+
+bool iequals(std::string_view a, std::string_view b);
+bool istarts(std::string_view text, std::string_view prefix);
+bool icontains(std::string_view text, std::string_view part);
+
+// Placement lookups on 8-bit key-ins (whole key-ins, case ignored): the method or -1.
+int dimPlacement(std::string_view keyin);
+int solidPlacement(std::string_view keyin);
+int hatchPlacement(std::string_view keyin, int* kind);
+int linearPlacement(std::string_view keyin, bool shapesAsLinear);
+int shapePlacement(std::string_view keyin);
+int notePlacement(std::string_view keyin);
+int textPlacement(std::string_view keyin);
+
+std::string narrow(WCharCP text);
+std::u16string widen(std::string_view text);
+
+// Copies s into an 8-bit field of size bytes, cut and terminated.
+inline void put(char* dst, size_t size, std::string_view s) {
+  size_t n = std::min(s.size(), size - 1);
+  if (n) std::memcpy(dst, s.data(), n);  // an empty view may hold no pointer at all
+  dst[n] = '\0';
+}
+
+// Sets the last byte of every text field the writer and reader use.
+void terminateTexts(QVLIB_SYMBOLOGYDIALOG& options);
+
+// Decimals of the active model.
+int decimalsD();
+int decimalsE();
+
+}  // namespace featureKeyin
