@@ -687,7 +687,8 @@ TEST(PagesAgainstPlugin, WrittenVariablesAreReadByThePlugin) {
 
 // A file the pages saved, read by the host's configuration reader (the reader the plug-in's
 // configuration pass asks): values arrive as written, lists joined again; a string keeps its
-// double quotes, which the plug-in's pass removes. The host ends a line at "#": a text holding
+// double quotes, of which the plug-in's pass removes the enclosing pair (so a quoted entry
+// arrives in two pairs). The host ends a line at "#": a text holding
 // one after its first character (written without quotes, so that this program reads it back
 // whole) reaches the plug-in cut there.
 TEST_F(Pages, TheHostReadsTheSavedFile) {
@@ -699,6 +700,7 @@ TEST_F(Pages, TheHostReadsTheSavedFile) {
   setText(page("CPageFeatureTables"), 11024, "1500");
   setText(page("CPageWatermarkPlacement"), 3307, "%d/%m/%Y");
   setText(page("CPageWatermarkPlacement"), 3318, "Checked by #1");
+  setText(page("CPageFileNamingConvention"), 2901, "\"A*\"");  // a quoted entry, quotes its own
   control<QSlider>(page("CPageWeighting"), 11025)->setValue(7);
   ASSERT_TRUE(wizard->SavePreferences());
   mdlSystem_resetCfgVars();
@@ -709,6 +711,7 @@ TEST_F(Pages, TheHostReadsTheSavedFile) {
       {u"_QUORVEX_TABLE_BACKUP_MAX", u"\"1500\""},
       {u"_QUORVEX_REPLACETEXT_DATE_FORMAT", u"%d/%m/%Y"},
       {u"_QUORVEX_REPLACETEXT_USERDEFINED_STRING", u"Checked by"},
+      {u"_QUORVEX_CONVENTION_FILENAME", u"\"\"A*\"\""},
       {u"_QUORVEX_WEIGHTING_COLOUR", u"7"},
       {u"_QUORVEX_BRANDING_AUTO", u"0"},
       {u"_QUORVEX_WILDCARD_TYPE", u"3"},
@@ -719,6 +722,27 @@ TEST_F(Pages, TheHostReadsTheSavedFile) {
     EXPECT_EQ(rt::toUtf8(got.str()), rt::toUtf8(value)) << rt::toUtf8(name);
   }
   mdlSystem_resetCfgVars();
+}
+
+// A quoted entry typed into a box is saved in one more pair of quotes and shown again as it was
+// typed; the file, reached through a symbolic link, is saved where the link points and the link
+// stays. (The plug-in's reading of the same form: the next test.)
+TEST_F(Pages, AQuotedEntryIsSavedThroughALinkAndReadBackWhole) {
+  std::filesystem::create_directories(dir.file("site"));
+  std::filesystem::create_symlink("site/admin.cfg", dir.file("admin.cfg"));
+  start("_QUORVEX_CONVENTION_FILENAME = A*\n");
+  CTablePage* naming = page("CPageFileNamingConvention");
+  wizard->SelectPage(naming->GetPageIndex());
+  setText(naming, 2901, "\"A*\"");
+  QTest::mouseClick(wizard->Button(CPreferencesWizard::IDC_SAVE), Qt::LeftButton);
+  EXPECT_TRUE(script.asked.empty()) << rt::toUtf8(script.asked.empty() ? u"" : script.asked[0].text);
+  EXPECT_FALSE(wizard->isVisible());
+  wizard.reset();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("admin.cfg")));
+  const std::string saved = read(dir.file("site/admin.cfg"));
+  EXPECT_NE(saved.find("\r\n_QUORVEX_CONVENTION_FILENAME = \"\"A*\"\"\r\n"), std::string::npos) << saved;
+  start(saved);
+  EXPECT_EQ(shown(page("CPageFileNamingConvention"), 2901), u"\"A*\"");
 }
 
 // The round trip with the plug-in: a file the program saved is the host's start file in a
