@@ -627,6 +627,46 @@ TEST_F(Pages, BrowseButtons) {
   EXPECT_EQ(control<QLineEdit>(files, 2409)->text(), QString());
 }
 
+// Cancel in the multi-entry dialog: the file lists reached through BrowseForFile (colour tables,
+// signature-cell and title-block libraries) still mark the wizard changed; a list edited in the
+// dialog directly (files to ignore, reporting) does not. The value stays as it was either way.
+TEST_F(Pages, CancelInTheMultiEntryDialog) {
+  const struct {
+    const char* page;
+    int master;  // the check box that enables the button (0: none)
+    int edit, button;
+    bool marksChanged;
+  } rows[] = {
+      {"CPageColourTable", 0, 9327, 9329, true},
+      {"CPageSignatureCell", 9494, 9499, 9500, true},
+      {"CPageTitleBlock", 9490, 9487, 9493, true},
+      {"CPageReporting", 0, 9374, 11017, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.page);
+    start("");
+    CTablePage* p = page(r.page);
+    wizard->SelectPage(p->GetPageIndex());
+    if (r.master) control<QCheckBox>(p, r.master)->click();
+    setText(p, r.edit, "a.lib;b.lib");
+    wizard->m_bModified = false;
+    wizard->UpdateButtons();
+    ASSERT_FALSE(wizard->Button(CPreferencesWizard::IDC_SAVE)->isEnabled());
+    bool opened = false;
+    script.modal = [&](QDialog* d) {
+      opened = dynamic_cast<CConfigSettingDlg*>(d) != nullptr;
+      return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(control<QWidget>(p, r.button), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(wizard->m_bModified, r.marksChanged);
+    EXPECT_EQ(wizard->Button(CPreferencesWizard::IDC_SAVE)->isEnabled(), r.marksChanged);
+    EXPECT_EQ(control<QLineEdit>(p, r.edit)->text(), QStringLiteral("a.lib;b.lib"));
+    wizard.reset();
+  }
+}
+
 // Every page as the program shows it, written as a PNG into the test output, and one contact
 // sheet of them all.
 TEST_F(Pages, ScreenshotOfEveryPage) {
