@@ -3,6 +3,7 @@
 #include "PrefConfig.h"
 
 #include <errno.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,17 +37,26 @@ constexpr const char16_t* kConfigFilter = u"Config File (*.cfg)|*.cfg||";
 constexpr size_t kErrorTextMax = 255;
 constexpr size_t kCommentWidth = 100;
 
-// A quoted value reads back whole only when it holds no quote and no "#" after its first
-// character (the reader removes quotes and cuts a quoted value at "#"); other string values are
-// written without quotes, which keeps them whole.
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isSpace(char16_t c) { return isBlank(c) || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
+constexpr std::u16string_view kSpaces = u" \t\r\n\v\f";
+
+// Quotes are the one protection the file has (the host keeps them, the plug-in's configuration
+// pass removes one enclosing pair). A value whose own ends are a quote or a blank is written
+// inside one such pair and read back with only that pair removed; every other quoted value loses
+// every quote and is cut at a "#" after its first character.
+bool enclosedForm(std::u16string_view text) {
+  if (text.size() < 3 || text.front() != u'"' || text.back() != u'"') return false;
+  const std::u16string_view inner = text.substr(1, text.size() - 2);
+  return inner.front() == u'"' || inner.back() == u'"' || isSpace(inner.front()) || isSpace(inner.back());
+}
+
+// A string value written in quotes by preference: one that holds no quote and no "#" after its
+// first character (one that does is written without quotes where that reads back whole).
 bool quotedReadsBack(const std::u16string& value) {
   return value.find(u'"') == std::u16string::npos &&
          (value.size() < 2 || value.find(u'#', 1) == std::u16string::npos);
 }
-
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-bool isSpace(char16_t c) { return isBlank(c) || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
-constexpr std::u16string_view kSpaces = u" \t\r\n\v\f";
 
 // Whether the reader's trim of a line would drop blanks at the value's ends if it went unquoted.
 bool hasEdgeSpace(const std::u16string& value) {
@@ -60,9 +70,10 @@ bool readsBackAs(const std::u16string& written, const std::u16string& value) {
   return pref::unquoteValue(written.substr(0, end)) == value;
 }
 
-// The form a value is written in, or the refusal when no form reads back as the value (a line
-// would end inside it, or the reader's quote rule would change it). A value read without quotes
-// goes back without them unless that would lose blanks at its ends; other strings are quoted.
+// The form a value is written in, or the refusal of a value with a line break (a line would end
+// inside it). A value read without quotes goes back without them unless that would lose blanks at
+// its ends or the quotes at its ends; other strings are quoted. Every other value has a form that
+// reads back as it stands (checked, so a rule that changes cannot lose a value silently).
 const char16_t* writtenForm(const ConfigVariable& var, std::u16string& written) {
   const std::u16string& value = var.value;
   if (value.find_first_of(u"\r\n") != std::u16string::npos) return pref::kTextValueLineBreak;
@@ -72,7 +83,6 @@ const char16_t* writtenForm(const ConfigVariable& var, std::u16string& written) 
   // A list is written field by field and read back joined: its fields are what must stay whole.
   const bool list = value.find(u';') != std::u16string::npos;
   for (const std::u16string* form : {preferQuotes ? &quoted : &value, preferQuotes ? &value : &quoted}) {
-    if (form == &quoted && !quotable) continue;
     if (list || readsBackAs(*form, value)) {
       written = *form;
       return nullptr;
@@ -82,6 +92,39 @@ const char16_t* writtenForm(const ConfigVariable& var, std::u16string& written) 
 }
 
 std::string osPath(const std::u16string& path) { return rt::osPath(path); }
+
+constexpr int kMaxLinkHops = 40;  // as the system's own path resolution
+
+// The file a path names, a symbolic link followed to its target (a link to a link too), so that
+// a save replaces the file the link points to and the link stays. 0, or ELOOP for links that
+// do not end within kMaxLinkHops; a target that does not exist yet is the file to create.
+int followLinks(const std::u16string& path, std::u16string& file) {
+  file = path;
+  std::string at = osPath(path);
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat st{};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    if (hop == kMaxLinkHops) return ELOOP;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return 0;
+    target.resize(static_cast<size_t>(n));
+    const size_t slash = at.rfind('/');
+    if (target[0] != '/' && slash != std::string::npos) target = at.substr(0, slash + 1) + target;
+    at = target;
+    file = rt::fromUtf8(at);
+  }
+  return 0;
+}
+
+// The backup name of a file: the extension of its name replaced by "bak", or ".bak" appended.
+std::u16string backupPathOf(const std::u16string& path) {
+  const size_t sep = path.find_last_of(u"\\/");
+  const size_t nameStart = sep == std::u16string::npos ? 0 : sep + 1;
+  const size_t dot = path.rfind(u'.');
+  if (dot == std::u16string::npos || dot < nameStart) return path + u".bak";
+  return path.substr(0, dot + 1) + u"bak";
+}
 
 std::u16string systemError(int error) {
   std::u16string text = rt::fromUtf8(std::strerror(error));
@@ -106,6 +149,7 @@ std::u16string unquoteValue(const std::u16string& text, bool* quoted) {
   if (quoted) *quoted = false;
   if (text.empty() || text.front() != u'"' || text.back() != u'"') return text;
   if (quoted) *quoted = true;
+  if (enclosedForm(text)) return text.substr(1, text.size() - 2);
   std::u16string bare;
   for (char16_t c : text)
     if (c != u'"') bare += c;
@@ -237,7 +281,13 @@ bool CTextFileEx::WriteLines(std::u16string& path, const std::vector<std::u16str
     }
   }
   // A temporary beside the file, renamed over it: readers and a stopped save never see a part.
-  if (const uint32_t error = win_writeFileReplacing(path.c_str(), bytes.data(), bytes.size())) {
+  // Through a symbolic link the file it points to is replaced, and the link stays.
+  std::u16string file;
+  if (const int error = followLinks(path, file)) {
+    m_strLastError = systemError(error);
+    return false;
+  }
+  if (const uint32_t error = win_writeFileReplacing(file.c_str(), bytes.data(), bytes.size())) {
     m_strLastError = systemError(win_errnoFromError(error));
     return false;
   }
@@ -301,13 +351,7 @@ std::u16string CPreferencesConfig::GetHelpComment(const void* control) const {
   return pref::commentBlock(DescriptionOf(control));
 }
 
-std::u16string CPreferencesConfig::GetBackupPath() const {
-  const size_t sep = m_strCurrentPath.find_last_of(u"\\/");
-  const size_t nameStart = sep == std::u16string::npos ? 0 : sep + 1;
-  const size_t dot = m_strCurrentPath.rfind(u'.');
-  if (dot == std::u16string::npos || dot < nameStart) return m_strCurrentPath + u".bak";
-  return m_strCurrentPath.substr(0, dot + 1) + u"bak";
-}
+std::u16string CPreferencesConfig::GetBackupPath() const { return backupPathOf(m_strCurrentPath); }
 
 bool CPreferencesConfig::ReadConfigFile(int nStore) {
   std::u16string path = nStore == STORE_DEFAULT ? m_strDefaultPath : m_strCurrentPath;
@@ -429,8 +473,11 @@ bool CPreferencesConfig::SaveConfigFile() {
   if (!pref::fileExists(m_strCurrentPath)) return WriteConfigFile();
 
   // The one backup: a link to the file as it stands, made only where no file holds the name.
-  const std::string backup = osPath(GetBackupPath());
-  const bool madeBackup = ::link(osPath(m_strCurrentPath).c_str(), backup.c_str()) == 0;
+  // Through a symbolic link it is the backup of the file the link points to, beside that file.
+  std::u16string file;
+  const bool linked = followLinks(m_strCurrentPath, file) == 0 && file != m_strCurrentPath;
+  const std::string backup = osPath(linked ? backupPathOf(file) : GetBackupPath());
+  const bool madeBackup = ::link(osPath(linked ? file : m_strCurrentPath).c_str(), backup.c_str()) == 0;
   if (!madeBackup && errno != EEXIST) warn(caption, pref::text(2068) + u"\n" + systemError(errno));
 
   // The file is replaced in one step (or not at all), so the backup is never needed to restore it.

@@ -20,8 +20,12 @@
 //      file is at every moment the old one or the new one, whole, whatever stops the save;
 //   3. the backup this save made is deleted (after a failed write too: the file is untouched).
 //   When the backup cannot be made for another reason, a warning is shown and the save goes on.
-// A value the file cannot hold so that it reads back (a line break, or a form the reader's
-// quote rule changes) is refused before any file is touched, naming the variable.
+//   Through a symbolic link the file it points to is saved (its backup beside it) and the link
+//   stays a link.
+// Every value is written in a form that reads back as it stands: a value whose own ends are a
+// quote or a blank (a quoted entry such as "A*") goes inside one more pair of quotes, which is all
+// the reader removes from such a form (as the plug-in's configuration pass does). A value with a
+// line break cannot be held: it is refused before any file is touched, naming the variable.
 #pragma once
 
 #include <map>
@@ -36,8 +40,8 @@ struct ConfigVariable {
   std::u16string comment;  // zero or more lines, each ending with "\n"
   int type = VARTYPE_STRING;
   // Read from the file without quotes: written back without them. (A string value holding a
-  // quote, or "#" after its first character, is always written without quotes: the quoted
-  // form would lose part of it on the next read.)
+  // quote, or "#" after its first character, is written without quotes where that reads back
+  // whole, else in the enclosing pair.)
   bool unquoted = false;
 };
 
@@ -114,7 +118,8 @@ std::u16string headerText(const std::u16string& date, const std::u16string& user
 // White space trimmed at both ends.
 std::u16string trim(const std::u16string& text);
 // The value the reader takes from the text after an operator: a value in quotes loses every
-// quote and is cut at a "#" after its first character.
+// quote and is cut at a "#" after its first character, except one whose text inside the quotes
+// begins or ends with a quote or a blank, which loses only the enclosing pair.
 std::u16string unquoteValue(const std::u16string& text, bool* quoted = nullptr);
 // True when a regular file exists at path (Windows or system syntax).
 bool fileExists(const std::u16string& path);

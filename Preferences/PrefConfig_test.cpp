@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 #include <filesystem>
 
@@ -260,6 +261,71 @@ TEST_F(Config, FailedWriteRestoresThePreviousFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("admin.bak.1")));
 }
 
+// A file reached through a symbolic link (relative, absolute, a link to a link, one whose target
+// is not there yet) is saved where the link points: the link stays a link, the file it names
+// gets the new text, and the backup is made and removed beside that file. A user's backup there
+// is kept; a failed write leaves the target as it was; links that go round are refused.
+TEST_F(Config, SavesThroughASymbolicLinkToItsTarget) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir.file("site"));
+  const struct {
+    const char* link;
+    std::string target;  // as the link holds it
+    const char* via;     // a second link to the first, saved through instead
+    const char* file;    // the file that is written
+    bool exists;
+  } rows[] = {
+      {"rel.cfg", "site/rel.cfg", nullptr, "site/rel.cfg", true},
+      {"abs.cfg", dir.file("site/abs.cfg"), nullptr, "site/abs.cfg", true},
+      {"chain.cfg", "site/chain.cfg", "chain-link.cfg", "site/chain.cfg", true},
+      {"new.cfg", "site/new.cfg", nullptr, "site/new.cfg", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.link);
+    if (r.exists) write(dir.file(r.file), "A = 1\n");
+    fs::create_symlink(r.target, dir.file(r.link));
+    if (r.via) fs::create_symlink(r.link, dir.file(r.via));
+    const std::string saveAt = r.via ? r.via : r.link;
+    FixedConfig one;
+    one.EnsureTextFile();
+    one.SetVariable(u"A", u"2", VARTYPE_INTEGER, u"", STORE_CURRENT);
+    one.m_strCurrentPath = path(saveAt);
+    ASSERT_TRUE(one.SaveConfigFile());
+    EXPECT_TRUE(fs::is_symlink(dir.file(r.link)));
+    EXPECT_EQ(fs::read_symlink(dir.file(r.link)).string(), r.target);
+    if (r.via) {
+      EXPECT_TRUE(fs::is_symlink(dir.file(r.via)));
+    }
+    EXPECT_EQ(read(dir.file(r.file)), header() + "\r\nA = 2\r\n");
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().extension(), ".bak") << entry.path();
+  EXPECT_TRUE(script.asked.empty());
+
+  // The user's backup beside the target stays; a failed write leaves the target and the link.
+  write(dir.file("site/rel.bak"), "the user's own backup");
+  FixedConfig failing;
+  failing.EnsureTextFile();
+  failing.SetVariable(u"A", u"\u4e2d", VARTYPE_STRING, u"", STORE_CURRENT);
+  failing.m_strCurrentPath = path("rel.cfg");
+  EXPECT_FALSE(failing.SaveConfigFile());
+  EXPECT_EQ(read(dir.file("site/rel.cfg")), header() + "\r\nA = 2\r\n");
+  EXPECT_EQ(read(dir.file("site/rel.bak")), "the user's own backup");
+  EXPECT_TRUE(fs::is_symlink(dir.file("rel.cfg")));
+
+  // Links that go round: refused with the system's reason, nothing written.
+  fs::create_symlink("round-b.cfg", dir.file("round-a.cfg"));
+  fs::create_symlink("round-a.cfg", dir.file("round-b.cfg"));
+  FixedConfig round;
+  round.EnsureTextFile();
+  round.SetVariable(u"A", u"2", VARTYPE_INTEGER, u"", STORE_CURRENT);
+  round.m_strCurrentPath = path("round-a.cfg");
+  EXPECT_FALSE(round.SaveConfigFile());
+  EXPECT_EQ(round.TextFile()->LastError(), rt::fromUtf8(std::strerror(ELOOP)));
+  EXPECT_TRUE(fs::is_symlink(dir.file("round-a.cfg")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("round-b.cfg")));
+}
+
 // A save stopped at any moment leaves the file whole (the old or the new one) and at most the
 // one backup: saves are killed at spread-out moments, each kill followed by a check.
 TEST_F(Config, KilledSavesLeaveTheFileWholeAndOneBackup) {
@@ -285,24 +351,32 @@ TEST_F(Config, KilledSavesLeaveTheFileWholeAndOneBackup) {
   }
 }
 
-// A value the file cannot hold so that it reads back is refused before the file is touched,
-// naming the variable; the forms that can be held are chosen so that they read back whole.
+// A value with a line break cannot be held: it is refused before the file is touched, naming
+// the variable. Every other value is written in a form that reads back whole; a value whose ends
+// are quotes or blanks goes inside one more pair of quotes, as the written line shows.
 TEST_F(Config, ValuesTheFileCannotHoldAreRefusedAndOthersReadBackWhole) {
   const struct {
     std::u16string value;
     int type;
     const char16_t* refusal;  // null: written, and reads back unchanged
+    std::string line = {};    // the line written for it, where the form matters
   } rows[] = {
       {u"a\nB = 2", VARTYPE_STRING, pref::kTextValueLineBreak},
       {u"a\r\nB = 2", VARTYPE_PATH, pref::kTextValueLineBreak},
-      {u"\"a#b\"", VARTYPE_STRING, pref::kTextValueNotWhole},
-      {u"\"quoted\"", VARTYPE_STRING, pref::kTextValueNotWhole},
-      {u" say \"hi\" ", VARTYPE_STRING, pref::kTextValueNotWhole},
+      {u"\"A*\"", VARTYPE_STRING, nullptr, "VALUE = \"\"A*\"\""},
+      {u"\"A*\"", VARTYPE_PATH, nullptr, "VALUE = \"\"A*\"\""},
+      {u"\"a#b\"", VARTYPE_STRING, nullptr},
+      {u"\"", VARTYPE_STRING, nullptr, "VALUE = \"\"\""},
+      {u"\"\"", VARTYPE_STRING, nullptr},
+      {u" say \"hi\" ", VARTYPE_STRING, nullptr, "VALUE = \" say \"hi\" \""},
+      {u" x # y ", VARTYPE_STRING, nullptr},
+      {u"\"open", VARTYPE_STRING, nullptr, "VALUE = \"open"},
       {u"C:\\a b\\ ", VARTYPE_PATH, nullptr},
       {u"   ", VARTYPE_STRING, nullptr},
-      {u"say \"hi\"", VARTYPE_STRING, nullptr},
-      {u"x # y", VARTYPE_STRING, nullptr},
+      {u"say \"hi\"", VARTYPE_STRING, nullptr, "VALUE = say \"hi\""},
+      {u"x # y", VARTYPE_STRING, nullptr, "VALUE = x # y"},
       {u"#1", VARTYPE_STRING, nullptr},
+      {u"plain", VARTYPE_STRING, nullptr, "VALUE = \"plain\""},
   };
   for (const auto& r : rows) {
     write(dir.file("out.cfg"), "old");
@@ -318,6 +392,9 @@ TEST_F(Config, ValuesTheFileCannotHoldAreRefusedAndOthersReadBackWhole) {
       continue;
     }
     ASSERT_TRUE(one.WriteConfigFile()) << shown;
+    if (!r.line.empty()) {
+      EXPECT_NE(saved().find("\r\n" + r.line + "\r\n"), std::string::npos) << saved();
+    }
     FixedConfig back;
     back.m_strCurrentPath = path("out.cfg");
     ASSERT_TRUE(back.ReadConfigFile(STORE_CURRENT));

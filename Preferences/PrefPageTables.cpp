@@ -80,7 +80,7 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
       {"CPageColourTable",
        {edit(9327, u"Allowed Colour Tables", u"_QUORVEX_COLOURTABLES", VARTYPE_PATH, 5032, u"Allowed colour tables")
             .Label(9328)
-            .Multi(9329, u';', 5033, u"Browse to tables", true, 0, 1, false),
+            .FileList(9329, 5033, u"Browse to tables"),
         check(9330, u"Allow any colour table", u"_QUORVEX_ALLOW_ANY_COLOURTABLE", 5034, u"Allow any table"),
         check(9331, u"Check colour table on opening a DGN", u"_QUORVEX_PROMPT_COLOURTABLE_ON_FILE_OPEN", 5035,
               u"Check colour table on file open"),
@@ -441,7 +441,7 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
         edit(9499, u"Signature Cell Library", u"_QUORVEX_SIGNATURECELL_CELLLIBS", VARTYPE_STRING, 2053,
              u"Signature Cell Library")
             .Label(9501)
-            .Multi(9500, u';', 2048, u"Browse Signature Cell Library", true, 0, 1, false),
+            .FileList(9500, 2048, u"Browse Signature Cell Library"),
         edit(9497, u"Signature Cell Names", u"_QUORVEX_SIGNATURECELL_CELLS", VARTYPE_STRING, 2054, u"Signature Cells")
             .Label(9502)
             .Multi(9498, u';', 2049, u"Browse Signature Cells")},
@@ -457,7 +457,7 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
         edit(9487, u"Title Block Cell Library", u"_QUORVEX_TITLEBLOCK_CELLLIBS", VARTYPE_STRING, 2042,
              u"Title Block Cell Library")
             .Label(9503)
-            .Multi(9493, u';', 2044, u"Browse Title Block Library", true, 0, 1, false),
+            .FileList(9493, 2044, u"Browse Title Block Library"),
         edit(9488, u"Title Block Cell Names", u"_QUORVEX_TITLEBLOCK_CELLS", VARTYPE_STRING, 2043, u"Title Block Cells")
             .Label(9504)
             .Multi(9391, u';', 2045, u"Browse Title Block Cells")},

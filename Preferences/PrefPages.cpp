@@ -499,6 +499,9 @@ void CTablePage::OnBrowse(const PrefField& f) {
       if (!done && f.focusOnRefuse)
         if (QWidget* box = GetDlgItem(f.id)) box->setFocus();
       break;
+    case BrowseKind::FileList:
+      done = BrowseForFile(member, true);
+      break;
     case BrowseKind::File:
       done = BrowseForFile(member, false);
       break;

@@ -26,7 +26,9 @@
 #include "PrefWizard.h"
 
 enum class FieldKind { Check, Edit, Combo, Radio, Slider, Date, Label, Button };
-enum class BrowseKind { None, MultiEntry, File, Folder, DsnFile };
+// MultiEntry: the multi-entry value dialog (EditMultiEntryValue); FileList: the same dialog with
+// file browsing reached through BrowseForFile, whose Cancel marks the page changed too.
+enum class BrowseKind { None, MultiEntry, FileList, File, Folder, DsnFile };
 
 // A list item or radio button: its text (or a string id) and help.
 struct PrefItem {
@@ -85,6 +87,12 @@ struct PrefField {
     browse = BrowseKind::MultiEntry;
     buttonId = button, entrySep = sep, buttonHelp = bhelp, buttonHeading = bheading;
     browseFiles = files, columnSep = colSep, columns = cols, focusOnRefuse = focus;
+    return *this;
+  }
+  // A ";" list of files edited in the multi-entry dialog through BrowseForFile.
+  PrefField& FileList(int button, unsigned bhelp, const char16_t* bheading) {
+    Multi(button, u';', bhelp, bheading, true, 0, 1, false);
+    browse = BrowseKind::FileList;
     return *this;
   }
   PrefField& Browse(BrowseKind kind, int button, unsigned bhelp = 0, const char16_t* bheading = nullptr) {

@@ -627,6 +627,46 @@ TEST_F(Pages, BrowseButtons) {
   EXPECT_EQ(control<QLineEdit>(files, 2409)->text(), QString());
 }
 
+// Cancel in the multi-entry dialog: the file lists reached through BrowseForFile (colour tables,
+// signature-cell and title-block libraries) still mark the wizard changed; a list edited in the
+// dialog directly (files to ignore, reporting) does not. The value stays as it was either way.
+TEST_F(Pages, CancelInTheMultiEntryDialog) {
+  const struct {
+    const char* page;
+    int master;  // the check box that enables the button (0: none)
+    int edit, button;
+    bool marksChanged;
+  } rows[] = {
+      {"CPageColourTable", 0, 9327, 9329, true},
+      {"CPageSignatureCell", 9494, 9499, 9500, true},
+      {"CPageTitleBlock", 9490, 9487, 9493, true},
+      {"CPageReporting", 0, 9374, 11017, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.page);
+    start("");
+    CTablePage* p = page(r.page);
+    wizard->SelectPage(p->GetPageIndex());
+    if (r.master) control<QCheckBox>(p, r.master)->click();
+    setText(p, r.edit, "a.lib;b.lib");
+    wizard->m_bModified = false;
+    wizard->UpdateButtons();
+    ASSERT_FALSE(wizard->Button(CPreferencesWizard::IDC_SAVE)->isEnabled());
+    bool opened = false;
+    script.modal = [&](QDialog* d) {
+      opened = dynamic_cast<CConfigSettingDlg*>(d) != nullptr;
+      return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(control<QWidget>(p, r.button), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(wizard->m_bModified, r.marksChanged);
+    EXPECT_EQ(wizard->Button(CPreferencesWizard::IDC_SAVE)->isEnabled(), r.marksChanged);
+    EXPECT_EQ(control<QLineEdit>(p, r.edit)->text(), QStringLiteral("a.lib;b.lib"));
+    wizard.reset();
+  }
+}
+
 // Every page as the program shows it, written as a PNG into the test output, and one contact
 // sheet of them all.
 TEST_F(Pages, ScreenshotOfEveryPage) {
@@ -687,7 +727,8 @@ TEST(PagesAgainstPlugin, WrittenVariablesAreReadByThePlugin) {
 
 // A file the pages saved, read by the host's configuration reader (the reader the plug-in's
 // configuration pass asks): values arrive as written, lists joined again; a string keeps its
-// double quotes, which the plug-in's pass removes. The host ends a line at "#": a text holding
+// double quotes, of which the plug-in's pass removes the enclosing pair (so a quoted entry
+// arrives in two pairs). The host ends a line at "#": a text holding
 // one after its first character (written without quotes, so that this program reads it back
 // whole) reaches the plug-in cut there.
 TEST_F(Pages, TheHostReadsTheSavedFile) {
@@ -699,6 +740,7 @@ TEST_F(Pages, TheHostReadsTheSavedFile) {
   setText(page("CPageFeatureTables"), 11024, "1500");
   setText(page("CPageWatermarkPlacement"), 3307, "%d/%m/%Y");
   setText(page("CPageWatermarkPlacement"), 3318, "Checked by #1");
+  setText(page("CPageFileNamingConvention"), 2901, "\"A*\"");  // a quoted entry, quotes its own
   control<QSlider>(page("CPageWeighting"), 11025)->setValue(7);
   ASSERT_TRUE(wizard->SavePreferences());
   mdlSystem_resetCfgVars();
@@ -709,6 +751,7 @@ TEST_F(Pages, TheHostReadsTheSavedFile) {
       {u"_QUORVEX_TABLE_BACKUP_MAX", u"\"1500\""},
       {u"_QUORVEX_REPLACETEXT_DATE_FORMAT", u"%d/%m/%Y"},
       {u"_QUORVEX_REPLACETEXT_USERDEFINED_STRING", u"Checked by"},
+      {u"_QUORVEX_CONVENTION_FILENAME", u"\"\"A*\"\""},
       {u"_QUORVEX_WEIGHTING_COLOUR", u"7"},
       {u"_QUORVEX_BRANDING_AUTO", u"0"},
       {u"_QUORVEX_WILDCARD_TYPE", u"3"},
@@ -719,6 +762,27 @@ TEST_F(Pages, TheHostReadsTheSavedFile) {
     EXPECT_EQ(rt::toUtf8(got.str()), rt::toUtf8(value)) << rt::toUtf8(name);
   }
   mdlSystem_resetCfgVars();
+}
+
+// A quoted entry typed into a box is saved in one more pair of quotes and shown again as it was
+// typed; the file, reached through a symbolic link, is saved where the link points and the link
+// stays. (The plug-in's reading of the same form: the next test.)
+TEST_F(Pages, AQuotedEntryIsSavedThroughALinkAndReadBackWhole) {
+  std::filesystem::create_directories(dir.file("site"));
+  std::filesystem::create_symlink("site/admin.cfg", dir.file("admin.cfg"));
+  start("_QUORVEX_CONVENTION_FILENAME = A*\n");
+  CTablePage* naming = page("CPageFileNamingConvention");
+  wizard->SelectPage(naming->GetPageIndex());
+  setText(naming, 2901, "\"A*\"");
+  QTest::mouseClick(wizard->Button(CPreferencesWizard::IDC_SAVE), Qt::LeftButton);
+  EXPECT_TRUE(script.asked.empty()) << rt::toUtf8(script.asked.empty() ? u"" : script.asked[0].text);
+  EXPECT_FALSE(wizard->isVisible());
+  wizard.reset();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("admin.cfg")));
+  const std::string saved = read(dir.file("site/admin.cfg"));
+  EXPECT_NE(saved.find("\r\n_QUORVEX_CONVENTION_FILENAME = \"\"A*\"\"\r\n"), std::string::npos) << saved;
+  start(saved);
+  EXPECT_EQ(shown(page("CPageFileNamingConvention"), 2901), u"\"A*\"");
 }
 
 // The round trip with the plug-in: a file the program saved is the host's start file in a

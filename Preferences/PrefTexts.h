@@ -101,9 +101,7 @@ inline constexpr TextRow kTexts[] = {
 // The save's refusals of a value the file cannot hold (the variable's name follows each).
 inline constexpr const char16_t* kTextValueLineBreak =
     u"The value holds a line break, which the configuration file cannot hold. Variable: ";
-inline constexpr const char16_t* kTextValueNotWhole =
-    u"The value would not read back as it stands (quotes around it, or blanks at its ends with "
-    u"quotes inside). Variable: ";
+inline constexpr const char16_t* kTextValueNotWhole = u"The value would not read back as it stands. Variable: ";
 
 // The text of a string id: the table's, else the help text a setting page makes for it
 // (PrefPages.h); empty for an id neither holds.

@@ -1,8 +1,7 @@
 // Fuzz target: the Preferences program's configuration-file reader and writer over arbitrary
 // bytes. The input is read into the current store as a file, written to a second file and read
-// back: whatever the input, every value without ";" or quotes (lists and quotes are rewritten
-// by design), and without blanks at its ends where it also holds "#", reads back exactly as it
-// was read.
+// back: whatever the input, every value without ";" (lists are rewritten by design) reads back
+// exactly as it was read.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -54,13 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   second.m_strCurrentPath = rt::fromUtf8(out);
   second.ReadConfigFile(STORE_CURRENT);
   for (const auto& [name, variable] : first.Store(STORE_CURRENT)) {
-    if (variable.value.find(u';') != std::u16string::npos || variable.value.find(u'"') != std::u16string::npos) continue;
+    if (variable.value.find(u';') != std::u16string::npos) continue;
     if (variable.value.find(u'\0') != std::u16string::npos) continue;
-    // Blanks at the ends of a value that cannot be quoted (it holds "#") are lost to the line's trim.
-    const std::u16string& v = variable.value;
-    const bool edge = !v.empty() && (std::u16string(u" \t\r\n\v\f").find(v.front()) != std::u16string::npos ||
-                                     std::u16string(u" \t\r\n\v\f").find(v.back()) != std::u16string::npos);
-    if (edge && v.find(u'#', 1) != std::u16string::npos) continue;
     if (second.GetVariable(name, STORE_CURRENT) != variable.value) abort();
   }
   return 0;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,6 +20,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -111,12 +114,34 @@ TEST(Arguments, TheFolderAndTheWorkingFolderComeWholeAndWithoutQuotes) {
     EXPECT_EQ(folder, c.folder) << c.line;
     EXPECT_EQ(working, c.working) << c.line;
   }
-  // The process's own arguments go through the same reader unchanged.
-  const char* argv[] = {"/opt/q/bin/Dsnkeeper64", "/srv/Quorvex Server/File DSN", "", "ignored"};
-  std::string folder, working;
-  dsnkeeper_readArguments(dsnkeeper_commandLine(4, argv), folder, working);
-  EXPECT_EQ(folder, "/srv/Quorvex Server/File DSN");
-  EXPECT_EQ(working, "");
+  // The process's own arguments go through the same reader unchanged; a double quote in the
+  // program's path (skipped) cannot shift them.
+  for (const char* program : {"/opt/q/bin/Dsnkeeper64", "/opt/q\"x/bin/Dsnkeeper64"}) {
+    const char* argv[] = {program, "/srv/Quorvex Server/File DSN", "", "ignored"};
+    std::string folder, working;
+    dsnkeeper_readArguments(dsnkeeper_commandLine(4, argv), folder, working);
+    EXPECT_EQ(folder, "/srv/Quorvex Server/File DSN") << program;
+    EXPECT_EQ(working, "") << program;
+  }
+}
+
+// A folder or working folder holding a double quote cannot be carried (the reader has no escape
+// for a quote): it is refused, naming the argument. Arguments after the two are not read.
+TEST(Arguments, AFolderHoldingADoubleQuoteIsRefused) {
+  namespace T = dsnkeeperText;
+  const struct {
+    std::vector<const char*> argv;
+    std::u16string refusal;
+  } cases[] = {
+      {{"Dsnkeeper", "/srv/a\"b", "/w"}, dsnkeeper_format(T::kQuoteInArgument, T::kFolderArgument, u"/srv/a\"b")},
+      {{"Dsnkeeper", "/srv/dsn", "\"/w\" x"}, dsnkeeper_format(T::kQuoteInArgument, T::kWorkingFolderArgument, u"\"/w\" x")},
+      {{"Dsnkeeper", "/srv/dsn", "/w", "x\"y"}, u""},
+      {{"Dsnkeeper", "/srv/my dsn"}, u""},
+      {{"Dsnkeeper"}, u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(u8(dsnkeeper_refusal(int(c.argv.size()), c.argv.data())), u8(c.refusal)) << c.argv[1];
+  EXPECT_EQ(u8(dsnkeeper_refusal(3, cases[0].argv.data())),
+            "The file-DSN folder \"/srv/a\"b\" holds a double quote, which a folder name cannot hold. Nothing was changed.");
 }
 
 TEST_F(Launch, TheFolderIsSetWhileTheAdministratorIsOpenThenTheOldOneComesBack) {
@@ -324,8 +349,9 @@ TEST_F(Window, TheEditorOffersTheInstalledDrivers) {
   EXPECT_GE(editor.driverBox()->findText("SQLite3"), 0);
 }
 
-// Runs the program with the arguments and the environment additions; its process id.
-pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// Runs the program with the arguments and the environment additions (its standard error into
+// errorFile when one is named); its process id.
+pid_t start(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& errorFile = {}) {
   std::vector<std::string> all{DSNKEEPER_PROGRAM};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -337,8 +363,14 @@ pid_t start(const std::vector<std::string>& args, const std::vector<std::string>
   std::vector<char*> envp;
   for (std::string& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errorFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  return posix_spawn(&pid, DSNKEEPER_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+  const int spawned = posix_spawn(&pid, DSNKEEPER_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
 }
 
 TEST_F(Launch, TheProgramKeepsTheFolderSetWhileItsWindowIsOpenAndRestoresItWhenClosed) {
@@ -406,6 +438,28 @@ TEST_F(Launch, OverlappingLaunchesEndWithTheUsersFolder) {
     }
     EXPECT_EQ(current(), "C:\\before") << firstClosesFirst;
   }
+}
+
+// The program refuses a folder holding a double quote: the box (on standard error without a
+// window system), status 2, the user's folder untouched and no window.
+TEST_F(Launch, TheProgramRefusesAFolderHoldingADoubleQuote) {
+  setDefault(u"C:\\before");
+  const std::string folder = dir.file("File \"DSN\"");
+  pid_t pid = start({folder, dir.path()}, {"WIN_REGISTRY_DIR=" + dir.file("registry"), "QT_QPA_PLATFORM=offscreen"},
+                    dir.file("stderr.txt"));
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream in(dir.file("stderr.txt"));
+  const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(err.find("Quorvex: " + u8(dsnkeeper_format(dsnkeeperText::kQuoteInArgument, dsnkeeperText::kFolderArgument,
+                                                       rt::fromUtf8(folder)))),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(current(), "C:\\before");
+  EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST_F(Launch, TheProgramEndsWithExitCodeZeroWhenTheWindowCannotOpen) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,7 @@ std::string dsnkeeper_commandLine(int argc, const char* const* argv) {
   std::string line;
   for (int i = 0; i < argc; ++i) {
     std::string argument = argv[i] ? argv[i] : "";
+    if (i == 0) std::erase(argument, '"');
     if (i) line += ' ';
     if (argument.empty() || argument.find_first_of(" \t") != std::string::npos) line += '"' + argument + '"';
     else line += argument;
@@ -172,4 +174,12 @@ void dsnkeeper_readArguments(const std::string& commandLine, std::string& folder
     at += nlString_getTokenExtA(token.data(), at, " ", " ", nullptr, " ", nullptr, "\"");
     if (target) *target = token.data();
   }
+}
+
+std::u16string dsnkeeper_refusal(int argc, const char* const* argv) {
+  const char16_t* names[] = {dsnkeeperText::kFolderArgument, dsnkeeperText::kWorkingFolderArgument};
+  for (int i = 1; i < argc && i <= 2; ++i)
+    if (argv[i] && std::strchr(argv[i], '"'))
+      return dsnkeeper_format(dsnkeeperText::kQuoteInArgument, names[i - 1], rt::fromLocaleOrUtf8(argv[i]));
+  return {};
 }

@@ -37,8 +37,14 @@ int dsnkeeper_openAdministratorA(const char* folder, const char* workingFolder, 
 }  // extern "C"
 
 // The process's arguments as one command line: each argument as it stands, one that holds a
-// blank or a tab (or is empty) in double quotes, separated by blanks.
+// blank or a tab (or is empty) in double quotes, separated by blanks. The program's path, which
+// the reader skips, goes in without any double quote it holds, so it cannot shift the others.
 std::string dsnkeeper_commandLine(int argc, const char* const* argv);
+
+// Empty when the folder and the working folder can be carried by the command line; otherwise the
+// refusal to show. The reader takes every double quote as quoting (there is no escape for one),
+// and no folder name holds one, so an argument with a double quote is refused, never read cut.
+std::u16string dsnkeeper_refusal(int argc, const char* const* argv);
 
 // The file-DSN folder and the working folder of a command line: blanks skipped in front,
 // trimmed at the end and ending a token, double quotes removed and protecting blanks; the

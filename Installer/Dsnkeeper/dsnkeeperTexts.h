@@ -17,6 +17,11 @@ inline constexpr char16_t kRegistryValue[] = u"DefaultDSNDir";
 // Beside it while launches are open: the user's own folder (with its type) and the open launches.
 inline constexpr char16_t kSavedValue[] = u"QuorvexUserDSNDir";
 inline constexpr char16_t kLaunchesValue[] = u"QuorvexDSNLaunches";
+// A folder argument the command line cannot carry (the argument's name, then the argument).
+inline constexpr char16_t kQuoteInArgument[] =
+    u"The %s \"%s\" holds a double quote, which a folder name cannot hold. Nothing was changed.";
+inline constexpr char16_t kFolderArgument[] = u"file-DSN folder";
+inline constexpr char16_t kWorkingFolderArgument[] = u"working folder";
 inline constexpr char16_t kNoDisplay[] =
     u"The ODBC data-source administrator cannot be opened: no display is available (set DISPLAY, "
     u"WAYLAND_DISPLAY or QT_QPA_PLATFORM).";

@@ -30,6 +30,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
+#include "platform/rt_trim.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -52,12 +53,6 @@ std::string unescape(std::string const& text) {
     }
   }
   return out;
-}
-
-std::string trim(std::string const& s) {
-  const size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
 // Reads fields of one line into the record from field *next on; a field ends at "," or the
@@ -88,7 +83,7 @@ void readLine(std::string const& line, BatchBilingualRecord& record, int* next) 
       value = line.substr(j, comma == std::string::npos ? std::string::npos : comma - j);
       j = comma == std::string::npos ? line.size() : comma;
     }
-    if (!quoted) value = trim(value);
+    if (!quoted) value = std::string(rt::trimmed(value));
     const int f = *next;
     if (f == 1 || f == 2) value = unescape(value);
     std::u16string wide = rt::fromUtf8(value);

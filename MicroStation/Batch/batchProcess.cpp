@@ -28,6 +28,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_stream.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "qvClip/qvClip.h"
 #include "qvDB/qvDB.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -43,12 +44,6 @@ using batchFormat::format;
 
 constexpr uint32_t kDatabaseDisconnect = 0x03140200u;
 constexpr uint32_t kDatabaseConnect = 0x03140100u;
-
-std::u16string trimmed(std::u16string s) {
-  while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.erase(0, 1);
-  while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.pop_back();
-  return s;
-}
 
 bool databaseStorage() { return gSettings.dialog.report.iType == 0; }
 
@@ -68,7 +63,7 @@ bool split(WCharCP display, FileAndModel* out) {
   WChar file[QVDGNFILE_FILE_SIZE] = {}, model[QVDGNFILE_NAME_SIZE] = {};
   if (!display || qvDgnFile_splitFileNameModelName(display, file, model) != 0) return false;
   out->file = file;
-  out->model = trimmed(model);
+  out->model = std::u16string(rt::trimmed(model));
   return !out->file.empty();
 }
 

@@ -65,6 +65,8 @@ bool gUndoOpen = false;
 
 auto& prompts() { return gSettings.dialog.prompts.disabled; }
 
+// Blanks and tabs off the front; blanks, tabs and line ends off the end (not rt::trimmed, which
+// trims the same set at both ends: a cell's text beginning with a line end keeps it).
 std::u16string trim(std::u16string_view t) {
   size_t a = 0, b = t.size();
   while (a < b && (t[a] == u' ' || t[a] == u'\t')) ++a;

@@ -8,15 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rt_trim.h"
+
 namespace reportText {
 
 // The text without blanks and tabs (and the extra characters) at both ends.
 inline std::string trim(std::string_view text, std::string_view extra = {}) {
-  auto skip = [&](char c) { return c == ' ' || c == '\t' || extra.find(c) != std::string_view::npos; };
-  size_t b = 0, e = text.size();
-  while (b < e && skip(text[b])) ++b;
-  while (e > b && skip(text[e - 1])) --e;
-  return std::string(text.substr(b, e - b));
+  if (extra.empty()) return std::string(rt::trimmed(text));
+  return std::string(rt::trimmed(text, std::string(rt::kBlanks8) + std::string(extra)));
 }
 
 // The fields of text between separators; a double-quoted part keeps separators and loses its

@@ -33,6 +33,7 @@
 #include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
+#include "platform/rt_trim.h"
 #include "platform/rt_string.h"
 #include "platform/rt_wholefile.h"
 #include "platform/win/win_files.h"
@@ -283,12 +284,6 @@ void setPageText(DisciplineDialogRecord& r, const PageValue& v, const std::strin
   }
 }
 
-std::string trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
 // The file's lines without their line ends.
 std::vector<std::string> fileLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -331,8 +326,8 @@ void loadPages(const std::u16string& file) {
       inBlock = false;
     const size_t eq = line.find('=');
     if (!inBlock || eq == std::string::npos) continue;
-    const std::string name = trimmed(std::string_view(line).substr(0, eq)),
-                      value = trimmed(std::string_view(line).substr(eq + 1));
+    const std::string name(rt::trimmed(std::string_view(line).substr(0, eq))),
+        value(rt::trimmed(std::string_view(line).substr(eq + 1)));
     if (name.rfind(prefix, 0) != 0) continue;
     const std::string key = name.substr(prefix.size());
     for (const PageValue& v : kPageValues)
@@ -341,7 +336,7 @@ void loadPages(const std::u16string& file) {
       if (key == kPageLists[i].name)
         for (size_t at = 0; at <= value.size();) {
           const size_t semicolon = std::min(value.find(';', at), value.size());
-          if (const std::string member = trimmed(std::string_view(value).substr(at, semicolon - at)); !member.empty())
+          if (const std::string member(rt::trimmed(std::string_view(value).substr(at, semicolon - at))); !member.empty())
             gLoadedLists[i].push_back(wide(member.c_str()));
           at = semicolon + 1;
         }
