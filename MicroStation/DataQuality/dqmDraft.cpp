@@ -87,20 +87,30 @@ using GraphicElementFunc = std::function<void(MSElementDescrP element, UInt32 fi
 // The scan's drawn elements only: graphic elements of drawn types.
 int drawnElementsOnly(ScanCriteriaP, DgnModelRefP) { return 1; }
 
-int visitGraphicElement(MSElementDescrP element, UInt32 filePos, DgnModelRefP, va_list args) {
-  (*va_arg(args, GraphicElementFunc const*))(element, filePos);
+int visitGraphicElement(MSElementDescrP element, void* f, ScanCriteriaP) {
+  (*static_cast<GraphicElementFunc const*>(f))(element, element->h.filePos);
   return 0;
 }
 
-// Every graphic element of the model, a complex element once with its components, in file
-// order: the model's scan of drawn elements, which leaves control elements (design header,
-// level and shared-cell definitions, application data) and deleted elements out.
+// Every graphic element of the model in file order, a complex element once with its components:
+// the model's scan of drawn elements, whose headers pass it themselves, so that control elements
+// (design header, shared-cell definitions with their components, application data) and deleted
+// elements are left out. An element that cannot be read is stepped over.
 void eachGraphicElement(DgnModelRefP model, GraphicElementFunc const& f) {
   if (!model) return;
-  ScanCriteriaP scan = qvScan_createScanItem(model, nullptr, nullptr, nullptr, nullptr, 0, drawnElementsOnly, false,
-                                             QVSTRING_WILDCARD_Level(0), true);
+  ScanCriteriaP scan = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, nullptr, nullptr, 0, drawnElementsOnly,
+                                                       QVSTRING_WILDCARD_Level(0), true, visitGraphicElement,
+                                                       const_cast<GraphicElementFunc*>(&f));
   if (!scan) return;
-  qvScan_processElementsV(scan, visitGraphicElement, false, false, &f);
+  for (;;) {
+    UInt32 next = 0;
+    const int status = mdlScanCriteria_scan(scan, nullptr, nullptr, &next);
+    if (status == DGN_BAD_FILE_POSITION && next < mdlModelRef_getEof(model)) {
+      mdlScanCriteria_setFilePositionRange(scan, next + 1, 0);
+      continue;
+    }
+    if (status != DGN_SCAN_INTERRUPTED) break;
+  }
   qvScan_destroyScanItem(&scan);
 }
 
