@@ -37,17 +37,6 @@ class ImportConsole : public GroupConsole {
   }
 };
 
-// The texts in the session's output in this order; the first one missing, or "" when all are there.
-std::string missingInOrder(std::string const& out, std::vector<std::string> const& texts) {
-  size_t at = 0;
-  for (std::string const& text : texts) {
-    const size_t found = out.find(text, at);
-    if (found == std::string::npos) return text;
-    at = found + text.size();
-  }
-  return "";
-}
-
 // The import key-in without a file, or with one the file finder does not resolve, asks for a file
 // to open, and so does loading settings; saving them asks for one to write. The file chosen is
 // guessed (its title on the second line: two lines skipped, four columns) and previewed.
