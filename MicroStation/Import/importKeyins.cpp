@@ -38,7 +38,7 @@ enum class Pick { Open, Save };
 
 // The file of a key-in; empty when the picker is cancelled. A file to open is the argument the
 // file finder resolves, else the open picker's choice; a file to write is the argument as given,
-// else the save picker's choice (which the host remembers).
+// else the save picker's choice.
 std::u16string chosenPath(WCharCP unparsed, WCharCP filter, WCharCP title, Pick pick) {
   const std::u16string argument = fileCSV::trimmedArgument(unparsed);
   WChar chosen[MAXFILELENGTH] = {};
