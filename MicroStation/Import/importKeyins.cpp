@@ -104,8 +104,8 @@ std::string labelOfQualifier(const char* qualifier) {
 
 }  // namespace
 
-void guessIntoSettings(const char16_t* path) {
-  auto& s = importSettings();
+void guessIntoSettings(DICTIONARY_SETTINGS& settings, const char16_t* path) {
+  auto& s = settings.dialog.importDialog;
   const bool fixed = std::strcmp(s.cSeparatorA, T::kFixedWidthLabel) == 0;
   char separator[256] = {}, qualifier[32] = {};
   fileCSV_getSeparator(separator, sizeof separator, s.cSeparatorA);
