@@ -2,8 +2,10 @@
 #include "MicroStation/DataQuality/dqmDraft.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
@@ -39,6 +41,7 @@
 #include "qvClip/qvClip.h"
 #include "qvDialog/qvDialog.h"
 #include "qvInput/qvInput.h"
+#include "qvScan/qvScan.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -79,18 +82,36 @@ double uorPerMaster(DgnModelRefP model) {
   return u > 0 ? u : 1;
 }
 
-// Every graphic element of the model that is not a component, in file order.
-template <typename F>
-void eachElement(DgnModelRefP model, F&& f) {
+using GraphicElementFunc = std::function<void(MSElementDescrP element, UInt32 filePos)>;
+
+// The scan's drawn elements only: graphic elements of drawn types.
+int drawnElementsOnly(ScanCriteriaP, DgnModelRefP) { return 1; }
+
+int visitGraphicElement(MSElementDescrP element, void* f, ScanCriteriaP) {
+  (*static_cast<GraphicElementFunc const*>(f))(element, element->h.filePos);
+  return 0;
+}
+
+// Every graphic element of the model in file order, a complex element once with its components:
+// the model's scan of drawn elements, whose headers pass it themselves, so that control elements
+// (design header, shared-cell definitions with their components, application data) and deleted
+// elements are left out. An element that cannot be read is stepped over.
+void eachGraphicElement(DgnModelRefP model, GraphicElementFunc const& f) {
   if (!model) return;
-  const UInt32 eof = mdlModelRef_getEof(model);
-  for (UInt32 pos = 1; pos < eof; ++pos) {
-    MSElement el{};
-    if (mdlElement_read(&el, model, pos) != 0 || !mdlElement_isGraphic(&el) ||
-        (el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT))
+  ScanCriteriaP scan = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, nullptr, nullptr, 0, drawnElementsOnly,
+                                                       QVSTRING_WILDCARD_Level(0), true, visitGraphicElement,
+                                                       const_cast<GraphicElementFunc*>(&f));
+  if (!scan) return;
+  for (;;) {
+    UInt32 next = 0;
+    const int status = mdlScanCriteria_scan(scan, nullptr, nullptr, &next);
+    if (status == DGN_BAD_FILE_POSITION && next < mdlModelRef_getEof(model)) {
+      mdlScanCriteria_setFilePositionRange(scan, next + 1, 0);
       continue;
-    f(el, pos);
+    }
+    if (status != DGN_SCAN_INTERRUPTED) break;
   }
+  qvScan_destroyScanItem(&scan);
 }
 
 // The DQM records of an element: (id, measure switch) of each linkage 31575 that holds one.
@@ -107,9 +128,7 @@ std::vector<std::pair<int, int>> dqmRecords(MSElementCP el) {
   return out;
 }
 
-double lengthOf(UInt32 pos, DgnModelRefP model) {
-  MSElementDescrP d = nullptr;
-  if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0 || !d) return 0;
+double lengthOf(MSElementDescrP d, DgnModelRefP model) {
   DPoint3d* points = nullptr;
   int n = 0;
   double length = 0;
@@ -118,7 +137,6 @@ double lengthOf(UInt32 pos, DgnModelRefP model) {
       length += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y, points[i].z - points[i - 1].z);
     dlmSystem_mdlFree(points);
   }
-  mdlElmdscr_freeAll(&d);
   return length;
 }
 
@@ -268,15 +286,8 @@ int removeFrom(DgnModelRefP model, int mode) {
   ClipVectorP clip = nullptr;
   if (mode == 2 && mdlFence_getClipVector(&clip) != 0) return 0;
   std::vector<UInt32> positions;
-  eachElement(model, [&](MSElement const&, UInt32 pos) {
-    if (mode == 2) {
-      MSElementDescrP d = nullptr;
-      const bool inside = mdlElmdscr_read(&d, pos, model, false, nullptr) > 0 && d &&
-                          qvClip_isElemInside(d, clip, true, nullptr, model);
-      mdlElmdscr_freeAll(&d);
-      if (!inside) return;
-    }
-    positions.push_back(pos);
+  eachGraphicElement(model, [&](MSElementDescrP d, UInt32 pos) {
+    if (mode != 2 || qvClip_isElemInside(d, clip, true, nullptr, model)) positions.push_back(pos);
   });
   if (clip) mdlClipVector_free(&clip);
   for (UInt32 pos : positions) strip(pos);
@@ -377,14 +388,14 @@ QV_EXPORT bool reportText(std::string& out, DgnModelRefP model, bool csv) {
   }
   DQM_URD_CUID_Report report;
   const double u = uorPerMaster(model);
-  eachElement(model, [&](MSElement const& el, UInt32 pos) {
-    for (auto [id, measure] : dqmRecords(&el)) {
+  eachGraphicElement(model, [&](MSElementDescrP d, UInt32) {
+    for (auto [id, measure] : dqmRecords(&d->el)) {
       DQM_URD_CUID_ReportRow* row = nullptr;
       for (auto& r : report.rows)
         if (r.id == id) row = &r;
       if (!row) row = &report.rows.emplace_back(DQM_URD_CUID_ReportRow{id, 0, 0, 0});
       row->measure = measure;
-      row->quantity += measure ? lengthOf(pos, model) / u : 1;
+      row->quantity += measure ? lengthOf(d, model) / u : 1;
     }
   });
   DMQ_REPORT_CUID_AllPairs pairs;

@@ -15,6 +15,7 @@
 #include "MicroStation/Features/tree/featureTable.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLinkage.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
@@ -195,6 +196,33 @@ TEST_F(DqmWorkflow, TheReportNeedsTheCuidFile) {
   const std::string text = report(false);
   EXPECT_NE(text.find("; urd-sl-dec.ctl"), std::string::npos);
   EXPECT_EQ(text.find("; urd-sl-dec-valid.ctl"), std::string::npos);
+}
+
+// The report tallies the model's drawn elements: a shared-cell definition carrying a DQM record
+// counts nothing (each of its instances does), nor do application data or a deleted element
+// carrying one.
+TEST_F(DqmWorkflow, TheReportTalliesTheDrawnElementsOnly) {
+  const std::string drawnOnly = report(true);
+  dgnTest::ModelBuilder m(*mdlModelRef_getDgnModel(model));
+  const UInt32 definition = [&] {
+    auto b = m.WithLinkage(dqmLinkage(2001, 0)).SharedCellDefinition(u"PIT", {0, 0, 0});
+    b.Line({0, 0, 0}, {1, 1, 0});
+    return b.Add();
+  }();
+  MSElement data{};
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  ASSERT_EQ(dgnCreate::applicationData(&data, 20, 20223, 18, 0, bytes, 4), DGN_SUCCESS);
+  ASSERT_NE(m.WithLinkage(dqmLinkage(2001, 0)).Add(data), 0u);
+  EXPECT_EQ(report(true), drawnOnly);
+  // An instance of the definition with its own record is counted: the pit twice.
+  m.WithLinkage(dqmLinkage(2001, 0)).SharedCell(u"PIT", m.IdAt(definition), {5, 5, 0});
+  const std::string withInstance = report(true);
+  EXPECT_NE(withInstance, drawnOnly);
+  // A deleted element counts nothing.
+  const UInt32 line = m.WithLinkage(dqmLinkage(2001, 0)).Line({0, 60, 0}, {1, 60, 0});
+  EXPECT_NE(report(true), withInstance);
+  EXPECT_EQ(mdlElement_undoableDelete(nullptr, line, false), 0);
+  EXPECT_EQ(report(true), withInstance);
 }
 
 TEST_F(DqmWorkflow, RemovingIdsInEachMode) {

@@ -9,6 +9,8 @@
 #include "MicroStation/Features/symbology/qvSymbDialog.h"
 #include "platform/rt_trim.h"
 
+struct DICTIONARY_SETTINGS;
+
 namespace fileCSV {
 
 // The seven properties whose range may share their value column, with their range column (35 to
@@ -59,9 +61,10 @@ std::u16string trimmedArgument(const char16_t* unparsed);
 // Whether a user is logged in (the log-in the dictionary files were handed) who may edit features.
 bool loggedIn();
 bool mayEditFeatures();
-// Guesses the file's separator, qualifier and fields into the import settings (labels); with a
-// title line found, the lines up to it are skipped and the columns end at the last field found.
-void guessIntoSettings(const char16_t* path);
+// Guesses the file's separator, qualifier and fields into the settings' import record (labels);
+// with a title line found, the lines up to it are skipped and the columns end at the last field
+// found.
+void guessIntoSettings(DICTIONARY_SETTINGS& settings, const char16_t* path);
 
 // Copies text into out (size units with the terminator), cut to fit.
 inline void copyWideCut(char16_t* out, size_t size, std::u16string_view text) {

@@ -8,6 +8,7 @@
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
+#include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Import/importTexts.h"
@@ -118,12 +119,17 @@ QV_EXPORT int cmd_quorvex_file_save(WCharCP unparsed) {
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
     std::u16string path = fileCSV::trimmedArgument(unparsed);
     if (path.empty()) {
-      const std::u16string root = model->loadedTree ? narrowToWide(model->loadedTree->options.name,
-                                                                   sizeof model->loadedTree->options.name)
-                                                    : std::u16string();
-      // The table's name becomes a file name only when it is one.
-      if (!fDict_isSafeComponent(root.c_str())) {
+      // Without a loaded tree there is no table to save.
+      if (!model->loadedTree) {
         qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, T::kTableEmpty, MessageBoxIconType_Warning);
+        refresh();
+        return 0;
+      }
+      const std::u16string root = narrowToWide(model->loadedTree->options.name, sizeof model->loadedTree->options.name);
+      // The table's name becomes a file name only when it is one; the error names it.
+      if (!fDict_isSafeComponent(root.c_str())) {
+        qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, fileDictText::kUnsafeName,
+                                 root.c_str());
         refresh();
         return 0;
       }

@@ -22,6 +22,7 @@
 #include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importTexts.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
@@ -171,6 +172,17 @@ TEST_F(FileClose, SavingTheEditorsTable) {
   model->loadedTables = tables;
   EXPECT_FALSE(std::filesystem::exists(none));
   EXPECT_TRUE(shown(T::kTableEmpty));
+
+  // A root name that is no file name is named in its own error; nothing is written.
+  for (const char* unsafe : {"..", "Roads/Kerbs", "A:B"}) {
+    std::strcpy(model->loadedTree->options.name, unsafe);
+    const int shownBefore = dlgHost_shownCount();
+    EXPECT_EQ(cmd_quorvex_file_save(u""), 0);
+    ASSERT_EQ(dlgHost_shownCount(), shownBefore + 1) << unsafe;
+    EXPECT_EQ(box(shownBefore), u"ERROR: '" + rt::fromUtf8(unsafe) + u"' can not be used as a file or folder name.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "A:B.dict"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Roads"));
 
   // Not logged in: nothing at all.
   gLoggedIn = false;
@@ -353,6 +365,63 @@ TEST_F(FileClose, ImporterKeyinPattern) {
   EXPECT_EQ(rt::toUtf8(read.path).find("rules.ctl") != std::string::npos, true);
   EXPECT_EQ(std::u16string(fileCSV_getLastImportedFile()), read.path);
   EXPECT_TRUE(modified());
+}
+
+// The kind of file request the delimited-text key-ins ask, the folder an importer's picker starts
+// in, and the file an argument names: found by the file finder (along the importer's search path)
+// it is read without asking; otherwise the picker asks.
+TEST_F(FileClose, PickersAskTheirKindInTheirFolder) {
+  auto lastRequest = [] {
+    DlgHostFileRequest r{};
+    EXPECT_TRUE(dlgHost_getFileRequest(dlgHost_fileRequestCount() - 1, &r));
+    return r;
+  };
+  const std::string missing = dir / "missing.file";
+  struct KeyinCase {
+    void (*keyin)(WCharCP);
+    WCharCP argument;  // null: the missing file
+    int kind;
+    const char16_t* title;
+  };
+  const KeyinCase keyins[] = {
+      {fileCSV_importKeyin, nullptr, DLGHOST_FILE_OPEN, T::kImportTitle},
+      {fileCSV_loadSettings, nullptr, DLGHOST_FILE_OPEN, T::kLoadSettingsTitle},
+      {fileCSV_saveSettings, u"", DLGHOST_FILE_SAVE, T::kSaveSettingsTitle},
+      {fileCSV_exportKeyin, u"", DLGHOST_FILE_SAVE, T::kExportTitle},
+  };
+  for (KeyinCase const& c : keyins) {
+    SCOPED_TRACE(rt::toUtf8(c.title));
+    dlgHost_pushFileAnswer(nullptr);
+    c.keyin(c.argument ? c.argument : rt::fromUtf8(missing).c_str());
+    ASSERT_EQ(dlgHost_pendingFileAnswerCount(), 0);
+    EXPECT_EQ(lastRequest().kind, c.kind);
+    EXPECT_EQ(std::u16string(lastRequest().title), c.title);
+  }
+
+  int reads = 0;
+  FileImporterKeyin importer{u"*.ctl,Control files [*.ctl]", u"Import", 0, nullptr,
+                             [](WCharCP, int, void* context) { return ++*static_cast<int*>(context), 0; }, &reads};
+  std::filesystem::create_directories(dir / "rules");
+  std::ofstream(dir / "rules/one.ctl") << "x\n";
+  const std::u16string folder = rt::fromUtf8(dir / "rules");
+  mdlSystem_defineCfgVar(u"QV_TEST_RULES", (folder + u"/").c_str(), ConfigurationVariableLevel::User);
+  // A variable, a folder, a list of folders.
+  for (std::u16string const& searchPath : {std::u16string(u"QV_TEST_RULES"), folder, u"  " + folder + u"/ ;/elsewhere/"}) {
+    SCOPED_TRACE(rt::toUtf8(searchPath));
+    importer.searchPath = searchPath.c_str();
+    reads = 0;
+    EXPECT_EQ(file_runImporterKeyin(u"one.ctl", &importer), 0);
+    EXPECT_EQ(reads, 1) << "found along the search path";
+    const int asked = dlgHost_fileRequestCount();
+    dlgHost_pushFileAnswer(nullptr);
+    EXPECT_NE(file_runImporterKeyin(u"two.ctl", &importer), 0);
+    ASSERT_EQ(dlgHost_fileRequestCount(), asked + 1);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(lastRequest().kind, DLGHOST_FILE_OPEN);
+    EXPECT_EQ(std::u16string(lastRequest().folder), folder + u"/");
+  }
+  mdlSystem_deleteCfgVar(u"QV_TEST_RULES");
+  EXPECT_EQ(dlgHost_unansweredFileRequestCount(), 0);
 }
 
 }  // namespace

@@ -610,7 +610,7 @@ QV_EXPORT int fileCSV_importCSV(DICTIONARY_SETTINGS* settings, WCharCP path, boo
     rt_snwprintf(title, 256, T::kPreviewTitle, shortened(path, T::kPreviewPathLength).c_str());
     mdlWindow_titleSet(db, title);
     auto& s = settings->dialog.importDialog;
-    if (guess) fileCSV::guessIntoSettings(path);
+    if (guess) fileCSV::guessIntoSettings(*settings, path);
     synchronise(db);
     fileCSV_importPreview(db, path, s.cSeparatorA, s.cTextQualifierA, s.cSkipCharsA, s.cCommentSymbolsA, s.dSkipLines,
                           s.iFieldTypesA, s.iColWidthsA, s.wildcardLevel, s.cCharEncodingA);

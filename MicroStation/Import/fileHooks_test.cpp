@@ -147,6 +147,26 @@ TEST_F(ImportDialogs, EveryDialogOpensBoundToTheSettingsWithItsHooksBuilt) {
   }
 }
 
+// The guess goes into the settings record the import is opened with: separator, qualifier,
+// fields, the lines up to the title skipped and the title's columns; other settings keep theirs.
+TEST_F(ImportDialogs, TheGuessFillsTheSettingsItIsGiven) {
+  auto given = std::make_unique<DICTIONARY_SETTINGS>(gSettings);
+  auto& g = given->dialog.importDialog;
+  rt::setText(g.cSeparatorA, "{Semi-colon}");
+  g.dSkipLines = 0;
+  g.dNumColumns = 1;
+  settings().dSkipLines = 7;
+  settings().dNumColumns = 9;
+  std::ofstream(csv) << "Roads exported\n\nName;Level;Colour;Weight\nRoad;ROAD;3;2\n";
+  fileCSV_importCSV(given.get(), rt::fromUtf8(csv).c_str(), true);
+  EXPECT_STREQ(g.cSeparatorA, "{Semi-colon}");
+  EXPECT_EQ(g.dSkipLines, 3);
+  EXPECT_EQ(g.dNumColumns, 4);
+  EXPECT_EQ(std::vector<int>(g.iFieldTypesA, g.iFieldTypesA + 4), (std::vector<int>{2, 4, 5, 6}));
+  EXPECT_EQ(settings().dSkipLines, 7);
+  EXPECT_EQ(settings().dNumColumns, 9);
+}
+
 // The guess names the columns; the preview shows the field row, the "-" row and the lines after
 // the title, a quoted separator kept in its cell. Choosing a field in the field row's combo box
 // sets the column's field; "<Ignore>" clears it, and a field an earlier column has shows in the

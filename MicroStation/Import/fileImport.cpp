@@ -33,6 +33,26 @@ bool mayEditFeatures() { return loggedIn() && tools_allowFeatureEdit(); }
 
 }  // namespace fileCSV
 
+namespace {
+
+// The picker starts where the key-in looks its argument up: in the first folder of the search
+// path, which is a configuration variable or a ';'-list of folders itself.
+void startInSearchPath(FileOpenParams& params, WCharCP searchPath) {
+  const std::u16string_view path = searchPath ? searchPath : u"";
+  if (path.empty()) return;
+  if (path.find_first_of(u"/\\;") == std::u16string_view::npos) {
+    rt::copyWhole(path.substr(0, MAXFILELENGTH - 1), params.dirCfgVar, MAXFILELENGTH);
+    return;
+  }
+  std::u16string folder(rt::trimmed(path.substr(0, path.find(u';'))));
+  // A trailing separator names the folder even before it exists.
+  if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\')
+    folder += folder.find(u'/') != std::u16string::npos ? u'/' : u'\\';
+  rt::copyWhole(std::u16string_view(folder).substr(0, MAXFILELENGTH - 1), params.defaultDir, MAXFILELENGTH);
+}
+
+}  // namespace
+
 extern "C" {
 
 QV_EXPORT int file_runImporterKeyin(WCharCP unparsed, FileImporterKeyin const* importer) {
@@ -52,6 +72,7 @@ QV_EXPORT int file_runImporterKeyin(WCharCP unparsed, FileImporterKeyin const* i
       rt::copyWhole(std::u16string_view(importer->title ? importer->title : u"").substr(0, MAXFILELENGTH - 1),
                     params.title, MAXFILELENGTH);
       params.userPrefId = importer->historyId;
+      startInSearchPath(params, importer->searchPath);
       const int picked = qvDialog_requestSingleFileExt(path, &params);
       if (picked != 0) {
         ftm_runConformInitialise(nullptr);

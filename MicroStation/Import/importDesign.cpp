@@ -90,7 +90,14 @@ QV_EXPORT int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, WCharCP path
 }
 
 QV_EXPORT void fDesign_importDesignFileKeyin(WCharCP unparsed) {
-  const FileImporterKeyin importer{T::kDesignFilter, T::kDesignTitle, T::kDesignHistory, nullptr, readDesign, nullptr};
+  // A file named on the key-in is looked up beside the active design file, and the picker starts
+  // there.
+  DgnFileP active = mdlModelRef_getDgnFile(mdlModelRef_getActive());
+  std::u16string folder = active && active->GetFileName() ? active->GetFileName() : u"";
+  const size_t cut = folder.find_last_of(u"/\\");
+  folder.resize(cut == std::u16string::npos ? 0 : cut + 1);
+  const FileImporterKeyin importer{T::kDesignFilter, T::kDesignTitle, T::kDesignHistory,
+                                   folder.empty() ? nullptr : folder.c_str(), readDesign, nullptr};
   file_runImporterKeyin(unparsed, &importer);
 }
 

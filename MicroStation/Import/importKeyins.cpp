@@ -21,6 +21,7 @@
 #include "platform/rt_guard.h"
 #include "platform/rt_wholefile.h"
 #include "qvDialog/qvDialog.h"
+#include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -32,12 +33,21 @@ WChar gLastImported[256];
 
 using fileCSV::mayEditFeatures;
 
-// The argument, else the picker's choice; empty when cancelled.
-std::u16string chosenPath(WCharCP unparsed, WCharCP filter, WCharCP title) {
-  std::u16string path = fileCSV::trimmedArgument(unparsed);
-  if (!path.empty()) return path;
+// Whether a key-in reads a file that exists or writes one.
+enum class Pick { Open, Save };
+
+// The file of a key-in; empty when the picker is cancelled. A file to open is the argument the
+// file finder resolves, else the open picker's choice; a file to write is the argument as given,
+// else the save picker's choice.
+std::u16string chosenPath(WCharCP unparsed, WCharCP filter, WCharCP title, Pick pick) {
+  const std::u16string argument = fileCSV::trimmedArgument(unparsed);
   WChar chosen[MAXFILELENGTH] = {};
-  if (qvDialog_requestSingleFile(chosen, nullptr, filter, title, true, 0) != 0) return {};
+  if (pick == Pick::Save) {
+    if (!argument.empty()) return argument;
+  } else if (!argument.empty() && qvFile_find(chosen, argument.c_str(), nullptr, nullptr) == 0) {
+    return chosen;
+  }
+  if (qvDialog_requestSingleFile(chosen, nullptr, filter, title, pick == Pick::Save, 0) != 0) return {};
   return chosen;
 }
 
@@ -65,10 +75,10 @@ int importWithSettings() {
 }
 
 // The settings file's load or save on the file named or picked.
-void settingsFileKeyin(WCharCP unparsed, WCharCP title, int (*run)(WCharCP path)) {
+void settingsFileKeyin(WCharCP unparsed, WCharCP title, Pick pick, int (*run)(WCharCP path)) {
   rt::guarded<int>(kError, [&] {
     if (!mayEditFeatures()) return kError;
-    const std::u16string path = chosenPath(unparsed, T::kSettingsFilter, title);
+    const std::u16string path = chosenPath(unparsed, T::kSettingsFilter, title, pick);
     if (path.empty() || dialog_checkIfReadOnly()) return kError;
     return run(path.c_str());
   });
@@ -94,8 +104,8 @@ std::string labelOfQualifier(const char* qualifier) {
 
 }  // namespace
 
-void guessIntoSettings(const char16_t* path) {
-  auto& s = importSettings();
+void guessIntoSettings(DICTIONARY_SETTINGS& settings, const char16_t* path) {
+  auto& s = settings.dialog.importDialog;
   const bool fixed = std::strcmp(s.cSeparatorA, T::kFixedWidthLabel) == 0;
   char separator[256] = {}, qualifier[32] = {};
   fileCSV_getSeparator(separator, sizeof separator, s.cSeparatorA);
@@ -136,7 +146,7 @@ QV_EXPORT void fileCSV_setLastImportedFile(WCharCP path) {
 QV_EXPORT void fileCSV_exportKeyin(WCharCP unparsed) {
   rt::guarded<int>(0, [&] {
     if (!mayEditFeatures() || dialog_checkIfReadOnly()) return 0;
-    const std::u16string path = chosenPath(unparsed, T::kExportFilter, T::kExportTitle);
+    const std::u16string path = chosenPath(unparsed, T::kExportFilter, T::kExportTitle, Pick::Save);
     if (path.empty()) return 0;
     int action = 0;
     if (mdlDialog_openModal(&action, nullptr, FILEHOOKS_ColumnsDialogId) != 0 || action != ACTIONBUTTON_OK_CODE) return 0;
@@ -164,7 +174,7 @@ QV_EXPORT void fileCSV_exportKeyin(WCharCP unparsed) {
 QV_EXPORT void fileCSV_importKeyin(WCharCP unparsed) {
   rt::guarded<int>(kError, [&] {
     if (!mayEditFeatures()) return kError;
-    const std::u16string path = chosenPath(unparsed, T::kImportFilter, T::kImportTitle);
+    const std::u16string path = chosenPath(unparsed, T::kImportFilter, T::kImportTitle, Pick::Open);
     if (path.empty()) {
       featureTable_initialise();
       return kError;
@@ -213,7 +223,7 @@ QV_EXPORT void fileCSV_importFromDialog(WCharCP unparsed) {
 }
 
 QV_EXPORT void fileCSV_loadSettings(WCharCP unparsed) {
-  settingsFileKeyin(unparsed, T::kLoadSettingsTitle, [](WCharCP path) {
+  settingsFileKeyin(unparsed, T::kLoadSettingsTitle, Pick::Open, [](WCharCP path) {
     const int status = fileCSV_readSettingsFile(path);
     // An open preview starts again on its file with the loaded settings, unguessed.
     if (MSDialogP db = status == 0 ? mdlDialog_find(FILEHOOKS_PreviewDialogId, nullptr) : nullptr) {
@@ -226,7 +236,7 @@ QV_EXPORT void fileCSV_loadSettings(WCharCP unparsed) {
 }
 
 QV_EXPORT void fileCSV_saveSettings(WCharCP unparsed) {
-  settingsFileKeyin(unparsed, T::kSaveSettingsTitle, fileCSV_writeSettingsFile);
+  settingsFileKeyin(unparsed, T::kSaveSettingsTitle, Pick::Save, fileCSV_writeSettingsFile);
 }
 
 }  // extern "C"

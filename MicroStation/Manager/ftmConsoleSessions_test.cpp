@@ -271,17 +271,6 @@ TEST_F(ManagerConsole, TheFileHistorySaysADrawingCameFromAV7DesignFile) {
   EXPECT_EQ(out.find("from a MicroStation v8 seed file"), std::string::npos) << out;
 }
 
-// The texts in the session's output in this order; the first one missing, or "" when all are there.
-std::string missingInOrder(std::string const& out, std::vector<std::string> const& texts) {
-  size_t at = 0;
-  for (std::string const& text : texts) {
-    const size_t found = out.find(text, at);
-    if (found == std::string::npos) return text;
-    at = found + text.size();
-  }
-  return "";
-}
-
 // The delimited-text import's preview (111): its column count and the fixed-width column widths
 // are spin boxes the arrows step within their range, and the rows that edit a column (field row,
 // width row) are drawn in colour 8, in its text and its picture; the ODBC dialog (112) keeps the

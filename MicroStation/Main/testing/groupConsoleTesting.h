@@ -24,6 +24,17 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvList/qvList.h"
 
+// The texts in a session's output in this order; the first one missing, or "" when all are there.
+inline std::string missingInOrder(std::string const& out, std::vector<std::string> const& texts) {
+  size_t at = 0;
+  for (std::string const& text : texts) {
+    const size_t found = out.find(text, at);
+    if (found == std::string::npos) return text;
+    at = found + text.size();
+  }
+  return "";
+}
+
 class GroupConsole : public ::testing::Test {
  protected:
   // The group's name and privileges (USERPRIV_Group is added), and the folders it needs beside
