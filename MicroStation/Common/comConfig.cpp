@@ -521,6 +521,12 @@ QV_EXPORT void comConfig_setSymbologyReader(ComConfigSymbologyFromKeyin reader) 
   handOver_record(__func__);
   areas().symbologyFromKeyin = reader;
 }
+QV_EXPORT bool comConfig_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker) {
+  if (isMarker) *isMarker = false;
+  auto const is = areas().watermarks.isMarkerOrWatermark;
+  return is && is(filePos, model, isMarker);
+}
+
 QV_EXPORT void comConfig_setWatermarkReader(ComConfigWatermarkReader const* reader) {
   handOver_record(__func__);
   areas().watermarks = reader ? *reader : ComConfigWatermarkReader{};

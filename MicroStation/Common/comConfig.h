@@ -21,16 +21,20 @@ extern "C" {
 // plug-in loads (a static registration beside the function): the symbology engine's key-in
 // reader (the watermark cross symbology, MicroStation/Features/descriptions/featureDefine.h) and the watermark
 // reader (MicroStation/Watermark/watermarkRead.h). Until then the cross symbology stays cleared
-// and a model holds no watermark.
+// and a model holds no watermark (no element is a watermark or marker cell).
 typedef int (*ComConfigSymbologyFromKeyin)(QVLIB_ELEMENTSYMBOLOGY* symbology, WCharCP script, int featureType,
                                            bool shapesAsLinear);
 typedef struct ComConfigWatermarkReader {
   int (*readArray)(WatermarkInfo** records, int* count, DgnModelRefP model, int flags);
   void (*freeArray)(WatermarkInfo** records, int count);
   bool (*isSetValid)(WatermarkInfo const* record);
+  bool (*isMarkerOrWatermark)(UInt32 filePos, DgnModelRefP model, bool* isMarker);
 } ComConfigWatermarkReader;
 void comConfig_setSymbologyReader(ComConfigSymbologyFromKeyin reader);
 void comConfig_setWatermarkReader(ComConfigWatermarkReader const* reader);
+// True when the element at filePos of the model carries a watermark or marker record (isMarker,
+// when given, says which), through the watermark reader handed over; false until then.
+bool comConfig_isMarkerOrWatermark(UInt32 filePos, DgnModelRefP model, bool* isMarker);
 
 // Reads every product variable into the record (the heap texts are cleared, not freed, first:
 // free them before). Always 0 (also for null, with no effect).

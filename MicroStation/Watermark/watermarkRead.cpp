@@ -257,7 +257,8 @@ QV_EXPORT bool watermarkRead_elmIsCertifiable(MSElementCP element, UInt32 filePo
 
 // The scan period's watermark modes read the model's watermarks through this reader.
 namespace {
-const ComConfigWatermarkReader kReader{&watermarkRead_array, &watermarkRead_freeArray, &watermarkInfo_isSetValid};
+const ComConfigWatermarkReader kReader{&watermarkRead_array, &watermarkRead_freeArray, &watermarkInfo_isSetValid,
+                                       &watermarkRead_isMarkerOrWatermark};
 }  // namespace
 
 // What this file hands over when the plug-in loads (watermarkLinks.h).

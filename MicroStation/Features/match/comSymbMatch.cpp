@@ -21,8 +21,8 @@
 #include "MicroStation/Features/symbology/qvSymbInternal.h"
 #include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Features/symbology/symbMessages.h"
+#include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Watermark/watermarkRead.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlLevel.h"
 #include "platform/rt_guard.h"
@@ -989,7 +989,7 @@ QV_EXPORT bool qvSymb_elmIsSupported(MSElementCP el, bool checkWatermarks, UInt3
     } else {
       bool isMarker = false;
       if (!config.bWatermarksConform && checkWatermarks && filePos &&
-          watermarkRead_isMarkerOrWatermark(filePos, model, &isMarker))
+          comConfig_isMarkerOrWatermark(filePos, model, &isMarker))
         return false;
       if (qvElm_isAssociativeRegion(el, model) && !config.bCheckPatterns) return false;
     }

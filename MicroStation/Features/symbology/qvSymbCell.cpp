@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Features/symbology/comSymbAttrib.h"
 #include "MicroStation/Features/symbology/qvSymbInternal.h"
 #include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Watermark/qvMathElmChecksum.h"
-#include "MicroStation/Watermark/watermarkRead.h"
 #include "com/comLog.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/mdlElementCreate.h"
@@ -176,7 +176,7 @@ int readCell(QVLIB_ELEMENTSYMBOLOGY* r, MSElementDescrP descr, MSElementCP el, U
       bool orphan = qvElm_isOrphanCell(el);
       if (orphan) r->cellFlags |= QVSYMB_CELL_ORPHAN;
       bool isMarker = false;
-      if (filePos && watermarkRead_isMarkerOrWatermark(filePos, model, &isMarker)) {
+      if (filePos && comConfig_isMarkerOrWatermark(filePos, model, &isMarker)) {
         r->cellFlags |= isMarker ? QVSYMB_CELL_MARKER : QVSYMB_CELL_WATERMARK;
         put(r->elementTypeName, isMarker ? "Marker Cell" : "Watermark");
       }
