@@ -68,4 +68,19 @@ TEST_F(ToolsConsole, ThePreLocateFilterRefusesWhatIsNoCell) {
   EXPECT_NE(out.find("NOT A WATERMARK"), std::string::npos) << out;
 }
 
+// The idle tool shows the regular-expression tester in the tool settings window: the test button
+// and the test key-in try the pattern at the chosen level, a new level shows its hints.
+TEST_F(ToolsConsole, TheIdleToolsSettingsAreTheRegularExpressionTester) {
+  const std::string out = session({"quorvex tools idle", "dialog do -79 type mTxt 40421 \"^a.c$\"",
+                                   "dialog do -79 type mTxt 40422 \"abc\"", "dialog do -79 set oBtn 37277 3",
+                                   "dialog do -79 press pBtn 34173", "dialog text -79", "dialog do -79 set oBtn 37277 4",
+                                   "dialog text -79", "quorvex tools idle testregex", "dialog text -79"});
+  // Level 3 is a wildcard pattern, 4 a regular expression; the level's change clears the result.
+  const size_t fail = out.find("\"Result:\" = \"Fail\"");
+  ASSERT_NE(fail, std::string::npos) << out;
+  const size_t cleared = out.find("\"Result:\" = \"\"", fail);
+  ASSERT_NE(cleared, std::string::npos) << out;
+  EXPECT_NE(out.find("\"Result:\" = \"Pass\"", cleared), std::string::npos) << out;
+}
+
 }  // namespace
