@@ -2,6 +2,7 @@
 // dialogFeaturePicker.h).
 #include "MicroStation/Dialog/dialogFeaturePicker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -231,6 +232,30 @@ void takeWorkingText(DialogItemMessage const* dim, MSDialogP owner) {
   refreshOwner(owner);
 }
 
+// The string filter's pop-up outside the picker (whose panel is part of its layout) drops the
+// panel down under itself over the dialog's items, or puts it away again.
+void togglePanel(MSDialogP owner, RawItemHdr* popup) {
+  DialogItem* container = item(owner, RTYPE_Container, TOOLSFILTER_PanelContainerId);
+  if (!container) return;
+  if (mdlDialog_itemIsVisible(owner, container->itemIndex)) {
+    mdlDialog_itemHide(owner, container->itemIndex);
+    return;
+  }
+  Sextent at{}, own{};
+  DialogItem* self = nullptr;
+  for (int i = 0; (self = mdlDialog_itemGetByIndex(owner, i)); ++i)
+    if (self->rawItemP == popup) break;
+  if (!self || mdlDialog_itemGetExtent(&at, owner, self->itemIndex) != 0 ||
+      mdlDialog_itemGetExtent(&own, owner, container->itemIndex) != 0)
+    return;
+  // Its right edge under the pop-up's, within the dialog's left edge.
+  own.x = Int16(std::max(0, at.x + at.width - own.width));
+  own.y = Int16(at.y + at.height);
+  mdlDialog_itemSetExtent(owner, container->itemIndex, &own, false);
+  mdlDialog_itemShow(owner, container->itemIndex);
+  if (MSDialogP panel = mdlDialog_containerGetPanel(container->rawItemP)) mdlDialog_itemsSynch(panel);
+}
+
 // The tool tip of the picker's list: the description of the feature under the pointer (none
 // off the rows or for a feature without one).
 void showRowTip(RawItemHdr* list, int x, int y) {
@@ -396,6 +421,10 @@ QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
           // picker's type mask.
           if (picker && type == RTYPE_IconPopup && dim->u.button.buttonTrans == BUTTONTRANS_UP && p->featureTypes)
             p->ownFeatureTypes = *p->featureTypes;
+          break;
+        }
+        if (dim->u.button.buttonTrans == BUTTONTRANS_UP && type == RTYPE_IconPopup && !picker) {
+          togglePanel(owner, raw);
           break;
         }
         if (dim->u.button.buttonTrans != BUTTONTRANS_UP ||

@@ -44,7 +44,8 @@ enum {
   TOOLSFILTER_DraftFirstDialogId = 400,
   TOOLSFILTER_DraftLastDialogId = 429,
   // The string-filter panel (toolsDialog.rsrc) that dialogs 1, 30, 64 and the drafting dialogs
-  // show in their container 55010: the history combo, the type buttons, one toggle a feature
+  // show in their container 55010 (the picker always, the others while their string filter's
+  // pop-up 55000 has dropped it down): the history combo, the type buttons, one toggle a feature
   // type (35720.. for types 0-4 and 6-10), the mode toggles (35372.. for the bits below) and the
   // restore-last-text toggle.
   TOOLSFILTER_PanelDialogId = 67,

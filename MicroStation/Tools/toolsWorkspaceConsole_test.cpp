@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class ToolsConsole : public GroupConsole {
  protected:
   ToolsConsole()
-      : GroupConsole("Editors", USERPRIV_EditFeatureTables | USERPRIV_ViewFeatureTables | USERPRIV_Conform, {}) {}
+      : GroupConsole("Editors", USERPRIV_EditFeatureTables | USERPRIV_ViewFeatureTables | USERPRIV_Conform | USERPRIV_Draft, {}) {}
 
   // The sample drawing rebuilt with its first element (the road edge along y = 0) locked.
   void lockTheFirstRoadEdge() {
@@ -81,6 +81,31 @@ TEST_F(ToolsConsole, TheIdleToolsSettingsAreTheRegularExpressionTester) {
   const size_t cleared = out.find("\"Result:\" = \"\"", fail);
   ASSERT_NE(cleared, std::string::npos) << out;
   EXPECT_NE(out.find("\"Result:\" = \"Pass\"", cleared), std::string::npos) << out;
+}
+
+// The string filter's pop-up drops its panel down in the feature table editor, the Conform dialog
+// and the drafting menu; the panel's toggles and buttons change that dialog's own filter, which
+// the settings file keeps at the end of the session.
+TEST_F(ToolsConsole, TheStringFilterPanelChangesTheFilterOfItsDialog) {
+  const std::string out = session(withTheEditor(
+      {"dialog do 1 press iPop 55000", "dialog do 1 toggle tBtn 35375", "dialog do 1 toggle tBtn 35300",
+       "quorvex conform single", "dialog do 30 press iPop 55000", "dialog do 30 toggle tBtn 35374",
+       "quorvex draft", "dialog do 400 press iPop 55000", "dialog do 400 press pBtn 34641",
+       "dialog do 400 toggle tBtn 35723", "dialog text 400"}));
+  EXPECT_NE(out.find("cntr 55010 panel 67 \"String Filter\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("cannot be applied"), std::string::npos) << out;
+  std::string xml;
+  for (auto const& e : fs::recursive_directory_iterator(dir.path()))
+    if (e.path().filename() == "Quorvex.xml") xml = rt::testing::readBytes(e.path());
+  ASSERT_FALSE(xml.empty()) << out;
+  for (const char* saved : {
+           // the editor: the group bit added to 7, the text not kept
+           "<Filter cStringFilterA=\"\" iFilterMode=\"23\" iFeatureTypes=\"0\" iRestoreLastString=\"0\"/>",
+           // Conform: the level bit taken from 7
+           "cStringFilterA=\"\" iFeatureTypes=\"0\" iFilterMode=\"3\" iRestoreLastString=\"1\"/>",
+           // the first drafting menu: no type, then text (type 3)
+           "iFeatureTypes_0=\"8\""})
+    EXPECT_NE(xml.find(saved), std::string::npos) << saved;
 }
 
 }  // namespace
