@@ -162,9 +162,9 @@ constexpr FilterToggle kModeToggles[] = {{TOOLSFILTER_ModeToggleFirst + 0, TOOLS
                                          {TOOLSFILTER_ModeToggleFirst + 3, TOOLSFILTER_ModeGroup}};
 
 // The toggle's field and bit in the working filter (field null for another item).
-int* toggleField(OwnerFilter const& f, int id, int* bit) {
+int32_t* toggleField(OwnerFilter const& f, int id, int* bit) {
   for (FilterToggle const& t : kTypeToggles)
-    if (t.id == id) return *bit = t.bit, reinterpret_cast<int*>(f.types);
+    if (t.id == id) return *bit = t.bit, f.types;
   for (FilterToggle const& t : kModeToggles)
     if (t.id == id) return *bit = t.bit, f.mode;
   if (id == TOOLSFILTER_RestoreToggleId) return *bit = 1, f.restore;
@@ -191,7 +191,7 @@ void setItemLong(MSDialogP db, int itemIndex, long v) {
 void showWorkingValue(DialogItemMessage const* dim, OwnerFilter const& f) {
   if (dim->dialogItemP->type != RTYPE_ToggleButton) return;
   int bit = 0;
-  int* field = toggleField(f, dim->dialogItemP->id, &bit);
+  int32_t* field = toggleField(f, dim->dialogItemP->id, &bit);
   if (field) setItemLong(dim->db, dim->itemIndex, (*field & bit) != 0);
   mdlDialog_itemSetEnabledState(dim->db, dim->itemIndex, field != nullptr, false);
 }
@@ -452,7 +452,7 @@ QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
           break;
         }
         int bit = 0;
-        if (int* field = toggleField(f, id, &bit)) {
+        if (int32_t* field = toggleField(f, id, &bit)) {
           *field = itemLong(dim->db, dim->itemIndex) ? (*field | bit) : (*field & ~bit);
           refreshOwner(owner);
           break;
