@@ -7,6 +7,7 @@
 #include "host/dgn/SessionReset.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/ui/LocateHilite.h"
+#include "host/system/HostTasks.h"
 #include "host/system/StatusGuard.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 struct State {
   int commandName = 0;
   int prompt = 0;
+  int task = HOSTTASK_Host;  // the task that started the command: its routines run with it current
   StateFunc_Reset reset = nullptr;
   StateFunc_Cleanup cleanup = nullptr;
   StateFunc_DataPoint dataPoint = nullptr;
@@ -38,6 +40,7 @@ void endActive() {
   s.dynamics = nullptr;
   s.commandName = 0;
   s.prompt = 0;
+  s.task = HOSTTASK_Host;
   if (cleanup) cleanup();
 }
 
@@ -54,6 +57,7 @@ int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, in
   State& s = state();
   s.commandName = commandName;
   s.prompt = prompt;
+  s.task = hostTask_getCurrent();
   s.reset = reset;
   s.cleanup = cleanup;
   s.started.push_back(commandName);
@@ -86,6 +90,7 @@ void mdlState_setDynamicsFunction(StateFunc_Dynamics function) { state().dynamic
 int stateHost_dataPoint(DPoint3d const* point, int view) {
   const StateFunc_DataPoint f = state().dataPoint;
   if (!f || !point) return hostsys::kError;
+  hostTask::Scope scope(state().task);
   f(point, view);
   return 0;
 }
@@ -99,6 +104,7 @@ int stateHost_cursorAt(DPoint3d const* point, int view) {
   }
   const StateFunc_Dynamics f = s.dynamics;
   if (!f || !point) return hostsys::kError;
+  hostTask::Scope scope(s.task);
   f(point, view, DRAW_MODE_TempDraw);
   return 0;
 }
@@ -106,6 +112,7 @@ int stateHost_cursorAt(DPoint3d const* point, int view) {
 int stateHost_reset(void) {
   const StateFunc_Reset f = state().reset;
   if (!f) return hostsys::kError;
+  hostTask::Scope scope(state().task);
   f();
   return 0;
 }
@@ -119,6 +126,8 @@ int mdlState_getCursor(DPoint3d* point, int* view) {
   if (view) *view = s.cursorView;
   return 0;
 }
+
+int stateHost_commandTask(void) { return state().task; }
 
 int dgnHost_activeCommandName(void) { return state().commandName; }
 int dgnHost_primitiveStartCount(void) { return int(state().started.size()); }
