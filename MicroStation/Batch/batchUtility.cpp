@@ -322,13 +322,12 @@ QV_EXPORT int batch_browseFile(void) {
       if (status == 0) store(c.cOutputDirA, sizeof c.cOutputDirA, chosen);
     } else if (c.iCommandType == 4) {
       // The picker starts from the tables typed so far and lists those of the login's database,
-      // or of its discipline's dictionary folder; the choice is cut at the last whole name.
+      // or of its discipline (the lister finds the discipline's dictionary folder from the
+      // disciplines folder and the name); the choice is cut at the last whole name.
       const auto& login = gSettings.login;
       const bool database = login.Type == LOGINTYPE_Database;
       const std::u16string discipline = rt::fromUtf8(login.Discipline);
-      WChar folder[1024] = {};
-      if (!database && disciplines_getActiveDir(folder, disciplines_getFolder(), discipline.c_str()) != 0) folder[0] = 0;
-      const std::u16string source = database ? rt::fromUtf8(login.cDatabaseNameA) : std::u16string(folder);
+      const std::u16string source = database ? rt::fromUtf8(login.cDatabaseNameA) : std::u16string(disciplines_getFolder());
       const std::u16string current = rt::fromUtf8(c.cCommandFileA);
       WCharP tables = static_cast<WCharP>(dlmSystem_mdlMalloc((current.size() + 1) * sizeof(WChar)));
       if (!tables) return qv::kError;
@@ -349,6 +348,8 @@ QV_EXPORT int batch_browseFile(void) {
                                        FILEOPEN_MODE_Open);
       if (status == 0) store(c.cCommandFileA, sizeof c.cCommandFileA, chosen);
     }
+    // The fields show what was chosen.
+    if (MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr)) mdlDialog_itemsSynch(db);
     reportDialog_update();
     return status;
   });

@@ -190,8 +190,8 @@ int recordingLister(StringListP list, WCharCP, int, WCharCP folder, WCharCP disc
   return 0;
 }
 
-// The utility page's feature tables: the picker lists the tables of the login's discipline
-// folder, starts from the tables already typed, and a choice replaces them.
+// The utility page's feature tables: the picker lists the tables of the login's discipline in the
+// disciplines folder, starts from the tables already typed, and a choice replaces them.
 TEST_F(BatchUtility, TheFeatureTablePickerListsTheDisciplinesTablesAndStartsFromTheTypedOnes) {
   qvtest::DialogResources resources(QV_PLUGIN_RESOURCES);
   ASSERT_TRUE(resources.ok());
@@ -224,9 +224,7 @@ TEST_F(BatchUtility, TheFeatureTablePickerListsTheDisciplinesTablesAndStartsFrom
     ASSERT_EQ(dialogMgr_loadScript(k.steps, &error), 0) << error;
     (void)batch_browseFile();
     EXPECT_STREQ(c.cCommandFileA, k.after);
-    WChar folder[1024] = {};
-    ASSERT_EQ(disciplines_getActiveDir(folder, rt::fromUtf8(disciplines).c_str(), u"Roads"), 0);
-    EXPECT_EQ(gListedFolder, std::u16string(folder));
+    EXPECT_EQ(gListedFolder, rt::fromUtf8(disciplines));
     EXPECT_EQ(gListedDiscipline, u"Roads");
   }
   dialogMgr_clearScript();
