@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "MicroStation/Batch/batchTesting.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftText.h"
 #include "errorMsg/errorMsg.h"
@@ -59,21 +60,8 @@ class BatchBilingualImport : public ::testing::Test {
     mode.graphicsActive = 1;
     errorMsg_setMode(&mode);
     plan = dir / "plan.dgn";
-    {
-      dgnTest::FileBuilder fb(rt::fromUtf8(plan).c_str(), false);
-      fb.Model().Text(u"plain", {500, 500, 0}, 1);
-      ASSERT_EQ(fb.Write(plan), 0);
-    }
-    ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(plan).c_str(), nullptr), 0);
-    ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTWIDTH);
-    ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTHEIGHT);
-    DraftTextRecord r{};
-    std::strcpy(r.text1, "Exit");
-    std::strcpy(r.text2, "Sortie");
-    r.numPoints = 1;
-    group = mdlSystem_getNextGraphicGroup();
-    ASSERT_EQ(draftText_placeBilingualText(&r, 0, false), 0);
-    mdlSystem_saveDesignFile();
+    group = batchtest::writeBilingualDrawing(plan);
+    ASSERT_NE(group, 0u);
   }
   void TearDown() override {
     errorMsg_setMode(nullptr);

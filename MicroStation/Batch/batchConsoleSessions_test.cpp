@@ -3,20 +3,16 @@
 // them, the answers of modal dialogs, message boxes and file requests queued with "dialog queue".
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "MicroStation/Draft/draftText.h"
+#include "MicroStation/Batch/batchTesting.h"
 #include "MicroStation/Main/testing/groupConsoleTesting.h"
-#include "host/dgn/mdlModelRef.h"
-#include "host/params/ActiveParams.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
-#include "qvDgnFile/qvDgnFile.h"
 
 namespace {
 
@@ -94,22 +90,8 @@ TEST_F(BatchConsole, TheScaleListTakesTheHostsNamesForSystemLines) {
 // ?" at the group found; yes ends the import with nothing imported, no imports the edited text.
 TEST_F(BatchConsole, TheImportAsksToAbortAtTheInterruptKey) {
   const std::string drawing = dir / "drawings/signs.dgn";
-  UInt32 group = 0;
-  {
-    dgnTest::FileBuilder fb(rt::fromUtf8(drawing).c_str(), false);
-    fb.Model().Text(u"plain", {500, 500, 0}, 1);
-    ASSERT_EQ(fb.Write(drawing), 0);
-  }
-  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(drawing).c_str(), nullptr), 0);
-  ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTWIDTH);
-  ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTHEIGHT);
-  DraftTextRecord r{};
-  std::strcpy(r.text1, "Exit");
-  std::strcpy(r.text2, "Sortie");
-  r.numPoints = 1;
-  group = mdlSystem_getNextGraphicGroup();
-  ASSERT_EQ(draftText_placeBilingualText(&r, 0, false), 0);
-  mdlSystem_saveDesignFile();
+  const UInt32 group = batchtest::writeBilingualDrawing(drawing);
+  ASSERT_NE(group, 0u);
   dgnHost_resetSession();
   const std::string input = dir / "out/edited.csv";
   std::ofstream(input) << "\"" << drawing << "\",\"Way out\",\"Sortie\",\"T.Exit\",\"S\"," << group << ", 0, 0, 0\n";
