@@ -110,6 +110,13 @@ QV_EXPORT int watermark_showChanges(void);
 // the level is off in the active view, asks to turn it on. True when it was switched on.
 QV_EXPORT bool watermark_askCrossLevelOn(void);
 
+// Whether a report row checks or certifies with the options of the model's newest valid
+// watermark rather than today's settings: only when the model has valid watermarks, unless a
+// certification replaces existing watermarks under the marker-cell test and every one of them is
+// the user's own (its cell is the user's watermark cell).
+QV_EXPORT bool certify_usesNewestWatermarkOptions(int validWatermarks, bool certifying, bool replaceExisting,
+                                                   bool markerCellTest, bool allTheUsersOwn);
+
 // One row of a report run: the certification (place) or the watermark check of the model with the
 // report's settings (the watermark options, the configured lists and checksum options, the
 // logged-in user); a null reason stores the selected feature tables. The status of
