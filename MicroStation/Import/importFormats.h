@@ -72,7 +72,8 @@ QV_EXPORT void fDesign_importDesignFileKeyin(WCharCP unparsed);
 // row condition) under the editor's selection; 0, or the database's error code (shown).
 QV_EXPORT int fileODBC_importTable(DICTIONARY_SETTINGS* settings, QVLIB_SYMBOLOGYFEATURE* list);
 QV_EXPORT void fileODBC_importKeyin(WCharCP unparsed);
-// The host's main menu bar under the editor's selection: 32768 without a menu bar or a menu.
+// The host's main menu bar under the editor's selection: the last menu's result, 32768 without
+// a menu bar or a menu.
 QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list);
 // One menu of the menu bar into the import's temporary tree: a group named after the title
 // ("Empty Menu" without one) under the feature with parentId (the temporary root when the tree
@@ -147,6 +148,12 @@ QV_EXPORT std::string quotedIdentifier(std::string_view name);
 // their apostrophes doubled), comparison operators, parentheses and the words AND, OR, NOT, LIKE,
 // IS, NULL, IN, BETWEEN; false for anything else.
 QV_EXPORT bool safeCondition(std::string_view condition, std::string& out);
+// The menus of a menu bar, each read by importMenu into one temporary tree that is then pasted
+// under the editor's selection (marking its table modified when anything was read), whatever the
+// last menu answered; the last menu's result, 32768 without a bar or a menu.
+using MenuImporter = int (*)(importReader::Builder* root, WCharCP title, int parentId, DialogItem* menuBar,
+                             PulldownMenuP menu);
+QV_EXPORT int importMenuBar(QVLIB_SYMBOLOGYFEATURE* list, DialogItem* bar, MenuImporter importMenu);
 // Sidebar menu; asCommands: features whose type the key-in does not tell are command features.
 QV_EXPORT importReader::Damage parseSidebar(std::string_view bytes, importReader::Builder& builder, bool asCommands);
 // The lines of a file handed to the delimited-text reader checked for damage (rule and GDM files).
