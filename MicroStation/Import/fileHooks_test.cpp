@@ -31,6 +31,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDB/qvDB.h"
 #include "qvDB/qvDBWin.h"
 #include "qvDialog/qvDialogTestResources.h"
 
@@ -337,9 +338,9 @@ TEST_F(ImportDialogs, WithoutFileDsnsTheStandardsDatabaseIsTheOnlyDataSource) {
   OdbcSources sources(dir.path());
   std::free(gSettings.config.cFiledsnDirP);
   gSettings.config.cFiledsnDirP = strdup((sources.folder + "/*.none").c_str());
-  rt::setText(gSettings.login.cDatabaseNameA, "Standards");
-  EXPECT_EQ(importFormats::odbcDataSources(), (std::vector<std::u16string>{u"Standards"}));
-  gSettings.login.cDatabaseNameA[0] = '\0';
+  EXPECT_TRUE(importFormats::odbcDataSources().empty()) << "nothing attached";
+  ASSERT_EQ(qvDB_attachDatabase(u"Roads", rt::fromUtf8(sources.folder + "/*.dsn").c_str()), 0);
+  EXPECT_EQ(importFormats::odbcDataSources(), (std::vector<std::u16string>{u"Roads"}));
 }
 
 // The GDM dialog's format file: the field shows the file the import reads, a typed name becomes

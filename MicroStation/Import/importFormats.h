@@ -157,8 +157,8 @@ using MenuImporter = int (*)(importReader::Builder* root, WCharCP title, int par
                              PulldownMenuP menu);
 QV_EXPORT int importMenuBar(QVLIB_SYMBOLOGYFEATURE* list, DialogItem* bar, MenuImporter importMenu);
 // The ODBC import dialog's lists: the data sources (the names of the file DSNs on the file-DSN
-// search path, else the standards database's name alone), the standards database (the log-in's,
-// else the attached one), the tables of the attached database (false when they cannot be read)
+// search path, else the standards database's name alone), the standards database (the attached
+// one; empty when none is), the tables of the attached database (false when they cannot be read)
 // and the columns of one of its tables (false when it cannot be described).
 QV_EXPORT std::vector<std::u16string> odbcDataSources();
 QV_EXPORT std::u16string odbcStandardsDatabase();

@@ -123,9 +123,8 @@ QV_EXPORT bool safeCondition(std::string_view condition, std::string& out) {
 }
 
 QV_EXPORT std::u16string odbcStandardsDatabase() {
-  if (gSettings.login.cDatabaseNameA[0]) return rt::fromLocale(gSettings.login.cDatabaseNameA);
   WChar active[MAXFILELENGTH + 1] = {};
-  return qvDB_getActiveDatabase(active) == 0 ? std::u16string(active) : std::u16string();
+  return qvDB_isConnected() && qvDB_getActiveDatabase(active) == 0 ? std::u16string(active) : std::u16string();
 }
 
 namespace {
