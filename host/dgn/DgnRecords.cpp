@@ -2,6 +2,8 @@
 // DgnRecords.h); the field descriptions are in the header.
 #include "host/dgn/DgnRecords.h"
 
+#include <utility>
+
 #include "platform/rt_convert.h"
 
 namespace dgnRecords {
@@ -11,28 +13,93 @@ namespace {
 std::string utf8(WString const& s) { return rt::toUtf8(s.str()); }
 std::string statusText(int status) { return rt::toUtf8(std::u16string_view(dgnHost_getStatusText(status))); }
 
-// Copies between a parameter of the tree and its stored form.
-template <class T, class R>
-std::vector<R> stored(std::vector<T> const& values) {
-  std::vector<R> out;
-  for (T const& v : values) out.push_back(R{v});
-  return out;
-}
-template <class R, class T>
-std::vector<T> loaded(std::vector<R> const& records) {
-  std::vector<T> out;
-  for (R const& r : records) out.push_back(r.value);
-  return out;
-}
+// The parameters of a template's default instance and their stored fields, one table per kind,
+// so that storing and loading copy the same fields.
+template <class P, class R>
+struct ListField {
+  std::vector<P> DgnTemplateParams::*params;
+  std::vector<R> TemplateRecord::*record;
+};
+constexpr ListField<WString, TemplateText> kTextLists[] = {
+    {&DgnTemplateParams::levels, &TemplateRecord::levels},
+    {&DgnTemplateParams::lineStyleNames, &TemplateRecord::lineStyleNames},
+    {&DgnTemplateParams::textStyles, &TemplateRecord::textStyles},
+    {&DgnTemplateParams::fonts, &TemplateRecord::fonts},
+    {&DgnTemplateParams::dimensionStyles, &TemplateRecord::dimensionStyles},
+};
+constexpr ListField<int32_t, TemplateInt> kIntLists[] = {
+    {&DgnTemplateParams::colours, &TemplateRecord::colours},
+    {&DgnTemplateParams::weights, &TemplateRecord::weights},
+    {&DgnTemplateParams::lineStyles, &TemplateRecord::lineStyles},
+    {&DgnTemplateParams::elementClass, &TemplateRecord::elementClass},
+};
+constexpr ListField<double, TemplateReal> kRealLists[] = {
+    {&DgnTemplateParams::textWidths, &TemplateRecord::textWidths},
+    {&DgnTemplateParams::textHeights, &TemplateRecord::textHeights},
+};
 template <class T>
-void storeOptional(std::optional<T> const& from, T& to, UInt32& present, UInt32 bit) {
-  if (!from) return;
-  to = *from;
-  present |= bit;
-}
-template <class T>
-std::optional<T> loadOptional(T const& value, UInt32 present, UInt32 bit) {
-  return present & bit ? std::optional<T>(value) : std::nullopt;
+struct OptionalField {
+  std::optional<T> DgnTemplateParams::*params;
+  T TemplateRecord::*record;
+  UInt32 bit;
+};
+constexpr OptionalField<int32_t> kIntOptionals[] = {
+    {&DgnTemplateParams::fillMode, &TemplateRecord::fillMode, TEMPLATE_HAS_FillMode},
+    {&DgnTemplateParams::fillColour, &TemplateRecord::fillColour, TEMPLATE_HAS_FillColour},
+};
+constexpr OptionalField<double> kRealOptionals[] = {
+    {&DgnTemplateParams::cellScale, &TemplateRecord::cellScale, TEMPLATE_HAS_CellScale},
+    {&DgnTemplateParams::lineSpacing, &TemplateRecord::lineSpacing, TEMPLATE_HAS_LineSpacing},
+    {&DgnTemplateParams::characterSpacing, &TemplateRecord::characterSpacing, TEMPLATE_HAS_CharacterSpacing},
+    {&DgnTemplateParams::patternScale, &TemplateRecord::patternScale, TEMPLATE_HAS_PatternScale},
+    {&DgnTemplateParams::patternSpacing1, &TemplateRecord::patternSpacing1, TEMPLATE_HAS_PatternSpacing1},
+    {&DgnTemplateParams::patternSpacing2, &TemplateRecord::patternSpacing2, TEMPLATE_HAS_PatternSpacing2},
+};
+constexpr std::pair<double DgnTemplateParams::*, double TemplateRecord::*> kHatchFields[] = {
+    {&DgnTemplateParams::hatchSpacing1, &TemplateRecord::hatchSpacing1},
+    {&DgnTemplateParams::hatchSpacing2, &TemplateRecord::hatchSpacing2},
+    {&DgnTemplateParams::hatchAngle1, &TemplateRecord::hatchAngle1},
+    {&DgnTemplateParams::hatchAngle2, &TemplateRecord::hatchAngle2},
+};
+constexpr std::pair<WString DgnTemplateParams::*, WString TemplateRecord::*> kTextFields[] = {
+    {&DgnTemplateParams::cellName, &TemplateRecord::cellName},
+    {&DgnTemplateParams::patternCell, &TemplateRecord::patternCell},
+};
+
+// Copies the instance's parameters into the record (store) or back (load).
+void copyParams(DgnTemplateParams& p, TemplateRecord& r, bool store) {
+  auto lists = [&](auto const& table) {
+    for (auto const& f : table) {
+      auto& values = p.*f.params;
+      auto& records = r.*f.record;
+      if (store) {
+        records.clear();
+        for (auto const& v : values) records.push_back({v});
+      } else {
+        values.clear();
+        for (auto const& rec : records) values.push_back(rec.value);
+      }
+    }
+  };
+  lists(kTextLists);
+  lists(kIntLists);
+  lists(kRealLists);
+  auto optionals = [&](auto const& table) {
+    for (auto const& f : table) {
+      if (store && (p.*f.params)) r.*f.record = *(p.*f.params), r.present |= f.bit;
+      if (!store) (p.*f.params).reset();
+      if (!store && (r.present & f.bit)) p.*f.params = r.*f.record;
+    }
+  };
+  optionals(kIntOptionals);
+  optionals(kRealOptionals);
+  auto plain = [&](auto const& table) {
+    for (auto const& [params, record] : table) store ? void(r.*record = p.*params) : void(p.*params = r.*record);
+  };
+  plain(kHatchFields);
+  plain(kTextFields);
+  if (store && p.hatch) r.present |= TEMPLATE_HAS_Hatch;
+  if (!store) p.hatch = (r.present & TEMPLATE_HAS_Hatch) != 0;
 }
 
 TemplateRecord recordOf(DgnElementTemplate const& e, Int32 parent) {
@@ -41,60 +108,16 @@ TemplateRecord recordOf(DgnElementTemplate const& e, Int32 parent) {
   r.name = e.name;
   r.isGroup = e.isGroup;
   if (!e.instance) return r;
-  DgnTemplateParams const& p = *e.instance;
-  r.present = TEMPLATE_HAS_Instance | (p.hatch ? UInt32(TEMPLATE_HAS_Hatch) : 0u);
-  r.levels = stored<WString, TemplateText>(p.levels);
-  r.colours = stored<int32_t, TemplateInt>(p.colours);
-  r.weights = stored<int32_t, TemplateInt>(p.weights);
-  r.lineStyles = stored<int32_t, TemplateInt>(p.lineStyles);
-  r.lineStyleNames = stored<WString, TemplateText>(p.lineStyleNames);
-  r.elementClass = stored<int32_t, TemplateInt>(p.elementClass);
-  storeOptional(p.fillMode, r.fillMode, r.present, TEMPLATE_HAS_FillMode);
-  storeOptional(p.fillColour, r.fillColour, r.present, TEMPLATE_HAS_FillColour);
-  r.cellName = p.cellName;
-  storeOptional(p.cellScale, r.cellScale, r.present, TEMPLATE_HAS_CellScale);
-  r.textStyles = stored<WString, TemplateText>(p.textStyles);
-  r.fonts = stored<WString, TemplateText>(p.fonts);
-  r.textWidths = stored<double, TemplateReal>(p.textWidths);
-  r.textHeights = stored<double, TemplateReal>(p.textHeights);
-  storeOptional(p.lineSpacing, r.lineSpacing, r.present, TEMPLATE_HAS_LineSpacing);
-  storeOptional(p.characterSpacing, r.characterSpacing, r.present, TEMPLATE_HAS_CharacterSpacing);
-  r.dimensionStyles = stored<WString, TemplateText>(p.dimensionStyles);
-  r.patternCell = p.patternCell;
-  storeOptional(p.patternScale, r.patternScale, r.present, TEMPLATE_HAS_PatternScale);
-  storeOptional(p.patternSpacing1, r.patternSpacing1, r.present, TEMPLATE_HAS_PatternSpacing1);
-  storeOptional(p.patternSpacing2, r.patternSpacing2, r.present, TEMPLATE_HAS_PatternSpacing2);
-  r.hatchSpacing1 = p.hatchSpacing1, r.hatchSpacing2 = p.hatchSpacing2;
-  r.hatchAngle1 = p.hatchAngle1, r.hatchAngle2 = p.hatchAngle2;
+  r.present = TEMPLATE_HAS_Instance;
+  DgnTemplateParams p = *e.instance;
+  copyParams(p, r, true);
   return r;
 }
 
 DgnTemplateParams paramsOf(TemplateRecord const& r) {
   DgnTemplateParams p;
-  p.levels = loaded<TemplateText, WString>(r.levels);
-  p.colours = loaded<TemplateInt, int32_t>(r.colours);
-  p.weights = loaded<TemplateInt, int32_t>(r.weights);
-  p.lineStyles = loaded<TemplateInt, int32_t>(r.lineStyles);
-  p.lineStyleNames = loaded<TemplateText, WString>(r.lineStyleNames);
-  p.elementClass = loaded<TemplateInt, int32_t>(r.elementClass);
-  p.fillMode = loadOptional(r.fillMode, r.present, TEMPLATE_HAS_FillMode);
-  p.fillColour = loadOptional(r.fillColour, r.present, TEMPLATE_HAS_FillColour);
-  p.cellName = r.cellName;
-  p.cellScale = loadOptional(r.cellScale, r.present, TEMPLATE_HAS_CellScale);
-  p.textStyles = loaded<TemplateText, WString>(r.textStyles);
-  p.fonts = loaded<TemplateText, WString>(r.fonts);
-  p.textWidths = loaded<TemplateReal, double>(r.textWidths);
-  p.textHeights = loaded<TemplateReal, double>(r.textHeights);
-  p.lineSpacing = loadOptional(r.lineSpacing, r.present, TEMPLATE_HAS_LineSpacing);
-  p.characterSpacing = loadOptional(r.characterSpacing, r.present, TEMPLATE_HAS_CharacterSpacing);
-  p.dimensionStyles = loaded<TemplateText, WString>(r.dimensionStyles);
-  p.patternCell = r.patternCell;
-  p.patternScale = loadOptional(r.patternScale, r.present, TEMPLATE_HAS_PatternScale);
-  p.patternSpacing1 = loadOptional(r.patternSpacing1, r.present, TEMPLATE_HAS_PatternSpacing1);
-  p.patternSpacing2 = loadOptional(r.patternSpacing2, r.present, TEMPLATE_HAS_PatternSpacing2);
-  p.hatch = (r.present & TEMPLATE_HAS_Hatch) != 0;
-  p.hatchSpacing1 = r.hatchSpacing1, p.hatchSpacing2 = r.hatchSpacing2;
-  p.hatchAngle1 = r.hatchAngle1, p.hatchAngle2 = r.hatchAngle2;
+  TemplateRecord copy = r;
+  copyParams(p, copy, false);
   return p;
 }
 
