@@ -1,8 +1,9 @@
 // The importers in dgnhost consoles of the shipped plug-in, logged in to the sample standard as
 // the demo does (a workspace group that may edit feature tables): the ODBC table import's dialog
 // (112) offers the file DSNs of the file-DSN folder, the tables of the one chosen and their
-// columns, and imports the chosen table's rows through the user's row condition; the element
-// templates a DGN library keeps become features. The features are read back through the
+// columns, and imports the chosen table's rows through the user's row condition; the GDM rules
+// import's dialog (113) takes its format file from its browse button; the element templates a
+// DGN library keeps become features. The features are read back through the
 // delimited-text export.
 #include <gtest/gtest.h>
 
@@ -119,6 +120,22 @@ TEST_F(ImportConsole, TheElementTemplatesOfASavedLibraryBecomeFeatures) {
   for (const char* row : {"\"Road Templates\",", "\"Road Edge\",6"})
     EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << out << csv;
   EXPECT_EQ(out.find("There is no element templates"), std::string::npos) << out;
+}
+
+// The GDM rules import's dialog (113): the format file is chosen with its browse button, and the
+// rules are read by the columns it names.
+TEST_F(ImportConsole, TheGdmDialogsBrowseButtonChoosesTheFormatFile) {
+  const std::string header = dir / "lib/roads.hdr", rules = dir / "lib/rules.txt";
+  std::ofstream(header) << "separator=;\ndescription\nfrom_level\nfrom_color\n";
+  std::ofstream(rules) << "Gdm Edge;ROADS;3\nGdm Kerb;KERB;4\n";
+  std::ofstream(dir / "three.xml") << "<CSV_Import_Settings Separator=\";\" NumColumns=\"3\"/>";
+  const std::string out = run({"quorvex file load csvsettings " + std::string(dir / "three.xml"), "dialog queue dialog 113",
+                               "dialog queue set tBtn 35680 1", "dialog queue press pBtn 34080",
+                               "dialog queue file \"" + header + "\"", "dialog queue text", "dialog queue ok",
+                               "quorvex file import other gdm " + rules});
+  EXPECT_NE(out.find("dTxt 36313 \"Format file:\" = \"" + header + "\""), std::string::npos) << out;
+  const std::string csv = rt::testing::readBytes(dir / "saved.csv");
+  for (const char* row : {"\"Gdm Edge\",3", "\"Gdm Kerb\",4"}) EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << out << csv;
 }
 
 }  // namespace
