@@ -116,6 +116,12 @@ void setTextList(RawItemHdr* combo, std::vector<std::u16string> const& texts) {
   mdlDialog_comboBoxSetStrListP(combo, list, 1);
 }
 
+// A name into a settings field (8-bit, cut to the field).
+template <size_t N>
+void putName(char (&field)[N], std::u16string const& name) {
+  rt::setText(field, rt::toLocale(name).substr(0, N - 1).c_str());
+}
+
 // The columns of the settings' table as the choices of one database-column combo box (each
 // storing the column's index), or with db of every one of the dialog. False (the lists kept)
 // when the table cannot be described.
@@ -144,7 +150,7 @@ bool listTables(MSDialogP db, bool keepTable) {
   setTextList(rawItem(db, RTYPE_ComboBox, FILEHOOKS_OdbcTableId), tables);
   const std::u16string current = rt::fromLocale(s.cTableNameA);
   const bool listed = std::find(tables.begin(), tables.end(), current) != tables.end();
-  if (!(keepTable && listed)) rt::setText(s.cTableNameA, tables.empty() ? "" : rt::toLocale(tables.front()).substr(0, sizeof s.cTableNameA - 1).c_str());
+  if (!(keepTable && listed)) putName(s.cTableNameA, tables.empty() ? std::u16string() : tables.front());
   return true;
 }
 
@@ -462,8 +468,7 @@ QV_EXPORT void fileHooks_importODBCItems(DialogItemMessage* m) {
         if (dialog != FILEHOOKS_OdbcDialogId || !odbcCombo) break;
         if (id == FILEHOOKS_OdbcDatabaseId) setTextList(item, importFormats::odbcDataSources());
         if (id == FILEHOOKS_OdbcTableId) {
-          if (!s.cDatabaseNameA[0])
-            rt::setText(s.cDatabaseNameA, rt::toLocale(importFormats::odbcStandardsDatabase()).substr(0, sizeof s.cDatabaseNameA - 1).c_str());
+          if (!s.cDatabaseNameA[0]) putName(s.cDatabaseNameA, importFormats::odbcStandardsDatabase());
           // The table chosen last stays chosen while the data source still has it.
           if (s.cDatabaseNameA[0]) listTables(db, true);
         }

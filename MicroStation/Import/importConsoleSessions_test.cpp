@@ -81,8 +81,10 @@ TEST_F(ImportConsole, TheOdbcImportReadsTheChosenTableOfTheChosenDataSource) {
       "quorvex file import odbc"};
   const std::string out = run(dialog);
   const std::string csv = rt::testing::readBytes(dir / "saved.csv");
-  for (const char* row : {"\"Signs\",", "\"Give Way\",2"}) EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << out << csv;
-  for (const char* absent : {"Stop", "No Entry", "Wrong Kerb"}) EXPECT_EQ(csv.find(absent), std::string::npos) << absent << "\n" << csv;
+  for (const char* row : {"\"Signs\",", "\"Give Way\",2"})
+    EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << out << csv;
+  for (const char* absent : {"Stop", "No Entry", "Wrong Kerb"})
+    EXPECT_EQ(csv.find(absent), std::string::npos) << absent << "\n" << csv;
   EXPECT_EQ(out.find("refused"), std::string::npos) << out;
   EXPECT_EQ(out.find("message box"), std::string::npos) << "no attach fails: " << out;
 }
@@ -97,7 +99,8 @@ TEST_F(ImportConsole, AConditionWithASecondStatementIsRefused) {
                                "quorvex file import odbc"});
   EXPECT_NE(out.find("is not a plain filter"), std::string::npos) << out;
   EXPECT_EQ(rt::testing::readBytes(dir / "saved.csv").find("Stop"), std::string::npos);
-  ASSERT_EQ(qvDBWin_attachDatabaseW(rt::fromUtf8("DRIVER={SQLite3};Database=" + std::string(dir / "dsn/Parts.db") + ";").c_str()), 0);
+  const std::string parts = dir / "dsn/Parts.db";
+  ASSERT_EQ(qvDBWin_attachDatabaseW(rt::fromUtf8("DRIVER={SQLite3};Database=" + parts + ";").c_str()), 0);
   EXPECT_TRUE(qvDBWin_findTableW(u"Signs"));
   qvDBWin_resetForTests();
 }
@@ -135,7 +138,8 @@ TEST_F(ImportConsole, TheGdmDialogsBrowseButtonChoosesTheFormatFile) {
                                "quorvex file import other gdm " + rules});
   EXPECT_NE(out.find("dTxt 36313 \"Format file:\" = \"" + header + "\""), std::string::npos) << out;
   const std::string csv = rt::testing::readBytes(dir / "saved.csv");
-  for (const char* row : {"\"Gdm Edge\",3", "\"Gdm Kerb\",4"}) EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << out << csv;
+  for (const char* row : {"\"Gdm Edge\",3", "\"Gdm Kerb\",4"})
+    EXPECT_NE(csv.find(row), std::string::npos) << row << "\n" << out << csv;
 }
 
 }  // namespace
