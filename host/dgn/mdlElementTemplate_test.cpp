@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "host/dgn/DgnFile.h"
@@ -153,4 +157,20 @@ TEST(ElementTemplates, ImportRefusesABrokenTree) {
     EXPECT_FALSE(dgnJson::import(doc, u"t.dgn", &status, &message)) << c.path;
     EXPECT_NE(message.find(c.path), std::string::npos) << message;
   }
+}
+
+// The fuzz seed with element templates holds the tree above (with QV_WRITE_FUZZ_SEEDS set it is
+// written anew).
+TEST(ElementTemplates, TheFuzzSeedHoldsTheTemplates) {
+  const std::string seed = DGN_FUZZ_SEEDS "/element-templates.dgn";
+  auto file = fileWithTemplates();
+  if (std::getenv("QV_WRITE_FUZZ_SEEDS")) {
+    const std::vector<uint8_t> bytes = bytesOf(*file);
+    std::ofstream(seed, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  std::ifstream in(seed, std::ios::binary);
+  const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto read = readBack(stored);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(dgnJson::dump(*read)["elementTemplates"], dgnJson::dump(*file)["elementTemplates"]);
 }
