@@ -601,6 +601,30 @@ TEST_F(ImportFormats, HostMenuBar) {
   EXPECT_EQ(fileMenuBar_importAll(tree()), 32768) << "no menu";
 }
 
+// A last menu that answers 32768 leaves the menus read before it pasted (and the table marked
+// modified); the result is still the last menu's.
+TEST_F(ImportFormats, AFailingLastMenuKeepsTheMenusBeforeIt) {
+  DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
+  ASSERT_TRUE(bar);
+  mdlDialog_menuBarDeleteMenus(bar);
+  PulldownMenuP draw = mdlDialog_menuBarInsertMenu(bar, 7001, u"Draw", 0, false);
+  PulldownMenuP last = mdlDialog_menuBarInsertMenu(bar, 7002, u"Last", 0, false);
+  ASSERT_TRUE(draw && last);
+  ASSERT_EQ(mdlDialog_textPDMItemInsert(draw, 0, u"Line", 1, 0), 0);
+  ASSERT_EQ(mdlDialog_textPDMItemSetCommand(draw, 0, 0, u"place line"), 0);
+  static PulldownMenuP failing = nullptr;
+  failing = last;
+  auto importer = [](importReader::Builder* root, WCharCP title, int parentId, DialogItem* menuBar,
+                     PulldownMenuP menu) {
+    return menu == failing ? 32768 : fileMenuBar_importMenu(root, title, parentId, menuBar, menu);
+  };
+  const int status = importFormats::importMenuBar(tree(), bar, importer);
+  mdlDialog_menuBarDeleteMenus(bar);
+  EXPECT_EQ(status, 32768);
+  EXPECT_EQ(shape(tree()), "[Draw]/\n  [Line]:1\n");
+  EXPECT_TRUE(modified());
+}
+
 // The title of a sidebar line: after "=" of the TITLE part, up to "," or ":" outside quotes.
 TEST(ImportSidebar, TitleOfALine) {
   struct Case {

@@ -263,6 +263,8 @@ namespace importText {
 inline constexpr WChar kOdbcImportFailed[] = u"ERROR: Couldn't import data from table '%s'.";
 inline constexpr WChar kOdbcConditionRefused[] =
     u"ERROR: The row condition '%s' is not a plain filter of columns and values; nothing was imported.";
+// The database attached before the import dialog could not be attached again.
+inline constexpr WChar kOdbcReattachFailed[] = u"ERROR: Couldn't attach the standards database again.";
 // The words a row condition may hold besides column names and values.
 inline constexpr const char* kConditionWords[] = {"AND", "OR", "NOT", "LIKE", "IS", "NULL", "IN", "BETWEEN"};
 

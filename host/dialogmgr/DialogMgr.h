@@ -501,6 +501,12 @@ void dialogMgr_comboBoxDestroyListModel(RawItemHdr* item);
 int mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringListP list, int nColumns);
 StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* item);
 StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* item);
+// The choices of a combo box bound to a number, set at run time as its definition's "options"
+// are: each shown by its label and stored as its value (a typed or set label chooses the value);
+// the labels become its rows (a list model it owns), in order. Replaces the choices, rows and
+// string list it had; count 0 leaves it without choices. 32768 for an item that is not a combo box or a label
+// missing.
+int dialogMgr_comboBoxSetChoices(RawItemHdr* item, WCharCP const* labels, const Int64* values, int count);
 int mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int entryIndex, BoolInt enabled);
 // Option-button entries built at run time: remove them all, insert one (label, value) before
 // entryIndex (-1: at the end, enabled), count them and read one back (label valid until the

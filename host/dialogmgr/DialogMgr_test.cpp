@@ -410,6 +410,41 @@ TEST_F(DialogMgrTest, AComboBoxWithChoicesShowsLabelsAndStoresNumbers) {
   EXPECT_NE(std::string::npos, std::string(error ? error : "").find("items[0].options")) << (error ? error : "");
 }
 
+// Choices set at run time behave as a definition's: the rows are the labels, a set label stores
+// its value, a label of the old choices is refused once they are replaced.
+TEST_F(DialogMgrTest, AComboBoxTakesItsChoicesAtRunTime) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(504, R"({"title": "Columns", "extent": [0, 0, 200, 40], "items": [
+      {"type": "cmbo", "id": 41, "label": "Column:", "extent": [60, 6, 100, 12], "access": "gSettings.dialog.iMode"}]})",
+                                            &error))
+      << error;
+  gSettings.dialog.iMode = 0;
+  MSDialogP db = mdlDialog_open(nullptr, 504);
+  ASSERT_NE(nullptr, db);
+  RawItemHdr* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 41, 0)->rawItemP;
+  WCharCP first[] = {u"Name", u"Colour"};
+  const Int64 firstValues[] = {0, 1};
+  ASSERT_EQ(0, dialogMgr_comboBoxSetChoices(combo, first, firstValues, 2));
+  EXPECT_EQ(0, dialogMgr_runScript(db, "set cmbo 41 \"Colour\"", nullptr));
+  EXPECT_EQ(1, gSettings.dialog.iMode);
+  EXPECT_NE(std::string::npos, dialogMgr_textOfOpenDialog(504).find("cmbo 41 \"Column:\" = \"Colour\"\n"));
+  WCharCP second[] = {u"Level"};
+  const Int64 secondValues[] = {4};
+  ASSERT_EQ(0, dialogMgr_comboBoxSetChoices(combo, second, secondValues, 1));
+  ListModelP rows = mdlDialog_comboBoxGetListModelP(combo);
+  ASSERT_EQ(1, mdlListModel_getRowCount(rows));
+  WCharCP text = nullptr;
+  mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(rows, 0, 0), &text);
+  EXPECT_EQ(std::u16string(u"Level"), std::u16string(text ? text : u""));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_runScript(db, "set cmbo 41 \"Colour\"", nullptr));
+  EXPECT_EQ(0, dialogMgr_runScript(db, "type cmbo 41 \"Level\"", nullptr));
+  EXPECT_EQ(4, gSettings.dialog.iMode);
+  WCharCP missing[] = {nullptr};
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_comboBoxSetChoices(combo, missing, secondValues, 1));
+  mdlDialog_closeDialog(db);
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_comboBoxSetChoices(nullptr, first, firstValues, 2));
+}
+
 // A resize whose hook asks for a complete redraw has every item drawn again after the new size
 // is taken; without the request, or for a move, nothing is drawn.
 void redrawingHook(DialogMessage* m) {
