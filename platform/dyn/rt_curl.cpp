@@ -4,8 +4,12 @@
 
 namespace rt {
 
+namespace {
+LoadedApi<CurlApi> loaded;
+}  // namespace
+
 CurlApi const* curlApi(std::string* error) {
-  return libraryApi<CurlApi>(QV_SONAME_CURL, "HTTP client", [](LibraryBinder& b, CurlApi& api) {
+  return libraryApi<CurlApi>(loaded, QV_SONAME_CURL, libraryText::kCurl, [](LibraryBinder& b, CurlApi& api) {
     b.bind(api.global_init, "curl_global_init");
     b.bind(api.easy_init, "curl_easy_init");
     b.bind(api.easy_setopt, "curl_easy_setopt");

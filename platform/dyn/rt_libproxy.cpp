@@ -4,8 +4,12 @@
 
 namespace rt {
 
+namespace {
+LoadedApi<LibproxyApi> loaded;
+}  // namespace
+
 LibproxyApi const* libproxyApi(std::string* error) {
-  return libraryApi<LibproxyApi>(QV_SONAME_LIBPROXY, "proxy configuration reader", [](LibraryBinder& b, LibproxyApi& api) {
+  return libraryApi<LibproxyApi>(loaded, QV_SONAME_LIBPROXY, libraryText::kLibproxy, [](LibraryBinder& b, LibproxyApi& api) {
     b.bind(api.factory_new, "px_proxy_factory_new");
     b.bind(api.factory_get_proxies, "px_proxy_factory_get_proxies");
     b.bind(api.factory_free_proxies, "px_proxy_factory_free_proxies");

@@ -16,6 +16,11 @@ namespace libraryText {
 inline constexpr const char* kCannotLoad = "The {purpose} cannot be used: {soname} could not be loaded ({reason})";
 // {purpose} {soname} {function}
 inline constexpr const char* kLacksFunction = "The {purpose} cannot be used: {soname} has no function {function}";
+// The purposes of the seams' libraries.
+inline constexpr const char* kCurl = "HTTP client";
+inline constexpr const char* kLibproxy = "proxy configuration reader";
+inline constexpr const char* kLibzip = "ZIP archive reader";
+inline constexpr const char* kXlsxwriter = "Excel workbook writer";
 }  // namespace libraryText
 
 // Opens a library and resolves its functions; the first name it lacks is kept for the message.
@@ -44,18 +49,20 @@ class LibraryBinder {
   const char* missing_ = nullptr;
 };
 
-// The table Api of functions of soname, loaded by the first call of any thread (bind fills it);
-// later calls give the same outcome. Null when the library cannot be used, *error then the
-// message.
+// What a seam keeps of its library: the table and the outcome of the one load.
 template <typename Api>
-Api const* libraryApi(const char* soname, const char* purpose, void (*bind)(LibraryBinder&, Api&),
-                      std::string* error) {
-  struct Loaded {
-    std::once_flag once;
-    Api api{};
-    std::string error;
-  };
-  static Loaded loaded;
+struct LoadedApi {
+  std::once_flag once;
+  Api api{};
+  std::string error;
+};
+
+// The table of functions of soname, loaded into loaded by the first call of any thread (bind
+// fills it); later calls give the same outcome. Null when the library cannot be used, *error
+// then the message.
+template <typename Api>
+Api const* libraryApi(LoadedApi<Api>& loaded, const char* soname, const char* purpose,
+                      void (*bind)(LibraryBinder&, Api&), std::string* error) {
   std::call_once(loaded.once, [&] {
     LibraryBinder binder(soname, purpose);
     if (binder.opened()) bind(binder, loaded.api);

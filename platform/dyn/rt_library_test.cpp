@@ -24,9 +24,10 @@ struct Strlen {
 
 template <int N>
 Strlen<N> const* load(const char* soname, const char* function, std::string* error) {
+  static rt::LoadedApi<Strlen<N>> loaded;
   static const char* name;
   name = function;
-  return rt::libraryApi<Strlen<N>>(soname, "test library", [](rt::LibraryBinder& b, Strlen<N>& api) {
+  return rt::libraryApi<Strlen<N>>(loaded, soname, "test library", [](rt::LibraryBinder& b, Strlen<N>& api) {
     b.bind(api.strlen, name);
   }, error);
 }

@@ -4,8 +4,12 @@
 
 namespace rt {
 
+namespace {
+LoadedApi<LibzipApi> loaded;
+}  // namespace
+
 LibzipApi const* libzipApi(std::string* error) {
-  return libraryApi<LibzipApi>(QV_SONAME_LIBZIP, "ZIP archive reader", [](LibraryBinder& b, LibzipApi& api) {
+  return libraryApi<LibzipApi>(loaded, QV_SONAME_LIBZIP, libraryText::kLibzip, [](LibraryBinder& b, LibzipApi& api) {
     b.bind(api.open, "zip_open");
     b.bind(api.get_num_entries, "zip_get_num_entries");
     b.bind(api.get_name, "zip_get_name");

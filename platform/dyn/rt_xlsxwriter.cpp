@@ -4,8 +4,12 @@
 
 namespace rt {
 
+namespace {
+LoadedApi<XlsxwriterApi> loaded;
+}  // namespace
+
 XlsxwriterApi const* xlsxwriterApi(std::string* error) {
-  return libraryApi<XlsxwriterApi>(QV_SONAME_XLSXWRITER, "Excel workbook writer", [](LibraryBinder& b, XlsxwriterApi& api) {
+  return libraryApi<XlsxwriterApi>(loaded, QV_SONAME_XLSXWRITER, libraryText::kXlsxwriter, [](LibraryBinder& b, XlsxwriterApi& api) {
     b.bind(api.workbook_new, "workbook_new");
     b.bind(api.workbook_add_worksheet, "workbook_add_worksheet");
     b.bind(api.workbook_close, "workbook_close");
