@@ -1,5 +1,5 @@
-# The libraries the seams load at their first use are linked by none of the shipped libraries,
-# directly or through another library: a start-up does not load them.
+# The libraries of platform/dyn/ (loaded at their first use) are linked by none of the shipped
+# libraries, directly or through another library: a start-up does not load them.
 # Usage: cmake -DLIBS=<lib>,... -DSONAMES=<soname>,... -P checkNotLinked.cmake
 string(REPLACE "," ";" libs "${LIBS}")
 string(REPLACE "," ";" sonames "${SONAMES}")
