@@ -33,7 +33,7 @@ def main():
     for option in ("--dgnhost", "--plugin", "--samples", "--sonames"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    if subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode != 0:
+    if subprocess.run(["unshare", "-m", "--propagation", "private", "true"], capture_output=True).returncode != 0:
         print("no mount namespace can be made here")
         return SKIP
     hidden = []
@@ -66,8 +66,8 @@ def run(args, hidden, work):
                ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "detect_leaks=0"))
     mounts = " && ".join("mount --bind /dev/null %s" % shlex.quote(p) for p in hidden)
     session = "exec %s batch -s %s --app %s" % (shlex.quote(args.dgnhost), shlex.quote(script), shlex.quote(args.plugin))
-    done = subprocess.run(["unshare", "-m", "sh", "-c", mounts + " && " + session], env=env, capture_output=True,
-                          text=True, timeout=120)
+    done = subprocess.run(["unshare", "-m", "--propagation", "private", "sh", "-c", mounts + " && " + session],
+                          env=env, capture_output=True, text=True, timeout=120)
     failures = []
     if done.returncode != 0:
         failures.append("exit status %d, expected 0" % done.returncode)
