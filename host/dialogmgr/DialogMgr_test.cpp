@@ -825,6 +825,39 @@ TEST_F(DialogMgrTest, DockedDialogsStandByPriorityFromTheEdge) {
   EXPECT_EQ(nullptr, dialogMgr_dockedAt(3, 0));
 }
 
+// The views' area is the screen less the docked windows at each edge, arranged only when asked:
+// until then it stays as it was.
+TEST_F(DialogMgrTest, TheApplicationAreaLeavesOutTheDockedWindowsWhenRearranged) {
+  std::vector<MSDialogP> d;
+  for (int id : {541, 542, 543}) {
+    const std::string json = R"({"title": "D)" + std::to_string(id) + R"(", "extent": [0, 0, 100, 40], "items": []})";
+    ASSERT_EQ(0, dialogMgr_registerDefinition(id, json.c_str(), nullptr));
+    d.push_back(mdlDialog_open(nullptr, id));
+    ASSERT_NE(d.back(), nullptr);
+    mdlWindow_dockableSet(d.back(), true);
+  }
+  ASSERT_EQ(0, mdlWindow_dock(d[0], 1, 200, 900));    // left
+  ASSERT_EQ(0, mdlWindow_dock(d[1], 4, 1920, 60));    // bottom
+  ASSERT_EQ(0, mdlWindow_dock(d[2], 4, 1920, 40));    // bottom, beside it
+  BSIRect a{};
+  int arranged = -1;
+  dialogMgr_applicationArea(&a, &arranged);
+  EXPECT_EQ(arranged, 0);
+  EXPECT_EQ(a.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1) << "not arranged yet";
+  ASSERT_EQ(0, mdlWindow_rearrangeApplicationArea());
+  dialogMgr_applicationArea(&a, &arranged);
+  EXPECT_EQ(arranged, 1);
+  EXPECT_EQ(a.originX, 200);
+  EXPECT_EQ(a.originY, 0);
+  EXPECT_EQ(a.cornerX, DIALOGMGR_SCREEN_WIDTH - 1);
+  EXPECT_EQ(a.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1 - 100);
+  for (MSDialogP db : d) mdlDialog_closeDialog(db);
+  mdlWindow_rearrangeApplicationArea();
+  dialogMgr_applicationArea(&a, nullptr);
+  EXPECT_EQ(a.originX, 0);
+  EXPECT_EQ(a.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1);
+}
+
 // The window's close asks the hook, which may keep the dialog open; a right click on an item
 // asks the dialog hook for the pop-up menu of that item.
 TEST_F(DialogMgrTest, CloseAndPopupMenuRequestsAskTheDialogHook) {
