@@ -49,13 +49,17 @@ int mdlPattern_addAssociative(MSElementP el, PatternParams const* params) {
     put(b, params->style);
     put(b, params->weight);
     put(b, params->colour);
+    // A pattern without a cell id, lines or hole style keeps the first layout, byte for byte.
+    const bool extended = params->cellId || params->minLine || params->maxLine || params->holeStyle;
     put<UInt16>(b, UInt16(nameUnits));
-    put<UInt16>(b, kLayoutWithExtension);
+    put<UInt16>(b, extended ? kLayoutWithExtension : 0);
     for (size_t i = 0; i < nameUnits; i++) put<UInt16>(b, params->cellName[i]);
-    put(b, params->cellId);
-    put(b, params->minLine);
-    put(b, params->maxLine);
-    put(b, params->holeStyle);
+    if (extended) {
+      put(b, params->cellId);
+      put(b, params->minLine);
+      put(b, params->maxLine);
+      put(b, params->holeStyle);
+    }
     while (b.size() % 8) b.push_back(0);
     mdlLinkage_setWords(reinterpret_cast<LinkageHeader*>(b.data()), int(b.size() / 2));
     return mdlElement_appendAttributes(el, int(b.size()), b.data());

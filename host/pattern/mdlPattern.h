@@ -5,7 +5,8 @@
 // (radians), f64 secondary spacing, f64 secondary angle (radians), f64 scale, i32 line style,
 // u32 weight, u32 colour, u16 cell-name length, u16 layout, the UTF-16 cell name; with layout 1
 // the name is followed by u64 pattern cell id, i32 minimum line, i32 maximum line, i16 hole
-// style. Patterns stored before those fields existed have layout 0 and read them as 0. The
+// style. Layout 0 (patterns stored before those fields existed, and patterns whose four are all
+// 0, which are stored as before) reads them as 0. The
 // modifier bits say which values the pattern carries; host/docs/element-layout.md section 6.
 #pragma once
 
