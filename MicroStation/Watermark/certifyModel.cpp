@@ -484,6 +484,8 @@ CertifyVerifyInput verifyInput(Run& run, WatermarkInfo const& w) {
   }
   in.references.hasWatermarkListMaster = in.references.hasCurrentListMaster = s.masterChecksums;
   in.references.hasCurrentList = s.currentListChecksum;
+  in.referenceCount = std::max(0, std::min(s.modelIndex, int(CERTIFY_MAX_MODELS)) - 1);
+  in.eachReference = in.referenceCount ? &s.totals[1] : nullptr;
   in.modelCount = s.modelIndex;
   for (auto const& [pos, model] : s.modified) {
     if (model == w.model) {

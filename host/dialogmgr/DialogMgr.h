@@ -350,6 +350,14 @@ MSDialogP dialogMgr_dockedAt(int position, int index);
 // index; each output is written when given.
 enum : int { DIALOGMGR_SCREEN_WIDTH = 1920, DIALOGMGR_SCREEN_HEIGHT = 1080 };
 int mdlWindow_screenSizeGet(int* width, int* height, int screen);
+// The application window area: the part of the screen the views fill, the screen less the
+// extents of the dialogs docked at its edges. The host arranges it again when an application
+// asks, after it opened, closed, docked or sized a window that takes room from the views; until
+// then it stays as last arranged (the whole screen at the start of a session). 0.
+int mdlWindow_rearrangeApplicationArea(void);
+// The area as last arranged (pixels, corners inclusive; an empty area has its corner before its
+// origin) and how many times it was arranged in this session; each output may be null. 0.
+int dialogMgr_applicationArea(BSIRect* area, int* arrangements);
 // Open dialogs in window order: index 0 the back one, the last the front one; null past the end.
 MSDialogP dialogMgr_openDialogAt(int index);
 

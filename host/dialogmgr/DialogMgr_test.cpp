@@ -823,17 +823,25 @@ TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
   mdlDialog_closeDialog(db);
 }
 
+// Dockable dialogs of those ids (titled "D<id>", no items), open; null for one that did not open.
+std::vector<MSDialogP> openDockable(std::initializer_list<int> ids) {
+  std::vector<MSDialogP> d;
+  for (int id : ids) {
+    const std::string json = R"({"title": "D)" + std::to_string(id) + R"(", "extent": [0, 0, 100, 40], "items": []})";
+    EXPECT_EQ(0, dialogMgr_registerDefinition(id, json.c_str(), nullptr));
+    d.push_back(mdlDialog_open(nullptr, id));
+    if (d.back()) mdlWindow_dockableSet(d.back(), true);
+  }
+  return d;
+}
+
 // Dialogs docked at one edge stand by priority, the lowest nearest the edge, equal ones in the
 // order they docked; dialog text says where each stands.
 TEST_F(DialogMgrTest, DockedDialogsStandByPriorityFromTheEdge) {
-  std::vector<MSDialogP> d;
-  for (int id : {531, 532, 533}) {
-    const std::string json = R"({"title": "D)" + std::to_string(id) + R"(", "extent": [0, 0, 100, 40], "items": []})";
-    ASSERT_EQ(0, dialogMgr_registerDefinition(id, json.c_str(), nullptr));
-    d.push_back(mdlDialog_open(nullptr, id));
-    ASSERT_NE(d.back(), nullptr);
-    mdlWindow_dockableSet(d.back(), true);
-    EXPECT_EQ(WINDOW_DOCKPRIORITY_STANDARD, mdlWindow_dockPriorityGet(d.back()));
+  const std::vector<MSDialogP> d = openDockable({531, 532, 533});
+  for (MSDialogP db : d) {
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(WINDOW_DOCKPRIORITY_STANDARD, mdlWindow_dockPriorityGet(db));
   }
   auto order = [](int position) {
     std::vector<MSDialogP> out;
@@ -858,6 +866,33 @@ TEST_F(DialogMgrTest, DockedDialogsStandByPriorityFromTheEdge) {
   EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_dockPrioritySet(d[0], 5));
   EXPECT_EQ(-1, mdlWindow_dockPriorityGet(d[0]));
   EXPECT_EQ(nullptr, dialogMgr_dockedAt(3, 0));
+}
+
+// The views' area is the screen less the docked windows at each edge, arranged only when asked:
+// until then it stays as it was.
+TEST_F(DialogMgrTest, TheApplicationAreaLeavesOutTheDockedWindowsWhenRearranged) {
+  const std::vector<MSDialogP> d = openDockable({541, 542, 543});
+  for (MSDialogP db : d) ASSERT_NE(db, nullptr);
+  ASSERT_EQ(0, mdlWindow_dock(d[0], 1, 200, 900));    // left
+  ASSERT_EQ(0, mdlWindow_dock(d[1], 4, 1920, 60));    // bottom
+  ASSERT_EQ(0, mdlWindow_dock(d[2], 4, 1920, 40));    // bottom, beside it
+  BSIRect a{};
+  int arranged = -1;
+  dialogMgr_applicationArea(&a, &arranged);
+  EXPECT_EQ(arranged, 0);
+  EXPECT_EQ(a.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1) << "not arranged yet";
+  ASSERT_EQ(0, mdlWindow_rearrangeApplicationArea());
+  dialogMgr_applicationArea(&a, &arranged);
+  EXPECT_EQ(arranged, 1);
+  EXPECT_EQ(a.originX, 200);
+  EXPECT_EQ(a.originY, 0);
+  EXPECT_EQ(a.cornerX, DIALOGMGR_SCREEN_WIDTH - 1);
+  EXPECT_EQ(a.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1 - 100);
+  for (MSDialogP db : d) mdlDialog_closeDialog(db);
+  mdlWindow_rearrangeApplicationArea();
+  dialogMgr_applicationArea(&a, nullptr);
+  EXPECT_EQ(a.originX, 0);
+  EXPECT_EQ(a.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1);
 }
 
 // The window's close asks the hook, which may keep the dialog open; a right click on an item

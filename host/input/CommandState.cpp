@@ -21,6 +21,7 @@ struct State {
   StateFunc_DataPoint dataPoint = nullptr;
   StateFunc_Dynamics dynamics = nullptr;
   std::vector<int> started;
+  int defaultStarts = 0;
   bool cursorInView = false;
   DPoint3d cursor{};
   int cursorView = 0;
@@ -68,6 +69,7 @@ int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, in
 
 void mdlState_startDefaultCommand(void) {
   endActive();
+  state().defaultStarts++;
   dialogMgr_toolSettingsFollowCommand(0);
 }
 
@@ -131,6 +133,7 @@ int stateHost_commandTask(void) { return state().task; }
 
 int dgnHost_activeCommandName(void) { return state().commandName; }
 int dgnHost_primitiveStartCount(void) { return int(state().started.size()); }
+int dgnHost_defaultStartCount(void) { return state().defaultStarts; }
 int dgnHost_startedCommandName(int index) {
   auto const& v = state().started;
   return index >= 0 && std::size_t(index) < v.size() ? v[std::size_t(index)] : 0;

@@ -31,8 +31,9 @@ void mdlState_startDefaultCommand(void);
 void mdlState_restartCurrentCommand(void);
 
 // Test support: the command-name number of the active primitive command (0 while the default
-// command is active), how many primitive commands were started since the last reset, and the
-// command-name numbers of the last ones (index 0 the first since the reset; 0 past the end).
+// command is active), how many primitive commands were started since the last reset, the
+// command-name numbers of the last ones (index 0 the first since the reset; 0 past the end), and
+// how many times the default command was started (mdlState_startDefaultCommand) since the reset.
 // The data-point and dynamics functions of the active primitive command (set after the start;
 // a start clears them, a restart keeps them).
 void mdlState_setDataPointFunction(StateFunc_DataPoint function);
@@ -58,5 +59,6 @@ int mdlState_getCursor(DPoint3d* point, int* view);
 int dgnHost_activeCommandName(void);
 int dgnHost_primitiveStartCount(void);
 int dgnHost_startedCommandName(int index);
+int dgnHost_defaultStartCount(void);
 
 }  // extern "C"

@@ -295,6 +295,16 @@ int menuText(WCharCP, CharCP*) {
   return KEYIN_Done;
 }
 
+// "window area": the application window area and how many times it was arranged.
+int windowArea(WCharCP, CharCP*) {
+  BSIRect a{};
+  int arranged = 0;
+  dialogMgr_applicationArea(&a, &arranged);
+  print(hostText::fill(kWindowArea, {std::to_string(a.originX), std::to_string(a.originY), std::to_string(a.cornerX),
+                                     std::to_string(a.cornerY), std::to_string(arranged)}));
+  return KEYIN_Done;
+}
+
 }  // namespace
 
 void installSessionKeyins() {
@@ -313,6 +323,7 @@ void installSessionKeyins() {
   keyinHost_addHostKeyin(kHelpWords, &help);
   keyinHost_addHostKeyin(kMenuLoadWords, &menuLoad);
   keyinHost_addHostKeyin(kMenuTextWords, &menuText);
+  keyinHost_addHostKeyin(kWindowAreaWords, &windowArea);
 }
 
 void setKeyinOutput(std::ostream* out) { output() = out; }
