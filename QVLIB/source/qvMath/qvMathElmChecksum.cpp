@@ -1,6 +1,6 @@
 // qvMathElmChecksum: element, descriptor, associative-region and cell-level checksums and the
 // hash log (see qvMathElmChecksum.h).
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 
 #include <algorithm>
 #include <cstring>
