@@ -55,7 +55,7 @@ std::vector<Pair> pairsOf(std::string_view text) {
     const int64_t code = rt::parseLeadingInt(digits, &used);
     if (digits.empty() || used != digits.size() || code < 0 || code > 1071)
       refuse(codeLine, "a group code is expected, not \"" + std::string(digits.substr(0, 40)) + "\"");
-    if (!nextLine(&value)) refuse(codeLine, "the file ends after group code " + std::to_string(code) + " (cut short?)");
+    if (!nextLine(&value)) refuse(codeLine, "the file ends after group code " + std::to_string(code) + ", without its value");
     if (code == kComment) continue;
     pairs.push_back({int(code), value, codeLine});
   }
@@ -69,7 +69,7 @@ class Parser {
   void run(Drawing& d) {
     size_t i = 0;
     for (;;) {
-      if (i >= p_.size()) refuse(lastLine(), "the file ends before its EOF record (cut short?)");
+      if (i >= p_.size()) refuse(lastLine(), "the file ends before its EOF record");
       Pair const& at = p_[i];
       if (at.code != 0) refuse(at.line, "a record (group 0) is expected, not group " + std::to_string(at.code));
       const std::string_view word = trim(at.value);
