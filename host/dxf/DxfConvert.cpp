@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <map>
 
 #include "host/dgn/DgnModel.h"
@@ -47,7 +48,8 @@ std::string upper(std::string s) {
   return s;
 }
 
-// Where a block's entities go: p' = origin + R(rotation) * (scale * (p - base)).
+// Where a block's entities go: p' = origin + R(rotation) * (scale * (p - base)). Placements of
+// nested inserts combine exactly when the outer insert's scale is the same along x and y.
 struct Placement {
   Point base;
   Point origin;
@@ -242,7 +244,7 @@ class Converter {
 
   MSElementDescrP polyline(Entity const& e, Placement const& where) {
     std::vector<DPoint3d> pts = pointsOf(e, where);
-    if (pts.size() < 2) return nullptr;
+    if (pts.size() < 2 || e.mesh) return nullptr;   // a mesh's vertices are no path
     const bool shape = e.closed && pts.size() >= 3 && pts.size() < size_t(kMaxVertices);
     if (shape) {
       if (pts.front().x != pts.back().x || pts.front().y != pts.back().y || pts.front().z != pts.back().z)
@@ -356,6 +358,10 @@ std::unique_ptr<DgnFile> convert(Drawing const& drawing, WCharCP name, int* stat
   } catch (Refused const& r) {
     if (status) *status = DGN_FILE_DXF_DAMAGED;
     if (reason) *reason = (r.line ? "line " + std::to_string(r.line) + ": " : std::string()) + r.reason;
+    return nullptr;
+  } catch (std::exception const& e) {   // out of memory: the file is refused, not the process
+    if (status) *status = DGN_FILE_DXF_DAMAGED;
+    if (reason) *reason = e.what();
     return nullptr;
   }
 }

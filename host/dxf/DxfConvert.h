@@ -20,8 +20,8 @@
 //   placed, scaled and turned as its components; DIMENSION a dimension through its definition
 //   points; HATCH a shape on its first boundary path, filled when solid, else with a hatch
 //   pattern of its angle and spacing.
-// Entities of other kinds, and polylines and hatches with too few points for their element, are
-// left out. Coordinates are master units: the default model's units of resolution per master
+// Entities of other kinds, polyline meshes, and polylines and hatches with too few points for their
+// element, are left out. Coordinates are master units: the default model's units of resolution per master
 // unit scale them. The file is 3-D, as DXF drawings are.
 #pragma once
 

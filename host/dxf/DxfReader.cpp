@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "platform/rt_number.h"
@@ -296,10 +297,17 @@ class Parser {
           break;
         case 42: e.scale.y = number(g); break;
         case 43: e.scale.z = number(g); break;
-        case 50: (e.kind == "ARC" ? e.startAngle : e.rotation) = number(g); break;
+        case 50:
+          if (e.kind == "ARC") e.startAngle = number(g);
+          else e.rotation = e.kind == "MTEXT" ? number(g) * 180 / kPi : number(g);
+          break;
         case 51: e.endAngle = number(g); break;
         case 70:
-          if (e.kind == "POLYLINE") e.closed = (integer(g) & 1) != 0;
+          if (e.kind == "POLYLINE") {
+            const int flags = integer(g);
+            e.closed = (flags & 1) != 0;
+            e.mesh = (flags & (16 | 64)) != 0;
+          }
           else if (e.kind == "DIMENSION") e.dimensionType = integer(g) & 7;
           break;
         default: break;
@@ -423,6 +431,9 @@ bool read(std::string_view text, Drawing* out, Failure* why) {
     return true;
   } catch (Failure const& f) {
     if (why) *why = f;
+    return false;
+  } catch (std::exception const& e) {   // out of memory: the file is refused, not the process
+    if (why) *why = Failure{0, e.what()};
     return false;
   }
 }

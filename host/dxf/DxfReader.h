@@ -91,11 +91,12 @@ struct Entity {
                               // DIMENSION: definition points 10, 13, 14, 15, 16 that are given;
                               // others: the insertion or centre point
   bool closed = false;        // polylines (flag 70 bit 1)
+  bool mesh = false;          // POLYLINE: a polygon or polyface mesh (flag 70 bit 16 or 64)
   double radius = 0;          // CIRCLE, ARC
   double startAngle = 0;      // ARC (degrees)
   double endAngle = 360;
   double height = 0;          // TEXT, MTEXT (40)
-  double rotation = 0;        // TEXT, MTEXT, INSERT (50, degrees)
+  double rotation = 0;        // TEXT, MTEXT, INSERT (degrees; MTEXT's 50 is in radians)
   double widthFactor = 1;     // TEXT (41)
   std::string text;           // TEXT, MTEXT (3 then 1)
   std::string textStyle = "STANDARD";   // TEXT, MTEXT (7)

@@ -327,16 +327,17 @@ TEST(DxfConvert, TheSitePlanBecomesLevelsElementsAndStyles) {
   EXPECT_EQ(fill, 8u);
 }
 
-TEST(DxfConvert, AHatchWithAPatternAndEntitiesOnLayersNoTableNames) {
+TEST(DxfConvert, AHatchWithAPatternOnALayerNoTableNamesAndWhatIsLeftOut) {
   Converted c = convertText(entities(
       dxf({{0, "HATCH"}, {8, "Paving"}, {62, "3"}, {2, "ANSI31"}, {70, "0"}, {91, "1"}, {92, "2"}, {72, "0"},
            {73, "1"}, {93, "3"}, {10, "0"}, {20, "0"}, {10, "4"}, {20, "0"}, {10, "4"}, {20, "4"}, {75, "0"}, {76, "1"},
            {52, "45"}, {41, "1"}, {78, "1"}, {53, "0"}, {45, "0"}, {46, "0.5"}, {0, "LWPOLYLINE"}, {8, "Paving"},
-           {370, "-2"}, {6, "BYBLOCK"}, {6, "Hidden2"}, {10, "0"}, {20, "0"}})));
+           {370, "-2"}, {6, "BYBLOCK"}, {6, "Hidden2"}, {10, "0"}, {20, "0"}, {0, "POLYLINE"}, {70, "64"},
+           {0, "VERTEX"}, {10, "0"}, {0, "VERTEX"}, {10, "5"}, {0, "SEQEND"}})));
   ASSERT_TRUE(c.file);
   ASSERT_TRUE(c.level(u"Paving")) << "a layer without a LAYER entry is a level too";
   const auto tops = c.tops();
-  ASSERT_EQ(tops.size(), 1u) << "a polyline of one vertex is left out";
+  ASSERT_EQ(tops.size(), 1u) << "a polyline of one vertex and a polyface mesh are left out";
   PatternParams pattern{};
   ASSERT_EQ(mdlPattern_extractAssociative(&pattern, 0, c.at(tops[0])), 0);
   EXPECT_NEAR(pattern.primaryAngle, 3.14159265358979 / 4, 1e-9);
