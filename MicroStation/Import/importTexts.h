@@ -248,12 +248,14 @@ inline constexpr WChar kDesignFilter[] =
     u"*.dgn,MicroStation Design File [*.dgn],*.DWG,AutoCAD Drawing File [*.DWG],*.DXF,AutoCAD DXF File [*.DXF],";
 inline constexpr int kDesignHistory = -101;
 inline constexpr WChar kDesignInvalid[] = u"ERROR: '%s' is not a valid MicroStation design file.";
-// A DWG or DXF drawing: recognised by its header; the host reads only its own drawings.
-inline constexpr WChar kDesignForeign[] =
-    u"ERROR: '%s' is a %s file. DWG and DXF files are recognised by their headers but cannot be opened: only "
-    u"MicroStation design files can be imported.";
-inline constexpr WChar kDwgKind[] = u"DWG";
-inline constexpr WChar kDxfKind[] = u"DXF";
+// Drawings the host opens only as ASCII DXF: a DWG or binary DXF file is refused by its header, a
+// malformed DXF file with the host's reason (the line and what is wrong there).
+inline constexpr WChar kDesignDwg[] =
+    u"ERROR: '%s' is a DWG file, which cannot be read here. Save it as an ASCII DXF file to import its symbologies.";
+inline constexpr WChar kDesignBinaryDxf[] =
+    u"ERROR: '%s' is a binary DXF file, which cannot be read here. Save it as an ASCII DXF file to import its "
+    u"symbologies.";
+inline constexpr WChar kDesignBadDxf[] = u"ERROR: '%s' is not a valid DXF file: %s.";
 
 }  // namespace importText
 
