@@ -1,7 +1,7 @@
 // nlMiscWindowsVersion: nlMisc_getWindowsVersion as the plug-in carries it. The version comes from
 // the platform's version stand-in, which answers as the newest version: at least 10.0 reads the
 // version of the system's core library; older versions map through a table of product-style
-// numbers. NorlithLib carries its own form of this one function (NorlithLib/nlMiscVersion.cpp)
+// numbers. NorlithLib carries its own form of this one function (NorlithLib/nlMiscVersion.cpp at the top of the tree)
 // in place of this file.
 #include "nlMisc.h"
 
