@@ -2,8 +2,11 @@
 # Writes the editor's dialog resources (fteDialogs.rsrc) and the item table the hooks and rules
 # read (fteItemTable.inc) from the item lists below, so both always name the same items. Run it
 # after changing a list: python3 MicroStation/FTE/fteDialogsGen.py
-import json, os, re
+import json, os, re, sys
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The files are written beside this script, or into the folder given (the check that they are up
+# to date writes them elsewhere and compares).
+OUT = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else HERE
 S='symbologyDialog.'; SW=S+'switches.'; SY=S+'symbology.'; G='gSettings.dialog.fte.'
 ACCESS={
  35013:SW+'levelOn',35010:SW+'colourOn',35011:SW+'weightOn',35012:SW+'styleOn',35014:SW+'fontOn',
@@ -74,6 +77,8 @@ for k in range(36424,36432):
   LABEL.setdefault(k, 'Word %d:'%(k-36423))
 GBOX={40325,40326,40327,40328,40355,42100}; GNRC={40660,40661,40675,40676}; MTXT={40401,40429,40430}
 SPIN={38659,38660,38661,38662,38663,38665,38666}
+# Spin boxes among them, with their range.
+SPIN_BOXES={38659:{'minimum':1}}
 def typ(i):
   if i in (-3,-4): return 'pBtn'
   if i in ICONS: return "iPop"
@@ -81,6 +86,7 @@ def typ(i):
   if i in GBOX: return "gBox"
   if i in GNRC: return 'gnrc'
   if i in MTXT: return 'mTxt'
+  if i in SPIN_BOXES: return 'spin'
   if i in SPIN: return 'dTxt'
   if 42300<=i<=42310: return 'tbPL'
   if i==36910: return 'lBox'
@@ -91,11 +97,11 @@ def typ(i):
 # The user data items' choices: the application whose signature the id is, the entry form, the match.
 OPTION_LISTS={37213:['User Defined','Geopak','InRoads','Triforma','Utility Network'],
  37316:['Text','Hex bytes','Hex words','Decimal words'],37214:['Equals','Contains','Begins With','Ends With']}
-HOOK={'cmbo':41005,'lBox':41004,'tbPL':41082,'dTxt':41096}
+HOOK={'cmbo':41005,'lBox':41004,'tbPL':41082,'dTxt':41096,'spin':41096}
 def item(i,x,y,w=None,h=12,extra=None):
   t=typ(i); d={'type':t,'id':i}
   if i in LABEL: d['label']=LABEL[i]
-  if w is None: w={'tBtn':100,'dTxt':90,'cmbo':90,'oBtn':90,'pBtn':50,'iPop':16,'labl':80,'gnrc':12,'mTxt':200}.get(t,100)
+  if w is None: w={'tBtn':100,'dTxt':90,'spin':90,'cmbo':90,'oBtn':90,'pBtn':50,'iPop':16,'labl':80,'gnrc':12,'mTxt':200}.get(t,100)
   if t=='iPop': h=16
   if t=='mTxt': h=36
   d['extent']=[x,y,w,h]
@@ -106,6 +112,7 @@ def item(i,x,y,w=None,h=12,extra=None):
   elif i in OPTION_LISTS: d['options']=[{'label':n,'value':v} for v,n in enumerate(OPTION_LISTS[i])]
   elif i==42103: d['options']=[{'label':n,'value':v} for v,n in enumerate(['Hatch','Cross hatch','Area pattern','Linear pattern'])]
   elif t=='oBtn': d['options']=[{'label':'Off','value':0},{'label':'1','value':1},{'label':'2','value':2},{'label':'3','value':3},{'label':'4','value':4}]
+  if i in SPIN_BOXES: d.update(SPIN_BOXES[i])
   if extra: d.update(extra)
   return d
 def grid(ids,x0,y0,cols,cw=176,rh=16):
@@ -113,7 +120,7 @@ def grid(ids,x0,y0,cols,cw=176,rh=16):
   out=[]
   for k,i in enumerate(ids):
     x=x0+(k%cols)*cw; y=y0+(k//cols)*rh
-    if typ(i) in ('dTxt','cmbo','oBtn'): out.append(item(i,x+84,y,cw-92))
+    if typ(i) in ('dTxt','spin','cmbo','oBtn'): out.append(item(i,x+84,y,cw-92))
     else: out.append(item(i,x,y,cw-8))
   return out
 r=lambda a,b,s=1: list(range(a,b+1,s))
@@ -221,18 +228,18 @@ editors=[{'type':'dTxt','id':36414,'extent':[0,0,100,12],'hook':41002,'visible':
 out.append('items 59810 [\n'+',\n'.join('  '+json.dumps(x) for x in editors)+']')
 # Commands are written in hexadecimal, as the resource sources write them.
 text=re.sub(r'"command": (\d+)', lambda m: '"command": 0x%08x' % int(m.group(1)), '\n'.join(out)+'\n')
-open(HERE+'/fteDialogs.rsrc','w').write(text)
+open(OUT+'/fteDialogs.rsrc','w').write(text)
 PICK={38007:1,38008:2,38014:2,38019:2,38022:2,38025:2,38123:2,38011:16,38010:8,38021:8,38024:8,38009:4,38020:4,38023:4,38026:4,38012:32,38001:64,38017:64,38013:128}
 allids={}
-for m in re.finditer(r'"type": "(\w+)",\s*"id": (-?\d+)', open(HERE+'/fteDialogs.rsrc').read()):
+for m in re.finditer(r'"type": "(\w+)",\s*"id": (-?\d+)', open(OUT+'/fteDialogs.rsrc').read()):
   t,i=m.group(1),int(m.group(2))
   if t in ('mBar', 'cntr'): continue   # the bar's menus and the embedded panel are served elsewhere
   allids[i]=t
 # Items of other tools' dialogs that the items hook serves: the choose-cell preset lock.
 allids[40667]='gnrc'
-CT={'dTxt':'RTYPE_Text','mTxt':'RTYPE_MultilineText','tBtn':'RTYPE_ToggleButton','pBtn':'RTYPE_PushButton','oBtn':'RTYPE_OptionButton','cmbo':'RTYPE_ComboBox','lBox':'RTYPE_ListBox','tbPL':'RTYPE_TabPageList','labl':'RTYPE_Label','gnrc':'RTYPE_Generic','iPop':'RTYPE_IconPopup','gBox':'RTYPE_GroupBox','pMnu':'RTYPE_PopupMenu'}
+CT={'dTxt':'RTYPE_Text','spin':'RTYPE_SpinBox','mTxt':'RTYPE_MultilineText','tBtn':'RTYPE_ToggleButton','pBtn':'RTYPE_PushButton','oBtn':'RTYPE_OptionButton','cmbo':'RTYPE_ComboBox','lBox':'RTYPE_ListBox','tbPL':'RTYPE_TabPageList','labl':'RTYPE_Label','gnrc':'RTYPE_Generic','iPop':'RTYPE_IconPopup','gBox':'RTYPE_GroupBox','pMnu':'RTYPE_PopupMenu'}
 lines=['// Generated by fteDialogsGen.py with fteDialogs.rsrc: every item of the editor\'s dialogs, its',
  '// item type and its picker kind (0: not a picker). ITEM(id, type, pickerKind).']
 for i in sorted(allids):
   lines.append('ITEM(%d, %s, %d)'%(i,CT[allids[i]],PICK.get(i,0)))
-open(HERE+'/fteItemTable.inc','w').write('\n'.join(lines)+'\n')
+open(OUT+'/fteItemTable.inc','w').write('\n'.join(lines)+'\n')
