@@ -696,8 +696,17 @@ QV_EXPORT int reportLog_unmatchedFeature(WCharCP reportName, WCharCP designName,
 namespace reportLog {
 
 int elementRow(ElementRowRequest const& request) {
-  auto const& [reportName, designName, symbology, searchContext, filePos, elementId, model, text, newSymbologyText,
-               count, searchText, replaceText, kind, entry] = request;
+  // Named references, not structured bindings: the row's lambdas capture them.
+  WCharCP const reportName = request.reportName, designName = request.designName, text = request.text;
+  WCharCP const newSymbologyText = request.newSymbologyText, searchText = request.searchText;
+  WCharCP const replaceText = request.replaceText;
+  QVLIB_ELEMENTSYMBOLOGY const* const symbology = request.symbology;
+  void const* const searchContext = request.searchContext;
+  int32_t const filePos = request.filePos;
+  int64_t const elementId = request.elementId;
+  DgnModelRefP const model = request.model;
+  int const count = request.count, kind = request.kind;
+  const ReportTallyEntry* const entry = request.entry;
   if (!reportName || reportTables::kindIndex(kind) < 0) return qv::kError;
   return rt::guarded<int>(qv::kError, [&] {
     Row row(kind, reportName);

@@ -115,7 +115,11 @@ struct WriteTarget {
 // The rewrite of the feature's type.
 int typeWrite(int type, WriteTarget const& t, Decisions const& d, QVLIB_MISMATCHFLAGS const* flags,
               uint8_t* colourSet) {
-  auto const& [el, c, model, descr, newDescr] = t;
+  MSElementP const el = t.el;
+  QVLIB_SYMBOLOGYWRITE* const c = t.c;
+  DgnModelRefP const model = t.model;
+  MSElementDescrP const descr = t.descr;
+  MSElementDescrH const newDescr = t.newDescr;
   QVLIB_SYMBOLOGYDIALOG* o = c->featureOptions;
   int elementType = el->GetType();
   uint8_t replaced = 0;
