@@ -98,6 +98,40 @@ void HtmlPage::put(const PreparedFormat& format, std::initializer_list<std::stri
   }
 }
 
+void HtmlPage::putPlainLast(const PreparedFormat& format, std::initializer_list<std::string_view> args,
+                            std::string_view plainLast) {
+  auto arg = args.begin();
+  bytes_.append(format.runs_.front());
+  for (size_t i = 1; i < format.runs_.size(); ++i) {
+    if (arg != args.end()) {
+      write(*arg++);
+    } else if (i == args.size() + 1) {
+      writeEscaped(plainLast);
+    }
+    bytes_.append(format.runs_[i]);
+  }
+}
+
+void HtmlPage::writeEscaped(std::string_view text) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    std::string_view replacement;
+    switch (text[i]) {
+      case '&': replacement = "&amp;"; break;
+      case '<': replacement = "&lt;"; break;
+      case '>': replacement = "&gt;"; break;
+      case '"': replacement = "&quot;"; break;
+      case '\'': replacement = "&#39;"; break;
+      case '\n': replacement = "\r\n"; break;
+      default: continue;
+    }
+    bytes_.append(text.data() + run, i - run);
+    bytes_.append(replacement);
+    run = i + 1;
+  }
+  bytes_.append(text.data() + run, text.size() - run);
+}
+
 void HtmlPage::write(std::string_view text) {
   for (size_t at; (at = text.find('\n')) != std::string_view::npos; text.remove_prefix(at + 1)) {
     bytes_.append(text.data(), at);

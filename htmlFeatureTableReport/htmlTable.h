@@ -37,9 +37,16 @@ class HtmlPage {
  public:
   // Appends text, each "\n" as "\r\n".
   void write(std::string_view text);
+  // Appends plain text as write() appends reportValue_html(text): the references written
+  // straight into the page, with no escaped copy made first.
+  void writeEscaped(std::string_view text);
   void put(const char* format, std::initializer_list<std::string_view> args = {});
   // As put with the format the prepared one was read from.
   void put(const PreparedFormat& format, std::initializer_list<std::string_view> args = {});
+  // As put with the prepared format and one more argument after args, given as plain text and
+  // written as writeEscaped writes it.
+  void putPlainLast(const PreparedFormat& format, std::initializer_list<std::string_view> args,
+                    std::string_view plainLast);
   const std::string& bytes() const { return bytes_; }
   void reserve(size_t bytes) { bytes_.reserve(bytes); }
 

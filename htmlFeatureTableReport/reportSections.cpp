@@ -27,10 +27,41 @@ const PreparedFormat kDataRowStart{text::kDataRowStart}, kRowStart{text::kRowSta
     kDataCell{text::kDataCell}, kNestedCell{text::kNestedCell}, kNestedEnd{text::kNestedEnd},
     kHeaderCell{text::kHeaderCell}, kHeaderCellClass{text::kHeaderCellClass};
 
+// The text of a cell whose value is plain text (escaped where it is put into the page): true
+// with the text in plain (in scratch or the row's cell), false for a cell whose text is markup.
+bool plainText(const ReportDictionary& d, size_t row, const SectionColumn& col, std::string& scratch,
+               std::string_view& plain) {
+  const char quote = d.data.quote;
+  switch (col.source) {
+    case Source::Decoded:
+      if (col.arg == COLUMN_Colour) return false;
+      plain = reportValue_plain(d, row, col.arg, scratch);
+      return true;
+    case Source::TextWidth:
+    case Source::TextHeight: {
+      std::string width, height;
+      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
+      scratch = std::move(col.source == Source::TextWidth ? width : height);
+      plain = scratch;
+      return true;
+    }
+    case Source::Spacing:
+      scratch = exportRow_cellText(d, row, COLUMN_LineSpacing);
+      reportValue_trimZeros(scratch);
+      plain = scratch;
+      return true;
+    case Source::CellName: plain = exportRow_cellText(d, row, COLUMN_CellName); return true;
+    case Source::Library:
+      scratch = keyin_libraryText(d, row);
+      plain = scratch;
+      return true;
+    default: return false;
+  }
+}
+
+// The HTML of a cell whose value is markup (the cells plainText leaves).
 std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t row,
                        const SectionColumn& col) {
-  const char quote = d.data.quote;
-  std::string width, height;
   switch (col.source) {
     case Source::Decoded: return reportValue_decode(d, row, col.arg, c.layerVocabulary);
     case Source::KeyinFill: return keyin_fill(d, row);
@@ -39,21 +70,8 @@ std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t
       std::string s = keyin_class(d, row);
       return s.empty() ? std::string(text::kNbsp) : s;
     }
-    case Source::TextWidth:
-      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
-      return reportValue_html(width);
-    case Source::TextHeight:
-      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
-      return reportValue_html(height);
-    case Source::Spacing: {
-      std::string s = exportRow_cellText(d, row, COLUMN_LineSpacing);
-      reportValue_trimZeros(s);
-      return reportValue_html(s);
-    }
     case Source::KeyinScale: return keyin_scale(d, row);
     case Source::KeyinCellExtra: return keyin_cellExtra(d, row);
-    case Source::CellName: return reportValue_html(exportRow_cellText(d, row, COLUMN_CellName));
-    case Source::Library: return reportValue_html(keyin_libraryText(d, row));
     case Source::DimExtension: return keyin_dimExtension(d, row, col.arg);
     case Source::DimTerminator: return keyin_dimTerminator(d, row, col.arg);
     case Source::DimText: return keyin_dimText(d, row, col.arg);
@@ -62,6 +80,11 @@ std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t
       return html_format(text::kBoldName, {reportValue_decode(d, row, COLUMN_Name, false)});
     case Source::Empty: return {};
     case Source::Nested: return text::kNestedTable;
+    case Source::TextWidth:
+    case Source::TextHeight:
+    case Source::Spacing:
+    case Source::CellName:
+    case Source::Library: break;  // plain text (plainText)
   }
   return {};
 }
@@ -93,11 +116,16 @@ void putHeader(ReportContext& c, const SectionColumn* cols, int n) {
 // The data cells of one row, each formatted straight into the page as its text is made. A last
 // column that opens a nested table leaves its cell and row open (closeNested ends them).
 void putCells(ReportContext& c, const ReportDictionary& d, size_t r, const SectionColumn* cols, int n) {
+  std::string scratch;  // the plain texts made for the row's cells, one buffer for all
   for (int i = 0; i < n; ++i) {
     const SectionColumn& col = cols[i];
     if (!shown(c, col, false)) continue;
-    const bool opensNested = i + 1 == n && col.source == Source::Nested;
-    c.page.put(opensNested ? kNestedCell : kDataCell, {col.cssClass, columnText(c, d, r, col)});
+    const PreparedFormat& cell = i + 1 == n && col.source == Source::Nested ? kNestedCell : kDataCell;
+    std::string_view plain;
+    if (plainText(d, r, col, scratch, plain))
+      c.page.putPlainLast(cell, {col.cssClass}, plain);
+    else
+      c.page.put(cell, {col.cssClass, columnText(c, d, r, col)});
   }
 }
 

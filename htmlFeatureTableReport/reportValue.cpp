@@ -158,21 +158,30 @@ int reportValue_splitBracket(std::string_view text, BracketSplit& out, char quot
   return 0;
 }
 
-std::string reportValue_decode(const ReportDictionary& d, size_t row, int kind, bool layer) {
+std::string_view reportValue_plain(const ReportDictionary& d, size_t row, int kind, std::string& scratch) {
   switch (kind) {
     case COLUMN_Level:
     case COLUMN_Weight:
     case COLUMN_LineStyle: {
       BracketSplit split;
       reportValue_splitBracket(exportRow_cellText(d, row, kind), split, d.data.quote);
-      if (split.inner.empty()) return reportValue_html(split.name);
-      return reportValue_html(html_format(text::kBracketForm, {split.name, split.inner}));
+      if (split.inner.empty()) {
+        scratch = std::move(split.name);
+      } else {
+        scratch.clear();
+        html_formatTo(scratch, text::kBracketForm, {split.name, split.inner});
+      }
+      return scratch;
     }
-    case COLUMN_Colour:
-      return decodeColour(d, row, layer);
     default:
-      return reportValue_html(exportRow_cellText(d, row, kind));
+      return exportRow_cellText(d, row, kind);
   }
+}
+
+std::string reportValue_decode(const ReportDictionary& d, size_t row, int kind, bool layer) {
+  if (kind == COLUMN_Colour) return decodeColour(d, row, layer);
+  std::string scratch;
+  return reportValue_html(reportValue_plain(d, row, kind, scratch));
 }
 
 void reportValue_textSize(std::string_view text, std::string& width, std::string& height,

@@ -25,6 +25,11 @@ struct BracketSplit {
 // Splits "Walls [12]" into "Walls" and "12"; 0, or kError for an empty text.
 int reportValue_splitBracket(std::string_view text, BracketSplit& out, char quote);
 
+// The displayed value of a column kind as plain text, for every kind but the colour (whose
+// value is markup): reportValue_decode gives it escaped. The text is in scratch or in the row's
+// cell, valid until scratch changes or a value of another row is asked for.
+std::string_view reportValue_plain(const ReportDictionary& dictionary, size_t row, int kind,
+                                   std::string& scratch);
 // The displayed value of a column kind (HTML).
 std::string reportValue_decode(const ReportDictionary& dictionary, size_t row, int kind,
                                bool layerVocabulary);
