@@ -89,6 +89,44 @@ std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t
   return {};
 }
 
+// Whether a row belongs to the section (or to the second one a table also shows; 0 for none).
+bool inSection(const ExportRow& row, int section, int alsoSection) {
+  return row.section == section || (alsoSection != 0 && row.section == alsoSection);
+}
+
+// Asks the memory for a row's cells and its text, which the page writers read next.
+void prefetchRow(const ExportData& data, const ExportRow& row) {
+  if (row.cellCount == 0) return;
+  const ExportCell* cells = data.cells.data() + row.firstCell;
+  constexpr size_t kLine = 64;
+  const char* cellBytes = reinterpret_cast<const char*>(cells);
+  for (size_t at = 0; at < row.cellCount * sizeof(ExportCell); at += kLine) __builtin_prefetch(cellBytes + at);
+  const char* text = data.text.data() + cells[0].start;
+  const ExportCell& last = cells[row.cellCount - 1];
+  constexpr size_t kMost = 1024;  // a long row's first lines only
+  const size_t bytes = std::min<size_t>(last.start + last.length - cells[0].start, kMost);
+  for (size_t at = 0; at < bytes; at += kLine)
+    __builtin_prefetch(text + at);
+}
+
+// Calls write(r) for each row of the section in order; while a row is written the next one's
+// cells and text come into the cache (each table picks its rows out of the whole export, so
+// its rows lie apart in memory and each would otherwise wait for the memory).
+template <class Write>
+void forRowsOf(const ExportData& data, int section, int alsoSection, Write write) {
+  const size_t count = data.rows.size();
+  size_t next = 0;
+  auto seek = [&](size_t from) {
+    while (from < count && !inSection(data.rows[from], section, alsoSection)) ++from;
+    return from;
+  };
+  for (size_t r = seek(0); r < count; r = next) {
+    next = seek(r + 1);
+    if (next < count) prefetchRow(data, data.rows[next]);
+    write(r);
+  }
+}
+
 // The columns a vocabulary shows: the layer vocabulary leaves out the level-only ones.
 bool shown(const ReportContext& c, const SectionColumn& col, bool header) {
   return !(c.layerVocabulary && (col.levelOnly || (header && col.headerLevelOnly)));
@@ -139,11 +177,7 @@ void putDataRow(ReportContext& c, const ReportDictionary& d, size_t r, const Sec
 void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSection& s) {
   htmlTable_writeHeading(c.page, s.title);
   putHeader(c, s.columns, s.columnCount);
-  for (size_t r = 0; r < d.data.rows.size(); ++r) {
-    const int code = d.data.rows[r].section;
-    if (code != s.section && (s.alsoSection == 0 || code != s.alsoSection)) continue;
-    putDataRow(c, d, r, s.columns, s.columnCount);
-  }
+  forRowsOf(d.data, s.section, s.alsoSection, [&](size_t r) { putDataRow(c, d, r, s.columns, s.columnCount); });
   htmlTable_close(c.page);
 }
 
@@ -170,12 +204,11 @@ void writeBlocks(ReportContext& c, const ReportDictionary& d, const char* title,
                  const text::BlockStep& textStep) {
   htmlTable_writeHeading(c.page, title);
   putHeader(c, text::kBlockHeader, text::countOf(text::kBlockHeader));
-  for (size_t r = 0; r < d.data.rows.size(); ++r) {
-    if (d.data.rows[r].section != section) continue;
+  forRowsOf(d.data, section, 0, [&](size_t r) {
     for (const text::BlockStep& s : text::kBlockStart) writeStep(c, d, r, s);
     writeStep(c, d, r, textStep);
     closeNested(c);
-  }
+  });
   htmlTable_close(c.page);
 }
 
@@ -276,8 +309,7 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
   const std::string folder = reportValue_html(c.imageFolder);
   std::string scratch;  // the picture and link cells, one buffer for every row
   SymbolLibraryQueue queue;
-  for (size_t r = 0; r < d.data.rows.size(); ++r) {
-    if (d.data.rows[r].section != SECTION_Cells) continue;
+  forRowsOf(d.data, SECTION_Cells, 0, [&](size_t r) {
     std::string library = keyin_libraryText(d, r);
     if (library.size() > kLibraryPathMax) library.resize(kLibraryPathMax);
     const std::string& cellName = exportRow_cellText(d, r, COLUMN_CellName);
@@ -305,7 +337,7 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
     putCells(c, d, r, text::kCellsColumns, text::countOf(text::kCellsColumns));
     c.page.put(kRowEnd);
     if (libraryRow && c.picturesOn) queue.push_back({library, fileName});
-  }
+  });
   htmlTable_close(c.page);
   if (!c.picturesOn) return;
   for (; !queue.empty(); queue.pop_front())

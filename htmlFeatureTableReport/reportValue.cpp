@@ -135,12 +135,21 @@ std::string reportValue_html(std::string_view text) {
 
 int reportValue_splitBracket(std::string_view text, BracketSplit& out, char quote) {
   out = BracketSplit{};
-  const std::string source(text);
-  const char quotes[2] = {quote, 0};
-  std::string token(source.size() + 1, '\0');
-  nlString_getTokenSizedExtA(token.data(), source.c_str(), " \t", " \t", nullptr, nullptr,
-                             nullptr, quotes, kTokenMax);
-  token.resize(std::strlen(token.c_str()));
+  // The first token as nlString_getTokenSizedExtA reads it with blanks skipped and trimmed, no
+  // separators and the quote character (its quoted stretches copied as they are, the quotes
+  // dropped): the text up to a zero and at most kTokenMax characters, blanks cut from both ends,
+  // quote characters left out. Read here over the text itself, with no terminated copy of it.
+  text = text.substr(0, std::min(text.find('\0'), static_cast<size_t>(kTokenMax)));
+  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+  std::string token;
+  if (quote == '\0' || text.find(quote) == std::string_view::npos) {
+    token.assign(text);
+  } else {
+    token.reserve(text.size());
+    for (char ch : text)
+      if (ch != quote) token.push_back(ch);
+  }
+  while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.pop_back();
   if (token.empty()) return kError;
   const size_t open = token.find('[');
   if (open != std::string::npos && token.find(']', open) != std::string::npos) {
