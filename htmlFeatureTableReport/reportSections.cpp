@@ -94,19 +94,23 @@ bool inSection(const ExportRow& row, int section, int alsoSection) {
   return row.section == section || (alsoSection != 0 && row.section == alsoSection);
 }
 
-// Asks the memory for a row's cells and its text, which the page writers read next.
+// Asks the memory for the line at p (the compiler drops __builtin_prefetch here).
+inline void prefetchLine(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+// Asks the memory for a row's cells and the start of its text, which the page writers read
+// next: the lines a typical row takes (a dozen cells, a few hundred characters).
 void prefetchRow(const ExportData& data, const ExportRow& row) {
   if (row.cellCount == 0) return;
-  const ExportCell* cells = data.cells.data() + row.firstCell;
-  constexpr size_t kLine = 64;
-  const char* cellBytes = reinterpret_cast<const char*>(cells);
-  for (size_t at = 0; at < row.cellCount * sizeof(ExportCell); at += kLine) __builtin_prefetch(cellBytes + at);
-  const char* text = data.text.data() + cells[0].start;
-  const ExportCell& last = cells[row.cellCount - 1];
-  constexpr size_t kMost = 1024;  // a long row's first lines only
-  const size_t bytes = std::min<size_t>(last.start + last.length - cells[0].start, kMost);
-  for (size_t at = 0; at < bytes; at += kLine)
-    __builtin_prefetch(text + at);
+  const char* cells = reinterpret_cast<const char*>(data.cells.data() + row.firstCell);
+  const char* text = data.text.data() + data.cells[row.firstCell].start;
+  for (int line = 0; line < 3; ++line) prefetchLine(cells + 64 * line);
+  for (int line = 0; line < 4; ++line) prefetchLine(text + 64 * line);
 }
 
 // Calls write(r) for each row of the section in order; while a row is written the next one's
