@@ -17,6 +17,9 @@ namespace dictasheet {
 std::string html_format(const char* format, std::initializer_list<std::string_view> args);
 void html_formatTo(std::string& out, const char* format,
                    std::initializer_list<std::string_view> args);
+// Appends text with & < > " and ' written as character references; with lineEnds each "\n" as
+// "\r\n" too (as the page holds it).
+void html_escapeTo(std::string& out, std::string_view text, bool lineEnds);
 
 // A format of the text table read once into its literal runs (each "\n" already "\r\n") with a
 // placeholder between two runs, for the writers that fill the same format for every row:
@@ -51,6 +54,8 @@ class HtmlPage {
   void reserve(size_t bytes) { bytes_.reserve(bytes); }
 
  private:
+  void putPrepared(const PreparedFormat& format, std::initializer_list<std::string_view> args,
+                   const std::string_view* plainLast);
   std::string bytes_;
 };
 

@@ -55,6 +55,16 @@ bool plainText(const ReportDictionary& d, size_t row, const SectionColumn& col, 
       scratch = keyin_libraryText(d, row);
       plain = scratch;
       return true;
+    case Source::DimExtension:
+    case Source::DimTerminator:
+    case Source::DimText: {
+      const text::DimKeyword* readers = col.source == Source::DimExtension    ? text::kDimExtension
+                                        : col.source == Source::DimTerminator ? text::kDimTerminator
+                                                                              : text::kDimText;
+      if (!keyin_dimPlain(d, row, readers[col.arg], scratch)) return false;
+      plain = scratch;
+      return true;
+    }
     default: return false;
   }
 }

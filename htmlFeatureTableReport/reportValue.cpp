@@ -45,18 +45,25 @@ const std::string& keyinOf(const ReportDictionary& d, size_t row) {
   return exportRow_cellText(d, row, COLUMN_Keyin);
 }
 
-std::string dimReader(const ReportDictionary& d, size_t row, const text::DimKeyword& k) {
+// The text a dimension reader picks from the key-in (plain); found as afterKeyword gives it.
+std::string dimValue(const ReportDictionary& d, size_t row, const text::DimKeyword& k, bool* found) {
   const std::string& keyin = keyinOf(d, row);
-  bool found = false;
-  std::string value = afterKeyword(keyin, k.keyword, &found);
-  if (!found && k.otherKeyword) value = afterKeyword(keyin, k.otherKeyword, &found);
-  if (k.words) {
-    long n = -1;
-    if (found && reportValue_leadingInteger(value, n) && n >= 0 && n <= 2) return k.words[n];
-    return text::kNbsp;
+  std::string value = afterKeyword(keyin, k.keyword, found);
+  if (!*found && k.otherKeyword) value = afterKeyword(keyin, k.otherKeyword, found);
+  return value;
+}
+
+std::string dimReader(const ReportDictionary& d, size_t row, const text::DimKeyword& k) {
+  std::string value;
+  if (!k.words) {
+    keyin_dimPlain(d, row, k, value);
+    return reportValue_html(value);
   }
-  if (k.trimmed) reportValue_trimZeros(value);
-  return reportValue_html(value);
+  bool found = false;
+  value = dimValue(d, row, k, &found);
+  long n = -1;
+  if (found && reportValue_leadingInteger(value, n) && n >= 0 && n <= 2) return k.words[n];
+  return text::kNbsp;
 }
 
 // The part of a colour value in parentheses ("ByCell(0000FF)" gives "0000FF").
@@ -114,22 +121,7 @@ bool reportValue_leadingInteger(std::string_view text, long& value) {
 std::string reportValue_html(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char* reference;
-    switch (text[i]) {
-      case '&': reference = "&amp;"; break;
-      case '<': reference = "&lt;"; break;
-      case '>': reference = "&gt;"; break;
-      case '"': reference = "&quot;"; break;
-      case '\'': reference = "&#39;"; break;
-      default: continue;
-    }
-    out.append(text, run, i - run);
-    out.append(reference);
-    run = i + 1;
-  }
-  out.append(text, run);
+  html_escapeTo(out, text, false);
   return out;
 }
 
@@ -315,6 +307,14 @@ std::string keyin_cellExtra(const ReportDictionary& d, size_t row) {
   for (const char* keyword : text::kPatternKeywords)
     if (keyin.find(keyword) != std::string::npos) return text::kPlacePattern;
   return {};
+}
+
+bool keyin_dimPlain(const ReportDictionary& d, size_t row, const text::DimKeyword& k, std::string& value) {
+  if (k.words) return false;
+  bool found = false;
+  value = dimValue(d, row, k, &found);
+  if (k.trimmed) reportValue_trimZeros(value);
+  return true;
 }
 
 std::string keyin_dimExtension(const ReportDictionary& d, size_t row, int item) {

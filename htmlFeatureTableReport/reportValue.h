@@ -13,6 +13,9 @@
 #include "exportFile.h"
 
 namespace dictasheet {
+namespace text {
+struct DimKeyword;
+}
 
 // The text with & < > " and ' written as character references, for text and attribute values.
 std::string reportValue_html(std::string_view text);
@@ -63,6 +66,10 @@ enum DimText {
   DIMTEXT_Margin,
   DIMTEXT_Justification,
 };
+// The plain text of a dimension key-in reader (escaped where it is put into the page), or false
+// for a reader whose value is one of its fixed words (markup), which keyin_dim... gives.
+bool keyin_dimPlain(const ReportDictionary& dictionary, size_t row, const text::DimKeyword& reader,
+                    std::string& value);
 std::string keyin_dimExtension(const ReportDictionary& dictionary, size_t row, int item);   // HTML
 std::string keyin_dimTerminator(const ReportDictionary& dictionary, size_t row, int item);  // HTML
 std::string keyin_dimText(const ReportDictionary& dictionary, size_t row, int item);        // HTML
