@@ -136,6 +136,16 @@ void html_escapeTo(std::string& out, std::string_view text, bool lineEnds) {
 void HtmlPage::writeEscaped(std::string_view text) { html_escapeTo(bytes_, text, true); }
 
 void HtmlPage::write(std::string_view text) {
+  // Most texts are a few characters without a line feed: looked through here, not by a call.
+  constexpr size_t kShort = 32;
+  if (text.size() <= kShort) {
+    bool lineFeed = false;
+    for (char ch : text) lineFeed |= ch == '\n';
+    if (!lineFeed) {
+      bytes_.append(text);
+      return;
+    }
+  }
   for (size_t at; (at = text.find('\n')) != std::string_view::npos; text.remove_prefix(at + 1)) {
     bytes_.append(text.data(), at);
     bytes_.append("\r\n", 2);

@@ -50,6 +50,8 @@ class HtmlPage {
   // written as writeEscaped writes it.
   void putPlainLast(const PreparedFormat& format, std::initializer_list<std::string_view> args,
                     std::string_view plainLast);
+  // Appends bytes as a page holds them (another page's bytes), unchanged.
+  void appendPageBytes(std::string_view bytes) { bytes_.append(bytes); }
   const std::string& bytes() const { return bytes_; }
   void reserve(size_t bytes) { bytes_.reserve(bytes); }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <iterator>
 
 #include "dictasheetTexts.h"
 #include "report.h"
@@ -201,11 +202,13 @@ void closeNested(ReportContext& c) {
   c.page.put(kNestedEnd);
 }
 
-void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s) {
+// header is the step's table header as the page holds it (for a Table step).
+void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s,
+               const std::string& header) {
   switch (s.step) {
     case text::Step::Close: closeNested(c); return;
     case text::Step::Table:
-      putHeader(c, s.columns, s.columnCount);
+      c.page.appendPageBytes(header);
       [[fallthrough]];
     case text::Step::Row:
       // The row that opens a nested table keeps its last cell open (closeNested ends it).
@@ -214,13 +217,28 @@ void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text
   }
 }
 
+// The header row of a step's table as the page holds it; empty for other steps.
+std::string headerOf(const ReportContext& c, const text::BlockStep& s) {
+  if (s.step != text::Step::Table) return {};
+  HtmlPage scratch;
+  ReportContext scratchContext(scratch, c.dictionaries, c.layerVocabulary, c.picturesOn, c.imageFolder,
+                               c.pageFolder);
+  putHeader(scratchContext, s.columns, s.columnCount);
+  return scratch.bytes();
+}
+
 void writeBlocks(ReportContext& c, const ReportDictionary& d, const char* title, int section,
                  const text::BlockStep& textStep) {
   htmlTable_writeHeading(c.page, title);
   putHeader(c, text::kBlockHeader, text::countOf(text::kBlockHeader));
+  // The nested tables' headers are the same for every feature: made once, copied for each.
+  constexpr size_t kSteps = std::size(text::kBlockStart);
+  std::string headers[kSteps];
+  for (size_t i = 0; i < kSteps; ++i) headers[i] = headerOf(c, text::kBlockStart[i]);
+  const std::string textHeader = headerOf(c, textStep);
   forRowsOf(d.data, section, 0, [&](size_t r) {
-    for (const text::BlockStep& s : text::kBlockStart) writeStep(c, d, r, s);
-    writeStep(c, d, r, textStep);
+    for (size_t i = 0; i < kSteps; ++i) writeStep(c, d, r, text::kBlockStart[i], headers[i]);
+    writeStep(c, d, r, textStep, textHeader);
     closeNested(c);
   });
   htmlTable_close(c.page);
