@@ -90,15 +90,62 @@ PreparedFormat::PreparedFormat(const char* format) {
 }
 
 void HtmlPage::put(const PreparedFormat& format, std::initializer_list<std::string_view> args) {
+  putPrepared(format, args, nullptr);
+}
+
+void HtmlPage::putPrepared(const PreparedFormat& format, std::initializer_list<std::string_view> args,
+                           const std::string_view* plainLast) {
   auto arg = args.begin();
   bytes_.append(format.runs_.front());
   for (size_t i = 1; i < format.runs_.size(); ++i) {
-    if (arg != args.end()) write(*arg++);
+    if (arg != args.end())
+      write(*arg++);
+    else if (plainLast && i == args.size() + 1)
+      writeEscaped(*plainLast);
     bytes_.append(format.runs_[i]);
   }
 }
+void HtmlPage::putPlainLast(const PreparedFormat& format, std::initializer_list<std::string_view> args,
+                            std::string_view plainLast) {
+  putPrepared(format, args, &plainLast);
+}
+
+void html_escapeTo(std::string& out, std::string_view text, bool lineEnds) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    std::string_view replacement;
+    switch (text[i]) {
+      case '&': replacement = "&amp;"; break;
+      case '<': replacement = "&lt;"; break;
+      case '>': replacement = "&gt;"; break;
+      case '"': replacement = "&quot;"; break;
+      case '\'': replacement = "&#39;"; break;
+      case '\n':
+        if (!lineEnds) continue;
+        replacement = "\r\n";
+        break;
+      default: continue;
+    }
+    out.append(text.data() + run, i - run);
+    out.append(replacement);
+    run = i + 1;
+  }
+  out.append(text.data() + run, text.size() - run);
+}
+
+void HtmlPage::writeEscaped(std::string_view text) { html_escapeTo(bytes_, text, true); }
 
 void HtmlPage::write(std::string_view text) {
+  // Most texts are a few characters without a line feed: looked through here, not by a call.
+  constexpr size_t kShort = 32;
+  if (text.size() <= kShort) {
+    bool lineFeed = false;
+    for (char ch : text) lineFeed |= ch == '\n';
+    if (!lineFeed) {
+      bytes_.append(text);
+      return;
+    }
+  }
   for (size_t at; (at = text.find('\n')) != std::string_view::npos; text.remove_prefix(at + 1)) {
     bytes_.append(text.data(), at);
     bytes_.append("\r\n", 2);

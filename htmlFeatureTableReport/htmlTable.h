@@ -17,6 +17,9 @@ namespace dictasheet {
 std::string html_format(const char* format, std::initializer_list<std::string_view> args);
 void html_formatTo(std::string& out, const char* format,
                    std::initializer_list<std::string_view> args);
+// Appends text with & < > " and ' written as character references; with lineEnds each "\n" as
+// "\r\n" too (as the page holds it).
+void html_escapeTo(std::string& out, std::string_view text, bool lineEnds);
 
 // A format of the text table read once into its literal runs (each "\n" already "\r\n") with a
 // placeholder between two runs, for the writers that fill the same format for every row:
@@ -37,13 +40,24 @@ class HtmlPage {
  public:
   // Appends text, each "\n" as "\r\n".
   void write(std::string_view text);
+  // Appends plain text as write() appends reportValue_html(text): the references written
+  // straight into the page, with no escaped copy made first.
+  void writeEscaped(std::string_view text);
   void put(const char* format, std::initializer_list<std::string_view> args = {});
   // As put with the format the prepared one was read from.
   void put(const PreparedFormat& format, std::initializer_list<std::string_view> args = {});
+  // As put with the prepared format and one more argument after args, given as plain text and
+  // written as writeEscaped writes it.
+  void putPlainLast(const PreparedFormat& format, std::initializer_list<std::string_view> args,
+                    std::string_view plainLast);
+  // Appends bytes as a page holds them (another page's bytes), unchanged.
+  void appendPageBytes(std::string_view bytes) { bytes_.append(bytes); }
   const std::string& bytes() const { return bytes_; }
   void reserve(size_t bytes) { bytes_.reserve(bytes); }
 
  private:
+  void putPrepared(const PreparedFormat& format, std::initializer_list<std::string_view> args,
+                   const std::string_view* plainLast);
   std::string bytes_;
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <iterator>
 
 #include "dictasheetTexts.h"
 #include "report.h"
@@ -27,10 +28,51 @@ const PreparedFormat kDataRowStart{text::kDataRowStart}, kRowStart{text::kRowSta
     kDataCell{text::kDataCell}, kNestedCell{text::kNestedCell}, kNestedEnd{text::kNestedEnd},
     kHeaderCell{text::kHeaderCell}, kHeaderCellClass{text::kHeaderCellClass};
 
+// The text of a cell whose value is plain text (escaped where it is put into the page): true
+// with the text in plain (in scratch or the row's cell), false for a cell whose text is markup.
+bool plainText(const ReportDictionary& d, size_t row, const SectionColumn& col, std::string& scratch,
+               std::string_view& plain) {
+  const char quote = d.data.quote;
+  switch (col.source) {
+    case Source::Decoded:
+      if (col.arg == COLUMN_Colour) return false;
+      plain = reportValue_plain(d, row, col.arg, scratch);
+      return true;
+    case Source::TextWidth:
+    case Source::TextHeight: {
+      std::string width, height;
+      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
+      scratch = std::move(col.source == Source::TextWidth ? width : height);
+      plain = scratch;
+      return true;
+    }
+    case Source::Spacing:
+      scratch = exportRow_cellText(d, row, COLUMN_LineSpacing);
+      reportValue_trimZeros(scratch);
+      plain = scratch;
+      return true;
+    case Source::CellName: plain = exportRow_cellText(d, row, COLUMN_CellName); return true;
+    case Source::Library:
+      scratch = keyin_libraryText(d, row);
+      plain = scratch;
+      return true;
+    case Source::DimExtension:
+    case Source::DimTerminator:
+    case Source::DimText: {
+      const text::DimKeyword* readers = col.source == Source::DimExtension    ? text::kDimExtension
+                                        : col.source == Source::DimTerminator ? text::kDimTerminator
+                                                                              : text::kDimText;
+      if (!keyin_dimPlain(d, row, readers[col.arg], scratch)) return false;
+      plain = scratch;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The HTML of a cell whose value is markup (the cells plainText leaves).
 std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t row,
                        const SectionColumn& col) {
-  const char quote = d.data.quote;
-  std::string width, height;
   switch (col.source) {
     case Source::Decoded: return reportValue_decode(d, row, col.arg, c.layerVocabulary);
     case Source::KeyinFill: return keyin_fill(d, row);
@@ -39,21 +81,8 @@ std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t
       std::string s = keyin_class(d, row);
       return s.empty() ? std::string(text::kNbsp) : s;
     }
-    case Source::TextWidth:
-      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
-      return reportValue_html(width);
-    case Source::TextHeight:
-      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
-      return reportValue_html(height);
-    case Source::Spacing: {
-      std::string s = exportRow_cellText(d, row, COLUMN_LineSpacing);
-      reportValue_trimZeros(s);
-      return reportValue_html(s);
-    }
     case Source::KeyinScale: return keyin_scale(d, row);
     case Source::KeyinCellExtra: return keyin_cellExtra(d, row);
-    case Source::CellName: return reportValue_html(exportRow_cellText(d, row, COLUMN_CellName));
-    case Source::Library: return reportValue_html(keyin_libraryText(d, row));
     case Source::DimExtension: return keyin_dimExtension(d, row, col.arg);
     case Source::DimTerminator: return keyin_dimTerminator(d, row, col.arg);
     case Source::DimText: return keyin_dimText(d, row, col.arg);
@@ -62,8 +91,55 @@ std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t
       return html_format(text::kBoldName, {reportValue_decode(d, row, COLUMN_Name, false)});
     case Source::Empty: return {};
     case Source::Nested: return text::kNestedTable;
+    case Source::TextWidth:
+    case Source::TextHeight:
+    case Source::Spacing:
+    case Source::CellName:
+    case Source::Library: break;  // plain text (plainText)
   }
   return {};
+}
+
+// Whether a row belongs to the section (or to the second one a table also shows; 0 for none).
+bool inSection(const ExportRow& row, int section, int alsoSection) {
+  return row.section == section || (alsoSection != 0 && row.section == alsoSection);
+}
+
+// Asks the memory for the line at p (the compiler drops __builtin_prefetch here).
+inline void prefetchLine(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+// Asks the memory for a row's cells and the start of its text, which the page writers read
+// next: the lines a typical row takes (a dozen cells, a few hundred characters).
+void prefetchRow(const ExportData& data, const ExportRow& row) {
+  if (row.cellCount == 0) return;
+  const char* cells = reinterpret_cast<const char*>(data.cells.data() + row.firstCell);
+  const char* text = data.text.data() + data.cells[row.firstCell].start;
+  for (int line = 0; line < 3; ++line) prefetchLine(cells + 64 * line);
+  for (int line = 0; line < 4; ++line) prefetchLine(text + 64 * line);
+}
+
+// Calls write(r) for each row of the section in order; while a row is written the next one's
+// cells and text come into the cache (each table picks its rows out of the whole export, so
+// its rows lie apart in memory and each would otherwise wait for the memory).
+template <class Write>
+void forRowsOf(const ExportData& data, int section, int alsoSection, Write write) {
+  const size_t count = data.rows.size();
+  size_t next = 0;
+  auto seek = [&](size_t from) {
+    while (from < count && !inSection(data.rows[from], section, alsoSection)) ++from;
+    return from;
+  };
+  for (size_t r = seek(0); r < count; r = next) {
+    next = seek(r + 1);
+    if (next < count) prefetchRow(data, data.rows[next]);
+    write(r);
+  }
 }
 
 // The columns a vocabulary shows: the layer vocabulary leaves out the level-only ones.
@@ -93,11 +169,16 @@ void putHeader(ReportContext& c, const SectionColumn* cols, int n) {
 // The data cells of one row, each formatted straight into the page as its text is made. A last
 // column that opens a nested table leaves its cell and row open (closeNested ends them).
 void putCells(ReportContext& c, const ReportDictionary& d, size_t r, const SectionColumn* cols, int n) {
+  std::string scratch;  // the plain texts made for the row's cells, one buffer for all
   for (int i = 0; i < n; ++i) {
     const SectionColumn& col = cols[i];
     if (!shown(c, col, false)) continue;
-    const bool opensNested = i + 1 == n && col.source == Source::Nested;
-    c.page.put(opensNested ? kNestedCell : kDataCell, {col.cssClass, columnText(c, d, r, col)});
+    const PreparedFormat& cell = i + 1 == n && col.source == Source::Nested ? kNestedCell : kDataCell;
+    std::string_view plain;
+    if (plainText(d, r, col, scratch, plain))
+      c.page.putPlainLast(cell, {col.cssClass}, plain);
+    else
+      c.page.put(cell, {col.cssClass, columnText(c, d, r, col)});
   }
 }
 
@@ -111,11 +192,7 @@ void putDataRow(ReportContext& c, const ReportDictionary& d, size_t r, const Sec
 void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSection& s) {
   htmlTable_writeHeading(c.page, s.title);
   putHeader(c, s.columns, s.columnCount);
-  for (size_t r = 0; r < d.data.rows.size(); ++r) {
-    const int code = d.data.rows[r].section;
-    if (code != s.section && (s.alsoSection == 0 || code != s.alsoSection)) continue;
-    putDataRow(c, d, r, s.columns, s.columnCount);
-  }
+  forRowsOf(d.data, s.section, s.alsoSection, [&](size_t r) { putDataRow(c, d, r, s.columns, s.columnCount); });
   htmlTable_close(c.page);
 }
 
@@ -125,11 +202,13 @@ void closeNested(ReportContext& c) {
   c.page.put(kNestedEnd);
 }
 
-void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s) {
+// header is the step's table header as the page holds it (for a Table step).
+void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s,
+               const std::string& header) {
   switch (s.step) {
     case text::Step::Close: closeNested(c); return;
     case text::Step::Table:
-      putHeader(c, s.columns, s.columnCount);
+      c.page.appendPageBytes(header);
       [[fallthrough]];
     case text::Step::Row:
       // The row that opens a nested table keeps its last cell open (closeNested ends it).
@@ -138,16 +217,30 @@ void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text
   }
 }
 
+// The header row of a step's table as the page holds it; empty for other steps.
+std::string headerOf(const ReportContext& c, const text::BlockStep& s) {
+  if (s.step != text::Step::Table) return {};
+  HtmlPage scratch;
+  ReportContext scratchContext(scratch, c.dictionaries, c.layerVocabulary, c.picturesOn, c.imageFolder,
+                               c.pageFolder);
+  putHeader(scratchContext, s.columns, s.columnCount);
+  return scratch.bytes();
+}
+
 void writeBlocks(ReportContext& c, const ReportDictionary& d, const char* title, int section,
                  const text::BlockStep& textStep) {
   htmlTable_writeHeading(c.page, title);
   putHeader(c, text::kBlockHeader, text::countOf(text::kBlockHeader));
-  for (size_t r = 0; r < d.data.rows.size(); ++r) {
-    if (d.data.rows[r].section != section) continue;
-    for (const text::BlockStep& s : text::kBlockStart) writeStep(c, d, r, s);
-    writeStep(c, d, r, textStep);
+  // The nested tables' headers are the same for every feature: made once, copied for each.
+  constexpr size_t kSteps = std::size(text::kBlockStart);
+  std::string headers[kSteps];
+  for (size_t i = 0; i < kSteps; ++i) headers[i] = headerOf(c, text::kBlockStart[i]);
+  const std::string textHeader = headerOf(c, textStep);
+  forRowsOf(d.data, section, 0, [&](size_t r) {
+    for (size_t i = 0; i < kSteps; ++i) writeStep(c, d, r, text::kBlockStart[i], headers[i]);
+    writeStep(c, d, r, textStep, textHeader);
     closeNested(c);
-  }
+  });
   htmlTable_close(c.page);
 }
 
@@ -248,8 +341,7 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
   const std::string folder = reportValue_html(c.imageFolder);
   std::string scratch;  // the picture and link cells, one buffer for every row
   SymbolLibraryQueue queue;
-  for (size_t r = 0; r < d.data.rows.size(); ++r) {
-    if (d.data.rows[r].section != SECTION_Cells) continue;
+  forRowsOf(d.data, SECTION_Cells, 0, [&](size_t r) {
     std::string library = keyin_libraryText(d, r);
     if (library.size() > kLibraryPathMax) library.resize(kLibraryPathMax);
     const std::string& cellName = exportRow_cellText(d, r, COLUMN_CellName);
@@ -277,7 +369,7 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
     putCells(c, d, r, text::kCellsColumns, text::countOf(text::kCellsColumns));
     c.page.put(kRowEnd);
     if (libraryRow && c.picturesOn) queue.push_back({library, fileName});
-  }
+  });
   htmlTable_close(c.page);
   if (!c.picturesOn) return;
   for (; !queue.empty(); queue.pop_front())

@@ -45,18 +45,25 @@ const std::string& keyinOf(const ReportDictionary& d, size_t row) {
   return exportRow_cellText(d, row, COLUMN_Keyin);
 }
 
-std::string dimReader(const ReportDictionary& d, size_t row, const text::DimKeyword& k) {
+// The text a dimension reader picks from the key-in (plain); found as afterKeyword gives it.
+std::string dimValue(const ReportDictionary& d, size_t row, const text::DimKeyword& k, bool* found) {
   const std::string& keyin = keyinOf(d, row);
-  bool found = false;
-  std::string value = afterKeyword(keyin, k.keyword, &found);
-  if (!found && k.otherKeyword) value = afterKeyword(keyin, k.otherKeyword, &found);
-  if (k.words) {
-    long n = -1;
-    if (found && reportValue_leadingInteger(value, n) && n >= 0 && n <= 2) return k.words[n];
-    return text::kNbsp;
+  std::string value = afterKeyword(keyin, k.keyword, found);
+  if (!*found && k.otherKeyword) value = afterKeyword(keyin, k.otherKeyword, found);
+  return value;
+}
+
+std::string dimReader(const ReportDictionary& d, size_t row, const text::DimKeyword& k) {
+  std::string value;
+  if (!k.words) {
+    keyin_dimPlain(d, row, k, value);
+    return reportValue_html(value);
   }
-  if (k.trimmed) reportValue_trimZeros(value);
-  return reportValue_html(value);
+  bool found = false;
+  value = dimValue(d, row, k, &found);
+  long n = -1;
+  if (found && reportValue_leadingInteger(value, n) && n >= 0 && n <= 2) return k.words[n];
+  return text::kNbsp;
 }
 
 // The part of a colour value in parentheses ("ByCell(0000FF)" gives "0000FF").
@@ -114,33 +121,27 @@ bool reportValue_leadingInteger(std::string_view text, long& value) {
 std::string reportValue_html(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char* reference;
-    switch (text[i]) {
-      case '&': reference = "&amp;"; break;
-      case '<': reference = "&lt;"; break;
-      case '>': reference = "&gt;"; break;
-      case '"': reference = "&quot;"; break;
-      case '\'': reference = "&#39;"; break;
-      default: continue;
-    }
-    out.append(text, run, i - run);
-    out.append(reference);
-    run = i + 1;
-  }
-  out.append(text, run);
+  html_escapeTo(out, text, false);
   return out;
 }
 
 int reportValue_splitBracket(std::string_view text, BracketSplit& out, char quote) {
   out = BracketSplit{};
-  const std::string source(text);
-  const char quotes[2] = {quote, 0};
-  std::string token(source.size() + 1, '\0');
-  nlString_getTokenSizedExtA(token.data(), source.c_str(), " \t", " \t", nullptr, nullptr,
-                             nullptr, quotes, kTokenMax);
-  token.resize(std::strlen(token.c_str()));
+  // The first token as nlString_getTokenSizedExtA reads it with blanks skipped and trimmed, no
+  // separators and the quote character (its quoted stretches copied as they are, the quotes
+  // dropped): the text up to a zero and at most kTokenMax characters, blanks cut from both ends,
+  // quote characters left out. Read here over the text itself, with no terminated copy of it.
+  text = text.substr(0, std::min(text.find('\0'), static_cast<size_t>(kTokenMax)));
+  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+  std::string token;
+  if (quote == '\0' || text.find(quote) == std::string_view::npos) {
+    token.assign(text);
+  } else {
+    token.reserve(text.size());
+    for (char ch : text)
+      if (ch != quote) token.push_back(ch);
+  }
+  while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.pop_back();
   if (token.empty()) return kError;
   const size_t open = token.find('[');
   if (open != std::string::npos && token.find(']', open) != std::string::npos) {
@@ -158,21 +159,30 @@ int reportValue_splitBracket(std::string_view text, BracketSplit& out, char quot
   return 0;
 }
 
-std::string reportValue_decode(const ReportDictionary& d, size_t row, int kind, bool layer) {
+std::string_view reportValue_plain(const ReportDictionary& d, size_t row, int kind, std::string& scratch) {
   switch (kind) {
     case COLUMN_Level:
     case COLUMN_Weight:
     case COLUMN_LineStyle: {
       BracketSplit split;
       reportValue_splitBracket(exportRow_cellText(d, row, kind), split, d.data.quote);
-      if (split.inner.empty()) return reportValue_html(split.name);
-      return reportValue_html(html_format(text::kBracketForm, {split.name, split.inner}));
+      if (split.inner.empty()) {
+        scratch = std::move(split.name);
+      } else {
+        scratch.clear();
+        html_formatTo(scratch, text::kBracketForm, {split.name, split.inner});
+      }
+      return scratch;
     }
-    case COLUMN_Colour:
-      return decodeColour(d, row, layer);
     default:
-      return reportValue_html(exportRow_cellText(d, row, kind));
+      return exportRow_cellText(d, row, kind);
   }
+}
+
+std::string reportValue_decode(const ReportDictionary& d, size_t row, int kind, bool layer) {
+  if (kind == COLUMN_Colour) return decodeColour(d, row, layer);
+  std::string scratch;
+  return reportValue_html(reportValue_plain(d, row, kind, scratch));
 }
 
 void reportValue_textSize(std::string_view text, std::string& width, std::string& height,
@@ -297,6 +307,14 @@ std::string keyin_cellExtra(const ReportDictionary& d, size_t row) {
   for (const char* keyword : text::kPatternKeywords)
     if (keyin.find(keyword) != std::string::npos) return text::kPlacePattern;
   return {};
+}
+
+bool keyin_dimPlain(const ReportDictionary& d, size_t row, const text::DimKeyword& k, std::string& value) {
+  if (k.words) return false;
+  bool found = false;
+  value = dimValue(d, row, k, &found);
+  if (k.trimmed) reportValue_trimZeros(value);
+  return true;
 }
 
 std::string keyin_dimExtension(const ReportDictionary& d, size_t row, int item) {

@@ -3,7 +3,10 @@
 // section count uses.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "dictasheetTesting.h"
+#include "nlString.h"
 #include "nlStringAsList.h"
 #include "reportValue.h"
 
@@ -24,6 +27,29 @@ TEST(DictasheetDecode, bracketNames) {
            {"Walls[]", "Walls"}, {"", ""}, {"[[3]", "[3]"}}) {
     EXPECT_EQ(reportValue_decode(rowWith("LEVEL", value), 0, COLUMN_Level, false), shown) << value;
     EXPECT_EQ(reportValue_decode(rowWith("WEIGHT", value), 0, COLUMN_Weight, true), shown) << value;
+  }
+}
+
+// The split reads the first token as the library tokenizer reads it (blanks skipped and
+// trimmed, quote characters dropped, at most 511 characters, up to a zero): the name of a text
+// without brackets is that token.
+TEST(DictasheetDecode, splitTokenIsTheTokenizersToken) {
+  const std::string nul("ab\0cd", 5);
+  for (const std::string& text :
+       std::vector<std::string>{"Walls", " \tWalls \t", "\"Walls \" ", "a\"b\"c", "'x'", "\t\"\"",
+                                " ", "a b\tc ", nul, std::string(600, 'w'), std::string(509, ' ') + "abcd",
+                                std::string(510, 'q') + " z", "\"open"}) {
+    for (char quote : {'"', '\'', '\0'}) {
+      const char quotes[2] = {quote, 0};
+      std::string token(text.size() + 1, '\0');
+      nlString_getTokenSizedExtA(token.data(), text.c_str(), " \t", " \t", nullptr, nullptr, nullptr,
+                                 quotes, 511);
+      token.resize(std::strlen(token.c_str()));
+      BracketSplit split;
+      EXPECT_EQ(reportValue_splitBracket(text, split, quote), token.empty() ? kError : 0) << text;
+      EXPECT_EQ(split.name, token) << text << " quote " << int(quote);
+      EXPECT_FALSE(split.hasBrackets);
+    }
   }
 }
 

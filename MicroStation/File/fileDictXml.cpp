@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,16 +121,17 @@ bool save(XmlDomRef dom, WCharCP path) {
 
 // A value reader's whole text (up to an embedded terminator): read once into a buffer of a
 // typical value's size, and again at its full length only when it was cut.
+// The first read goes to a buffer on the stack, so a typical value costs one string of its
+// own length and no zeroed heap buffer.
 template <typename Read>
 std::u16string wholeText(Read read) {
   constexpr int kFirst = 255;
-  std::u16string out(size_t(kFirst) + 1, u'\0');
+  char16_t first[kFirst + 1] = {};
   int length = kFirst;
+  if (read(first, &length)) return {};
+  if (length <= kFirst) return std::u16string(first, std::char_traits<char16_t>::length(first));
+  std::u16string out(size_t(length) + 1, u'\0');
   if (read(out.data(), &length)) return {};
-  if (length > kFirst) {
-    out.assign(size_t(length) + 1, u'\0');
-    if (read(out.data(), &length)) return {};
-  }
   out.resize(std::char_traits<char16_t>::length(out.c_str()));
   return out;
 }
@@ -265,28 +267,29 @@ namespace {
 bool checksumOf(XmlNodeRef element, uint32_t* crc, size_t units) {
   if (!element || !crc) return false;
   return rt::guarded(false, [&] {
-    std::u16string buffer;
+    // Only the units the text fills are read, so the buffer is not cleared first.
+    std::unique_ptr<char16_t[]> buffer;
     int size = 0;
     if (units > 0 && units < size_t(INT32_MAX)) {
-      buffer.resize(units);
+      buffer = std::make_unique_for_overwrite<char16_t[]>(units);
       size = int(units);
-      if (mdlXMLDomNode_getXmlText(element, buffer.data(), &size) || size >= int(units)) size = -1;
+      if (mdlXMLDomNode_getXmlText(element, buffer.get(), &size) || size >= int(units)) size = -1;
     } else {
       size = -1;
     }
     if (size < 0) {
       int length = 0;
       if (mdlXMLDomNode_getXmlText(element, nullptr, &length)) return false;
-      buffer.assign(size_t(length) + 1, u'\0');
+      buffer = std::make_unique<char16_t[]>(size_t(length) + 1);
       size = length + 1;
-      if (mdlXMLDomNode_getXmlText(element, buffer.data(), &size)) return false;
+      if (mdlXMLDomNode_getXmlText(element, buffer.get(), &size)) return false;
       size = std::min(size, length);
     }
     // The text ends at its first terminator, as a copy of it would.
-    const size_t n = std::u16string_view(buffer.data(), size_t(size)).find(u'\0');
+    const size_t n = std::u16string_view(buffer.get(), size_t(size)).find(u'\0');
     // The code units as UTF-16LE bytes: the machine's own order (checked at compile time).
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the checksum reads code units as little-endian bytes");
-    *crc = qvMath_calcCRC32(0, buffer.data(), (n == std::u16string_view::npos ? size_t(size) : n) * sizeof(char16_t));
+    *crc = qvMath_calcCRC32(0, buffer.get(), (n == std::u16string_view::npos ? size_t(size) : n) * sizeof(char16_t));
     return true;
   });
 }
