@@ -256,6 +256,7 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
        {2401, 2403, 2406, 2432, 2441, 2435}},
       {"CPageLanguages",
        {edit(9375, u"Quorvex menu name", u"_QUORVEX_MENU_NAME", VARTYPE_STRING, 8711, u"Quorvex Menu Name"),
+        group(9377, u"Bilingual Text Tools", 6),
         edit(2701, u"1st language name", u"_QUORVEX_BILINGUAL_TEXT_LANGUAGE_1", VARTYPE_STRING, 8701, u"Language 1"),
         edit(2702, u"2nd language name", u"_QUORVEX_BILINGUAL_TEXT_LANGUAGE_2", VARTYPE_STRING, 8702, u"Language 2"),
         edit(2704, u"1st language keyin", u"_QUORVEX_BILINGUAL_TEXT_KEYIN_1", VARTYPE_STRING, 8703, u"Keyin 1")
@@ -270,6 +271,7 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
             .Browse(BrowseKind::File, 2710, 8708, u"Browse Template File")}},
       {"CPageLogging",
        {check(3100, u"Track conform changes in database", u"_QUORVEX_REPORT_TRACKING", 9101, u"Report Tracking").Disabled(),
+        group(9366, u"Debug logging", 2),
         combo(9365, u"Debug Level", u"_QUORVEX_LOG_FILE_DEBUGLEVEL", {{0, u"0"}, {0, u"1"}, {0, u"2"}}, kIndexCodec, 9606,
               u"Log File Debug Level", u"0", u"0")
             .Fixed(),
@@ -294,7 +296,8 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
              8907, u"Help Model Name String")
             .Multi(2912, u';')}},
       {"CPageMisc",
-       {radio(11046, u"Wildcard / RegEx Support", u"_QUORVEX_WILDCARD_TYPE",
+       {group(11047, u"String Matching", 2),
+        radio(11046, u"Wildcard / RegEx Support", u"_QUORVEX_WILDCARD_TYPE",
               {{11040, u"0 - No wildcards allowed", 0, 10010, u"String Wildcard Type - NONE"},
                {11041, u"1 - DOS Wildcards (? and *)", 0, 10009, u"String Wildcard Type - DOS"},
                {11042, u"2 - DOS Wildcards with ranges and subsets", 0, 10011, u"String Wildcard Type - RANGES"},
@@ -304,16 +307,19 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
                {11044, u"5 - POSIX Extended Regular Expressions", 0, 10014, u"String Wildcard Type - POSIX"}},
               kIndexCodec, 10015, u"String Widlcard Type", u"3", u"3"),
         button(11065, u"Test"),
+        group(11054, u"Window Handling", 1),
         check(11053, u"Re-order windows automatically", u"_QUORVEX_TOOLS_REORDERALLWINDOWS", 11061,
               u"Re-order Windows Automatically"),
+        group(11067, u"Auto-Login", 2),
         check(11069, u"User-Definable", u"_QUORVEX_AUTOLOGIN_USERDEFINED", 2066, u"Auto-login Allow User Defined", u"1")
             .Start(u"1"),
-        radio(11067, u"Auto-Login", u"_QUORVEX_AUTOLOGIN_DEFAULTVALUE",
+        radio(11070, u"Default Value:", u"_QUORVEX_AUTOLOGIN_DEFAULTVALUE",
               {{11072, u"Off", 0, 2067, u"Auto-login Default Value"}, {11071, u"On", 0, 2067, u"Auto-login Default Value"}},
               kBoolIndexCodec, 2067, u"Auto-login Default Value", u"1", u"1")
             .Type(VARTYPE_BOOL)}},
       {"CPageReferenceFiles",
-       {check(9380, u"Unscale dimensions by reference attachment scale ", u"_QUORVEX_REPORT_REF_UNSCALE_DIMS", 9009,
+       {group(9507, u"Reporting on Reference Files", 3),
+        check(9380, u"Unscale dimensions by reference attachment scale ", u"_QUORVEX_REPORT_REF_UNSCALE_DIMS", 9009,
               u"Unscale Reference Dimensions", u"1")
             .Codec(kNotZeroCodec),
         check(9378, u"Reference drawing scale is independent of master", u"_QUORVEX_REPORT_REFS_SCALEINDEPENDENT", 9008,
@@ -321,6 +327,7 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
         combo(11066, u"Use Clip Boundaries / Masks", u"_QUORVEX_REPORT_USEREFCLIPPING", threeWay(), kThreeWayCodec, 2027,
               u"Use Reference File Clipping", u"-1", u"2")
             .Label(3012),
+        group(9508, u"Reference Border Sheets", 15),
         edit(3002, u"Border sheets files", u"_QUORVEX_BORDERSHEETS", VARTYPE_STRING, 9001, u"Border Sheets")
             .Multi(3005, u';', 0, nullptr, true, u',', 2),
         edit(3006, u"Place border command", u"_QUORVEX_PLACE_BORDER_KEYIN", VARTYPE_STRING, 9011, u"Attach Border Command")
@@ -328,6 +335,7 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
         check(9506, u"At least one border sheet must be attached", u"_QUORVEX_CHECK_BORDERSHEETS", 9010,
               u"Check Border Sheet Attached"),
         check(9511, u"Only check Default model", u"_QUORVEX_BORDERSHEETS_DEFAULT_MODEL", 2057, u"Check Default Model"),
+        group(11012, u"Plot Border", 6),
         edit(3010, u"Plot border shape", u"_QUORVEX_BORDERSHEETS_PLOT_SHAPE", VARTYPE_STRING, 9014, u"Plot Border Feature")
             .Multi(3011, u';', 9013, u"Browse Plot Border Feature"),
         check(9512, u"Plot border must be defined in border sheet", u"_QUORVEX_BORDERSHEETS_PLOTSHAPE_EXISTS", 9017,
@@ -342,7 +350,7 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
             .Start(u"1.00")
             .Fixed(),
         text(11020, u"(0.75-1.25)"),
-        text(11013, u"Prompt for drawing scale when a border sheet is..."),
+        group(11013, u"Prompt for drawing scale when a border sheet is...", 3),
         check(3003, u"Attached", u"_QUORVEX_PROMPT_REF_ATTACHED", 9003, u"Prompt Ref Attached"),
         check(3000, u"Detached", u"_QUORVEX_PROMPT_REF_DETACHED", 9000, u"Prompt Ref Detached"),
         check(3004, u"Modified", u"_QUORVEX_PROMPT_REF_MODIFIED", 9004, u"Prompt Ref Modified")},
@@ -522,7 +530,8 @@ const std::vector<PrefPageSpec>& pref::pageSpecs() {
        false,
        {3320, 3334, 3335, 3336, 3337, 3338, 3313, 3325, 9384, 9381, 9379}},
       {"CPageWatermarkPlacement",
-       {edit(3318, u"User-defined string", u"_QUORVEX_REPLACETEXT_USERDEFINED_STRING", VARTYPE_STRING, 9309,
+       {group(9505, u"Watermark Text Replacement", 7),
+        edit(3318, u"User-defined string", u"_QUORVEX_REPLACETEXT_USERDEFINED_STRING", VARTYPE_STRING, 9309,
              u"Replace User Defined String")
             .Label(3319),
         edit(3305, u"Date string", u"_QUORVEX_REPLACETEXT_DATE_STRING", VARTYPE_PATH, 9303, u"Replace Date String")

@@ -106,6 +106,12 @@ PrefField text(int id, const char16_t* label, unsigned help, const char16_t* hea
   return f;
 }
 
+PrefField group(int id, const char16_t* label, int fields) {
+  PrefField f = edit(id, label, nullptr, VARTYPE_STRING, 0, nullptr);
+  f.kind = FieldKind::Group, f.enclosed = fields;
+  return f;
+}
+
 PrefField button(int id, const char16_t* label) {
   PrefField f = edit(id, label, nullptr, VARTYPE_STRING, 0, nullptr);
   f.kind = FieldKind::Button;
@@ -235,8 +241,34 @@ void CTablePage::BuildControls() {
     AddControl(id ? id : nextLabel++, l, QRect(kMargin, y, wide(l), kLabel));
     y += kLabel;
   };
+  // The open group boxes: each drawn once the fields it encloses are placed.
+  struct OpenGroup {
+    const PrefField* field;
+    int top, remaining;
+  };
+  std::vector<OpenGroup> groups;
+  auto closeGroups = [&] {
+    while (!groups.empty() && groups.back().remaining == 0) {
+      const OpenGroup g = groups.back();
+      groups.pop_back();
+      const int inset = 4 * static_cast<int>(groups.size());
+      auto* box = AddControl(g.field->id, new QGroupBox(q(g.field->label ? g.field->label : u"")),
+                             QRect(kMargin - 4 + inset, g.top, W + 8 - 2 * inset, y - g.top + 2));
+      box->lower();
+      y += 8;
+    }
+  };
   for (const PrefField& f : m_spec.fields) {
+    for (OpenGroup& g : groups) --g.remaining;
+    if (f.kind == FieldKind::Group) {
+      groups.push_back({&f, y, f.enclosed});
+      y += 18;
+      closeGroups();
+      continue;
+    }
     switch (f.kind) {
+      case FieldKind::Group:
+        break;
       case FieldKind::Check: {
         auto* box = new QCheckBox(q(f.label));
         AddControl(f.id, box, QRect(kMargin, y, wide(box), 20));
@@ -350,7 +382,10 @@ void CTablePage::BuildControls() {
       if (f.disabled) w->setEnabled(false);
       if (f.hidden) w->hide();
     }
+    closeGroups();
   }
+  for (OpenGroup& g : groups) g.remaining = 0;  // a table whose last group encloses too many
+  closeGroups();
   // A table longer than the page's minimum height scrolls.
   if (y + kMargin > m_minSize.height()) m_scroller.SetDisplaySize(m_minSize.width(), y + kMargin);
 }
@@ -412,6 +447,7 @@ void CTablePage::UpdateData(bool bSave) {
       }
       case FieldKind::Label:
       case FieldKind::Button:
+      case FieldKind::Group:
         break;
       case FieldKind::Date: {
         auto* date = static_cast<QDateEdit*>(w);

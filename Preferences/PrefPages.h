@@ -25,7 +25,7 @@
 
 #include "PrefWizard.h"
 
-enum class FieldKind { Check, Edit, Combo, Radio, Slider, Date, Label, Button };
+enum class FieldKind { Check, Edit, Combo, Radio, Slider, Date, Label, Button, Group };
 // MultiEntry: the multi-entry value dialog (EditMultiEntryValue); FileList: the same dialog with
 // file browsing reached through BrowseForFile, whose Cancel marks the page changed too.
 enum class BrowseKind { None, MultiEntry, FileList, File, Folder, DsnFile };
@@ -79,6 +79,7 @@ struct PrefField {
   bool neverWritten = false;  // shown as stored, never written
   bool stretch = true;  // edit boxes and lists follow the page width
   int valueBoxId = 0;   // slider: its value box
+  int enclosed = 0;     // group box: the number of fields after it that stand inside it
   std::vector<PrefItem> items;
 
   // Builders for the tables.
@@ -143,6 +144,8 @@ PrefField combo(int id, const char16_t* label, const char16_t* variable, std::ve
 // the page composes), and a push button handled by the page.
 PrefField text(int id, const char16_t* label, unsigned help = 0, const char16_t* heading = nullptr);
 PrefField button(int id, const char16_t* label);
+// A group box with its title around the next `fields` fields of the table (groups may nest).
+PrefField group(int id, const char16_t* label, int fields);
 PrefField radio(int id, const char16_t* label, const char16_t* variable, std::vector<PrefItem> items, PrefCodec codec,
                 unsigned help, const char16_t* heading, const char16_t* neverOpened, const char16_t* start);
 

@@ -4,10 +4,13 @@
 // pages write against the variables the plug-in reads.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,9 +269,9 @@ TEST_F(Pages, LoggingAndMiscellaneous) {
          control<QSpinBox>(p, 3112)->stepBy(-1);  // wraps from 0 to the top
        },
        {{u"_QUORVEX_LOG_FILE_DEBUGLEVEL", u"0", I}, {u"QUORVEX_LOG_FILE_MAXSIZE", u"102400", I}}},
-      {"CPageMisc", "_QUORVEX_WILDCARD_TYPE = 7\n_QUORVEX_AUTOLOGIN_DEFAULTVALUE = ON\n", {{11046, u"-1"}, {11067, u"0"}},
+      {"CPageMisc", "_QUORVEX_WILDCARD_TYPE = 7\n_QUORVEX_AUTOLOGIN_DEFAULTVALUE = ON\n", {{11046, u"-1"}, {11070, u"0"}},
        nullptr, {{u"_QUORVEX_WILDCARD_TYPE", u"-1", I}, {u"_QUORVEX_AUTOLOGIN_DEFAULTVALUE", u"0", B}}},
-      {"CPageMisc", "_QUORVEX_WILDCARD_TYPE = x\n_QUORVEX_AUTOLOGIN_DEFAULTVALUE = 1\n", {{11046, u"0"}, {11067, u"1"}},
+      {"CPageMisc", "_QUORVEX_WILDCARD_TYPE = x\n_QUORVEX_AUTOLOGIN_DEFAULTVALUE = 1\n", {{11046, u"0"}, {11070, u"1"}},
        nullptr, {{u"_QUORVEX_WILDCARD_TYPE", u"0", I}, {u"_QUORVEX_AUTOLOGIN_DEFAULTVALUE", u"1", B}}},
       {"CPageMisc", "", {{11046, u"3"}, {11069, u"0"}}, nullptr,
        {{u"_QUORVEX_WILDCARD_TYPE", u"3", I}, {u"_QUORVEX_TOOLS_REORDERALLWINDOWS", u"0", B}}},
@@ -435,6 +438,51 @@ TEST_F(Pages, HelpPaneAndTheWildcardTester) {
   control<QPushButton>(misc, 11065)->click();
   EXPECT_EQ(level, 5);
   EXPECT_EQ(shown(misc, 11046), u"5");
+}
+
+// The pages draw their group boxes with their titles around the fields they enclose, nested
+// boxes inside the box that holds them.
+TEST_F(Pages, TheGroupBoxesStandAroundTheirFields) {
+  start("");
+  struct Case {
+    const char* page;
+    int box;
+    const char16_t* title;
+    std::vector<int> inside, outside;
+  } cases[] = {
+      {"CPageLanguages", 9377, u"Bilingual Text Tools", {2701, 2709}, {9375}},
+      {"CPageLogging", 9366, u"Debug logging", {9365, 3111}, {3100}},
+      {"CPageMisc", 11047, u"String Matching", {11046, 11065}, {11053}},
+      {"CPageMisc", 11054, u"Window Handling", {11053}, {11069}},
+      {"CPageMisc", 11067, u"Auto-Login", {11069, 11070}, {11053}},
+      {"CPageMisc", 11070, u"Default Value:", {11071, 11072}, {11069}},
+      {"CPageReferenceFiles", 9507, u"Reporting on Reference Files", {9380, 11066}, {3002}},
+      {"CPageReferenceFiles", 9508, u"Reference Border Sheets", {3002, 11012, 11013, 3004}, {9380}},
+      {"CPageReferenceFiles", 11012, u"Plot Border", {3010, 11019, 11020}, {3002, 3003}},
+      {"CPageReferenceFiles", 11013, u"Prompt for drawing scale when a border sheet is...", {3003, 3004}, {11019}},
+      {"CPageWatermarkPlacement", 9505, u"Watermark Text Replacement", {3318, 3300}, {3302}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::to_string(c.box));
+    CTablePage* p = page(c.page);
+    ASSERT_NE(p, nullptr);
+    wizard->SelectPage(p->GetPageIndex());
+    QApplication::processEvents();
+    auto* box = control<QGroupBox>(p, c.box);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title().toStdU16String(), c.title);
+    EXPECT_TRUE(box->isVisible());
+    for (int id : c.inside) {
+      QWidget* w = p->GetDlgItem(id);
+      ASSERT_NE(w, nullptr) << id;
+      EXPECT_TRUE(box->geometry().contains(w->geometry())) << id;
+    }
+    for (int id : c.outside) {
+      QWidget* w = p->GetDlgItem(id);
+      ASSERT_NE(w, nullptr) << id;
+      EXPECT_FALSE(box->geometry().intersects(w->geometry())) << id;
+    }
+  }
 }
 
 // The focus description and variable are the focused item's, on every page: also when the focus

@@ -801,6 +801,7 @@
   X(T, TEXT, cDatabaseNameA, 64, "", QVX("cDatabaseNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cTableNameA, 64, "", QVX("cTableNameA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, INT, iHaveSisterFile, 1, 0, QVX("iHaveSisterFile", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
+  X(T, TEXT, cSisterFileA, 256, "", QVS_NOXML, nullptr, QVS_KEEP) \
   X(T, INT, wildcardLevel, 1, 3, QVX("wildcardLevel", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cActiveFieldTypeA, 128, "", QVX("cActiveFieldTypeA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \
   X(T, TEXT, cCharEncodingA, 127, "UTF-8", QVX("cCharEncodingA", QVS_IO_RW, 0), nullptr, QVS_KEEP) \

@@ -196,6 +196,23 @@ void showWorkingValue(DialogItemMessage const* dim, OwnerFilter const& f) {
   mdlDialog_itemSetEnabledState(dim->db, dim->itemIndex, field != nullptr, false);
 }
 
+// The filter texts of the string filter: its own (36788) and the picker's filter-mode text (36657),
+// both the owning dialog's filter text.
+bool isWorkingText(UInt32 type, int id) {
+  return type == RTYPE_Text && (id == TOOLSFEATURE_FilterTextId || id == TOOLSFEATURE_FilterModeId);
+}
+
+// A filter text shows the owning dialog's text. The picker's filter-mode text and the editor's
+// string-filter text are enabled only while a filter mode is on.
+void showWorkingText(DialogItemMessage const* dim, MSDialogP owner, OwnerFilter const& f) {
+  const std::u16string text = f.text ? rt::fromUtf8(f.text) : std::u16string();
+  if (textOf(dim->db, dim->itemIndex) != text) mdlDialog_itemSetStringValue(dim->db, dim->itemIndex, text.c_str());
+  const int id = mdlDialog_getId(owner);
+  const bool gated = (id == TOOLSFILTER_PickerDialogId && dim->dialogItemP->id == TOOLSFEATURE_FilterModeId) ||
+                     (id == TOOLSFILTER_EditorDialogId && dim->dialogItemP->id == TOOLSFEATURE_FilterTextId);
+  mdlDialog_itemSetEnabledState(dim->db, dim->itemIndex, f.text && (!gated || (f.mode && *f.mode != 0)), false);
+}
+
 // A change of the string filter reaches the owning dialog: the drafting dialog's list, the
 // picker's list and buttons, the editor's list, the Conform dialog's matches; then the owning
 // dialog and the panel show the working filter.
@@ -413,7 +430,10 @@ QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
         }
         break;
       case DITEM_MESSAGE_SYNCHRONIZE:
-        showWorkingValue(dim, ownerFilter(owner));
+        if (isWorkingText(type, id))
+          showWorkingText(dim, owner, ownerFilter(owner));
+        else
+          showWorkingValue(dim, ownerFilter(owner));
         break;
       case DITEM_MESSAGE_BUTTON: {
         if (dim->u.button.buttonNumber == DITEM_BUTTON_Right) {
@@ -437,7 +457,7 @@ QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
         break;
       }
       case DITEM_MESSAGE_KEYSTROKE:
-        if (id == TOOLSFEATURE_FilterTextId) takeWorkingText(dim, owner);
+        if (isWorkingText(type, id)) takeWorkingText(dim, owner);
         break;
       case DITEM_MESSAGE_FOCUSIN:
         if (mdlDialog_getId(owner) == TOOLSFILTER_EditorDialogId)
@@ -447,7 +467,7 @@ QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
       case DITEM_MESSAGE_STATECHANGED: {
         if (!dim->u.stateChanged.reallyChanged) break;
         OwnerFilter f = ownerFilter(owner);
-        if (id == TOOLSFEATURE_FilterTextId && type == RTYPE_Text) {
+        if (isWorkingText(type, id)) {
           takeWorkingText(dim, owner);
           break;
         }

@@ -270,6 +270,41 @@ TEST_F(FeaturePicker, TheStringFilterTextTakesEachKeyAndTheEditorsItemsShowTheir
   filter.cStringFilterA[0] = 0;
 }
 
+// The picker's filter-mode text (36657) is enabled only while a filter mode is on; typed into
+// it, or into the panel's filter text (36788), the text narrows the list key by key and the
+// picker's filter text and the other filter text show it.
+TEST_F(FeaturePicker, TheFilterTextsOfThePanelAndTheModeNarrowTheList) {
+  for (const char* item : {"dTxt 36657", "dTxt 36788"}) {
+    SCOPED_TRACE(item);
+    int mode = 0;
+    int32_t types = TOOLSFILTER_AllTypes;
+    TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+    p->tree = tree;
+    p->filterMode = &mode;
+    p->featureTypes = &types;
+    p->filterText[0] = 0;
+    MSDialogP db = mdlDialog_open(nullptr, 64);
+    ASSERT_NE(db, nullptr);
+    const std::string before = dialogMgr_textOfOpenDialog(64);
+    EXPECT_NE(before.find("dTxt 36657 \"Mode text:\" = \"\" [disabled]"), std::string::npos) << before;
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_runScript(db, (std::string("toggle tBtn 35372\ntype ") + item + " \"ker\"\n").c_str(), &error), 0)
+        << (error ? error : "");
+    EXPECT_EQ(mode, TOOLSFILTER_ModeName);
+    EXPECT_STREQ(p->filterText, "ker");
+    const std::string after = dialogMgr_textOfOpenDialog(64);
+    for (const char* shown : {"dTxt 36667 \"Filter:\" = \"ker\"", "dTxt 36657 \"Mode text:\" = \"ker\"\n",
+                              "dTxt 36788 \"Text:\" = \"ker\""})
+      EXPECT_NE(after.find(shown), std::string::npos) << shown << "\n" << after;
+    EXPECT_EQ(after.find("\"wall\""), std::string::npos) << "the list follows the text\n" << after;
+    mdlDialog_closeDialog(db);
+    p->tree = nullptr;
+    p->filterMode = nullptr;
+    p->featureTypes = nullptr;
+    p->filterText[0] = 0;
+  }
+}
+
 TEST(FeaturePickerTitles, TheDefaultTitleFollowsTheCall) {
   EXPECT_EQ(std::u16string(toolsFeature_getDefaultTitle(true, false)), u"Select a Group");
   EXPECT_EQ(std::u16string(toolsFeature_getDefaultTitle(false, false)), u"Select Groups");

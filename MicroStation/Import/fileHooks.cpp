@@ -198,19 +198,6 @@ void enableFormatFile(MSDialogP db) {
     mdlDialog_rItemSetEnabledState(browse, on, true);
 }
 
-// The GDM dialog's format-file field shows the file the import reads (the importer keeps it).
-void showFormatFile(MSDialogP db, DialogItem const* field) {
-  if (field) mdlDialog_itemSetStringValue(db, field->itemIndex, fGDMAscii_getHeaderFile());
-}
-
-// A name typed into the format-file field becomes the file the import reads.
-void takeFormatFile(MSDialogP db, DialogItem const* field) {
-  ValueDescr value{};
-  if (!field || mdlDialog_itemGetValue(&value, db, field->itemIndex) != 0) return;
-  if (value.formatType == VALUEFORMAT_WideString) fGDMAscii_setHeaderFile(value.value.wideString);
-  mdlValueDescr_freeStringValue(&value);
-}
-
 void setEnabled(MSDialogP db, UInt32 type, int id, bool on) {
   if (RawItemHdr* item = rawItem(db, type, id)) mdlDialog_rItemSetEnabledState(item, on, true);
 }
@@ -393,7 +380,6 @@ QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
     auto& s = importSettings();
     switch (m->messageType) {
       case DITEM_MESSAGE_CREATE:
-        if (dialog == FILEHOOKS_GdmDialogId && id == FILEHOOKS_FormatFileId) showFormatFile(db, m->dialogItemP);
         if (id == FILEHOOKS_FieldComboId) setChoices(item, fieldChoices());
         if (id == FILEHOOKS_OdbcFieldId) setFieldNumberChoices(item);
         if (id == FILEHOOKS_SeparatorComboId) {
@@ -419,7 +405,6 @@ QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
         break;
       case DITEM_MESSAGE_STATECHANGED:
         if (!m->u.stateChanged.reallyChanged) break;
-        if (dialog == FILEHOOKS_GdmDialogId && id == FILEHOOKS_FormatFileId) takeFormatFile(db, m->dialogItemP);
         if (dialog == FILEHOOKS_PreviewDialogId) {
           if (id == FILEHOOKS_FieldComboId) {
             const EditedCell e = editedCell(rawItem(db, RTYPE_ListBox, FILEHOOKS_PreviewListId));
@@ -443,7 +428,6 @@ QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
       case DITEM_MESSAGE_SYNCHRONIZE:
         if (dialog == FILEHOOKS_OdbcDialogId && id == FILEHOOKS_ColumnCountId)
           mdlDialog_spinBoxSetMaximum(item, kFileCSVOdbcRows);
-        if (dialog == FILEHOOKS_GdmDialogId && id == FILEHOOKS_FormatFileId) showFormatFile(db, m->dialogItemP);
         if (gSynchronising) break;
         if (dialog == FILEHOOKS_PreviewDialogId || dialog == FILEHOOKS_ColumnsDialogId)
           fileCSV_importPreviewUpdateDialog(db);

@@ -363,10 +363,10 @@ TEST_F(ImportDialogs, WithoutFileDsnsTheStandardsDatabaseIsTheOnlyDataSource) {
   EXPECT_EQ(importFormats::odbcDataSources(), (std::vector<std::u16string>{u"Roads"}));
 }
 
-// The GDM dialog's format file: the field shows the file the import reads, a typed name becomes
-// it, and the browse button asks for one.
+// The GDM dialog's format file: the field shows the name the import settings hold, a typed name
+// becomes it, and the browse button asks for one.
 TEST_F(ImportDialogs, TheGdmFormatFileIsTypedOrBrowsedFor) {
-  fGDMAscii_setHeaderFile(u"/rules/old.hdr");
+  rt::setText(settings().cSisterFileA, "/rules/old.hdr");
   settings().iHaveSisterFile = 1;
   db = mdlDialog_open(nullptr, FILEHOOKS_GdmDialogId);
   ASSERT_NE(db, nullptr);
@@ -374,15 +374,19 @@ TEST_F(ImportDialogs, TheGdmFormatFileIsTypedOrBrowsedFor) {
             std::string::npos)
       << dialogMgr_textOfOpenDialog(FILEHOOKS_GdmDialogId);
   run("type dTxt 36313 \"/rules/typed.hdr\"\n");
-  EXPECT_EQ(std::u16string(fGDMAscii_getHeaderFile()), u"/rules/typed.hdr");
+  EXPECT_STREQ(settings().cSisterFileA, "/rules/typed.hdr");
   const std::string browsed = dir.path() + "/browsed.hdr";
   std::ofstream(browsed) << "SEPARATOR=,\n";
   dlgHost_pushFileAnswer(rt::fromUtf8(browsed).c_str());
   run("press pBtn 34080\n");
-  EXPECT_EQ(rt::toUtf8(fGDMAscii_getHeaderFile()), browsed);
+  EXPECT_EQ(std::string(settings().cSisterFileA), browsed);
   EXPECT_NE(dialogMgr_textOfOpenDialog(FILEHOOKS_GdmDialogId).find("= \"" + browsed + "\""), std::string::npos)
       << dialogMgr_textOfOpenDialog(FILEHOOKS_GdmDialogId);
-  fGDMAscii_setHeaderFile(u"");
+  // A name longer than the settings hold is not taken.
+  dlgHost_pushFileAnswer(rt::fromUtf8(dir.path() + "/" + std::string(300, 'x') + ".hdr").c_str());
+  run("press pBtn 34080\n");
+  EXPECT_EQ(std::string(settings().cSisterFileA), browsed);
+  settings().cSisterFileA[0] = 0;
 }
 
 // The ODBC dialog shows a row per column, at most 17.

@@ -27,13 +27,14 @@ class ImportConsole : public GroupConsole {
  protected:
   ImportConsole()
       : GroupConsole("Importers", USERPRIV_EditFeatureTables | USERPRIV_ViewFeatureTables,
-                     {"dicts", "menus", "gdm", "steel", "reports"}) {}
+                     {"dicts", "menus", "gdm", "steel", "reports", "dgnlibs"}) {}
 
   // The importers' folders and the data-quality files.
   std::string workspaceEnv() const override {
     const std::string d = dir.path();
     return "_QUORVEX_DICT_DIR='" + d + "/dicts/' MS_APPMEN='" + d + "/menus/' RESYMBOL_TXTDIR='" + d +
-           "/gdm/' STEEL_TBL='" + d + "/steel/' DQM_CUID_FILE='" QV_DQM_SAMPLES "/urd-cuid.txt'";
+           "/gdm/' STEEL_TBL='" + d + "/steel/' MS_DGNLIBLIST='" + d + "/dgnlibs/standard.dgnlib;" + d +
+           "/menus/' DQM_CUID_FILE='" QV_DQM_SAMPLES "/urd-cuid.txt'";
   }
 };
 
@@ -68,21 +69,23 @@ TEST_F(ImportConsole, TheDelimitedTextKeyinsAskForTheirKindOfFile) {
       << out;
 }
 
-// Each importer's picker starts in the folder its search path names; the design-file importer's
-// in the drawing's folder, where it also finds a file named without a folder.
+// Each importer's picker starts in the folder its search path names (the element-template
+// importer's in the folder of the first design library listed); the design-file importer's in
+// the drawing's folder, where it also finds a file named without a folder.
 TEST_F(ImportConsole, TheImportersPickersStartInTheirFolders) {
   const std::string d = dir.path();
   fs::copy_file(dir / "drawings/site.dgn", dir / "drawings/other.dgn");
   const std::string out = session({"quorvex file import dictionary", "quorvex file import sidebar",
                                    "quorvex file import other gdm", "quorvex file import other steel",
                                    "quorvex file import designfile", "quorvex file import designfile other.dgn",
-                                   "quorvex file import designfile missing.dgn"});
+                                   "quorvex file import designfile missing.dgn", "quorvex file import templates"});
   EXPECT_EQ(missingInOrder(out, {"file request Open \"Import Quorvex Dictionary File\" in \"" + d + "/dicts/\"",
                                  "file request Open \"Import Sidebar Menu\" in \"" + d + "/menus/\"",
                                  "file request Open \"Import GDM Ascii Rules File\" in \"" + d + "/gdm/\"",
                                  "file request Open \"Import Steel Definitions File\" in \"" + d + "/steel/\"",
                                  "file request Open \"Import CAD File\" in \"" + d + "/drawings/\"",
-                                 "file request Open \"Import CAD File\" in \"" + d + "/drawings/\""}),
+                                 "file request Open \"Import CAD File\" in \"" + d + "/drawings/\"",
+                                 "file request Open \"Select DGN library...\" in \"" + d + "/dgnlibs/\""}),
             "")
       << out;
   // other.dgn was found beside the drawing: two requests of the design-file importer, not three.

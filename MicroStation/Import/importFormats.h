@@ -59,9 +59,6 @@ QV_EXPORT int fGDMAscii_pickHeaderFile(void);
 // The number of columns the format file names (0 when it cannot be opened or is damaged); the
 // separator buffer holds 256 bytes, the column map 40 entries.
 QV_EXPORT int fGDMAscii_readHeaderFile(WCharCP path, int* fields, char* separator);
-// The format file the GDM import reads (256 characters), chosen in its dialog.
-QV_EXPORT WCharCP fGDMAscii_getHeaderFile(void);
-QV_EXPORT void fGDMAscii_setHeaderFile(WCharCP path);
 // Geopak D&C manager file.
 QV_EXPORT int fGeopak_readTextFile(DICTIONARY_SETTINGS* settings, WCharCP path);
 QV_EXPORT int fGeopak_parseTextFile(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP path);

@@ -36,6 +36,7 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_copy.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDB/qvDBWin.h"
 #include "qvDialog/qvDialogTestResources.h"
@@ -107,7 +108,6 @@ class ImportFormats : public fileDictTest::BoxFixture {
     featureModel_resetSettings();
     featureTableLoad_setServer(nullptr);
     gSettings.currentUser.ulPrivileges = 0;
-    fGDMAscii_setHeaderFile(u"");
     resources.reset();
     BoxFixture::TearDown();
   }
@@ -293,7 +293,7 @@ TEST_F(ImportFormats, GdmRules) {
   auto& s = gSettings.dialog.importDialog;
   s.iHaveSisterFile = 1;
   s.dNumColumns = 3;
-  fGDMAscii_setHeaderFile(header.c_str());
+  rt::setText(s.cSisterFileA, rt::toUtf8(header.c_str()).c_str());
   Utf8CP error = nullptr;
   ASSERT_EQ(dialogMgr_loadScript("dialog 113\nok\n", &error), 0);
   ASSERT_EQ(fGDMAscii_readGDMAsciiFile(&gSettings, path(fixture("gdm-rules.txt")).c_str()), 0);
@@ -953,6 +953,7 @@ TEST_F(ImportFormats, DgnLibraryKeyinChoosesTheLibraries) {
 // the parameter families decide the feature type.
 TEST_F(ImportFormats, ElementTemplates) {
   dgnTest::FileBuilder fb(u"templates.dgn");
+  fb.Font(1024, u"Arial").Font(1025, u"Verdana");
   fb.Model();
   fb.Activate();
   DgnModelRefP model = mdlModelRef_getActive();
@@ -975,8 +976,10 @@ TEST_F(ImportFormats, ElementTemplates) {
   pit->instance->fillMode = 1;
   pit->instance->fillColour = 5;
   DgnElementTemplate* label = mdlElementTemplate_add(file, nullptr, u"Label", false);
-  label->instance->fonts = {u"Arial", u"Verdana"};
+  label->instance->fonts = {u"Arial", u"Gone", u"Verdana"};  // "Gone" is not in the file's font map
   label->instance->textHeights = {2.5};
+  DgnElementTemplate* missing = mdlElementTemplate_add(file, nullptr, u"Missing", false);
+  missing->instance->fonts = {u"Gone"};
 
   ASSERT_EQ(fileTemplate_importFromFile(file, model, 0), 0);
   EXPECT_EQ(shape(tree()),
@@ -986,7 +989,8 @@ TEST_F(ImportFormats, ElementTemplates) {
             "    [Hatched]:8\n"
             "    [Plain]:10\n"
             "  [Pit]:2\n"
-            "[Label]:3\n");
+            "[Label]:3\n"
+            "[Missing]:10\n");
   QVLIB_SYMBOLOGYDIALOG const& e = child(child(tree(), 0), 0)->options;
   EXPECT_EQ(e.symbology.colour, 3);
   EXPECT_STREQ(e.colourRange, "ByLevel,7");
@@ -1001,6 +1005,8 @@ TEST_F(ImportFormats, ElementTemplates) {
   EXPECT_STREQ(l.symbology.fontName, "Arial");
   EXPECT_STREQ(l.fontRange, "Verdana");
   EXPECT_DOUBLE_EQ(l.symbology.textHeight, 2.5);
+  QVLIB_SYMBOLOGYDIALOG const& gone = child(tree(), 2)->options;
+  EXPECT_FALSE(gone.switches.fontOn || gone.switches.fontRangeOn) << "a font the file lacks gives no test";
 
   // One group and one feature on their own: under a group, after a feature, nothing for an id
   // no feature has.
@@ -1022,7 +1028,8 @@ TEST_F(ImportFormats, ElementTemplates) {
             "  [Kerbs]/\n"
             "    [Pit]:2\n"
             "[Label]:3\n"
-            "[Edge]:10\n");
+            "[Edge]:10\n"
+            "[Missing]:10\n");
 }
 
 // The dictionary key-in: a .dict file through the dictionary loader, a .dct file in any case by

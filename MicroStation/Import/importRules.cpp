@@ -27,8 +27,6 @@ using rt::trimmed;
 
 namespace {
 
-WChar gHeaderFile[256];
-
 // Reads the file for the delimited-text reader: false (reported) when it is damaged; a file that
 // does not open is left to the reader's own message.
 bool undamaged(WCharCP path) {
@@ -109,19 +107,16 @@ QV_EXPORT int fGDMAscii_readHeaderFile(WCharCP path, int* fields, char* separato
   return count;
 }
 
-QV_EXPORT WCharCP fGDMAscii_getHeaderFile(void) { return gHeaderFile; }
-
-QV_EXPORT void fGDMAscii_setHeaderFile(WCharCP path) {
-  rt::copyWhole(std::u16string_view(path ? path : u"").substr(0, 255), gHeaderFile, 256);
-}
-
 QV_EXPORT int fGDMAscii_pickHeaderFile(void) {
   MSDialogP db = mdlDialog_find(FILEHOOKS_GdmDialogId, nullptr);
   if (!db) return 0;
   WChar chosen[MAXFILELENGTH] = {};
   if (qvDialog_requestSingleFile(chosen, nullptr, T::kGdmHeaderFilter, T::kGdmHeaderTitle, true,
                                  T::kGdmHeaderHistory) == 0) {
-    fGDMAscii_setHeaderFile(chosen);
+    // The name is kept in the import settings, which hold 255 bytes: a longer one is not taken.
+    const std::string name = rt::toUtf8(chosen);
+    auto& s = gSettings.dialog.importDialog;
+    if (name.size() < sizeof s.cSisterFileA) rt::setText(s.cSisterFileA, name.c_str());
     mdlDialog_itemsSynch(db);
   }
   return 0;
@@ -137,7 +132,9 @@ QV_EXPORT int fGDMAscii_readGDMAsciiFile(DICTIONARY_SETTINGS* settings, WCharCP 
       return kError;
     auto& s = settings->dialog.importDialog;
     char separator[256] = {};
-    if (s.iHaveSisterFile && gHeaderFile[0] && fGDMAscii_readHeaderFile(gHeaderFile, s.iFieldTypesA, separator) > 0) {
+    const std::u16string header = rt::fromUtf8(s.cSisterFileA);
+    if (s.iHaveSisterFile && !header.empty() &&
+        fGDMAscii_readHeaderFile(header.c_str(), s.iFieldTypesA, separator) > 0) {
       if (!undamaged(path)) return kError;
       const int columns = s.dNumColumns <= 0 ? 0 : std::min(int(s.dNumColumns), FILECSV_MAX_COLUMNS);
       return fileCSV_importReadCSVFile(importReader::loadedTree(), path, columns, separator, "", "", "", 0,

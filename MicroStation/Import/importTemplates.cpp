@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
@@ -24,6 +25,7 @@
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlElementTemplate.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/font/DgnFontManager.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -65,6 +67,31 @@ bool entries(List const& list, Text text, char* value, size_t valueSize, int32_t
     o.switches.draftByRangesOn = 1;
   }
   return true;
+}
+
+// The fonts as entries: entry 0 gives the font and its test, entries 1 onward the font range,
+// each only when the font is in the font map of the model's file.
+bool fontEntries(std::vector<WString> const& fonts, DgnModelRefP model, char* value, size_t valueSize, int32_t& on,
+                 char* range, int32_t& rangeOn, QVLIB_SYMBOLOGYDIALOG& o) {
+  auto present = [&](WString const& name) {
+    return !name.empty() && DgnFontManager::FindFontByName(model, name.c_str()) != nullptr;
+  };
+  bool found = false;
+  if (!fonts.empty() && present(fonts[0])) {
+    std::snprintf(value, valueSize, "%s", rt::toUtf8(fonts[0].c_str()).c_str());
+    on = 1;
+    found = true;
+  }
+  std::string joined;
+  for (size_t i = 1; i < fonts.size(); ++i)
+    if (present(fonts[i])) joined += (joined.empty() ? "" : ",") + rt::toUtf8(fonts[i].c_str());
+  if (!joined.empty()) {
+    std::snprintf(range, 256, "%s", joined.c_str());
+    rangeOn = 1;
+    o.switches.draftByRangesOn = 1;
+    found = true;
+  }
+  return found;
 }
 
 std::string numberText(double v) {
@@ -153,8 +180,7 @@ QV_EXPORT int fileTemplate_optionsFromTemplate(QVLIB_SYMBOLOGYDIALOG* options, D
   } else {
     bool text = entries(p.textStyles, [&](size_t i) { return rt::toUtf8(p.textStyles[i].c_str()); }, y.textStyleName,
                         sizeof y.textStyleName, s.textStyleOn, o.textStyleRange, s.textStyleRangeOn, o);
-    text |= entries(p.fonts, [&](size_t i) { return rt::toUtf8(p.fonts[i].c_str()); }, y.fontName, sizeof y.fontName,
-                    s.fontOn, o.fontRange, s.fontRangeOn, o);
+    text |= fontEntries(p.fonts, model, y.fontName, sizeof y.fontName, s.fontOn, o.fontRange, s.fontRangeOn, o);
     if (entries(p.textWidths, [&](size_t i) { return numberText(p.textWidths[i]); }, nullptr, 0,
                 s.textWidthOn, o.textWidthRange, s.textWidthRangeOn, o))
       y.textWidth = p.textWidths[0], text = true;
@@ -256,7 +282,7 @@ QV_EXPORT int fileTemplate_importFromFile(DgnFileP file, DgnModelRefP model, int
 
 QV_EXPORT void fileTemplate_importKeyin(WCharCP unparsed) {
   const FileImporterKeyin importer{
-      T::kTemplateFilter, T::kTemplateTitle, 0, nullptr,
+      T::kTemplateFilter, T::kTemplateTitle, 0, T::kDgnlibListVariable,
       [](WCharCP path, int target, void*) {
         DgnModelRefP active = mdlModelRef_getActive();
         DgnFileP activeFile = active ? mdlModelRef_getDgnFile(active) : nullptr;

@@ -428,12 +428,11 @@ TEST_F(PluginStart, ACriticalErrorReportsAndUnloadsThePluginButLeavesTheHostRunn
   EXPECT_TRUE(hasLine(log(), "System terminated. Terminate by app: 3"));
 }
 
-// The host unloads the plug-in because it failed: the crash report goes to the configured support
-// contact with the reason; an ordinary unload sends nothing.
+// The host unloads the plug-in because it failed: the crash report goes out with the reason and
+// without a recipient; an ordinary unload sends nothing.
 TEST_F(PluginStart, AnUnloadAfterAFailureSendsTheCrashReport) {
   const std::string outbox = dir.file("outbox");
   ASSERT_EQ(setenv("WIN_MAPI_OUTBOX", outbox.c_str(), 1), 0);
-  define(u"_QUORVEX_SUPPORT_EMAIL", u"help@example.test");
   define(u"MS_TMP", path("logs/"));
   auto sent = [&] {
     std::vector<std::string> texts;
@@ -449,7 +448,7 @@ TEST_F(PluginStart, AnUnloadAfterAFailureSendsTheCrashReport) {
   unsetenv("WIN_MAPI_OUTBOX");
   const std::vector<std::string> texts = sent();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_NE(texts[0].find("<help@example.test>"), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[0].find("To: "), std::string::npos) << "the mail client asks for the recipient\n" << texts[0];
   EXPECT_NE(texts[0].find("Subject: Quorvex crash report"), std::string::npos) << texts[0];
   // The report's text as the user saw it ends with the reason.
   bool shown = false;

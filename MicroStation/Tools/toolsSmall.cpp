@@ -47,10 +47,10 @@ std::u16string itemText(MSDialogP db, int id) {
   return text;
 }
 
-std::string hostVariable(WCharCP name) {
+std::u16string hostVariable(WCharCP name) {
   WChar value[256] = u"";
   qvConfig_getString(name, value, 255);
-  return rt::toUtf8(value);
+  return value;
 }
 
 }  // namespace
@@ -118,23 +118,16 @@ QV_EXPORT int tools_generateCrashReportEmail(WCharCP reason) {
     qvConfig_outputSubset(dump, u"^_?QUORVEX_", nullptr, QVSTRING_WILDCARD_PerlRegEx, false, true, true);
     char16_t computer[256] = u"";
     nlWinAPI_getComputerNameW(computer);
-    char body[2048];
-    int n = std::snprintf(body, sizeof body, "Computer=%s\r\n", rt::toUtf8(computer).c_str());
-    n += std::snprintf(body + n, sizeof body - n, "CAD Platform=%s\r\nPlatform Version=%s\r\nOperating System=%s\r\n",
-                       hostVariable(u"_ENGINENAME").c_str(), hostVariable(u"_USTN_PRODUCT_FULLMARKETINGNAME").c_str(),
-                       hostVariable(u"OS").c_str());
-    if (reason && reason[0] && n < static_cast<int>(sizeof body))
-      std::snprintf(body + n, sizeof body - n, "Reason=%s\r\n", rt::toUtf8(reason).c_str());
-    // The support contact is configured; an empty value leaves the recipient to the mail client.
-    WChar address[256] = u"";
-    const std::string to = qvConfig_getString(toolsSmallTexts::kSupportEmailVariable, address, 255) == 0
-                               ? rt::toLocale(address)
-                               : std::string(toolsSmallTexts::kSupportEmailDefault);
-    nlMAPI_setSupportRecipient(toolsSmallTexts::kSupportName, to.c_str());
-    const std::u16string shown = std::u16string(toolsSmallTexts::kCrashReportIntro) + rt::fromUtf8(body);
+    std::u16string body = u"Computer=" + std::u16string(computer) + u"\r\nCAD Platform=" + hostVariable(u"_ENGINENAME") +
+                          u"\r\nPlatform Version=" + hostVariable(u"_USTN_PRODUCT_FULLMARKETINGNAME") +
+                          u"\r\nOperating System=" + hostVariable(u"OS") + u"\r\n";
+    if (reason && reason[0]) body += u"Reason=" + std::u16string(reason) + u"\r\n";
+    const std::u16string shown = toolsSmallTexts::kCrashReportIntro + body;
     qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, shown.c_str(), MessageBoxIconType_Information);
-    return nlMAPI_sendFileToMailRecipient(nullptr, rt::toUtf8(dump).c_str(), toolsSmallTexts::kCrashReportSubject,
-                                          body) == 0
+    // The mail layer takes locale text. No recipient is set: the mail client asks for one.
+    return nlMAPI_sendFileToMailRecipient(nullptr, rt::toLocale(dump).c_str(),
+                                          rt::toLocale(rt::fromUtf8(toolsSmallTexts::kCrashReportSubject)).c_str(),
+                                          rt::toLocale(body).c_str()) == 0
                ? 0
                : kError;
   });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
+#include "platform/rt_base64.h"
+#include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "platform/win/win_mapi.h"
 #include "qvConfig/qvConfig.h"
@@ -92,26 +95,37 @@ TEST(CrashReport, GoesToTheOutboxWithTheVariablesAttached) {
   const std::string message = rt::testing::readBytes(messages[0]);
   EXPECT_NE(message.find("Subject: Quorvex crash report"), std::string::npos);
   EXPECT_NE(message.find(".cfg"), std::string::npos) << "the variables attached";
-  EXPECT_NE(message.find(std::string("<") + toolsSmallTexts::kSupportEmailDefault + ">"), std::string::npos)
-      << "the default support contact without the variable";
-  // The configured contact, and none (the mail client asks) for an empty value.
-  struct Case {
-    const char16_t* value;
-    const char* to;
-  };
-  for (Case c : {Case{u"help@example.test", "To: \"Quorvex Technical Support\" <help@example.test>"}, Case{u"", nullptr}}) {
-    const std::string box = "outbox-" + std::to_string(std::char_traits<char16_t>::length(c.value));
+  // No recipient: the mail client asks for one.
+  EXPECT_EQ(message.find("To: "), std::string::npos) << message;
+  win_mapiSetOutbox(nullptr);
+  dlgHost_reset();
+}
+
+// The body mailed is the text the box showed, as far as the locale carries it; in a locale
+// without "Ü" it is one "?" for it.
+TEST(CrashReport, TheMailedBodyIsTheShownText) {
+  rt::testing::TempDir dir;
+  ASSERT_EQ(qvConfig_defineCfgVar(u"MS_TMP", (dir.win() + u"\\").c_str(), ConfigurationVariableLevel::User), 0);
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  for (const char* locale : {"C", before.c_str()}) {
+    SCOPED_TRACE(locale);
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+    const std::string box = std::string("outbox-") + (locale == before ? "session" : "c");
     win_mapiSetOutbox(dir.win(box).c_str());
-    ASSERT_EQ(qvConfig_defineCfgVar(toolsSmallTexts::kSupportEmailVariable, c.value, ConfigurationVariableLevel::User), 0);
-    ASSERT_EQ(tools_generateCrashReportEmail(nullptr), 0);
+    dlgHost_reset();
+    dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
+    ASSERT_EQ(tools_generateCrashReportEmail(u"\u00dcberlauf"), 0);
+    DlgHostMessageBox shown{};
+    ASSERT_TRUE(dlgHost_getShownBox(0, &shown));
+    const std::u16string body = std::u16string(shown.text).substr(std::u16string_view(toolsSmallTexts::kCrashReportIntro).size());
+    ASSERT_TRUE(body.ends_with(u"Reason=\u00dcberlauf\r\n"));
+    const std::string mailed = rt::base64(rt::toUtf8(rt::fromLocale(rt::toLocale(body))), true);
     for (auto const& e : std::filesystem::directory_iterator(dir.file(box))) {
       const std::string sent = rt::testing::readBytes(e.path());
-      if (c.to)
-        EXPECT_NE(sent.find(c.to), std::string::npos) << sent;
-      else
-        EXPECT_EQ(sent.find("To: "), std::string::npos) << sent;
+      EXPECT_NE(sent.find(mailed), std::string::npos) << sent;
     }
   }
+  std::setlocale(LC_ALL, before.c_str());
   win_mapiSetOutbox(nullptr);
   dlgHost_reset();
 }

@@ -108,4 +108,17 @@ TEST_F(ToolsConsole, TheStringFilterPanelChangesTheFilterOfItsDialog) {
     EXPECT_NE(xml.find(saved), std::string::npos) << saved;
 }
 
+// The panel's filter text takes what is typed as the editor's filter text; with every filter
+// mode off it is disabled.
+TEST_F(ToolsConsole, ThePanelsFilterTextIsTheEditorsFilterText) {
+  const std::string out = session(withTheEditor(
+      {"dialog do 1 press iPop 55000", "dialog do 1 type dTxt 36788 \"Kerb\"", "dialog text 1",
+       "dialog do 1 toggle tBtn 35372", "dialog do 1 toggle tBtn 35373", "dialog do 1 toggle tBtn 35374",
+       "dialog text 1"}));
+  const size_t typed = out.find("dTxt 36434 \"Filter:\" = \"Kerb\"");
+  ASSERT_NE(typed, std::string::npos) << out;
+  EXPECT_NE(out.find("dTxt 36788 \"Text:\" = \"Kerb\"\n", typed), std::string::npos) << out;
+  EXPECT_NE(out.find("dTxt 36788 \"Text:\" = \"Kerb\" [disabled]", typed), std::string::npos) << out;
+}
+
 }  // namespace

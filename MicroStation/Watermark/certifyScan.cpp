@@ -15,6 +15,7 @@
 #include "MicroStation/Watermark/watermarkTexts.h"
 #include "host/dgn/mdlElementGeometry.h"
 #include "host/dgn/mdlElmdscr.h"
+#include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlReference.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/dgn/DgnModel.h"
@@ -362,6 +363,9 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
       if (!selectReference(s, model, options)) return false;
       mdlRefFile_getBooleanParameters(&displayed, REFERENCE_DISPLAY, model);
     }
+    // A file the host converted from another format carries no modification times of its own.
+    if (mdlDgnFile_getOriginalFormat(mdlModelRef_getDgnFile(model)) != DGNFILE_ORIGINAL_V8)
+      options.flags &= ~QVCHECKSUM_biMatchModifyDate;
     // The newest valid watermark of the active model completes the lists the run lacks.
     WatermarkValidTable* valid = watermarkRead_validTable();
     if (!s.validTableFound) {

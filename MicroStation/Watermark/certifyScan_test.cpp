@@ -133,6 +133,27 @@ TEST_F(CertifyScanTest, TheModelLimitEndsTheWalkWithoutReadingTheModel) {
   EXPECT_EQ(last.modelIndex, CERTIFY_MAX_MODELS);
 }
 
+// Modification times are checksummed only in a file of the host's own format: a file converted
+// from a v7 design file gets its times at conversion, so they take no part there.
+TEST_F(CertifyScanTest, ModificationTimesCountOnlyInAFileOfTheHostsOwnFormat) {
+  auto checksum = [&](uint32_t flags) {
+    CertifyScan s;
+    configure(s);
+    s.options.flags = flags;
+    certify_scanModels(&s);
+    return s.totals[0].watermarkListChecksum;
+  };
+  const uint32_t unique = QVCHECKSUM_biMatchUnique, dated = unique | QVCHECKSUM_biMatchModifyDate;
+  DgnFileP file = mdlSystem_getActiveDgnFile();
+  ASSERT_EQ(mdlDgnFile_getOriginalFormat(file), DGNFILE_ORIGINAL_V8);
+  EXPECT_NE(checksum(dated), checksum(unique)) << "the times are part of the checksum";
+  for (int original : {int(DGNFILE_ORIGINAL_V7), int(DGNFILE_ORIGINAL_Dwg)}) {
+    file->SetOriginalFormat(original);
+    EXPECT_EQ(checksum(dated), checksum(unique)) << original;
+  }
+  file->SetOriginalFormat(DGNFILE_ORIGINAL_V8);
+}
+
 // The references of the walk: master, H (a hidden model, depth 1), Deep (depth 2, under H) and
 // X (an extracted model, depth 1), each with one line. The nesting depth and the switches for
 // hidden and extracted models leave models out without counting them.
