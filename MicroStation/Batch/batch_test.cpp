@@ -13,8 +13,8 @@
 
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Features/featureTable.h"
-#include "MicroStation/Features/featureTestTree.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
 #include "MicroStation/Reports/reportFileList.h"
