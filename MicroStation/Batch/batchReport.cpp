@@ -604,10 +604,10 @@ class ReportRun {
           ask(DIALOGID_MsgBoxOKCancel, std::u16string(T::kContinueCertification).substr(2), false) != ACTIONBUTTON_OK)
         return false;
     } else if (!certifying_) {
-      marker_testForMarkerCell(
-          marker.empty() || marker_findLibCells(marker.c_str(), nullptr, rt::fromLocale(u.cCertCellLibraryA).c_str(), false)
-              ? 1
-              : 0);
+      const bool found =
+          marker.empty() ||
+          marker_findLibCells(marker.c_str(), nullptr, rt::fromLocale(u.cCertCellLibraryA).c_str(), false);
+      marker_testForMarkerCell(found ? 1 : 0);
     }
     return true;
   }
@@ -808,10 +808,14 @@ class ReportRun {
     const struct {
       int kind;
       bool on;
-    } order[] = {{REPORT_KIND_DesignFiles, true},           {REPORT_KIND_MatchList, true},
-                 {REPORT_KIND_MatchSummary, true},          {REPORT_KIND_SearchReplace, true},
-                 {REPORT_KIND_FeatureSummary, r_.iFeatureSummary != 0}, {REPORT_KIND_ErrorSummary, r_.iErrorSummary != 0},
-                 {REPORT_KIND_AllErrors, r_.iAllErrors != 0}, {REPORT_KIND_Watermarks, r_.iWaterMarks != 0}};
+    } order[] = {{REPORT_KIND_DesignFiles, true},
+                 {REPORT_KIND_MatchList, true},
+                 {REPORT_KIND_MatchSummary, true},
+                 {REPORT_KIND_SearchReplace, true},
+                 {REPORT_KIND_FeatureSummary, r_.iFeatureSummary != 0},
+                 {REPORT_KIND_ErrorSummary, r_.iErrorSummary != 0},
+                 {REPORT_KIND_AllErrors, r_.iAllErrors != 0},
+                 {REPORT_KIND_Watermarks, r_.iWaterMarks != 0}};
     const std::u16string name = rt::fromUtf8(r_.cReportNameA);
     bool written = true;
     for (auto const& k : order) {

@@ -284,7 +284,8 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
     } else if (action == kReplaceFeature || action == kReplaceFeatureAndText) {
       replaceComponent(d, pos, model, symbology, c, lists, preview, substitutions);
     }
-    if (mainUtility_handleUserAbort(commandFuncTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0)) c->aborted = true;
+    if (mainUtility_handleUserAbort(commandFuncTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0))
+      c->aborted = true;
   }
   if (bar) mdlDialog_completionBarClose(bar);
   if (c->stats) {

@@ -74,8 +74,6 @@
   HOOK(41200, toolsDrawingScaleHooks_item) \
   HOOK(41201, toolsHooks_regexTester) \
   HOOK(41202, toolsHooks_featureDisplayDialog) \
-  HOOK(41203, toolsHooks_featurePickerList) \
-  HOOK(41204, toolsHooks_featurePickerText) \
   HOOK(41205, toolsHooks_FeatureTableSelector_listBox) \
   HOOK(41206, toolsSuggestFeatureHooks_generic) \
   HOOK(41207, toolsSuggestFeatureHooks_listBox) \
@@ -86,5 +84,4 @@
   HOOK(41256, toolsEnterTextHooks_mlineText) \
   HOOK(41282, toolsHooks_toolsDialog) \
   HOOK(41283, toolsHooks_toolsTextMode) \
-  HOOK(41293, toolsFilterHooks_generic) \
 

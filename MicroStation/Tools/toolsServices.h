@@ -1,6 +1,7 @@
 // toolsServices: what the element tools ask of the areas above them (the Conform tool, the shared
 // dialogs and drafting), handed over by those areas when the plug-in loads, so the tools never
-// call a dialog, the Conform tool or the drafting engine by name. A member not handed over is skipped as each line says.
+// call a dialog, the Conform tool or the drafting engine by name. A member not handed over is
+// skipped as each line says.
 #pragma once
 
 #include "MicroStation/Features/tree/feature.h"
