@@ -8,7 +8,7 @@
 #include <string>
 
 #include "MicroStation/Admin/adminInternal.h"
-#include "MicroStation/Main/menu.h"
+#include "MicroStation/Admin/adminMenuFile.h"
 #include "MicroStation/Server/serverConfig.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -27,7 +27,7 @@ void setText(char (&field)[N], const std::string& value) {
 // The menu file from QUORVEX_MENU_FILE (or the server's default menu), at most 257 characters.
 void resolveMenuFile() {
   char menu[512] = {}, templ[256] = {};
-  menu_getPath(menu, templ, "QUORVEX_MENU_FILE");
+  adminMenuFile_getPath(menu, templ, "QUORVEX_MENU_FILE");
   setText(gSettings.adminState.cMenuFileA, menu);
 }
 
@@ -50,7 +50,7 @@ QV_EXPORT void cmd_quorvex_profile_editmenufile(WCharCP) {
     if (box(DIALOGID_MsgBoxConfirm, MessageBoxIconType_Information, adminText::kMenuFileOpen) != ACTIONBUTTON_OK) return;
     // The edited file may be another one now: the variable is read again before the reload.
     resolveMenuFile();
-    menu_loadMenu();
+    adminMenuFile_load();
   });
 }
 

@@ -14,7 +14,7 @@
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/descriptions/featureDefine.h"
 #include "MicroStation/Features/tree/featureSettings.h"
-#include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
@@ -242,7 +242,8 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
       const UInt32 group = static_cast<UInt32>(rt::parseLeadingDouble(r.fields[5]));
       const UInt32 pos = findGroup(model, group);
       // The feature by its full name; one not found counts and its symbology text stands in.
-      QVLIB_SYMBOLOGYFEATURE* feature = feature_getByFullName(main_getFeatureTree(), r.fields[3].c_str(), true, false);
+      QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
+      QVLIB_SYMBOLOGYFEATURE* feature = feature_getByFullName(tree, r.fields[3].c_str(), true, false);
       if (!feature) {
         ++stats->errors;
         *defaults = QVLIB_SYMBOLOGYFEATURE{};

@@ -10,7 +10,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Conform/clipBorder.h"
-#include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
 #include "MicroStation/Reports/reportFileList.h"
@@ -364,7 +364,7 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
       run.list = own;
     }
     // A run without feature tables has nothing to check against: the selected ones are opened.
-    if (!main_getFeatureTree() && (gSettings.runtime.bGraphicsActive || mdlModelRef_getActive()))
+    if (!featureModel_getSettings()->loadedTree && (gSettings.runtime.bGraphicsActive || mdlModelRef_getActive()))
       (void)ftm_checkFeatureTable(reportTexts::kFeatureTablesTitle, false, false, true, true, false, false, true,
                                   false);  // cancelled: the run goes on with what is loaded
     if (request->outputFile) {

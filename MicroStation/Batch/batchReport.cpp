@@ -520,252 +520,354 @@ QV_EXPORT int batch_formatSummary(WCharP out, size_t size, BatchTotals const* to
   });
 }
 
-QV_EXPORT int batch_report_generate(bool silent) {
-  return rt::guarded<int>(qv::kError, [&] {
-    auto& r = report();
-    auto& period = gSettings.dialog.conform.period;
-    const bool certifying = r.iCertify != 0;
-    bool periodSwitchedOff = false;
-    bool exportFiles = true;  // a share of a split report leaves the export to the last process
-    int result = qv::kError;
-    // The cell library active before the run, attached again at its end (once remembered).
-    bool libraryRemembered = false;
-    WChar library[MAXFILELENGTH] = {};
+}  // extern "C"
+
+namespace {
+
+// One report run (batch_report_generate) as its steps. Each check that stops the run returns
+// false; whatever way the run ends, end() restores what the run changed and writes the report.
+class ReportRun {
+ public:
+  explicit ReportRun(bool silent) : silent_(silent) {}
+
+  int run() {
     mdlSystem_extendedAbortEnable(1);  // a user's abort request of before is dropped
-    auto finish = [&] {
-      if (libraryRemembered) {
-        if (library[0]) mdlCell_attachLibrary(nullptr, library, nullptr, 1);
-        else mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0);
-      }
-      // Documents written and released; the stored reports exported to the chosen folders.
-      const bool xml = exportFiles && (!databaseStorage() || r.file.iOutputXML);
-      const struct {
-        int kind;
-        bool on;
-      } order[] = {{REPORT_KIND_DesignFiles, true},           {REPORT_KIND_MatchList, true},
-                   {REPORT_KIND_MatchSummary, true},          {REPORT_KIND_SearchReplace, true},
-                   {REPORT_KIND_FeatureSummary, r.iFeatureSummary != 0}, {REPORT_KIND_ErrorSummary, r.iErrorSummary != 0},
-                   {REPORT_KIND_AllErrors, r.iAllErrors != 0}, {REPORT_KIND_Watermarks, r.iWaterMarks != 0}};
-      const std::u16string name = rt::fromUtf8(r.cReportNameA);
-      const std::u16string shownName = rt::fromUtf8(r.cUserReportNameA[0] ? r.cUserReportNameA : r.cReportNameA);
-      // A run that stopped says so in a batch run, whose exit status then names the failure.
-      // (Once: a failure told before, such as a refused report name, needs no second message.)
-      if (result != 0 && !graphics() && batchOutcome_code() == 0)
-        batchOutcome_failV(BATCHEXIT_RunFailed, T::kReportRunFailed, shownName.c_str());
-      bool written = true;
-      for (auto const& k : order) {
-        XmlDomRef* dom = nullptr;
-        XmlNodeRef* root = nullptr;
-        XmlNodeRef* rows = nullptr;
-        if (xml && k.on && reportXml_getDomRefAndRootNode(k.kind, &dom, &root, &rows) == 0 && *dom &&
-            reportXml_exportFile(tableOf(name.c_str(), k.kind).c_str(), *dom, databaseStorage()) != 0)
-          written = false;
-      }
-      for (int kind = REPORT_KIND_Info; kind <= REPORT_KIND_MatchSummary; kind <<= 1)
-        (void)reportXMl_destroyDomRefAndRootNode(kind);  // 32768 only for an unknown kind
-      const bool anyOutput = r.file.iOutputText || r.file.iOutputCSV || r.file.iOutputXML;
-      if (exportFiles && anyOutput && reportFile_exportReports(nullptr) != 0) written = false;
-      // A report that is not in its files is no finished report.
-      if (!written && result == 0) {
-        result = qv::kError;
-        if (!graphics())
-          batchOutcome_failV(BATCHEXIT_Output, T::kReportExportFailed, shownName.c_str());
-        else
-          errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kReportExportFailed,
-                               shownName.c_str());
-      }
-      r.iCertify = 0;
-      if (periodSwitchedOff) period.bActiveDate1 = 1;
-      if (gSettings.dialog.conform.biClipFenceCleared) gSettings.dialog.conform.iClipFence = 1;
-      double scale = 1.0;
-      if (mdlModelRef_getActive()) toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive());
-      reportDialog_update();
-      mdlSystem_extendedAbortEnable(0);
-      return result;
-    };
-    // Features added to the loaded tables for an earlier run go; the others lose their mark.
+    if (!startDocuments() || !checkReportingPrivilege()) return end();
+    rememberCellLibrary();
+    if (!askScanPeriod() || !checkMarkerCells() || !checkWatermarkPrivilege() || !checkOutputFolders() ||
+        !checkViews())
+      return end();
+    reportOpts_setWatermarkSettings(nullptr);
+    takeConfiguredCustomCommands();
+    if (!settleReportName()) return end();
+    part_ = databaseStorage() ? reportPart() : Part::Whole;
+    user_ = rt::fromLocale(gSettings.currentUser.cLoginNameA);
+    userReportName_ = rt::fromUtf8(r_.cUserReportNameA);
+    if (part_ == Part::Finish) return finishSplitReport();
+    if (!prepareTables() || part_ == Part::Tables) return end();
+    return runOverDesignFiles();
+  }
+
+ private:
+  // --- the checks and preparations before the run, in order ----------------------------------
+
+  // Features added to the loaded tables for an earlier run go; the others lose their mark. A
+  // fresh document for every kind but the information kind, which a run continues.
+  bool startDocuments() {
     if (FEATURE_MODEL_SETTINGS* features = featureModel_getSettings())
       if (features->loadedTree) featureList_deleteAndClearByFlag(features->loadedTree, T::kTemporaryFeatureFlag);
-    // A fresh document for every kind but the information kind, which a run continues.
-    {
-      const std::u16string internal = rt::fromUtf8(r.cReportNameA);
-      for (int kind = REPORT_KIND_AllErrors; kind <= REPORT_KIND_MatchSummary && !internal.empty(); kind <<= 1)
-        if (reportXml_initDomRefAndRootNode(kind, tableOf(internal.c_str(), kind).c_str(), true) != 0) return finish();
-    }
-    if (!has(USERPRIV_Reporting)) {
-      errorMsg_noPrivilege(T::kPrivilegeCreateReports);
-      return finish();
-    }
-    if (mdlCell_getAttachedLibrary(library, MAXFILELENGTH) == nullptr) library[0] = 0;
-    libraryRemembered = true;
-    // The scan period: certify within it, or the whole file for this run.
+    const std::u16string internal = rt::fromUtf8(r_.cReportNameA);
+    for (int kind = REPORT_KIND_AllErrors; kind <= REPORT_KIND_MatchSummary && !internal.empty(); kind <<= 1)
+      if (reportXml_initDomRefAndRootNode(kind, tableOf(internal.c_str(), kind).c_str(), true) != 0) return false;
+    return true;
+  }
+
+  bool checkReportingPrivilege() {
+    if (has(USERPRIV_Reporting)) return true;
+    errorMsg_noPrivilege(T::kPrivilegeCreateReports);
+    return false;
+  }
+
+  // The cell library active before the run, attached again at its end.
+  void rememberCellLibrary() {
+    if (mdlCell_getAttachedLibrary(library_, MAXFILELENGTH) == nullptr) library_[0] = 0;
+    libraryRemembered_ = true;
+  }
+
+  // The scan period: certify within it, or the whole file for this run.
+  bool askScanPeriod() {
     auto& periodNotAgain = gSettings.dialog.prompts.disabled.iScanPeriodDefined;
-    if (certifying && period.bActiveDate1 && period.bAllow && graphics() && !silent && !periodNotAgain) {
-      int toggle = 0;
-      const int answer = qvDialogMsgBox_yesNoRetryToggleCancel(&toggle, T::kScanPeriodTitle, T::kScanPeriodQuestion,
-                                                               T::kScanPeriodYes, T::kScanPeriodNo, nullptr,
-                                                               T::kDoNotShowAgain, 0);
-      if (answer != ACTIONBUTTON_YES && answer != ACTIONBUTTON_NO) return finish();
-      if (toggle) periodNotAgain = 1;
-      if (answer == ACTIONBUTTON_NO) {
-        period.bActiveDate1 = 0;
-        periodSwitchedOff = true;
-      }
+    if (!certifying_ || !period_.bActiveDate1 || !period_.bAllow || !graphics() || silent_ || periodNotAgain)
+      return true;
+    int toggle = 0;
+    const int answer = qvDialogMsgBox_yesNoRetryToggleCancel(&toggle, T::kScanPeriodTitle, T::kScanPeriodQuestion,
+                                                             T::kScanPeriodYes, T::kScanPeriodNo, nullptr,
+                                                             T::kDoNotShowAgain, 0);
+    if (answer != ACTIONBUTTON_YES && answer != ACTIONBUTTON_NO) return false;
+    if (toggle) periodNotAgain = 1;
+    if (answer == ACTIONBUTTON_NO) {
+      period_.bActiveDate1 = 0;
+      periodSwitchedOff_ = true;
     }
-    // The marker and watermark cells of the user's libraries decide the marker-cell test.
-    if (r.iWaterMarks && has(USERPRIV_Certify)) {
-      const UserProfile& u = gSettings.currentUser;
-      const std::u16string marker = rt::fromLocale(u.cCertMarkerCellA);
-      if (certifying && (graphics() || mdlModelRef_getActive())) {
-        const bool found = marker_findLibCells(marker.c_str(), rt::fromLocale(u.cWatermarkCellA).c_str(),
-                                               rt::fromLocale(u.cCertCellLibraryA).c_str(), graphics() && !silent);
-        if (!marker_testForMarkerCell(found ? 1 : 0) && graphics() && !silent &&
-            ask(DIALOGID_MsgBoxOKCancel, std::u16string(T::kContinueCertification).substr(2), false) != ACTIONBUTTON_OK)
-          return finish();
-      } else if (!certifying) {
-        marker_testForMarkerCell(
-            marker.empty() || marker_findLibCells(marker.c_str(), nullptr, rt::fromLocale(u.cCertCellLibraryA).c_str(), false)
-                ? 1
-                : 0);
-      }
+    return true;
+  }
+
+  // The marker and watermark cells of the user's libraries decide the marker-cell test.
+  bool checkMarkerCells() {
+    if (!r_.iWaterMarks || !has(USERPRIV_Certify)) return true;
+    const UserProfile& u = gSettings.currentUser;
+    const std::u16string marker = rt::fromLocale(u.cCertMarkerCellA);
+    if (certifying_ && (graphics() || mdlModelRef_getActive())) {
+      const bool found = marker_findLibCells(marker.c_str(), rt::fromLocale(u.cWatermarkCellA).c_str(),
+                                             rt::fromLocale(u.cCertCellLibraryA).c_str(), graphics() && !silent_);
+      if (!marker_testForMarkerCell(found ? 1 : 0) && graphics() && !silent_ &&
+          ask(DIALOGID_MsgBoxOKCancel, std::u16string(T::kContinueCertification).substr(2), false) != ACTIONBUTTON_OK)
+        return false;
+    } else if (!certifying_) {
+      const bool found =
+          marker.empty() ||
+          marker_findLibCells(marker.c_str(), nullptr, rt::fromLocale(u.cCertCellLibraryA).c_str(), false);
+      marker_testForMarkerCell(found ? 1 : 0);
     }
-    // The watermark report needs the Certify privilege.
-    if (r.iWaterMarks && !has(USERPRIV_Certify)) {
-      if (graphics()) {
-        if (!silent && ask(DIALOGID_MsgBoxOKCancel, T::kWatermarkPrivilegeQuestion, true) != ACTIONBUTTON_OK)
-          return finish();
-      } else {
-        errorMsg_logInfo(T::kWatermarkDisabled);
-      }
-      r.iWaterMarks = 0;
+    return true;
+  }
+
+  // The watermark report needs the Certify privilege.
+  bool checkWatermarkPrivilege() {
+    if (!r_.iWaterMarks || has(USERPRIV_Certify)) return true;
+    if (graphics()) {
+      if (!silent_ && ask(DIALOGID_MsgBoxOKCancel, T::kWatermarkPrivilegeQuestion, true) != ACTIONBUTTON_OK)
+        return false;
+    } else {
+      errorMsg_logInfo(T::kWatermarkDisabled);
     }
-    // Output switched on without a folder.
-    const WCharCP goOn = certifying ? T::kContinueCertification : T::kContinueReport;
+    r_.iWaterMarks = 0;
+    return true;
+  }
+
+  // Output switched on without a folder is switched off when the user goes on.
+  bool checkOutputFolders() {
+    const WCharCP goOn = certifying_ ? T::kContinueCertification : T::kContinueReport;
     const struct {
       int32_t* on;
       const char* dir;
       WCharCP text;
-    } outputs[] = {{&r.file.iOutputText, r.file.cTXTDirA, T::kTextOutputOff},
-                   {&r.file.iOutputCSV, r.file.cCSVDirA, T::kCSVOutputOff},
-                   {&r.file.iOutputXML, r.file.cXMLDirA, T::kXMLOutputOff}};
+    } outputs[] = {{&r_.file.iOutputText, r_.file.cTXTDirA, T::kTextOutputOff},
+                   {&r_.file.iOutputCSV, r_.file.cCSVDirA, T::kCSVOutputOff},
+                   {&r_.file.iOutputXML, r_.file.cXMLDirA, T::kXMLOutputOff}};
     for (auto const& o : outputs) {
       if (!*o.on || o.dir[0]) continue;
-      if (ask(DIALOGID_MsgBoxOKCancel, std::u16string(o.text) + goOn, true) != ACTIONBUTTON_OK) return finish();
+      if (ask(DIALOGID_MsgBoxOKCancel, std::u16string(o.text) + goOn, true) != ACTIONBUTTON_OK) return false;
       *o.on = 0;
     }
-    if (graphics() && !anyViewOpen()) {
-      errorMsg_logMessage(T::kNoViews, DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, true);
-      return finish();
-    }
-    reportOpts_setWatermarkSettings(nullptr);
-    // The configured custom commands, unless the run has commands already: a report job's own
-    // or those the report options showed (with the user's switches) are the run's.
-    if (auto& design = r.design; design.iNumCustomCmds <= 0) {
-      ReportCustomCommand* table = report_getCustomCommands();
-      std::fill(table, table + REPORT_MAX_CUSTOM_COMMANDS, ReportCustomCommand{});
-      const char* configured = gSettings.config.cReportCustomCommandsP;
-      int count = 0;
-      reportOpts_insertCustomCommands(nullptr, rt::fromUtf8(configured ? configured : "").c_str(), table, &count,
-                                      REPORT_MAX_CUSTOM_COMMANDS);
-      design.iNumCustomCmds = count;
-    }
-    // Design-file checks without their configuration are switched off; the name chosen in the
-    // report dialog's combo gives the report's internal name (its number).
+    return true;
+  }
+
+  bool checkViews() {
+    if (!graphics() || anyViewOpen()) return true;
+    errorMsg_logMessage(T::kNoViews, DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, true);
+    return false;
+  }
+
+  // The configured custom commands, unless the run has commands already: a report job's own
+  // or those the report options showed (with the user's switches) are the run's.
+  void takeConfiguredCustomCommands() {
+    auto& design = r_.design;
+    if (design.iNumCustomCmds > 0) return;
+    ReportCustomCommand* table = report_getCustomCommands();
+    std::fill(table, table + REPORT_MAX_CUSTOM_COMMANDS, ReportCustomCommand{});
+    const char* configured = gSettings.config.cReportCustomCommandsP;
+    int count = 0;
+    reportOpts_insertCustomCommands(nullptr, rt::fromUtf8(configured ? configured : "").c_str(), table, &count,
+                                    REPORT_MAX_CUSTOM_COMMANDS);
+    design.iNumCustomCmds = count;
+  }
+
+  // Design-file checks without their configuration are switched off; the name chosen in the
+  // report dialog's combo gives the report's internal name (its number), which is checked and
+  // converted into the run's table name; the name the user gave follows its rule.
+  bool settleReportName() {
     reportOpts_disableUndefinedColumns();
     if (MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr))
       if (DialogItem* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, REPORTDIALOG_ReportName, 0))
         reportNames_updateReportNumFromName(mdlDialog_comboBoxGetListModelP(combo->rawItemP));
-    WChar name[256] = {};
-    const std::u16string typed = rt::fromUtf8(r.cReportNameA);
-    typed.copy(name, std::min<size_t>(typed.size(), 255));
-    if (batch_processPrepare(name, rt::fromUtf8(r.cDatabaseNameA).c_str()) != ACTIONBUTTON_OK) return finish();
-    if (!userReportNameFollowsRule(rt::fromUtf8(r.cUserReportNameA))) {
+    const std::u16string typed = rt::fromUtf8(r_.cReportNameA);
+    typed.copy(name_, std::min<size_t>(typed.size(), 255));
+    if (batch_processPrepare(name_, rt::fromUtf8(r_.cDatabaseNameA).c_str()) != ACTIONBUTTON_OK) return false;
+    if (!userReportNameFollowsRule(rt::fromUtf8(r_.cUserReportNameA))) {
       // A batch start ends with the code of a wrong job (the rule's message is told already).
       if (!gSettings.runtime.bGraphicsActive) batchOutcome_fail(BATCHEXIT_JobInvalid, nullptr);
-      return finish();
+      return false;
     }
-    const std::string converted = rt::toUtf8(name);
-    std::snprintf(r.cReportNameA, sizeof r.cReportNameA, "%s", converted.c_str());
-    const int kinds = (r.iErrorSummary ? REPORT_KIND_ErrorSummary : 0) |
-                      (r.iFeatureSummary ? REPORT_KIND_FeatureSummary : 0) |
-                      (r.iAllErrors ? REPORT_KIND_AllErrors : 0) | (r.iWaterMarks ? REPORT_KIND_Watermarks : 0);
-    WChar date[64] = {};
-    const Part part = databaseStorage() ? reportPart() : Part::Whole;
-    const std::u16string user = rt::fromLocale(gSettings.currentUser.cLoginNameA);
-    const std::u16string userReportName = rt::fromUtf8(r.cUserReportNameA);
-    if (part == Part::Finish) {
-      // The whole report: its counts from the database, exported once.
-      BatchTotals totals{};
-      if (!readTotals(name, &totals)) return finish();
-      WChar summary[T::kSummaryMaxChars + 1] = {};
-      batch_formatSummary(summary, std::size(summary), &totals, false, true, false, 0, 0, 0, 0);
-      comLog_print(true, 0, u"%s", summary);
-      batchOutcome_print(summary);
-      result = 0;
-      return finish();
-    }
-    if (part == Part::Rows) {
-      // The tables exist: only the column definitions the rows are written with.
-      const std::u16string design = tableOf(name, REPORT_KIND_DesignFiles);
+    const std::string converted = rt::toUtf8(name_);
+    std::snprintf(r_.cReportNameA, sizeof r_.cReportNameA, "%s", converted.c_str());
+    kinds_ = (r_.iErrorSummary ? REPORT_KIND_ErrorSummary : 0) | (r_.iFeatureSummary ? REPORT_KIND_FeatureSummary : 0) |
+             (r_.iAllErrors ? REPORT_KIND_AllErrors : 0) | (r_.iWaterMarks ? REPORT_KIND_Watermarks : 0);
+    return true;
+  }
+
+  // --- the parts of a split report and the run ------------------------------------------------
+
+  // The whole report of a split run: its counts from the database, exported once.
+  int finishSplitReport() {
+    BatchTotals totals{};
+    if (!readTotals(name_, &totals)) return end();
+    WChar summary[T::kSummaryMaxChars + 1] = {};
+    batch_formatSummary(summary, std::size(summary), &totals, false, true, false, 0, 0, 0, 0);
+    comLog_print(true, 0, u"%s", summary);
+    batchOutcome_print(summary);
+    result_ = 0;
+    return end();
+  }
+
+  // The report's tables; a share that writes rows finds them made and only builds the column
+  // definitions its rows are written with. A share that makes the tables records its
+  // information row and leaves the export to the last process.
+  bool prepareTables() {
+    if (part_ == Part::Rows) {
+      const std::u16string design = tableOf(name_, REPORT_KIND_DesignFiles);
       buildKind(design.c_str(), REPORT_KIND_DesignFiles, report_createDesignTable, nullptr);
       for (Builder const& b : kChosenOrder)
-        if (kinds & b.kind) buildKind(tableOf(name, b.kind).c_str(), b.kind, b.build, nullptr);
-    } else {
-      if (batch_createReportTables(name, date, kinds, true) != 0) return finish();
-      if (part == Part::Tables) {
-        exportFiles = false;
-        result = report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), 0, 0);
-        return finish();
-      }
+        if (kinds_ & b.kind) buildKind(tableOf(name_, b.kind).c_str(), b.kind, b.build, nullptr);
+      return true;
     }
+    if (batch_createReportTables(name_, date_, kinds_, true) != 0) return false;
+    if (part_ == Part::Tables) {
+      exportFiles_ = false;
+      result_ = report_updateInfoTable(name_, userReportName_.c_str(), date_, user_.c_str(), 0, 0);
+    }
+    return true;
+  }
 
+  // The loop over the listed design files, its summary, and the counts recorded.
+  int runOverDesignFiles() {
     const auto started = std::chrono::steady_clock::now();
     const std::u16string plotShapes = gSettings.config.cBordersheetsPlotShapeP
                                           ? rt::fromUtf8(gSettings.config.cBordersheetsPlotShapeP)
                                           : u"";
     BatchRequest request{};
-    request.reportName = name;
-    request.userReportName = userReportName.c_str();
+    request.reportName = name_;
+    request.userReportName = userReportName_.c_str();
     request.designFileList = report_getFileList();
     request.plotShapeList = plotShapes.c_str();
     request.perModelFunction = modelFunction;
     request.reportRun = true;
-    request.certify = certifying;
+    request.certify = certifying_;
     BatchTotals totals{};
     ScanStats stats{};
     const int status = batch_process(&request, &totals, &stats);
     batch_cleanup();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const bool detail = r.iFeatureSummary || r.iErrorSummary || r.iAllErrors || r.design.iNumElmsPassed ||
-                        r.design.iNumElmsFailed;
-    WChar summary[T::kSummaryMaxChars + 1] = {};
-    const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined();
-    batch_formatSummary(summary, std::size(summary), &totals, fence, detail, certifying || r.iWaterMarks,
-                        totals.refErrors, totals.skippedWatermarks, totals.missingMarkers, seconds);
-    if (!silent) errorMsg_logInfo(summary);
-    comLog_print(true, 0, u"%s", summary);
-    batchOutcome_print(summary);
-    // A certification that found errors in a design file did not certify it.
-    if (certifying && totals.notConformed > 0 && !graphics())
-      batchOutcome_failV(BATCHEXIT_CertifyFailed, T::kCertifyFailed, int(totals.notConformed), int(totals.processed));
-    recheckWatermarks(certifying);
-    if (part == Part::Rows) {
-      const int added = addToInfoRow(tableOf(name, REPORT_KIND_Info), totals.errors, totals.passed);
-      result = status != 0 ? status : added;
-      exportFiles = false;
-      return finish();
+    tellSummary(totals, seconds);
+    recheckWatermarks(certifying_);
+    if (part_ == Part::Rows) {
+      const int added = addToInfoRow(tableOf(name_, REPORT_KIND_Info), totals.errors, totals.passed);
+      result_ = status != 0 ? status : added;
+      exportFiles_ = false;
+      return end();
     }
     // With database storage the counts go to the information table; a failure there loses them.
     const int info =
-        report_updateInfoTable(name, userReportName.c_str(), date, user.c_str(), totals.errors, totals.passed);
-    result = status;
-    if (result == 0 && info != 0 && databaseStorage()) {
+        report_updateInfoTable(name_, userReportName_.c_str(), date_, user_.c_str(), totals.errors, totals.passed);
+    result_ = status;
+    if (result_ == 0 && info != 0 && databaseStorage()) {
       errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Critical, true, T::kReportInfoFailed,
-                           userReportName.c_str());
-      result = info;
+                           userReportName_.c_str());
+      result_ = info;
     }
-    return finish();
-  });
+    return end();
+  }
+
+  void tellSummary(BatchTotals const& totals, double seconds) {
+    const bool detail = r_.iFeatureSummary || r_.iErrorSummary || r_.iAllErrors || r_.design.iNumElmsPassed ||
+                        r_.design.iNumElmsFailed;
+    WChar summary[T::kSummaryMaxChars + 1] = {};
+    const bool fence = gSettings.dialog.conform.iClipFence && mdlFence_isDefined();
+    batch_formatSummary(summary, std::size(summary), &totals, fence, detail, certifying_ || r_.iWaterMarks,
+                        totals.refErrors, totals.skippedWatermarks, totals.missingMarkers, seconds);
+    if (!silent_) errorMsg_logInfo(summary);
+    comLog_print(true, 0, u"%s", summary);
+    batchOutcome_print(summary);
+    // A certification that found errors in a design file did not certify it.
+    if (certifying_ && totals.notConformed > 0 && !graphics())
+      batchOutcome_failV(BATCHEXIT_CertifyFailed, T::kCertifyFailed, int(totals.notConformed), int(totals.processed));
+  }
+
+  // --- the end of every run ---------------------------------------------------------------
+
+  int end() {
+    restoreCellLibrary();
+    const std::u16string shownName = rt::fromUtf8(r_.cUserReportNameA[0] ? r_.cUserReportNameA : r_.cReportNameA);
+    // A run that stopped says so in a batch run, whose exit status then names the failure.
+    // (Once: a failure told before, such as a refused report name, needs no second message.)
+    if (result_ != 0 && !graphics() && batchOutcome_code() == 0)
+      batchOutcome_failV(BATCHEXIT_RunFailed, T::kReportRunFailed, shownName.c_str());
+    // A report that is not in its files is no finished report.
+    if (!writeReport() && result_ == 0) {
+      result_ = qv::kError;
+      if (!graphics())
+        batchOutcome_failV(BATCHEXIT_Output, T::kReportExportFailed, shownName.c_str());
+      else
+        errorMsg_logMessageV(DIALOGID_MsgBox, MessageBoxIconType_Warning, true, T::kReportExportFailed,
+                             shownName.c_str());
+    }
+    restoreSettings();
+    return result_;
+  }
+
+  void restoreCellLibrary() {
+    if (!libraryRemembered_) return;
+    if (library_[0]) mdlCell_attachLibrary(nullptr, library_, nullptr, 1);
+    else mdlCell_attachLibrary(nullptr, nullptr, nullptr, 0);
+  }
+
+  // Documents written and released; the stored reports exported to the chosen folders. False
+  // when a document or an export was not written.
+  bool writeReport() {
+    const bool xml = exportFiles_ && (!databaseStorage() || r_.file.iOutputXML);
+    const struct {
+      int kind;
+      bool on;
+    } order[] = {{REPORT_KIND_DesignFiles, true},
+                 {REPORT_KIND_MatchList, true},
+                 {REPORT_KIND_MatchSummary, true},
+                 {REPORT_KIND_SearchReplace, true},
+                 {REPORT_KIND_FeatureSummary, r_.iFeatureSummary != 0},
+                 {REPORT_KIND_ErrorSummary, r_.iErrorSummary != 0},
+                 {REPORT_KIND_AllErrors, r_.iAllErrors != 0},
+                 {REPORT_KIND_Watermarks, r_.iWaterMarks != 0}};
+    const std::u16string name = rt::fromUtf8(r_.cReportNameA);
+    bool written = true;
+    for (auto const& k : order) {
+      XmlDomRef* dom = nullptr;
+      XmlNodeRef* root = nullptr;
+      XmlNodeRef* rows = nullptr;
+      if (xml && k.on && reportXml_getDomRefAndRootNode(k.kind, &dom, &root, &rows) == 0 && *dom &&
+          reportXml_exportFile(tableOf(name.c_str(), k.kind).c_str(), *dom, databaseStorage()) != 0)
+        written = false;
+    }
+    for (int kind = REPORT_KIND_Info; kind <= REPORT_KIND_MatchSummary; kind <<= 1)
+      (void)reportXMl_destroyDomRefAndRootNode(kind);  // 32768 only for an unknown kind
+    const bool anyOutput = r_.file.iOutputText || r_.file.iOutputCSV || r_.file.iOutputXML;
+    if (exportFiles_ && anyOutput && reportFile_exportReports(nullptr) != 0) written = false;
+    return written;
+  }
+
+  // The certification mark, the scan period and the clip fence as before the run; the report
+  // dialog shows the run's state.
+  void restoreSettings() {
+    r_.iCertify = 0;
+    if (periodSwitchedOff_) period_.bActiveDate1 = 1;
+    if (gSettings.dialog.conform.biClipFenceCleared) gSettings.dialog.conform.iClipFence = 1;
+    double scale = 1.0;
+    if (mdlModelRef_getActive()) toolsDrawingScale_get(&scale, nullptr, mdlModelRef_getActive());
+    reportDialog_update();
+    mdlSystem_extendedAbortEnable(0);
+  }
+
+  decltype(report()) r_ = report();
+  decltype(gSettings.dialog.conform.period)& period_ = gSettings.dialog.conform.period;
+  const bool silent_;
+  const bool certifying_ = r_.iCertify != 0;
+  bool periodSwitchedOff_ = false;
+  bool exportFiles_ = true;  // a share of a split report leaves the export to the last process
+  int result_ = qv::kError;
+  bool libraryRemembered_ = false;
+  WChar library_[MAXFILELENGTH] = {};
+  WChar name_[256] = {};
+  WChar date_[64] = {};
+  int kinds_ = 0;
+  Part part_ = Part::Whole;
+  std::u16string user_;
+  std::u16string userReportName_;
+};
+
+}  // namespace
+
+extern "C" {
+
+QV_EXPORT int batch_report_generate(bool silent) {
+  return rt::guarded<int>(qv::kError, [&] { return ReportRun(silent).run(); });
 }
 
 QV_EXPORT int batch_runCertifyOrReport(WCharCP jobContext) {

@@ -282,3 +282,22 @@ inline constexpr int kFields = 9;
 inline constexpr size_t kKept[kFields] = {255, 511, 511, 255, 255, 63, 63, 63, 63};
 
 }  // namespace bilingualTexts
+
+// The per-model routine of the batch commands action and the bilingual export's Excel copy.
+namespace commandFuncTexts {
+
+inline constexpr WChar kScanningMaster[] = u"Scanning Master File";
+inline constexpr WChar kScanningReference[] = u"Scanning Reference Model: '%s'";
+inline constexpr WChar kAbortReport[] = u"Abort Report Generation ?";
+inline constexpr WChar kUnknownFeature[] = u"***UNKNOWN***";
+inline constexpr WChar kWritingSummary[] = u"Writing %d entries to Match Summary Report";
+inline constexpr WChar kWritingList[] = u"Writing %d entries to Match List Report";
+inline constexpr WChar kWritingSearchReplace[] = u"Writing %d entries to Search / Replace Report";
+inline constexpr WChar kNoTemplate[] =
+    u"ERROR: Couldn't find the template Excel file:\n '%s'\n\nCheck the Administrator's configuration file and make "
+    u"sure the correct path has been entered for the variable: '_QUORVEX_BILINGUAL_TEXT_TEMPLATE_FILE'.";
+inline constexpr WChar kTemplateCopyFailed[] =
+    u"ERROR: Couldn't copy the template Excel file:\n\n '%s'\n\nto the new location:\n\n '%s'\n\nCheck that the "
+    u"destination file is not already currently open in Excel.\n\nClick 'OK' to try again.";
+
+}  // namespace commandFuncTexts

@@ -16,7 +16,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/descriptions/featureDesc.h"
-#include "MicroStation/Main/commandFunc.h"
+#include "MicroStation/Batch/commandFunc.h"
 #include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportsTable.h"

@@ -1,6 +1,6 @@
 // batchUtility: the batch utility of the report dialog's utility and search-and-replace pages:
 // the chosen action checked and confirmed, then run over every listed design file by the loop
-// of batch.h with the frame's per-model command function (MicroStation/Main/commandFunc.h).
+// of batch.h with the per-model command function (commandFunc.h).
 #pragma once
 
 #include <cstddef>

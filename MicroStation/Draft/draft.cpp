@@ -19,6 +19,7 @@
 #include "MicroStation/Draft/draftByRanges.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Draft/draftEngine.h"
+#include "MicroStation/Draft/draftLinks.h"
 #include "MicroStation/Draft/draftSettings.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/match/comSymbRules.h"
@@ -544,3 +545,8 @@ QV_EXPORT QVLIB_SYMBOLOGYFEATURE* draft_modifyFeatureList(QVLIB_SYMBOLOGYFEATURE
 }
 
 }  // extern "C"
+
+ToolsDraftingServices const* draft_toolsServices() {
+  static constexpr ToolsDraftingServices kServices{&draftDialog_get, &draft_startWithFeature};
+  return &kServices;
+}

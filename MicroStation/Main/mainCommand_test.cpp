@@ -14,7 +14,7 @@
 #include "MicroStation/Batch/batchBilingual.h"
 #include "MicroStation/Batch/substList.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
-#include "MicroStation/Main/commandFunc.h"
+#include "MicroStation/Batch/commandFunc.h"
 #include "MicroStation/Main/mainCommand.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainStartup.h"

@@ -7,6 +7,7 @@
 // the ribbon library, reports, the drawing scale prompt) is queued by command number, so their
 // handlers (or the frame's stubs) run it.
 #include "MicroStation/Main/mainHooks.h"
+#include "MicroStation/Admin/adminMenuFile.h"
 #include "MicroStation/Draft/draftCmd.h"
 
 #include <cmath>
@@ -178,7 +179,7 @@ QV_EXPORT void mainHooks_newDesignFile(WCharCP fileName, int reason) {
     }
     state().blockWatermarks = false;
     char menuFile[512] = {}, templateFile[256] = {};
-    menu_getPath(menuFile, templateFile, "QUORVEX_MENU_FILE");
+    adminMenuFile_getPath(menuFile, templateFile, "QUORVEX_MENU_FILE");
     mainHooks_checkRibbonLibrary();
     mainHooks_applyDesignFile(fileName, NEWDGNFILE_Opened);
     checkTableMapping();

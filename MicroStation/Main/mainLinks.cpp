@@ -18,6 +18,7 @@
 #include "MicroStation/Dialog/dialogLinks.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Draft/draftByRanges.h"
+#include "MicroStation/Draft/draftLinks.h"
 #include "MicroStation/Draft/draftChooseCell.h"
 #include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Draft/draftOptions.h"
@@ -83,6 +84,7 @@ extern "C" QV_EXPORT void mainLinks_handOver(void) {
   toolsServices_setConform(conformChange_toolsServices());
   toolsServices_setDialogs(dialogTools_services());
   toolsServices_setCommit(&featureTable_commitChange);
+  toolsServices_setDrafting(draft_toolsServices());
   toolsFind_setServices(clipBorder_findServices());
   toolsHide_setSearch(&conformFind_anyByFeature);
   toolsHide_setShowLocated(clipBorder_showLocated());

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "MicroStation/Admin/adminMenuFile.h"
 #include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/comConfig.h"
 #include "MicroStation/Dialog/featureListBox.h"
@@ -592,7 +593,7 @@ QV_EXPORT void MdlMain(int argc, WCharCP argv[]) {
       bool noUsers = readUsers(&counter);
       addIconResources();
       char menuFile[512] = {}, templateFile[256] = {};
-      menu_getPath(menuFile, templateFile, "QUORVEX_MENU_FILE");
+      adminMenuFile_getPath(menuFile, templateFile, "QUORVEX_MENU_FILE");
       if (configOn(u"_QUORVEX_AUTOLOGIN_USERDEFINED")) {
         main_logStep(&counter, mainTexts::kAutoLoginUserDefined, trueFalse(gSettings.login.AutoLogin));
       } else {

@@ -105,31 +105,6 @@ QV_EXPORT void dialogMenu_updateQVXMainMenu(void) {
   });
 }
 
-QV_EXPORT int menu_getPath(char* menuFile, char* templateFile, const char* variable) {
-  rt::guarded([&] {
-    if (!menuFile || !variable) return;
-    WChar server[512] = {};
-    qvConfig_getAndExpandN(server, u"QUORVEX_SERVER_DIR", 511);
-    std::u16string folder = server;
-    if (!folder.empty() && folder.back() != u'/' && folder.back() != u'\\') folder += u"/";
-    folder += u"Menus/";
-    std::u16string fallback = folder + qvMisc_getMSFormatString(false) + u".menu";
-    WChar value[512] = {};
-    std::u16string name = rt::fromUtf8(variable);
-    std::u16string file = qvConfig_getStringW(name.c_str(), value, 511) == 0 ? std::u16string(value) : fallback;
-    std::string narrow = rt::toLocale(file).substr(0, 511);
-    std::strcpy(menuFile, narrow.c_str());
-    if (templateFile) {
-      size_t slash = file.find_last_of(u"/\\");
-      std::u16string tmpl = (slash == std::u16string::npos ? std::u16string() : file.substr(0, slash + 1)) +
-                            u"Bentley_Platforms_Template.menu";
-      std::string t = rt::toLocale(tmpl).substr(0, 255);
-      std::strcpy(templateFile, t.c_str());
-    }
-  });
-  return kError;
-}
-
 QV_EXPORT int menu_removeStartupVars(void) {
   return rt::guarded(kError, [&] {
     int status = kError;
@@ -294,9 +269,8 @@ QV_EXPORT int dialog_insertSubMenu(PulldownMenuP menu, int position, WCharCP lab
   return mdlDialog_textPDMItemInsert(menu, position, label, 0, subMenuId) == 0 ? 0 : kError;
 }
 
-// The product menu comes from the host's menu resource; there is no menu file to load or menu to
-// take out of the bar here. Both are the least forms the frame's README names.
-QV_EXPORT int menu_loadMenu(void) { return kError; }
+// The product menu comes from the host's menu resource; there is no menu to take out of the bar
+// here. The least form the frame's README names.
 QV_EXPORT void menu_removeMainMenu(void) {}
 
 }  // extern "C"

@@ -1,7 +1,8 @@
 // menu: the product's pull-down menu 30525 in the host's menu bar (marks of the auto-start,
 // auto-login and watermark-toolbox items), the auto-login and auto-start toggles, the product's
-// entries in the host's start-up variables, the menu file's path, the pull-down button hook
-// that runs the key-ins of menu items, and the menu-building routines drafting uses.
+// entries in the host's start-up variables, the pull-down button hook that runs the key-ins of
+// menu items, and the menu-building routines drafting uses. The menu file's path is the
+// administration's (MicroStation/Admin/adminMenuFile.h).
 //
 // Relies on the host's configuration variables (levels and locks), its message boxes and its
 // menu bar (host/dialogmgr).
@@ -23,8 +24,6 @@ unsigned menu_getWatermarkToolboxSearchId(void);
 bool menu_checkIfAutoStart(bool* locked, int* level);
 // Sets the marks and enabled states of the three items of menu 30525.
 void dialogMenu_updateQVXMainMenu(void);
-// The menu file (511 characters) and its template (255) from the variable; always 0x8000.
-int menu_getPath(char* menuFile, char* templateFile, const char* variable);
 // Takes the product out of _USTN_FIRSTDGNFILE and _USTN_NEWDGNFILE. The second definition's
 // result.
 int menu_removeStartupVars(void);
@@ -42,7 +41,6 @@ PulldownMenuP menu_findMainMenu(int menuId);
 int dialogMenu_insertMenuItem(PulldownMenuP menu, int position, WCharCP label, int mark, int iconId,
                               unsigned long long commandNumber, int searchId, bool enabled);
 int dialog_insertSubMenu(PulldownMenuP menu, int position, WCharCP label, int subMenuId, int iconId);
-int menu_loadMenu(void);
 void menu_removeMainMenu(void);
 
 }  // extern "C"

@@ -20,6 +20,7 @@
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportXml.h"
 #include "MicroStation/Reports/reportsTable.h"
+#include "MicroStation/Tools/toolsLocate.h"
 #include "errorMsg/errorMsg.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/mdlModelRef.h"
@@ -43,6 +44,9 @@
 #include "qvXML/qvXMLTools.h"
 
 using qv::kError;
+
+// The locate tools find the viewer by this id (toolsLocate_reportViewerOpen).
+static_assert(int(REPORTVIEWER_Id) == int(TOOLSLOCATE_ReportViewerDialogId));
 
 namespace {
 

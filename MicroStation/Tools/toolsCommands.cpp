@@ -1,4 +1,4 @@
-// toolsCommands: contributes the command rows and dialog hooks of batch processing and tools
+// toolsCommands: contributes the command rows and dialog hooks of the element tools
 // (toolsCommands.h) to the plug-in's tables.
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Tools/toolsCommands.h"

@@ -1,4 +1,4 @@
-// toolsCommands: the command rows and dialog hooks of batch processing and tools, contributed to the
+// toolsCommands: the command rows and dialog hooks of the element tools, contributed to the
 // plug-in's tables (MicroStation/Common/mainTables.h) by toolsCommands.cpp.
 //
 // ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
@@ -59,24 +59,11 @@
   ROW(0x0319030000000000ull, cmd_quorvex_settings_drawingscale) \
   ROW(0x031a030000000000ull, toolsDialog_open) \
   ROW(0x031a080000000000ull, toolsMessagesDialog_openIfLoggedIn) \
-  ROW(0x031f010000000000ull, cmd_quorvex_batch_process) \
-  ROW(0x031f020000000000ull, cmd_quorvex_batch_definesubstitutions) \
-  ROW(0x031f040000000000ull, cmd_quorvex_batch_browsefile) \
-  ROW(0x031f080100000000ull, cmd_quorvex_batch_substitutions_editinsert) \
-  ROW(0x031f080200000000ull, cmd_quorvex_batch_substitutions_editdelete) \
-  ROW(0x031f080300000000ull, cmd_quorvex_batch_substitutions_fileopen) \
-  ROW(0x031f080400000000ull, cmd_quorvex_batch_substitutions_filesaveas) \
-  ROW(0x031f080500000000ull, cmd_quorvex_batch_substitutions_fileedit) \
-  ROW(0x031f080600000000ull, cmd_quorvex_batch_substitutions_fileinsert) \
   ROW(0x0902010000000000ull, toolsEnterText_showTemplates) \
 
 
 #define QV_TOOLS_HOOKS(HOOK) \
   HOOK(41033, toolsHooks_levelMask) \
-  HOOK(41055, batchHooks_tabPage) \
-  HOOK(41056, batchHooks_generic) \
-  HOOK(41057, substDialogHooks_listBox) \
-  HOOK(41058, substDialogHooks_wildcardType) \
   HOOK(41062, toolsEnterTextHooks_comboBox) \
   HOOK(41069, toolsEnterTextHooks_dialog) \
   HOOK(41074, toolsHooks_levelList) \
@@ -87,8 +74,6 @@
   HOOK(41200, toolsDrawingScaleHooks_item) \
   HOOK(41201, toolsHooks_regexTester) \
   HOOK(41202, toolsHooks_featureDisplayDialog) \
-  HOOK(41203, toolsHooks_featurePickerList) \
-  HOOK(41204, toolsHooks_featurePickerText) \
   HOOK(41205, toolsHooks_FeatureTableSelector_listBox) \
   HOOK(41206, toolsSuggestFeatureHooks_generic) \
   HOOK(41207, toolsSuggestFeatureHooks_listBox) \
@@ -96,9 +81,7 @@
   HOOK(41220, toolsMessagesHooks_listBox) \
   HOOK(41221, toolsMessagesHooks_buttons) \
   HOOK(41222, toolsMessagesHooks_dialog) \
-  HOOK(41240, substDialogHooks_dialog) \
   HOOK(41256, toolsEnterTextHooks_mlineText) \
   HOOK(41282, toolsHooks_toolsDialog) \
   HOOK(41283, toolsHooks_toolsTextMode) \
-  HOOK(41293, toolsFilterHooks_generic) \
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "MicroStation/Tools/toolsDrawingScaleText.h"
@@ -115,7 +114,7 @@ QV_EXPORT MSDialogP toolsDrawingScale_getDialog(void) {
   for (int id : {int(TOOLSDRAWINGSCALE_ConformDialogId), int(TOOLSDRAWINGSCALE_ReportDialogId),
                  int(TOOLSDRAWINGSCALE_EditorDialogId)})
     if (!host) host = mdlDialog_find(id, nullptr);
-  if (!host) host = draftDialog_get(true);
+  if (!host) host = toolsServices_draftingDialog(true);
   if (!host) return nullptr;
   // A dialog that embeds the panel holds it in its container; one without the container is the panel.
   DialogItem* container = mdlDialog_itemGetByTypeAndId(host, RTYPE_Container, TOOLSDRAWINGSCALE_ContainerId, 0);

@@ -8,7 +8,6 @@
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/descriptions/featureDesc.h"
-#include "MicroStation/Reports/reportViewer.h"
 #include "MicroStation/Tools/toolsLocate.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "MicroStation/Tools/toolsText.h"
@@ -37,11 +36,6 @@ auto& find() { return gSettings.dialog.feature.find; }
 
 void stopConformClearing() {
   if (ToolsConformServices const* conform = toolsServices_conform(); conform && conform->stop) conform->stop(true);
-}
-
-bool reportViewerOpen() {
-  MSDialogP dialog = nullptr;
-  return viewRep_getDialogItems(&dialog, nullptr, nullptr) == 0 && dialog;
 }
 
 ToolsFindServices& services() {
@@ -188,7 +182,7 @@ QV_EXPORT void toolsFind_reset(void) {
 QV_EXPORT void toolsFind_initialise(WCharCP) {
   rt::guarded([] {
     toolsLocate_showSingleClickHelp();
-    if (toolsServices_featureListBoxOpen() || reportViewerOpen()) {
+    if (toolsServices_featureListBoxOpen() || toolsLocate_reportViewerOpen()) {
       mdlState_startPrimitive(&toolsFind_reset, nullptr, 0, 0);
     } else {
       stopConformClearing();

@@ -57,6 +57,10 @@ QV_EXPORT void toolsLocate_setLocateFuncP(ToolsLocateFunc function) { state().fu
 
 QV_EXPORT ToolsLocateFunc toolsLocate_getLocateFuncP(void) { return state().function; }
 
+QV_EXPORT bool toolsLocate_reportViewerOpen(void) {
+  return mdlDialog_find(TOOLSLOCATE_ReportViewerDialogId, nullptr) != nullptr;
+}
+
 QV_EXPORT int const* toolsLocate_getCellSearchList(void) { return kCellSearch; }
 
 QV_EXPORT void toolsLocate_setSearchType(UInt16 const* typeMask, int wordCount, bool orphanCellsAllowed,

@@ -57,6 +57,8 @@ enum {
   TOOLSLOCATE_Watermark = 4,
   // User data shorter than this are copied whole (entry type 0), longer ones cut to it (type 2).
   TOOLSLOCATE_UserDataMax = 255,
+  // The report viewer (the reports' dialog 36), which has no feature list box to locate into.
+  TOOLSLOCATE_ReportViewerDialogId = 36,
 };
 
 extern "C" {
@@ -66,6 +68,8 @@ extern "C" {
 // the processing of a selection set.
 typedef bool (*ToolsLocateFunc)(QVLIB_SYMBOLOGYFEATURE* tree, UInt32 filePos, DgnModelRefP model, int single);
 void toolsLocate_setLocateFuncP(ToolsLocateFunc function);
+// Whether the report viewer (TOOLSLOCATE_ReportViewerDialogId) is open.
+bool toolsLocate_reportViewerOpen(void);
 // With single-click drafting on, tells once how to select features for the find and filter tools
 // (clearing biShowSingleClickHelp).
 void toolsLocate_showSingleClickHelp(void);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "MicroStation/Draft/draft.h"
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/match/comSymbMatch.h"
@@ -18,7 +17,6 @@
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Features/symbology/qvSymbText.h"
-#include "MicroStation/Reports/reportViewer.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Tools/toolsLocate.h"
@@ -57,15 +55,10 @@ void queue(uint64_t command) { mdlDialog_cmdNumberQueue(0, command, nullptr, 1);
 
 void locateAgain() { toolsLocate_locate(u""); }
 
-bool reportViewerOpen() {
-  MSDialogP dialog = nullptr;
-  return viewRep_getDialogItems(&dialog, nullptr, nullptr) == 0 && dialog;
-}
-
 // Without a feature list box the locate tools find instead; the report viewer has no such tool.
 void notSupported() {
   mode() = TOOLSLOCATE_Find;
-  if (reportViewerOpen())
+  if (toolsLocate_reportViewerOpen())
     qvDialog_openMessageBox(DIALOGID_MsgBoxWarning, T::kNotSupported, MessageBoxIconType_Warning);
 }
 
@@ -111,7 +104,7 @@ int identify(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* match, bool s
     detail += std::u16string(u"\n") + description;
   if (description) dlmSystem_mdlFree(description);
   mdlOutput_messageCenter(OUTPUT_MESSAGE_Info, brief.c_str(), detail.c_str(), OUTPUT_ALERT_None);
-  return single && gSettings.tools.iDraftOnIdentify ? draft_startWithFeature(tree, match) : 0;
+  return single && gSettings.tools.iDraftOnIdentify ? toolsServices_startDrafting(tree, match) : 0;
 }
 
 // Modes 1 and 2 without a match: the element's options block (scaled back by the drawing scale).

@@ -9,6 +9,7 @@ namespace {
 ToolsConformServices gConform{};
 ToolsDialogServices gDialogs{};
 ToolsCommitChange gCommit = nullptr;
+ToolsDraftingServices gDrafting{};
 }  // namespace
 
 extern "C" {
@@ -24,6 +25,10 @@ QV_EXPORT void toolsServices_setDialogs(ToolsDialogServices const* services) {
 QV_EXPORT void toolsServices_setCommit(ToolsCommitChange commit) {
   handOver_record(__func__);
   gCommit = commit;
+}
+QV_EXPORT void toolsServices_setDrafting(ToolsDraftingServices const* services) {
+  handOver_record(__func__);
+  gDrafting = services ? *services : ToolsDraftingServices{};
 }
 QV_EXPORT ToolsConformServices const* toolsServices_conform(void) { return &gConform; }
 QV_EXPORT ToolsDialogServices const* toolsServices_dialogs(void) { return &gDialogs; }
@@ -42,6 +47,12 @@ QV_EXPORT void toolsServices_refreshFeatureListBoxes(void) {
 QV_EXPORT bool toolsServices_editorOpen(void) { return gDialogs.editorOpen && gDialogs.editorOpen(); }
 QV_EXPORT bool toolsServices_markListBoxSelections(QVLIB_SYMBOLOGYFEATURE* tree) {
   return gDialogs.markListBoxSelections && gDialogs.markListBoxSelections(tree);
+}
+QV_EXPORT MSDialogP toolsServices_draftingDialog(bool fallback) {
+  return gDrafting.dialog ? gDrafting.dialog(fallback) : nullptr;
+}
+QV_EXPORT int toolsServices_startDrafting(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature) {
+  return gDrafting.startWithFeature ? gDrafting.startWithFeature(tree, feature) : 0;
 }
 
 }  // extern "C"

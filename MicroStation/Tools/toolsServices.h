@@ -1,6 +1,7 @@
-// toolsServices: what the element tools ask of the areas above them (the Conform tool and the
-// shared dialogs), handed over by those areas when the plug-in loads, so the tools never call a
-// dialog or the Conform tool by name. A member not handed over is skipped as each line says.
+// toolsServices: what the element tools ask of the areas above them (the Conform tool, the shared
+// dialogs and drafting), handed over by those areas when the plug-in loads, so the tools never
+// call a dialog, the Conform tool or the drafting engine by name. A member not handed over is
+// skipped as each line says.
 #pragma once
 
 #include "MicroStation/Features/tree/feature.h"
@@ -43,6 +44,13 @@ typedef struct ToolsDialogServices {
   bool (*markListBoxSelections)(QVLIB_SYMBOLOGYFEATURE* tree);
 } ToolsDialogServices;
 
+typedef struct ToolsDraftingServices {
+  // The current drafting dialog, else with fallback the first open one; null: none.
+  MSDialogP (*dialog)(bool fallback);
+  // Drafts with the tree's feature: the drafting status; null: nothing drafted, 0.
+  int (*startWithFeature)(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);
+} ToolsDraftingServices;
+
 // The feature table editor's commit of its edited options into the selected feature (the
 // tables' featureTable_commitChange); null: nothing committed.
 typedef int (*ToolsCommitChange)(QVLIB_SYMBOLOGYFEATURE* tree);
@@ -50,6 +58,7 @@ typedef int (*ToolsCommitChange)(QVLIB_SYMBOLOGYFEATURE* tree);
 void toolsServices_setConform(ToolsConformServices const* services);
 void toolsServices_setDialogs(ToolsDialogServices const* services);
 void toolsServices_setCommit(ToolsCommitChange commit);
+void toolsServices_setDrafting(ToolsDraftingServices const* services);
 // The services as handed over; members not handed over are null.
 ToolsConformServices const* toolsServices_conform(void);
 ToolsDialogServices const* toolsServices_dialogs(void);
@@ -65,5 +74,7 @@ void toolsServices_noListBoxRow(WCharCP text);
 int toolsServices_selectFeatureRow(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);
 void toolsServices_commitChange(QVLIB_SYMBOLOGYFEATURE* tree);
 bool toolsServices_markListBoxSelections(QVLIB_SYMBOLOGYFEATURE* tree);
+MSDialogP toolsServices_draftingDialog(bool fallback);
+int toolsServices_startDrafting(QVLIB_SYMBOLOGYFEATURE* tree, QVLIB_SYMBOLOGYFEATURE* feature);
 
 }  // extern "C"

@@ -8,7 +8,7 @@
 // Replace, Match Summary, Match List), which are written to the report after the model, each
 // only when the report accepts that many entries. Then the design file's row is written, when
 // the report is kept in files or its database is active or can be attached.
-#include "MicroStation/Main/commandFunc.h"
+#include "MicroStation/Batch/commandFunc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,11 +25,11 @@
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Features/symbology/qvSymbText.h"
-#include "MicroStation/Main/mainInternal.h"
+#include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Main/mainStartup.h"
-#include "MicroStation/Main/mainTexts.h"
-#include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Batch/batchTexts.h"
+#include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Manager/ftmManager.h"
@@ -66,15 +66,22 @@ constexpr int kReplaceFeature = 0, kReplaceFeatureAndText = 2, kReplaceBilingual
 
 constexpr unsigned kCmdRunProgram = 0x03060000;
 
+// A fixed 8-bit text field, zero-filled and cut to fit.
+template <size_t N>
+void setText(char (&field)[N], std::string const& text) {
+  std::memset(field, 0, N);
+  std::strncpy(field, text.c_str(), N - 1);
+}
+
 // The three tally lists of one model's search, in the order they are written.
 struct TallyLists {
   struct Kind {
     int kind;
     WCharCP progress;
     QVLIB_LINKEDLISTNODE* list;
-  } kinds[3] = {{COMMANDFUNC_REPORT_MatchSummary, mainTexts::kWritingSummary, nullptr},
-                {COMMANDFUNC_REPORT_MatchList, mainTexts::kWritingList, nullptr},
-                {COMMANDFUNC_REPORT_SearchReplace, mainTexts::kWritingSearchReplace, nullptr}};
+  } kinds[3] = {{COMMANDFUNC_REPORT_MatchSummary, commandFuncTexts::kWritingSummary, nullptr},
+                {COMMANDFUNC_REPORT_MatchList, commandFuncTexts::kWritingList, nullptr},
+                {COMMANDFUNC_REPORT_SearchReplace, commandFuncTexts::kWritingSearchReplace, nullptr}};
   TallyLists() {
     for (Kind& k : kinds) k.list = report_createTallyList();
   }
@@ -181,7 +188,7 @@ void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_EL
   ++c->counted;
   auto const& ds = gSettings.tools.ToolsDrawingScale;
   const std::u16string multi = rt::fromUtf8(ds.MultiScales);
-  QVLIB_SYMBOLOGYFEATURE* tree = main_getFeatureTree();
+  QVLIB_SYMBOLOGYFEATURE* tree = featureModel_getSettings()->loadedTree;
   QVLIB_SYMBOLOGYFEATURE* match =
       tree ? qvSymb_findMatchingFeatureExt(tree, &symbology, gSettings.dialog.conform.scanType.iAllowRanges != 0,
                                            ds.UseScale != 0, ds.ActiveScale, comSymb_getGlobalErrorUors(),
@@ -196,7 +203,7 @@ void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_EL
   if (match)
     feature_buildFullPathNameN(fullName, match, true, false, 1024);
   else
-    rt_wcsncpy(fullName, mainTexts::kUnknownFeature, 1023);
+    rt_wcsncpy(fullName, commandFuncTexts::kUnknownFeature, 1023);
   DPoint3d origin{};
   mdlText_extractW(nullptr, 0, &origin, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el);
   UInt32 group = 0;
@@ -247,11 +254,11 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
   if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&search.symbology, scale, true, true, false);
   WChar progress[512] = {};
   if (model == mdlModelRef_getActive()) {
-    rt_wcsncpy(progress, mainTexts::kScanningMaster, 511);
+    rt_wcsncpy(progress, commandFuncTexts::kScanningMaster, 511);
   } else {
     WChar name[256] = {};
     mdlModelRef_getDisplayName(model, name, 255, u", ");
-    rt_snwprintf(progress, 512, mainTexts::kScanningReference, name);
+    rt_snwprintf(progress, 512, commandFuncTexts::kScanningReference, name);
   }
   CompletionBarP bar = gSettings.runtime.bGraphicsActive ? mdlDialog_completionBarOpen(progress) : nullptr;
   const UInt32 eof = mdlModelRef_getEof(model);
@@ -277,7 +284,8 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
     } else if (action == kReplaceFeature || action == kReplaceFeatureAndText) {
       replaceComponent(d, pos, model, symbology, c, lists, preview, substitutions);
     }
-    if (mainUtility_handleUserAbort(mainTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0)) c->aborted = true;
+    if (mainUtility_handleUserAbort(commandFuncTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0))
+      c->aborted = true;
   }
   if (bar) mdlDialog_completionBarClose(bar);
   if (c->stats) {
@@ -362,7 +370,7 @@ int utilityAction(CommandFuncContext*) {
     case 7: {
       if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
         value = value.substr(1, value.size() - 2);
-        mainInternal::setText(commands.cCommandFileA, rt::toUtf8(value));
+        setText(commands.cCommandFileA, rt::toUtf8(value));
       }
       std::u16string keyin = u"@" + value;
       mdlInput_sendSynchronizedKeyin(keyin.c_str(), 0, INPUTQ_END, nullptr);
@@ -424,7 +432,7 @@ QV_EXPORT int commandFunc_openXLSFileFromSeed(WCharCP target, WCharCP templatePa
     std::error_code ec;
     if (!std::filesystem::is_regular_file(rt::osPath(templatePath), ec)) {
       WChar text[2048] = {};
-      rt_snwprintf(text, 2048, mainTexts::kNoTemplate, templatePath);
+      rt_snwprintf(text, 2048, commandFuncTexts::kNoTemplate, templatePath);
       errorMsg_logMessage(text, DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, true);
       return kError;
     }
@@ -433,11 +441,11 @@ QV_EXPORT int commandFunc_openXLSFileFromSeed(WCharCP target, WCharCP templatePa
                                  std::filesystem::copy_options::overwrite_existing, ec);
       if (!ec) break;
       WChar text[4096] = {};
-      rt_snwprintf(text, 4096, mainTexts::kTemplateCopyFailed, templatePath, file.c_str());
+      rt_snwprintf(text, 4096, commandFuncTexts::kTemplateCopyFailed, templatePath, file.c_str());
       if (mdlDialog_openMessageBox(DIALOGID_MsgBoxOKCancel, text, MessageBoxIconType_Critical) == ACTIONBUTTON_CANCEL)
         return kError;
     }
-    mainInternal::queueWithArgument(kCmdRunProgram, mainInternal::inQuotes(file));
+    mdlDialog_cmdNumberQueue(0, mainCommandNumber(kCmdRunProgram), rt::toUtf8(u"\"" + file + u"\"").c_str(), 1);
     return 0;
   });
 }
