@@ -13,7 +13,7 @@
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Server/standardsSetup.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "errorMsg/errorMsg.h"
 #include "qvDB/qvDB.h"
 #include "com/comLog.h"
