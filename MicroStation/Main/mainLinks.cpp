@@ -143,7 +143,7 @@ extern "C" QV_EXPORT void mainLinks_handOver(void) {
   ftm_setFileRunner(&command_runFileFromConfig);
   users_setSelectRowHook(&usersDialog_selectCheckedRow);
 
-  // The log-in prompt below the tools: the server's connect loop. The mailbox dialog refreshes the
+  // The log-in prompt below the tools: the users area's connect loop. The mailbox dialog refreshes the
   // administration dialog's count of new messages; a batch log-in hands its report job to the
   // batch run.
   login_setConnect(&server_openConnectDialog);

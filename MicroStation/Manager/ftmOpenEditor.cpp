@@ -1,4 +1,4 @@
-// fteOpenEditor: the key-in that opens the feature table editor, for editing or read-only
+// ftmOpenEditor: the key-in that opens the feature table editor, for editing or read-only
 // (argument "1"): the log-in, the privilege, reopening in the other mode, the table check of the
 // manager (in manager mode when the editor opens for editing) and the backup of the loaded tree. It lives with the manager because it runs the
 // manager's table check and the log-in.
