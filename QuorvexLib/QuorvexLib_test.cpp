@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Server/featureTableDB.h"
+#include "MicroStation/Server/serverFeatureTable.h"
 #include "MicroStation/Server/serverSync.h"
 #include "NorlithLib_testing.h"
 #include "platform/testing/rt_temp_dir.h"

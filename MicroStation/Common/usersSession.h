@@ -1,8 +1,8 @@
 // usersSession: the session's users and log-in, kept at the bottom so that every area can ask
 // about them: the process's users list (read from the users file by MicroStation/Users), its
-// rows for a list box, whether a log-in holds, and the log-in prompt the server hands over.
+// rows for a list box, whether a log-in holds, and the log-in prompt the users area hands over.
 //
-// The users area fills the list and sets the log-in state; the server's connect loop is handed
+// The users area fills the list and sets the log-in state; its connect loop is handed
 // over by the frame when the plug-in starts (login_setConnect). All process-wide, all on the
 // host's thread.
 #pragma once

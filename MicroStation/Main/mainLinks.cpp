@@ -40,9 +40,10 @@
 #include "MicroStation/Reports/reportCache.h"
 #include "MicroStation/Reports/reportLinks.h"
 #include "MicroStation/Server/disciplineAdmin.h"
-#include "MicroStation/Server/databaseLogin.h"
+#include "MicroStation/Users/databaseLogin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Server/serverLinks.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
@@ -144,7 +145,7 @@ extern "C" QV_EXPORT void mainLinks_handOver(void) {
   ftm_setFileRunner(&command_runFileFromConfig);
   users_setSelectRowHook(&usersDialog_selectCheckedRow);
 
-  // The log-in prompt below the tools: the server's connect loop. The mailbox dialog refreshes the
+  // The log-in prompt below the tools: the users area's connect loop. The mailbox dialog refreshes the
   // administration dialog's count of new messages; a batch log-in hands its report job to the
   // batch run.
   login_setConnect(&server_openConnectDialog);

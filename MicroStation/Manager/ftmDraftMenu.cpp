@@ -7,13 +7,12 @@
 #include "MicroStation/Import/fileClose.h"
 #include "MicroStation/Manager/ftmLinks.h"
 #include "MicroStation/Manager/ftmManager.h"
-#include "MicroStation/Server/serverConnect.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 namespace {
 
-bool logIn() { return server_openConnectDialog() == 0; }
+bool logIn() { return login_connect() == 0; }
 
 // Changes of the loaded tables exported or discarded as the user answers; false on Cancel.
 bool settleChanges() { return file_fileClose(false); }

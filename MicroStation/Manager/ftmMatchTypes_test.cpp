@@ -9,7 +9,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Manager/ftmManager.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"
 #include "qvDB/qvDB.h"

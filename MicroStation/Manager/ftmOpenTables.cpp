@@ -27,7 +27,7 @@
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
-#include "MicroStation/Manager/watermarkBrand.h"
+#include "MicroStation/Manager/brandingRules.h"
 #include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Tools/toolsHide.h"
 #include "MicroStation/Tools/toolsSuggest.h"

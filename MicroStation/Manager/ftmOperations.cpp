@@ -28,7 +28,7 @@
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Tools/toolsBranding.h"
 #include "MicroStation/Tools/toolsSuggest.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "errorMsg/errorMsg.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "host/config/mdlSystemCfgVar.h"

@@ -20,7 +20,7 @@
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
 #include "MicroStation/Server/disciplines.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"

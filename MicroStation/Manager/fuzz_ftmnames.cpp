@@ -9,7 +9,7 @@
 
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Manager/ftmManager.h"
-#include "MicroStation/Manager/watermarkBrand.h"
+#include "MicroStation/Manager/brandingRules.h"
 #include "platform/rt_convert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size) {
   WChar out[256];
   for (int type : {FTM_CLEAN_Cells, FTM_CLEAN_Lines, FTM_CLEAN_Shapes, FTM_CLEAN_Texts, FTM_CLEAN_Dimensions})
     (void)ftm_buildCleanMatchTypes(out, 256, type, codes.c_str());
-  for (watermarkBrand::Rule const& rule : watermarkBrand::parseRules(rt::fromUtf8(lines[3])))
-    for (int k = 0; k < 3; ++k) watermarkBrand::isPlainName(rule.search[k]), watermarkBrand::isPlainName(rule.replace[k]);
+  for (brandingRules::Rule const& rule : brandingRules::parseRules(rt::fromUtf8(lines[3])))
+    for (int k = 0; k < 3; ++k) brandingRules::isPlainName(rule.search[k]), brandingRules::isPlainName(rule.replace[k]);
   return 0;
 }

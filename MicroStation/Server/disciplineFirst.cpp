@@ -18,7 +18,7 @@
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverPaths.h"
 #include "MicroStation/Server/standardsSetup.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"

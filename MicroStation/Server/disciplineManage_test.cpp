@@ -24,7 +24,7 @@
 #include "MicroStation/Server/serverConfig.h"
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Server/serverTesting.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"
 #include "host/testing/DgnFixture.h"

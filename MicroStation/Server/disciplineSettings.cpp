@@ -23,7 +23,7 @@
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverPaths.h"
 #include "MicroStation/Server/serverText.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/StandardUnits.h"
 #include "host/dialog/MessageBox.h"

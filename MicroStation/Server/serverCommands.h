@@ -1,4 +1,4 @@
-// serverCommands: the command rows and dialog hooks of standards, disciplines and the standards server, contributed to the
+// serverCommands: the command rows and dialog hooks of standards and disciplines, contributed to the
 // plug-in's tables (MicroStation/Common/mainTables.h) by serverCommands.cpp.
 //
 // ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
@@ -12,9 +12,6 @@
 
 #define QV_SERVER_COMMANDS(ROW, AGAIN) \
   ROW(0x0313140000000000ull, cmd_0x03131400) \
-  ROW(0x0314010000000000ull, cmd_quorvex_database_connect) \
-  ROW(0x0314020000000000ull, cmd_quorvex_database_disconnect) \
-  ROW(0x0314090000000000ull, cmd_quorvex_database_autologin) \
   ROW(0x0315010000000000ull, cmd_quorvex_disciplines_manager) \
   ROW(0x0315030000000000ull, cmd_quorvex_disciplines_new) \
   ROW(0x0315040000000000ull, cmd_quorvex_disciplines_delete) \

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "MicroStation/Features/tree/feature.h"
-#include "MicroStation/Server/featureTableDB.h"
+#include "MicroStation/Server/serverFeatureTable.h"
 #include "host/stringlist/StringList.h"
 #include "qvList/qvList.h"
 

@@ -16,7 +16,7 @@
 #include "MicroStation/Features/tree/featureTableEntry.h"
 #include "MicroStation/Features/tree/featureTexts.h"
 #include "MicroStation/File/fileDict.h"
-#include "MicroStation/Server/featureTableDB.h"
+#include "MicroStation/Server/serverFeatureTable.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverText.h"
 #include "MicroStation/Server/serverTables.h"

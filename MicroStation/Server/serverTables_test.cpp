@@ -28,7 +28,7 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverTables.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBTesting.h"

@@ -6,8 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
+
+// The log-in dialog (20, MicroStation/Users) and its items; the standards fill its standards
+// combo box.
+enum : int {
+  LOGINDIALOG_Id = 20,
+  LOGINDIALOG_Disciplines = 38039,    // cmbo
+  LOGINDIALOG_Standards = 38040,      // cmbo
+  LOGINDIALOG_LoginName = 36211,      // dTxt
+  LOGINDIALOG_LoginCombo = 38076,     // cmbo: the groups, when group logins are allowed
+  LOGINDIALOG_Password = 36212,       // dTxt
+  LOGINDIALOG_LoggedInIcon = 39143,   // iPop
+  LOGINDIALOG_Configure = 34072,      // pBtn
+  LOGINDIALOG_StorePassword = 35211,  // tBtn
+  LOGINDIALOG_OK = -3,                // pBtn
+  LOGINDIALOG_Disconnect = -8,        // pBtn
+};
+
 
 namespace serverFiles {
 // The names of the entries of folder matching pattern (folders or files, QVFILE_FIND_*), sorted,
@@ -57,5 +75,14 @@ int disciplines_getStorageTypeFromName(WCharCP storage);
 // level 2. 0 when either search produced a list, else 32768. storageType may be null.
 int disciplines_buildListModel(ListModelP* model, const char* nativeFolder, const char* lockedList,
                                char* activeDiscipline, int* storageType, void* unused, WCharCP fileDsnList);
+
+// Replaces the standards combo box's model by the standards of the standards folder (only those
+// of the lock list, when given; "(Unnamed)" as the active standard when there are none), with the
+// "[New...]" and "[Edit...]" rows on top when asked; *count (may be null) receives the number of
+// standards. 0 or 32768.
+int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew, bool addEdit, int* count);
+// The folder of the file data sources: the first blank- or tab-separated entry of
+// _QUORVEX_FILEDSN_DIR (a double quote protects blanks), at most size - 1 characters.
+void loginDialog_getFileDsnFolder(WCharP out, size_t size);
 
 }  // extern "C"

@@ -17,7 +17,7 @@
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverText.h"
 #include "MicroStation/Server/standards.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialog/FileDialog.h"

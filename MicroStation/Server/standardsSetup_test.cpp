@@ -16,7 +16,7 @@
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverTesting.h"
 #include "MicroStation/Server/standardsSetup.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"

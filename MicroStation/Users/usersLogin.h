@@ -14,6 +14,7 @@
 
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Server/standards.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
@@ -24,21 +25,6 @@ enum : unsigned {
   USERSLOGIN_CMD_DatabaseEditor = 0x03140800,
   USERSLOGIN_CMD_DraftingMenu = 0x03040000,
   USERSLOGIN_CMD_WatermarkToolbox = 0x031a0500,
-};
-
-// The log-in dialog and its items.
-enum : int {
-  LOGINDIALOG_Id = 20,
-  LOGINDIALOG_Disciplines = 38039,    // cmbo
-  LOGINDIALOG_Standards = 38040,      // cmbo
-  LOGINDIALOG_LoginName = 36211,      // dTxt
-  LOGINDIALOG_LoginCombo = 38076,     // cmbo: the groups, when group logins are allowed
-  LOGINDIALOG_Password = 36212,       // dTxt
-  LOGINDIALOG_LoggedInIcon = 39143,   // iPop
-  LOGINDIALOG_Configure = 34072,      // pBtn
-  LOGINDIALOG_StorePassword = 35211,  // tBtn
-  LOGINDIALOG_OK = -3,                // pBtn
-  LOGINDIALOG_Disconnect = -8,        // pBtn
 };
 
 // The change-password dialog (69) and the signing password prompt (57).
@@ -98,11 +84,6 @@ void users_login_callback(int timerId);
 // which items are enabled, shown and the default while logged in or not. 0.
 int loginDialog_update(MSDialogP db, bool clearStoredPassword, bool rebuildDisciplines);
 
-// Replaces the standards combo box's model by the standards of the standards folder (only those
-// of the lock list, when given; "(Unnamed)" as the active standard when there are none), with the
-// "[New...]" and "[Edit...]" rows on top when asked; *count (may be null) receives the number of
-// standards. 0 or 32768.
-int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew, bool addEdit, int* count);
 // Replaces the disciplines combo box's model by "[No Discipline]" and the disciplines of the
 // active standard (only those of the lock list, when given), defines QUORVEX_STANDARD_NAME, and
 // takes the storage of the current discipline into Type (a database discipline names the
@@ -116,9 +97,6 @@ int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count)
 // either way), or 32768 for a missing holder.
 int loginDialog_buildDisciplineList(ListModelP* model, const char* folder, const char* lock, char* active,
                                     int* storageType, WCharCP dsnFolder);
-// The folder of the file data sources: the first blank- or tab-separated entry of
-// _QUORVEX_FILEDSN_DIR (a double quote protects blanks), at most size - 1 characters.
-void loginDialog_getFileDsnFolder(WCharP out, size_t size);
 // The File DSN search path the log-in looks a database up on: that entry when it is a file
 // pattern, else the *.dsn files of the folder it names; at most size - 1 characters.
 void loginDialog_getFileDsnSearchPath(WCharP out, size_t size);

@@ -161,29 +161,6 @@ bool loggedOutWithPassword() { return !loginDialog_loggedIn() && (users_groupLog
 
 extern "C" {
 
-QV_EXPORT int loginDialog_buildStandardsCombo(MSDialogP db, const char* lock, bool addNew, bool addEdit, int* count) {
-  RawItemHdr* raw = db ? rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Standards) : nullptr;
-  if (!raw) return kError;
-  return rt::guarded(kError, [&]() -> int {
-    char folder[1024] = {};
-    standard_getFolder(folder, sizeof folder);
-    ListModelP model = mdlDialog_comboBoxGetListModelP(raw);
-    mdlDialog_comboBoxSetListModelP(raw, nullptr);
-    int n = 0;
-    const int status = standard_buildListModel(&model, folder, lock, gSettings.login.cStandardA, &n);
-    if (status != 0) return status;
-    if (n == 0) setText(gSettings.login.cStandardA, "(Unnamed)");
-    // The extra rows go to the top, "[New...]" first.
-    for (const char* extra : {addEdit ? "[Edit...]" : nullptr, addNew ? "[New...]" : nullptr}) {
-      if (!extra) continue;
-      mdlListModel_insertRow(model, standard_createRow(model, rt::fromLocale(extra).c_str()), 0);
-    }
-    mdlDialog_comboBoxSetListModelP(raw, model);
-    if (count) *count = n;
-    return 0;
-  });
-}
-
 QV_EXPORT int loginDialog_buildDisciplineCombo(MSDialogP db, const char* lock, int* count) {
   RawItemHdr* raw = db ? rawItem(db, RTYPE_ComboBox, LOGINDIALOG_Disciplines) : nullptr;
   if (!raw) return kError;
@@ -223,23 +200,6 @@ QV_EXPORT int loginDialog_buildDisciplineList(ListModelP* model, const char* fol
     mdlListModel_insertRow(*model, none, 0);
     return status;
   });
-}
-
-QV_EXPORT void loginDialog_getFileDsnFolder(WCharP out, size_t size) {
-  if (!out || !size) return;
-  // The first blank- or tab-separated entry of the list; a double quote protects blanks.
-  WChar list[1024] = {};
-  qvConfig_getString(u"_QUORVEX_FILEDSN_DIR", list, 1023);
-  std::u16string first;
-  bool quoted = false;
-  for (const WChar* p = list; *p; ++p) {
-    if (*p == u'"') quoted = !quoted;
-    else if (!quoted && (*p == u' ' || *p == u'\t')) {
-      if (!first.empty()) break;
-    } else first += *p;
-  }
-  std::u16string cut = first.substr(0, size - 1);
-  std::memcpy(out, cut.c_str(), (cut.size() + 1) * sizeof(WChar));
 }
 
 QV_EXPORT void loginDialog_getFileDsnSearchPath(WCharP out, size_t size) {

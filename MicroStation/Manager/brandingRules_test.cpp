@@ -11,7 +11,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/ftm.h"
-#include "MicroStation/Manager/watermarkBrand.h"
+#include "MicroStation/Manager/brandingRules.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-using watermarkBrand::parseRules;
+using brandingRules::parseRules;
 
 TEST(BrandingRules, RulesTextsReadIntoSidesFilledFromTheRight) {
   struct Case {
@@ -59,9 +59,9 @@ TEST(BrandingRules, RulesTextsReadIntoSidesFilledFromTheRight) {
 }
 
 TEST(BrandingRules, OnlyPlainNamesMayNameAFolderOrDataSource) {
-  for (char16_t const* ok : {u"Roads", u"Roads v2", u"Std-1.0"}) EXPECT_TRUE(watermarkBrand::isPlainName(ok));
+  for (char16_t const* ok : {u"Roads", u"Roads v2", u"Std-1.0"}) EXPECT_TRUE(brandingRules::isPlainName(ok));
   for (char16_t const* bad : {u"", u"..", u".", u"..\\x", u"a/b", u"C:x", u"a\\b", u"x\ty", u"a..b"})
-    EXPECT_FALSE(watermarkBrand::isPlainName(bad)) << rt::toUtf8(bad);
+    EXPECT_FALSE(brandingRules::isPlainName(bad)) << rt::toUtf8(bad);
 }
 
 struct Branding : ::testing::Test {

@@ -8,7 +8,7 @@
 // successful log-in goes on with the start-up job (-ij): a "repjob" file runs its report or
 // certification, a "cmd" or "keyin" file runs its lines as key-ins.
 //
-// Relies on users_autoLogin (MicroStation/Users), the log-in loop (serverConnect.h) and the
+// Relies on users_autoLogin (usersLogin.h), the log-in loop (usersConnect.h) and the
 // general log; the report job runs through the batch run the frame hands over
 // (databaseLogin_setReportJobRunner). Everything runs on the host's thread.
 #pragma once

@@ -13,9 +13,9 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Reports/repFile.h"
-#include "MicroStation/Server/databaseLogin.h"
+#include "MicroStation/Users/databaseLogin.h"
 #include "MicroStation/Server/disciplines.h"
-#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersRemember.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "MicroStation/Users/usersTesting.h"
-#include "MicroStation/Users/watermarkSign.h"
-#include "MicroStation/Users/watermarkSignTexts.h"
+#include "MicroStation/Users/signDrawing.h"
+#include "MicroStation/Users/signDrawingTexts.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "com/comLog.h"
 #include "qvString/qvStringMatch.h"
@@ -49,11 +49,11 @@ class Signing : public usersTesting::Fixture {
     model = std::make_unique<dgnTest::ModelBuilder>(fb.Model());
     fb.Activate();
     gSigned = 0;
-    watermarkSign_setSigner(signStub);
+    signDrawing_setSigner(signStub);
   }
   void TearDown() override {
     usersTesting::expectScriptDone();
-    watermarkSign_setSigner(nullptr);
+    signDrawing_setSigner(nullptr);
     resources.reset();
     dialogMgr_reset();
     login_resetForTests();
@@ -106,7 +106,7 @@ TEST_F(Signing, BothSigningPrivilegesAreNeeded) {
 // The engine's signing run: the user's signature cell placed at the signature marker, marked as a
 // digital signature.
 TEST_F(Signing, TheRightPasswordPlacesTheSignatureAtTheMarker) {
-  watermarkSign_setSigner(nullptr);
+  signDrawing_setSigner(nullptr);
   dgnTest::FileBuilder lib(u"sign.cel");
   lib.AddCellModel(u"QV_SIGN", u"", false).Shape({{0, 0, 0}, {40, 0, 0}, {40, 20, 0}, {0, 20, 0}, {0, 0, 0}});
   lib.AddCellModel(u"SIGMARK", u"", false).Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});

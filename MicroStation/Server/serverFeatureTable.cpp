@@ -1,5 +1,5 @@
-// featureTableDB: creating a feature table (see featureTableDB.h).
-#include "MicroStation/Server/featureTableDB.h"
+// serverFeatureTable: creating a feature table (see serverFeatureTable.h).
+#include "MicroStation/Server/serverFeatureTable.h"
 #include "MicroStation/Server/serverText.h"
 
 #include <cstdio>

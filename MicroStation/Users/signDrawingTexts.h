@@ -1,4 +1,4 @@
-// watermarkSignTexts: the texts of signing a drawing.
+// signDrawingTexts: the texts of signing a drawing.
 #pragma once
 
 namespace wmSignText {

@@ -1,4 +1,4 @@
-// watermarkBrandTexts: the texts of the branding rename rules: the log's name and its lines.
+// brandingRulesTexts: the texts of the branding rename rules: the log's name and its lines.
 #pragma once
 
 namespace wmBrandText {

@@ -1,4 +1,4 @@
-// watermarkSign: signing a drawing: the signer's privileges and cells, the password typed again
+// signDrawing: signing a drawing: the signer's privileges and cells, the password typed again
 // in the signing prompt (dialog 57) and checked against the user's verifier, then the
 // certification engine's signing run with the newest valid watermark's checksum options. The
 // log-in password is never held: what the prompt takes is checked and wiped at once.
@@ -8,12 +8,12 @@
 
 // The signing run over the active model (the certification engine placing the user's signature
 // cells at the signature markers). Its status.
-typedef int (*WatermarkSignRun)(void);
+typedef int (*SignDrawingRun)(void);
 
 extern "C" {
 
 // Replaces the signing run (tests); null restores the certification engine's.
-void watermarkSign_setSigner(WatermarkSignRun run);
+void signDrawing_setSigner(SignDrawingRun run);
 // Signs the active drawing: the log-in when nobody is logged in (its status when it does not
 // end logged in), the Place Signature Marker Cells and Sign Drawing privileges, the user's
 // signature marker and signature cells in the signature library (warned when missing), then the prompt

@@ -1,4 +1,4 @@
-// featureTableDB: the feature table's columns and the table-creation entry point, shared by the
+// serverFeatureTable: the feature table's columns and the table-creation entry point, shared by the
 // plug-in and libQuorvexLib.so (which builds this source against NorlithLib's database layer).
 // Plain texts and status codes only.
 #pragma once

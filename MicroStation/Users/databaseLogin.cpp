@@ -1,5 +1,5 @@
 // databaseLogin: the automatic log-in and the batch usage (see databaseLogin.h).
-#include "MicroStation/Server/databaseLogin.h"
+#include "MicroStation/Users/databaseLogin.h"
 
 #include <cstring>
 #include <string>
@@ -10,7 +10,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Reports/repFile.h"
-#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverText.h"
 #include "MicroStation/Users/usersLogin.h"

@@ -1,5 +1,5 @@
-// watermarkBrand: the branding rename rules (watermarkBrand.h).
-#include "MicroStation/Manager/watermarkBrand.h"
+// brandingRules: the branding rename rules (brandingRules.h).
+#include "MicroStation/Manager/brandingRules.h"
 
 #include <cstring>
 #include <ctime>
@@ -9,11 +9,11 @@
 #include "MicroStation/FTE/ftm.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Manager/ftmManager.h"
-#include "MicroStation/Manager/watermarkBrandTexts.h"
+#include "MicroStation/Manager/brandingRulesTexts.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Server/standardsSetup.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "errorMsg/errorMsg.h"
 #include "qvDB/qvDB.h"
 #include "com/comLog.h"
@@ -33,7 +33,7 @@
 using qv::kError;
 namespace T = wmBrandText;
 
-namespace watermarkBrand {
+namespace brandingRules {
 
 namespace {
 
@@ -92,7 +92,7 @@ bool isPlainName(std::u16string const& name) {
   return name.find(u"..") == std::u16string::npos;
 }
 
-}  // namespace watermarkBrand
+}  // namespace brandingRules
 
 namespace {
 
@@ -216,7 +216,7 @@ void setLogin(char (&to)[N], std::u16string const& text, size_t room = N) {
 // A discipline of the current standard by name: loaded and made the login's discipline.
 enum class Load { Missing, Loaded, Failed };
 Load loadDiscipline(std::u16string const& name, int* status) {
-  if (!watermarkBrand::isPlainName(name) || !disciplineFile_dirExists(name.c_str())) return Load::Missing;
+  if (!brandingRules::isPlainName(name) || !disciplineFile_dirExists(name.c_str())) return Load::Missing;
   const int rc = disciplines_load(rt::toUtf8(name).c_str(), &gSettings.currentUser);
   if (rc != 0) {
     *status = rc;
@@ -260,7 +260,7 @@ QV_EXPORT int branding_loadFromModel(DgnModelRefP, int, bool renameFirst, bool r
       // login's own names as they are.
       const bool own = !branded || name == curDb || name == curDisc;
       WChar path[256] = {};
-      if (watermarkBrand::isPlainName(name) &&
+      if (brandingRules::isPlainName(name) &&
           (own || (!dsnDirs.empty() && qvDB_findFileDSN(path, name.c_str(), dsnDirs.c_str()) == 0)))
         qvDB_attachDatabase(name.c_str(), dsnDirs.c_str());
     }
@@ -273,7 +273,7 @@ QV_EXPORT int branding_loadFromModel(DgnModelRefP, int, bool renameFirst, bool r
     if (!bStd.empty() && bStd != curStd) {
       const std::string name = rt::toUtf8(bStd);
       // Fails only for an empty name.
-      if (watermarkBrand::isPlainName(bStd) && standard_dirExists(name.c_str()))
+      if (brandingRules::isPlainName(bStd) && standard_dirExists(name.c_str()))
         (void)standard_setActive(name.c_str());
       else standardMissing = true, flag();
     }
@@ -290,7 +290,7 @@ QV_EXPORT int branding_loadFromModel(DgnModelRefP, int, bool renameFirst, bool r
       } else {
         databaseTried = true;
         WChar path[256] = {};
-        if (watermarkBrand::isPlainName(bDb) && !dsnDirs.empty() &&
+        if (brandingRules::isPlainName(bDb) && !dsnDirs.empty() &&
             qvDB_findFileDSN(path, bDb.c_str(), dsnDirs.c_str()) == 0) {
           const int rc = qvDB_attachDatabase(bDb.c_str(), dsnDirs.c_str());
           if (rc == 0) login.Type = LOGINTYPE_Database, setLogin(login.cDatabaseNameA, bDb), databaseAttached = true;
@@ -329,7 +329,7 @@ QV_EXPORT int branding_renameTables(WCharCP rules, WCharCP currentDiscipline) {
   return rt::guarded<int>(kError, [&]() -> int {
     const uint32_t wanted = USERPRIV_BrandNewFile | USERPRIV_ModifyBranding;
     if (!loginDialog_loggedIn() || (gSettings.currentUser.ulPrivileges & wanted) != wanted || !rules) return kError;
-    const std::vector<watermarkBrand::Rule> parsed = watermarkBrand::parseRules(rules);
+    const std::vector<brandingRules::Rule> parsed = brandingRules::parseRules(rules);
     if (parsed.empty()) return kError;
     WCharP standard = nullptr, discipline = nullptr, database = nullptr, names = nullptr;
     int storedAsPath = 0;
@@ -353,7 +353,7 @@ QV_EXPORT int branding_renameTables(WCharCP rules, WCharCP currentDiscipline) {
         rt::fromUtf8(login.Discipline).c_str(), nullptr);
     int result = kError;
     bool rebranded = false;
-    for (watermarkBrand::Rule const& r : parsed) {
+    for (brandingRules::Rule const& r : parsed) {
       result = branding_applyRenameRule(r.search[0].c_str(), r.search[1].c_str(), r.search[2].c_str(),
                                         r.replace[0].c_str(), r.replace[1].c_str(), r.replace[2].c_str(), available,
                                         bStandard.c_str(), native ? bDiscipline.c_str() : bDatabase.c_str(),

@@ -1,4 +1,4 @@
-// watermarkBrand: the rename rules that rewrite a model's branding (its discipline record) when
+// brandingRules: the rename rules that rewrite a model's branding (its discipline record) when
 // standards, disciplines or feature tables have been renamed, with the log "Branding Renamed.log".
 #pragma once
 
@@ -9,7 +9,7 @@
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 
-namespace watermarkBrand {
+namespace brandingRules {
 
 // One rule: the search side and the replacement side, each standard, discipline and table.
 struct Rule {
@@ -27,7 +27,7 @@ QV_EXPORT std::vector<Rule> parseRules(std::u16string const& text);
 // separators, "..", drive letter or control characters).
 QV_EXPORT bool isPlainName(std::u16string const& name);
 
-}  // namespace watermarkBrand
+}  // namespace brandingRules
 
 extern "C" {
 

@@ -1,17 +1,17 @@
-// watermarkSign: signing a drawing behind the password typed again (watermarkSign.h).
-#include "MicroStation/Users/watermarkSign.h"
+// signDrawing: signing a drawing behind the password typed again (signDrawing.h).
+#include "MicroStation/Users/signDrawing.h"
 
 #include <cstring>
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Server/serverConnect.h"
+#include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersPassword.h"
-#include "MicroStation/Users/watermarkSignTexts.h"
+#include "MicroStation/Users/signDrawingTexts.h"
 #include "MicroStation/Watermark/certifyModel.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
@@ -112,7 +112,7 @@ int signRun() {
   return status;
 }
 
-WatermarkSignRun gSigner = signRun;
+SignDrawingRun gSigner = signRun;
 
 // The typed password against the verifier of the logged-in user's entry in the users list; the
 // typed text is wiped whatever the outcome.
@@ -135,7 +135,7 @@ void refreshValidWatermarks() {
 
 extern "C" {
 
-QV_EXPORT void watermarkSign_setSigner(WatermarkSignRun run) { gSigner = run ? run : signRun; }
+QV_EXPORT void signDrawing_setSigner(SignDrawingRun run) { gSigner = run ? run : signRun; }
 
 QV_EXPORT int certify_signDrawing(void) {
   return rt::guarded<int>(kError, [&]() -> int {

@@ -1,4 +1,4 @@
-// fteOpenEditor: the key-in that opens the feature table editor, for editing or read-only
+// ftmOpenEditor: the key-in that opens the feature table editor, for editing or read-only
 // (argument "1"): the log-in, the privilege, reopening in the other mode, the table check of the
 // manager (in manager mode when the editor opens for editing) and the backup of the loaded tree. It lives with the manager because it runs the
 // manager's table check and the log-in.
@@ -11,11 +11,10 @@
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Manager/ftmManager.h"
-#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
-#include "MicroStation/Users/usersLogin.h"
+#include "MicroStation/Common/usersSession.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogMgr.h"
@@ -50,7 +49,7 @@ extern "C" QV_EXPORT void cmd_0x03120300(WCharCP unparsed) {
   rt::guarded([&] {
     const bool readOnlyAsked = unparsed && unparsed[0] == u'1';
     // 1. Log-in.
-    if (!loginDialog_loggedIn() && server_openConnectDialog() != 0) return;
+    if (login_connect() != 0) return;
     const uint32_t privileges = gSettings.currentUser.ulPrivileges;
     const bool edit = (privileges & USERPRIV_EditFeatureTables) != 0;
     const bool view = (privileges & USERPRIV_ViewFeatureTables) != 0;
