@@ -25,7 +25,7 @@
 #include "MicroStation/FTE/ftePickers.h"
 #include "MicroStation/FTE/ftePickersByLevel.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Import/fileClose.h"

@@ -20,7 +20,7 @@
 #include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLocks.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/File/fileDict.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"

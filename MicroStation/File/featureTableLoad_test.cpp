@@ -16,7 +16,7 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverTables.h"
 #include "host/config/mdlSystemCfgVar.h"

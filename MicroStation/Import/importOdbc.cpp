@@ -13,7 +13,7 @@
 #include <string>
 
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileImport.h"

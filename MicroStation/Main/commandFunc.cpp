@@ -31,7 +31,7 @@
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Reports/report.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
