@@ -23,7 +23,7 @@
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
-#include "MicroStation/Import/fileClose.h"
+#include "MicroStation/File/fileClose.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/dialog/FileDialog.h"

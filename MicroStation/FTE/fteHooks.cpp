@@ -28,7 +28,7 @@
 #include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/tree/featureTable.h"
-#include "MicroStation/Import/fileClose.h"
+#include "MicroStation/File/fileClose.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "MicroStation/Tools/toolsServices.h"
 #include "MicroStation/Tools/toolsSmall.h"

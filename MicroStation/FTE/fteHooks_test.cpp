@@ -25,7 +25,7 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/input/InputQueue.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
-#include "MicroStation/Import/fileClose.h"
+#include "MicroStation/File/fileClose.h"
 #include "qvList/qvList.h"
 #include "host/dgn/mdlSelect.h"
 #include "host/dgn/mdlTextSnippet.h"
