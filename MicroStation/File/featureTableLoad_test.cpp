@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "MicroStation/File/featureTableLoad.h"
-#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/File/ftm.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 #include "MicroStation/File/fileDict.h"
