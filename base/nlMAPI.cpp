@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr const char* kDefaultSupportName = "Quorvex Technical Support";
-constexpr const char* kDefaultSupportAddress = "support@quorvex.invalid";
-
 std::mutex gRecipientLock;
 std::u16string gSupportName;
 std::u16string gSupportAddress;
@@ -40,13 +37,15 @@ QV_EXPORT int nlMAPI_sendFileToMailRecipient(void* /*parentWindow*/, const char*
     std::u16string name, address;
     {
       std::lock_guard<std::mutex> guard(gRecipientLock);
-      name = gSupportName.empty() ? rt::fromLocale(kDefaultSupportName) : gSupportName;
-      address = gSupportAddress.empty() ? rt::fromLocale(kDefaultSupportAddress) : gSupportAddress;
+      name = gSupportName;
+      address = gSupportAddress;
     }
     std::u16string path = rt::fromLocale(filePath), subjectText = rt::fromLocale(subject), note = rt::fromLocale(messageText);
+    // Without a support contact the message has no recipient: the mail client asks for one.
     win_MapiRecipient recipient{WIN_MAPI_TO, name.c_str(), address.c_str()};
     win_MapiFile attachment{path.c_str(), nullptr};
-    win_MapiMessage message{subjectText.c_str(), note.c_str(), &recipient, 1, &attachment, 1};
+    win_MapiMessage message{subjectText.c_str(), note.c_str(), address.empty() ? nullptr : &recipient,
+                            address.empty() ? 0u : 1u, &attachment, 1};
     return win_mapiSendMail(&message, 0, nullptr, 0) == WIN_MAPI_SUCCESS ? 0 : -1;
   });
 }

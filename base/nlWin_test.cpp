@@ -291,7 +291,12 @@ TEST_F(NlWinTest, TheSupportMailIsSentOnlyWhenWritten) {
   EXPECT_NE(std::string::npos, message.find("help@example.test"));
   EXPECT_NE(std::string::npos, message.find("Subject: Problem"));
   EXPECT_NE(std::string::npos, message.find("report.log"));
+  // No contact set: the message goes without a recipient (the library names none of its own).
   nlMAPI_setSupportRecipient(nullptr, nullptr);
+  win_mapiSetOutbox(win("outbox2").c_str());
+  EXPECT_EQ(0, nlMAPI_sendFileToMailRecipient(nullptr, narrowWin("report.log").c_str(), "Problem", "See log"));
+  for (const auto& e : std::filesystem::directory_iterator(dir.file("outbox2")))
+    EXPECT_EQ(std::string::npos, rt::testing::readBytes(e.path()).find("To: ")) << e.path();
   win_mapiSetOutbox(nullptr);
 }
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"

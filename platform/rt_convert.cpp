@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cwchar>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/rt_string.h"
@@ -103,7 +104,23 @@ struct Sink {
     if (haveDst && !ok) cut = true;
     return ok;
   }
+  // A run of n one-unit characters, as n calls of fits(haveDst, 1, cap) would take them: how
+  // many of them go into dst.
+  size_t fitsRun(bool haveDst, size_t n, size_t cap) {
+    if (!haveDst || cut) return 0;
+    const size_t room = cap > count ? cap - count : 0;
+    if (room < n) cut = true;
+    return room < n ? room : n;
+  }
 };
+
+// The length of the run of ASCII characters (one unit in either form) at the start of text.
+template <typename Unit>
+size_t asciiRun(const Unit* text, size_t size) {
+  size_t n = 0;
+  while (n < size && static_cast<std::make_unsigned_t<Unit>>(text[n]) < 0x80) ++n;
+  return n;
+}
 
 }  // namespace
 
@@ -176,6 +193,14 @@ size_t rt_utf8ToUtf16(const char* src, size_t srcLen, char16_t* dst, size_t dstC
   const auto* p = reinterpret_cast<const unsigned char*>(src);
   Sink sink;
   for (size_t i = 0; i < srcLen;) {
+    // ASCII, most of the system's text, a run at a time.
+    if (const size_t run = asciiRun(p + i, srcLen - i)) {
+      const size_t put = sink.fitsRun(dst != nullptr, run, dstCap);
+      for (size_t k = 0; k < put; ++k) dst[sink.count + k] = p[i + k];
+      sink.count += run;
+      i += run;
+      continue;
+    }
     size_t used = 0;
     char32_t cp = decodeUtf8(p + i, srcLen - i, &used);
     i += used;
@@ -190,6 +215,13 @@ size_t rt_utf16ToUtf8(const char16_t* src, size_t srcLen, char* dst, size_t dstC
   if (!src) return 0;
   Sink sink;
   for (size_t i = 0; i < srcLen;) {
+    if (const size_t run = asciiRun(src + i, srcLen - i)) {
+      const size_t put = sink.fitsRun(dst != nullptr, run, dstCap);
+      for (size_t k = 0; k < put; ++k) dst[sink.count + k] = static_cast<char>(src[i + k]);
+      sink.count += run;
+      i += run;
+      continue;
+    }
     bool lone = false;
     char bytes[4];
     size_t size = encodeUtf8(nextCodePoint(src, srcLen, &i, &lone), bytes);

@@ -26,7 +26,9 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dgn/mdlParams.h"
 #include "MicroStation/Conform/scanTypes.h"
+#include "qvMisc/qvMisc.h"
 #include "qvScan/qvScan.h"
+#include "host/system/SystemServices.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
@@ -188,6 +190,7 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
     // The host's lock 509 is on for the run (and off again after it when the run switched it on).
     const bool lockSwitched = !mdlParams_getLock(kRunLock);
     if (lockSwitched) mdlParams_setLock(kRunLock, true);
+    mdlSystem_extendedAbortEnable(1);
     WChar activeFile[QVDGNFILE_FILE_SIZE] = {}, activeModel[QVDGNFILE_NAME_SIZE] = {};
     if (mdlModelRef_getActive()) qvDgnFile_getFileNameAndModelName(activeFile, activeModel, mdlModelRef_getActive());
     const bool database = gSettings.dialog.report.iType == 0;
@@ -247,6 +250,8 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
           feature = defaults.get();
       }
       if (!pos) continue;  // the group is gone: nothing placed
+      // The user may stop the import at each group found; what was placed stays.
+      if (qvMisc_handleUserAbort(T::kAbortScanning, true)) break;
       DraftTextRecord record{};
       draftText_recordFromSettings(&record);
       if (draftText_readAllElms(&record, pos, model) != 0) continue;
@@ -258,6 +263,9 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
         auto const& ds = gSettings.tools.ToolsDrawingScale;
         featureSettings_setActive(&feature->options, ds.UseScale != 0, ds.ActiveScale);
       }
+      // The texts take the feature's active text settings; both languages' text nodes keep the
+      // old group's line length (record.lineLength, read with the group).
+      draftText_initialiseSettings();
       // The new group is placed first; the old one goes only when it stands, in one undo step.
       mdlUndo_startGroup();
       const UInt32 eofBefore = mdlModelRef_getEof(model);
@@ -270,6 +278,7 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
     }
     if (mdlModelRef_getActive()) mdlSystem_saveDesignFile();
     if (activeFile[0]) qvDgnFile_openDesignAndModel(activeFile, activeModel[0] ? activeModel : nullptr);
+    mdlSystem_extendedAbortEnable(0);
     if (lockSwitched) mdlParams_setLock(kRunLock, false);
     (void)fileDsnDir;
     (void)reportFileDsnDir;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "MicroStation/Batch/batchTesting.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Draft/draftText.h"
 #include "errorMsg/errorMsg.h"
@@ -17,6 +18,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/testing/DgnFixture.h"
 #include "host/dgn/mdlParams.h"
+#include "host/system/SystemServices.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvDgnFile/qvDgnFile.h"
@@ -58,21 +60,8 @@ class BatchBilingualImport : public ::testing::Test {
     mode.graphicsActive = 1;
     errorMsg_setMode(&mode);
     plan = dir / "plan.dgn";
-    {
-      dgnTest::FileBuilder fb(rt::fromUtf8(plan).c_str(), false);
-      fb.Model().Text(u"plain", {500, 500, 0}, 1);
-      ASSERT_EQ(fb.Write(plan), 0);
-    }
-    ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(plan).c_str(), nullptr), 0);
-    ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTWIDTH);
-    ActiveParams::SetValue(10.0, ACTIVEPARAM_TEXTHEIGHT);
-    DraftTextRecord r{};
-    std::strcpy(r.text1, "Exit");
-    std::strcpy(r.text2, "Sortie");
-    r.numPoints = 1;
-    group = mdlSystem_getNextGraphicGroup();
-    ASSERT_EQ(draftText_placeBilingualText(&r, 0, false), 0);
-    mdlSystem_saveDesignFile();
+    group = batchtest::writeBilingualDrawing(plan);
+    ASSERT_NE(group, 0u);
   }
   void TearDown() override {
     errorMsg_setMode(nullptr);
@@ -158,6 +147,63 @@ TEST_F(BatchBilingualImport, AMissingOrEmptyInputFileImportsNothing) {
   EXPECT_NE(batchBilingual_importFile(rt::fromUtf8(dir / "empty.csv").c_str(), u"", nullptr, nullptr, &stats), 0);
   EXPECT_EQ(stats.imported, 0);
   EXPECT_EQ(groupTexts(), (std::vector<std::string>{"Exit|Sortie"}));
+}
+
+// The abort key asks "Abort Scanning Design file ?" at the group found: yes ends the import with
+// nothing more placed, no goes on.
+TEST_F(BatchBilingualImport, TheAbortKeyAsksAndYesEndsTheImport) {
+  const std::string input = dir / "in.csv";
+  std::ofstream(input) << "\"" << plan << "\",\"Way out\",\"Sortie\",\"T.Exit\",\"S\"," << group << ", 0, 0, 0\n";
+  struct Case {
+    int answer;
+    int imported;
+    const char* texts;
+  } const cases[] = {{ACTIONBUTTON_YES, 0, "Exit|Sortie"}, {ACTIONBUTTON_NO, 1, "Way out|Sortie"}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.answer);
+    dlgHost_reset();
+    dlgHost_pushAnswer(c.answer);
+    systemHost_scheduleAbortKey(1);
+    ScanStats stats{};
+    ASSERT_EQ(batchBilingual_importFile(rt::fromUtf8(input).c_str(), u"", nullptr, nullptr, &stats), 0);
+    systemHost_scheduleAbortKey(0);
+    EXPECT_EQ(stats.imported, c.imported);
+    DlgHostMessageBox box{};
+    ASSERT_TRUE(dlgHost_getShownBox(0, &box));
+    EXPECT_EQ(rt::toUtf8(box.text), "Abort Scanning Design file ?");
+    ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(plan).c_str(), nullptr), 0);
+    EXPECT_EQ(groupTexts(), (std::vector<std::string>{c.texts}));
+  }
+}
+
+// The new group's text nodes keep the line length of the group they replace.
+TEST_F(BatchBilingualImport, TheNewTextNodesKeepTheOldGroupsLineLength) {
+  DraftTextRecord r{};
+  std::strcpy(r.text1, "Two\nlines");
+  std::strcpy(r.text2, "Deux\nlignes");
+  r.numPoints = 1;
+  r.points[0] = {100, 100, 0};
+  r.lineLength = 24;
+  const UInt32 wide = mdlSystem_getNextGraphicGroup();
+  ASSERT_EQ(draftText_placeBilingualText(&r, 0, false), 0);
+  mdlSystem_saveDesignFile();
+  const std::string input = dir / "in.csv";
+  std::ofstream(input) << "\"" << plan << "\",\"New\\nwords\",\"Mots\\nneufs\",\"T.Exit\",\"S\"," << wide
+                       << ", 100, 100, 0\n";
+  ScanStats stats{};
+  ASSERT_EQ(batchBilingual_importFile(rt::fromUtf8(input).c_str(), u"", nullptr, nullptr, &stats), 0);
+  EXPECT_EQ(stats.imported, 1);
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(plan).c_str(), nullptr), 0);
+  DgnModelRefP model = mdlModelRef_getActive();
+  std::vector<int> lengths;
+  for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
+    MSElement el{};
+    if (mdlElement_read(&el, model, pos) == 0 && mdlElement_getType(&el) == MSELM_TYPE_TextNode &&
+        !(el.ehdr.flags & MSELM_FLAG_DELETED))
+      lengths.push_back(el.text_node_3d.maxLength);
+  }
+  EXPECT_EQ(lengths, (std::vector<int>{24, 24})) << "both languages' nodes";
+  EXPECT_EQ(groupTexts(), (std::vector<std::string>{"Exit|Sortie", "New\nwords|Mots\nneufs"}));
 }
 
 }  // namespace

@@ -124,7 +124,12 @@ QV_EXPORT void batchHooks_generic(DialogItemMessage* dim) {
   dim->msgUnderstood = true;
   rt::guarded([&] {
     switch (dim->messageType) {
-      case DITEM_MESSAGE_BUTTON: break;
+      case DITEM_MESSAGE_BUTTON:
+        // The pages' two action buttons queue the same process key-in: Preview asks it to
+        // preview, Run to run.
+        if (dim->dialogItemP->id == T::kPreviewItem || dim->dialogItemP->id == T::kRunItem)
+          batch_requestPreview(dim->dialogItemP->id == T::kPreviewItem);
+        break;
       case DITEM_MESSAGE_STATECHANGED:
         if (dim->u.stateChanged.reallyChanged || batch_activePage() != T::kUtilityPage) {
           updateItem(dim->dialogItemP->id);

@@ -10,6 +10,9 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Conform/clipBorder.h"
+#include "MicroStation/Main/mainUtility.h"
+#include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Reports/reportDialogTexts.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportLog.h"
 #include "MicroStation/Reports/reportModel.h"
@@ -360,6 +363,10 @@ QV_EXPORT int batch_process(BatchRequest const* request, BatchTotals* totals, Sc
       }
       run.list = own;
     }
+    // A run without feature tables has nothing to check against: the selected ones are opened.
+    if (!main_getFeatureTree() && (gSettings.runtime.bGraphicsActive || mdlModelRef_getActive()))
+      (void)ftm_checkFeatureTable(reportTexts::kFeatureTablesTitle, false, false, true, true, false, false, true,
+                                  false);  // cancelled: the run goes on with what is loaded
     if (request->outputFile) {
       if (!*request->outputFile) {
         errorMsg_logMessage(T::kNoOutputFile, DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, true);

@@ -190,9 +190,10 @@ inline constexpr const char* kHeader[] = {
 
 namespace utilityTexts {
 
-// The pages of the report dialog's tab item that run the batch utility.
+// The pages of the report dialog's tab item that run the batch utility, and the Conform page.
 inline constexpr int kUtilityPage = 42451;
 inline constexpr int kSearchPage = 42454;
+inline constexpr int kConformPage = 42453;
 
 inline constexpr WChar kSearchText[] = u"text (Type 17) and text nodes (Type 7)";
 inline constexpr WChar kSearchBilingual[] = u"Bilingual Text";
@@ -248,6 +249,7 @@ inline constexpr WChar kSelectImportFile[] = u"Select Import File";
 inline constexpr WChar kSelectExportFile[] = u"Select Export File";
 inline constexpr WChar kCommandFileFilter[] = u"*.txt, Batch Process Command Files [*.txt]";
 inline constexpr WChar kCommandFileDefault[] = u"*.txt";
+inline constexpr WChar kSelectOutputFolder[] = u"Select Output Folder";
 
 // The page hooks: a symbology taken from a located element, or from a picked feature.
 inline constexpr WChar kMatchedSymbology[] = u"All elements will be matched with this symbology:\n\n%s";
@@ -258,6 +260,8 @@ inline constexpr int kValueItem = 36390;
 inline constexpr int kSearchMatchItem = 37192;
 inline constexpr int kReplaceMatchItem = 37193;
 inline constexpr int kCommandTypeItem = 38075;
+inline constexpr int kRunItem = 34118;
+inline constexpr int kPreviewItem = 34119;
 
 inline constexpr WChar kBrandDatabase[] =
     u"This will brand all design files in the list-box with the following settings:\n\n Database: '%s'\n\n "
@@ -273,6 +277,7 @@ inline constexpr WChar kCannotOpenDesignModel[] =
 inline constexpr WChar kCannotOpenDesign[] =
     u"BSIERROR: Couldn't open design file:\n\n '%s'\n\nContinue batch operation?";
 inline constexpr WChar kCannotReattach[] = u"BSIERROR: Couldn't reattach to report database.";
+inline constexpr WChar kAbortScanning[] = u"Abort Scanning Design file ?";
 inline constexpr int kFields = 9;
 inline constexpr size_t kKept[kFields] = {255, 511, 511, 255, 255, 63, 63, 63, 63};
 

@@ -1,8 +1,10 @@
 #include "MicroStation/Batch/batchUtility.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "MicroStation/Batch/batch.h"
 #include "MicroStation/Batch/batchBilingual.h"
@@ -18,6 +20,7 @@
 #include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportsTable.h"
+#include "MicroStation/Server/disciplines.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/FileDialog.h"
@@ -26,6 +29,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
+#include "qvDialog/qvDialog.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 
@@ -37,6 +41,20 @@ using batchFormat::format;
 QVLIB_SYMBOLOGYFEATURE gSearch{}, gReplace{};
 
 auto& commands() { return gSettings.dialog.batchProcess.commands; }
+
+// The next process key-in previews the search and replace (the Preview button asked for it).
+bool gPreviewRequested = false;
+
+// The Preview toggle as the run needs it, put back when the run ends.
+struct PreviewForRun {
+  unsigned char before;
+  explicit PreviewForRun(bool preview) : before(gSettings.dialog.batchProcess.biPreview) {
+    if (preview) gSettings.dialog.batchProcess.biPreview = 1;
+  }
+  ~PreviewForRun() { gSettings.dialog.batchProcess.biPreview = before; }
+  PreviewForRun(PreviewForRun const&) = delete;
+  PreviewForRun& operator=(PreviewForRun const&) = delete;
+};
 
 WCharCP searchDescription(int action) {
   if (action == 1) return T::kSearchCells;
@@ -186,7 +204,10 @@ QV_EXPORT int batch_checkCommand(int page, WCharP out, size_t size) {
   });
 }
 
+QV_EXPORT void batch_requestPreview(bool preview) { gPreviewRequested = preview; }
+
 QV_EXPORT int batch_process_command(void) {
+  const bool preview = std::exchange(gPreviewRequested, false);
   return rt::guarded<int>(qv::kError, [&] {
     if (!(gSettings.currentUser.ulPrivileges & USERPRIV_Reporting)) {
       errorMsg_noPrivilege(batchTexts::kPrivilegeCreateReports);
@@ -197,6 +218,9 @@ QV_EXPORT int batch_process_command(void) {
     if (const int status = reportDialog_getItems(&dialog, nullptr, &list)) return status;
     auto& c = commands();
     const bool searchPage = batch_activePage() == T::kSearchPage;
+    // Only the search and replace has a preview: the other actions change the designs anyway.
+    if (preview && (!searchPage || c.iSearchForAction == 6)) return qv::kError;
+    const PreviewForRun previewToggle(preview);
     WChar confirmation[4096] = {};
     if (batch_checkCommand(searchPage ? T::kSearchPage : T::kUtilityPage, confirmation, std::size(confirmation)))
       return qv::kError;
@@ -291,14 +315,25 @@ QV_EXPORT int batch_browseFile(void) {
                                                   : Pick{T::kSelectExportFile, c.cOutputFileA, sizeof c.cOutputFileA, FILEOPEN_MODE_Save};
       status = dialog_browseForTextOrCSVFile(chosen, pick.title, 0, pick.mode);
       if (status == 0) store(pick.field, pick.size, chosen);
+    } else if (batch_activePage() == T::kConformPage) {
+      // The output folder of the Conform page.
+      const std::u16string start = rt::fromUtf8(c.cOutputDirA);
+      status = qvDialog_requestSingleDir(chosen, start.c_str(), T::kSelectOutputFolder, 0);
+      if (status == 0) store(c.cOutputDirA, sizeof c.cOutputDirA, chosen);
     } else if (c.iCommandType == 4) {
-      // The feature tables of the login's database or discipline, cut at the last whole name.
+      // The picker starts from the tables typed so far and lists those of the login's database,
+      // or of its discipline (the lister finds the discipline's dictionary folder from the
+      // disciplines folder and the name); the choice is cut at the last whole name.
       const auto& login = gSettings.login;
       const bool database = login.Type == LOGINTYPE_Database;
-      const std::u16string source = rt::fromUtf8(database ? login.cDatabaseNameA : login.Discipline);
-      WCharP tables = nullptr;
+      const std::u16string discipline = rt::fromUtf8(login.Discipline);
+      const std::u16string source = database ? rt::fromUtf8(login.cDatabaseNameA) : std::u16string(disciplines_getFolder());
       const std::u16string current = rt::fromUtf8(c.cCommandFileA);
-      status = dialog_browseForFeatureTables(&tables, source.c_str(), database ? 0 : 1, nullptr, current.c_str());
+      WCharP tables = static_cast<WCharP>(dlmSystem_mdlMalloc((current.size() + 1) * sizeof(WChar)));
+      if (!tables) return qv::kError;
+      std::copy(current.c_str(), current.c_str() + current.size() + 1, tables);
+      status = dialog_browseForFeatureTables(&tables, source.empty() ? nullptr : source.c_str(), database ? 0 : 1,
+                                             nullptr, discipline.c_str());
       if (status == 0 && tables) {
         std::u16string list = tables;
         if (list.size() > 255) {
@@ -313,6 +348,8 @@ QV_EXPORT int batch_browseFile(void) {
                                        FILEOPEN_MODE_Open);
       if (status == 0) store(c.cCommandFileA, sizeof c.cCommandFileA, chosen);
     }
+    // The fields show what was chosen.
+    if (MSDialogP db = mdlDialog_find(REPORTDIALOG_Id, nullptr)) mdlDialog_itemsSynch(db);
     reportDialog_update();
     return status;
   });

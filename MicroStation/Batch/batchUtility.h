@@ -26,10 +26,16 @@ QV_EXPORT int batch_activePage(void);
 // The process key-in: checks, confirms and runs the chosen action of the active page. The run's
 // status, the confirmation's answer when it was not OK, or 32768 when it was refused.
 [[nodiscard]] QV_EXPORT int batch_process_command(void);
+// What the next process key-in runs: the pages' Preview button (34119) asks for a preview of the
+// search and replace (nothing written to the designs, whatever the Preview toggle says), the Run
+// button (34118) for the run itself. The request holds for one key-in; a preview asked on another
+// page, or of the bilingual import, runs nothing.
+QV_EXPORT void batch_requestPreview(bool preview);
 
-// The browse button of both pages: the command, import or export file of the search page, the
-// feature tables (action 4) or the key-in file (action 7) of the utility page. The picker's
-// status (32768 when cancelled or the action has nothing to browse for).
+// The browse button of the pages: the command, import or export file of the search page, the
+// feature tables (action 4) or the key-in file (action 7) of the utility page, the output folder
+// of the Conform page. The picker's status (32768 when cancelled or the action has nothing to
+// browse for).
 [[nodiscard]] QV_EXPORT int batch_browseFile(void);
 
 // The hooks of the report dialog's batch pages: the page items (41056: a value change updates

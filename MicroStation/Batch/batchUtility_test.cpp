@@ -10,7 +10,13 @@
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Batch/substList.h"
 #include "MicroStation/Common/mainSettings.h"
+#include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Tools/toolsHooks.h"
+#include "host/dialogmgr/DialogScript.h"
+#include "host/stringlist/StringList.h"
+#include "qvDialog/qvDialogTestResources.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
@@ -169,6 +175,74 @@ TEST_F(BatchUtility, TheBrowseButtonFillsTheFieldOfThePageAndAction) {
   // An action without a file has nothing to browse for.
   c.iCommandType = 6;
   EXPECT_NE(batch_browseFile(), 0);
+}
+
+// The store the table picker was asked to list.
+std::u16string gListedFolder, gListedDiscipline;
+int recordingLister(StringListP list, WCharCP, int, WCharCP folder, WCharCP discipline) {
+  gListedFolder = folder ? folder : u"";
+  gListedDiscipline = discipline ? discipline : u"";
+  for (WCharCP name : {u"Rail", u"Roads", u"Signs"}) {
+    int index = 0;
+    if (mdlStringList_insertMember(&index, list, -1, 1) != 0 || mdlStringList_setMember(list, index, name, nullptr) != 0)
+      return 32768;
+  }
+  return 0;
+}
+
+// The utility page's feature tables: the picker lists the tables of the login's discipline in the
+// disciplines folder, starts from the tables already typed, and a choice replaces them.
+TEST_F(BatchUtility, TheFeatureTablePickerListsTheDisciplinesTablesAndStartsFromTheTypedOnes) {
+  qvtest::DialogResources resources(QV_PLUGIN_RESOURCES);
+  ASSERT_TRUE(resources.ok());
+  ASSERT_EQ(mainHooks_publishHooks(), 0);
+  ToolsTableLister dictionaries = nullptr, database = nullptr;
+  toolsHooks_getTableListers(&dictionaries, &database);
+  toolsHooks_setTableListers(&recordingLister, &recordingLister);
+  const std::u16string folderBefore = disciplines_getFolder();
+  const std::string disciplines = dir / "Disciplines";
+  disciplines_setFolder(rt::fromUtf8(disciplines).c_str());
+  auto& c = gSettings.dialog.batchProcess.commands;
+  gSettings.dialog.batchProcess.iLastTabPage = T::kUtilityPage;
+  c.iCommandType = 4;
+  gSettings.login.Type = LOGINTYPE_Native;
+  std::snprintf(gSettings.login.Discipline, sizeof gSettings.login.Discipline, "Roads");
+  struct Case {
+    const char* typed;
+    const char* steps;
+    const char* after;
+  } const cases[] = {
+      {"Rail,Signs", "dialog 78\nok\n", "Rail,Signs"},
+      {"Rail", "dialog 78\nselect lBox 36920 1,2\nok\n", "Roads,Signs"},
+      {"Rail", "dialog 78\ncancel\n", "Rail"},
+  };
+  for (Case const& k : cases) {
+    SCOPED_TRACE(k.steps);
+    std::snprintf(c.cCommandFileA, sizeof c.cCommandFileA, "%s", k.typed);
+    gListedFolder = gListedDiscipline = u"-";
+    Utf8CP error = nullptr;
+    ASSERT_EQ(dialogMgr_loadScript(k.steps, &error), 0) << error;
+    (void)batch_browseFile();
+    EXPECT_STREQ(c.cCommandFileA, k.after);
+    EXPECT_EQ(gListedFolder, rt::fromUtf8(disciplines));
+    EXPECT_EQ(gListedDiscipline, u"Roads");
+  }
+  dialogMgr_clearScript();
+  disciplines_setFolder(folderBefore.c_str());
+  toolsHooks_setTableListers(dictionaries, database);
+}
+
+// The Conform page's browse button asks for the output folder.
+TEST_F(BatchUtility, TheConformPagesBrowseButtonTakesTheOutputFolder) {
+  auto& c = gSettings.dialog.batchProcess.commands;
+  gSettings.dialog.batchProcess.iLastTabPage = T::kConformPage;
+  std::snprintf(c.cOutputDirA, sizeof c.cOutputDirA, "/work/old");
+  dlgHost_pushFileAnswer(rt::fromUtf8(dir.path()).c_str());
+  ASSERT_EQ(batch_browseFile(), 0);
+  EXPECT_EQ(std::string(c.cOutputDirA), dir.path());
+  dlgHost_pushFileAnswer(nullptr);
+  EXPECT_NE(batch_browseFile(), 0);
+  EXPECT_EQ(std::string(c.cOutputDirA), dir.path()) << "a cancelled request keeps the folder";
 }
 
 TEST_F(BatchUtility, TheKeyinNeedsTheReportingPrivilege) {

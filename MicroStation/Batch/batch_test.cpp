@@ -13,6 +13,10 @@
 
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTestTree.h"
+#include "MicroStation/Manager/ftmManager.h"
+#include "MicroStation/Reports/reportDialogTexts.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportModel.h"
@@ -152,6 +156,37 @@ TEST_F(BatchLoop, MissingFilesAndRowsAreSkippedCountedAndTheStartDesignComesBack
   EXPECT_EQ(shownTexts(), fmt(T::kCannotOpenDesign, missing) + "\n" + fmt(T::kMissingDesignName, "3") + "\n");
   EXPECT_EQ(activeFile(), start);
   EXPECT_EQ(report_blockMSPrompts(2), promptsBefore);
+}
+
+// The titles the feature table manager was opened with; each choice is cancelled.
+std::vector<std::u16string> gManagerTitles;
+int cancelManager(int* answer) {
+  gManagerTitles.emplace_back(ftmDialog_getTitle() ? ftmDialog_getTitle() : u"");
+  *answer = ACTIONBUTTON_CANCEL;
+  return 0;
+}
+
+// A run with no feature tables loaded has the user open the selected ones first (cancelled, the
+// run goes on); with tables loaded nothing is asked.
+TEST_F(BatchLoop, ARunWithoutFeatureTablesOpensTheSelectedOnesFirst) {
+  addRow(list, display(good), -1);
+  const FtmDialogRunner saved = ftmDialog_setRunner(&cancelManager);
+  gManagerTitles.clear();
+  Calls calls;
+  BatchRequest request = countingRequest(calls);
+  request.utilityPage = true;
+  ASSERT_EQ(batch_process(&request, nullptr, nullptr), 0);
+  EXPECT_EQ(gManagerTitles, (std::vector<std::u16string>{reportTexts::kFeatureTablesTitle}));
+  EXPECT_EQ(calls.files, (std::vector<std::string>{good}));
+
+  FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
+  m->loadedTree = featureTest::build("Roads\n  a:1\n");
+  gManagerTitles.clear();
+  ASSERT_EQ(batch_process(&request, nullptr, nullptr), 0);
+  EXPECT_TRUE(gManagerTitles.empty());
+  featureTable_destroyList(&m->loadedTree);
+  qvList_destroy(&m->loadedTables);
+  ftmDialog_setRunner(saved);
 }
 
 // The custom VBA projects of _QUORVEX_REPORT_CUSTOM_MVBA are loaded before each file through

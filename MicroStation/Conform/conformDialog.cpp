@@ -389,8 +389,13 @@ QV_EXPORT int conformDialog_resize(MSDialogP db, int widthPixels, int heightPixe
   const int filterWidth = L - row->filterLess;
   place(db, CONFORMDLG_FilterText, row->filterX, -1, filterWidth, -1);
   place(db, CONFORMDLG_FilterHistory, row->filterX + filterWidth, -1, -1, -1);
-  if (DialogItem* history = itemById(db, CONFORMDLG_FilterHistory))
-    place(db, CONFORMDLG_ClearFilter, row->filterX + filterWidth + history->rawItemP->itemRect.width + 2, -1, -1, -1);
+  if (DialogItem* history = itemById(db, CONFORMDLG_FilterHistory)) {
+    const int clearX = row->filterX + filterWidth + history->rawItemP->itemRect.width + 2;
+    place(db, CONFORMDLG_ClearFilter, clearX, -1, -1, -1);
+    // The string filter's pop-up (its panel of types and modes) after the clear icon.
+    if (DialogItem* clear = itemById(db, CONFORMDLG_ClearFilter))
+      place(db, CONFORMDLG_StringFilterPopup, clearX + clear->rawItemP->itemRect.width + 2, -1, -1, -1);
+  }
 
   place(db, CONFORMDLG_Summary, -1, -1, W - 96, -1);
   if (!preview) place(db, CONFORMDLG_Differences, 6, H - 66, W - 12, 4 * 14);

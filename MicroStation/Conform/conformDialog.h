@@ -30,6 +30,7 @@ enum : int {
   CONFORMDLG_FilterText = 36605,
   CONFORMDLG_FilterHistory = 38300,
   CONFORMDLG_ClearFilter = 39167,
+  CONFORMDLG_StringFilterPopup = 55000,  // drops the string filter's panel down (dialog 67)
   CONFORMDLG_Start = 34014,
   CONFORMDLG_Ignore = 34015,
   CONFORMDLG_Change = 34016,

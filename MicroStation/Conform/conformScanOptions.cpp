@@ -25,6 +25,7 @@
 #include "qvDialog/qvDialog.h"
 #include "platform/rt_convert.h"
 #include "MicroStation/Common/mainCommandNumber.h"
+#include "MicroStation/Watermark/newHisto.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 
 namespace T = conformDialogTexts;
@@ -343,6 +344,8 @@ QV_EXPORT void conformHooks_scanOptions(DialogItemMessage* dimP) {
             p.iSegment1 = 0;
           reinitialise();
           conformDialog_updateScanOptions(db);
+          // The file history marks the scan period.
+          newHisto_redrawIfOpen();
           if (dimP->dialogItemP && dimP->dialogItemP->type == RTYPE_OptionButton) {
             mdlDialog_focusItemIndexSet(db, dimP->itemIndex, false);
             mdlDialog_itemsSynch(db);

@@ -2,6 +2,7 @@
 // dialogFeaturePicker.h).
 #include "MicroStation/Dialog/dialogFeaturePicker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -11,6 +12,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/Draft/draftDialog.h"
+#include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "host/dialog/MessageBox.h"
 #include "host/listmodel/ListModel.h"
@@ -66,9 +68,63 @@ void takeFilterText(MSDialogP db, std::u16string const& text) {
   updateOk(db);
 }
 
+// The string filter's owning dialog: the dialog whose container shows the string-filter panel,
+// else the item's own dialog.
+MSDialogP ownerOf(MSDialogP db) {
+  MSDialogP parent = mdlDialog_panelGetParent(db);
+  return parent ? parent : db;
+}
+
+// The working filter of the string filter's owning dialog: the picker's call, the feature table
+// editor's, the Conform dialog's or a drafting dialog's (null members for another; the picker's
+// restore flag is null when the call gave none).
+struct OwnerFilter {
+  char* text = nullptr;
+  int textSize = 0;
+  int32_t* types = nullptr;
+  int* mode = nullptr;
+  int* restore = nullptr;
+};
+
+template <typename Filter>
+OwnerFilter fieldsOf(Filter& f) {
+  return {f.cStringFilterA, 64, &f.iFeatureTypes, &f.iFilterMode, &f.iRestoreLastString};
+}
+
+OwnerFilter ownerFilter(MSDialogP owner) {
+  const int id = mdlDialog_getId(owner);
+  if (id == TOOLSFILTER_PickerDialogId) {
+    TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
+    return {p->filterText, int(sizeof p->filterText), p->featureTypes, p->filterMode, p->restoreLast};
+  }
+  if (id == TOOLSFILTER_EditorDialogId) return fieldsOf(gSettings.dialog.fte.stringFilter);
+  if (id == TOOLSFILTER_ConformDialogId) return fieldsOf(gSettings.dialog.conform.stringFilter);
+  if (DRAFT_DIALOG_SETTINGS* draft = draftDialog_getSettings(owner)) return fieldsOf(draft->stringFilter);
+  return {};
+}
+
+// An item of the string filter: in the owning dialog, else in the string-filter panel it shows.
+DialogItem* filterItem(MSDialogP owner, UInt32 type, int id) {
+  if (DialogItem* it = item(owner, type, id)) return it;
+  DialogItem* container = item(owner, RTYPE_Container, TOOLSFILTER_PanelContainerId);
+  MSDialogP panel = container ? mdlDialog_containerGetPanel(container->rawItemP) : nullptr;
+  return panel ? item(panel, type, id) : nullptr;
+}
+
+// The dialog an item of filterItem belongs to.
+MSDialogP filterDialog(MSDialogP owner, UInt32 type, int id) {
+  if (item(owner, type, id)) return owner;
+  DialogItem* container = item(owner, RTYPE_Container, TOOLSFILTER_PanelContainerId);
+  return container ? mdlDialog_containerGetPanel(container->rawItemP) : nullptr;
+}
+
+void enableFilterItem(MSDialogP owner, UInt32 type, int id, bool on) {
+  if (MSDialogP db = filterDialog(owner, type, id)) enable(db, type, id, on);
+}
+
 // The history combo's rows hold the texts; a text the user left is put first unless it is there.
 void rememberText(MSDialogP db, std::u16string const& text) {
-  DialogItem* combo = item(db, RTYPE_ComboBox, TOOLSFEATURE_PickerHistoryId);
+  DialogItem* combo = filterItem(db, RTYPE_ComboBox, TOOLSFEATURE_PickerHistoryId);
   ListModelP model = combo ? mdlDialog_comboBoxGetListModelP(combo->rawItemP) : nullptr;
   if (!model || text.empty()) return;
   for (int row = 0; row < mdlListModel_getRowCount(model); ++row) {
@@ -84,51 +140,120 @@ void rememberText(MSDialogP db, std::u16string const& text) {
   mdlListModel_insertRow(model, row, 0);
 }
 
-// The working filter of the string filter's owning dialog other than the picker: the feature
-// table editor's, the Conform dialog's or a drafting dialog's (null members for another).
-struct OwnerFilter {
-  char* text = nullptr;  // 64 bytes
-  int32_t* types = nullptr;
-};
-
-template <typename Filter>
-OwnerFilter fieldsOf(Filter& f) {
-  return {f.cStringFilterA, &f.iFeatureTypes};
-}
-
-OwnerFilter ownerFilter(MSDialogP db) {
-  const int id = mdlDialog_getId(db);
-  if (id == TOOLSFILTER_EditorDialogId) return fieldsOf(gSettings.dialog.fte.stringFilter);
-  if (id == TOOLSFILTER_ConformDialogId) return fieldsOf(gSettings.dialog.conform.stringFilter);
-  if (DRAFT_DIALOG_SETTINGS* draft = draftDialog_getSettings(db)) return fieldsOf(draft->stringFilter);
-  return {};
-}
-
 void setPickerText(MSDialogP db, char const* text) {
   if (DialogItem* t = item(db, RTYPE_Text, TOOLSFEATURE_PickerTextId))
     mdlDialog_itemSetStringValue(db, t->itemIndex, rt::fromUtf8(text).c_str());
 }
 
-// The owning dialog's list follows its filter.
-void refreshOwner(MSDialogP db) {
-  if (mdlDialog_getId(db) != TOOLSFILTER_ConformDialogId) dialog_refreshAllFeatureListBoxes();
-  mdlDialog_itemsSynch(db);
+// The type and mode toggles of the string filter and what each stands for in the working filter.
+struct FilterToggle {
+  int id;
+  int bit;
+};
+constexpr FilterToggle kTypeToggles[] = {
+    {TOOLSFILTER_TypeToggleFirst + 0, 1 << 0}, {TOOLSFILTER_TypeToggleFirst + 1, 1 << 1},
+    {TOOLSFILTER_TypeToggleFirst + 2, 1 << 2}, {TOOLSFILTER_TypeToggleFirst + 3, 1 << 3},
+    {TOOLSFILTER_TypeToggleFirst + 4, 1 << 4}, {TOOLSFILTER_TypeToggleFirst + 5, 1 << 6},
+    {TOOLSFILTER_TypeToggleFirst + 6, 1 << 7}, {TOOLSFILTER_TypeToggleFirst + 7, 1 << 8},
+    {TOOLSFILTER_TypeToggleFirst + 8, 1 << 9}, {TOOLSFILTER_TypeToggleFirst + 9, 1 << 10}};
+constexpr FilterToggle kModeToggles[] = {{TOOLSFILTER_ModeToggleFirst + 0, TOOLSFILTER_ModeName},
+                                         {TOOLSFILTER_ModeToggleFirst + 1, TOOLSFILTER_ModeDescription},
+                                         {TOOLSFILTER_ModeToggleFirst + 2, TOOLSFILTER_ModeLevel},
+                                         {TOOLSFILTER_ModeToggleFirst + 3, TOOLSFILTER_ModeGroup}};
+
+// The toggle's field and bit in the working filter (field null for another item).
+int32_t* toggleField(OwnerFilter const& f, int id, int* bit) {
+  for (FilterToggle const& t : kTypeToggles)
+    if (t.id == id) return *bit = t.bit, f.types;
+  for (FilterToggle const& t : kModeToggles)
+    if (t.id == id) return *bit = t.bit, f.mode;
+  if (id == TOOLSFILTER_RestoreToggleId) return *bit = 1, f.restore;
+  return nullptr;
+}
+
+long itemLong(MSDialogP db, int itemIndex) {
+  ValueDescr value{};
+  if (mdlDialog_itemGetValue(&value, db, itemIndex) != 0) return 0;
+  const long out = value.formatType == VALUEFORMAT_Long ? value.value.sLong : 0;
+  mdlValueDescr_freeStringValue(&value);
+  return out;
+}
+
+void setItemLong(MSDialogP db, int itemIndex, long v) {
+  ValueDescr value{};
+  value.formatType = VALUEFORMAT_Long;
+  value.value.sLong = int32_t(v);
+  mdlDialog_itemSetValue(db, itemIndex, &value);
+}
+
+// A toggle shows the working filter of the owning dialog; one without a field there (the
+// picker's restore flag when the call gave none) is disabled.
+void showWorkingValue(DialogItemMessage const* dim, OwnerFilter const& f) {
+  if (dim->dialogItemP->type != RTYPE_ToggleButton) return;
+  int bit = 0;
+  int32_t* field = toggleField(f, dim->dialogItemP->id, &bit);
+  if (field) setItemLong(dim->db, dim->itemIndex, (*field & bit) != 0);
+  mdlDialog_itemSetEnabledState(dim->db, dim->itemIndex, field != nullptr, false);
+}
+
+// A change of the string filter reaches the owning dialog: the drafting dialog's list, the
+// picker's list and buttons, the editor's list, the Conform dialog's matches; then the owning
+// dialog and the panel show the working filter.
+void refreshOwner(MSDialogP owner) {
+  const int id = mdlDialog_getId(owner);
+  OwnerFilter f = ownerFilter(owner);
+  const bool filtering = f.mode && *f.mode != 0;
+  if (id == TOOLSFILTER_PickerDialogId) {
+    rebuildList(owner);
+    enable(owner, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, f.text && f.text[0] != 0);
+    enableFilterItem(owner, RTYPE_Text, TOOLSFEATURE_FilterModeId, filtering);
+    updateOk(owner);
+  } else if (id == TOOLSFILTER_ConformDialogId) {
+    toolsDisplay_refreshConform();
+  } else {
+    dialog_refreshAllFeatureListBoxes();
+    if (id == TOOLSFILTER_EditorDialogId) {
+      enableFilterItem(owner, RTYPE_Text, TOOLSFEATURE_FilterTextId, filtering);
+      enableFilterItem(owner, RTYPE_ComboBox, TOOLSFEATURE_PickerHistoryId, filtering);
+    }
+  }
+  mdlDialog_itemsSynch(owner);
+  if (MSDialogP panel = filterDialog(owner, RTYPE_ToggleButton, TOOLSFILTER_TypeToggleFirst); panel && panel != owner)
+    mdlDialog_itemsSynch(panel);
 }
 
 // The string filter's text (36788) as typed so far becomes the owning dialog's filter text (63
 // characters; the picker's 255) and its list follows.
-void takeWorkingText(DialogItemMessage const* dim, bool picker) {
-  const std::string text = rt::toUtf8(typedText(dim));
-  if (picker) {
-    TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
-    std::snprintf(p->filterText, sizeof p->filterText, "%s", text.c_str());
-    setPickerText(dim->db, p->filterText);
-    rebuildList(dim->db);
-    enable(dim->db, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, p->filterText[0] != 0);
-  } else if (OwnerFilter f = ownerFilter(dim->db); f.text) {
-    std::snprintf(f.text, 64, "%s", text.c_str());
-    refreshOwner(dim->db);
+void takeWorkingText(DialogItemMessage const* dim, MSDialogP owner) {
+  OwnerFilter f = ownerFilter(owner);
+  if (!f.text) return;
+  std::snprintf(f.text, size_t(f.textSize), "%s", rt::toUtf8(typedText(dim)).c_str());
+  if (mdlDialog_getId(owner) == TOOLSFILTER_PickerDialogId) setPickerText(owner, f.text);
+  refreshOwner(owner);
+}
+
+// The string filter's pop-up outside the picker (whose panel is part of its layout) drops the
+// panel down under itself over the dialog's items, or puts it away again.
+void togglePanel(MSDialogP owner, RawItemHdr* popup) {
+  DialogItem* container = item(owner, RTYPE_Container, TOOLSFILTER_PanelContainerId);
+  if (!container) return;
+  if (mdlDialog_itemIsVisible(owner, container->itemIndex)) {
+    mdlDialog_itemHide(owner, container->itemIndex);
+    return;
   }
+  Sextent at{}, own{};
+  DialogItem* self = nullptr;
+  for (int i = 0; (self = mdlDialog_itemGetByIndex(owner, i)); ++i)
+    if (self->rawItemP == popup) break;
+  if (!self || mdlDialog_itemGetExtent(&at, owner, self->itemIndex) != 0 ||
+      mdlDialog_itemGetExtent(&own, owner, container->itemIndex) != 0)
+    return;
+  // Its right edge under the pop-up's, within the dialog's left edge.
+  own.x = Int16(std::max(0, at.x + at.width - own.width));
+  own.y = Int16(at.y + at.height);
+  mdlDialog_itemSetExtent(owner, container->itemIndex, &own, false);
+  mdlDialog_itemShow(owner, container->itemIndex);
+  if (MSDialogP panel = mdlDialog_containerGetPanel(container->rawItemP)) mdlDialog_itemsSynch(panel);
 }
 
 // The tool tip of the picker's list: the description of the feature under the pointer (none
@@ -264,74 +389,80 @@ QV_EXPORT void toolsFilterHooks_generic(DialogItemMessage* dim) {
   rt::guarded([&] {
     TOOLSFEATURE_PICKER* p = toolsFeature_getPicker();
     const int id = dim->dialogItemP->id;
-    const bool picker = mdlDialog_getId(dim->db) == TOOLSFILTER_PickerDialogId;
+    const UInt32 type = dim->dialogItemP->type;
+    MSDialogP owner = ownerOf(dim->db);
+    const bool picker = mdlDialog_getId(owner) == TOOLSFILTER_PickerDialogId;
     RawItemHdr* raw = dim->dialogItemP->rawItemP;
     WChar path[1024] = {};
     switch (dim->messageType) {
       case DITEM_MESSAGE_CREATE:
-        if (dim->dialogItemP->type == RTYPE_ComboBox) {
-          toolsFilter_getHistoryPath(path, dim->db);
+        if (type == RTYPE_ComboBox) {
+          toolsFilter_getHistoryPath(path, owner);
           mdlDialog_comboBoxSetListModelP(raw, toolsFilter_loadHistory(path));
         }
         break;
       case DITEM_MESSAGE_DESTROY:
-        if (dim->dialogItemP->type == RTYPE_ComboBox) {
+        if (type == RTYPE_ComboBox) {
           ListModelP history = mdlDialog_comboBoxGetListModelP(raw);
           mdlDialog_comboBoxSetListModelP(raw, nullptr);
           if (history) {
             // A history that cannot be written is left as it was.
-            if (toolsFilter_getHistoryPath(path, dim->db) == 0) toolsFilter_saveHistory(history, path);
+            if (toolsFilter_getHistoryPath(path, owner) == 0) toolsFilter_saveHistory(history, path);
             mdlListModel_destroy(history, true);
           }
         }
+        break;
+      case DITEM_MESSAGE_SYNCHRONIZE:
+        showWorkingValue(dim, ownerFilter(owner));
         break;
       case DITEM_MESSAGE_BUTTON: {
         if (dim->u.button.buttonNumber == DITEM_BUTTON_Right) {
           // The right button on the picker's pop-up: the string filter's own mask becomes the
           // picker's type mask.
-          if (picker && dim->dialogItemP->type == RTYPE_IconPopup && dim->u.button.buttonTrans == BUTTONTRANS_UP &&
-              p->featureTypes)
+          if (picker && type == RTYPE_IconPopup && dim->u.button.buttonTrans == BUTTONTRANS_UP && p->featureTypes)
             p->ownFeatureTypes = *p->featureTypes;
+          break;
+        }
+        if (dim->u.button.buttonTrans == BUTTONTRANS_UP && type == RTYPE_IconPopup && !picker) {
+          togglePanel(owner, raw);
           break;
         }
         if (dim->u.button.buttonTrans != BUTTONTRANS_UP ||
             (id != TOOLSFILTER_ButtonAll && id != TOOLSFILTER_ButtonNone && id != TOOLSFILTER_ButtonInvert))
           break;
-        if (picker) {
-          if (p->featureTypes) *p->featureTypes = toolsFilter_applyTypeButton(*p->featureTypes, id);
-          rebuildList(dim->db);
-          updateOk(dim->db);
-        } else if (OwnerFilter f = ownerFilter(dim->db); f.types) {
+        if (OwnerFilter f = ownerFilter(owner); f.types) {
           *f.types = toolsFilter_applyTypeButton(*f.types, id);
-          refreshOwner(dim->db);
+          refreshOwner(owner);
         }
         break;
       }
       case DITEM_MESSAGE_KEYSTROKE:
-        if (id == TOOLSFEATURE_FilterTextId) takeWorkingText(dim, picker);
+        if (id == TOOLSFEATURE_FilterTextId) takeWorkingText(dim, owner);
         break;
       case DITEM_MESSAGE_FOCUSIN:
-        if (mdlDialog_getId(dim->db) == TOOLSFILTER_EditorDialogId)
+        if (mdlDialog_getId(owner) == TOOLSFILTER_EditorDialogId)
           if (auto const* editor = dialog_editorServices(); editor->showFocusHelp)
-            editor->showFocusHelp(dim->db, dim->dialogItemP->type, id);
+            editor->showFocusHelp(owner, type, id);
         break;
       case DITEM_MESSAGE_STATECHANGED: {
-        if (id == TOOLSFEATURE_FilterTextId && dim->dialogItemP->type == RTYPE_Text) {
-          takeWorkingText(dim, picker);
+        if (!dim->u.stateChanged.reallyChanged) break;
+        OwnerFilter f = ownerFilter(owner);
+        if (id == TOOLSFEATURE_FilterTextId && type == RTYPE_Text) {
+          takeWorkingText(dim, owner);
           break;
         }
-        if (dim->dialogItemP->type != RTYPE_ComboBox) break;
+        int bit = 0;
+        if (int32_t* field = toggleField(f, id, &bit)) {
+          *field = itemLong(dim->db, dim->itemIndex) ? (*field | bit) : (*field & ~bit);
+          refreshOwner(owner);
+          break;
+        }
+        if (type != RTYPE_ComboBox || !f.text) break;
         WChar text[256] = {};
-        if (picker) {
-          if (toolsFind_readHistoryCombo(dim->db, raw, text, 255) == 0) {
-            std::snprintf(p->filterText, sizeof p->filterText, "%s", rt::toUtf8(text).c_str());
-            setPickerText(dim->db, p->filterText);
-            rebuildList(dim->db);
-            enable(dim->db, RTYPE_PushButton, TOOLSFEATURE_ClearFilterId, p->filterText[0] != 0);
-          }
-        } else if (OwnerFilter f = ownerFilter(dim->db); f.text && toolsFind_readHistoryCombo(dim->db, raw, text, 63) == 0) {
-          std::snprintf(f.text, 64, "%s", rt::toUtf8(text).c_str());
-          refreshOwner(dim->db);
+        if (toolsFind_readHistoryCombo(dim->db, raw, text, f.textSize - 1) == 0) {
+          std::snprintf(f.text, size_t(f.textSize), "%s", rt::toUtf8(text).c_str());
+          if (picker) setPickerText(owner, f.text);
+          refreshOwner(owner);
         }
         break;
       }

@@ -142,6 +142,7 @@ TEST_F(FeaturePicker, TheStringFilterOfTheEditorTakesTheMaskAndTheChosenHistoryT
   Utf8CP error = nullptr;
   auto& filter = gSettings.dialog.fte.stringFilter;
   filter.iFeatureTypes = 0;
+  filter.iFilterMode = 7;  // filtering: the history stays enabled
   filter.cStringFilterA[0] = 0;
   MSDialogP db = openEditor(R"({"type": "cmbo", "id": 38305, "extent": [5, 5, 100, 12], "hook": 41293},
       {"type": "pBtn", "id": 34642, "label": "Invert", "extent": [5, 25, 40, 12], "hook": 41293})");
@@ -159,6 +160,41 @@ TEST_F(FeaturePicker, TheStringFilterOfTheEditorTakesTheMaskAndTheChosenHistoryT
   mdlDialog_closeDialog(db);
   filter.cStringFilterA[0] = 0;
   filter.iFeatureTypes = 0;
+}
+
+// The string-filter panel of the picker: each type toggle flips its type's bit of the call's
+// mask, the mode toggles the bits of its mode (name 1, description 2, level 4, group 16); the
+// restore toggle is off limits without the caller's flag.
+TEST_F(FeaturePicker, ThePanelsTogglesChangeTheCallsMaskAndMode) {
+  struct Case {
+    const char* steps;
+    int32_t types, mode;
+    int32_t typesAfter;
+    int modeAfter;
+  } cases[] = {
+      {"toggle tBtn 35723\ntoggle tBtn 35725\n", 2015, 1, 2015 & ~(1 << 3) & ~(1 << 6), 1},  // Text, Dimension off
+      {"toggle tBtn 35720\n", 0, 1, 1, 1},                                                      // Cell on
+      {"toggle tBtn 35373\ntoggle tBtn 35375\n", 2015, 1, 2015, 1 | 2 | 16},                   // description, group
+      {"toggle tBtn 35372\n", 2015, 1, 2015, 0},                                                // name off: no filter
+      {"toggle tBtn 35300\n", 2015, 1, 2015, 1},                                                // refused: no flag
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.steps);
+    int32_t types = c.types;
+    int mode = c.mode;
+    script((std::string("dialog 64\n") + c.steps + "cancel\n").c_str());
+    toolsFeature_selectFeature(nullptr, nullptr, true, false, true, 0, nullptr, &types, nullptr, &mode, false, true,
+                               false, nullptr);
+    EXPECT_EQ(types, c.typesAfter);
+    EXPECT_EQ(mode, c.modeAfter);
+  }
+  // With the caller's flag the restore toggle shows and sets it.
+  int restore = 1, mode = 1;
+  script("dialog 64\ntoggle tBtn 35300\ncancel\n");
+  toolsFeature_selectFeature(nullptr, nullptr, true, false, true, 0, nullptr, nullptr, nullptr, &mode, false, true,
+                             false, &restore);
+  EXPECT_EQ(restore, 0);
+  dlgHost_reset();  // the refused step above
 }
 
 TEST_F(FeaturePicker, ACallWithoutAModeKeepsTheLastModeButNoPointerOfThatCall) {
@@ -221,6 +257,7 @@ TEST_F(FeaturePicker, TheStringFilterTextTakesEachKeyAndTheEditorsItemsShowTheir
   dialog_setEditorServices(&editor);
   auto& filter = gSettings.dialog.fte.stringFilter;
   filter.cStringFilterA[0] = 0;
+  filter.iFilterMode = 7;
   MSDialogP db = openEditor(R"({"type": "dTxt", "id": 36788, "extent": [5, 5, 100, 12], "hook": 41293},
       {"type": "cmbo", "id": 38305, "extent": [5, 25, 100, 12], "hook": 41293})");
   ASSERT_NE(db, nullptr);

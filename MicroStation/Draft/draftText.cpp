@@ -151,7 +151,7 @@ struct Outline {
 
 class Builder {
  public:
-  Builder(DraftTextRecord const& r, Frame const& f, Sizes const& z) : f_(f), z_(z) {
+  Builder(DraftTextRecord const& r, Frame const& f, Sizes const& z) : f_(f), z_(z), lineLength_(r.lineLength) {
     draftText_buildLinkage(linkage_, &r);
   }
 
@@ -183,6 +183,7 @@ class Builder {
     ActiveParams::GetValue(node, ACTIVEPARAM_TEXTNODENUMBER);
     if (mdlTextNode_create(&el, nullptr, &at, &rot, z_.w, z_.h, 0, just, z_.s, static_cast<UInt16>(node)) != 0)
       return false;
+    if (lineLength_) el.text_node_3d.maxLength = lineLength_;  // the same place in a 2-D node
     prepare(el);
     MSElementDescrP d = nullptr;
     if (mdlElmdscr_new(&d, nullptr, &el) != 0 || !d) return false;
@@ -247,6 +248,7 @@ class Builder {
   }
   Frame f_;
   Sizes z_;
+  UInt16 lineLength_;
   uint8_t linkage_[DRAFTTEXT_LINKAGE_BYTES] = {};
   MSElementDescrP chain_ = nullptr;
 };
@@ -559,6 +561,7 @@ QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, Dgn
     const BoolInt lock = mdlParams_getLock(ACTIVELOCK_GRAPHICGROUP);
     mdlParams_setLock(ACTIVELOCK_GRAPHICGROUP, true);
     bool text1Read = false, text2Read = false;
+    UInt16 lineLength1 = 0, lineLength2 = 0;  // of each language's text node
     const UInt32 eof = mdlModelRef_getEof(model);
     for (UInt32 pos = group ? 1 : filePos; pos < (group ? eof : filePos + 1); ++pos) {
       MSElementDescrP d = nullptr;
@@ -598,6 +601,8 @@ QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, Dgn
         // A slanted text is the second language's; otherwise the group's first text member is the
         // first language's and the next the second's.
         const bool second = params.slant != 0 || text1Read;
+        if (type == MSELM_TYPE_TextNode && d->el.text_node_3d.maxLength)
+          (second ? lineLength2 : lineLength1) = d->el.text_node_3d.maxLength;
         const bool taken = !draftText_isUntranslated(text) && text[0];
         if (second && !text2Read) {
           if (taken) copyText(record->text2, text);
@@ -631,6 +636,7 @@ QV_EXPORT int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, Dgn
       mdlElmdscr_freeAll(&d);
     }
     mdlParams_setLock(ACTIVELOCK_GRAPHICGROUP, lock);
+    if (lineLength1 || lineLength2) record->lineLength = lineLength1 ? lineLength1 : lineLength2;
     return 0;
   });
 }

@@ -38,6 +38,7 @@ typedef struct DraftTextRecord {
   DgnModelRefP model;
   UInt32 groupNumber; // the group's graphic group (0: a single element)
   double angle;       // degrees: rotation of the texts
+  UInt16 lineLength;  // characters a line of the text nodes holds (0: the host's default)
 } DraftTextRecord;
 
 // --- the linkage ---------------------------------------------------------------------------------
@@ -72,7 +73,8 @@ int draftText_placePredefinedText(DraftTextRecord* record, int view, bool useVie
 // Stores the point in slot NumPoints (0, 1, any other the third); does not count it.
 void draftText_addPoint(DraftTextRecord* record, DPoint3d const* point);
 // Reads the group of the element at filePos into the record (the two texts kept until a member
-// gives its own). 0.
+// gives its own; the line length of the first language's text node that has one, else of the
+// second's). 0.
 int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model);
 // Reads the group at filePos and, when it holds text (with onlyWithWords: a word of letters only
 // longer than minLetters in its first non-empty text), deletes it and places it again with the

@@ -182,6 +182,10 @@ for e in popupEntries:
 d1.append({'type':'pMnu','id':31051,'menus':[{'id':30533,'label':'Edit','entries':popupEntries}]})
 # The drawing-scale panel (dialog 39) under the editor's items.
 d1.append({'type':'cntr','id':55003,'extent':[0,360,360,250],'panel':39})
+# The string filter's pop-up (55000) drops its panel (dialog 67, toolsDialog.rsrc) down under itself.
+for dd in d1:
+  if dd['id']==55000: dd['hook']=41293
+d1.append({'type':'cntr','id':55010,'extent':[0,44,180,124],'panel':67,'visible':False})
 out.append(dlg(1,'Feature Table Editor',[0,0,360,612],d1))
 # The tab pages: symbology, element type and tags; the cell dialogs add the data fields page.
 def pages(id):

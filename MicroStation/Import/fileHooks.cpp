@@ -20,6 +20,7 @@
 #include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/fileCSVPreview.h"
 #include "MicroStation/Import/importDialogs.h"
+#include "MicroStation/Import/importFormats.h"
 #include "MicroStation/Import/importTexts.h"
 #include "MicroStation/Tools/toolsEnterText.h"
 #include "host/dialogmgr/DialogRender.h"
@@ -86,6 +87,74 @@ std::vector<const char*> fieldChoices() {
   return out;
 }
 
+// A combo box bound to a number: the labels, each storing its value.
+void setNumberChoices(RawItemHdr* combo, std::vector<std::u16string> const& labels, std::vector<Int64> const& values) {
+  std::vector<WCharCP> texts;
+  for (auto const& l : labels) texts.push_back(l.c_str());
+  dialogMgr_comboBoxSetChoices(combo, texts.data(), values.data(), int(texts.size()));
+}
+
+// The field combo box of an ODBC row: the field names, storing the field numbers.
+void setFieldNumberChoices(RawItemHdr* combo) {
+  std::vector<std::u16string> labels{rt::fromUtf8(T::kIgnoreField)};
+  std::vector<Int64> values{0};
+  for (int f = 2; f < T::kFieldCount; ++f) {
+    labels.push_back(rt::fromUtf8(T::kFieldNames[f]));
+    values.push_back(f);
+  }
+  setNumberChoices(combo, labels, values);
+}
+
+// A text combo box's list replaced by the texts (the combo box owns it).
+void setTextList(RawItemHdr* combo, std::vector<std::u16string> const& texts) {
+  if (!combo) return;
+  StringListP list = mdlStringList_create(0, 0);
+  for (auto const& text : texts) {
+    int at = 0;
+    mdlStringList_insertMember(&at, list, -1, 1);
+    mdlStringList_setMember(list, at, text.c_str(), nullptr);
+  }
+  mdlDialog_comboBoxSetStrListP(combo, list, 1);
+}
+
+// A name into a settings field (8-bit, cut to the field).
+template <size_t N>
+void putName(char (&field)[N], std::u16string const& name) {
+  rt::setText(field, rt::toLocale(name).substr(0, N - 1).c_str());
+}
+
+// The columns of the settings' table as the choices of one database-column combo box (each
+// storing the column's index), or with db of every one of the dialog. False (the lists kept)
+// when the table cannot be described.
+bool listColumns(MSDialogP db, RawItemHdr* combo = nullptr) {
+  std::vector<std::u16string> columns;
+  if (!importFormats::odbcColumns(rt::fromLocale(importSettings().cTableNameA), columns)) return false;
+  std::vector<Int64> indexes;
+  for (size_t i = 0; i < columns.size(); ++i) indexes.push_back(Int64(i));
+  if (combo) setNumberChoices(combo, columns, indexes);
+  for (int row = 0; !combo; ++row) {
+    RawItemHdr* each = rawItem(db, RTYPE_ComboBox, FILEHOOKS_OdbcColumnId, row);
+    if (!each) break;
+    setNumberChoices(each, columns, indexes);
+  }
+  return true;
+}
+
+// The settings' data source attached and its tables listed in the table combo box; the table
+// becomes the first one unless keepTable and it is one of them. False (the lists kept) when the
+// data source cannot be attached or its tables read.
+bool listTables(MSDialogP db, bool keepTable) {
+  auto& s = importSettings();
+  std::vector<std::u16string> tables;
+  if (importFormats::odbcAttach(rt::fromLocale(s.cDatabaseNameA)) != 0 || !importFormats::odbcTables(tables))
+    return false;
+  setTextList(rawItem(db, RTYPE_ComboBox, FILEHOOKS_OdbcTableId), tables);
+  const std::u16string current = rt::fromLocale(s.cTableNameA);
+  const bool listed = std::find(tables.begin(), tables.end(), current) != tables.end();
+  if (!(keepTable && listed)) putName(s.cTableNameA, tables.empty() ? std::u16string() : tables.front());
+  return true;
+}
+
 // The list box's edited cell and its row and column; cell null when none is being edited.
 struct EditedCell {
   ListCellP cell = nullptr;
@@ -128,6 +197,19 @@ void enableFormatFile(MSDialogP db) {
   if (RawItemHdr* text = rawItem(db, RTYPE_Text, FILEHOOKS_FormatFileId)) mdlDialog_rItemSetEnabledState(text, on, true);
   if (RawItemHdr* browse = rawItem(db, RTYPE_PushButton, FILEHOOKS_FormatBrowseId))
     mdlDialog_rItemSetEnabledState(browse, on, true);
+}
+
+// The GDM dialog's format-file field shows the file the import reads (the importer keeps it).
+void showFormatFile(MSDialogP db, DialogItem const* field) {
+  if (field) mdlDialog_itemSetStringValue(db, field->itemIndex, fGDMAscii_getHeaderFile());
+}
+
+// A name typed into the format-file field becomes the file the import reads.
+void takeFormatFile(MSDialogP db, DialogItem const* field) {
+  ValueDescr value{};
+  if (!field || mdlDialog_itemGetValue(&value, db, field->itemIndex) != 0) return;
+  if (value.formatType == VALUEFORMAT_WideString) fGDMAscii_setHeaderFile(value.value.wideString);
+  mdlValueDescr_freeStringValue(&value);
 }
 
 void setEnabled(MSDialogP db, UInt32 type, int id, bool on) {
@@ -312,7 +394,9 @@ QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
     auto& s = importSettings();
     switch (m->messageType) {
       case DITEM_MESSAGE_CREATE:
-        if (id == FILEHOOKS_FieldComboId || id == FILEHOOKS_OdbcFieldId) setChoices(item, fieldChoices());
+        if (dialog == FILEHOOKS_GdmDialogId && id == FILEHOOKS_FormatFileId) showFormatFile(db, m->dialogItemP);
+        if (id == FILEHOOKS_FieldComboId) setChoices(item, fieldChoices());
+        if (id == FILEHOOKS_OdbcFieldId) setFieldNumberChoices(item);
         if (id == FILEHOOKS_SeparatorComboId) {
           std::vector<const char*> labels;
           for (auto const& l : T::kSeparatorLabels) labels.push_back(l.label);
@@ -329,8 +413,14 @@ QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
             rt::setText(s.cActiveFieldTypeA, rt::toUtf8(text).substr(0, 127).c_str());
         }
         break;
+      case DITEM_MESSAGE_BUTTON:
+        // The format file's browse button asks for the file.
+        if (dialog != FILEHOOKS_GdmDialogId || id != FILEHOOKS_FormatBrowseId) return false;
+        if (m->u.button.buttonTrans == BUTTONTRANS_UP) fGDMAscii_pickHeaderFile();
+        break;
       case DITEM_MESSAGE_STATECHANGED:
         if (!m->u.stateChanged.reallyChanged) break;
+        if (dialog == FILEHOOKS_GdmDialogId && id == FILEHOOKS_FormatFileId) takeFormatFile(db, m->dialogItemP);
         if (dialog == FILEHOOKS_PreviewDialogId) {
           if (id == FILEHOOKS_FieldComboId) {
             const EditedCell e = editedCell(rawItem(db, RTYPE_ListBox, FILEHOOKS_PreviewListId));
@@ -354,6 +444,7 @@ QV_EXPORT void fileHooks_importCSVItems(DialogItemMessage* m) {
       case DITEM_MESSAGE_SYNCHRONIZE:
         if (dialog == FILEHOOKS_OdbcDialogId && id == FILEHOOKS_ColumnCountId)
           mdlDialog_spinBoxSetMaximum(item, kFileCSVOdbcRows);
+        if (dialog == FILEHOOKS_GdmDialogId && id == FILEHOOKS_FormatFileId) showFormatFile(db, m->dialogItemP);
         if (gSynchronising) break;
         if (dialog == FILEHOOKS_PreviewDialogId || dialog == FILEHOOKS_ColumnsDialogId)
           fileCSV_importPreviewUpdateDialog(db);
@@ -375,17 +466,22 @@ QV_EXPORT void fileHooks_importODBCItems(DialogItemMessage* m) {
     const bool odbcCombo = id == FILEHOOKS_OdbcDatabaseId || id == FILEHOOKS_OdbcTableId || id == FILEHOOKS_OdbcColumnId;
     switch (m->messageType) {
       case DITEM_MESSAGE_CREATE:
-        // The lists hold what the settings name; choosing from a data source needs a connection.
-        if (dialog == FILEHOOKS_OdbcDialogId && odbcCombo) {
-          std::vector<const char*> names;
-          if (id == FILEHOOKS_OdbcDatabaseId && s.cDatabaseNameA[0]) names.push_back(s.cDatabaseNameA);
-          if (id == FILEHOOKS_OdbcTableId && s.cTableNameA[0]) names.push_back(s.cTableNameA);
-          setChoices(item, names);
+        if (dialog != FILEHOOKS_OdbcDialogId || !odbcCombo) break;
+        if (id == FILEHOOKS_OdbcDatabaseId) setTextList(item, importFormats::odbcDataSources());
+        if (id == FILEHOOKS_OdbcTableId) {
+          if (!s.cDatabaseNameA[0]) putName(s.cDatabaseNameA, importFormats::odbcStandardsDatabase());
+          // The table chosen last stays chosen while the data source still has it.
+          if (s.cDatabaseNameA[0]) listTables(db, true);
         }
+        if (id == FILEHOOKS_OdbcColumnId && s.cTableNameA[0]) listColumns(db, item);
         break;
       case DITEM_MESSAGE_STATECHANGED:
         if (!m->u.stateChanged.reallyChanged) break;
-        if (dialog == FILEHOOKS_ColumnsDialogId) {
+        if (dialog == FILEHOOKS_OdbcDialogId && id == FILEHOOKS_OdbcDatabaseId) {
+          if (listTables(db, false)) listColumns(db);
+        } else if (dialog == FILEHOOKS_OdbcDialogId && id == FILEHOOKS_OdbcTableId && s.cTableNameA[0]) {
+          listColumns(db);
+        } else if (dialog == FILEHOOKS_ColumnsDialogId) {
           fileHooks_updateFieldList(db);
           fileCSV_importPreviewUpdateDialog(db);
         }

@@ -19,7 +19,9 @@
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVPreview.h"
 #include "MicroStation/Import/importDialogs.h"
+#include "MicroStation/Import/importFormats.h"
 #include "MicroStation/Import/importTexts.h"
+#include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/dialogmgr/DialogScript.h"
@@ -29,6 +31,8 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDB/qvDB.h"
+#include "qvDB/qvDBWin.h"
 #include "qvDialog/qvDialogTestResources.h"
 
 namespace {
@@ -266,6 +270,119 @@ TEST_F(ImportDialogs, ThePreviewDialogKeepsItsSmallestSizeAndReopensAtTheLast) {
   mdlWindow_extentGet(&width, &height, db);
   EXPECT_EQ(width, minWidth + 200);
   EXPECT_EQ(height, minHeight + 100);
+}
+
+// Two SQLite data sources with their file DSNs in one folder, found along the search path.
+struct OdbcSources {
+  std::string folder;
+  explicit OdbcSources(std::string const& dir) : folder(dir + "/dsn") {
+    std::filesystem::create_directories(folder);
+    make("Roads", {u"CREATE TABLE Kerbs (Name VARCHAR(64), Colour INTEGER)", u"INSERT INTO Kerbs VALUES ('High', 3)"});
+    make("Signs", {u"CREATE TABLE Boards (Label VARCHAR(64))",
+                   u"CREATE TABLE Posts (Label VARCHAR(64), Level VARCHAR(64), Colour INTEGER)",
+                   u"INSERT INTO Posts VALUES ('Stop', 'SIGNS', 1), ('Give Way', 'SIGNS', 2)"});
+    qvDBWin_resetForTests();
+    std::free(gSettings.config.cFiledsnDirP);
+    gSettings.config.cFiledsnDirP = strdup((folder + "/*.dsn").c_str());
+  }
+  void make(std::string const& name, std::vector<std::u16string> const& statements) {
+    const std::string file = folder + "/" + name + ".db";
+    std::ofstream(folder + "/" + name + ".dsn") << "[ODBC]\r\nDRIVER=SQLite3\r\nDatabase=" << file << "\r\n";
+    ASSERT_EQ(qvDBWin_attachDatabaseW(rt::fromUtf8("DRIVER={SQLite3};Database=" + file + ";").c_str()), 0);
+    for (auto const& sql : statements) ASSERT_EQ(qvDBWin_processSQLW(sql.c_str()), 0);
+  }
+  ~OdbcSources() { qvDBWin_resetForTests(); }
+};
+
+std::set<std::string> stringListOf(RawItemHdr* combo) {
+  std::set<std::string> out;
+  StringListP list = mdlDialog_comboBoxGetStrListP(combo);
+  for (int i = 0, n = list ? mdlStringList_size(list) : 0; i < n; ++i) {
+    WCharCP text = nullptr;
+    if (mdlStringList_getMember(&text, nullptr, list, i) == 0 && text) out.insert(rt::toUtf8(text));
+  }
+  return out;
+}
+
+std::vector<std::string> choicesOf(RawItemHdr* combo) {
+  std::vector<std::string> out;
+  ListModelP rows = mdlDialog_comboBoxGetListModelP(combo);
+  for (int r = 0, n = rows ? mdlListModel_getRowCount(rows) : 0; r < n; ++r) {
+    WCharCP text = nullptr;
+    mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(rows, r, 0), &text);
+    out.push_back(rt::toUtf8(text ? text : u""));
+  }
+  return out;
+}
+
+// The ODBC dialog lists the file DSNs on the search path, the tables of the chosen one and the
+// columns of the chosen table; choosing another data source lists its tables (the first one
+// taken) and columns; a row's column and field store the column's index and the field's number.
+TEST_F(ImportDialogs, TheOdbcDialogListsDataSourcesTablesAndColumns) {
+  OdbcSources sources(dir.path());
+  rt::setText(settings().cDatabaseNameA, "Roads");
+  rt::setText(settings().cTableNameA, "Kerbs");
+  settings().dNumColumns = 2;
+  db = mdlDialog_open(nullptr, FILEHOOKS_OdbcDialogId);
+  ASSERT_NE(db, nullptr);
+  auto combo = [&](int id, int row = 0) { return mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, id, row)->rawItemP; };
+  EXPECT_EQ(stringListOf(combo(FILEHOOKS_OdbcDatabaseId)), (std::set<std::string>{"Roads", "Signs"}));
+  EXPECT_EQ(stringListOf(combo(FILEHOOKS_OdbcTableId)), (std::set<std::string>{"Kerbs"}));
+  EXPECT_EQ(choicesOf(combo(FILEHOOKS_OdbcColumnId, 1)), (std::vector<std::string>{"Name", "Colour"}));
+  EXPECT_STREQ(settings().cTableNameA, "Kerbs");
+
+  run("set cmbo 38034 \"Signs\"\n");
+  EXPECT_EQ(stringListOf(combo(FILEHOOKS_OdbcTableId)), (std::set<std::string>{"Boards", "Posts"}));
+  EXPECT_TRUE(std::string(settings().cTableNameA) == "Boards" || std::string(settings().cTableNameA) == "Posts");
+  run("set cmbo 38035 \"Posts\"\n");
+  EXPECT_EQ(choicesOf(combo(FILEHOOKS_OdbcColumnId, 16)), (std::vector<std::string>{"Label", "Level", "Colour"}));
+  run("set cmbo 38036#0 \"Label\"\nset cmbo 38037#0 \"Feature Name\"\nset cmbo 38036#1 \"Colour\"\n"
+      "set cmbo 38037#1 \"Colour\"\n");
+  EXPECT_EQ(settings().iColumnIndexA[0], 0);
+  EXPECT_EQ(settings().iColumnIndexA[1], 2);
+  EXPECT_EQ(settings().iFieldTypesA[0], FILECSV_F_Name);
+  EXPECT_EQ(settings().iFieldTypesA[1], FILECSV_F_Colour);
+  EXPECT_NE(dialogMgr_runScript(db, "set cmbo 38036#0 \"Name\"", nullptr), 0) << "a column of the other table";
+
+  // A data source that cannot be attached leaves the lists as they were.
+  rt::setText(settings().cDatabaseNameA, "Missing");
+  dlgHost_pushAnswer(ACTIONBUTTON_OK);
+  mdlDialog_itemsSynch(db);
+  run("type cmbo 38034 \"Missing\"\n");
+  EXPECT_EQ(stringListOf(combo(FILEHOOKS_OdbcTableId)), (std::set<std::string>{"Boards", "Posts"}));
+  EXPECT_EQ(choicesOf(combo(FILEHOOKS_OdbcColumnId)), (std::vector<std::string>{"Label", "Level", "Colour"}));
+}
+
+// Without file DSNs the data source list holds the standards database alone.
+TEST_F(ImportDialogs, WithoutFileDsnsTheStandardsDatabaseIsTheOnlyDataSource) {
+  OdbcSources sources(dir.path());
+  std::free(gSettings.config.cFiledsnDirP);
+  gSettings.config.cFiledsnDirP = strdup((sources.folder + "/*.none").c_str());
+  EXPECT_TRUE(importFormats::odbcDataSources().empty()) << "nothing attached";
+  ASSERT_EQ(qvDB_attachDatabase(u"Roads", rt::fromUtf8(sources.folder + "/*.dsn").c_str()), 0);
+  EXPECT_EQ(importFormats::odbcDataSources(), (std::vector<std::u16string>{u"Roads"}));
+}
+
+// The GDM dialog's format file: the field shows the file the import reads, a typed name becomes
+// it, and the browse button asks for one.
+TEST_F(ImportDialogs, TheGdmFormatFileIsTypedOrBrowsedFor) {
+  fGDMAscii_setHeaderFile(u"/rules/old.hdr");
+  settings().iHaveSisterFile = 1;
+  db = mdlDialog_open(nullptr, FILEHOOKS_GdmDialogId);
+  ASSERT_NE(db, nullptr);
+  EXPECT_NE(dialogMgr_textOfOpenDialog(FILEHOOKS_GdmDialogId).find("dTxt 36313 \"Format file:\" = \"/rules/old.hdr\""),
+            std::string::npos)
+      << dialogMgr_textOfOpenDialog(FILEHOOKS_GdmDialogId);
+  run("type dTxt 36313 \"/rules/typed.hdr\"\n");
+  EXPECT_EQ(std::u16string(fGDMAscii_getHeaderFile()), u"/rules/typed.hdr");
+  const std::string browsed = dir.path() + "/browsed.hdr";
+  std::ofstream(browsed) << "SEPARATOR=,\n";
+  dlgHost_pushFileAnswer(rt::fromUtf8(browsed).c_str());
+  run("press pBtn 34080\n");
+  EXPECT_EQ(rt::toUtf8(fGDMAscii_getHeaderFile()), browsed);
+  EXPECT_NE(dialogMgr_textOfOpenDialog(FILEHOOKS_GdmDialogId).find("= \"" + browsed + "\""), std::string::npos)
+      << dialogMgr_textOfOpenDialog(FILEHOOKS_GdmDialogId);
+  fGDMAscii_setHeaderFile(u"");
 }
 
 // The ODBC dialog shows a row per column, at most 17.

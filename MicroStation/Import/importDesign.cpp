@@ -1,7 +1,8 @@
 // importDesign: every distinct symbology of a design file that no feature matches yet becomes a
 // feature under the editor's selection. Each new feature is in the tree at once, so later
-// elements of the same symbology match it and a second import of the file adds nothing. DWG and
-// DXF files are recognised by their headers and refused.
+// elements of the same symbology match it and a second import of the file adds nothing. An ASCII
+// DXF file is read the same way: the host opens it as a work file of levels (its layers) and
+// elements with their symbology; DWG and binary DXF files are refused.
 #include <memory>
 #include <string>
 
@@ -24,7 +25,6 @@
 #include "platform/rt_guard.h"
 #include "qvDgnFile/qvWorkDgn.h"
 #include "qvDialog/qvDialog.h"
-#include "qvFile/qvFileCad.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
@@ -34,6 +34,21 @@ namespace {
 
 int readDesign(WCharCP path, int, void*) { return fDesign_readDesignFile(&gSettings, path); }
 
+// Tells why the file did not open: a DWG or binary DXF file by its kind, a malformed DXF file with
+// the host's reason, anything else as no valid design file.
+void refuseDesign(WCharCP path, int status) {
+  if (status == DGN_FILE_DWG || status == DGN_FILE_DXF_BINARY) {
+    qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning,
+                             status == DGN_FILE_DWG ? T::kDesignDwg : T::kDesignBinaryDxf, path);
+  } else if (status == DGN_FILE_DXF_DAMAGED) {
+    WChar reason[512];
+    if (mdlWorkDgn_getOpenFailure(reason, 512) != 0) reason[0] = 0;
+    qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, T::kDesignBadDxf, path, reason);
+  } else {
+    qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, T::kDesignInvalid, path);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -41,16 +56,10 @@ extern "C" {
 QV_EXPORT int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, WCharCP path) {
   if (!settings || !path || !path[0]) return kError;
   return rt::guarded<int>(kError, [&] {
-    int kind = 0, version = 0;
-    if (qvFile_getCADFileType(path, &kind, &version, nullptr) == 0 &&
-        (kind == QVFILE_CAD_DWG || kind == QVFILE_CAD_DXF)) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, T::kDesignForeign, path,
-                               kind == QVFILE_CAD_DWG ? T::kDwgKind : T::kDxfKind);
-      return kError;
-    }
     DgnModelRefP model = nullptr;
-    if (qvWorkDgn_openFile(&model, nullptr, nullptr, nullptr, path, nullptr, true) != 0 || !model) {
-      qvDialog_openMessageBoxV(DIALOGID_MsgBoxWarning, MessageBoxIconType_Warning, T::kDesignInvalid, path);
+    const int opened = qvWorkDgn_openFile(&model, nullptr, nullptr, nullptr, path, nullptr, true);
+    if (opened != 0 || !model) {
+      refuseDesign(path, opened);
       return kError;
     }
     QVLIB_SYMBOLOGYFEATURE* tree = importReader::loadedTree();

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/tree/feature.h"
@@ -68,11 +69,13 @@ QV_EXPORT int fGeopak_setAttributeOpen(QVLIB_SYMBOLOGYDIALOG* options);
 // Design file: a feature for every distinct symbology no feature matches; DWG and DXF refused.
 QV_EXPORT int fDesign_readDesignFile(DICTIONARY_SETTINGS* settings, WCharCP path);
 QV_EXPORT void fDesign_importDesignFileKeyin(WCharCP unparsed);
-// Database table: the rows of the settings' table in the attached database (restricted by the
-// row condition) under the editor's selection; 0, or the database's error code (shown).
+// Database table: the rows of the settings' table in the settings' data source (attached first
+// when it is not the attached one; the attached database when none is named), restricted by the
+// row condition, under the editor's selection; 0, or the database's error code (shown).
 QV_EXPORT int fileODBC_importTable(DICTIONARY_SETTINGS* settings, QVLIB_SYMBOLOGYFEATURE* list);
 QV_EXPORT void fileODBC_importKeyin(WCharCP unparsed);
-// The host's main menu bar under the editor's selection: 32768 without a menu bar or a menu.
+// The host's main menu bar under the editor's selection: the last menu's result, 32768 without
+// a menu bar or a menu.
 QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list);
 // One menu of the menu bar into the import's temporary tree: a group named after the title
 // ("Empty Menu" without one) under the feature with parentId (the temporary root when the tree
@@ -147,6 +150,23 @@ QV_EXPORT std::string quotedIdentifier(std::string_view name);
 // their apostrophes doubled), comparison operators, parentheses and the words AND, OR, NOT, LIKE,
 // IS, NULL, IN, BETWEEN; false for anything else.
 QV_EXPORT bool safeCondition(std::string_view condition, std::string& out);
+// The menus of a menu bar, each read by importMenu into one temporary tree that is then pasted
+// under the editor's selection (marking its table modified when anything was read), whatever the
+// last menu answered; the last menu's result, 32768 without a bar or a menu.
+using MenuImporter = int (*)(importReader::Builder* root, WCharCP title, int parentId, DialogItem* menuBar,
+                             PulldownMenuP menu);
+QV_EXPORT int importMenuBar(QVLIB_SYMBOLOGYFEATURE* list, DialogItem* bar, MenuImporter importMenu);
+// The ODBC import dialog's lists: the data sources (the names of the file DSNs on the file-DSN
+// search path, else the standards database's name alone), the standards database (the attached
+// one; empty when none is), the tables of the attached database (false when they cannot be read)
+// and the columns of one of its tables (false when it cannot be described).
+QV_EXPORT std::vector<std::u16string> odbcDataSources();
+QV_EXPORT std::u16string odbcStandardsDatabase();
+QV_EXPORT bool odbcTables(std::vector<std::u16string>& out);
+QV_EXPORT bool odbcColumns(std::u16string const& table, std::vector<std::u16string>& out);
+// Attaches the data source of that name unless it is the attached one: the file DSN of that name
+// on the search path, else the ODBC data source. 0, or the attach's status (shown).
+QV_EXPORT int odbcAttach(std::u16string const& name);
 // Sidebar menu; asCommands: features whose type the key-in does not tell are command features.
 QV_EXPORT importReader::Damage parseSidebar(std::string_view bytes, importReader::Builder& builder, bool asCommands);
 // The lines of a file handed to the delimited-text reader checked for damage (rule and GDM files).

@@ -419,8 +419,8 @@ TEST_F(ImportFormats, KeyinsNeedEditPermission) {
   EXPECT_EQ(last.substr(last.size() - 11), u"drawing.mdf");
 }
 
-// A drawing's distinct symbologies become features once; DWG and DXF drawings are refused by
-// their headers.
+// A drawing's distinct symbologies become features once; DWG, binary DXF and malformed DXF files
+// are refused, each with its own message.
 TEST_F(ImportFormats, DesignFileSymbologies) {
   const std::string drawing = dir / "plan.dgn";
   {
@@ -479,8 +479,10 @@ TEST_F(ImportFormats, DesignFileSymbologies) {
     std::string header;
     std::u16string message;
   } cases[] = {
-      {"plan.dwg", std::string("AC1015\0\0\0\0\0", 12), u"is a DWG file"},
-      {"plan.dxf", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n", u"is a DXF file"},
+      {"plan.dwg", std::string("AC1015\0\0\0\0\0", 12), u"is a DWG file, which cannot be read here."},
+      {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), u"is a binary DXF file"},
+      {"plan.dxf", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n",
+       u"is not a valid DXF file: line 4: the HEADER section begun at line 1 has no ENDSEC."},
       {"plain.dgn", "not a drawing", u"is not a valid MicroStation design file"},
   };
   for (Case const& c : cases) {
@@ -492,6 +494,42 @@ TEST_F(ImportFormats, DesignFileSymbologies) {
     EXPECT_TRUE(shown(u"ERROR: '" + other + u"' " + c.message)) << rt::toUtf8(box(0));
     EXPECT_EQ(children(tree()), 2);
   }
+}
+
+// An ASCII DXF drawing is imported as a design file is: each distinct symbology of its entities
+// (level = layer, colour, style and weight, a text's style, a cell's block name) becomes one
+// feature, and a second import adds nothing.
+TEST_F(ImportFormats, DxfDrawingSymbologies) {
+  std::copy(std::begin(kMainSettingsSupportedTypes), std::end(kMainSettingsSupportedTypes),
+            std::begin(gSettings.runtime.iSupportedTypesA));
+  const std::u16string file = path(fixture("site.dxf"));
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, file.c_str()), 0);
+  const int added = children(tree());
+  // Eleven entities, nine features: the two lines on WALLS share one symbology, and the MTEXT
+  // matches the feature the TEXT on its layer made.
+  ASSERT_EQ(added, 9) << shape(tree());
+  auto find = [&](int type, const char* level) -> QVLIB_SYMBOLOGYFEATURE* {
+    for (int i = 0; i < children(tree()); ++i)
+      if (child(tree(), i)->options.symbology.elementType == type &&
+          (!level || std::strcmp(child(tree(), i)->options.symbology.levelName, level) == 0))
+        return child(tree(), i);
+    return nullptr;
+  };
+  QVLIB_SYMBOLOGYFEATURE* door = find(2, nullptr);
+  ASSERT_TRUE(door) << shape(tree());
+  EXPECT_STREQ(door->options.symbology.cellName, "DOOR");
+  QVLIB_SYMBOLOGYFEATURE* north = find(17, "NOTES");
+  ASSERT_TRUE(north) << shape(tree());
+  EXPECT_STREQ(north->options.symbology.textStyleName, "NOTES");
+  QVLIB_SYMBOLOGYFEATURE* dashed = find(4, "DOORS");
+  ASSERT_TRUE(dashed) << shape(tree());
+  EXPECT_STREQ(dashed->options.symbology.lineStyle, "DASHED");
+  EXPECT_EQ(dashed->options.symbology.weight, 9) << "0.35 mm";
+  QVLIB_SYMBOLOGYFEATURE* boundary = find(6, "WALLS");
+  ASSERT_TRUE(boundary) << shape(tree());
+  EXPECT_EQ(boundary->options.symbology.colour, 2);
+  ASSERT_EQ(fDesign_readDesignFile(&gSettings, file.c_str()), 0);
+  EXPECT_EQ(children(tree()), added) << "every symbology matches the second time";
 }
 
 // Rows of an SQLite table: the column map picks the database columns, a row with a name only is a
@@ -599,6 +637,30 @@ TEST_F(ImportFormats, HostMenuBar) {
             "  [Cell]:0\n");
   EXPECT_TRUE(modified());
   EXPECT_EQ(fileMenuBar_importAll(tree()), 32768) << "no menu";
+}
+
+// A last menu that answers 32768 leaves the menus read before it pasted (and the table marked
+// modified); the result is still the last menu's.
+TEST_F(ImportFormats, AFailingLastMenuKeepsTheMenusBeforeIt) {
+  DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
+  ASSERT_TRUE(bar);
+  mdlDialog_menuBarDeleteMenus(bar);
+  PulldownMenuP draw = mdlDialog_menuBarInsertMenu(bar, 7001, u"Draw", 0, false);
+  PulldownMenuP last = mdlDialog_menuBarInsertMenu(bar, 7002, u"Last", 0, false);
+  ASSERT_TRUE(draw && last);
+  ASSERT_EQ(mdlDialog_textPDMItemInsert(draw, 0, u"Line", 1, 0), 0);
+  ASSERT_EQ(mdlDialog_textPDMItemSetCommand(draw, 0, 0, u"place line"), 0);
+  static PulldownMenuP failing = nullptr;
+  failing = last;
+  auto importer = [](importReader::Builder* root, WCharCP title, int parentId, DialogItem* menuBar,
+                     PulldownMenuP menu) {
+    return menu == failing ? 32768 : fileMenuBar_importMenu(root, title, parentId, menuBar, menu);
+  };
+  const int status = importFormats::importMenuBar(tree(), bar, importer);
+  mdlDialog_menuBarDeleteMenus(bar);
+  EXPECT_EQ(status, 32768);
+  EXPECT_EQ(shape(tree()), "[Draw]/\n  [Line]:1\n");
+  EXPECT_TRUE(modified());
 }
 
 // The title of a sidebar line: after "=" of the TITLE part, up to "," or ":" outside quotes.

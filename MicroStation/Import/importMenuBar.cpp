@@ -85,6 +85,35 @@ int importMenu(importReader::Builder& builder, DialogItem* bar, QVLIB_SYMBOLOGYF
 
 }  // namespace
 
+namespace importFormats {
+
+QV_EXPORT int importMenuBar(QVLIB_SYMBOLOGYFEATURE* list, DialogItem* bar, MenuImporter importMenu) {
+  if (!list || !importMenu) return kError;
+  return rt::guarded<int>(kError, [&] {
+    const int target = importReader::selectedId();
+    importReader::Builder builder(T::kMenuBarRoot);
+    if (!bar) return kError;
+    int status = kError;
+    for (int i = 0;; ++i) {
+      PulldownMenuP menu = dialogMgr_menuBarMenuAt(bar, i);
+      if (!menu) break;
+      if (dialogMgr_menuIsSubMenu(menu)) continue;
+      // Each menu goes under the temporary root: an id of the editor's tree would name some
+      // other feature of the temporary one.
+      status = importMenu(&builder, dialogMgr_menuLabel(menu), -1, bar, menu);
+    }
+    // What the menus gave is pasted whatever the last one answered: a failing last menu does
+    // not take the menus before it away.
+    const bool read = builder.root() && builder.root()->firstChild;
+    const int pasted = builder.paste(list, target);
+    if (pasted != 0) return pasted;
+    if (read) importReader::markModified(target);
+    return status;
+  });
+}
+
+}  // namespace importFormats
+
 extern "C" {
 
 QV_EXPORT int fileMenuBar_importMenu(importReader::Builder* root, WCharCP title, int parentId, DialogItem* menuBar,
@@ -98,27 +127,7 @@ QV_EXPORT int fileMenuBar_importMenu(importReader::Builder* root, WCharCP title,
 }
 
 QV_EXPORT int fileMenuBar_importAll(QVLIB_SYMBOLOGYFEATURE* list) {
-  if (!list) return kError;
-  return rt::guarded<int>(kError, [&] {
-    const int target = importReader::selectedId();
-    importReader::Builder builder(T::kMenuBarRoot);
-    DialogItem* bar = mdlDialog_menuBarGetCmdWinP();
-    if (!bar) return kError;
-    int status = kError;
-    for (int i = 0;; ++i) {
-      PulldownMenuP menu = dialogMgr_menuBarMenuAt(bar, i);
-      if (!menu) break;
-      if (dialogMgr_menuIsSubMenu(menu)) continue;
-      // Each menu goes under the temporary root: an id of the editor's tree would name some
-      // other feature of the temporary one.
-      status = fileMenuBar_importMenu(&builder, dialogMgr_menuLabel(menu), -1, bar, menu);
-    }
-    if (status != 0) return status;
-    const int pasted = builder.paste(list, target);
-    if (pasted != 0) return pasted;
-    importReader::markModified(target);
-    return status;
-  });
+  return importFormats::importMenuBar(list, mdlDialog_menuBarGetCmdWinP(), fileMenuBar_importMenu);
 }
 
 QV_EXPORT void fileMenuBar_importKeyin(WCharCP) {

@@ -8,9 +8,15 @@
 // values, and written again from its tokens (names quoted, texts with their apostrophes doubled):
 // a condition holding anything else (a ";", a comment, another statement) is refused, so the
 // condition can only ever filter the table's rows.
+//
+// The dialog lists the file DSNs on the file-DSN search path (_QUORVEX_FILEDSN_DIR), the tables of
+// the data source chosen and the columns of the table chosen; choosing a data source attaches
+// it, so the import reads the table of the data source the user chose. The key-in attaches the
+// database that was attached before the dialog (the standards database) again afterwards.
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/File/ftm.h"
@@ -23,10 +29,12 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
 #include "qvDB/qvDBWin.h"
 #include "qvDialog/qvDialog.h"
 #include "qvStatus/qvStatus.h"
+#include "qvStringList/qvStringList.h"
 
 using qv::kError;
 namespace T = importText;
@@ -114,6 +122,73 @@ QV_EXPORT bool safeCondition(std::string_view condition, std::string& out) {
   return true;
 }
 
+QV_EXPORT std::u16string odbcStandardsDatabase() {
+  WChar active[MAXFILELENGTH + 1] = {};
+  return qvDB_isConnected() && qvDB_getActiveDatabase(active) == 0 ? std::u16string(active) : std::u16string();
+}
+
+namespace {
+
+std::u16string fileDsnSearchPath() {
+  return rt::fromLocale(gSettings.config.cFiledsnDirP ? gSettings.config.cFiledsnDirP : "");
+}
+
+std::vector<std::u16string> membersOf(StringListP list) {
+  std::vector<std::u16string> out;
+  for (int i = 0, n = list ? mdlStringList_size(list) : 0; i < n; ++i) {
+    WCharCP text = nullptr;
+    if (mdlStringList_getMember(&text, nullptr, list, i) == 0 && text && text[0]) out.emplace_back(text);
+  }
+  return out;
+}
+
+}  // namespace
+
+QV_EXPORT std::vector<std::u16string> odbcDataSources() {
+  const std::u16string standards = odbcStandardsDatabase();
+  const std::u16string path = fileDsnSearchPath();
+  StringListP list = nullptr;
+  if (path.empty() || qvStringList_createFromPath(&list, path.c_str(), standards.c_str(), true) != 0) {
+    mdlStringList_destroy(list);
+    return standards.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{standards};
+  }
+  std::vector<std::u16string> out = membersOf(list);
+  mdlStringList_destroy(list);
+  return out;
+}
+
+QV_EXPORT int odbcAttach(std::u16string const& name) {
+  if (name.empty()) return kError;
+  if (qvDB_isConnected() && qvDB_isDBActive(name.c_str())) return 0;
+  // A file DSN of that name on the search path, else the ODBC data source of that name.
+  const std::u16string path = fileDsnSearchPath();
+  WChar found[MAXFILELENGTH] = {};
+  const bool fileDsn = !path.empty() && qvDB_findFileDSN(found, name.c_str(), path.c_str()) == 0;
+  return qvDB_attachDatabase(name.c_str(), fileDsn ? path.c_str() : nullptr);
+}
+
+QV_EXPORT bool odbcTables(std::vector<std::u16string>& out) {
+  out.clear();
+  WChar** tables = nullptr;
+  int count = 0;
+  if (!qvDBWin_describeDatabaseW(&tables, &count)) return false;
+  for (int i = 0; i < count; ++i)
+    if (tables[i] && tables[i][0]) out.emplace_back(tables[i]);
+  qvDBWin_freeStringsArrayW(tables, count);
+  return true;
+}
+
+QV_EXPORT bool odbcColumns(std::u16string const& table, std::vector<std::u16string>& out) {
+  out.clear();
+  if (table.empty()) return false;
+  MS_sqlda description{};
+  const bool described = qvDBWin_describeTableW(&description, table.c_str()) == 0;
+  for (int i = 0; described && i < description.numColumns; ++i)
+    out.emplace_back(description.name && description.name[i] ? description.name[i] : u"");
+  qvDBWin_freeSQLDADescriptorW(&description);
+  return described;
+}
+
 }  // namespace importFormats
 
 extern "C" {
@@ -133,6 +208,10 @@ QV_EXPORT int fileODBC_importTable(DICTIONARY_SETTINGS* settings, QVLIB_SYMBOLOG
         return kError;
       }
       sql += " WHERE " + condition;
+    }
+    // The table is read from the data source the dialog chose.
+    if (s.cDatabaseNameA[0]) {
+      if (const int attached = importFormats::odbcAttach(rt::fromLocale(s.cDatabaseNameA))) return attached;
     }
     const int target = importReader::selectedId();
     uint16_t cursor = 0;
@@ -177,15 +256,24 @@ QV_EXPORT void fileODBC_importKeyin(WCharCP) {
   rt::guarded<int>(kError, [&] {
     auto loggedIn = featureTableLoad_server()->loggedIn;
     if (!loggedIn || !loggedIn()) return kError;
+    // The dialog attaches the data source the user chooses: the one attached before comes back
+    // afterwards.
+    WChar before[MAXFILELENGTH + 1] = {};
+    const bool wasAttached = qvDBWin_getActiveDatabaseW(before, nullptr) && before[0];
     int action = 0;
-    if (mdlDialog_openModal(&action, nullptr, FILEHOOKS_OdbcDialogId) != 0) {
-      ftm_runConformInitialise(nullptr);
-      return kError;
-    }
     int status = kError;
-    if (action == ACTIONBUTTON_OK_CODE) {
+    if (mdlDialog_openModal(&action, nullptr, FILEHOOKS_OdbcDialogId) != 0) {
+      action = ACTIONBUTTON_CANCEL_CODE;
+    } else if (action == ACTIONBUTTON_OK_CODE) {
       status = fileODBC_importTable(&gSettings, importReader::loadedTree());
       if (status == 0) importReader::markModified(importReader::selectedId());
+    }
+    WChar now[MAXFILELENGTH + 1] = {};
+    const bool attached = qvDBWin_getActiveDatabaseW(now, nullptr) && now[0];
+    if (wasAttached && (!attached || rt_wcscmp(now, before) != 0)) {
+      if (const int back = qvDBWin_attachDatabaseW(before)) qvDB_showError(T::kOdbcReattachFailed, back);
+    } else if (!wasAttached && attached) {
+      qvDB_disconnectDatabase();
     }
     ftm_runConformInitialise(nullptr);
     dialog_refreshAllFeatureListBoxes();

@@ -239,12 +239,14 @@ inline constexpr WChar kDesignFilter[] =
     u"*.dgn,MicroStation Design File [*.dgn],*.DWG,AutoCAD Drawing File [*.DWG],*.DXF,AutoCAD DXF File [*.DXF],";
 inline constexpr int kDesignHistory = -101;
 inline constexpr WChar kDesignInvalid[] = u"ERROR: '%s' is not a valid MicroStation design file.";
-// A DWG or DXF drawing: recognised by its header; the host reads only its own drawings.
-inline constexpr WChar kDesignForeign[] =
-    u"ERROR: '%s' is a %s file. DWG and DXF files are recognised by their headers but cannot be opened: only "
-    u"MicroStation design files can be imported.";
-inline constexpr WChar kDwgKind[] = u"DWG";
-inline constexpr WChar kDxfKind[] = u"DXF";
+// Drawings the host opens only as ASCII DXF: a DWG or binary DXF file is refused by its header, a
+// malformed DXF file with the host's reason (the line and what is wrong there).
+inline constexpr WChar kDesignDwg[] =
+    u"ERROR: '%s' is a DWG file, which cannot be read here. Save it as an ASCII DXF file to import its symbologies.";
+inline constexpr WChar kDesignBinaryDxf[] =
+    u"ERROR: '%s' is a binary DXF file, which cannot be read here. Save it as an ASCII DXF file to import its "
+    u"symbologies.";
+inline constexpr WChar kDesignBadDxf[] = u"ERROR: '%s' is not a valid DXF file: %s.";
 
 }  // namespace importText
 
@@ -254,6 +256,8 @@ namespace importText {
 inline constexpr WChar kOdbcImportFailed[] = u"ERROR: Couldn't import data from table '%s'.";
 inline constexpr WChar kOdbcConditionRefused[] =
     u"ERROR: The row condition '%s' is not a plain filter of columns and values; nothing was imported.";
+// The database attached before the import dialog could not be attached again.
+inline constexpr WChar kOdbcReattachFailed[] = u"ERROR: Couldn't attach the standards database again.";
 // The words a row condition may hold besides column names and values.
 inline constexpr const char* kConditionWords[] = {"AND", "OR", "NOT", "LIKE", "IS", "NULL", "IN", "BETWEEN"};
 

@@ -26,6 +26,7 @@
 #include "host/app/AppLoader.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/dialog/MessageBox.h"
 #include "host/events/HostEvents.h"
 #include "host/input/InputQueue.h"
 #include "host/ui/Clipboard.h"
@@ -425,6 +426,37 @@ TEST_F(PluginStart, ACriticalErrorReportsAndUnloadsThePluginButLeavesTheHostRunn
   keyinHost_processQueue();
   EXPECT_EQ(mdlSystem_findMdlDesc("QUORVEX"), nullptr);
   EXPECT_TRUE(hasLine(log(), "System terminated. Terminate by app: 3"));
+}
+
+// The host unloads the plug-in because it failed: the crash report goes to the configured support
+// contact with the reason; an ordinary unload sends nothing.
+TEST_F(PluginStart, AnUnloadAfterAFailureSendsTheCrashReport) {
+  const std::string outbox = dir.file("outbox");
+  ASSERT_EQ(setenv("WIN_MAPI_OUTBOX", outbox.c_str(), 1), 0);
+  define(u"_QUORVEX_SUPPORT_EMAIL", u"help@example.test");
+  define(u"MS_TMP", path("logs/"));
+  auto sent = [&] {
+    std::vector<std::string> texts;
+    if (std::filesystem::exists(outbox))
+      for (auto const& e : std::filesystem::directory_iterator(outbox)) texts.push_back(rt::testing::readBytes(e.path()));
+    return texts;
+  };
+  ASSERT_EQ(load(true), 0);
+  ASSERT_EQ(appHost_unload(app, SYSTEM_TERMINATED_COMMAND), 0);
+  EXPECT_TRUE(sent().empty());
+  ASSERT_EQ(load(true), 0);
+  ASSERT_EQ(appHost_unload(app, SYSTEM_TERMINATED_EXCEPTION), 0);
+  unsetenv("WIN_MAPI_OUTBOX");
+  const std::vector<std::string> texts = sent();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("<help@example.test>"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("Subject: Quorvex crash report"), std::string::npos) << texts[0];
+  // The report's text as the user saw it ends with the reason.
+  bool shown = false;
+  DlgHostMessageBox box{};
+  for (int i = 0; dlgHost_getShownBox(i, &box); ++i)
+    shown |= std::u16string(box.text).ends_with(u"\r\nReason=System terminated. Exception: 4\r\n");
+  EXPECT_TRUE(shown);
 }
 
 TEST(FrameUtilities, TheSettingsResourcePathNeedsTheClientFolderAndAnAbortIsAskedOnlyWhenRequested) {

@@ -19,6 +19,7 @@
 #include "MicroStation/Main/mainStartup.h"
 #include "MicroStation/Main/mainTexts.h"
 #include "MicroStation/Server/disciplineUpdate.h"
+#include "MicroStation/Tools/toolsSmall.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "com/comLog.h"
@@ -141,6 +142,12 @@ QV_EXPORT int mainHooks_unload(int reason) {
     WChar reasonText[256] = {};
     qvDebug_mdlUnloaded(reasonText, reason);
     comLog_print(true, 1, u"%s", reasonText);
+    // The host unloads the plug-in because it failed: the user is offered the crash report.
+    if (reason == SYSTEM_TERMINATED_EXCEPTION) {
+      std::u16string why = reasonText;
+      while (!why.empty() && (why.back() == u'\n' || why.back() == u'\r')) why.pop_back();
+      tools_generateCrashReportEmail(why.c_str());
+    }
     mainUtility_setUnloading(true);
     // A catalogue fetch still running is cancelled and its worker joined before anything goes.
     disciplineUpdate_shutdown();

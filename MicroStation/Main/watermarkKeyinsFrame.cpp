@@ -29,6 +29,12 @@ void closeToolbox() {
   if (MSDialogP db = mdlDialog_find(kToolboxId, nullptr)) mdlDialog_closeDialog(db);
 }
 
+// The menu mark follows the switch, and the views take the room the toolbox left or took.
+void toolboxChanged() {
+  dialogMenu_updateQVXMainMenu();
+  mdlWindow_rearrangeApplicationArea();
+}
+
 }  // namespace
 
 extern "C" {
@@ -42,7 +48,7 @@ QV_EXPORT void cmd_quorvex_dialog_watermarking(WCharCP unparsed) {
     } else if (on) {
       on = 0;
       closeToolbox();
-      dialogMenu_updateQVXMainMenu();
+      toolboxChanged();
       return;
     } else {
       on = 1;
@@ -53,7 +59,7 @@ QV_EXPORT void cmd_quorvex_dialog_watermarking(WCharCP unparsed) {
       if (MSDialogP db = mdlDialog_open(nullptr, kToolboxId))
         mdlWindow_extentSet(db, mdlDialog_toPixels(db, kToolboxWidth), mdlDialog_toPixels(db, kToolboxHeight));
     }
-    dialogMenu_updateQVXMainMenu();
+    toolboxChanged();
   });
 }
 

@@ -71,6 +71,35 @@ TEST_F(WatermarkFrame, TheToolboxSwitchTogglesAndOpensOnlyForALoggedInUser) {
   EXPECT_FALSE(open());
 }
 
+// Each switch of the toolbox has the host arrange the views' area again: docked at the top, the
+// toolbox takes its height from the views until it closes.
+TEST_F(WatermarkFrame, TheToolboxKeyinRearrangesTheApplicationWindowArea) {
+  auto area = [](int* arranged) {
+    BSIRect a{};
+    dialogMgr_applicationArea(&a, arranged);
+    return a;
+  };
+  int before = 0, after = 0;
+  area(&before);
+  login_setLoggedInForTests(false, true);
+  cmd_quorvex_dialog_watermarking(u"1");
+  MSDialogP db = mdlDialog_find(250, nullptr);
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(area(&after).originY, 0);
+  EXPECT_EQ(after, before + 1);
+  ASSERT_EQ(mdlWindow_dockableSet(db, true), 0);
+  ASSERT_EQ(mdlWindow_dock(db, 3, 1920, 75), 0);
+  cmd_quorvex_dialog_watermarking(u"1");
+  EXPECT_EQ(area(&after).originY, 75);
+  EXPECT_EQ(after, before + 2);
+  cmd_quorvex_dialog_watermarking(u"");   // the toggle closes it
+  EXPECT_FALSE(open());
+  const BSIRect full = area(&after);
+  EXPECT_EQ(after, before + 3);
+  EXPECT_EQ(full.originY, 0);
+  EXPECT_EQ(full.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1);
+}
+
 TEST_F(WatermarkFrame, StoppingInvalidationNeedsTheCertifyPrivilege) {
   gSettings.currentUser.ulPrivileges = USERPRIV_Conform;
   dlgHost_pushAnswer(ACTIONBUTTON_OK);

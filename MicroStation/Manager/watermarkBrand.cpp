@@ -185,8 +185,8 @@ QV_EXPORT int branding_applyRenameRule(WCharCP searchStandard, WCharCP searchDis
     auto const& login = gSettings.login;
     const std::u16string standard = rt::fromUtf8(login.cStandardA), discipline = rt::fromUtf8(login.Discipline);
     const bool native = login.Type == LOGINTYPE_Native;
-    // The old branding goes only once the new record is ready.
-    dgnData_deleteAllDisciplineDataInDGN();
+    // The new record replaces the old one in a single store, which puts the old one back when it
+    // fails: a failed store leaves the model branded as it was.
     const int status = dgnData_storeDisciplineInDGN(standard.c_str(), native ? discipline.c_str() : u"",
                                                     native ? u"" : discipline.c_str(), names, versions, modified,
                                                     checksums);

@@ -2,6 +2,7 @@
 // branding under a login, with the lines of "Branding Renamed.log".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -143,6 +144,25 @@ TEST_F(Branding, OnePartRulesAndStarsApplyAnywhereAndMismatchesLeaveTheBranding)
     EXPECT_EQ(brandedTables(), c.tables ? c.tables : u"Roads,Rivers") << rt::toUtf8(c.s) << rt::toUtf8(c.d);
   }
   EXPECT_NE(log().find("> Branding rename not for standard: 'Other'"), std::string::npos);
+}
+
+// A record too large to store (its modified texts joined pass the 65535 characters of a field)
+// is refused and the model keeps the branding it had.
+TEST_F(Branding, AFailedStoreKeepsTheOldBranding) {
+  ASSERT_EQ(dgnData_storeDisciplineInDGN(u"OldStd", u"OldDisc", u"", u"Roads,Rivers", u"1.0", u"x", u"0"), 0);
+  std::u16string many;
+  for (int i = 0; i < 600; ++i) {
+    FeatureTableEntry e{};
+    std::snprintf(e.name, sizeof e.name, "Table%d", i);
+    std::memset(e.modified, 'm', sizeof e.modified - 1);
+    qvList_insertAfterMemberIndex(available, -1, 1, &e);
+    many += (i ? u"," : u"") + rt::fromUtf8(e.name);
+  }
+  EXPECT_EQ(branding_applyRenameRule(u"", u"", u"*", u"", u"", u"Highways", available, u"OldStd", u"OldDisc",
+                                     many.c_str()),
+            32768);
+  EXPECT_EQ(brandedTables(), u"Roads,Rivers");
+  EXPECT_EQ(log().find("Rebranded model"), std::string::npos);
 }
 
 TEST_F(Branding, RenamingNeedsTheBrandingPrivilegesAndRulesThatAreOn) {

@@ -1,7 +1,5 @@
 #include "MicroStation/Reports/reportExport.h"
 
-#include <xlsxwriter.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +22,7 @@
 #include "host/dialog/FileDialog.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
+#include "platform/dyn/rt_xlsxwriter.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -267,25 +266,32 @@ QV_EXPORT int writeWorkbook(const std::u16string& path, const std::vector<std::p
     if (!std::ofstream(tmp, std::ios::binary)) return qv::kError;
     fs::remove(tmp, ec);
   }
-  lxw_workbook* book = workbook_new(tmp.c_str());
+  std::string missing;
+  rt::XlsxwriterApi const* xlsx = rt::xlsxwriterApi(&missing);
+  if (!xlsx) {
+    // Why, before the caller's message that the workbook was not made.
+    errorMsg_logMessage(rt::fromUtf8(missing).c_str(), -119, MessageBoxIconType_Critical, true);
+    return qv::kError;
+  }
+  lxw_workbook* book = xlsx->workbook_new(tmp.c_str());
   if (!book) return qv::kError;
   for (const auto& [name, table] : sheets) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
+    lxw_worksheet* sheet = xlsx->workbook_add_worksheet(book, name.c_str());
     if (!sheet) continue;
     for (size_t c = 0; c < table.columns.size(); ++c)
-      worksheet_write_string(sheet, 0, lxw_col_t(c), rt::toUtf8(table.columns[c]).c_str(), nullptr);
+      xlsx->worksheet_write_string(sheet, 0, lxw_col_t(c), rt::toUtf8(table.columns[c]).c_str(), nullptr);
     for (size_t r = 0; r < table.rows.size(); ++r)
       for (size_t c = 0; c < table.rows[r].size(); ++c) {
         const std::string v = rt::toUtf8(table.rows[r][c]);
         // A cell is a number only in a numeric column: a name such as "0x1F" or "INF" stays text.
         double number = 0;
         if (c < table.types.size() && isNumericType(table.types[c]) && isNumber(v) && rt::parseDouble(v, number))
-          worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), number, nullptr);
+          xlsx->worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), number, nullptr);
         else
-          worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.c_str(), nullptr);
+          xlsx->worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.c_str(), nullptr);
       }
   }
-  if (workbook_close(book) != LXW_NO_ERROR) {
+  if (xlsx->workbook_close(book) != LXW_NO_ERROR) {
     std::error_code ec;
     fs::remove(tmp, ec);
     return qv::kError;

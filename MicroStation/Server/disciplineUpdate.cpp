@@ -2,7 +2,6 @@
 // what is offered, the selection, and the installation run with its report.
 #include "MicroStation/Server/disciplineUpdate.h"
 
-#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/system/SystemServices.h"
 #include "host/ui/TrackBar.h"
+#include "platform/dyn/rt_libzip.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -362,13 +362,19 @@ bool disciplineUpdate_isSafeName(std::u16string_view name) {
 
 bool disciplineUpdate_unzip(std::u16string const& archivePath, std::u16string const& folder, uint64_t maxBytes,
                             std::u16string* error) {
+  std::string missing;
+  rt::LibzipApi const* zip = rt::libzipApi(&missing);
+  if (!zip) {
+    if (error) *error = rt::fromUtf8(missing);
+    return false;
+  }
   int openError = 0;
-  zip_t* archive = zip_open(rt::osPath(archivePath).c_str(), ZIP_RDONLY, &openError);
+  zip_t* archive = zip->open(rt::osPath(archivePath).c_str(), ZIP_RDONLY, &openError);
   if (!archive) return false;
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  const zip_int64_t count = zip->get_num_entries(archive, 0);
   bool ok = count > 0;
   for (zip_int64_t i = 0; ok && i < count; ++i) {
-    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    const char* name = zip->get_name(archive, static_cast<zip_uint64_t>(i), 0);
     ok = name && entryIsSafe(name);
   }
   const fs::path target(rt::osPath(folder));
@@ -376,7 +382,7 @@ bool disciplineUpdate_unzip(std::u16string const& archivePath, std::u16string co
   uint64_t written = 0;
   if (ok) fs::create_directories(target, ec);
   for (zip_int64_t i = 0; ok && i < count; ++i) {
-    std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    std::string name = zip->get_name(archive, static_cast<zip_uint64_t>(i), 0);
     for (char& c : name)
       if (c == '\\') c = '/';
     const fs::path path = target / name;
@@ -386,11 +392,11 @@ bool disciplineUpdate_unzip(std::u16string const& archivePath, std::u16string co
       continue;
     }
     fs::create_directories(path.parent_path(), ec);
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+    zip_file_t* file = zip->fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     ok = file && out;
     char buffer[16384];
-    for (zip_int64_t n; ok && (n = zip_fread(file, buffer, sizeof buffer)) != 0;) {
+    for (zip_int64_t n; ok && (n = zip->fread(file, buffer, sizeof buffer)) != 0;) {
       if (n < 0) {
         ok = false;
       } else if (written + uint64_t(n) > maxBytes) {
@@ -403,10 +409,10 @@ bool disciplineUpdate_unzip(std::u16string const& archivePath, std::u16string co
         out.write(buffer, n);
       }
     }
-    if (file) zip_fclose(file);
+    if (file) zip->fclose(file);
     ok = ok && static_cast<bool>(out.flush());
   }
-  zip_close(archive);
+  zip->close(archive);
   return ok;
 }
 

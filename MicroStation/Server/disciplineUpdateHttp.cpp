@@ -1,8 +1,6 @@
 // disciplineUpdateHttp: the downloads of the discipline update (disciplineUpdate.h): the proxy
 // setting and its credentials, the work folder, the GET exchange over libcurl, and the catalogue
 // fetch on a worker thread that a host timer polls.
-#include <curl/curl.h>
-#include <proxy.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +24,8 @@
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/events/HostTimers.h"
+#include "platform/dyn/rt_curl.h"
+#include "platform/dyn/rt_libproxy.h"
 #include "platform/rt_base64.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
@@ -308,15 +308,18 @@ void disciplineUpdate_readLimits(DisciplineUpdateManager& m) {
 }
 
 std::string disciplineUpdate_systemProxy(std::u16string const& url) {
-  pxProxyFactory* factory = px_proxy_factory_new();
+  // Without the library the user's configuration is unknown: the request goes direct.
+  rt::LibproxyApi const* px = rt::libproxyApi();
+  if (!px) return {};
+  pxProxyFactory* factory = px->factory_new();
   if (!factory) return {};
   std::string found;
-  if (char** proxies = px_proxy_factory_get_proxies(factory, rt::toUtf8(url).c_str())) {
+  if (char** proxies = px->factory_get_proxies(factory, rt::toUtf8(url).c_str())) {
     // The first entry is the configuration's choice; "direct://" means no proxy.
     if (proxies[0] && std::strncmp(proxies[0], "direct://", 9) != 0) found = proxies[0];
-    px_proxy_factory_free_proxies(proxies);
+    px->factory_free_proxies(proxies);
   }
-  px_proxy_factory_free(factory);
+  px->factory_free(factory);
   return found;
 }
 
@@ -328,21 +331,27 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
     error = formatted(disciplineUpdateText::kPlainHttpRefused, url);
     return false;
   }
+  std::string missing;
+  rt::CurlApi const* lib = rt::curlApi(&missing);
+  if (!lib) {
+    error = rt::fromUtf8(missing);
+    return false;
+  }
   const std::string body = rt::toUtf8(disciplineUpdateText::kRequestBody);
   const std::string credentials = m.proxySet && m.credentialsSet ? disciplineUpdate_proxyCredentials(m) : std::string();
   const std::string authorization =
       rt::toUtf8(disciplineUpdateText::kHeaderProxyAuthorization) + credentials;
   curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, (rt::toUtf8(disciplineUpdateText::kHeaderContentLength) +
+  headers = lib->slist_append(headers, (rt::toUtf8(disciplineUpdateText::kHeaderContentLength) +
                                         std::to_string(body.size())).c_str());
-  headers = curl_slist_append(headers, rt::toUtf8(disciplineUpdateText::kHeaderContentType).c_str());
+  headers = lib->slist_append(headers, rt::toUtf8(disciplineUpdateText::kHeaderContentType).c_str());
   curl_slist* proxyHeaders = nullptr;
   if (m.proxySet && m.credentialsSet) {
     // A tunnelled (HTTPS) request gives it to the proxy alone, never to the origin server.
     if (isHttps(url))
-      proxyHeaders = curl_slist_append(proxyHeaders, authorization.c_str());
+      proxyHeaders = lib->slist_append(proxyHeaders, authorization.c_str());
     else
-      headers = curl_slist_append(headers, authorization.c_str());
+      headers = lib->slist_append(headers, authorization.c_str());
   }
   std::string proxy;
   if (m.proxySet) proxy = rt::toUtf8(m.proxyHost) + (m.proxyPort.empty() ? "" : ":" + rt::toUtf8(m.proxyPort));
@@ -363,41 +372,41 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
   std::string systemProxy;
   bool systemProxyAsked = false;
   auto send = [&](std::string const& through, long long left) {
-    CURL* curl = curl_easy_init();
+    CURL* curl = lib->easy_init();
     if (!curl) return CURLE_FAILED_INIT;
     transfer.body.clear();
     const std::string address = rt::toUtf8(url);
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, m.allowHttp ? "http,https" : "https");
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "GET");
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib->easy_setopt(curl, CURLOPT_URL, address.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, m.allowHttp ? "http,https" : "https");
+    lib->easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "GET");
+    lib->easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    lib->easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    lib->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (proxyHeaders) {
-      curl_easy_setopt(curl, CURLOPT_PROXYHEADER, proxyHeaders);
-      curl_easy_setopt(curl, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
+      lib->easy_setopt(curl, CURLOPT_PROXYHEADER, proxyHeaders);
+      lib->easy_setopt(curl, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
     }
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, rt::toUtf8(disciplineUpdateText::kUserAgent).c_str());
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kTimeoutMs);
+    lib->easy_setopt(curl, CURLOPT_USERAGENT, rt::toUtf8(disciplineUpdateText::kUserAgent).c_str());
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kTimeoutMs);
     // Sending and receiving each give up after 10 s without a byte moving.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutMs / 1000);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutMs / 1000);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     // A body announced as larger than the bound is refused before it comes.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m.maxDownloadBytes));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_PROXY, through.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progressCancel);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m.maxDownloadBytes));
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_PROXY, through.c_str());
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progressCancel);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    const CURLcode code = lib->easy_perform(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->easy_cleanup(curl);
     return code;
   };
   for (int attempt = 0; attempt < kAttempts && !arrived; ++attempt) {
@@ -427,8 +436,8 @@ bool disciplineUpdate_download(DisciplineUpdateManager const& m, std::u16string 
     if (result == CURLE_ABORTED_BY_CALLBACK || transfer.tooLarge || transfer.cancelled) break;
     if (result == CURLE_OPERATION_TIMEDOUT && overTime()) break;
   }
-  curl_slist_free_all(headers);
-  curl_slist_free_all(proxyHeaders);
+  lib->slist_free_all(headers);
+  lib->slist_free_all(proxyHeaders);
   if (!arrived) {
     if (transfer.tooLarge)
       error = filled(disciplineUpdateText::kDownloadTooLarge, {url, decimal(m.maxDownloadBytes >> 20)});
@@ -530,7 +539,10 @@ extern "C" QV_EXPORT bool disciplines_updateHttpStart(WCharCP urlText, WCharCP p
     manager->allowHttp = allow;
     disciplineUpdate_readLimits(*manager);
     static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(curlReady, [] {
+      // Without the library the fetch tells why (disciplineUpdate_download).
+      if (rt::CurlApi const* lib = rt::curlApi()) lib->global_init(CURL_GLOBAL_DEFAULT);
+    });
 
     f.done.store(true);
     f.error.clear();

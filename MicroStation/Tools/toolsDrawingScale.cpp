@@ -20,6 +20,7 @@
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"
+#include "host/units/ScaleDefinitions.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
@@ -405,9 +406,15 @@ QV_EXPORT ListModelP toolsDrawingScale_readFromUnitsFile(void) {
     if (qvConfig_getString(toolsDrawingScaleTexts::kScaleDefinitionsVariable, path, 255) != 0 || !path[0])
       return nullptr;
     DgnModelP model = mdlModelRef_getDgnModel(mdlModelRef_getActive());
-    const std::string system = std::to_string(model ? model->GetUnits().unitSystem : 0);
+    const int unitSystem = model ? model->GetUnits().unitSystem : 0;
+    const std::string system = std::to_string(unitSystem);
     QVTextFile file{};
     if (qvTextFile_open(&file, path, QVTEXTFILE_MODE_Read) != 0) return nullptr;
+    // The host's scale names of the model's unit system, for the lines that ask for them.
+    struct Collection {
+      ScaleCollectionP c;
+      ~Collection() { mdlScaleCollection_free(&c); }
+    } const host{mdlScaleCollection_create(unitSystem)};
     ListModelP list = mdlListModel_create(2);
     WCharP line = nullptr;
     while (list && qvTextFile_getTStringP(&file, &line) == 0 && line) {
@@ -425,11 +432,18 @@ QV_EXPORT ListModelP toolsDrawingScale_readFromUnitsFile(void) {
       const std::vector<std::string> systems =
           members(systemsStart == std::string::npos ? "" : text.substr(systemsStart + 1).c_str());
       if (name.empty() || value.empty() || std::find(systems.begin(), systems.end(), system) == systems.end()) continue;
-      // A name the host's own scale list gives: the host here keeps no such list, so the line
-      // has no name to show.
-      if (name == toolsDrawingScaleText::kSystemName) continue;
+      std::u16string shown = rt::fromUtf8(name);
+      // The host names this factor; a factor it has no name for gives no row.
+      if (name == toolsDrawingScaleText::kSystemName) {
+        double factor = 0;
+        WChar hostName[256] = u"";
+        if (!rt::parseDouble(value, factor) ||
+            mdlScaleCollection_findNameByFactor(host.c, factor, hostName, std::size(hostName)) != 0)
+          continue;
+        shown = hostName;
+      }
       ListRowP row = mdlListRow_create(list);
-      const std::u16string shown = rt::fromUtf8(name), number = rt::fromUtf8(value);
+      const std::u16string number = rt::fromUtf8(value);
       mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), shown.c_str(), false);
       mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), shown.c_str());
       mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 1), number.c_str(), false);

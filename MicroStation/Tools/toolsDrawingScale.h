@@ -166,8 +166,9 @@ int toolsDrawingScale_getAnnotationScale(double* out, DgnModelRefP model);
 int toolsDrawingScale_getRefDisplayName(WCharP out, WCharCP fileName, WCharCP modelName);
 // A new two-column list (name, value text) of the scale definitions file MS_CUSTOMSCALEDEF: lines
 // "name;value:...;unit systems" ("#" starts a comment) of the active model's unit system; null
-// when the variable is undefined or the file cannot be read. Lines named "_[SYSTEM]_" are left
-// out (the host keeps no scale names of its own).
+// when the variable is undefined or the file cannot be read. A line named "_[SYSTEM]_" takes the
+// host's name of its value as a factor in that unit system (host/units/ScaleDefinitions.h) and
+// is left out when the host has none.
 ListModelP toolsDrawingScale_readFromUnitsFile(void);
 // The list model of the scale combo box of the drawing-scale dialog, else of the Conform dialog;
 // null when neither is open.

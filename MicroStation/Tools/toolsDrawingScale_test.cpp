@@ -515,6 +515,8 @@ TEST_F(DrawingScale, ScaleDefinitionsFileOfTheActiveUnitSystem) {
              "1:50;50:1;1   # metric only\n"
              "1/4\" = 1';48:1;2\n"
              "_[SYSTEM]_;100:1;1\n"
+             "_[SYSTEM]_;77:1;1   # a factor the host has no name for\n"
+             "_[SYSTEM]_;48:1;2\n"
              "broken line without separators\n",
              f);
   std::fclose(f);
@@ -523,9 +525,9 @@ TEST_F(DrawingScale, ScaleDefinitionsFileOfTheActiveUnitSystem) {
             0);
   ListModelP list = toolsDrawingScale_readFromUnitsFile();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(toolsTest::columnTexts(list, 0, false), (std::vector<std::u16string>{u"Full Size", u"1:50"}))
-      << "the metric model's lines; the host's own names left out";
-  EXPECT_EQ(toolsTest::columnTexts(list, 1, false), (std::vector<std::u16string>{u"1.0", u"50"}));
+  EXPECT_EQ(toolsTest::columnTexts(list, 0, false), (std::vector<std::u16string>{u"Full Size", u"1:50", u"1:100"}))
+      << "the metric model's lines, the host naming the factor of a system line";
+  EXPECT_EQ(toolsTest::columnTexts(list, 1, false), (std::vector<std::u16string>{u"1.0", u"50", u"100"}));
   mdlListModel_destroy(list, true);
   mdlSystem_deleteCfgVar(toolsDrawingScaleTexts::kScaleDefinitionsVariable);
 }

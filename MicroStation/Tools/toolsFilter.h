@@ -43,6 +43,22 @@ enum {
   TOOLSFILTER_PickerDialogId = 64,
   TOOLSFILTER_DraftFirstDialogId = 400,
   TOOLSFILTER_DraftLastDialogId = 429,
+  // The string-filter panel (toolsDialog.rsrc) that dialogs 1, 30, 64 and the drafting dialogs
+  // show in their container 55010 (the picker always, the others while their string filter's
+  // pop-up 55000 has dropped it down): the history combo, the type buttons, one toggle a feature
+  // type (35720.. for types 0-4 and 6-10), the mode toggles (35372.. for the bits below) and the
+  // restore-last-text toggle.
+  TOOLSFILTER_PanelDialogId = 67,
+  TOOLSFILTER_PanelContainerId = 55010,
+  TOOLSFILTER_TypeToggleFirst = 35720,
+  TOOLSFILTER_ModeToggleFirst = 35372,
+  TOOLSFILTER_RestoreToggleId = 35300,
+  // The filter mode's bits: the text is looked for in the feature's name, description, level
+  // name and parent group's name.
+  TOOLSFILTER_ModeName = 1,
+  TOOLSFILTER_ModeDescription = 2,
+  TOOLSFILTER_ModeLevel = 4,
+  TOOLSFILTER_ModeGroup = 16,
 };
 
 // The feature picker's call (dialog 64): the tree it shows and the caller's pointers, which the

@@ -25,7 +25,7 @@ QV_EXPORT void toolsDialog_open(WCharCP) {
 }
 
 QV_EXPORT void tools_startIdleTool(WCharCP) {
-  rt::guarded([] { mdlState_startModifyCommand(&idleReset, &idleAccept, 0, 0); });
+  rt::guarded([] { mdlState_startModifyCommand(&idleReset, &idleAccept, TOOLSKEYINS_IdleCommandName, 0); });
 }
 
 QV_EXPORT void tools_testRegex(WCharCP) {

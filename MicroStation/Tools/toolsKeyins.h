@@ -5,14 +5,23 @@
 
 #include "host/text/HostTypes.h"
 
+enum {
+  // The idle tool's command name: its tool settings (the tool settings window while it runs) are
+  // the regular-expression tester, item list TOOLSKEYINS_TesterItems (toolsDialog.rsrc).
+  TOOLSKEYINS_IdleCommandName = 45,
+  TOOLSKEYINS_TesterItems = 31101,
+};
+
 extern "C" {
 
 // Opens the tools dialog (31) or brings the open one to the front.
 QV_EXPORT void toolsDialog_open(WCharCP unparsed);
-// A modify command without accept step, messages or points, started again by its reset: it holds
-// the cursor until another command replaces it.
+// A modify command without accept step, prompt or points, started again by its reset: it holds
+// the cursor until another command replaces it, the regular-expression tester in its tool
+// settings.
 QV_EXPORT void tools_startIdleTool(WCharCP unparsed);
-// Clears the Regex settings' Result and runs the tools dialog's test without a dialog.
+// Clears the Regex settings' Result and runs the tester of the tool settings window (the idle
+// tool's) without a dialog of its own.
 QV_EXPORT void tools_testRegex(WCharCP unparsed);
 // Brings every open dialog box that is not dockable to the front, in their order.
 QV_EXPORT void tools_reorderWindows(WCharCP unparsed);

@@ -39,6 +39,16 @@ constexpr int kCellSearch[TOOLSLOCATE_CellSearchCount] = {
     MSELM_TYPE_BsplineCurve,  MSELM_TYPE_Arc,          MSELM_TYPE_Curve,        MSELM_TYPE_Ellipse,
     MSELM_TYPE_Shape,         MSELM_TYPE_Dimension,    MSELM_TYPE_Tag};
 
+// The host's pre-locate filter: a non-zero answer refuses the element.
+int preLocateFilter(MSElementCP element, UInt32, DgnModelRefP) { return toolsLocate_filterElement(element) ? 0 : 1; }
+
+// Locked elements cannot be located; with filter, the checks of the search in force run before a
+// pick.
+void installChecks(bool filter) {
+  mdlLocate_allowLocked(false);
+  mdlLocate_setFilter(filter ? &preLocateFilter : nullptr);
+}
+
 }  // namespace
 
 extern "C" {
@@ -59,6 +69,7 @@ QV_EXPORT void toolsLocate_setSearchType(UInt16 const* typeMask, int wordCount, 
   state().orphanCellsAllowed = orphanCellsAllowed;
   state().nonSelectableAllowed = nonSelectableAllowed;
   state().cellsOnly = false;
+  installChecks(true);
 }
 
 QV_EXPORT void toolsLocate_setScanSearch(bool orphanCellsAllowed, bool nonSelectableAllowed) {
@@ -75,6 +86,7 @@ QV_EXPORT void toolsLocate_setForCellSearch(bool allowCells, bool allowSharedCel
   mdlLocate_setElemSearchMask(static_cast<int>(types.size()), types.data());
   state().cellsOnly = !noFilter;
   state().orphanCellsAllowed = state().nonSelectableAllowed = true;
+  installChecks(!noFilter);
 }
 
 QV_EXPORT bool toolsLocate_filterElement(MSElementCP element) {

@@ -125,6 +125,12 @@ QV_EXPORT int tools_generateCrashReportEmail(WCharCP reason) {
                        hostVariable(u"OS").c_str());
     if (reason && reason[0] && n < static_cast<int>(sizeof body))
       std::snprintf(body + n, sizeof body - n, "Reason=%s\r\n", rt::toUtf8(reason).c_str());
+    // The support contact is configured; an empty value leaves the recipient to the mail client.
+    WChar address[256] = u"";
+    const std::string to = qvConfig_getString(toolsSmallTexts::kSupportEmailVariable, address, 255) == 0
+                               ? rt::toLocale(address)
+                               : std::string(toolsSmallTexts::kSupportEmailDefault);
+    nlMAPI_setSupportRecipient(toolsSmallTexts::kSupportName, to.c_str());
     const std::u16string shown = std::u16string(toolsSmallTexts::kCrashReportIntro) + rt::fromUtf8(body);
     qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, shown.c_str(), MessageBoxIconType_Information);
     return nlMAPI_sendFileToMailRecipient(nullptr, rt::toUtf8(dump).c_str(), toolsSmallTexts::kCrashReportSubject,

@@ -24,6 +24,11 @@ inline constexpr char16_t kCrashReportIntro[] =
     u"A new email will be created with the crash report data included will opened using the 'sendto' MAPI "
     u"protocol.\nIf your current email software does not support this directive, you will need to send an email "
     u"manually and include the details as shown below using copy/paste. This info helps us to improve Quorvex:\n\n";
+// Its recipient: the address of _QUORVEX_SUPPORT_EMAIL (the default when it is not defined; an
+// empty value leaves the recipient to the mail client) under the support contact's name.
+inline constexpr char16_t kSupportEmailVariable[] = u"_QUORVEX_SUPPORT_EMAIL";
+inline constexpr char kSupportEmailDefault[] = "support@quorvex.invalid";
+inline constexpr char kSupportName[] = "Quorvex Technical Support";
 }  // namespace toolsSmallTexts
 
 // The tester's items: the pattern and the text (multi-line texts).
@@ -56,7 +61,8 @@ int toolsDisplay_checkForMarrowtype(bool switchOff);
 
 // Lists the product's variables into a temporary ".cfg" file, shows the report text and hands
 // subject, body (computer, CAD platform, version, operating system, reason) and the file to the
-// mail client. 0 when handed over, else 32768.
+// mail client, addressed to the support contact of _QUORVEX_SUPPORT_EMAIL. 0 when handed over,
+// else 32768. The frame calls it when the host unloads the plug-in after it failed.
 int tools_generateCrashReportEmail(WCharCP reason);
 
 }  // extern "C"

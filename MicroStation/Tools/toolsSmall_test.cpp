@@ -92,6 +92,26 @@ TEST(CrashReport, GoesToTheOutboxWithTheVariablesAttached) {
   const std::string message = rt::testing::readBytes(messages[0]);
   EXPECT_NE(message.find("Subject: Quorvex crash report"), std::string::npos);
   EXPECT_NE(message.find(".cfg"), std::string::npos) << "the variables attached";
+  EXPECT_NE(message.find(std::string("<") + toolsSmallTexts::kSupportEmailDefault + ">"), std::string::npos)
+      << "the default support contact without the variable";
+  // The configured contact, and none (the mail client asks) for an empty value.
+  struct Case {
+    const char16_t* value;
+    const char* to;
+  };
+  for (Case c : {Case{u"help@example.test", "To: \"Quorvex Technical Support\" <help@example.test>"}, Case{u"", nullptr}}) {
+    const std::string box = "outbox-" + std::to_string(std::char_traits<char16_t>::length(c.value));
+    win_mapiSetOutbox(dir.win(box).c_str());
+    ASSERT_EQ(qvConfig_defineCfgVar(toolsSmallTexts::kSupportEmailVariable, c.value, ConfigurationVariableLevel::User), 0);
+    ASSERT_EQ(tools_generateCrashReportEmail(nullptr), 0);
+    for (auto const& e : std::filesystem::directory_iterator(dir.file(box))) {
+      const std::string sent = rt::testing::readBytes(e.path());
+      if (c.to)
+        EXPECT_NE(sent.find(c.to), std::string::npos) << sent;
+      else
+        EXPECT_EQ(sent.find("To: "), std::string::npos) << sent;
+    }
+  }
   win_mapiSetOutbox(nullptr);
   dlgHost_reset();
 }

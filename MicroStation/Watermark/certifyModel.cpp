@@ -12,6 +12,7 @@
 #include "MicroStation/Watermark/certifyVerify.h"
 #include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkLinks.h"
+#include "MicroStation/Watermark/watermarkMarker.h"
 #include "MicroStation/Watermark/watermarkPlace.h"
 #include "MicroStation/Watermark/watermarkRead.h"
 #include "MicroStation/Watermark/watermarkShared.h"
@@ -483,6 +484,8 @@ CertifyVerifyInput verifyInput(Run& run, WatermarkInfo const& w) {
   }
   in.references.hasWatermarkListMaster = in.references.hasCurrentListMaster = s.masterChecksums;
   in.references.hasCurrentList = s.currentListChecksum;
+  in.referenceCount = std::max(0, std::min(s.modelIndex, int(CERTIFY_MAX_MODELS)) - 1);
+  in.eachReference = in.referenceCount ? &s.totals[1] : nullptr;
   in.modelCount = s.modelIndex;
   for (auto const& [pos, model] : s.modified) {
     if (model == w.model) {
@@ -1004,6 +1007,12 @@ QV_EXPORT bool watermark_askCrossLevelOn(void) {
   });
 }
 
+QV_EXPORT bool certify_usesNewestWatermarkOptions(int validWatermarks, bool certifying, bool replaceExisting,
+                                                   bool markerCellTest, bool allTheUsersOwn) {
+  if (validWatermarks <= 0) return false;
+  return !(certifying && replaceExisting && markerCellTest && allTheUsersOwn);
+}
+
 QV_EXPORT int certify_reportRow(WCharCP reportName, WCharCP modelName, WCharCP masterName, bool place, bool passed,
                                 CertifyRowWriter write, WCharCP reason) {
   return certify_reportRowCounted(reportName, modelName, masterName, place, passed, write, reason, nullptr);
@@ -1049,10 +1058,17 @@ QV_EXPORT int certify_reportRowCounted(WCharCP reportName, WCharCP modelName, WC
     run.nestingDepth = c.bReportRefsLegacyNesting ? -1 : c.iReportRefsNestlevel;
     run.checkUndisplayedRefs = r.iAddUndisplayedRefs != 0;
     // A model with valid watermarks is checksummed as its newest one was (unless a certification
-    // replaces them): other options than today's configuration would fail an unchanged model.
+    // replaces the user's own watermarks under the marker-cell test): other options than today's
+    // configuration would fail an unchanged model.
     WatermarkValidTable* valid = watermarkRead_validTable();
     watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, false, run.checkReferences);
-    if (valid->count > 0 && !(place && run.replaceExisting)) {
+    std::u16string ownCell = utf(user.cWatermarkCellA);
+    ownCell = wmShared::expanded(ownCell.c_str(), 1023);
+    bool allOwn = true;
+    for (int i = 0; i < valid->count; ++i)
+      if (rt_wcsicmp(valid->infos[i].cellName, ownCell.c_str()) != 0) allOwn = false;
+    if (certify_usesNewestWatermarkOptions(valid->count, place, run.replaceExisting, marker_testForMarkerCell(2) == 1,
+                                           allOwn)) {
       WatermarkInfo const& newest = valid->infos[valid->count - 1];
       watermark_setChecksumOptionsFromInfo(&options, &newest, false);
       run.markerSwitch = watermarkInfo_isChecksumMarkers(&newest);

@@ -15,7 +15,7 @@
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Common/watermarkInfo.h"
 #include "MicroStation/Watermark/certifyScan.h"
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostTypes.h"
@@ -109,6 +109,13 @@ QV_EXPORT int watermark_showChanges(void);
 // The cross level of a rejection: when the plug-in runs interactively outside a report run and
 // the level is off in the active view, asks to turn it on. True when it was switched on.
 QV_EXPORT bool watermark_askCrossLevelOn(void);
+
+// Whether a report row checks or certifies with the options of the model's newest valid
+// watermark rather than today's settings: only when the model has valid watermarks, unless a
+// certification replaces existing watermarks under the marker-cell test and every one of them is
+// the user's own (its cell is the user's watermark cell).
+QV_EXPORT bool certify_usesNewestWatermarkOptions(int validWatermarks, bool certifying, bool replaceExisting,
+                                                   bool markerCellTest, bool allTheUsersOwn);
 
 // One row of a report run: the certification (place) or the watermark check of the model with the
 // report's settings (the watermark options, the configured lists and checksum options, the

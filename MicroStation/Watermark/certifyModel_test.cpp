@@ -804,3 +804,28 @@ TEST_F(Certification, TheKeyInNeedsBothPrivilegesAndForcesTheCertifySettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model with valid watermarks is checked with its newest one's options, except in a
+// certification that replaces the existing watermarks under the marker-cell test when all of
+// them are the user's own; without valid watermarks today's settings always hold.
+TEST(CertifyOptions, TheNewestWatermarksOptionsHoldUnlessTheUserReplacesOnlyTheirOwn) {
+  struct Case {
+    int valid;
+    bool certifying, replace, markerTest, allOwn;
+    bool newest;
+  } const cases[] = {
+      {0, true, true, true, true, false},    {0, false, false, false, false, false},
+      {1, true, true, true, true, false},    {3, true, true, true, true, false},
+      {1, false, true, true, true, true},    {1, true, false, true, true, true},
+      {1, true, true, false, true, true},    {1, true, true, true, false, true},
+      {2, false, false, false, false, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.valid << c.certifying << c.replace << c.markerTest << c.allOwn);
+    EXPECT_EQ(certify_usesNewestWatermarkOptions(c.valid, c.certifying, c.replace, c.markerTest, c.allOwn), c.newest);
+  }
+}
+
+}  // namespace

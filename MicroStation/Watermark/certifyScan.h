@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "MicroStation/Watermark/certifyVerify.h"
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 #include "MicroStation/Watermark/watermarkUserData.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostTypes.h"

@@ -169,6 +169,13 @@ QV_EXPORT int certify_verifyWatermark(WatermarkInfo* info, int read, CertifyVeri
     const int32_t r4 = refs.exclusionMatches + refs.countAsOne - refs.excluded;
     const int32_t storedRefs = info->referenceElementCount;
     if (compareRefs) {
+      // Each reference as a new watermark would store it: its count by components and its
+      // current-list checksum when that was computed.
+      for (int i = 0; in->eachReference && i < in->referenceCount; ++i) {
+        CertifyModelTotals const& r = in->eachReference[i];
+        comLog_print(true, 1, kRefLog, i + 1, r.countByComponents,
+                     r.hasCurrentList ? r.currentListChecksum : r.watermarkListChecksum);
+      }
       comLog_print(true, 1, kRefFinalLog, refs.currentListMasterChecksum, refs.watermarkListChecksum);
       if (in->modelCount < 2) {
         n.add(kNoReferences);

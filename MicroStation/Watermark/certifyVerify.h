@@ -31,6 +31,8 @@ typedef struct CertifyModelTotals {
 typedef struct CertifyVerifyInput {
   CertifyModelTotals master;
   CertifyModelTotals references;   // sums over the references; count fields summed likewise
+  CertifyModelTotals const* eachReference;   // the references one by one (model indexes 1 and up), or null
+  int referenceCount;                        // entries of eachReference
   int modelCount;                  // models scanned now: master plus references
   int changed;                     // listed modified elements of the watermark's model
   int added;                       // those after the watermark cell

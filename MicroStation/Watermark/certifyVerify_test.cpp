@@ -6,7 +6,10 @@
 
 #include "MicroStation/Watermark/certifyVerify.h"
 #include "MicroStation/Watermark/watermarkTexts.h"
+#include "com/comLog.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "platform/rt_format.h"
+#include "platform/testing/rt_temp_dir.h"
 #include "qvString/qvStringDynamic.h"
 #include "qvStatus/qvStatus.h"
 
@@ -184,6 +187,45 @@ TEST(CertifyVerify, NotesOnlyWhenDetailsAreWanted) {
   ASSERT_NE(details, nullptr);
   EXPECT_EQ(std::u16string(details), kNoteOrphan) << "internal data changed: no unmodified note";
   qvStringDynamic_free(&details);
+}
+
+// Comparing references logs each reference's count and checksum, then the totals.
+TEST(CertifyVerify, EachReferenceIsLoggedBeforeTheTotals) {
+  rt::testing::TempDir dir;
+  comLog_resetForTests();
+  mdlSystem_defineCfgVar(u"QUORVEX_LOG_FILE_DIR", dir.win().c_str(), ConfigurationVariableLevel::User);
+  comLog_setThreshold(1);
+  WatermarkInfo info{};
+  info.state = WATERMARK_STATE_VALID;
+  info.checkFlags = WATERMARK_CHECK_FLAGS_VALID | WATERMARK_CHECK_REFERENCES;
+  info.masterChecksum = K;
+  info.modelCount = 3;
+  CertifyModelTotals each[2] = {};
+  each[0].countByComponents = 30, each[0].watermarkListChecksum = 0x11, each[0].currentListChecksum = 0xAB;
+  each[0].hasCurrentList = true;   // the current list's checksum when it was computed
+  each[1].countByComponents = 20, each[1].watermarkListChecksum = 0x22;
+  CertifyVerifyInput in{};
+  in.master.watermarkListChecksum = K;
+  in.references.countByComponents = in.references.countAsOne = 50;
+  in.references.currentListMasterChecksum = 0xC1, in.references.watermarkListChecksum = 0x33;
+  in.eachReference = each;
+  in.referenceCount = 2;
+  in.modelCount = 3;
+  in.examineExisting = in.checkReferences = true;
+  CertifyVerifyResult out;
+  ASSERT_EQ(comLog_begin(u"Verify", 0), 0);
+  ASSERT_EQ(certify_verifyWatermark(&info, 0, &in, nullptr, nullptr, &out, nullptr), 0);
+  comLog_end(u"Verify", 0);
+  const std::string log = rt::testing::readBytes(dir.file("General.log"));
+  const size_t first = log.find("> [1] Ref elements: 30, Checksum: 000000AB");
+  const size_t second = log.find("> [2] Ref elements: 20, Checksum: 00000022");
+  const size_t totals = log.find("> Final Ref Config Checksum: 000000C1. Final Watermark Ref Checksum: 00000033");
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_LT(first, second) << log;
+  EXPECT_LT(second, totals) << log;
+  EXPECT_NE(totals, std::string::npos) << log;
+  comLog_resetForTests();
+  mdlSystem_resetCfgVars();
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ int newHisto_showDialog(int chartType, int majorInterval, int minorInterval, int
 int newHisto_draw(MSDialogP db, int chartType, int* majorInterval, int* minorInterval, int allModels);
 // Fills the date texts and counts of the dialog's settings and synchronises its items. 0.
 int histo_dialogUpdate(MSDialogP db);
+// Draws the chart of dialog 92 again when the dialog is open and drawing is allowed (the scan
+// period it marks changed); nothing otherwise.
+void newHisto_redrawIfOpen(void);
 // 0 clears the draw-allowed flag (false), 1 sets it (true), another value reads it.
 bool newHisto_allowDraw(int value);
 // Closes dialog 92 when it is open.

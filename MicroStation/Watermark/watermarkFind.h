@@ -11,7 +11,7 @@
 
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/Common/watermarkInfo.h"
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/dgn/mdlModelRef.h"

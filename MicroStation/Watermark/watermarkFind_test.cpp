@@ -251,6 +251,18 @@ TEST_F(Markers, TheSelectorsScaleIsPlacedAndPublished) {
   EXPECT_NE(placed.record.flags & MARKER_FLAG_TrueScale, 0);  // the selector's true-scale switch
 }
 
+// Another command ending the placement cleans it up, and the cleanup starts the default command.
+TEST_F(Markers, EndingThePlacementStartsTheDefaultCommand) {
+  const int starts = dgnHost_primitiveStartCount();
+  marker_placeCell1(u"QVMARK", library_.c_str(), false, false, false, false, 1.0);
+  ASSERT_EQ(dgnHost_primitiveStartCount(), starts + 1);
+  const int defaults = dgnHost_defaultStartCount();
+  mdlState_startPrimitive(nullptr, nullptr, 0, 0);
+  EXPECT_EQ(dgnHost_defaultStartCount(), defaults + 1);
+  const DPoint3d at{30, 30, 0};
+  EXPECT_NE(stateHost_dataPoint(&at, 0), 0) << "the placement is over";
+}
+
 TEST_F(Markers, ACancelledSelectorPlacesNothing) {
   WatermarkFindLink link{};
   link.chooseCell = [](WCharCP, WCharCP, double*, bool*) { return kError; };

@@ -652,6 +652,12 @@ QV_EXPORT void histoHooks_dialogHook(DialogMessage* message) {
   });
 }
 
+QV_EXPORT void newHisto_redrawIfOpen(void) {
+  rt::guarded([] {
+    if (MSDialogP db = mdlDialog_find(NEWHISTO_DialogId, nullptr)) redraw(db);
+  });
+}
+
 QV_EXPORT void histoHooks_itemHook(DialogItemMessage* message) {
   rt::guarded([&] {
     MSDialogP db = message->db;

@@ -21,6 +21,7 @@
 #include "host/dgn/mdlSelect.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogRender.h"
+#include "host/dialogmgr/DialogScript.h"
 #include "host/testing/DgnFixture.h"
 #include "host/ui/CompletionBar.h"
 #include "platform/rt_convert.h"
@@ -339,6 +340,34 @@ TEST_F(History, TheHistogramDrawsOneBarPerBusyIntervalAndMarksTheWatermark) {
   ASSERT_EQ(m->Model().DeleteElement(at), 0);
   draw(db);
   EXPECT_FALSE(drewText(db, wmGraphText::kPlaced));
+}
+
+// A scan period switched on in Conform's scan options redraws the open chart: its period items
+// show and the count inside the period follows; while drawing is not allowed nothing is drawn.
+TEST_F(History, ConformsScanOptionsRedrawTheOpenChart) {
+  lineAt(kT0);
+  lineAt(kT0 + 86400);
+  scanPeriod(2023, 11, 10, 2023, 11, 20);
+  period().bAllow = 1;
+  period().bActiveDate1 = 0;
+  histo().iShowScanPeriod = 1;
+  MSDialogP db = open();
+  ASSERT_NE(db, nullptr);
+  draw(db);
+  ASSERT_FALSE(visible(db, RTYPE_ToggleButton, NEWHISTO_ShowScanPeriodId));
+  MSDialogP options = mdlDialog_open(nullptr, 38);
+  ASSERT_NE(options, nullptr);
+  newHisto_allowDraw(0);
+  ASSERT_EQ(dialogMgr_runScript(options, "toggle tBtn 35065", nullptr), 0);
+  EXPECT_EQ(period().bActiveDate1, 1);
+  EXPECT_FALSE(visible(db, RTYPE_ToggleButton, NEWHISTO_ShowScanPeriodId)) << "drawing not allowed";
+  newHisto_allowDraw(1);
+  histo().iTotalElmsInScanRange = 77;
+  ASSERT_EQ(dialogMgr_runScript(options, "toggle tBtn 35065\ntoggle tBtn 35065", nullptr), 0);
+  EXPECT_TRUE(visible(db, RTYPE_ToggleButton, NEWHISTO_ShowScanPeriodId));
+  EXPECT_TRUE(visible(db, RTYPE_Text, NEWHISTO_InScanRangeId));
+  EXPECT_EQ(histo().iTotalElmsInScanRange, 2);
+  mdlDialog_closeDialog(options);
 }
 
 TEST_F(History, ThePictureOfTheFileHistory) {

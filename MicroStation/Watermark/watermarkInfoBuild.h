@@ -10,7 +10,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/watermarkInfo.h"
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 
 extern "C" {
 

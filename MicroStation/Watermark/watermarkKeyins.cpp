@@ -3,6 +3,7 @@
 #include "MicroStation/Watermark/watermarkKeyins.h"
 
 #include <string>
+#include <vector>
 
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
@@ -49,22 +50,25 @@ void logLine(WCharCP form, int count = 0) {
   comLog_end(T::kLogSection, 0);
 }
 
-// Calls visit(position) for each cell of the active model that carries watermark records that
-// read, with the info read; the walk continues after each cell.
+// Calls visit(position, info) once for each cell of the active model that carries watermark
+// records that read. The cells are found first and visited after: a visit that rewrites a cell
+// may move it to the model's end, where a walk still going would meet it again.
 template <typename F>
 void eachWatermark(F&& visit) {
   DgnModelRefP active = mdlModelRef_getActive();
   if (!active) return;
+  std::vector<UInt32> cells;
   UInt32 start = 0, pos = 0, next = 0;
   DgnModelRefP found = nullptr;
   while (marker_findAnyWatermark(start, active, false, &pos, &found, &next, false) == 0) {
-    if (found == active) {
-      WatermarkInfo info{};
-      if (watermark_readAtFilePos(&info, pos, active, nullptr) == 0) visit(pos, info);
-      watermarkUserData_free(&info);
-    }
+    if (found == active) cells.push_back(pos);
     if (next <= start) break;
     start = next;
+  }
+  for (UInt32 cell : cells) {
+    WatermarkInfo info{};
+    if (watermark_readAtFilePos(&info, cell, active, nullptr) == 0) visit(cell, info);
+    watermarkUserData_free(&info);
   }
 }
 

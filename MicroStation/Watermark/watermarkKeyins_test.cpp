@@ -114,8 +114,10 @@ TEST_F(Keyins, ReadingAWatermarkLocatesInWatermarkMode) {
   EXPECT_EQ(queued.commandNumber, mainCommandNumber(0x03110100));
 }
 
+// A cell drawn with lines keeps them all: only its cross goes, though the cell rewritten moves to
+// the model's end, where the search for watermark cells meets it again.
 TEST_F(Keyins, RemoveInvalidationDropsOnlyTheSingleCross) {
-  UInt32 single = wmTest::addSampleWatermark(u"WMARK", {0, 0, 0});
+  UInt32 single = wmTest::addSampleWatermark(u"WMARK", {0, 0, 0}, 3);
   UInt32 twice = wmTest::addSampleWatermark(u"WMARK", {50, 0, 0});
   const int plain = componentsAt(single);
   ASSERT_EQ(watermark_rejectWaterMark(&single, nullptr, nullptr, nullptr, 2), 0);

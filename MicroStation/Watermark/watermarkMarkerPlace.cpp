@@ -183,7 +183,12 @@ void reset() {
   mdlState_startDefaultCommand();
 }
 
-void cleanup() { freeDefinition(); }
+// The placement ends (another command starts, or it is reset): the dynamics definition goes and
+// the default command starts.
+void cleanup() {
+  freeDefinition();
+  mdlState_startDefaultCommand();
+}
 
 // The model of a slot by its name, "the master model" for the active one.
 std::u16string modelText(DgnModelRefP model) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "MicroStation/Common/watermarkInfo.h"
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/geom/mdlTransient.h"

@@ -125,15 +125,19 @@ inline UInt32 addRecords(UInt32 pos, DgnModelRefP model, WatermarkInfo const& in
   return pos;
 }
 
-// A watermark cell of the sample certification (a cell of one line) added to the active model;
-// its position.
-inline UInt32 addSampleWatermark(WCharCP name, DPoint3d at) {
+// A watermark cell of the sample certification (a cell of lines, one unless asked for more)
+// added to the active model; its position.
+inline UInt32 addSampleWatermark(WCharCP name, DPoint3d at, int lines = 1) {
   MSElement header{}, line{};
-  DPoint3d const ends[2] = {at, {at.x + 10, at.y + 5, at.z}};
   MSElementDescrP d = nullptr;
-  if (mdlCell_create(&header, name, &at, false) != 0 || mdlLine_create(&line, nullptr, ends) != 0 ||
-      mdlElmdscr_new(&d, nullptr, &header) != 0 || mdlElmdscr_appendElement(d, &line) != 0)
-    return 0;
+  if (mdlCell_create(&header, name, &at, false) != 0 || mdlElmdscr_new(&d, nullptr, &header) != 0) return 0;
+  for (int i = 0; i < lines; ++i) {
+    DPoint3d const ends[2] = {{at.x, at.y + i, at.z}, {at.x + 10, at.y + 5 + i, at.z}};
+    if (mdlLine_create(&line, nullptr, ends) != 0 || mdlElmdscr_appendElement(d, &line) != 0) {
+      mdlElmdscr_freeAll(&d);
+      return 0;
+    }
+  }
   UInt32 pos = mdlElmdscr_add(d);
   mdlElmdscr_freeAll(&d);
   WatermarkInfo info = sampleInfo();

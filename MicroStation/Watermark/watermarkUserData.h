@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "MicroStation/Common/watermarkInfo.h"
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 #include "host/dgn/mdlLinkage.h"
 
 extern "C" {

@@ -1,7 +1,7 @@
 // DgnElementTemplate: the element templates of a design file: named symbology presets in nested
 // template groups. A template's default instance holds its parameters, each with one or more
 // entries (entry 0 the value, the others the alternatives a standards checker may accept). The
-// tree lives with the open file in memory; the design-file writer does not store it.
+// tree lives with the open file and is stored in it (stream "ElementTemplates", DgnRecords.h).
 #pragma once
 
 #include <cstdint>

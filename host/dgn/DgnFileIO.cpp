@@ -70,7 +70,9 @@ bool isKnownKind(UInt16 kind) {
   return false;
 }
 
-bool isOptional(dgnRecords::Table const& t) { return t.kind == dgnRecords::TABLE_ITEMTYPES; }
+bool isOptional(dgnRecords::Table const& t) {
+  return t.kind == dgnRecords::TABLE_ITEMTYPES || t.kind == dgnRecords::TABLE_ELEMENTTEMPLATES;
+}
 
 std::string elementStreamName(ModelId id) { return "Elm" + std::to_string(id); }
 
@@ -230,8 +232,9 @@ struct StreamReader {
 std::vector<uint8_t> writeTable(dgnRecords::Table const& table, DgnFile const& file) {
   Writer w;
   StreamWriter sw{w};
-  dgnRecords::FileTables f{const_cast<DgnFileTables&>(file.Tables()), {}};
+  dgnRecords::FileTables f{const_cast<DgnFileTables&>(file.Tables()), {}, {}};
   if (table.kind == dgnRecords::TABLE_LEVELS) f.levels = dgnRecords::levelsOf(file.GetLevelCache());
+  if (table.kind == dgnRecords::TABLE_ELEMENTTEMPLATES) f.templates = dgnRecords::templatesOf(file.Tables().elementTemplates);
   dgnRecords::visitTable(sw, table.kind, f);
   return std::move(w.bytes());
 }
@@ -239,17 +242,23 @@ std::vector<uint8_t> writeTable(dgnRecords::Table const& table, DgnFile const& f
 void readTable(dgnRecords::Table const& table, uint8_t const* p, size_t n, DgnFile& file) {
   Reader r(p, n);
   StreamReader sr{r, table.what};
-  dgnRecords::FileTables f{file.Tables(), {}};
+  dgnRecords::FileTables f{file.Tables(), {}, {}};
   dgnRecords::visitTable(sr, table.kind, f);
   r.end(table.what);
   dgnRecords::Refused why;
   if (table.kind == dgnRecords::TABLE_LEVELS && !dgnRecords::applyLevels(f.levels, file.GetLevelCache(), &why))
     throw Damaged("level table holds an invalid or repeated level (" + why.reason + ")");
+  if (table.kind == dgnRecords::TABLE_ELEMENTTEMPLATES && !dgnRecords::applyTemplates(f.templates, file.Tables().elementTemplates, &why))
+    throw Damaged("element-template table: " + why.reason);
 }
 
-// The item-type stream is written only when the file has item types, so files without them stay
-// as they were, and files from before it (no stream) read as files without item types.
-bool hasItemTypes(DgnFileTables const& t) { return !t.itemTypeLibraries.empty() || !t.itemInstances.empty(); }
+// The optional streams (item types, element templates) are written only when the file has what
+// they hold, so files without it stay as they were, and files from before them (no stream) read
+// as files without it.
+bool holdsOptional(dgnRecords::Table const& table, DgnFileTables const& t) {
+  if (table.kind == dgnRecords::TABLE_ELEMENTTEMPLATES) return !t.elementTemplates.empty();
+  return !t.itemTypeLibraries.empty() || !t.itemInstances.empty();
+}
 
 // One entry of the model table: the model's described fields, then its element count and the
 // bytes of its element stream.
@@ -644,7 +653,7 @@ bool writeContent(GsfOutfile* ole, DgnFile const& file) {
     ok = writeFramed(dir, "Header", kHeader, h.bytes().data(), h.bytes().size());
   }
   for (auto const& table : dgnRecords::kTables) {
-    if (!ok || (isOptional(table) && !hasItemTypes(file.Tables()))) continue;
+    if (!ok || (isOptional(table) && !holdsOptional(table, file.Tables()))) continue;
     std::vector<uint8_t> payload = writeTable(table, file);
     ok = writeFramed(dir, table.stream, table.kind, payload.data(), payload.size());
   }

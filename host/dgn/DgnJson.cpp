@@ -906,7 +906,7 @@ constexpr dgnRecords::TableKind kJsonOrder[] = {
     dgnRecords::TABLE_PROPERTIES, dgnRecords::TABLE_LEVELS,     dgnRecords::TABLE_COLORS,
     dgnRecords::TABLE_FONTS,      dgnRecords::TABLE_LINESTYLES, dgnRecords::TABLE_TEXTSTYLES,
     dgnRecords::TABLE_DIMSTYLES,  dgnRecords::TABLE_TAGSETS,    dgnRecords::TABLE_REFERENCES,
-    dgnRecords::TABLE_ITEMTYPES,
+    dgnRecords::TABLE_ITEMTYPES,  dgnRecords::TABLE_ELEMENTTEMPLATES,
 };
 
 dgnRecords::Table const& tableOf(dgnRecords::TableKind kind) {
@@ -935,8 +935,11 @@ ordered_json dump(DgnFile const& file) {
   // Only a converted file says where it came from.
   if (file.GetOriginalFormat() != DGNFILE_ORIGINAL_V8) doc["originalFormat"] = file.GetOriginalFormat();
 
-  dgnRecords::FileTables tables{const_cast<DgnFileTables&>(file.Tables()), dgnRecords::levelsOf(file.GetLevelCache())};
+  dgnRecords::FileTables tables{const_cast<DgnFileTables&>(file.Tables()), dgnRecords::levelsOf(file.GetLevelCache()),
+                                dgnRecords::templatesOf(file.Tables().elementTemplates)};
   for (dgnRecords::TableKind kind : kJsonOrder) {
+    // Element templates appear only in a file that has some, as their stream does.
+    if (kind == dgnRecords::TABLE_ELEMENTTEMPLATES && tables.templates.empty()) continue;
     ordered_json member = dgnRecords::isList(kind) ? ordered_json::array() : ordered_json::object();
     JsonWriter w{&member};
     dgnRecords::visitTable(w, kind, tables);
@@ -978,7 +981,7 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
     auto file = std::make_unique<DgnFile>(fileName);
     file->ResetColorTable();
 
-    dgnRecords::FileTables tables{file->Tables(), {}};
+    dgnRecords::FileTables tables{file->Tables(), {}, {}};
     JsonReader reader{&doc, ""};
     for (auto const& table : dgnRecords::kTables) {
       json const* member = reader.find(table.json);
@@ -991,6 +994,9 @@ std::unique_ptr<DgnFile> import(json const& doc, WCharCP fileName, int* status, 
       }
       dgnRecords::Refused why;
       if (table.kind == dgnRecords::TABLE_LEVELS && !dgnRecords::applyLevels(tables.levels, file->GetLevelCache(), &why))
+        throw Invalid(why.path + ": " + why.reason);
+      if (table.kind == dgnRecords::TABLE_ELEMENTTEMPLATES &&
+          !dgnRecords::applyTemplates(tables.templates, file->Tables().elementTemplates, &why))
         throw Invalid(why.path + ": " + why.reason);
     }
 

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,46 @@ struct ModelFields {
 struct ItemTypeTables {
   std::vector<DgnItemTypeLibrary>& libraries;
   std::vector<DgnItemInstance>& instances;
+};
+
+// The element templates as stored: every entry of the tree in tree order (an entry before its
+// children), each naming its parent by its index in that order (-1: a top entry). The optional
+// parameters of a template's default instance are stored with a bit in `present` saying which
+// are given; texts, numbers and reals of its lists are records of one value.
+struct TemplateText {
+  WString value;
+};
+struct TemplateInt {
+  Int32 value = 0;
+};
+struct TemplateReal {
+  double value = 0;
+};
+enum : UInt32 {
+  TEMPLATE_HAS_Instance = 1u << 0,
+  TEMPLATE_HAS_FillMode = 1u << 1,
+  TEMPLATE_HAS_FillColour = 1u << 2,
+  TEMPLATE_HAS_CellScale = 1u << 3,
+  TEMPLATE_HAS_LineSpacing = 1u << 4,
+  TEMPLATE_HAS_CharacterSpacing = 1u << 5,
+  TEMPLATE_HAS_PatternScale = 1u << 6,
+  TEMPLATE_HAS_PatternSpacing1 = 1u << 7,
+  TEMPLATE_HAS_PatternSpacing2 = 1u << 8,
+  TEMPLATE_HAS_Hatch = 1u << 9,
+  TEMPLATE_HAS_All = (1u << 10) - 1,
+};
+struct TemplateRecord {
+  Int32 parent = -1;
+  WString name;
+  bool isGroup = false;
+  UInt32 present = 0;
+  std::vector<TemplateText> levels, lineStyleNames, textStyles, fonts, dimensionStyles;
+  std::vector<TemplateInt> colours, weights, lineStyles, elementClass;
+  std::vector<TemplateReal> textWidths, textHeights;
+  Int32 fillMode = 0, fillColour = 0;
+  WString cellName, patternCell;
+  double cellScale = 0, lineSpacing = 0, characterSpacing = 0, patternScale = 0, patternSpacing1 = 0,
+         patternSpacing2 = 0, hatchSpacing1 = 0, hatchSpacing2 = 0, hatchAngle1 = 0, hatchAngle2 = 0;
 };
 
 // ---- records -------------------------------------------------------------------------------------
@@ -229,6 +270,57 @@ void visit(V& v, ItemTypeTables& t) {
 }
 
 template <class V>
+void visit(V& v, TemplateText& t) {
+  v.text("value", t.value);
+}
+
+template <class V>
+void visit(V& v, TemplateInt& t) {
+  v.template num<Int32>("value", t.value);
+}
+
+template <class V>
+void visit(V& v, TemplateReal& t) {
+  v.template num<double>("value", t.value);
+}
+
+inline constexpr Allowed kTemplateParents = between(-1, std::numeric_limits<Int32>::max());
+inline constexpr Allowed kTemplateParameters = between(0, TEMPLATE_HAS_All);
+
+template <class V>
+void visit(V& v, TemplateRecord& t) {
+  v.template num<Int32>("parent", t.parent, kTemplateParents);
+  v.text("name", t.name);
+  v.template num<UInt8>("isGroup", t.isGroup);
+  v.template num<UInt32>("present", t.present, kTemplateParameters);
+  v.list("levels", t.levels);
+  v.list("colours", t.colours);
+  v.list("weights", t.weights);
+  v.list("lineStyles", t.lineStyles);
+  v.list("lineStyleNames", t.lineStyleNames);
+  v.list("elementClass", t.elementClass);
+  v.template num<Int32>("fillMode", t.fillMode);
+  v.template num<Int32>("fillColour", t.fillColour);
+  v.text("cellName", t.cellName);
+  v.template num<double>("cellScale", t.cellScale);
+  v.list("textStyles", t.textStyles);
+  v.list("fonts", t.fonts);
+  v.list("textWidths", t.textWidths);
+  v.list("textHeights", t.textHeights);
+  v.template num<double>("lineSpacing", t.lineSpacing);
+  v.template num<double>("characterSpacing", t.characterSpacing);
+  v.list("dimensionStyles", t.dimensionStyles);
+  v.text("patternCell", t.patternCell);
+  v.template num<double>("patternScale", t.patternScale);
+  v.template num<double>("patternSpacing1", t.patternSpacing1);
+  v.template num<double>("patternSpacing2", t.patternSpacing2);
+  v.template num<double>("hatchSpacing1", t.hatchSpacing1);
+  v.template num<double>("hatchSpacing2", t.hatchSpacing2);
+  v.template num<double>("hatchAngle1", t.hatchAngle1);
+  v.template num<double>("hatchAngle2", t.hatchAngle2);
+}
+
+template <class V>
 void visit(V& v, ModelUnits& u) {
   v.template num<double>("uorPerMaster", u.uorPerMaster);
   v.template num<double>("subPerMaster", u.subPerMaster);
@@ -266,6 +358,7 @@ enum TableKind : UInt16 {
   TABLE_REFERENCES,
   TABLE_PROPERTIES,
   TABLE_ITEMTYPES = 40,   // optional: written only when the file has item types
+  TABLE_ELEMENTTEMPLATES, // optional: written only when the file has element templates
 };
 
 struct Table {
@@ -285,13 +378,16 @@ inline constexpr Table kTables[] = {
     {TABLE_REFERENCES, "References", "references", "reference table"},
     {TABLE_PROPERTIES, "Properties", "properties", "document properties"},
     {TABLE_ITEMTYPES, "ItemTypes", "itemTypes", "item-type table"},
+    {TABLE_ELEMENTTEMPLATES, "ElementTemplates", "elementTemplates", "element-template table"},
 };
 
 // What a table of the file holds, gathered so that one visit describes it (levels are copied out
-// of the level cache and put back through applyLevels).
+// of the level cache and put back through applyLevels, element templates out of their tree and
+// back through applyTemplates).
 struct FileTables {
   DgnFileTables& t;
   LevelTable levels;
+  std::vector<TemplateRecord> templates;
 };
 
 // Visits one table's fields. A table that is a list is visited as its list under an empty name.
@@ -315,13 +411,14 @@ void visitTable(V& v, TableKind kind, FileTables& f) {
       ItemTypeTables items{t.itemTypeLibraries, t.itemInstances};
       return visit(v, items);
     }
+    case TABLE_ELEMENTTEMPLATES: return v.list("", f.templates);
   }
 }
 
 // True when the table is stored as a list (its JSON member is an array).
 inline bool isList(TableKind kind) {
   return kind == TABLE_FONTS || kind == TABLE_LINESTYLES || kind == TABLE_TEXTSTYLES || kind == TABLE_DIMSTYLES ||
-         kind == TABLE_TAGSETS || kind == TABLE_REFERENCES;
+         kind == TABLE_TAGSETS || kind == TABLE_REFERENCES || kind == TABLE_ELEMENTTEMPLATES;
 }
 
 // ---- the validator -------------------------------------------------------------------------------
@@ -337,6 +434,11 @@ LevelTable levelsOf(LevelCache const& cache);
 // Replaces the cache's levels by the table's (a level with unique id 0 takes the next one);
 // false with *why for an invalid or repeated level.
 bool applyLevels(LevelTable const& table, LevelCache& cache, Refused* why);
+// The file's element-template tree as stored records, for writing.
+std::vector<TemplateRecord> templatesOf(std::list<DgnElementTemplate> const& tree);
+// Replaces the tree by the records'; false with *why (JSON path "elementTemplates[i]") for an
+// entry without a name or one whose parent is not a template group before it.
+bool applyTemplates(std::vector<TemplateRecord> const& records, std::list<DgnElementTemplate>& tree, Refused* why);
 // A model's stored properties, for writing.
 ModelFields fieldsOf(DgnModel const& model);
 // Adds a model with the properties to the file; null with *why when they are invalid (name,

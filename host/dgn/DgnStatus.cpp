@@ -37,6 +37,9 @@ constexpr StatusText kTexts[] = {
     {DGN_FILE_WRITE_FAILED, u"The design file could not be written"},
     {DGN_FILE_IO, u"The file could not be read"},
     {DGN_FILE_NOT_CONVERTED, u"The v7 design file cannot be converted"},
+    {DGN_FILE_DWG, u"The file is a DWG file, which this host cannot read"},
+    {DGN_FILE_DXF_BINARY, u"The file is a binary DXF file; this host reads ASCII DXF files only"},
+    {DGN_FILE_DXF_DAMAGED, u"The DXF file is damaged or cut short"},
 };
 
 }  // namespace

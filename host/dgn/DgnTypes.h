@@ -102,6 +102,9 @@ enum DgnStatus : int {
   DGN_FILE_WRITE_FAILED = 32805,
   DGN_FILE_IO = 32806,               // the operating system refused to open or read it
   DGN_FILE_NOT_CONVERTED = 32807,    // a v7 design file this host cannot convert
+  DGN_FILE_DWG = 32808,              // a DWG file: this host has no DWG reader
+  DGN_FILE_DXF_BINARY = 32809,       // a binary DXF file: this host reads ASCII DXF only
+  DGN_FILE_DXF_DAMAGED = 32810,      // a malformed or truncated DXF file
 };
 
 extern "C" {

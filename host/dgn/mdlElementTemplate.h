@@ -1,5 +1,6 @@
 // mdlElementTemplate: the element-template tree of a design file (host/dgn/DgnElementTemplate.h):
-// top entries, child entries and adding entries. The tree lives with the open file in memory.
+// top entries, child entries and adding entries. The tree lives with the open file and is saved
+// with it.
 #pragma once
 
 #include "host/dgn/DgnElementTemplate.h"

@@ -15,6 +15,7 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlParams.h"
 #include "host/dgn/mdlWorkMode.h"
+#include "host/dxf/DxfConvert.h"
 #include "host/events/HostEvents.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
@@ -38,6 +39,7 @@ struct Session {
   DgnModel* activeModel = nullptr;
   std::vector<std::unique_ptr<DgnModelRef>> working;
   std::vector<WorkFile> workFiles;
+  std::u16string workOpenFailure;   // why the last work-file open failed ("" after a success)
   std::vector<DgnLib> dgnLibs;
 };
 
@@ -299,6 +301,7 @@ void dgnHost_resetSession(void) {
   s.activeModel = nullptr;
   s.file.reset();
   s.workFiles.clear();
+  s.workOpenFailure.clear();
   s.dgnLibs.clear();
   dgnHost_resetLocks();
   dgnSession::runResetHooks();
@@ -425,7 +428,20 @@ int mdlWorkDgn_openFile(DgnModelRefP* modelRef, int* fileFormat, BoolInt* isRead
     std::u16string path = dgnAttach::resolve(fileName, nullptr);
     bool ro = readOnly || ::access(rt::osPath(path).c_str(), W_OK) != 0;
     int status = DGN_SUCCESS;
-    std::unique_ptr<DgnFile> file = dgnFileIO::open(path.c_str(), ro, &status, nullptr);
+    std::unique_ptr<DgnFile> file;
+    std::u16string& failure = session().workOpenFailure;
+    failure.clear();
+    if (dgnDxf::sniffFile(path.c_str()) != dgnDxf::FileKind::Other) {
+      // A DXF drawing is converted as it opens and never written back over itself: read-only.
+      std::string reason;
+      file = dgnDxf::openFile(path.c_str(), &status, &reason);
+      ro = true;
+      if (!file) failure = rt::fromUtf8(reason);
+    } else {
+      WString message;
+      file = dgnFileIO::open(path.c_str(), ro, &status, &message);
+      if (!file) failure = message.str();
+    }
     if (!file) return status;
     file->SetReadOnly(ro);
     DgnModel* m = file->GetDefaultModel();
@@ -439,6 +455,11 @@ int mdlWorkDgn_openFile(DgnModelRefP* modelRef, int* fileFormat, BoolInt* isRead
     if (fullName) dgnText::copyOut(path.c_str(), fullName, maxChars);
     return DGN_SUCCESS;
   });
+}
+
+int mdlWorkDgn_getOpenFailure(WCharP reason, int maxChars) {
+  if (!reason || maxChars < 1) return DGN_ERROR;
+  return dgnText::copyOut(session().workOpenFailure.c_str(), reason, maxChars);
 }
 
 int mdlWorkDgn_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, UInt32* nextPos) {

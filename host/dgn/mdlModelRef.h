@@ -23,7 +23,7 @@ enum : int {
 enum : int {
   DGNFILE_ORIGINAL_V7 = 1,    // a v7 design file (host/dgn/DgnV7.h)
   DGNFILE_ORIGINAL_V8 = 2,    // this host's own format: never converted
-  DGNFILE_ORIGINAL_Dwg = 3,   // a DWG or DXF file (this host has no converter for them)
+  DGNFILE_ORIGINAL_Dwg = 3,   // a DWG or DXF file (this host converts ASCII DXF files, host/dxf/)
 };
 // Options of mdlDgnLib_iterate.
 enum : int {
@@ -124,9 +124,15 @@ UInt32 mdlSystem_advanceGraphicGroup(void);
 // Opens a design file besides the active one, read-only when asked (or when the operating system
 // allows only reading); *modelRef receives a working reference to its default model. Outputs may
 // be null except modelRef; fullName (room for maxChars) receives the full path. The file stays
-// open until mdlWorkDgn_closeFile.
+// open until mdlWorkDgn_closeFile. An ASCII DXF file is converted as it opens (host/dxf/) and is
+// always read-only; a DWG file gives DGN_FILE_DWG, a binary DXF file DGN_FILE_DXF_BINARY, a
+// malformed DXF file DGN_FILE_DXF_DAMAGED.
 int mdlWorkDgn_openFile(DgnModelRefP* modelRef, int* fileFormat, BoolInt* isReadOnly, WCharCP fileName,
                         WCharP fullName, int maxChars, BoolInt readOnly);
+// Why the session's last mdlWorkDgn_openFile failed (for a DXF file the line and what is wrong
+// there), cut to maxChars - 1 characters; "" after one that succeeded. DGN_ERROR for a null
+// buffer or a size below 1.
+int mdlWorkDgn_getOpenFailure(WCharP reason, int maxChars);
 // Reads the element at filePos of a work file's model with its components; *nextPos (may be
 // null) receives the position after it. The read's status.
 int mdlWorkDgn_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, UInt32* nextPos);

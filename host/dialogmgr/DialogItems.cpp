@@ -392,6 +392,36 @@ StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* raw) {
   return it && it->di.type == RTYPE_ComboBox ? it->strList : nullptr;
 }
 
+int dialogMgr_comboBoxSetChoices(RawItemHdr* raw, WCharCP const* labels, const Int64* values, int count) {
+  Item* it = itemOf(raw);
+  if (!it || it->di.type != RTYPE_ComboBox || count < 0 || (count > 0 && (!labels || !values))) return DIALOGMGR_ERROR;
+  for (int k = 0; k < count; ++k)
+    if (!labels[k]) return DIALOGMGR_ERROR;
+  return guarded([&] {
+    ListModelP model = mdlListModel_create(1);
+    if (!model) return DIALOGMGR_ERROR;
+    it->options.clear();
+    it->optionValues.clear();
+    it->optionEnabled.clear();
+    for (int k = 0; k < count; ++k) {
+      it->options.emplace_back(labels[k]);
+      it->optionValues.push_back(values[k]);
+      it->optionEnabled.push_back(true);
+      ListRowP row = mdlListRow_create(model);
+      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), labels[k], false);
+      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), labels[k]);
+      mdlListModel_addRow(model, row);
+    }
+    // The choices are the rows, as in a definition: an owned model goes, a string list too.
+    if (it->ownsModel && it->model) mdlListModel_destroy(it->model, true);
+    it->model = model;
+    it->ownsModel = true;
+    if (it->strList) mdlStringList_destroy(it->strList);
+    it->strList = nullptr;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
 StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* raw) {
   Item* it = itemOf(raw);
   if (!it || it->di.type != RTYPE_ComboBox) return nullptr;

@@ -54,6 +54,9 @@ struct State {
   std::vector<std::unique_ptr<Dialog>> closed;   // closed modeless dialogs, freed between hooks
   std::vector<Dialog*> panels;                   // open panels (their containers own them)
   int depth = 0;                                 // hooks running
+  // The application window area as last arranged, and how many times it was.
+  BSIRect appArea = {0, 0, DIALOGMGR_SCREEN_WIDTH - 1, DIALOGMGR_SCREEN_HEIGHT - 1};
+  int appAreaArrangements = 0;
 };
 
 State& state() {
@@ -1147,6 +1150,28 @@ MSDialogP dialogMgr_dockedAt(int position, int index) {
   });
   if (index < 0 || static_cast<size_t>(index) >= docked.size()) return nullptr;
   return reinterpret_cast<MSDialogP>(docked[static_cast<size_t>(index)]);
+}
+
+int mdlWindow_rearrangeApplicationArea(void) {
+  return guarded([] {
+    int taken[5] = {};   // pixels taken at each dock position 1-4
+    for (auto const& d : state().open)
+      if (!d->closed && d->dockState == WINDOW_DOCKSTATE_DOCKED && d->dockPosition >= 1 && d->dockPosition <= 4)
+        taken[d->dockPosition] += d->dockPosition <= 2 ? d->widthPx : d->heightPx;
+    BSIRect a{taken[1], taken[3], DIALOGMGR_SCREEN_WIDTH - 1 - taken[2], DIALOGMGR_SCREEN_HEIGHT - 1 - taken[4]};
+    // Docked windows wider than the screen leave an empty area, never a reversed one.
+    a.cornerX = std::max(a.cornerX, a.originX - 1);
+    a.cornerY = std::max(a.cornerY, a.originY - 1);
+    state().appArea = a;
+    state().appAreaArrangements++;
+    return 0;
+  }, DIALOGMGR_ERROR);
+}
+
+int dialogMgr_applicationArea(BSIRect* area, int* arrangements) {
+  if (area) *area = state().appArea;
+  if (arrangements) *arrangements = state().appAreaArrangements;
+  return 0;
 }
 
 MSDialogP dialogMgr_openDialogAt(int index) {

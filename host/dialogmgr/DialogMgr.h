@@ -350,6 +350,14 @@ MSDialogP dialogMgr_dockedAt(int position, int index);
 // index; each output is written when given.
 enum : int { DIALOGMGR_SCREEN_WIDTH = 1920, DIALOGMGR_SCREEN_HEIGHT = 1080 };
 int mdlWindow_screenSizeGet(int* width, int* height, int screen);
+// The application window area: the part of the screen the views fill, the screen less the
+// extents of the dialogs docked at its edges. The host arranges it again when an application
+// asks, after it opened, closed, docked or sized a window that takes room from the views; until
+// then it stays as last arranged (the whole screen at the start of a session). 0.
+int mdlWindow_rearrangeApplicationArea(void);
+// The area as last arranged (pixels, corners inclusive; an empty area has its corner before its
+// origin) and how many times it was arranged in this session; each output may be null. 0.
+int dialogMgr_applicationArea(BSIRect* area, int* arrangements);
 // Open dialogs in window order: index 0 the back one, the last the front one; null past the end.
 MSDialogP dialogMgr_openDialogAt(int index);
 
@@ -501,6 +509,12 @@ void dialogMgr_comboBoxDestroyListModel(RawItemHdr* item);
 int mdlDialog_comboBoxSetStrListP(RawItemHdr* item, StringListP list, int nColumns);
 StringListP mdlDialog_comboBoxGetStrListP(RawItemHdr* item);
 StringListP dialogMgr_comboBoxTakeStrListP(RawItemHdr* item);
+// The choices of a combo box bound to a number, set at run time as its definition's "options"
+// are: each shown by its label and stored as its value (a typed or set label chooses the value);
+// the labels become its rows (a list model it owns), in order. Replaces the choices, rows and
+// string list it had; count 0 leaves it without choices. 32768 for an item that is not a combo box or a label
+// missing.
+int dialogMgr_comboBoxSetChoices(RawItemHdr* item, WCharCP const* labels, const Int64* values, int count);
 int mdlDialog_optionButtonSetEnabled(RawItemHdr* item, int entryIndex, BoolInt enabled);
 // Option-button entries built at run time: remove them all, insert one (label, value) before
 // entryIndex (-1: at the end, enabled), count them and read one back (label valid until the

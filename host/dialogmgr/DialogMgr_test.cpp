@@ -410,6 +410,41 @@ TEST_F(DialogMgrTest, AComboBoxWithChoicesShowsLabelsAndStoresNumbers) {
   EXPECT_NE(std::string::npos, std::string(error ? error : "").find("items[0].options")) << (error ? error : "");
 }
 
+// Choices set at run time behave as a definition's: the rows are the labels, a set label stores
+// its value, a label of the old choices is refused once they are replaced.
+TEST_F(DialogMgrTest, AComboBoxTakesItsChoicesAtRunTime) {
+  Utf8CP error = nullptr;
+  ASSERT_EQ(0, dialogMgr_registerDefinition(504, R"({"title": "Columns", "extent": [0, 0, 200, 40], "items": [
+      {"type": "cmbo", "id": 41, "label": "Column:", "extent": [60, 6, 100, 12], "access": "gSettings.dialog.iMode"}]})",
+                                            &error))
+      << error;
+  gSettings.dialog.iMode = 0;
+  MSDialogP db = mdlDialog_open(nullptr, 504);
+  ASSERT_NE(nullptr, db);
+  RawItemHdr* combo = mdlDialog_itemGetByTypeAndId(db, RTYPE_ComboBox, 41, 0)->rawItemP;
+  WCharCP first[] = {u"Name", u"Colour"};
+  const Int64 firstValues[] = {0, 1};
+  ASSERT_EQ(0, dialogMgr_comboBoxSetChoices(combo, first, firstValues, 2));
+  EXPECT_EQ(0, dialogMgr_runScript(db, "set cmbo 41 \"Colour\"", nullptr));
+  EXPECT_EQ(1, gSettings.dialog.iMode);
+  EXPECT_NE(std::string::npos, dialogMgr_textOfOpenDialog(504).find("cmbo 41 \"Column:\" = \"Colour\"\n"));
+  WCharCP second[] = {u"Level"};
+  const Int64 secondValues[] = {4};
+  ASSERT_EQ(0, dialogMgr_comboBoxSetChoices(combo, second, secondValues, 1));
+  ListModelP rows = mdlDialog_comboBoxGetListModelP(combo);
+  ASSERT_EQ(1, mdlListModel_getRowCount(rows));
+  WCharCP text = nullptr;
+  mdlListCell_getDisplayText(mdlListModel_getCellAtIndexes(rows, 0, 0), &text);
+  EXPECT_EQ(std::u16string(u"Level"), std::u16string(text ? text : u""));
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_runScript(db, "set cmbo 41 \"Colour\"", nullptr));
+  EXPECT_EQ(0, dialogMgr_runScript(db, "type cmbo 41 \"Level\"", nullptr));
+  EXPECT_EQ(4, gSettings.dialog.iMode);
+  WCharCP missing[] = {nullptr};
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_comboBoxSetChoices(combo, missing, secondValues, 1));
+  mdlDialog_closeDialog(db);
+  EXPECT_EQ(DIALOGMGR_ERROR, dialogMgr_comboBoxSetChoices(nullptr, first, firstValues, 2));
+}
+
 // A resize whose hook asks for a complete redraw has every item drawn again after the new size
 // is taken; without the request, or for a move, nothing is drawn.
 void redrawingHook(DialogMessage* m) {
@@ -788,17 +823,25 @@ TEST_F(DialogMgrTest, DockingAsksTheHookForTheExtentAndKeepsTheState) {
   mdlDialog_closeDialog(db);
 }
 
+// Dockable dialogs of those ids (titled "D<id>", no items), open; null for one that did not open.
+std::vector<MSDialogP> openDockable(std::initializer_list<int> ids) {
+  std::vector<MSDialogP> d;
+  for (int id : ids) {
+    const std::string json = R"({"title": "D)" + std::to_string(id) + R"(", "extent": [0, 0, 100, 40], "items": []})";
+    EXPECT_EQ(0, dialogMgr_registerDefinition(id, json.c_str(), nullptr));
+    d.push_back(mdlDialog_open(nullptr, id));
+    if (d.back()) mdlWindow_dockableSet(d.back(), true);
+  }
+  return d;
+}
+
 // Dialogs docked at one edge stand by priority, the lowest nearest the edge, equal ones in the
 // order they docked; dialog text says where each stands.
 TEST_F(DialogMgrTest, DockedDialogsStandByPriorityFromTheEdge) {
-  std::vector<MSDialogP> d;
-  for (int id : {531, 532, 533}) {
-    const std::string json = R"({"title": "D)" + std::to_string(id) + R"(", "extent": [0, 0, 100, 40], "items": []})";
-    ASSERT_EQ(0, dialogMgr_registerDefinition(id, json.c_str(), nullptr));
-    d.push_back(mdlDialog_open(nullptr, id));
-    ASSERT_NE(d.back(), nullptr);
-    mdlWindow_dockableSet(d.back(), true);
-    EXPECT_EQ(WINDOW_DOCKPRIORITY_STANDARD, mdlWindow_dockPriorityGet(d.back()));
+  const std::vector<MSDialogP> d = openDockable({531, 532, 533});
+  for (MSDialogP db : d) {
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(WINDOW_DOCKPRIORITY_STANDARD, mdlWindow_dockPriorityGet(db));
   }
   auto order = [](int position) {
     std::vector<MSDialogP> out;
@@ -823,6 +866,33 @@ TEST_F(DialogMgrTest, DockedDialogsStandByPriorityFromTheEdge) {
   EXPECT_EQ(DIALOGMGR_ERROR, mdlWindow_dockPrioritySet(d[0], 5));
   EXPECT_EQ(-1, mdlWindow_dockPriorityGet(d[0]));
   EXPECT_EQ(nullptr, dialogMgr_dockedAt(3, 0));
+}
+
+// The views' area is the screen less the docked windows at each edge, arranged only when asked:
+// until then it stays as it was.
+TEST_F(DialogMgrTest, TheApplicationAreaLeavesOutTheDockedWindowsWhenRearranged) {
+  const std::vector<MSDialogP> d = openDockable({541, 542, 543});
+  for (MSDialogP db : d) ASSERT_NE(db, nullptr);
+  ASSERT_EQ(0, mdlWindow_dock(d[0], 1, 200, 900));    // left
+  ASSERT_EQ(0, mdlWindow_dock(d[1], 4, 1920, 60));    // bottom
+  ASSERT_EQ(0, mdlWindow_dock(d[2], 4, 1920, 40));    // bottom, beside it
+  BSIRect a{};
+  int arranged = -1;
+  dialogMgr_applicationArea(&a, &arranged);
+  EXPECT_EQ(arranged, 0);
+  EXPECT_EQ(a.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1) << "not arranged yet";
+  ASSERT_EQ(0, mdlWindow_rearrangeApplicationArea());
+  dialogMgr_applicationArea(&a, &arranged);
+  EXPECT_EQ(arranged, 1);
+  EXPECT_EQ(a.originX, 200);
+  EXPECT_EQ(a.originY, 0);
+  EXPECT_EQ(a.cornerX, DIALOGMGR_SCREEN_WIDTH - 1);
+  EXPECT_EQ(a.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1 - 100);
+  for (MSDialogP db : d) mdlDialog_closeDialog(db);
+  mdlWindow_rearrangeApplicationArea();
+  dialogMgr_applicationArea(&a, nullptr);
+  EXPECT_EQ(a.originX, 0);
+  EXPECT_EQ(a.cornerY, DIALOGMGR_SCREEN_HEIGHT - 1);
 }
 
 // The window's close asks the hook, which may keep the dialog open; a right click on an item

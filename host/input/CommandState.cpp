@@ -7,6 +7,7 @@
 #include "host/dgn/SessionReset.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/ui/LocateHilite.h"
+#include "host/system/HostTasks.h"
 #include "host/system/StatusGuard.h"
 
 namespace {
@@ -14,11 +15,13 @@ namespace {
 struct State {
   int commandName = 0;
   int prompt = 0;
+  int task = HOSTTASK_Host;  // the task that started the command: its routines run with it current
   StateFunc_Reset reset = nullptr;
   StateFunc_Cleanup cleanup = nullptr;
   StateFunc_DataPoint dataPoint = nullptr;
   StateFunc_Dynamics dynamics = nullptr;
   std::vector<int> started;
+  int defaultStarts = 0;
   bool cursorInView = false;
   DPoint3d cursor{};
   int cursorView = 0;
@@ -38,6 +41,7 @@ void endActive() {
   s.dynamics = nullptr;
   s.commandName = 0;
   s.prompt = 0;
+  s.task = HOSTTASK_Host;
   if (cleanup) cleanup();
 }
 
@@ -54,6 +58,7 @@ int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, in
   State& s = state();
   s.commandName = commandName;
   s.prompt = prompt;
+  s.task = hostTask_getCurrent();
   s.reset = reset;
   s.cleanup = cleanup;
   s.started.push_back(commandName);
@@ -64,6 +69,7 @@ int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, in
 
 void mdlState_startDefaultCommand(void) {
   endActive();
+  state().defaultStarts++;
   dialogMgr_toolSettingsFollowCommand(0);
 }
 
@@ -86,6 +92,7 @@ void mdlState_setDynamicsFunction(StateFunc_Dynamics function) { state().dynamic
 int stateHost_dataPoint(DPoint3d const* point, int view) {
   const StateFunc_DataPoint f = state().dataPoint;
   if (!f || !point) return hostsys::kError;
+  hostTask::Scope scope(state().task);
   f(point, view);
   return 0;
 }
@@ -99,6 +106,7 @@ int stateHost_cursorAt(DPoint3d const* point, int view) {
   }
   const StateFunc_Dynamics f = s.dynamics;
   if (!f || !point) return hostsys::kError;
+  hostTask::Scope scope(s.task);
   f(point, view, DRAW_MODE_TempDraw);
   return 0;
 }
@@ -106,6 +114,7 @@ int stateHost_cursorAt(DPoint3d const* point, int view) {
 int stateHost_reset(void) {
   const StateFunc_Reset f = state().reset;
   if (!f) return hostsys::kError;
+  hostTask::Scope scope(state().task);
   f();
   return 0;
 }
@@ -120,8 +129,11 @@ int mdlState_getCursor(DPoint3d* point, int* view) {
   return 0;
 }
 
+int stateHost_commandTask(void) { return state().task; }
+
 int dgnHost_activeCommandName(void) { return state().commandName; }
 int dgnHost_primitiveStartCount(void) { return int(state().started.size()); }
+int dgnHost_defaultStartCount(void) { return state().defaultStarts; }
 int dgnHost_startedCommandName(int index) {
   auto const& v = state().started;
   return index >= 0 && std::size_t(index) < v.size() ? v[std::size_t(index)] : 0;

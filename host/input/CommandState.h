@@ -20,7 +20,8 @@ typedef void (*StateFunc_Dynamics)(DPoint3d const* point, int view, int drawMode
 // Ends the active command (its cleanup function runs) and makes a primitive command active:
 // reset and cleanup may be null ("without callbacks"); commandName and prompt are message
 // numbers of the application's message list; the tool settings window then shows the command's
-// own items (dialogMgr_registerToolSettings, host/dialogmgr/DialogMgr.h). 0.
+// own items (dialogMgr_registerToolSettings, host/dialogmgr/DialogMgr.h). The command belongs to
+// the task current at the start (stateHost_commandTask). 0.
 int mdlState_startPrimitive(StateFunc_Reset reset, StateFunc_Cleanup cleanup, int commandName, int prompt);
 // Ends the active primitive command (its cleanup function runs) and restarts the default command.
 void mdlState_startDefaultCommand(void);
@@ -30,8 +31,9 @@ void mdlState_startDefaultCommand(void);
 void mdlState_restartCurrentCommand(void);
 
 // Test support: the command-name number of the active primitive command (0 while the default
-// command is active), how many primitive commands were started since the last reset, and the
-// command-name numbers of the last ones (index 0 the first since the reset; 0 past the end).
+// command is active), how many primitive commands were started since the last reset, the
+// command-name numbers of the last ones (index 0 the first since the reset; 0 past the end), and
+// how many times the default command was started (mdlState_startDefaultCommand) since the reset.
 // The data-point and dynamics functions of the active primitive command (set after the start;
 // a start clears them, a restart keeps them).
 void mdlState_setDataPointFunction(StateFunc_DataPoint function);
@@ -45,6 +47,10 @@ int stateHost_cursorAt(DPoint3d const* point, int view);
 int stateHost_reset(void);
 // The cursor leaves the views (to a dialog, say); the next stateHost_cursorAt brings it back.
 void stateHost_cursorLeft(void);
+// The task current when the active command started (the host's for the default command): its
+// data-point, dynamics, reset and element routines run with that task current, as key-in
+// handlers do, so that they find their application's resources.
+int stateHost_commandTask(void);
 
 // Where the cursor is: 0 with its last point and view (either may be null) while it is in a view,
 // else 32768 (never moved into one, or left since).
@@ -53,5 +59,6 @@ int mdlState_getCursor(DPoint3d* point, int* view);
 int dgnHost_activeCommandName(void);
 int dgnHost_primitiveStartCount(void);
 int dgnHost_startedCommandName(int index);
+int dgnHost_defaultStartCount(void);
 
 }  // extern "C"

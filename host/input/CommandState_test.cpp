@@ -9,6 +9,8 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/input/InputQueue.h"
 #include "host/input/Keyins.h"
+#include "host/input/ModifyCommand.h"
+#include "host/system/HostTasks.h"
 #include "host/ui/LocateHilite.h"
 #include "host/system/StatusGuard.h"
 
@@ -100,6 +102,34 @@ TEST_F(CommandStateTest, TheCursorIsInAViewFromItsFirstMoveUntilItLeaves) {
   EXPECT_EQ(view, 3);
   dgnHost_resetSession();
   EXPECT_EQ(mdlState_getCursor(nullptr, nullptr), kError) << "a new session starts with the cursor outside";
+}
+
+}  // namespace
+
+namespace {
+
+int gTaskSeen = -1;
+
+// A command's routines run with the task that started it current, whoever delivers the data
+// point, the reset or the pick (the console runs as the host), so they find its resources.
+TEST_F(CommandStateTest, ACommandsRoutinesRunWithTheTaskThatStartedIt) {
+  const int task = hostTask_create("PLUGIN");
+  {
+    hostTask::Scope scope(task);
+    mdlState_startPrimitive([] { gTaskSeen = hostTask_getCurrent(); }, nullptr, 5, 0);
+    mdlState_setDataPointFunction([](DPoint3d const*, int) { gTaskSeen = hostTask_getCurrent(); });
+  }
+  ASSERT_EQ(hostTask_getCurrent(), HOSTTASK_Host);
+  EXPECT_EQ(stateHost_commandTask(), task);
+  const DPoint3d p{1, 2, 0};
+  ASSERT_EQ(stateHost_dataPoint(&p, 0), 0);
+  EXPECT_EQ(gTaskSeen, task);
+  gTaskSeen = -1;
+  ASSERT_EQ(stateHost_reset(), 0);
+  EXPECT_EQ(gTaskSeen, task);
+  EXPECT_EQ(hostTask_getCurrent(), HOSTTASK_Host) << "the host's task is current again after each";
+  mdlState_startDefaultCommand();
+  EXPECT_EQ(stateHost_commandTask(), HOSTTASK_Host);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/geom/mdlView.h"
+#include "host/system/HostTasks.h"
 #include "host/ui/DisplaySet.h"
 
 namespace {
@@ -128,7 +129,10 @@ int stateHost_pickElement(UInt32 filePos, DgnModelRefP model) {
   s.currentPos = filePos;
   s.currentModel = model;
   StateFunc_Accept accept = s.accept;
-  accept();
+  {
+    hostTask::Scope scope(stateHost_commandTask());
+    accept();
+  }
   s.currentPos = 0;
   s.currentModel = nullptr;
   return 0;

@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr size_t kFixed = 4 + 4 + 5 * 8 + 4 + 4 + 4 + 2 + 2;   // header, modifiers ... reserved
+constexpr size_t kFixed = 4 + 4 + 5 * 8 + 4 + 4 + 4 + 2 + 2;   // header, modifiers ... layout
+constexpr size_t kExtension = 8 + 4 + 4 + 2;                   // cell id ... hole style
+constexpr UInt16 kLayoutWithExtension = 1;
 
 template <typename T>
 void put(std::vector<uint8_t>& b, T v) {
@@ -47,9 +49,17 @@ int mdlPattern_addAssociative(MSElementP el, PatternParams const* params) {
     put(b, params->style);
     put(b, params->weight);
     put(b, params->colour);
+    // A pattern without a cell id, lines or hole style keeps the first layout, byte for byte.
+    const bool extended = params->cellId || params->minLine || params->maxLine || params->holeStyle;
     put<UInt16>(b, UInt16(nameUnits));
-    put<UInt16>(b, 0);
+    put<UInt16>(b, extended ? kLayoutWithExtension : 0);
     for (size_t i = 0; i < nameUnits; i++) put<UInt16>(b, params->cellName[i]);
+    if (extended) {
+      put(b, params->cellId);
+      put(b, params->minLine);
+      put(b, params->maxLine);
+      put(b, params->holeStyle);
+    }
     while (b.size() % 8) b.push_back(0);
     mdlLinkage_setWords(reinterpret_cast<LinkageHeader*>(b.data()), int(b.size() / 2));
     return mdlElement_appendAttributes(el, int(b.size()), b.data());
@@ -77,10 +87,18 @@ int mdlPattern_extractAssociative(PatternParams* params, int index, MSElementCP 
   out.weight = take<UInt32>(p, at);
   out.colour = take<UInt32>(p, at);
   size_t units = take<UInt16>(p, at);
-  at += 2;
+  const UInt16 layout = take<UInt16>(p, at);
   if (units >= PATTERN_MAX_CELLNAME || at + 2 * units > bytes) return DGN_ERROR;
   std::memcpy(out.cellName, p + at, 2 * units);
   out.cellName[units] = 0;
+  at += 2 * units;
+  if (layout >= kLayoutWithExtension) {
+    if (at + kExtension > bytes) return DGN_ERROR;
+    out.cellId = take<UInt64>(p, at);
+    out.minLine = take<Int32>(p, at);
+    out.maxLine = take<Int32>(p, at);
+    out.holeStyle = take<Int16>(p, at);
+  }
   *params = out;
   return DGN_SUCCESS;
 }

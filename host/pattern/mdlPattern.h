@@ -3,7 +3,10 @@
 // The host keeps an element's pattern as a linkage with id LINKAGEID_Pattern (one per pattern,
 // in order; index 0 is the first): u32 modifiers, f64 primary spacing, f64 primary angle
 // (radians), f64 secondary spacing, f64 secondary angle (radians), f64 scale, i32 line style,
-// u32 weight, u32 colour, u16 cell-name length, u16 reserved, the UTF-16 cell name. The
+// u32 weight, u32 colour, u16 cell-name length, u16 layout, the UTF-16 cell name; with layout 1
+// the name is followed by u64 pattern cell id, i32 minimum line, i32 maximum line, i16 hole
+// style. Layout 0 (patterns stored before those fields existed, and patterns whose four are all
+// 0, which are stored as before) reads them as 0. The
 // modifier bits say which values the pattern carries; host/docs/element-layout.md section 6.
 #pragma once
 
@@ -43,6 +46,10 @@ typedef struct PatternParams {
   UInt32 weight;
   UInt32 colour;
   WChar cellName[PATTERN_MAX_CELLNAME];
+  UInt64 cellId;   // element id of the pattern cell's definition; 0: the cell is named
+  Int32 minLine;   // the lines of a multi-line the pattern lies between
+  Int32 maxLine;
+  Int16 holeStyle; // how holes are patterned (0 normal, 1 parity)
 } PatternParams;
 
 // Appends the pattern to the element. DGN_ERROR for null arguments or a cell name longer than

@@ -28,6 +28,7 @@ TEST(HostPatterns, PatternsReadBackInOrder) {
   cell.modifiers = PATTERNPARAMS_Cell | PATTERNPARAMS_Scale;
   cell.scale = 2;
   std::memcpy(cell.cellName, u"BRICK", 12);
+  cell.cellId = 0x1234567890ull, cell.minLine = 1, cell.maxLine = 4, cell.holeStyle = 1;
   ASSERT_EQ(mdlPattern_addAssociative(&el, &cross), DGN_SUCCESS);
   ASSERT_EQ(mdlPattern_addAssociative(&el, &cell), DGN_SUCCESS);
 
@@ -35,9 +36,36 @@ TEST(HostPatterns, PatternsReadBackInOrder) {
   ASSERT_EQ(mdlPattern_extractAssociative(&got, 0, &el), DGN_SUCCESS);
   EXPECT_EQ(std::memcmp(&got, &cross, sizeof got), 0);
   ASSERT_EQ(mdlPattern_extractAssociative(&got, 1, &el), DGN_SUCCESS);
-  EXPECT_EQ(std::u16string(got.cellName), u"BRICK");
-  EXPECT_EQ(got.scale, 2);
+  EXPECT_EQ(std::memcmp(&got, &cell, sizeof got), 0);
   EXPECT_EQ(mdlPattern_extractAssociative(&got, 2, &el), DGN_ERROR);
+}
+
+// A pattern stored before the cell id, lines and hole style followed the name (layout word 0)
+// reads with those as 0; one that says it has them but stops short is refused.
+TEST(HostPatterns, PatternsOfTheFirstLayoutReadWithoutTheLaterFields) {
+  for (UInt16 layout : {0, 1}) {
+    MSElement el = square();
+    UInt16 words[4 + 2 + 20 + 6 + 2 + 2 + 2] = {0, LINKAGEID_Pattern};
+    UInt32 modifiers = PATTERNPARAMS_Cell;
+    std::memcpy(&words[2], &modifiers, 4);
+    words[30] = 2;        // the name's length
+    words[31] = layout;
+    words[32] = u'A', words[33] = u'B';
+    mdlLinkage_setWords(reinterpret_cast<LinkageHeader*>(words), int(sizeof words / 2));
+    ASSERT_EQ(mdlElement_appendAttributes(&el, int(sizeof words), words), DGN_SUCCESS);
+    PatternParams got;
+    std::memset(&got, 0x5A, sizeof got);
+    if (layout == 1) {
+      EXPECT_EQ(mdlPattern_extractAssociative(&got, 0, &el), DGN_ERROR);
+      continue;
+    }
+    ASSERT_EQ(mdlPattern_extractAssociative(&got, 0, &el), DGN_SUCCESS);
+    EXPECT_EQ(std::u16string(got.cellName), u"AB");
+    EXPECT_EQ(got.cellId, 0u);
+    EXPECT_EQ(got.minLine, 0);
+    EXPECT_EQ(got.maxLine, 0);
+    EXPECT_EQ(got.holeStyle, 0);
+  }
 }
 
 TEST(HostPatterns, ShortOrOverlongPatternsAreRefused) {

@@ -20,6 +20,7 @@
 #include "host/input/Keyins.h"
 #include "host/input/KeyinTexts.h"
 #include "host/system/HostTasks.h"
+#include "host/system/SystemServices.h"
 #include "host/text/TextFill.h"
 #include "host/ui/DisplaySet.h"
 #include "host/ui/FileDrop.h"
@@ -214,6 +215,18 @@ int timerWait(WCharCP unparsed, CharCP* message) {
   return KEYIN_Done;
 }
 
+// "abort key [POLLS]": the interrupt key pressed while a later key-in runs, at the POLLS-th
+// (default the first) look of an application for an abort request; 0 takes a pending press back.
+int abortKey(WCharCP unparsed, CharCP* message) {
+  const std::u16string rest = trim(unparsed ? unparsed : u"");
+  if (!rest.empty() && (!isId(rest) || rest[0] == u'-' || rest.size() > 6)) {
+    *message = kAbortKeyUsage;
+    return KEYIN_Failed;
+  }
+  systemHost_scheduleAbortKey(rest.empty() ? 1 : std::stoi(rt::toUtf8(rest)));
+  return KEYIN_Done;
+}
+
 // "dialog list": the open dialogs.
 int dialogList(WCharCP, CharCP*) {
   const std::string text = dialogMgr_listOfOpenDialogs();
@@ -282,6 +295,16 @@ int menuText(WCharCP, CharCP*) {
   return KEYIN_Done;
 }
 
+// "window area": the application window area and how many times it was arranged.
+int windowArea(WCharCP, CharCP*) {
+  BSIRect a{};
+  int arranged = 0;
+  dialogMgr_applicationArea(&a, &arranged);
+  print(hostText::fill(kWindowArea, {std::to_string(a.originX), std::to_string(a.originY), std::to_string(a.cornerX),
+                                     std::to_string(a.cornerY), std::to_string(arranged)}));
+  return KEYIN_Done;
+}
+
 }  // namespace
 
 void installSessionKeyins() {
@@ -294,11 +317,13 @@ void installSessionKeyins() {
   keyinHost_addHostKeyin(kDialogQueueWords, &dialogQueue);
   keyinHost_addHostKeyin(kDialogDropWords, &dialogDrop);
   keyinHost_addHostKeyin(kTimerWaitWords, &timerWait);
+  keyinHost_addHostKeyin(kAbortKeyWords, &abortKey);
   keyinHost_addHostKeyin(kViewTextWords, &viewText);
   keyinHost_addHostKeyin(kViewPngWords, &viewPng);
   keyinHost_addHostKeyin(kHelpWords, &help);
   keyinHost_addHostKeyin(kMenuLoadWords, &menuLoad);
   keyinHost_addHostKeyin(kMenuTextWords, &menuText);
+  keyinHost_addHostKeyin(kWindowAreaWords, &windowArea);
 }
 
 void setKeyinOutput(std::ostream* out) { output() = out; }

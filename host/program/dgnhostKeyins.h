@@ -29,6 +29,8 @@ inline constexpr ConsoleKeyin kConsoleKeyins[] = {
     {"menu load FILE", "adds the menus of a host menu file ({\"menus\": [...]}, the menu-bar schema of "
                        "host/dialogmgr/README.md) to the main menu bar"},
     {"menu text", "prints the main menu bar: its menus and their entries with their commands"},
+    {"window area", "prints the application window area the views fill, as last arranged, and how many "
+                    "times it was arranged"},
 };
 
 inline constexpr char kDialogPngWords[] = "DIALOG PNG";
@@ -53,6 +55,8 @@ inline constexpr char kTimerWaitUsage[] = "usage: timer wait [TICKS]";
 inline constexpr int kTimerWaitTicks = 600;
 inline constexpr char kTimersNoneWaiting[] = "timer wait: no timer waits\n";
 inline constexpr char kTimersStillWaiting[] = "timer wait: %s timers still wait after %s ticks\n";
+inline constexpr char kAbortKeyWords[] = "ABORT KEY";
+inline constexpr char kAbortKeyUsage[] = "usage: abort key [POLLS]";
 inline constexpr char kViewTextWords[] = "VIEW TEXT";
 inline constexpr char kViewTextUsage[] = "usage: view text [N]";
 inline constexpr char kViewPngWords[] = "VIEW PNG";
@@ -64,6 +68,8 @@ inline constexpr char kMenuLoadWords[] = "MENU LOAD";
 inline constexpr char kMenuLoadUsage[] = "usage: menu load FILE";
 inline constexpr char kMenuFileUnread[] = "the menu file cannot be read";
 inline constexpr char kMenuTextWords[] = "MENU TEXT";
+inline constexpr char kWindowAreaWords[] = "WINDOW AREA";
+inline constexpr char kWindowArea[] = "window area: %s %s %s %s, arranged %s times\n";
 
 // Adds the key-ins above (and the loader's, appHost_installKeyins) for the host's task; the
 // sessions call it at their start, since a dispatcher reset forgets added key-ins.

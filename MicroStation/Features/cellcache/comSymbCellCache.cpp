@@ -16,7 +16,7 @@
 #include "MicroStation/Features/symbology/qvSymbInternal.h"
 #include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/DgnFile.h"

@@ -11,7 +11,7 @@
 #include "MicroStation/Features/symbology/comSymbAttrib.h"
 #include "MicroStation/Features/symbology/qvSymbInternal.h"
 #include "MicroStation/Features/symbology/qvSymbRead.h"
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 #include "com/comLog.h"
 #include "host/cell/mdlCell.h"
 #include "host/dgn/mdlElementCreate.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLevel.h"
@@ -13,9 +13,15 @@
 #include "com/comLog.h"
 #include "host/dgn/mdlLinkage.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/pattern/mdlPattern.h"
+#include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "platform/testing/rt_temp_dir.h"
 #include "qvStatus/qvStatus.h"
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using qv::kError;
 
@@ -190,6 +196,101 @@ TEST(ElementChecksum, DependencyLinkageLimitsTheFullPathToTheHeaders) {
   EXPECT_EQ(sum(&da, true, base), sum(&db, true, base)) << "headers only, modification time cleared";
   EXPECT_NE(sum(&da, true, base | QVCHECKSUM_biMatchDependencies),
             sum(&db, true, base | QVCHECKSUM_biMatchDependencies));
+}
+
+// An associative region's pattern: the cell by its id when it has one, else by its name, then
+// the modifiers, the minimum and maximum line, the symbology and the hole style, as one text
+// hashed over its character count of bytes.
+TEST(ElementChecksum, AssociativeRegionHashesItsPatternCellLinesAndHoleStyle) {
+  Fixture f;
+  const MSElement region = f.at(f.m.Shape({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}));
+  struct Case {
+    const char* what;
+    UInt64 cellId;
+    Int32 minLine, maxLine;
+    Int16 holeStyle;
+    const char16_t* text;
+  } const cases[] = {
+      {"named cell", 0, 0, 0, 0, u"BRICK544003250"},
+      {"cell by id", 42, 0, 0, 0, u"42544003250"},
+      {"id past 32 bits: its low 32", 0x100000007ull, 0, 0, 0, u"7544003250"},
+      {"multi-line lines", 0, 1, 3, 0, u"BRICK544133250"},
+      {"parity holes", 0, 0, 0, 1, u"BRICK544003251"},
+  };
+  QVLIB_CHECKSUMFLAGS flags{};
+  for (Case const& c : cases) {
+    MSElement el = region;
+    PatternParams p{};
+    p.modifiers = PATTERNPARAMS_Cell | PATTERNPARAMS_Color;   // 544
+    p.colour = 3, p.weight = 2, p.style = 5;
+    std::memcpy(p.cellName, u"BRICK", 12);
+    p.cellId = c.cellId, p.minLine = c.minLine, p.maxLine = c.maxLine, p.holeStyle = c.holeStyle;
+    ASSERT_EQ(mdlPattern_addAssociative(&el, &p), DGN_SUCCESS);
+    const std::u16string text = c.text;
+    uint32_t got = 7;
+    EXPECT_EQ(qvMath_addChecksumForAssociativeRegion(&el, &got, false, &flags, 0), 0);
+    const uint32_t expected = qvMath_calcCRC32(7, text.data(), text.size());
+    EXPECT_EQ(got, expected) << c.what;
+  }
+}
+
+// The hash log describes a text node's headers in three lines and an ellipse's in its short
+// header line and the two display-header lines.
+TEST(ElementChecksum, HashLogDescribesTextNodeAndEllipseHeaders) {
+  Fixture f;
+  const MSElement node = f.at(f.m.TextNode({u"one", u"two"}, {0, 0, 0}, 2.0));
+  const MSElement ellipse = f.at(f.m.Ellipse({0, 0, 0}, 5, 3));
+  rt::testing::TempDir dir;
+  mdlSystem_resetCfgVars();
+  comLog_resetForTests();
+  ASSERT_EQ(mdlSystem_defineCfgVar(u"QUORVEX_LOG_FILE_DIR", dir.win().c_str(), ConfigurationVariableLevel::User), 0);
+  comLog_setThreshold(2);
+  rt_FILE* log = nullptr;
+  ASSERT_TRUE(qvMath_openHashLog(u"qvheaders", &log));
+  QVLIB_CHECKSUMOPTIONS o{};
+  o.flags = QVCHECKSUM_biMatchUnique | QVCHECKSUM_biMatchModifyDate | QVCHECKSUM_biMatchLevel;
+  uint32_t c = 0;
+  qvMath_addCheckSumForElement(&node, &c, true, &o, 0, f.m.Ref(), log);
+  qvMath_addCheckSumForElement(&ellipse, &c, true, &o, 0, f.m.Ref(), log);
+  qvMath_closeHashLog(&log);
+  char16_t path[512];
+  ASSERT_EQ(comLog_buildNamedLogPath(path, (std::u16string(u"qvheaders_") + qvMisc_getMSFormatString(false) + u".log").c_str()), 0);
+  std::ifstream in(rt::osPath(path), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string log8 = text.str();
+  auto line = [](const char16_t* form, auto... args) {
+    char16_t buf[512];
+    rt_snwprintf(buf, 512, form, args...);
+    std::string out;
+    for (const char16_t* p = buf; *p; ++p) out += char(*p);
+    return out;
+  };
+  const UInt16 nf = node.ehdr.flags, np = node.hdr.dhdr.props;
+  const std::string nodeHeader =
+      line(u"elmSP type %d, ehdr: %d %d %d %d %d %d %d %d %d %d %d %u %I64u %lf", 7, nf & 0x3FF, (nf >> 6) & 1,
+           (nf >> 7) & 1, (nf >> 10) & 1, (nf >> 11) & 1, (nf >> 12) & 1, (nf >> 13) & 1, (nf >> 14) & 1, (nf >> 15) & 1,
+           int(node.ehdr.sizeWords), int(node.ehdr.attrOffset), unsigned(node.ehdr.level),
+           (unsigned long long)node.ehdr.elementId, node.ehdr.lastModified);
+  const size_t textNode = log8.find("Text Node: componentCount = 2");
+  ASSERT_NE(textNode, std::string::npos) << log8;
+  EXPECT_EQ(log8.find(nodeHeader), log8.find('\n', textNode) + 1) << log8;
+  const size_t dhdr = log8.find("elmSP dhdr: ", textNode);
+  ASSERT_NE(dhdr, std::string::npos) << log8;
+  EXPECT_EQ(log8.find("elmSP dhdr props.b: ", dhdr), log8.find('\n', dhdr) + 1) << log8;
+  const std::string props = line(u"elmSP dhdr props.b: %d %d %d %d %d %d %d %d %d %d %d %d %d", np & 0xF,
+                                 (np >> 4) & 1, (np >> 5) & 1, (np >> 6) & 1, (np >> 7) & 1, (np >> 8) & 1, (np >> 9) & 1,
+                                 (np >> 10) & 1, (np >> 11) & 1, (np >> 12) & 1, (np >> 13) & 1, (np >> 14) & 1,
+                                 (np >> 15) & 1);
+  EXPECT_NE(log8.find(props, dhdr), std::string::npos) << log8;
+  // The ellipse: its short header line, then its display header.
+  const size_t shortLine = log8.find("elmSP type 15, ehdr: ");
+  ASSERT_NE(shortLine, std::string::npos) << log8;
+  const size_t next = log8.find('\n', shortLine) + 1;
+  EXPECT_EQ(log8.compare(next, 12, "elmSP dhdr: "), 0) << log8;
+  EXPECT_EQ(log8.compare(log8.find('\n', next) + 1, 20, "elmSP dhdr props.b: "), 0) << log8;
+  comLog_resetForTests();
+  mdlSystem_resetCfgVars();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // qvMathElmChecksum: element, descriptor, associative-region and cell-level checksums and the
 // hash log (see qvMathElmChecksum.h).
-#include "MicroStation/Watermark/qvMathElmChecksum.h"
+#include "qvMath/qvMathElmChecksum.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,6 +86,30 @@ void logShortHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
   qvMath_printToHashLog(log, u"elmSP type %d, ehdr: %d %d %d %d %d %d %d %d %d\n", int(rd<UInt16>(b, 0)),
                         int(f & 0x3FF), (f >> 10) & 1, (f >> 11) & 1, (f >> 12) & 1, (f >> 13) & 1, (f >> 14) & 1,
                         (f >> 15) & 1, int(rd<UInt32>(b, 4)), int(rd<UInt32>(b, 8)));
+}
+
+// The whole element header: type, the flag bits (archive bits 0-9, then bits 6, 7 and 10 to 15
+// one by one), size, attribute offset, level, unique id and modification time.
+void logLongHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
+  if (!log) return;
+  UInt16 f = rd<UInt16>(b, 2);
+  qvMath_printToHashLog(log, u"elmSP type %d, ehdr: %d %d %d %d %d %d %d %d %d %d %d %u %I64u %lf\n",
+                        int(rd<UInt16>(b, 0)), int(f & 0x3FF), (f >> 6) & 1, (f >> 7) & 1, (f >> 10) & 1, (f >> 11) & 1,
+                        (f >> 12) & 1, (f >> 13) & 1, (f >> 14) & 1, (f >> 15) & 1, int(rd<UInt32>(b, 4)),
+                        int(rd<UInt32>(b, 8)), unsigned(rd<UInt32>(b, 12)), (unsigned long long)rd<UInt64>(b, 16),
+                        rd<double>(b, 24));
+}
+
+// The display header: graphic group, priority, properties, reserved word and symbology (style,
+// weight, colour); then the element class and the property bits 4 to 15 one by one.
+void logDisplayHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
+  if (!log) return;
+  const UInt16 p = rd<UInt16>(b, 40);
+  qvMath_printToHashLog(log, u"elmSP dhdr: %d %d %d %d %d %d %d\n", int(rd<UInt32>(b, 32)), rd<Int32>(b, 36), int(p),
+                        int(rd<UInt16>(b, 42)), rd<Int32>(b, 44), int(rd<UInt32>(b, 48)), int(rd<UInt32>(b, 52)));
+  qvMath_printToHashLog(log, u"elmSP dhdr props.b: %d %d %d %d %d %d %d %d %d %d %d %d %d\n", p & 0xF, (p >> 4) & 1,
+                        (p >> 5) & 1, (p >> 6) & 1, (p >> 7) & 1, (p >> 8) & 1, (p >> 9) & 1, (p >> 10) & 1,
+                        (p >> 11) & 1, (p >> 12) & 1, (p >> 13) & 1, (p >> 14) & 1, (p >> 15) & 1);
 }
 
 void logWords(rt_FILE* log, std::vector<uint8_t> const& b, size_t count) {
@@ -270,6 +294,8 @@ void fullPathTypeFields(ElementHash& h) {
                               u"Text Node: componentCount = %d, nodenumber = %d, font = %d, maxlngth = %d, just = %d\n",
                               int(rd<UInt16>(b, 108)), int(rd<UInt16>(b, 110)), int(rd<UInt32>(b, 112)),
                               int(rd<UInt16>(b, 116)), int(rd<UInt16>(b, 118)));
+      logLongHeader(h.log, b);
+      logDisplayHeader(h.log, b);
       break;
     case MSELM_TYPE_Dimension:
       dimensionFont(b, h.el, h.o, h.model, h.extra);
@@ -277,6 +303,7 @@ void fullPathTypeFields(ElementHash& h) {
       break;
     case MSELM_TYPE_Ellipse:
       logShortHeader(h.log, b);
+      logDisplayHeader(h.log, b);
       break;
     case MSELM_TYPE_SharedCellDefinition: {
       WChar name[512] = {};
@@ -627,10 +654,16 @@ QV_EXPORT int qvMath_addChecksumForAssociativeRegion(MSElementCP el, uint32_t* c
     PatternParams p;
     if (mdlPattern_extractAssociative(&p, 0, el) != 0) return 0;
     char16_t text[1024];
-    // The host's patterns carry no cell id, minimum or maximum line or hole style: those are 0.
-    std::u16string s = p.cellName;
-    rt_snwprintf(text, 1024, u"%lu%ld%ld%lu%lu%lu%hd", UInt32(p.modifiers), Int32(0), Int32(0), UInt32(p.colour),
-                 UInt32(p.weight), UInt32(p.style), short(0));
+    // The pattern cell by its id (as "%d", the id's low 32 bits), else by its name.
+    std::u16string s;
+    if (p.cellId != 0) {
+      rt_snwprintf(text, 1024, u"%d", int(UInt32(p.cellId)));
+      s = text;
+    } else {
+      s = p.cellName;
+    }
+    rt_snwprintf(text, 1024, u"%lu%ld%ld%lu%lu%lu%hd", UInt32(p.modifiers), Int32(p.minLine), Int32(p.maxLine),
+                 UInt32(p.colour), UInt32(p.weight), UInt32(p.style), short(p.holeStyle));
     s += text;
     hashBytes(checksum, method, s.data(), s.size());
     return 0;

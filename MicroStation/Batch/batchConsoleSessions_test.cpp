@@ -1,0 +1,113 @@
+// A report user in dgnhost consoles of the shipped plug-in, logged in to the sample standard as
+// the demo does: the report dialog's batch pages and the drawing-scale panel as a user reaches
+// them, the answers of modal dialogs, message boxes and file requests queued with "dialog queue".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MicroStation/Batch/batchTesting.h"
+#include "MicroStation/Main/testing/groupConsoleTesting.h"
+#include "host/testing/DgnFixture.h"
+#include "platform/rt_convert.h"
+#include "platform/testing/rt_temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BatchConsole : public GroupConsole {
+ protected:
+  BatchConsole() : GroupConsole("Reporters", USERPRIV_ViewFeatureTables | USERPRIV_Conform | USERPRIV_Reporting, {"out"}) {}
+
+  // The report dialog opened through the report key-in (its feature tables chosen first), then
+  // the lines.
+  static std::vector<std::string> reportDialog(std::vector<std::string> const& then) {
+    std::vector<std::string> lines{"dialog queue dialog 22", "dialog queue select lBox 36912 0", "dialog queue ok",
+                                   "quorvex report"};
+    lines.insert(lines.end(), then.begin(), then.end());
+    return lines;
+  }
+  // The line of the dialog text that shows the item ("dTxt 36390"), empty when it is not shown.
+  static std::string itemLine(std::string const& out, std::string const& item, size_t from = 0) {
+    const size_t at = out.find(item + " ", from);
+    if (at == std::string::npos) return "";
+    return out.substr(at, out.find('\n', at) - at);
+  }
+};
+
+// The browse buttons of the batch pages: the utility page's feature-table picker lists the
+// login's discipline with the typed tables chosen, the Conform page's takes the output folder, and
+// the search page's export writes to the output file it shows.
+TEST_F(BatchConsole, TheBrowseButtonsFillTheFieldsTheirPagesShow) {
+  const std::string folder = dir / "out";
+  const std::string exported = dir / "out/texts.csv";
+  const std::string out = session(reportDialog(
+      {"dialog do 32 page tbPL 42321 1", "dialog do 32 set oBtn 38075 4", "dialog do 32 type dTxt 36390 \"Demo\"",
+       "dialog queue dialog 78", "dialog queue text", "dialog queue ok", "dialog do 32 press pBtn 34116",
+       "dialog do 32 page tbPL 42321 2", "dialog queue file \"" + folder + "\"", "dialog do 32 press pBtn 34117",
+       "dialog text 32", "dialog do 32 page tbPL 42321 3", "dialog do 32 set oBtn 37190 2",
+       "dialog do 32 set oBtn 37191 7", "dialog queue file \"" + exported + "\"", "dialog do 32 press pBtn 34116",
+       "dialog text 32"}));
+  const size_t picker = out.find("dialog 78 \"Feature Tables\" (modal)");
+  ASSERT_NE(picker, std::string::npos) << out;
+  EXPECT_EQ(itemLine(out, "lBox 36920", picker), "lBox 36920 (1 row)") << "the discipline's one table";
+  EXPECT_EQ(itemLine(out, "dTxt 78001", picker), "dTxt 78001 \"Tables:\" = \"Demo\"") << "the typed tables";
+  EXPECT_EQ(itemLine(out, "dTxt 36393"), "dTxt 36393 \"Output:\" = \"" + folder + "\"") << out;
+  EXPECT_EQ(itemLine(out, "dTxt 36388"), "dTxt 36388 \"Output File:\" = \"" + exported + "\"") << out;
+}
+
+// The pages' Preview button previews only the search and replace: on the utility page it runs
+// nothing, where Run asks to go on; on the search page it asks what the run will do.
+TEST_F(BatchConsole, PreviewRunsOnlyTheSearchAndReplace) {
+  const std::string out = session(reportDialog(
+      {"dialog do 32 page tbPL 42321 1", "dialog do 32 set oBtn 38075 1", "dialog do 32 press pBtn 34119",
+       "timer wait 1", "dialog do 32 press pBtn 34118", "timer wait 1", "dialog do 32 page tbPL 42321 3",
+       "dialog do 32 set oBtn 37190 0", "dialog do 32 set oBtn 37191 2", "dialog do 32 press pBtn 34119",
+       "timer wait 1"}));
+  const size_t utility = out.find("\"This will delete the active drawing scale setting");
+  ASSERT_NE(utility, std::string::npos) << out;
+  EXPECT_EQ(out.find("message box"), out.rfind("message box", utility)) << "Preview asked nothing first: " << out;
+  EXPECT_NE(out.find("\"This will search for text (Type 17) and text nodes (Type 7) matching all elements and replace it",
+                     utility),
+            std::string::npos)
+      << out;
+}
+
+// A scale definitions line named "_[SYSTEM]_" takes the host's name of its factor: the first such
+// line the host names gives the scale list its first row, the panel's default scale.
+TEST_F(BatchConsole, TheScaleListTakesTheHostsNamesForSystemLines) {
+  const std::string defs = dir / "out/scales.def";
+  std::ofstream(defs) << "# the host has no name for 77\n_[SYSTEM]_;77:1;1\n_[SYSTEM]_;100:1;1\nSite;50:1;1\n";
+  const std::string out = session({"quorvex settings drawingscale", "dialog text 39"},
+                                  "MS_CUSTOMSCALEDEF='" + defs + "' _QUORVEX_DRAWINGSCALE_USE_DEFAULT=1");
+  EXPECT_EQ(itemLine(out, "cmbo 38054"), "cmbo 38054 \"Active scale:\" = \"100.00000\"") << out;
+}
+
+// The bilingual import from the search page: the interrupt key asks "Abort Scanning Design file
+// ?" at the group found; yes ends the import with nothing imported, no imports the edited text.
+TEST_F(BatchConsole, TheImportAsksToAbortAtTheInterruptKey) {
+  const std::string drawing = dir / "drawings/signs.dgn";
+  const UInt32 group = batchtest::writeBilingualDrawing(drawing);
+  ASSERT_NE(group, 0u);
+  dgnHost_resetSession();
+  const std::string input = dir / "out/edited.csv";
+  std::ofstream(input) << "\"" << drawing << "\",\"Way out\",\"Sortie\",\"T.Exit\",\"S\"," << group << ", 0, 0, 0\n";
+  auto import = [&](const char* answer) {
+    return session(reportDialog({"dialog do 32 page tbPL 42321 3", "dialog do 32 set oBtn 37190 6",
+                                 "dialog do 32 type dTxt 36389 \"" + input + "\"", "dialog queue answer ok",
+                                 std::string("dialog queue answer ") + answer, "abort key 1",
+                                 "dialog do 32 press pBtn 34118", "timer wait 1"}));
+  };
+  // The statistics the import shows at its end (the queued answers are not written).
+  const std::string kStatistics = "message box -119 (Information): \"Total number of elements scanned = 0\\n";
+  std::string out = import("yes");
+  ASSERT_NE(out.find(kStatistics), std::string::npos) << out;
+  EXPECT_EQ(out.find("Total number of elements imported"), std::string::npos) << "nothing imported: " << out;
+  out = import("no");
+  EXPECT_NE(out.find("Total number of elements imported = 1"), std::string::npos) << out;
+}
+
+}  // namespace

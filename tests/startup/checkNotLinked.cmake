@@ -1,0 +1,22 @@
+# The libraries of platform/dyn/ (loaded at their first use) are linked by none of the shipped
+# libraries, directly or through another library: a start-up does not load them.
+# Usage: cmake -DLIBS=<lib>,... -DSONAMES=<soname>,... -P checkNotLinked.cmake
+string(REPLACE "," ";" libs "${LIBS}")
+string(REPLACE "," ";" sonames "${SONAMES}")
+set(failures)
+foreach(lib IN LISTS libs)
+  execute_process(COMMAND ldd ${lib} OUTPUT_VARIABLE loaded RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ldd ${lib} failed")
+  endif()
+  foreach(soname IN LISTS sonames)
+    string(FIND "${loaded}" "${soname} " at)
+    if(NOT at EQUAL -1)
+      list(APPEND failures "${lib} loads ${soname}")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Libraries loaded at start-up that are meant for their first use:\n  ${text}")
+endif()
