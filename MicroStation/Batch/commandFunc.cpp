@@ -31,7 +31,7 @@
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Reports/report.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"

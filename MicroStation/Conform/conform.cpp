@@ -26,7 +26,7 @@
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Conform/scanTypes.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/match/comSymbMatch.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/descriptions/featureDefine.h"

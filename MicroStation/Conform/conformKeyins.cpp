@@ -22,7 +22,7 @@
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/descriptions/featureDefine.h"

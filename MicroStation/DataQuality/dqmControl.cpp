@@ -14,7 +14,7 @@
 #include "MicroStation/DataQuality/dqmFiles.h"
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/Features/tree/featureTable.h"

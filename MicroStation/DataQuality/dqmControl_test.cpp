@@ -12,7 +12,7 @@
 #include "MicroStation/DataQuality/dqmTexts.h"
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/DataQuality/dqmDraft.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTableEntry.h"
 #include "MicroStation/File/featureTableLoad.h"

@@ -15,7 +15,7 @@
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureTableEntry.h"
 #include "qvList/qvList.h"
 #include "host/dialog/MessageBox.h"

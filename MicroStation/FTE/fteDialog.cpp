@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -15,13 +16,16 @@
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteLinks.h"
 #include "MicroStation/FTE/fteOptions.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureDefaults.h"
+#include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/dgn/MSElement.h"
 #include "host/dialogmgr/DialogRender.h"
 #include "host/text/HostAlloc.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvStatus/qvStatus.h"
@@ -105,16 +109,6 @@ constexpr int kEditMenu = 30511, kPopupEditMenu = 30533;
 }  // namespace
 
 extern "C" {
-
-QV_EXPORT MSDialogP fteDialog_getDBP(void) { return mdlDialog_find(FTEDIALOG_ID, nullptr); }
-
-QV_EXPORT bool fteDialog_isFTEDBP(MSDialogP dialog) { return dialog && dialog == fteDialog_getDBP(); }
-
-QV_EXPORT RawItemHdr* fteDialog_getListBoxP(void) {
-  MSDialogP db = fteDialog_getDBP();
-  DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, FTEDIALOG_LISTBOX_ID, 0) : nullptr;
-  return item ? item->rawItemP : nullptr;
-}
 
 QV_EXPORT RawItemHdr* fteDialog_getFeatureTreeItemP(void) {
   MSDialogP db = fteDialog_getDBP();
@@ -419,6 +413,24 @@ QV_EXPORT int fteDialog_saveChanges(void) {
     }
     dialog_refreshAllFeatureListBoxes();
     fteDialog_updateItems(fteDialog_getDBP(), true);
+    return 0;
+  });
+}
+
+QV_EXPORT int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
+  RawItemHdr* listBox = fteDialog_getListBoxP();
+  if (!listBox) return 0;
+  return rt::guarded<int>(int(kError), [&] {
+    QVLIB_SYMBOLOGYDIALOG* options = fteDialog_getSymbologyDialog();
+    featureKeyin_getKeyinFromDialog(options, options->keyinScript);
+    QVLIB_SYMBOLOGYFEATURE* selected = featureListBox_getSelectedFeature(listBox, tree);
+    if (selected && (selected->flags & FEATURE_FLAG_AutoName) && !feature_isGroup(selected)) {
+      WChar name[256] = {};
+      if (featureSym_getDefaultName(options, name, true, 254) == 0)
+        std::snprintf(options->name, sizeof options->name, "%s", rt::toLocale(name).c_str());
+    }
+    fteDialog_saveChanges();
+    feature_optionsChanged();
     return 0;
   });
 }

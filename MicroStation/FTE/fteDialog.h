@@ -7,17 +7,9 @@
 
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Dialog/dialog.h"
+#include "MicroStation/File/ftm.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"
-
-enum {
-  FTEDIALOG_ID = DIALOGID_FeatureTableEditor,
-  FTEDIALOG_LISTBOX_ID = 36910,                   // the feature list box
-  FTEDIALOG_TREE_ID = 57002,                      // the feature tree (tree layout)
-  FTEDIALOG_MLTEXT_ID = DIALOGITEM_EditorMLText,  // the key-in script text
-  FTEDIALOG_MENUBAR_ID = 30401,
-  FTEDIALOG_POPUP_ID = 31051,
-};
 
 // Items of the editor.
 enum {
@@ -76,11 +68,8 @@ typedef struct FTE_SELECTION_FACTS {
 
 extern "C" {
 
-// The open editor, or null; whether a dialog is it.
-QV_EXPORT MSDialogP fteDialog_getDBP(void);
-QV_EXPORT bool fteDialog_isFTEDBP(MSDialogP dialog);
-// The raw item of the feature list box, or null; the tree (else the list box), or null.
-QV_EXPORT RawItemHdr* fteDialog_getListBoxP(void);
+// The open editor, its list box and whether a dialog is it: ftm.h.
+// The feature tree (else the list box), or null.
 QV_EXPORT RawItemHdr* fteDialog_getFeatureTreeItemP(void);
 // With a byte: stores it as the read-only flag and returns it; with null: returns the flag.
 QV_EXPORT uint8_t fteDialog_openedReadOnly(uint8_t const* value);
@@ -109,6 +98,10 @@ QV_EXPORT void fteDialog_keepFilterCopy(void);
 QV_EXPORT int fteDialog_restoreFilterCopy(void);
 // Commits the edit buffer into the selected feature; 0, or 32768 without one.
 QV_EXPORT int fteDialog_saveChanges(void);
+// Reads the key-in script of the edit buffer, names an auto-named feature from its symbology,
+// commits the buffer into the feature selected in the list box of tree and tells the feature
+// model its options changed. 0 (nothing done without the list box).
+QV_EXPORT int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree);
 // Takes a new backup of the loaded tree (the base of undoing all changes; the previous one is
 // freed) and renumbers the loaded tree's ids; the backup, or null for an empty tree.
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* fteDialog_takeBackupTree(void);

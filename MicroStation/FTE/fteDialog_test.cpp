@@ -28,7 +28,7 @@
 #include "MicroStation/FTE/ftePickersByLevel.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
 #include "MicroStation/Reports/reportDialog.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "host/config/mdlSystemCfgVar.h"

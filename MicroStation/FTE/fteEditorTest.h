@@ -26,7 +26,7 @@
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/ftePickersByLevel.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "host/dgn/mdlLevel.h"

@@ -1,7 +1,7 @@
 // fteFilterHistory: the editor's filter history file.
 #include "MicroStation/FTE/fteFilterHistory.h"
 
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Tools/toolsFilter.h"
 #include "platform/rt_guard.h"

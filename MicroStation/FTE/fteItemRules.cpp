@@ -19,7 +19,7 @@
 #include "MicroStation/FTE/fteOptions.h"
 #include "MicroStation/FTE/ftePickers.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/match/comSymbRange.h"
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/tree/featureDefaults.h"

@@ -5,7 +5,7 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"

@@ -6,7 +6,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Tools/toolsSmall.h"

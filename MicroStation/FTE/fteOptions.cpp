@@ -10,7 +10,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/ftePickersByLevel.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/tree/featureTable.h"

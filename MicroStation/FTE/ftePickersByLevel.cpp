@@ -7,7 +7,7 @@
 #include "MicroStation/FTE/fteHooks.h"
 #include "MicroStation/FTE/fteItems.h"
 #include "MicroStation/FTE/fteOptions.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/symbology/qvSymbText.h"
 #include "host/color/mdlLevelList.h"
 #include "host/color/mdlColor.h"

@@ -5,9 +5,9 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/FTE/ftm.h"
-#include "MicroStation/FTE/ftmIO.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftm.h"
+#include "MicroStation/File/ftmIO.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/featureSettings.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "host/dialog/MessageBox.h"

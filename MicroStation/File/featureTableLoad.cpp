@@ -11,7 +11,6 @@
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
-#include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/descriptions/featureKeyin.h"
@@ -260,24 +259,6 @@ QV_EXPORT int featureTable_initialise(void) {
     featureTable_getAbbrevNameList(title, names ? names : u"", 96);
     dlmSystem_mdlFree(names);
     mdlWindow_titleSet(editor, title);
-    return 0;
-  });
-}
-
-QV_EXPORT int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree) {
-  RawItemHdr* listBox = fteDialog_getListBoxP();
-  if (!listBox) return 0;
-  return rt::guarded<int>(kError, [&] {
-    QVLIB_SYMBOLOGYDIALOG* options = fteDialog_getSymbologyDialog();
-    featureKeyin_getKeyinFromDialog(options, options->keyinScript);
-    QVLIB_SYMBOLOGYFEATURE* selected = featureListBox_getSelectedFeature(listBox, tree);
-    if (selected && (selected->flags & FEATURE_FLAG_AutoName) && !feature_isGroup(selected)) {
-      WChar name[256] = {};
-      if (featureSym_getDefaultName(options, name, true, 254) == 0)
-        copyText(options->name, rt::toLocale(name));
-    }
-    fteDialog_saveChanges();
-    feature_optionsChanged();
     return 0;
   });
 }

@@ -8,7 +8,7 @@
 // tables still load.
 #pragma once
 
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureTable.h"
 
 extern "C" {
@@ -49,8 +49,6 @@ int featureTable_flush(FEATURE_MODEL_SETTINGS* settings, bool reload);
                                                    bool databaseSwitch, bool replace);
 // Refreshes the open editor's list box and title from the loaded tables.
 int featureTable_initialise(void);
-// Applies the editor's edited options to the selected feature. 0.
-int featureTable_commitChange(QVLIB_SYMBOLOGYFEATURE* tree);
 
 
 }  // extern "C"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "MicroStation/File/featureTableLoad.h"
-#include "MicroStation/FTE/fteDialog.h"
+#include "MicroStation/File/ftm.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/listmodel/ListModel.h"
 #include "MicroStation/File/fileDict.h"
@@ -16,7 +16,7 @@
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverTables.h"
 #include "host/config/mdlSystemCfgVar.h"

@@ -1,4 +1,4 @@
-// fileCommands: contributes the command rows and dialog hooks of importers and exporters
+// fileCommands: contributes the command rows of closing and saving the loaded tables
 // (fileCommands.h) to the plug-in's tables.
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/File/fileCommands.h"

@@ -1,5 +1,7 @@
-// fileCommands: the command rows and dialog hooks of importers and exporters, contributed to the
-// plug-in's tables (MicroStation/Common/mainTables.h) by fileCommands.cpp.
+// fileCommands: the command rows of closing and saving the loaded tables (fileClose.h),
+// contributed to the plug-in's tables (MicroStation/Common/mainTables.h) by fileCommands.cpp. The
+// importers' rows are Import's (importCommands.h), the data-quality rows DataQuality's
+// (dqmCommands.h); all three contribute as the file subsystem (owner 14).
 //
 // ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
 // the most significant byte) and the key-in handler, extern "C" void handler(WCharCP unparsed).
@@ -13,49 +15,9 @@
 #define QV_FILE_COMMANDS(ROW, AGAIN) \
   ROW(0x030f010000000000ull, file_fileCloseKeyin) \
   ROW(0x030f070000000000ull, file_openInExplorerKeyin) \
-  ROW(0x030f080100000000ull, fDesign_importDesignFileKeyin) \
-  ROW(0x030f080200000000ull, fDesign_importCellLibraryKeyin) \
-  ROW(0x030f080300000000ull, fileCSV_importKeyin) \
-  ROW(0x030f080400000000ull, fileCSV_importFromDialog) \
-  ROW(0x030f080500000000ull, fDict_importKeyin) \
-  ROW(0x030f080600000000ull, fBarMenu_importKeyin) \
-  ROW(0x030f080700000000ull, fileMenuBar_importKeyin) \
-  ROW(0x030f080800000000ull, fileODBC_importKeyin) \
   ROW(0x030f080900000000ull, file_importSettingsManagerKeyin) \
-  ROW(0x030f080a00000000ull, fileSidebar_importKeyin) \
-  ROW(0x030f080c00000000ull, fDesign_importDgnlibLevelsKeyin) \
-  ROW(0x030f080d00000000ull, fileTemplate_importKeyin) \
-  ROW(0x030f080e02000000ull, fControl_importKeyin) \
-  ROW(0x030f080e03000000ull, fGDMAscii_pickHeaderKeyin) \
-  ROW(0x030f080e04000000ull, fGDMAscii_importKeyin) \
-  ROW(0x030f080e05000000ull, fGeopak_importKeyin) \
-  ROW(0x030f080e06000000ull, fileJCheck_importKeyin) \
-  ROW(0x030f080e07000000ull, fSiteMenu_importKeyin) \
-  ROW(0x030f080e08000000ull, fileSteel_importKeyin) \
-  ROW(0x030f080e09000000ull, fileDQMControl_importMode0Keyin) \
-  ROW(0x030f080e0a000000ull, fileDQMControl_importMode1Keyin) \
-  ROW(0x030f080e0b000000ull, fileDQMControl_importMode2Keyin) \
-  ROW(0x030f080e0c000000ull, fileDQMControl_importMode3Keyin) \
-  ROW(0x030f090200000000ull, fileCSV_exportKeyin) \
-  ROW(0x030f0a0100000000ull, fileCSV_loadSettings) \
   ROW(0x030f0b0000000000ull, file_saveKeyin) \
-  ROW(0x030f0b0100000000ull, fileCSV_saveSettings) \
-  ROW(0x0c01000000000000ull, cmd_duvad_about) \
-  ROW(0x0c02010000000000ull, cmd_duvad_decstreetlight_place) \
-  ROW(0x0c02030000000000ull, fileDQMControl_pickStreetLightDefsKeyin) \
-  ROW(0x0c02040000000000ull, fileDQMControl_pickStreetLightValidKeyin) \
-  ROW(0x0c03010000000000ull, cmd_duvad_project_new) \
-  ROW(0x0c03020000000000ull, cmd_duvad_project_save) \
-  ROW(0x0c03030000000000ull, cmd_duvad_project_create) \
-  ROW(0x0c04000000000000ull, cmd_duvad_removeid) \
-  ROW(0x0c05010000000000ull, cmd_duvad_place_cellwithtype) \
 
 
 #define QV_FILE_HOOKS(HOOK) \
-  HOOK(41026, fileHooks_importCSVItems) \
-  HOOK(41043, fileHooks_importODBCItems) \
-  HOOK(41070, fileHooks_importCSVListBox) \
-  HOOK(41262, draftCmdHooks_dqm) \
-  HOOK(41280, fileHooks_importItems) \
-  HOOK(41290, fileHooks_importCSVDialog) \
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Features/descriptions/featureKeyin.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "host/stringlist/StringList.h"
 #include "platform/rt_stream.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"

@@ -73,6 +73,17 @@ inline constexpr char16_t kDictPattern[] = u"*.dict";
 inline constexpr char16_t kDictDirVariable[] = u"_QUORVEX_DICT_DIR";
 inline constexpr char16_t kCacheDirVariable[] = u"QUORVEX_CACHE_DIR";
 
+// Closing and saving the loaded tables (fileClose).
+inline constexpr char16_t kExportChanges[] = u"Export changes to the Feature Tables:\n %s";
+inline constexpr char16_t kTableEmpty[] = u"Couldn't save dictionary file: the current feature table is empty.";
+inline constexpr char16_t kSaveFailed[] =
+    u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled and you have "
+    u"the appropriate file permissions in this directory.\n\nClick 'OK' when you are ready to retry, or 'Cancel' to "
+    u"abort saving.";
+inline constexpr char16_t kSettingsManagerRetired[] =
+    u"MicroStation Settings Manager files have been deprecated in MicroStation XM onwards. To import this file type "
+    u"you will need to use a version of Quorvex prior to v8.";
+
 }  // namespace fileDictText
 
 // The XML dictionary: element and attribute names, and the import's messages.

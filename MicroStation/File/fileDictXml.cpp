@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "MicroStation/FTE/ftmIO.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmIO.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
 #include "MicroStation/File/fileDictTexts.h"

@@ -3,7 +3,7 @@
 // CRC-32 of the document text), its export and its import into a feature tree.
 #pragma once
 
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "qvList/qvList.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "host/text/HostStrings.h"

@@ -31,7 +31,7 @@
 #include "host/dgn/mdlModelRef.h"
 #include "host/text/HostAlloc.h"
 #include "host/text/HostConvert.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
 #include "platform/rt_guard.h"

@@ -11,13 +11,14 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDictTestSupport.h"
+#include "MicroStation/File/fileDictTexts.h"
 #include "MicroStation/Import/fileCSV.h"
-#include "MicroStation/Import/fileClose.h"
+#include "MicroStation/File/fileClose.h"
 #include "MicroStation/Import/fileImport.h"
 #include "MicroStation/Import/importDialogs.h"
 #include "MicroStation/Import/importTexts.h"
@@ -154,14 +155,14 @@ TEST_F(FileClose, SavingTheEditorsTable) {
   fteDialog_setEditorState(true, entry, 0);
   EXPECT_EQ(cmd_quorvex_file_save(u""), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "Roads.dict"));
-  EXPECT_FALSE(shown(T::kTableEmpty));
+  EXPECT_FALSE(shown(fileDictText::kTableEmpty));
 
   // No table named by the editor: the first loaded table is the current one.
   fteDialog_setEditorState(true, nullptr, 0);
   const std::string other = dir / "Other.dict";
   EXPECT_EQ(cmd_quorvex_file_save(rt::fromUtf8(other).c_str()), 0);
   EXPECT_TRUE(std::filesystem::exists(other));
-  EXPECT_FALSE(shown(T::kTableEmpty));
+  EXPECT_FALSE(shown(fileDictText::kTableEmpty));
 
   // No table loaded at all: the error, nothing written.
   FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
@@ -171,7 +172,7 @@ TEST_F(FileClose, SavingTheEditorsTable) {
   EXPECT_EQ(cmd_quorvex_file_save(rt::fromUtf8(none).c_str()), 0);
   model->loadedTables = tables;
   EXPECT_FALSE(std::filesystem::exists(none));
-  EXPECT_TRUE(shown(T::kTableEmpty));
+  EXPECT_TRUE(shown(fileDictText::kTableEmpty));
 
   // A root name that is no file name is named in its own error; nothing is written.
   for (const char* unsafe : {"..", "Roads/Kerbs", "A:B"}) {

@@ -4,7 +4,7 @@
 // file"), or is cancelled.
 // The delimited-text import and the settings file's load ask for a file to open and take a file
 // the file finder resolves; each importer's picker starts in its folder; the design-file importer
-// finds a bare name beside the drawing; the URD report tallies the drawing's drawn elements.
+// finds a bare name beside the drawing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/DataQuality/dqmControl.h"
 #include "MicroStation/Main/testing/groupConsoleTesting.h"
 #include "host/dgn/DgnFileIO.h"
 #include "host/testing/DgnFixture.h"
@@ -27,14 +26,14 @@ class ImportConsole : public GroupConsole {
  protected:
   ImportConsole()
       : GroupConsole("Importers", USERPRIV_EditFeatureTables | USERPRIV_ViewFeatureTables,
-                     {"dicts", "menus", "gdm", "steel", "reports", "dgnlibs"}) {}
+                     {"dicts", "menus", "gdm", "steel", "dgnlibs"}) {}
 
-  // The importers' folders and the data-quality files.
+  // The importers' folders.
   std::string workspaceEnv() const override {
     const std::string d = dir.path();
     return "_QUORVEX_DICT_DIR='" + d + "/dicts/' MS_APPMEN='" + d + "/menus/' RESYMBOL_TXTDIR='" + d +
            "/gdm/' STEEL_TBL='" + d + "/steel/' MS_DGNLIBLIST='" + d + "/dgnlibs/standard.dgnlib;" + d +
-           "/menus/' DQM_CUID_FILE='" QV_DQM_SAMPLES "/urd-cuid.txt'";
+           "/menus/'";
   }
 };
 
@@ -93,36 +92,6 @@ TEST_F(ImportConsole, TheImportersPickersStartInTheirFolders) {
   for (size_t at = out.find("\"Import CAD File\""); at != std::string::npos; at = out.find("\"Import CAD File\"", at + 1))
     ++requests;
   EXPECT_EQ(requests, 2u) << out;
-}
-
-// The URD report of a drawing whose pit (unit 2001, three cable joints) is placed once as a line
-// and once as a shared cell whose definition carries the pit's record too: the definition is no
-// drawn element, so the report counts two pits, six joints.
-TEST_F(ImportConsole, TheUrdReportCountsTheDrawnElements) {
-  auto pit = [] {
-    std::vector<uint8_t> data(12, 0);
-    fileDQMControl_setAttributeData(data.data(), 2001, 0);
-    return dgnTest::userLinkage(31575, data);
-  };
-  {
-    dgnTest::FileBuilder fb(u"site.dgn");
-    auto m = fb.Model();
-    m.WithLinkage(pit()).Line({0, 0, 0}, {1000, 0, 0});
-    auto definition = m.WithLinkage(pit()).SharedCellDefinition(u"PIT", {0, 0, 0});
-    definition.Line({0, 0, 0}, {100, 100, 0});
-    const UInt32 at = definition.Add();
-    m.WithLinkage(pit()).SharedCell(u"PIT", m.IdAt(at), {5000, 5000, 0});
-    ASSERT_EQ(dgnFileIO::write(fb.File(), rt::fromUtf8(dir / "drawings/site.dgn").c_str(), nullptr), 0);
-  }
-  const std::string report = dir / "reports/site.txt";
-  const std::string out = session({"dialog queue file \"" + report + "\"", "duvad project create"});
-  ASSERT_TRUE(fs::exists(report)) << out;
-  const std::string text = rt::testing::readBytes(report);
-  // The joints' row: its quantity column, then the description.
-  const size_t row = text.find("CJ-LV-95");
-  ASSERT_NE(row, std::string::npos) << text;
-  const std::string line = text.substr(row, text.find('\n', row) - row);
-  EXPECT_NE(line.find(" 6    ;LV CABLE JOINT"), std::string::npos) << text;
 }
 
 }  // namespace

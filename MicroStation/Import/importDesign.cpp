@@ -8,7 +8,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/match/comSymbMatch.h"
 #include "MicroStation/Features/descriptions/featureDefine.h"
 #include "MicroStation/Features/tree/featureTable.h"

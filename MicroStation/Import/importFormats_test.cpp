@@ -17,7 +17,7 @@
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Common/usersProfile.h"
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/File/featureTableLoad.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileImport.h"

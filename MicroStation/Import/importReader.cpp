@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTableEntry.h"

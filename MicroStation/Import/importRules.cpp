@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "MicroStation/Dialog/dialog.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileImport.h"
 #include "MicroStation/Import/importDialogs.h"

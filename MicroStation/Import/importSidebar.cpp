@@ -17,7 +17,7 @@
 #include "MicroStation/Dialog/featureListBox.h"
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteSetSymbology.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/File/featureTableLoad.h"

@@ -109,15 +109,6 @@ inline constexpr WChar kAsciiKind[] = u"Ascii Text/CSV";
 inline constexpr WChar kLockedHint[] =
     u"Please make sure this file is not currently open in Microsoft Excel or any other program that may put an "
     u"exclusive lock on the file.";
-inline constexpr WChar kExportChanges[] = u"Export changes to the Feature Tables:\n %s";
-inline constexpr WChar kTableEmpty[] = u"Couldn't save dictionary file: the current feature table is empty.";
-inline constexpr WChar kSaveFailed[] =
-    u"WARNING: The dictionary file could not be saved:\n\n'%s'\n\nCheck that the file is write enabled and you have "
-    u"the appropriate file permissions in this directory.\n\nClick 'OK' when you are ready to retry, or 'Cancel' to "
-    u"abort saving.";
-inline constexpr WChar kSettingsManagerRetired[] =
-    u"MicroStation Settings Manager files have been deprecated in MicroStation XM onwards. To import this file type "
-    u"you will need to use a version of Quorvex prior to v8.";
 
 // Format guessing: the word groups of the title score (a line scores one per group it touches).
 inline constexpr const char* kTitleWords[][3] = {

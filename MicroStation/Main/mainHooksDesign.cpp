@@ -14,7 +14,7 @@
 #include <string>
 
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/File/featureTableLoad.h"

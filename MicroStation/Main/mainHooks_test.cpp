@@ -39,7 +39,7 @@
 #include "host/dialogmgr/DialogScript.h"
 #include "qvData/dgnData.h"
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Watermark/watermarkTesting.h"
 
 using namespace usersTesting;

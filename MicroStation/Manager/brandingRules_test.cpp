@@ -10,7 +10,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Manager/brandingRules.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "com/comLog.h"

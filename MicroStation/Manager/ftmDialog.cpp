@@ -15,9 +15,9 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/FTE/ftm.h"
-#include "MicroStation/FTE/ftmTexts.h"
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftm.h"
+#include "MicroStation/File/ftmTexts.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Manager/ftmLinks.h"
 #include "errorMsg/errorMsg.h"

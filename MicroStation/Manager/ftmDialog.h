@@ -3,7 +3,7 @@
 #pragma once
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 // Items of dialog 22 (and of the synchronise dialog 93).

@@ -14,7 +14,7 @@
 
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/FTE/ftmCommands.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Manager/ftmDialog.h"
 #include "MicroStation/Manager/ftmTesting.h"
 #include "host/dialog/FileDialog.h"

@@ -4,7 +4,7 @@
 // drafting dialogs and redocking them stay the drafting area's own.
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Features/tree/featureTable.h"
-#include "MicroStation/Import/fileClose.h"
+#include "MicroStation/File/fileClose.h"
 #include "MicroStation/Manager/ftmLinks.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Common/usersSession.h"

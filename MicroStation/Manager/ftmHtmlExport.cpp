@@ -13,8 +13,8 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/FTE/fteReport.h"
-#include "MicroStation/FTE/ftm.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftm.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Manager/ftmTesting.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "qvStatus/qvStatus.h"

@@ -5,7 +5,7 @@
 
 #include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Manager/ftmManager.h"
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/Tools/toolsBranding.h"
 #include "MicroStation/Tools/toolsSuggest.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "qvList/qvList.h"
 

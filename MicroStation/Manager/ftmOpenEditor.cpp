@@ -7,7 +7,7 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/fteDialog.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/Manager/ftmManager.h"

@@ -10,7 +10,7 @@
 #include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/FTE/fteLock.h"
 #include "MicroStation/File/fileDict.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Manager/ftmTesting.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/dialogmgr/DialogScript.h"

@@ -11,7 +11,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmTesting.h"

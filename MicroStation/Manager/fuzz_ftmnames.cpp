@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/brandingRules.h"
 #include "platform/rt_convert.h"

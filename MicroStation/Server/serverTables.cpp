@@ -16,8 +16,8 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/FTE/ftm.h"
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftm.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/FTE/ftm.h"
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftm.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTableEntry.h"
 #include "MicroStation/Features/tree/featureTestTree.h"

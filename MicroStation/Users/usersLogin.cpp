@@ -1,7 +1,7 @@
 // usersLogin: users_login and its parts: the credential check (users_getUserProfile), the
 // native discipline or the standards database, the variables of the current login, the
 // logged-in flags and the welcome steps.
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Users/usersLogin.h"
 

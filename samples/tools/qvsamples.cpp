@@ -31,7 +31,7 @@
 
 #include "MicroStation/Common/mainSettingsTexts.h"
 #include "MicroStation/Common/mainSettingsXml.h"
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/descriptions/featureDefine.h"

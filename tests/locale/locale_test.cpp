@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/Features/tree/featureTable.h"

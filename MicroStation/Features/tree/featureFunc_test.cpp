@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureFunc.h"
 #include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/Features/tree/featurePrompt.h"

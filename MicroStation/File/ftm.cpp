@@ -1,11 +1,11 @@
-// ftm: lookups in the list of loaded feature tables and the editor's clipboard mode.
-#include "MicroStation/FTE/ftm.h"
+// ftm: lookups in the list of loaded feature tables, the open editor and its list box as the
+// table commands find them, and the editor's clipboard mode.
+#include "MicroStation/File/ftm.h"
 
 #include <cstring>
 #include <string>
 
 #include "MicroStation/Dialog/featureListBox.h"
-#include "MicroStation/FTE/fteDialog.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/tree/featureServices.h"
 #include "MicroStation/Features/tree/featureTable.h"
@@ -39,6 +39,16 @@ QV_EXPORT FeatureTableEntry* ftm_findTableByName(QVLIB_LINKEDLISTNODE* list, WCh
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* ftm_findFeatureListByTableName(QVLIB_LINKEDLISTNODE* list, WCharCP name) {
   FeatureTableEntry* e = ftm_findTableByName(list, name);
   return e ? e->root : nullptr;
+}
+
+QV_EXPORT MSDialogP fteDialog_getDBP(void) { return mdlDialog_find(FTEDIALOG_ID, nullptr); }
+
+QV_EXPORT bool fteDialog_isFTEDBP(MSDialogP dialog) { return dialog && dialog == fteDialog_getDBP(); }
+
+QV_EXPORT RawItemHdr* fteDialog_getListBoxP(void) {
+  MSDialogP db = fteDialog_getDBP();
+  DialogItem* item = db ? mdlDialog_itemGetByTypeAndId(db, RTYPE_ListBox, FTEDIALOG_LISTBOX_ID, 0) : nullptr;
+  return item ? item->rawItemP : nullptr;
 }
 
 QV_EXPORT bool fteDialog_isOpen(void) { return gEditor.open; }

@@ -3,26 +3,26 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/FTE/ftm.h"
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftm.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/Features/tree/featureTable.h"
+#include "MicroStation/Features/tree/featureTexts.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTexts.h"
-#include "MicroStation/Import/fileCSVInternal.h"
-#include "MicroStation/Import/fileClose.h"
-#include "MicroStation/Import/importTexts.h"
+#include "MicroStation/File/fileClose.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialog.h"
 #include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
 
 using qv::kError;
-namespace T = importText;
+namespace T = fileDictText;
 
 namespace {
 
@@ -31,6 +31,12 @@ QVLIB_SYMBOLOGYFEATURE* gSavedTree = nullptr;
 void freeSaved() { featureTable_destroyList(&gSavedTree); }
 
 std::u16string narrowToWide(const char* text, size_t size) { return rt::fromUtf8(std::string(text, strnlen(text, size))); }
+
+// Whether a user is logged in (the log-in the dictionary files were handed) who may edit features.
+bool mayEditFeatures() {
+  auto loggedIn = featureTableLoad_server()->loggedIn;
+  return loggedIn && loggedIn() && tools_allowFeatureEdit();
+}
 
 void refresh() {
   featureTable_initialise();
@@ -115,9 +121,9 @@ QV_EXPORT void file_saveKeyin(WCharCP unparsed) { (void)cmd_quorvex_file_save(un
 
 QV_EXPORT int cmd_quorvex_file_save(WCharCP unparsed) {
   rt::guarded<int>(0, [&] {
-    if (!fileCSV::mayEditFeatures()) return 0;
+    if (!mayEditFeatures()) return 0;
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
-    std::u16string path = fileCSV::trimmedArgument(unparsed);
+    std::u16string path(rt::trimmed(unparsed ? std::u16string_view(unparsed) : std::u16string_view()));
     if (path.empty()) {
       // Without a loaded tree there is no table to save.
       if (!model->loadedTree) {
@@ -137,7 +143,7 @@ QV_EXPORT int cmd_quorvex_file_save(WCharCP unparsed) {
       path = folder ? folder : u"";
       dlmSystem_mdlFree(folder);
       if (!path.empty() && path.back() != u'\\' && path.back() != u'/') path += u'\\';
-      path += root + u"." + T::kDictExtension;
+      path += root + u"." + featureText::kDictExtension;
     }
     FeatureTableEntry* current = fteDialog_getCurrentTable();
     FeatureTableEntry entry{};

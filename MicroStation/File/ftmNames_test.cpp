@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/FTE/ftm.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftm.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"

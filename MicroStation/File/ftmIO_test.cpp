@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/File/fileDictTexts.h"

@@ -1,6 +1,6 @@
 // ftmOpen: the hand-over of Conform's fresh start after tables are opened (see ftm.h); the open
 // command itself is the manager's (MicroStation/Manager).
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 
 #include "MicroStation/Common/handOver.h"
 

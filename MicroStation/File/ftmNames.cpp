@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/FTE/ftm.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftm.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "host/stringlist/StringList.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_format.h"

@@ -7,8 +7,8 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/handOver.h"
-#include "MicroStation/FTE/ftmIO.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftmIO.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTexts.h"
 #include "MicroStation/File/featureTableLoad.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/FTE/ftmIO.h"
+#include "MicroStation/File/ftmIO.h"
 #include "MicroStation/File/fileDict.h"
 #include "platform/rt_convert.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/FTE/ftm.h"
+#include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "host/text/HostAlloc.h"

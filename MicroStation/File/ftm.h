@@ -1,15 +1,27 @@
-// ftm: the feature table manager's list of loaded tables, as far as the feature model uses it:
-// the entry record FeatureTableEntry, the lookups by table name and the editor's clipboard mode.
-// The editor and the manager themselves grow here.
+// ftm: the list of loaded feature tables as the feature model and the table commands use it: the
+// entry record FeatureTableEntry, the lookups by table name, the open editor and its list box,
+// the editor's state and clipboard mode.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Features/tree/featureTableEntry.h"
+#include "host/dialogmgr/DialogMgr.h"
 #include "qvList/qvList.h"
 #include "host/text/HostTypes.h"
 #include "host/stringlist/StringList.h"
+
+// The feature table editor (dialog 1) and its items that the table commands find.
+enum {
+  FTEDIALOG_ID = DIALOGID_FeatureTableEditor,
+  FTEDIALOG_LISTBOX_ID = 36910,                   // the feature list box
+  FTEDIALOG_TREE_ID = 57002,                      // the feature tree (tree layout)
+  FTEDIALOG_MLTEXT_ID = DIALOGITEM_EditorMLText,  // the key-in script text
+  FTEDIALOG_MENUBAR_ID = 30401,
+  FTEDIALOG_POPUP_ID = 31051,
+};
 
 extern "C" {
 
@@ -71,6 +83,10 @@ int ftm_insertTableName(StringListP list, WCharCP name, WCharCP lockedTables, WC
 void ftm_splitCreateString(char* userOut, char* dateOut, const char* stamp);
 void ftm_splitModifyString(char* userOut, char* dateOut, const char* stamp);
 
+// The open editor, or null; whether a dialog is it; the raw item of its feature list box, or null.
+MSDialogP fteDialog_getDBP(void);
+bool fteDialog_isFTEDBP(MSDialogP dialog);
+RawItemHdr* fteDialog_getListBoxP(void);
 // The feature table editor as the table commands see it: whether it is open, its current table
 // (null when none) and the id selected in its list box (0 when nothing is selected). The editor
 // sets it as it opens, changes table or selection, and closes.

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "MicroStation/FTE/ftm.h"
-#include "MicroStation/FTE/ftmTexts.h"
+#include "MicroStation/File/ftm.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
