@@ -67,6 +67,8 @@ bool isText(MSElementCP el) { return mdlElement_getType(el) == MSELM_TYPE_Text; 
 
 // "Replace with" actions: the feature (0), the feature and the text (2), bilingual export (7).
 constexpr int kReplaceFeature = 0, kReplaceFeatureAndText = 2, kReplaceBilingual = 7;
+// The "replace with" symbology of a feature the user picked.
+constexpr int kMatchPickedFeature = 2;
 
 constexpr unsigned kCmdRunProgram = 0x03060000;
 
@@ -184,14 +186,13 @@ UInt32 writeByFeature(QVLIB_SYMBOLOGYDIALOG const* feature, QVLIB_ELEMENTSYMBOLO
 }
 
 // The replacement of one found component. With substitutions on, the first substitution of its
-// text or cell name; with the bilingual text replacement, the text placed again as bilingual
-// text with the "replace with" feature's settings; otherwise (and after a substitution) the
+// text or cell name; with the bilingual text replacement by a picked feature, a plain text placed
+// again as bilingual text with that feature's settings; otherwise (and after a substitution) the
 // "replace with" symbology written. Nothing is written in preview, where an element that would
 // change still counts. A component of a complex element (componentId not 0) takes only the
 // symbology. A changed element gives one entry in each list.
 void replaceComponent(MSElementDescrP& d, uint64_t componentId, UInt32 pos, DgnModelRefP model,
-                      QVLIB_ELEMENTSYMBOLOGY& symbology, CommandFuncContext* c, TallyLists& lists,
-                      std::set<UInt32>& handledGroups) {
+                      QVLIB_ELEMENTSYMBOLOGY& symbology, CommandFuncContext* c, TallyLists& lists) {
   auto const& commands = gSettings.dialog.batchProcess.commands;
   const bool preview = gSettings.dialog.batchProcess.biPreview != 0;
   const bool substitutions = commands.iSubstitutions != 0 && c->substitutions;
@@ -219,12 +220,14 @@ void replaceComponent(MSElementDescrP& d, uint64_t componentId, UInt32 pos, DgnM
       if (at) pos = at;
       feature = nullptr;  // written with the name
     }
-  } else if (commands.iReplaceWithAction == kReplaceFeatureAndText) {
-    if (componentId || (!isText(&d->el) && mdlElement_getType(&d->el) != MSELM_TYPE_TextNode)) return;
+  } else if (commands.iReplaceWithAction == kReplaceFeatureAndText && commands.iReplaceWithMatch == kMatchPickedFeature &&
+             !componentId && (isText(&d->el) || mdlElement_getType(&d->el) == MSELM_TYPE_TextNode) &&
+             !draftText_isBilingualText(&d->el)) {
+    // A plain text becomes bilingual text placed with the picked feature's settings; with whole
+    // words only, a text without a word stays as it is.
     DraftTextRecord record{};
     draftText_recordFromSettings(&record);
     if (draftText_readAllElms(&record, pos, model) != 0) return;
-    if (record.groupNumber && !handledGroups.insert(record.groupNumber).second) return;
     const bool wholeWords = commands.iWholeWordsOnly != 0;
     if (preview) {
       changed = draftText_hasReplaceableText(&record, wholeWords, kWholeWordMinLetters);
@@ -234,6 +237,7 @@ void replaceComponent(MSElementDescrP& d, uint64_t componentId, UInt32 pos, DgnM
       changed = draftText_replaceWithBilingualText(&work, pos, model, const_cast<QVLIB_SYMBOLOGYDIALOG*>(feature),
                                                    wholeWords, kWholeWordMinLetters) == 0;
     }
+    if (!changed) return;
     feature = nullptr;  // placed with the feature's settings
   }
   if (feature) {
@@ -384,8 +388,7 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
         exportBilingual(component, found, model, symbology, c, lists, handledGroups);
     } else if (action == kReplaceFeature || action == kReplaceFeatureAndText) {
       const uint64_t componentId = component == d ? 0 : lastFound;
-      replaceComponent(component == d ? d : component, componentId, found, model, symbology, c, lists,
-                       handledGroups);
+      replaceComponent(component == d ? d : component, componentId, found, model, symbology, c, lists);
     }
     if (mainUtility_handleUserAbort(mainTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0)) c->aborted = true;
   }

@@ -402,8 +402,8 @@ TEST_F(Batch, WithoutSubstitutionsTheReplacementSymbologyIsWritten) {
   featureTable_destroyList(&tree);
 }
 
-// The bilingual text replacement places a found text again as bilingual text; with whole words
-// only, a text without a word of letters (a number) stays as it is.
+// The bilingual text replacement by a picked feature places a found plain text again as
+// bilingual text; with whole words only, a text without a word of letters (a number) stays.
 TEST_F(Batch, TextsWithWordsBecomeBilingualText) {
   dgnTest::FileBuilder fb(u"plan.dgn");
   auto m = fb.Model();
@@ -414,6 +414,7 @@ TEST_F(Batch, TextsWithWordsBecomeBilingualText) {
   tree->firstChild->options.switches.allowedElementTypes[17] = 1;
   auto& commands = gSettings.dialog.batchProcess.commands;
   commands.iReplaceWithAction = 2;
+  commands.iReplaceWithMatch = 2;
   commands.iWholeWordsOnly = 1;
   gSettings.dialog.report.iType = 1;
   CommandFuncContext* c = context();
