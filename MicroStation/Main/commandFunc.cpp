@@ -1,13 +1,21 @@
 // commandFunc: the per-model routine of the batch commands action (commandFunc.h).
 //
-// The search walks the model's elements in file order and takes every element that matches
-// the "search for" feature (the batch processor calls the routine once per model). A matching
-// text gets the first enabled substitution whose search text matches it (each row by its own
-// wildcard type and case column, MicroStation/Batch/substList.h); unless preview is on, the new text is written and the "replace with" symbology
-// set. Every changed element gives one entry in each of the three tally lists (Search /
-// Replace, Match Summary, Match List), which are written to the report after the model, each
-// only when the report accepts that many entries. Then the design file's row is written, when
-// the report is kept in files or its database is active or can be attached.
+// The search finds every element of the "search for" feature with the Conform feature search
+// (conformFind_byFeature: the Conform fence clip, the report's reference clip, the border-sheet
+// outside rules and the selection-set options), from the start of the model up to its end as it
+// was before the model's run, so that what the run writes at the end of the file is not found
+// again. The scan statistics are cleared first and count the elements compared, found, changed
+// and exported; they are added to the batch statistics after the model. A found element gets,
+// with substitutions on, the first enabled substitution whose search text matches its text or
+// cell name (each row by its own wildcard type and case column, MicroStation/Batch/substList.h;
+// a cell takes the library cell of its new name); with the bilingual text replacement by a picked
+// feature, a plain text is placed again as bilingual text with that feature's settings (whole
+// words only as asked); otherwise, and after a substitution, the "replace with" symbology is
+// written. With preview on nothing is written and what would change is counted. Every changed
+// element gives one entry in each of the three tally lists (Search / Replace, Match Summary,
+// Match List), which are written to the report after the model, each only when the report
+// accepts that many entries. Then the design file's row is written, when the report is kept in
+// files or its database is active or can be attached.
 #include "MicroStation/Main/commandFunc.h"
 
 #include <algorithm>
