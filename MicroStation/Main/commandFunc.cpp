@@ -147,17 +147,18 @@ bool substitute(CommandFuncContext const* c, std::u16string const& text, std::u1
   return true;
 }
 
-// Writes the new text into the element (same placement and parameters).
-bool rewriteText(MSElementDescrP& d, std::u16string const& text, UInt32 pos, DgnModelRefP model) {
+// Writes the new text into the element (same placement and parameters): its position afterwards
+// (the host may move a longer element to the end of the file), 0 when it was not written.
+UInt32 rewriteText(MSElementDescrP& d, std::u16string const& text, UInt32 pos, DgnModelRefP model) {
   DPoint3d origin{}, user{};
   RotMatrix rotation{};
   TextSizeParam size{};
   TextParamWide params{};
-  if (mdlText_extractW(nullptr, 0, &origin, &user, &rotation, &size, &params, nullptr, &d->el) != 0) return false;
+  if (mdlText_extractW(nullptr, 0, &origin, &user, &rotation, &size, &params, nullptr, &d->el) != 0) return 0;
   MSElement el{};
   if (mdlText_createWithParams(&el, &d->el, text.c_str(), &origin, &rotation, &size, &params, nullptr, model) != 0)
-    return false;
-  return mdlElmdscr_replaceElement(&d, &el) == 0 && mdlElmdscr_rewriteInModel(d, pos, model) != 0;
+    return 0;
+  return mdlElmdscr_replaceElement(&d, &el) == 0 ? mdlElmdscr_rewriteInModel(d, pos, model) : 0;
 }
 
 bool isCell(MSElementCP el) {
@@ -214,7 +215,9 @@ void replaceComponent(MSElementDescrP& d, uint64_t componentId, UInt32 pos, DgnM
     if (componentId || !substitute(c, text, &replaced)) return;
     changed = true;
     if (!preview && isText(&d->el)) {
-      changed = rewriteText(d, replaced, pos, model);
+      const UInt32 at = rewriteText(d, replaced, pos, model);
+      changed = at != 0;
+      if (at) pos = at;
     } else if (!preview && isCell(&d->el)) {
       // A cell takes its new name as the library cell of that name, with the "replace with"
       // symbology when one is given.

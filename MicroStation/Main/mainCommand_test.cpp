@@ -4,6 +4,7 @@
 // and for real.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include "host/app/AppLoader.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
@@ -236,6 +238,12 @@ class Batch : public Commands {
     c->runUtility = true;
     ASSERT_EQ(commandFunc_callProcessFunctionV(&commandFunc_processModelsFunc, mdlModelRef_getActive(), c), 0);
   }
+  // The table of the compact text (Text features by default), each feature taking texts (17).
+  static QVLIB_SYMBOLOGYFEATURE* textTree(const char* text = "T\n  Texts:3\n") {
+    QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build(text);
+    for (QVLIB_SYMBOLOGYFEATURE* f = tree->firstChild; f; f = f->next) f->options.switches.allowedElementTypes[17] = 1;
+    return tree;
+  }
   std::unique_ptr<CommandFuncContext> ctx;
 };
 
@@ -332,8 +340,7 @@ TEST_F(Batch, TheStatisticsCountWhatWasScannedFoundAndChanged) {
   m.Text(u"RAIL 7", {0, 5, 0}, 1.0);
   m.Line({0, 0, 0}, {10, 0, 0});
   fb.Activate();
-  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
-  tree->firstChild->options.switches.allowedElementTypes[17] = 1;
+  QVLIB_SYMBOLOGYFEATURE* tree = textTree();
   ListModelP subs = mdlListModel_create(SUBSTLIST_COLUMNS);
   ASSERT_EQ(substList_insertRow(subs, -1, true, u"ROAD *", u"STREET *", 1, false), 0);
   gSettings.dialog.batchProcess.commands.iSubstitutions = 1;
@@ -368,11 +375,9 @@ TEST_F(Batch, WithoutSubstitutionsTheReplacementSymbologyIsWritten) {
   const UInt32 road = m.Text(u"ROAD 12", {0, 0, 0}, 1.0);
   const UInt32 rail = m.Text(u"RAIL 7", {0, 5, 0}, 1.0);
   fb.Activate();
-  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n  Red:3\n");
+  QVLIB_SYMBOLOGYFEATURE* tree = textTree("T\n  Texts:3\n  Red:3\n");
   QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
-  texts->options.switches.allowedElementTypes[17] = 1;
   QVLIB_SYMBOLOGYFEATURE* red = texts->next;
-  red->options.switches.allowedElementTypes[17] = 1;
   red->options.switches.colourOn = 1;
   red->options.symbology.colour = 5;
   gSettings.dialog.batchProcess.commands.iReplaceWithAction = 0;
@@ -402,6 +407,52 @@ TEST_F(Batch, WithoutSubstitutionsTheReplacementSymbologyIsWritten) {
   featureTable_destroyList(&tree);
 }
 
+// A substitution matches a cell's name too: the cell is replaced by the library cell of the new
+// name at its place; a cell no row matches stays.
+TEST_F(Batch, ASubstitutedCellNameTakesTheLibraryCellOfThatName) {
+  ASSERT_EQ(dgnTest::writeCellLibrary(dir.file("street.cel"), {u"GULLY"}), 0);
+  define(u"MS_CELLLIST", path("street.cel"));
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  {
+    auto manhole = m.Cell(u"MH", {5, 0, 0});
+    manhole.Line({5, 0, 0}, {6, 0, 0});
+    manhole.Add();
+    auto lamp = m.Cell(u"LAMP", {9, 0, 0});
+    lamp.Line({9, 0, 0}, {10, 0, 0});
+    lamp.Add();
+  }
+  fb.Activate();
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Cells:0\n");
+  tree->firstChild->options.switches.allowedElementTypes[MSELM_TYPE_CellHeader] = 1;
+  ListModelP subs = mdlListModel_create(SUBSTLIST_COLUMNS);
+  ASSERT_EQ(substList_insertRow(subs, -1, true, u"MH", u"GULLY", 0, false), 0);
+  auto& commands = gSettings.dialog.batchProcess.commands;
+  commands.iSubstitutions = 1;
+  commands.iReplaceWithAction = 0;
+  gSettings.dialog.report.iType = 1;
+  CommandFuncContext* c = context();
+  c->runSearch = true;
+  c->searchFor = tree->firstChild;
+  c->substitutions = subs;
+  ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+  EXPECT_EQ(c->counted, 2);
+  EXPECT_EQ(c->changed, 1);
+  std::vector<std::string> cells;
+  DgnModelRefP model = mdlModelRef_getActive();
+  for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
+    MSElement el{};
+    WChar name[64] = {};
+    if (mdlElement_read(&el, model, pos) == 0 && mdlElement_getType(&el) == MSELM_TYPE_CellHeader &&
+        !(el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) && mdlCell_extractName(name, 64, &el) == 0)
+      cells.push_back(rt::toUtf8(name));
+  }
+  std::sort(cells.begin(), cells.end());
+  EXPECT_EQ(cells, (std::vector<std::string>{"GULLY", "LAMP"}));
+  mdlListModel_destroy(subs, true);
+  featureTable_destroyList(&tree);
+}
+
 // The bilingual text replacement by a picked feature places a found plain text again as
 // bilingual text; with whole words only, a text without a word of letters (a number) stays.
 TEST_F(Batch, TextsWithWordsBecomeBilingualText) {
@@ -410,8 +461,7 @@ TEST_F(Batch, TextsWithWordsBecomeBilingualText) {
   const UInt32 exit = m.Text(u"EXIT", {0, 0, 0}, 1.0);
   const UInt32 number = m.Text(u"12", {0, 5, 0}, 1.0);
   fb.Activate();
-  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Texts:3\n");
-  tree->firstChild->options.switches.allowedElementTypes[17] = 1;
+  QVLIB_SYMBOLOGYFEATURE* tree = textTree();
   auto& commands = gSettings.dialog.batchProcess.commands;
   commands.iReplaceWithAction = 2;
   commands.iReplaceWithMatch = 2;
