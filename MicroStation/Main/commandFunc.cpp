@@ -224,11 +224,15 @@ void replaceComponent(MSElementDescrP& d, uint64_t componentId, UInt32 pos, DgnM
       auto renamed = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(feature ? *feature : QVLIB_SYMBOLOGYDIALOG{});
       renamed->featureType = FEATURE_TYPE_Cell;
       renamed->switches.cellNameOn = 1;
+      renamed->switches.allowedElementTypes[mdlElement_getType(&d->el)] = 1;  // a cell stays a cell
       const std::string name = rt::toUtf8(replaced);
       std::snprintf(renamed->symbology.cellName, sizeof renamed->symbology.cellName, "%s", name.c_str());
-      changed = false;
-      const UInt32 at = writeByFeature(renamed.get(), &symbology, pos, 0, &changed);
+      bool written = false;
+      const UInt32 at = writeByFeature(renamed.get(), &symbology, pos, 0, &written);
       if (at) pos = at;
+      // Counted only when the cell now carries the new name.
+      MSElement el{};
+      changed = written && at && mdlElement_read(&el, model, at) == 0 && matchedText(&el) == replaced;
       feature = nullptr;  // written with the name
     }
   } else if (commands.iReplaceWithAction == kReplaceFeatureAndText && commands.iReplaceWithMatch == kMatchPickedFeature &&
