@@ -153,6 +153,15 @@ void setText(char* out, std::u16string const& text) {
   std::memcpy(out, utf8.data(), utf8.size());
 }
 
+// Attaches the report database again when it is not the attached one: along the report's file-DSN
+// folders when given, else the feature tables' folders; with neither, as a report run does.
+int reattachReportDatabase(WCharCP name, WCharCP fileDsnDir, WCharCP reportFileDsnDir) {
+  if (qvDB_isDBActive(name)) return 0;
+  if (reportFileDsnDir && *reportFileDsnDir) return qvDB_attachDatabase(name, reportFileDsnDir);
+  if (fileDsnDir && *fileDsnDir) return qvDB_attachDatabase(name, fileDsnDir);
+  return reportDb::attachReportDatabase(name, true);
+}
+
 }  // namespace
 
 QV_EXPORT std::vector<BatchBilingualRecord> batchBilingual_parse(std::string const& text) {
@@ -218,8 +227,8 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
           previousFailed = true;
           continue;
         }
-        if (database && reportDatabaseName && *reportDatabaseName && !qvDB_isDBActive(reportDatabaseName) &&
-            reportDb::attachReportDatabase(reportDatabaseName, true) != 0) {
+        if (database && reportDatabaseName && *reportDatabaseName &&
+            reattachReportDatabase(reportDatabaseName, fileDsnDir, reportFileDsnDir) != 0) {
           errorMsg_logMessage(T::kCannotReattach, DIALOGID_MsgBoxWarning, MessageBoxIconType_Critical, true);
           result = qv::kError;
           break;
@@ -281,8 +290,6 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
     if (activeFile[0]) qvDgnFile_openDesignAndModel(activeFile, activeModel[0] ? activeModel : nullptr);
     mdlSystem_extendedAbortEnable(0);
     if (lockSwitched) mdlParams_setLock(kRunLock, false);
-    (void)fileDsnDir;
-    (void)reportFileDsnDir;
     return result;
   });
 }

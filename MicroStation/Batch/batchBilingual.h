@@ -28,7 +28,8 @@ extern "C" {
 // The import. 0 when the last step succeeded; 32768 for a missing, unreadable or empty input
 // file, when a design cannot be opened and the user stops, or when the report database cannot
 // be re-attached. statistics: errors (designs without a drawing scale when none is not allowed,
-// feature names not found) and placed texts (imported).
+// feature names not found) and placed texts (imported). With database report storage the report
+// database is attached again along reportFileDsnDir (else fileDsnDir) when it is not attached.
 [[nodiscard]] QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabaseName, WCharCP fileDsnDir,
                                                       WCharCP reportFileDsnDir, ScanStats* statistics);
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "MicroStation/Batch/batchTesting.h"
@@ -21,6 +22,7 @@
 #include "host/system/SystemServices.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"
+#include "qvDB/qvDB.h"
 #include "qvDgnFile/qvDgnFile.h"
 
 namespace {
@@ -204,6 +206,44 @@ TEST_F(BatchBilingualImport, TheNewTextNodesKeepTheOldGroupsLineLength) {
   }
   EXPECT_EQ(lengths, (std::vector<int>{24, 24})) << "both languages' nodes";
   EXPECT_EQ(groupTexts(), (std::vector<std::string>{"Exit|Sortie", "New\nwords|Mots\nneufs"}));
+}
+
+}  // namespace
+
+namespace {
+
+// With the report in a database, the import attaches it again along the file-DSN folders it is
+// given: the report's folders when given, else the feature tables' folders; a report folder
+// without the data source stops the import with the re-attach message.
+TEST_F(BatchBilingualImport, TheReportDatabaseIsAttachedAlongTheFoldersGiven) {
+  const std::string input = dir / "in.csv";
+  std::ofstream(input) << "\"" << plan << "\",\"Way out\",\"Sortie\",\"T.Exit\",\"S\"," << group << ", 0, 0, 0\n";
+  std::filesystem::create_directories(dir / "reports");
+  std::filesystem::create_directories(dir / "empty");
+  std::ofstream(dir / "reports/Batch Reports.dsn") << "[ODBC]\nDRIVER=SQLite3\nDatabase=" << (dir / "reports.db")
+                                                   << "\n";
+  gSettings.dialog.report.iType = 0;
+  const std::u16string reports = rt::fromUtf8(dir / "reports/*.dsn"), empty = rt::fromUtf8(dir / "empty/*.dsn");
+  struct Case {
+    const char16_t* fileDsnDir;
+    const char16_t* reportFileDsnDir;
+    int result;
+  } const cases[] = {{nullptr, reports.c_str(), 0}, {reports.c_str(), nullptr, 0}, {reports.c_str(), empty.c_str(), 0x8000}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.fileDsnDir != nullptr) << (c.reportFileDsnDir != nullptr));
+    qvDB_disconnectDatabase();
+    dlgHost_reset();
+    ScanStats stats{};
+    EXPECT_EQ(batchBilingual_importFile(rt::fromUtf8(input).c_str(), u"Batch Reports", c.fileDsnDir,
+                                        c.reportFileDsnDir, &stats),
+              c.result);
+    std::string shown;
+    DlgHostMessageBox box{};
+    for (int i = 0; dlgHost_getShownBox(i, &box); ++i) shown += rt::toUtf8(box.text) + "\n";
+    EXPECT_EQ(shown.find("BSIERROR: Couldn't reattach to report database.") != std::string::npos, c.result != 0)
+        << shown;
+  }
+  qvDB_disconnectDatabase();
 }
 
 }  // namespace

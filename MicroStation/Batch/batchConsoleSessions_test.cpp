@@ -3,12 +3,16 @@
 // them, the answers of modal dialogs, message boxes and file requests queued with "dialog queue".
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "MicroStation/Batch/batchTesting.h"
+#include "MicroStation/Draft/draftText.h"
+#include "host/params/ActiveParams.h"
+#include "qvDgnFile/qvDgnFile.h"
 #include "MicroStation/Main/testing/groupConsoleTesting.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"
@@ -108,6 +112,42 @@ TEST_F(BatchConsole, TheImportAsksToAbortAtTheInterruptKey) {
   EXPECT_EQ(out.find("Total number of elements imported"), std::string::npos) << "nothing imported: " << out;
   out = import("no");
   EXPECT_NE(out.find("Total number of elements imported = 1"), std::string::npos) << out;
+}
+
+
+// The search page's export over the sample drawing with one bilingual group added: after the
+// confirmation the statistics box counts the texts the search compared, the elements it found
+// and the group exported, and the output file holds the group's texts.
+TEST_F(BatchConsole, TheExportRunCountsWhatItScannedFoundAndExported) {
+  const std::string drawing = dir / "drawings/site.dgn";
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(drawing).c_str(), nullptr), 0);
+  ActiveParams::SetValue(1000.0, ACTIVEPARAM_TEXTWIDTH);
+  ActiveParams::SetValue(1000.0, ACTIVEPARAM_TEXTHEIGHT);
+  DraftTextRecord r{};
+  std::strcpy(r.text1, "Way out");
+  std::strcpy(r.text2, "Sortie");
+  r.points[0] = {5000, 20000, 0};
+  r.numPoints = 1;
+  ASSERT_EQ(draftText_placeBilingualText(&r, 0, false), 0);
+  mdlSystem_saveDesignFile();
+  dgnHost_resetSession();
+  const std::string exported = dir / "out/texts.csv";
+  const std::string out = session(reportDialog(
+      // (the utility page's browse button, which has the same id, shown for its key-in file)
+      {"dialog do 32 page tbPL 42321 1", "dialog do 32 set oBtn 38075 7", "dialog do 32 type cmbo 38004 \"Texts\"",
+       "dialog do 32 page tbPL 42321 3", "dialog do 32 set oBtn 37190 2",
+       "dialog do 32 set oBtn 37191 7", "dialog queue file \"" + exported + "\"", "dialog do 32 press pBtn 34116",
+       "dialog queue answer ok", "dialog do 32 press pBtn 34118", "timer wait 1"}),
+      // the report kept in files: the first report folder made without asking
+      "_QUORVEX_REPORT_DISCIPLINES_DIR='" + std::string(dir / "out") + "/' _QUORVEX_REPORT_OUTPUT_DEFAULT_NAME=Reports");
+  // The sample's four texts and the group's two are compared and found; the group is exported once.
+  EXPECT_NE(out.find("message box -119 (Information): \"Total number of elements scanned = 6\\n"
+                     "Total number of matched elements = 6\\nTotal number of elements exported = 1\\n"
+                     "Total number of processed files = 1\""),
+            std::string::npos)
+      << out;
+  const std::string written = rt::testing::readBytes(exported);
+  EXPECT_NE(written.find("\"Way out\",\"Sortie\""), std::string::npos) << written;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Conform/clipBorder.h"
+#include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
@@ -96,6 +97,16 @@ void copy(WChar* out, size_t size, std::u16string const& text) {
   const size_t n = std::min(text.size(), size - 1);
   text.copy(out, n);
   out[n] = 0;
+}
+
+// The level string of the active model by the Conform level mode, for a row that names none.
+std::u16string activeLevels() {
+  WChar levels[256] = {};
+  const std::u16string description = rt::fromUtf8(gSettings.dialog.conform.cLevelDescrA);
+  if (dialog_levelStringSetByMode(mdlModelRef_getActive(), levels, gSettings.dialog.conform.iDefaultLevelMode,
+                                  description.c_str(), int(std::size(levels)), nullptr, nullptr) != 0)
+    return u"";
+  return levels;
 }
 
 // One line of a report run's progress on the host's standard output (batch starts only).
@@ -234,7 +245,7 @@ QV_EXPORT int batch_processDesignFile(BatchDesignFile const* file) {
   copy(record.rowName, std::size(record.rowName), display);
   copy(record.masterName, std::size(record.masterName), masterDisplay ? masterDisplay : display);
   copy(record.masterFile, std::size(record.masterFile), design.file);
-  copy(record.rowLevels, std::size(record.rowLevels), levelText ? levelText : u"");
+  copy(record.rowLevels, std::size(record.rowLevels), levelText && *levelText ? levelText : activeLevels());
   copy(record.reportName, std::size(record.reportName), request.reportName ? request.reportName : u"");
   copy(record.userReportName, std::size(record.userReportName), request.userReportName ? request.userReportName : u"");
   copy(record.databaseName, std::size(record.databaseName), reportDatabase());

@@ -166,10 +166,14 @@ int checkSearch(std::u16string* out) {
   return 0;
 }
 
+// A configuration path variable as text (empty when it is not set).
+std::u16string configText(const char* value) { return value ? rt::fromLocale(value) : std::u16string(); }
+
 int commandModel(DgnModelRefP model, ReportFileRecord* record, void* context) {
   auto* c = static_cast<CommandFuncContext*>(context);
   c->designName = record->rowName;
   c->designPath = record->masterFile;
+  c->designLevels = record->rowLevels;
   return commandFunc_processModelsFunc(model, c);
 }
 
@@ -233,7 +237,10 @@ QV_EXPORT int batch_process_command(void) {
     if (searchPage && c.iSearchForAction == 6) {
       ScanStats stats{};
       const std::u16string database = rt::fromUtf8(r.cDatabaseNameA);
-      result = batchBilingual_importFile(rt::fromUtf8(c.cInputFileA).c_str(), database.c_str(), nullptr, nullptr, &stats);
+      const std::u16string dsnFolders = configText(gSettings.config.cFiledsnDirP);
+      const std::u16string reportDsnFolders = configText(gSettings.config.cReportFiledsnDirP);
+      result = batchBilingual_importFile(rt::fromUtf8(c.cInputFileA).c_str(), database.c_str(), dsnFolders.c_str(),
+                                         reportDsnFolders.c_str(), &stats);
       scan_showStats(&stats, true);
       mdlUndo_endGroup();
       return result;
@@ -249,6 +256,8 @@ QV_EXPORT int batch_process_command(void) {
         ScanStats stats{};
         CommandFuncContext context{};
         context.reportDatabase = database.c_str();
+        const std::u16string reportDsnFolders = configText(gSettings.config.cReportFiledsnDirP);
+        context.fileDsnList = reportDsnFolders.c_str();
         context.runUtility = !searchPage;
         context.runSearch = searchPage;
         context.processModel = true;

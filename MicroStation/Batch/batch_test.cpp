@@ -2,6 +2,7 @@
 // and the restored design; the report run's tables and information rows in XML files and in
 // SQLite and PostgreSQL; the report-name checks; the summary text; the unattended driver.
 #include "MicroStation/Batch/batch.h"
+#include "MicroStation/Dialog/dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,13 @@ void writeDrawing(const std::string& path, int lines) {
 }
 
 // Appends a row (display name, no levels) whose master is masterRow (-1: a master row).
-void addRow(StringListP list, const std::u16string& display, int64_t masterRow) {
+void addRow(StringListP list, const std::u16string& display, int64_t masterRow, WCharCP levels = u"") {
   int first = 0;
   ASSERT_EQ(mdlStringList_insertMember(&first, list, -1, 2), 0);
   std::vector<int64_t> fields(REPORTFILE_INFO_FIELDS, 0);
   fields[4] = masterRow;
   mdlStringList_setMember(list, first, display.c_str(), fields.data());
-  mdlStringList_setMember(list, first + 1, u"", nullptr);
+  mdlStringList_setMember(list, first + 1, levels, nullptr);
 }
 
 std::string activeFile() {
@@ -88,11 +89,13 @@ std::string activeFile() {
 // reports two errors.
 struct Calls {
   std::vector<std::string> files;
+  std::vector<std::string> levels;  // each call's row levels
 };
 int countingModel(DgnModelRefP model, ReportFileRecord* record, void* context) {
   WChar file[QVDGNFILE_FILE_SIZE] = {}, name[QVDGNFILE_NAME_SIZE] = {};
   qvDgnFile_getFileNameAndModelName(file, name, model);
   static_cast<Calls*>(context)->files.push_back(rt::toUtf8(file));
+  static_cast<Calls*>(context)->levels.push_back(rt::toUtf8(record->rowLevels));
   if (rt::toUtf8(file).find("faulty") != std::string::npos) {
     record->errors += 2;
     *record->runErrors += 2;
@@ -243,6 +246,24 @@ TEST_F(BatchLoop, OneFileAddsItsCountsToTheRun) {
   const BatchDesignFile noCounters{&request, list, 0, 2, &totals, &stats, nullptr, &models};
   EXPECT_EQ(batch_processDesignFile(&noCounters), 32768);
   EXPECT_EQ(calls.files.size(), 1u);
+}
+
+// A row without a level string takes the level string of its design's active model, by the
+// Conform level mode; a row's own level string is kept.
+TEST_F(BatchLoop, ARowWithoutLevelsTakesThoseOfItsDesign) {
+  addRow(list, display(good), -1);
+  addRow(list, display(faulty), -1, u"Default");
+  Calls calls;
+  BatchRequest request = countingRequest(calls);
+  gSettings.dialog.conform.iDefaultLevelMode = 1;  // all levels
+  ASSERT_EQ(batch_process(&request, nullptr, nullptr), 0);
+  ASSERT_EQ(calls.levels.size(), 2u);
+  ASSERT_EQ(qvDgnFile_openDesignAndModel(rt::fromUtf8(good).c_str(), nullptr), 0);
+  WChar expected[256] = {};
+  ASSERT_EQ(dialog_levelStringSetByMode(mdlModelRef_getActive(), expected, 1, nullptr, 256, nullptr, nullptr), 0);
+  EXPECT_FALSE(calls.levels[0].empty());
+  EXPECT_EQ(calls.levels[0], rt::toUtf8(expected));
+  EXPECT_EQ(calls.levels[1], "Default");
 }
 
 TEST_F(BatchLoop, ReportRunsCountConformedFilesAndOpenReferencesThroughTheirMaster) {

@@ -1,13 +1,21 @@
 // commandFunc: the per-model routine of the batch commands action (commandFunc.h).
 //
-// The search walks the model's elements in file order and takes every element that matches
-// the "search for" feature (the batch processor calls the routine once per model). A matching
-// text gets the first enabled substitution whose search text matches it (each row by its own
-// wildcard type and case column, MicroStation/Batch/substList.h); unless preview is on, the new text is written and the "replace with" symbology
-// set. Every changed element gives one entry in each of the three tally lists (Search /
-// Replace, Match Summary, Match List), which are written to the report after the model, each
-// only when the report accepts that many entries. Then the design file's row is written, when
-// the report is kept in files or its database is active or can be attached.
+// The search finds every element of the "search for" feature with the Conform feature search
+// (conformFind_byFeature: the Conform fence clip, the report's reference clip, the border-sheet
+// outside rules and the selection-set options), from the start of the model up to its end as it
+// was before the model's run, so that what the run writes at the end of the file is not found
+// again. The scan statistics are cleared first and count the elements compared, found, changed
+// and exported; they are added to the batch statistics after the model. A found element gets,
+// with substitutions on, the first enabled substitution whose search text matches its text or
+// cell name (each row by its own wildcard type and case column, MicroStation/Batch/substList.h;
+// a cell takes the library cell of its new name); with the bilingual text replacement by a picked
+// feature, a plain text is placed again as bilingual text with that feature's settings (whole
+// words only as asked); otherwise, and after a substitution, the "replace with" symbology is
+// written. With preview on nothing is written and what would change is counted. Every changed
+// element gives one entry in each of the three tally lists (Search / Replace, Match Summary,
+// Match List), which are written to the report after the model, each only when the report
+// accepts that many entries. Then the design file's row is written, when the report is kept in
+// files or its database is active or can be attached.
 #include "MicroStation/Batch/commandFunc.h"
 
 #include <algorithm>
@@ -18,6 +26,7 @@
 #include <string>
 
 #include "MicroStation/Batch/substList.h"
+#include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/match/comSymbMatch.h"
@@ -41,6 +50,7 @@
 #include "host/dgn/mdlReference.h"
 #include "host/dialog/MessageBox.h"
 #include "host/input/InputQueue.h"
+#include "MicroStation/Tools/toolsDrawingScale.h"
 #include "MicroStation/Tools/toolsSet.h"
 #include "host/textelm/TextElm.h"
 #include "host/ui/CompletionBar.h"
@@ -53,7 +63,9 @@
 #include "qvData/dgnData.h"
 #include "qvConfig/qvConfig.h"
 #include "qvStatus/qvStatus.h"
+#include "qvElm/qvElm.h"
 #include "qvString/qvStringMatch.h"
+#include "host/dgn/mdlElementCreate.h"
 
 using qv::kError;
 
@@ -63,6 +75,8 @@ bool isText(MSElementCP el) { return mdlElement_getType(el) == MSELM_TYPE_Text; 
 
 // "Replace with" actions: the feature (0), the feature and the text (2), bilingual export (7).
 constexpr int kReplaceFeature = 0, kReplaceFeatureAndText = 2, kReplaceBilingual = 7;
+// The "replace with" symbology of a feature the user picked.
+constexpr int kMatchPickedFeature = 2;
 
 constexpr unsigned kCmdRunProgram = 0x03060000;
 
@@ -72,6 +86,10 @@ void setText(char (&field)[N], std::string const& text) {
   std::memset(field, 0, N);
   std::strncpy(field, text.c_str(), N - 1);
 }
+
+// With whole words only, a text becomes bilingual text when it holds a word of two letters or
+// more (a single letter, such as a grid or north mark, stays as it is).
+constexpr int kWholeWordMinLetters = 1;
 
 // The three tally lists of one model's search, in the order they are written.
 struct TallyLists {
@@ -136,44 +154,129 @@ bool substitute(CommandFuncContext const* c, std::u16string const& text, std::u1
   return true;
 }
 
-// Writes the new text into the element (same placement and parameters).
-bool rewriteText(MSElementDescrP& d, std::u16string const& text, UInt32 pos, DgnModelRefP model) {
+// Writes the new text into the element (same placement and parameters): its position afterwards
+// (the host may move a longer element to the end of the file), 0 when it was not written.
+UInt32 rewriteText(MSElementDescrP& d, std::u16string const& text, UInt32 pos, DgnModelRefP model) {
   DPoint3d origin{}, user{};
   RotMatrix rotation{};
   TextSizeParam size{};
   TextParamWide params{};
-  if (mdlText_extractW(nullptr, 0, &origin, &user, &rotation, &size, &params, nullptr, &d->el) != 0) return false;
+  if (mdlText_extractW(nullptr, 0, &origin, &user, &rotation, &size, &params, nullptr, &d->el) != 0) return 0;
   MSElement el{};
   if (mdlText_createWithParams(&el, &d->el, text.c_str(), &origin, &rotation, &size, &params, nullptr, model) != 0)
-    return false;
-  return mdlElmdscr_replaceElement(&d, &el) == 0 && mdlElmdscr_rewriteInModel(d, pos, model) != 0;
+    return 0;
+  return mdlElmdscr_replaceElement(&d, &el) == 0 ? mdlElmdscr_rewriteInModel(d, pos, model) : 0;
 }
 
-// The replacement of one matching component: the first substitution of its text (or, without
-// substitutions, nothing) and, unless preview is on, the new text and the "replace with" settings
-// written; a changed element gives one entry in each list.
-void replaceComponent(MSElementDescrP& d, UInt32 pos, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY& symbology,
-                      CommandFuncContext* c, TallyLists& lists, bool preview, bool substitutions) {
+bool isCell(MSElementCP el) {
+  const int type = mdlElement_getType(el);
+  return type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCell;
+}
+
+// What a substitution matches: a text's string or a cell's name.
+std::u16string matchedText(MSElementCP el) {
+  WChar buffer[512] = {};
+  if (isText(el))
+    mdlText_extractW(buffer, 512, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, el);
+  else if (isCell(el))
+    mdlCell_extractName(buffer, 512, el);
+  return buffer;
+}
+
+// Writes the element at pos by the feature (drawing-scaled when the drawing scale is on); the
+// position it has afterwards, 0 when nothing was written.
+UInt32 writeByFeature(QVLIB_SYMBOLOGYDIALOG const* feature, QVLIB_ELEMENTSYMBOLOGY* symbology, UInt32 pos,
+                      uint64_t componentId, bool* changed) {
+  auto const& ds = gSettings.tools.ToolsDrawingScale;
+  TOOLSSET_REQUEST r{};
+  r.feature = feature;
+  r.elementSymbology = symbology;
+  r.applyDrawingScale = ds.UseScale != 0;
+  r.drawingScale = ds.ActiveScale;
+  r.filePosition = pos;
+  r.elementId = componentId;
+  r.interactive = gSettings.runtime.bGraphicsActive != 0;
+  r.fixRangesMode = gSettings.dialog.conform.scanType.iFixRangesMode;
+  r.changedOut = changed;
+  return toolsSet_writeByFeature(&r);
+}
+
+// The replacement of one found component. With substitutions on, the first substitution of its
+// text or cell name; with the bilingual text replacement by a picked feature, a plain text placed
+// again as bilingual text with that feature's settings; otherwise (and after a substitution) the
+// "replace with" symbology written. Nothing is written in preview, where an element that would
+// change still counts. A component of a complex element (componentId not 0) takes only the
+// symbology. A changed element gives one entry in each list.
+void replaceComponent(MSElementDescrP& d, uint64_t componentId, UInt32 pos, DgnModelRefP model,
+                      QVLIB_ELEMENTSYMBOLOGY& symbology, CommandFuncContext* c, TallyLists& lists) {
+  auto const& commands = gSettings.dialog.batchProcess.commands;
+  const bool preview = gSettings.dialog.batchProcess.biPreview != 0;
+  const bool substitutions = commands.iSubstitutions != 0 && c->substitutions;
+  QVLIB_SYMBOLOGYDIALOG const* feature =
+      commands.iReplaceWithMatch != 0 && c->replaceWith ? &c->replaceWith->options : nullptr;
   ++c->counted;
-  WChar textBuffer[512] = {};
-  std::u16string text, replaced;
-  if (isText(&d->el) && mdlText_extractW(textBuffer, 512, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &d->el) == 0)
-    text = textBuffer;
-  const bool changed = substitutions && isText(&d->el) && substitute(c, text, &replaced);
-  if (!changed) return;
-  if (!preview) {
-    rewriteText(d, replaced, pos, model);
-    if (c->replaceWith) {
-      MSElementDescrP again = nullptr;
-      if (mdlElmdscr_read(&again, pos, model, false, nullptr) > 0 && again) {
-        toolsSet_setElmdscrByFeature(&again, 0, model, &c->replaceWith->options, &symbology, nullptr, 0, 0, nullptr,
-                                     0, 0);
-        mdlElmdscr_rewriteInModel(again, pos, model);
-        mdlElmdscr_freeAll(&again);
-      }
+  const std::u16string text = matchedText(&d->el);
+  std::u16string replaced = text;
+  bool changed = false;
+  if (substitutions) {
+    if (componentId || !substitute(c, text, &replaced)) return;
+    changed = true;
+    if (!preview && isText(&d->el)) {
+      const UInt32 at = rewriteText(d, replaced, pos, model);
+      changed = at != 0;
+      if (at) pos = at;
+    } else if (!preview && isCell(&d->el)) {
+      // A cell takes its new name as the library cell of that name, with the "replace with"
+      // symbology when one is given.
+      auto renamed = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(feature ? *feature : QVLIB_SYMBOLOGYDIALOG{});
+      renamed->featureType = FEATURE_TYPE_Cell;
+      renamed->switches.cellNameOn = 1;
+      renamed->switches.allowedElementTypes[mdlElement_getType(&d->el)] = 1;  // a cell stays a cell
+      const std::string name = rt::toUtf8(replaced);
+      std::snprintf(renamed->symbology.cellName, sizeof renamed->symbology.cellName, "%s", name.c_str());
+      bool written = false;
+      const UInt32 at = writeByFeature(renamed.get(), &symbology, pos, 0, &written);
+      if (at) pos = at;
+      // Counted only when the cell now carries the new name.
+      MSElement el{};
+      changed = written && at && mdlElement_read(&el, model, at) == 0 && matchedText(&el) == replaced;
+      feature = nullptr;  // written with the name
+    }
+  } else if (commands.iReplaceWithAction == kReplaceFeatureAndText && commands.iReplaceWithMatch == kMatchPickedFeature &&
+             !componentId && (isText(&d->el) || mdlElement_getType(&d->el) == MSELM_TYPE_TextNode) &&
+             !draftText_isBilingualText(&d->el)) {
+    // A plain text becomes bilingual text placed with the picked feature's settings; with whole
+    // words only, a text without a word stays as it is.
+    DraftTextRecord record{};
+    draftText_recordFromSettings(&record);
+    if (draftText_readAllElms(&record, pos, model) != 0) return;
+    const bool wholeWords = commands.iWholeWordsOnly != 0;
+    if (preview) {
+      changed = draftText_hasReplaceableText(&record, wholeWords, kWholeWordMinLetters);
+    } else {
+      DraftTextRecord work{};
+      draftText_recordFromSettings(&work);
+      changed = draftText_replaceWithBilingualText(&work, pos, model, const_cast<QVLIB_SYMBOLOGYDIALOG*>(feature),
+                                                   wholeWords, kWholeWordMinLetters) == 0;
+    }
+    if (!changed) return;
+    feature = nullptr;  // placed with the feature's settings
+  }
+  if (feature) {
+    if (preview) {
+      auto const& ds = gSettings.tools.ToolsDrawingScale;
+      changed = changed || !comSymb_match(feature, &symbology, ds.UseScale ? ds.ActiveScale : 1.0, comSymb_getGlobalErrorUors(),
+                                          tools_getErrorScale(model), nullptr, nullptr, false, nullptr, true, nullptr,
+                                          model);
+    } else {
+      bool written = false;
+      writeByFeature(feature, &symbology, pos, componentId, &written);
+      changed = changed || written;
     }
   }
+  if (!changed) return;
   ++c->changed;
+  ++gScanStats.changed;
   addEntries(lists, symbology, &d->el, pos, model, text, replaced);
 }
 
@@ -231,7 +334,10 @@ void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_EL
   const int written = outputFile_exportElmdscr(d, feature.c_str(), symbologyText.c_str(), group, &origin,
                                                output.c_str(), design.c_str(), pos, model, &line);
   // A line the output file did not take is a lost line: the run counts it as an error.
-  if (written != 0 && c->stats) ++c->stats->errors;
+  if (written != 0)
+    ++gScanStats.errors;
+  else
+    ++gScanStats.exported;
   // The language named "English" (the second of the default pair when none is named).
   const bool firstIsEnglish = std::string(gSettings.config.cBilingualTextLanguage1A) == "English";
   std::string english = firstIsEnglish ? record.text1 : record.text2;
@@ -240,18 +346,19 @@ void exportBilingual(MSElementDescrP d, UInt32 pos, DgnModelRefP model, QVLIB_EL
   addEntries(lists, symbology, &d->el, pos, model, text, text);
 }
 
+// The search of one model: every element of the "search for" feature from the start position
+// up to the end of the file as it was before the run (what the run itself writes at the end is
+// not searched again), found by the Conform feature search with the Conform and report scan
+// options; each handled by the "replace with" action. The scan statistics count what was
+// compared, found and changed, and are added to the batch statistics.
 void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
   TallyLists lists;
   if (!lists.ok() || !c->searchFor) return;
+  const UInt32 eof = mdlModelRef_getEof(model);
   draftText_initialiseSettings();
   WChar initialKeyin[512] = {};
   if (qvConfig_getString(u"_QUORVEX_BILINGUAL_TEXT_INITIAL_KEYIN", initialKeyin, 511) == 0 && initialKeyin[0])
     mdlInput_sendKeyin(initialKeyin, 0, INPUTQ_END, nullptr);
-  const bool preview = gSettings.dialog.batchProcess.biPreview != 0;
-  const bool substitutions = gSettings.dialog.batchProcess.commands.iSubstitutions != 0 && c->substitutions;
-  QVLIB_SYMBOLOGYDIALOG search = c->searchFor->options;
-  const double scale = gSettings.tools.ToolsDrawingScale.ActiveScale;
-  if (gSettings.tools.ToolsDrawingScale.UseScale) qvSymb_applyDrawingScale(&search.symbology, scale, true, true, false);
   WChar progress[512] = {};
   if (model == mdlModelRef_getActive()) {
     rt_wcsncpy(progress, commandFuncTexts::kScanningMaster, 511);
@@ -261,37 +368,55 @@ void searchAndReplace(DgnModelRefP model, CommandFuncContext* c) {
     rt_snwprintf(progress, 512, commandFuncTexts::kScanningReference, name);
   }
   CompletionBarP bar = gSettings.runtime.bGraphicsActive ? mdlDialog_completionBarOpen(progress) : nullptr;
-  const UInt32 eof = mdlModelRef_getEof(model);
+  scan_clearStats(&gScanStats);
+  // The search compares at the drawing scale itself (UseScale, ActiveScale): the feature is
+  // searched for as it stands.
+  auto search = std::make_unique<QVLIB_SYMBOLOGYFEATURE>(*c->searchFor);
+  auto buffer = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  auto const& conform = gSettings.dialog.conform;
+  auto const& config = gSettings.config;
+  const bool ranges = conform.scanType.iAllowRanges != 0;
+  const bool fence = conform.iClipFence != 0;
+  const bool referenceClip = gSettings.dialog.report.iClipReference != 0;
+  const bool borders = config.bBordersheetsIgnoreOutside || config.bBordersheetsDisallowOutside;
+  const bool selectionOnly = conform.iSelectionSet != 0, outsideSelection = conform.iSelectionSetInvert != 0;
+  const double errorUors = comSymb_getGlobalErrorUors(), errorScale = tools_getErrorScale(model);
+  const int action = gSettings.dialog.batchProcess.commands.iReplaceWithAction;
   std::set<UInt32> handledGroups;
-  const int changedBefore = c->changed, countedBefore = c->counted;
-  for (UInt32 pos = c->startPosition; pos < eof && !c->aborted; ++pos) {
+  UInt32 position = c->startPosition, resume = 0;
+  uint64_t lastFound = 0;
+  for (UInt32 steps = 0; steps <= eof && !c->aborted; ++steps) {
+    UInt32 found = 0;
+    if (!conformFind_byFeature(search.get(), buffer.get(), model, &position, eof, &found, nullptr, &lastFound,
+                               &resume, ranges, fence, referenceClip, borders, selectionOnly, outsideSelection,
+                               bar != nullptr, false, errorUors, errorScale) ||
+        !found || found >= eof)
+      break;
+    position = found;  // the search carries on after the element it found
     MSElementDescrP d = nullptr;
-    if (mdlElmdscr_read(&d, pos, model, false, nullptr) <= 0 || !d) continue;
+    if (mdlElmdscr_read(&d, found, model, false, nullptr) <= 0 || !d) continue;
     struct Free {
       MSElementDescrP* d;
       ~Free() { mdlElmdscr_freeAll(d); }
     } guard{&d};
-    if (!qvSymb_elmIsSupported(&d->el, false, pos, model, false)) continue;
+    // The found component of a complex element, else the element.
+    MSElementDescrP component = qvElm_findByIDInElmDescr(d, lastFound);
+    if (!component) component = d;
+    if (!qvSymb_elmIsSupported(&component->el, false, found, model, false)) continue;
     QVLIB_ELEMENTSYMBOLOGY symbology{};
-    if (qvSymb_readFromElement(d, &d->el, pos, model, &symbology) != 0) continue;
-    if (!comSymb_match(&search, &symbology, 1.0, comSymb_getGlobalErrorUors(), tools_getErrorScale(model), nullptr,
-                       nullptr, true, nullptr, true, nullptr, model))
-      continue;
-    const int action = gSettings.dialog.batchProcess.commands.iReplaceWithAction;
+    if (qvSymb_readFromElement(component, &component->el, found, model, &symbology) != 0) continue;
     if (action == kReplaceBilingual) {
-      if (isText(&d->el) && draftText_isBilingualText(&d->el))
-        exportBilingual(d, pos, model, symbology, c, lists, handledGroups);
+      if (isText(&component->el) && draftText_isBilingualText(&component->el))
+        exportBilingual(component, found, model, symbology, c, lists, handledGroups);
     } else if (action == kReplaceFeature || action == kReplaceFeatureAndText) {
-      replaceComponent(d, pos, model, symbology, c, lists, preview, substitutions);
+      const uint64_t componentId = component == d ? 0 : lastFound;
+      replaceComponent(component == d ? d : component, componentId, found, model, symbology, c, lists);
     }
     if (mainUtility_handleUserAbort(commandFuncTexts::kAbortReport, gSettings.runtime.bGraphicsActive != 0))
       c->aborted = true;
   }
   if (bar) mdlDialog_completionBarClose(bar);
-  if (c->stats) {
-    c->stats->changed += c->changed - changedBefore;
-    c->stats->matched += c->counted - countedBefore;
-  }
+  if (c->stats) scan_addStats(c->stats, &gScanStats);
   for (int i = 0; i < 3; ++i) c->rowsWritten[i] = writeList(lists.kinds[i].list, lists.kinds[i].kind,
                                                              lists.kinds[i].progress, c, model);
 }
@@ -310,6 +435,7 @@ int logDesignFile(DgnModelRefP model, CommandFuncContext* c, int result) {
     if (c->reportDatabase) rt_wcsncpy(record.databaseName, c->reportDatabase, 255);
     if (c->designName) rt_wcsncpy(record.rowName, c->designName, 511);
     if (c->designPath) rt_wcsncpy(record.foundPath, c->designPath, 511);
+    if (c->designLevels) rt_wcsncpy(record.rowLevels, c->designLevels, 255);
     rt_wcsncpy(record.reportName, rt::fromUtf8(gSettings.dialog.report.cReportNameA).c_str(), 255);
     rt_wcsncpy(record.userReportName, rt::fromUtf8(gSettings.dialog.report.cUserReportNameA).c_str(), 255);
     auto const& scale = gSettings.tools.ToolsDrawingScale;
@@ -324,12 +450,11 @@ int utilityAction(CommandFuncContext*) {
   auto& commands = gSettings.dialog.batchProcess.commands;
   std::u16string value = rt::fromUtf8(commands.cCommandFileA);
   switch (commands.iCommandType) {
-    case 0: {
-      double scale = rt::parseLeadingDouble(value);
-      gSettings.tools.ToolsDrawingScale.ActiveScale = scale;
-      dgnData_storeDrawingScaleInDGN(scale);
+    case 0:
+      // Stored in the design and made active, with the configured scale command sent
+      // (_QUORVEX_DRAWINGSCALE_COMMAND) and the drawing scale switched on and published.
+      (void)toolsDrawingScale_save(rt::parseLeadingDouble(value));  // a scale not above 0 was refused before
       break;
-    }
     case 1:
       dgnData_deleteDrawingScaleInDGN();
       break;

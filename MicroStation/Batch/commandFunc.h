@@ -33,6 +33,7 @@ typedef struct CommandFuncContext {
   WCharCP designName;      // the design's display name
   WCharCP secondName;      // compared with designName
   WCharCP designPath;
+  WCharCP designLevels;    // the row's level string (the design row's MSLevel), or null
   bool useDefaultScale;
   bool runUtility;
   bool runSearch;

@@ -678,33 +678,36 @@ QV_EXPORT int draftText_deleteAll(DgnModelRefP model, UInt32 filePos, int* count
   });
 }
 
+QV_EXPORT bool draftText_hasReplaceableText(DraftTextRecord const* record, bool onlyWithWords, int minLetters) {
+  if (!record) return false;
+  if (!onlyWithWords) return record->text1[0] || record->text2[0];
+  const char* first = record->text1[0] ? record->text1 : record->text2;
+  std::string word;
+  auto wordCounts = [&] {
+    const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    return letters && int(word.size()) > minLetters;
+  };
+  bool found = false;
+  for (const char* c = first;; ++c) {
+    if (!*c || std::strchr(" \t\r\n\\", *c)) {
+      found = found || wordCounts();
+      word.clear();
+      if (!*c) break;
+    } else {
+      word += *c;
+    }
+  }
+  return found;
+}
+
 QV_EXPORT int draftText_replaceWithBilingualText(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model,
                                        QVLIB_SYMBOLOGYDIALOG* featureOptions, bool onlyWithWords, int minLetters) {
   if (!record) return kError;
   return rt::guarded(kError, [&] {
     draftText_readAllElms(record, filePos, model);
-    const char* first = record->text1[0] ? record->text1 : record->text2;
-    bool replace = false;
-    if (onlyWithWords) {
-      std::string word;
-      auto wordCounts = [&] {
-        const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        });
-        return letters && int(word.size()) > minLetters;
-      };
-      for (const char* c = first;; ++c) {
-        if (!*c || std::strchr(" \t\r\n\\", *c)) {
-          replace = replace || wordCounts();
-          word.clear();
-          if (!*c) break;
-        } else {
-          word += *c;
-        }
-      }
-    } else {
-      replace = record->text1[0] || record->text2[0];
-    }
+    const bool replace = draftText_hasReplaceableText(record, onlyWithWords, minLetters);
     if (!replace) return kError;
     draftText_deleteAll(model, filePos, nullptr, false, false);
     if (featureOptions) {

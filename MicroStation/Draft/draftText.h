@@ -79,6 +79,10 @@ int draftText_readAllElms(DraftTextRecord* record, UInt32 filePos, DgnModelRefP 
 // Reads the group at filePos and, when it holds text (with onlyWithWords: a word of letters only
 // longer than minLetters in its first non-empty text), deletes it and places it again with the
 // feature's options active. 0, or 0x8000 with nothing changed.
+// Whether the group's texts are to be replaced: with onlyWithWords, its first non-empty text holds
+// a word of letters only longer than minLetters (words split at blanks, tabs, line ends and
+// backslashes); without, either text is not empty.
+bool draftText_hasReplaceableText(DraftTextRecord const* record, bool onlyWithWords, int minLetters);
 int draftText_replaceWithBilingualText(DraftTextRecord* record, UInt32 filePos, DgnModelRefP model,
                                        struct QVLIB_SYMBOLOGYDIALOG* featureOptions, bool onlyWithWords, int minLetters);
 // Deletes the group of the element at filePos (only the members with the linkage when

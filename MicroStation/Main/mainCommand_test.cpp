@@ -13,6 +13,8 @@
 
 #include "MicroStation/Batch/batchBilingual.h"
 #include "MicroStation/Batch/substList.h"
+#include "MicroStation/Conform/scanStats.h"
+#include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Batch/commandFunc.h"
 #include "MicroStation/Main/mainCommand.h"
@@ -35,6 +37,7 @@
 #include "host/testing/DgnFixture.h"
 #include "host/textelm/TextElm.h"
 #include "platform/rt_convert.h"
+#include "qvData/dgnData.h"
 #include "qvDialog/qvDialogTestResources.h"
 #include "qvStatus/qvStatus.h"
 
@@ -233,6 +236,12 @@ class Batch : public Commands {
     c->runUtility = true;
     ASSERT_EQ(commandFunc_callProcessFunctionV(&commandFunc_processModelsFunc, mdlModelRef_getActive(), c), 0);
   }
+  // The table of the compact text (Text features by default), each feature taking texts (17).
+  static QVLIB_SYMBOLOGYFEATURE* textTree(const char* text = "T\n  Texts:3\n") {
+    QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build(text);
+    for (QVLIB_SYMBOLOGYFEATURE* f = tree->firstChild; f; f = f->next) f->options.switches.allowedElementTypes[17] = 1;
+    return tree;
+  }
   std::unique_ptr<CommandFuncContext> ctx;
 };
 
@@ -253,9 +262,25 @@ TEST_F(Batch, UtilityActionsSendTheirKeyinsInOrder) {
   inputHost_reset();
   utility(8, "Tidy");
   EXPECT_EQ(queuedKeyins(), std::vector<std::string>{"vba run Tidy"});
-  utility(0, "250");
-  EXPECT_DOUBLE_EQ(gSettings.tools.ToolsDrawingScale.ActiveScale, 250.0);
   for (int type : {1, 2, 3, 4, 5}) utility(type, "x");
+}
+
+// The drawing-scale action stores the scale in the design, makes it active with the drawing
+// scale switched on, and sends the configured scale command.
+TEST_F(Batch, TheDrawingScaleIsStoredMadeActiveAndItsCommandSent) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  fb.Model().Line({0, 0, 0}, {1, 0, 0});
+  fb.Activate();
+  USERS_SET(gSettings.config, cDrawingscaleCommandA, "annotationscale set 250");
+  inputHost_reset();
+  utility(0, "250");
+  auto const& ds = gSettings.tools.ToolsDrawingScale;
+  EXPECT_DOUBLE_EQ(ds.ActiveScale, 250.0);
+  EXPECT_EQ(ds.UseScale, 1);
+  double stored = 0;
+  ASSERT_EQ(dgnData_readDrawingScaleFromDGN(&stored, mdlModelRef_getActive()), 0);
+  EXPECT_DOUBLE_EQ(stored, 250.0);
+  EXPECT_EQ(queuedKeyins(), std::vector<std::string>{"annotationscale set 250"});
 }
 
 TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) {
@@ -304,6 +329,121 @@ TEST_F(Batch, SearchAndReplaceSubstitutesTextsAndAPreviewLeavesTheDrawingAlone) 
   featureTable_destroyList(&tree);
 }
 
+// The statistics of a run: the texts compared by the search, the elements found and the
+// elements changed, added to the batch's record and shown as its totals.
+TEST_F(Batch, TheStatisticsCountWhatWasScannedFoundAndChanged) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  m.Text(u"ROAD 12", {0, 0, 0}, 1.0);
+  m.Text(u"RAIL 7", {0, 5, 0}, 1.0);
+  m.Line({0, 0, 0}, {10, 0, 0});
+  fb.Activate();
+  QVLIB_SYMBOLOGYFEATURE* tree = textTree();
+  ListModelP subs = mdlListModel_create(SUBSTLIST_COLUMNS);
+  ASSERT_EQ(substList_insertRow(subs, -1, true, u"ROAD *", u"STREET *", 1, false), 0);
+  gSettings.dialog.batchProcess.commands.iSubstitutions = 1;
+  gSettings.dialog.batchProcess.commands.iReplaceWithAction = 0;
+  gSettings.dialog.report.iType = 1;
+  ScanStats stats{};
+  stats.processedFiles = 1;  // the batch's own counters stay
+  CommandFuncContext* c = context();
+  c->runSearch = true;
+  c->searchFor = tree->firstChild;
+  c->substitutions = subs;
+  c->stats = &stats;
+  ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+  EXPECT_EQ(c->changed, 1);
+  EXPECT_EQ(stats.scanned, 2);
+  EXPECT_EQ(stats.matchedElements, 2);
+  EXPECT_EQ(stats.changed, 1);
+  WChar text[1024] = {};
+  ASSERT_EQ(scan_formatStats(&stats, true, text, 1024), 0);
+  EXPECT_EQ(rt::toUtf8(text),
+            "Total number of elements scanned = 2\nTotal number of matched elements = 2\n"
+            "Total number of substitutions made = 1\nTotal number of processed files = 1");
+  mdlListModel_destroy(subs, true);
+  featureTable_destroyList(&tree);
+}
+
+// Without substitutions the found elements take the "replace with" symbology; a preview counts
+// them and leaves the drawing alone.
+TEST_F(Batch, WithoutSubstitutionsTheReplacementSymbologyIsWritten) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  const UInt32 road = m.Text(u"ROAD 12", {0, 0, 0}, 1.0);
+  const UInt32 rail = m.Text(u"RAIL 7", {0, 5, 0}, 1.0);
+  fb.Activate();
+  QVLIB_SYMBOLOGYFEATURE* tree = textTree("T\n  Texts:3\n  Red:3\n");
+  QVLIB_SYMBOLOGYFEATURE* texts = tree->firstChild;
+  QVLIB_SYMBOLOGYFEATURE* red = texts->next;
+  red->options.switches.colourOn = 1;
+  red->options.symbology.colour = 5;
+  gSettings.dialog.batchProcess.commands.iReplaceWithAction = 0;
+  gSettings.dialog.batchProcess.commands.iReplaceWithMatch = 3;
+  gSettings.dialog.report.iType = 1;
+  auto colourAt = [](UInt32 pos) {
+    MSElement el{};
+    UInt32 colour = 0;
+    if (mdlElement_read(&el, mdlModelRef_getActive(), pos) == 0) mdlElement_getSymbology(&colour, nullptr, nullptr, &el);
+    return colour;
+  };
+  for (bool preview : {true, false}) {
+    SCOPED_TRACE(preview);
+    gSettings.dialog.batchProcess.biPreview = preview;
+    ScanStats stats{};
+    CommandFuncContext* c = context();
+    c->runSearch = true;
+    c->searchFor = texts;
+    c->replaceWith = red;
+    c->stats = &stats;
+    ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+    EXPECT_EQ(c->changed, 2);
+    EXPECT_EQ(stats.changed, 2);
+    EXPECT_EQ(colourAt(road), preview ? 0u : 5u);
+    EXPECT_EQ(colourAt(rail), preview ? 0u : 5u);
+  }
+  featureTable_destroyList(&tree);
+}
+
+// The bilingual text replacement by a picked feature places a found plain text again as
+// bilingual text; with whole words only, a text without a word of letters (a number) stays.
+TEST_F(Batch, TextsWithWordsBecomeBilingualText) {
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  const UInt32 exit = m.Text(u"EXIT", {0, 0, 0}, 1.0);
+  const UInt32 number = m.Text(u"12", {0, 5, 0}, 1.0);
+  fb.Activate();
+  QVLIB_SYMBOLOGYFEATURE* tree = textTree();
+  auto& commands = gSettings.dialog.batchProcess.commands;
+  commands.iReplaceWithAction = 2;
+  commands.iReplaceWithMatch = 2;
+  commands.iWholeWordsOnly = 1;
+  gSettings.dialog.report.iType = 1;
+  CommandFuncContext* c = context();
+  c->runSearch = true;
+  c->searchFor = tree->firstChild;
+  c->replaceWith = tree->firstChild;
+  ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+  EXPECT_EQ(c->counted, 2);
+  EXPECT_EQ(c->changed, 1);
+  DgnModelRefP model = mdlModelRef_getActive();
+  MSElement el{};
+  EXPECT_NE(mdlElement_read(&el, model, exit), 0) << "the plain text was replaced";
+  ASSERT_EQ(mdlElement_read(&el, model, number), 0);
+  EXPECT_FALSE(draftText_isBilingualText(&el));
+  std::vector<std::string> bilingual;
+  for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
+    WChar text[64] = {};
+    if (mdlElement_read(&el, model, pos) == 0 && !(el.ehdr.flags & MSELM_FLAG_DELETED) &&
+        draftText_isBilingualText(&el) && mdlElement_getType(&el) == MSELM_TYPE_Text &&
+        mdlText_extractW(text, 64, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &el) == 0)
+      bilingual.push_back(rt::toUtf8(text));
+  }
+  ASSERT_FALSE(bilingual.empty());
+  EXPECT_EQ(bilingual[0], "EXIT");
+  featureTable_destroyList(&tree);
+}
+
 // Gives the elements at the positions of the active model the bilingual linkage.
 void markBilingual(std::initializer_list<UInt32> positions) {
   for (UInt32 pos : positions) {
@@ -338,8 +478,11 @@ TEST_F(Batch, BilingualTextGroupsAreExportedOnceWithTheFeatureTheyMatch) {
   CommandFuncContext* c = context();
   c->runSearch = true;
   c->searchFor = texts;
+  ScanStats stats{};
+  c->stats = &stats;
   ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
   EXPECT_EQ(c->counted, 1);  // the group once; the plain text is not bilingual
+  EXPECT_EQ(stats.exported, 1);
   EXPECT_EQ(c->rowsWritten[0], 1);
   EXPECT_EQ(c->rowsWritten[2], 1);
   std::ifstream in(output);
