@@ -191,7 +191,8 @@ inline bool haveWideFolding() { return cpuFeatures().wideClmul; }
 inline uint32_t crc32(uint32_t previous, const uint8_t* bytes, uint64_t count) {
 #if defined(__x86_64__)
   if (count >= 1024 && haveWideFolding()) return ~crcByWideFolding(~previous, bytes, count);
-  if (count >= 256 && haveFolding()) return ~crcByFolding(~previous, bytes, count);
+  // Folding pays from its first 64-byte block on: most elements hashed are 64 to 256 bytes.
+  if (count >= 64 && haveFolding()) return ~crcByFolding(~previous, bytes, count);
 #endif
   return ~crcByTables(~previous, bytes, count);
 }

@@ -77,7 +77,7 @@ TEST(qvMathCRC32, MatchesZlibOnRandomBuffersAndAlignments) {
 // also across the lengths where folding hands its last lane and the rest to the tables.
 TEST(qvMathCRC32, EveryEngineMatchesZlib) {
   const std::vector<uint8_t> bytes = randomBytes(9000, 13);
-  for (size_t length : {0u, 1u, 7u, 8u, 255u, 256u, 257u, 300u, 319u, 320u, 335u, 511u, 512u, 527u, 1023u, 1024u,
+  for (size_t length : {0u, 1u, 7u, 8u, 63u, 64u, 65u, 79u, 80u, 100u, 127u, 128u, 200u, 255u, 256u, 257u, 300u, 319u, 320u, 335u, 511u, 512u, 527u, 1023u, 1024u,
                         1040u, 1295u, 4097u, 9000u}) {
     const uint32_t previous = zlibCrc(0, "seed", 4);
     const uint32_t expected = zlibCrc(previous, bytes.data(), length);

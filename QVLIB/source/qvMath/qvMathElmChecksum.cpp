@@ -632,12 +632,17 @@ QV_EXPORT int qvMath_addCheckSumForElmDescr(MSElementDescrP descr, DgnModelRefP 
       qvMath_printToHashLog(log, u"Elm_hdr size = %d bytes. Disp_hdr size = %d. Total Header size = %d bytes\n", 32, 72,
                             104);
     }
-    DescrWalk w{withCoords, checksum, options, method, log, descr};
-    // The walk covers this descriptor and its components, not its chain neighbours.
-    MSElementDescrP next = descr->h.next;
-    descr->h.next = nullptr;
-    qvElm_modifyElementDescr(&descr, model, 0, &descrStep, &w);
-    descr->h.next = next;
+    if (!descr->h.isHeader && !(descr->el.ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) {
+      // A lone element, most of a drawing: the walk would visit it alone.
+      qvMath_addCheckSumForElement(&descr->el, checksum, withCoords, options, method, model, log);
+    } else {
+      DescrWalk w{withCoords, checksum, options, method, log, descr};
+      // The walk covers this descriptor and its components, not its chain neighbours.
+      MSElementDescrP next = descr->h.next;
+      descr->h.next = nullptr;
+      qvElm_modifyElementDescr(&descr, model, 0, &descrStep, &w);
+      descr->h.next = next;
+    }
     if (log) {
       qvMath_printToHashLog(log, u"'%s', ElmDSP = %p, checksum = %08X\n", qvMisc_getAsciiTime(), (void*)descr, *checksum);
       qvMath_printToHashLog(log, u"\n***********End of Hash Log for ElemDescr of type %d at filepos %d ************\n",
