@@ -96,10 +96,9 @@ TEST_F(SettingsFile, WrittenFromDefaultsAsAnIndependentParserReadsIt) {
   EXPECT_EQ(xpath(f, "string(/ECSchema/ImportDialog/@cTextQualifierA)"), "\"");
 }
 
-// Every member the file stores, set to a value of its own, comes back after a save and a load;
-// in the drafting dialog records each record's value comes back from its own suffixed name.
-TEST_F(SettingsFile, SaveThenLoadGivesEveryValueBack) {
-  define(T::kAutoLoginVariable, u"1");
+// Sets every member the file stores and reads back to a value of its own (texts with characters
+// the file escapes, wide texts beyond ASCII, numbers of each sign); those members.
+std::vector<const MainSettingsMember*> setEveryStoredMember() {
   int count = 0;
   const MainSettingsMember* members = mainSettings_getMembers(&count);
   auto* base = reinterpret_cast<unsigned char*>(&gSettings);
@@ -138,10 +137,19 @@ TEST_F(SettingsFile, SaveThenLoadGivesEveryValueBack) {
           memcpy(at, &text, sizeof text);
           break;
         }
-        default: FAIL() << m.path;
+        default: ADD_FAILURE() << m.path;
       }
     }
   }
+  return stored;
+}
+
+// Every member the file stores, set to a value of its own, comes back after a save and a load;
+// in the drafting dialog records each record's value comes back from its own suffixed name.
+TEST_F(SettingsFile, SaveThenLoadGivesEveryValueBack) {
+  define(T::kAutoLoginVariable, u"1");
+  auto* base = reinterpret_cast<unsigned char*>(&gSettings);
+  std::vector<const MainSettingsMember*> stored = setEveryStoredMember();
   ASSERT_GT(stored.size(), 600u);
   auto expected = std::make_unique<DICTIONARY_SETTINGS>();
   memcpy(static_cast<void*>(expected.get()), &gSettings, sizeof gSettings);
@@ -370,6 +378,33 @@ TEST_F(SettingsFile, TheGoldenFileAndTheFuzzSeeds) {
     dlgHost_reset();
   }
   EXPECT_GE(seeds, 4);
+}
+
+// A file with every stored member set, and with values the writer escapes or leaves out (tabs,
+// line ends, a control character no XML text can hold, numbers at their extremes), is the golden
+// file byte for byte: the writer's layout, value forms, escapes and CRC never change.
+TEST_F(SettingsFile, TheFileWithEveryMemberSetIsItsGoldenFile) {
+  setEveryStoredMember();
+  strcpy(gSettings.login.User, "tab\there\nline\rend");
+  strcpy(gSettings.login.Discipline, "bad\x01text");
+  strcpy(gSettings.login.cStandardA, "caf\xC3\xA9 > 100%");
+  gSettings.login.cDatabaseNameA[0] = 0;
+  gSettings.tools.ToolsDrawingScale.ActiveScale = -1e300;
+  gSettings.tools.ToolsDrawingScale.ScaleFromDgn = 5e-324;
+  gSettings.tools.ToolsDrawingScale.ScaleFromAnnS = -0.0;
+  gSettings.dialog.conform.bZoom = 7;
+  std::string golden = std::string(QV_SETTINGSXML_SEEDS) + "/every-member.xml";
+  if (!std::filesystem::exists(golden)) {
+    ASSERT_TRUE(main_writeSettingsXml(rt::fromUtf8(golden).c_str()));
+  }
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  EXPECT_TRUE(file() == rt::testing::readBytes(golden)) << "the file written with every member set changed";
+  mainSettings_setTableDefaults(&gSettings);
+  EXPECT_TRUE(main_readSettingsXml(path.c_str()));
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  EXPECT_STREQ(gSettings.login.User, "tab\there\nline\rend");
+  EXPECT_STREQ(gSettings.login.Discipline, "") << "left out: the default stays";
+  EXPECT_EQ(gSettings.tools.ToolsDrawingScale.ScaleFromDgn, 5e-324);
 }
 
 TEST(SettingsXmlForms, PointsAndPairs) {
