@@ -2,6 +2,7 @@
 // settings table (see the header), with the CRC check element.
 #include "MicroStation/Common/mainSettingsXml.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
+#include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
 #include "qvConfig/qvConfigFile.h"
 #include "qvDialog/qvDialog.h"
@@ -91,67 +93,164 @@ unsigned char* memberAt(MainSettingsMember const& m, int record) {
 }
 
 // ---- writing ----
+//
+// The writer serialises straight into the file's text, in the host's fixed serialisation of a
+// saved document (UTF-8 with byte-order mark and declaration, every element on a line of its own
+// indented by two blanks a level, attributes in the order added, empty elements as "<name/>")
+// with the value forms of the host's typed attributes. The root's XML text, which the CRC covers,
+// is the same text without the indentation: every line end inside it is indentation, since
+// values write theirs as "&#10;".
 
-void writeMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
-  int index = m.repeat > 1 ? record : -1;
-  std::string name = indexedName(m.xmlName, index);
+// Characters an attribute value writes as references.
+void appendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out += c; break;
+    }
+  }
+}
+
+// Whether an XML 1.0 document can hold the text: no control characters besides tab and line
+// ends, no U+FFFE or U+FFFF, no lone surrogate. The host refuses (and the file leaves out) an
+// attribute whose value fails this.
+bool isXmlText(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
+    if (c == 0xFFFE || c == 0xFFFF) return false;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One element's start tag as it is being written: attribute by attribute into the text.
+class Tag {
+ public:
+  explicit Tag(std::string& out) : out_(out) {}
+
+  void name(const char* name, int index) {
+    out_ += ' ';
+    out_ += name;
+    if (index >= 0) {
+      char suffix[16];
+      auto r = std::to_chars(suffix, suffix + sizeof suffix, index);
+      out_ += '_';
+      out_.append(suffix, r.ptr);
+    }
+    out_ += "=\"";
+  }
+  // An attribute whose value is ASCII without characters to escape (numbers, flags).
+  void plain(const char* n, int index, std::string_view value) {
+    name(n, index);
+    out_ += value;
+    out_ += '"';
+  }
+  template <typename T>
+  void number(const char* n, int index, T value) {
+    char text[64];
+    auto r = std::to_chars(text, text + sizeof text, value);
+    plain(n, index, std::string_view(text, size_t(r.ptr - text)));
+  }
+  void flag(const char* n, int index, unsigned char value) { plain(n, index, value ? "true" : "false"); }
+  void wide(const char* n, int index, std::u16string_view value) {
+    if (!isXmlText(value)) return;
+    name(n, index);
+    appendEscaped(out_, rt::toUtf8(value));
+    out_ += '"';
+  }
+  // 8-bit text of the C locale.
+  void text(const char* n, int index, std::string_view value) { wide(n, index, rt::fromLocale(value)); }
+
+ private:
+  std::string& out_;
+};
+
+void writeMember(Tag& tag, MainSettingsMember const& m, int record) {
+  const int index = m.repeat > 1 ? record : -1;
+  const char* name = m.xmlName;
   unsigned char* at = memberAt(m, record);
-  auto add = [&](const std::string& n, int type, const void* value) {
-    qvXMLDomElement_addAttribute(node, type, n.c_str(), value);
-  };
   // Password fields go out empty: a remembered log-in is the users file's token, not a verifier.
   if (m.io & QVS_IO_EMPTY) {
-    add(name, XMLVALUE_CharString, "");
+    tag.plain(name, index, "");
     return;
   }
   switch (m.kind) {
-    case MAINSETTINGS_KIND_TEXT: {
-      std::string text(reinterpret_cast<const char*>(at), strnlen(reinterpret_cast<const char*>(at), m.size));
-      add(name, XMLVALUE_CharString, text.c_str());
+    case MAINSETTINGS_KIND_TEXT:
+      tag.text(name, index, std::string_view(reinterpret_cast<const char*>(at), strnlen(reinterpret_cast<const char*>(at), m.size)));
       break;
-    }
     case MAINSETTINGS_KIND_WTEXT: {
       auto const* w = reinterpret_cast<const char16_t*>(at);
       size_t n = 0;
       while (n < size_t(m.count) && w[n]) ++n;
-      std::u16string text(w, n);
-      add(name, XMLVALUE_WideString, text.c_str());
+      tag.wide(name, index, std::u16string_view(w, n));
       break;
     }
-    case MAINSETTINGS_KIND_INT: add(name, XMLVALUE_Int32, at); break;
-    case MAINSETTINGS_KIND_UINT: add(name, XMLVALUE_UInt32, at); break;
-    case MAINSETTINGS_KIND_DOUBLE: add(name, XMLVALUE_Double, at); break;
-    case MAINSETTINGS_KIND_INT64: add(name, XMLVALUE_Int64, at); break;
-    case MAINSETTINGS_KIND_BYTE: add(name, XMLVALUE_Bool, at); break;
+    case MAINSETTINGS_KIND_INT: {
+      int32_t v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, v);
+      break;
+    }
+    case MAINSETTINGS_KIND_UINT: {
+      uint32_t v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, v);
+      break;
+    }
+    case MAINSETTINGS_KIND_DOUBLE: {
+      double v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, v);
+      break;
+    }
+    case MAINSETTINGS_KIND_INT64: {
+      int64_t v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, v);
+      break;
+    }
+    case MAINSETTINGS_KIND_BYTE: tag.flag(name, index, at[0]); break;
     case MAINSETTINGS_KIND_SHORT: {
-      int16_t s;
-      memcpy(&s, at, 2);
-      int32_t wide = s;
-      add(name, XMLVALUE_Int32, &wide);
+      int16_t v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, int32_t(v));
       break;
     }
     case MAINSETTINGS_KIND_POINT: {
       DPoint3d p;
       memcpy(&p, at, sizeof p);
-      add(name, XMLVALUE_WideString, settingsXml_formatPoint3d(&p));
+      tag.wide(name, index, settingsXml_formatPoint3d(&p));
       break;
     }
     case MAINSETTINGS_KIND_PAIR: {
       MainSettingsPair p;
       memcpy(&p, at, sizeof p);
-      add(name, XMLVALUE_WideString, settingsXml_formatIntPair(p));
+      tag.wide(name, index, settingsXml_formatIntPair(p));
       break;
     }
     case MAINSETTINGS_KIND_INTS:
     case MAINSETTINGS_KIND_INTS32: {
       auto const* v = reinterpret_cast<const int32_t*>(at);
       if (m.io & QVS_IO_FIRST) {
-        add(name, XMLVALUE_Int32, v);
+        tag.number(name, index, v[0]);
       } else if (m.kind == MAINSETTINGS_KIND_INTS) {
-        for (int i = 0; i < m.count; ++i) add(indexedName(name.c_str(), i), XMLVALUE_Int32, v + i);
+        const std::string base = indexedName(name, index);
+        for (int i = 0; i < m.count; ++i) tag.number(base.c_str(), i, v[i]);
       } else {
-        for (int i = 0; i < m.count; ++i)
-          add(indexedName(indexedName(name.c_str(), i / 32).c_str(), i % 32), XMLVALUE_Int32, v + i);
+        const std::string base = indexedName(name, index);
+        for (int i = 0; i < m.count; ++i) tag.number(indexedName(base.c_str(), i / 32).c_str(), i % 32, v[i]);
       }
       break;
     }
@@ -160,7 +259,7 @@ void writeMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
       char* text = nullptr;
       memcpy(&text, at, sizeof text);
       if (text) qvStringTruncate_atRightSeparatorAExt(text, "", '\n', size_t(m.readLimit), kPreviousEntriesQuote);
-      add(name, XMLVALUE_CharString, text ? text : "");
+      tag.text(name, index, text ? text : "");
       break;
     }
     default: break;
@@ -183,63 +282,145 @@ bool isRowsOfAList(Element const& e, MainSettingsMember const& rows) {
     if ((m->io & QVS_IO_WRITE) && pairs(*m, rows)) return true;
   return false;
 }
-void writeWithRows(XmlNodeRef node, MainSettingsMember const& list, MainSettingsMember const& rows, int record) {
+void writeWithRows(Tag& tag, MainSettingsMember const& list, MainSettingsMember const& rows, int record) {
   auto const* values = reinterpret_cast<const int32_t*>(memberAt(list, record));
   auto const* rowValues = reinterpret_cast<const int32_t*>(memberAt(rows, record));
   const std::string listName = indexedName(list.xmlName, list.repeat > 1 ? record : -1);
   const std::string rowsName = indexedName(rows.xmlName, rows.repeat > 1 ? record : -1);
   for (int j = 0; j < list.count; ++j) {
-    qvXMLDomElement_addAttribute(node, XMLVALUE_Int32, indexedName(listName.c_str(), j).c_str(), values + j);
+    tag.number(listName.c_str(), j, values[j]);
     const std::string row = indexedName(rowsName.c_str(), j);
-    for (int k = 0; k < 32; ++k)
-      qvXMLDomElement_addAttribute(node, XMLVALUE_Int32, indexedName(row.c_str(), k).c_str(), rowValues + 32 * j + k);
+    for (int k = 0; k < 32; ++k) tag.number(row.c_str(), k, rowValues[32 * j + k]);
   }
 }
 
-XmlNodeRef lastSegmentElement(XmlDomRef dom, const char* path) {
-  const char* slash = strrchr(path, '/');
-  XmlNodeRef node = nullptr;
-  mdlXMLDom_createElement(&node, dom, rt::fromLatin1(slash ? slash + 1 : path).c_str());
-  return node;
-}
+// The written elements as a tree: each element's children in the order of the list.
+struct WrittenTree {
+  std::vector<std::vector<int>> children;  // of each element; the root's at kRoot
+  std::vector<int> rootChildren;
+  bool complete = true;                    // false when an element's parent is not written
+};
 
-bool buildDocument(XmlDomRef dom) {
-  NodeHandle root;
-  if (mdlXMLDom_createElement(&root.ref, dom, T::kRootElement) != 0) return false;
-  qvXMLDomElement_addAttribute(root.ref, XMLVALUE_WideString, T::kRootSchemaNameAttribute, T::kRootSchemaName);
-  qvXMLDomElement_addAttribute(root.ref, XMLVALUE_WideString, T::kRootPrefixAttribute, T::kRootPrefix);
-  qvXMLDomElement_addAttribute(root.ref, XMLVALUE_WideString, T::kRootVersionAttribute, T::kRootVersion);
-  if (mdlXMLDom_setRootElement(dom, root.ref) != 0) return false;
-
-  std::map<std::string, NodeHandle> nodes;
-  for (Element const& e : elements()) {
-    if (!e.written) continue;
-    NodeHandle node;
-    node.ref = lastSegmentElement(dom, e.path);
-    if (!node.ref) return false;
-    // Arrays of records: record by record, each with its members in order.
-    int repeat = 1;
-    for (const MainSettingsMember* m : e.members) repeat = m->repeat > repeat ? m->repeat : repeat;
-    for (int r = 0; r < repeat; ++r)
-      for (const MainSettingsMember* m : e.members) {
-        if (!(m->io & QVS_IO_WRITE) || r >= m->repeat) continue;
-        if (const MainSettingsMember* rows = rowsOf(e, *m)) {
-          writeWithRows(node.ref, *m, *rows, r);
-        } else if (!isRowsOfAList(e, *m)) {
-          writeMember(node.ref, *m, r);
-        }
-      }
-    std::string path = e.path;
+WrittenTree buildTree() {
+  WrittenTree tree;
+  std::vector<Element> const& list = elements();
+  tree.children.resize(list.size());
+  std::map<std::string_view, int> written;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].written) continue;
+    std::string_view path = list[i].path;
     size_t slash = path.rfind('/');
-    XmlNodeRef parent = root.ref;
-    if (slash != std::string::npos) {
-      auto found = nodes.find(path.substr(0, slash));
-      if (found == nodes.end()) return false;
-      parent = found->second.ref;
+    if (slash == std::string_view::npos) {
+      tree.rootChildren.push_back(int(i));
+    } else {
+      auto parent = written.find(path.substr(0, slash));
+      if (parent == written.end()) {
+        tree.complete = false;
+        continue;
+      }
+      tree.children[size_t(parent->second)].push_back(int(i));
     }
-    if (mdlXMLDomElement_appendChild(parent, node.ref) != 0) return false;
-    nodes.emplace(path, std::move(node));
+    written.emplace(path, int(i));
   }
+  return tree;
+}
+
+WrittenTree const& writtenTree() {
+  static WrittenTree const tree = buildTree();
+  return tree;
+}
+
+void newLine(std::string& out, int depth) {
+  out += '\n';
+  out.append(size_t(depth) * 2, ' ');
+}
+
+// Element i and everything inside it, at the given depth of the indented text.
+void writeElement(std::string& out, WrittenTree const& tree, int i, int depth) {
+  Element const& e = elements()[size_t(i)];
+  const char* slash = strrchr(e.path, '/');
+  const char* name = slash ? slash + 1 : e.path;
+  out += '<';
+  out += name;
+  Tag tag(out);
+  // Arrays of records: record by record, each with its members in order.
+  int repeat = 1;
+  for (const MainSettingsMember* m : e.members) repeat = m->repeat > repeat ? m->repeat : repeat;
+  for (int r = 0; r < repeat; ++r)
+    for (const MainSettingsMember* m : e.members) {
+      if (!(m->io & QVS_IO_WRITE) || r >= m->repeat) continue;
+      if (const MainSettingsMember* rows = rowsOf(e, *m)) {
+        writeWithRows(tag, *m, *rows, r);
+      } else if (!isRowsOfAList(e, *m)) {
+        writeMember(tag, *m, r);
+      }
+    }
+  std::vector<int> const& children = tree.children[size_t(i)];
+  if (children.empty()) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  for (int c : children) {
+    newLine(out, depth + 1);
+    writeElement(out, tree, c, depth + 1);
+  }
+  newLine(out, depth);
+  out += "</";
+  out += name;
+  out += '>';
+}
+
+// The CRC the file stores for the root's XML text (UTF-8 here): over its first characters as
+// UTF-16LE bytes, never ending inside a surrogate pair.
+uint32_t crcOfRootText(std::string_view utf8) {
+  std::u16string text = rt::fromUtf8(utf8);
+  size_t n = text.size() < size_t(SETTINGSXML_CRC_CHARS) ? text.size() : size_t(SETTINGSXML_CRC_CHARS);
+  if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+  return qvMath_calcCRC32(0, text.data(), uint64_t(n) * sizeof(char16_t));
+}
+
+// The whole file: declaration, the root with its elements, the check element last.
+bool buildFile(std::string& file) {
+  WrittenTree const& tree = writtenTree();
+  if (!tree.complete) return false;
+  file = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const size_t rootAt = file.size();
+  file += '<';
+  file += rt::toUtf8(T::kRootElement);
+  Tag root(file);
+  root.wide(T::kRootSchemaNameAttribute, -1, T::kRootSchemaName);
+  root.wide(T::kRootPrefixAttribute, -1, T::kRootPrefix);
+  root.wide(T::kRootVersionAttribute, -1, T::kRootVersion);
+  file += '>';
+  for (int c : tree.rootChildren) {
+    newLine(file, 1);
+    writeElement(file, tree, c, 1);
+  }
+  // The root's text without the check element: the children without their indentation.
+  std::string rootText;
+  rootText.reserve(file.size() - rootAt + 16);
+  for (size_t i = rootAt; i < file.size(); ++i) {
+    if (file[i] == '\n') {
+      while (i + 1 < file.size() && file[i + 1] == ' ') ++i;
+      continue;
+    }
+    rootText += file[i];
+  }
+  if (tree.rootChildren.empty()) rootText.back() = '/';
+  rootText += tree.rootChildren.empty() ? ">" : "</" + rt::toUtf8(T::kRootElement) + ">";
+  char crc[16];
+  snprintf(crc, sizeof crc, "%" PRIu32, crcOfRootText(rootText));
+  newLine(file, 1);
+  file += '<';
+  file += rt::toUtf8(T::kCrcElement);
+  Tag check(file);
+  check.plain(T::kCrcAttribute, -1, crc);
+  file += "/>";
+  newLine(file, 0);
+  file += "</";
+  file += rt::toUtf8(T::kRootElement);
+  file += ">\n";
   return true;
 }
 
@@ -396,20 +577,11 @@ QV_EXPORT int main_locateSettingsXmlFile(WCharP path) {
 QV_EXPORT bool main_writeSettingsXml(WCharCP path) {
   if (!path || !path[0]) return false;
   return rt::guarded(false, [&]() -> bool {
-    DomHandle dom;
-    if (mdlXMLDom_createWithParameters(&dom.ref, 0) != 0) return false;
-    if (!buildDocument(dom.ref)) return false;
-    uint32_t crc = 0;
-    if (settingsXml_rootCrc(dom.ref, &crc) != 0) return false;
-    NodeHandle root, check;
-    if (mdlXMLDom_getRootNode(&root.ref, dom.ref) != 0) return false;
-    if (mdlXMLDom_createElement(&check.ref, dom.ref, T::kCrcElement) != 0) return false;
-    char text[16];
-    snprintf(text, sizeof text, "%" PRIu32, crc);
-    if (qvXMLDomElement_addAttribute(check.ref, XMLVALUE_CharString, T::kCrcAttribute, text) != 0) return false;
-    if (mdlXMLDomElement_appendChild(root.ref, check.ref) != 0) return false;
-    // One save through a temporary file renamed into place; its failure is the caller's to report.
-    return mdlXMLDom_save(dom.ref, XMLDOM_TARGET_File, path, nullptr, nullptr, T::kEncoding, true, true, true) == 0;
+    std::string file;
+    if (!buildFile(file)) return false;
+    // Whole or not at all, through a temporary file renamed into place; its failure is the
+    // caller's to report.
+    return win_writeFileReplacing(path, file.data(), file.size()) == 0;
   });
 }
 
