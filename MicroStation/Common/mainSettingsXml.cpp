@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -426,27 +427,68 @@ bool buildFile(std::string& file) {
 
 // ---- reading ----
 
+// An attribute name as wide text: the ASCII name with "_index" for each index >= 0, in a buffer
+// of the reader's own (names are short; a longer one is cut and then matches no attribute).
+struct WideName {
+  char16_t text[192];
+  WideName(const char* name, int index, int index2 = -1) {
+    size_t n = 0;
+    auto put = [&](char c) {
+      if (n + 1 < std::size(text)) text[n++] = char16_t(static_cast<unsigned char>(c));
+    };
+    for (; name && *name; ++name) put(*name);
+    for (int i : {index, index2}) {
+      if (i < 0) continue;
+      char digits[16];
+      auto r = std::to_chars(digits, digits + sizeof digits, i);
+      put('_');
+      for (char* d = digits; d < r.ptr; ++d) put(*d);
+    }
+    text[n] = 0;
+  }
+};
+
+// The natural size of a fixed-size value type; 0 for text types and unknown types.
+int naturalSize(int type) {
+  switch (type) {
+    case XMLVALUE_Int32:
+    case XMLVALUE_UInt32: return 4;
+    case XMLVALUE_Double:
+    case XMLVALUE_Int64:
+    case XMLVALUE_UInt64: return 8;
+    case XMLVALUE_Bool: return 1;
+    case XMLVALUE_Bytes20: return 20;
+    default: return 0;
+  }
+}
+
+bool readAttribute(XmlNodeRef node, int type, WideName const& name, void* destination, int size) {
+  if (size <= 0) size = naturalSize(type);
+  if (size <= 0) return false;
+  return mdlXMLDomElement_getAttributeExt(node, name.text, type, destination, size, true) == 0;
+}
+
 bool readMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
   int index = m.repeat > 1 ? record : -1;
   unsigned char* at = memberAt(m, record);
   switch (m.kind) {
     case MAINSETTINGS_KIND_TEXT: {
       int limit = m.readLimit < m.count ? m.readLimit : m.count;
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_CharString, m.xmlName, index, at, limit);
+      return readAttribute(node, XMLVALUE_CharString, WideName(m.xmlName, index), at, limit);
     }
     case MAINSETTINGS_KIND_WTEXT:
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_WideString, m.xmlName, index, at, m.count);
-    case MAINSETTINGS_KIND_INT: return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int32, m.xmlName, index, at, 0);
+      return readAttribute(node, XMLVALUE_WideString, WideName(m.xmlName, index), at, m.count);
+    case MAINSETTINGS_KIND_INT: return readAttribute(node, XMLVALUE_Int32, WideName(m.xmlName, index), at, 0);
     case MAINSETTINGS_KIND_UINT:
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_UInt32, m.xmlName, index, at, 0);
+      return readAttribute(node, XMLVALUE_UInt32, WideName(m.xmlName, index), at, 0);
     case MAINSETTINGS_KIND_DOUBLE:
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Double, m.xmlName, index, at, 0);
+      return readAttribute(node, XMLVALUE_Double, WideName(m.xmlName, index), at, 0);
     case MAINSETTINGS_KIND_INT64:
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int64, m.xmlName, index, at, 0);
-    case MAINSETTINGS_KIND_BYTE: return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Bool, m.xmlName, index, at, 0);
+      return readAttribute(node, XMLVALUE_Int64, WideName(m.xmlName, index), at, 0);
+    case MAINSETTINGS_KIND_BYTE: return readAttribute(node, XMLVALUE_Bool, WideName(m.xmlName, index), at, 0);
     case MAINSETTINGS_KIND_SHORT: {
       int32_t wide = 0;
-      if (!settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int32, m.xmlName, index, &wide, 0)) return false;
+      if (!readAttribute(node, XMLVALUE_Int32, WideName(m.xmlName, index), &wide, 0)) return false;
       int16_t low = int16_t(uint16_t(uint32_t(wide) & 0xFFFFu));
       memcpy(at, &low, 2);
       return true;
@@ -454,7 +496,7 @@ bool readMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
     case MAINSETTINGS_KIND_POINT:
     case MAINSETTINGS_KIND_PAIR: {
       char16_t text[kPointTextChars + 1] = {};
-      if (!settingsXml_getIndexedTypedAttribute(node, XMLVALUE_WideString, m.xmlName, index, text, kPointTextChars))
+      if (!readAttribute(node, XMLVALUE_WideString, WideName(m.xmlName, index), text, kPointTextChars))
         return false;
       if (m.kind == MAINSETTINGS_KIND_POINT) {
         DPoint3d p;
@@ -469,21 +511,18 @@ bool readMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
     case MAINSETTINGS_KIND_INTS:
     case MAINSETTINGS_KIND_INTS32: {
       auto* v = reinterpret_cast<int32_t*>(at);
-      if (m.io & QVS_IO_FIRST) return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int32, m.xmlName, -1, v, 0);
+      if (m.io & QVS_IO_FIRST) return readAttribute(node, XMLVALUE_Int32, WideName(m.xmlName, -1), v, 0);
       bool all = true;
       for (int i = 0; i < m.count; ++i) {
-        std::string name = m.kind == MAINSETTINGS_KIND_INTS
-                               ? indexedName(m.xmlName, i)
-                               : indexedName(indexedName(m.xmlName, i / 32).c_str(), i % 32);
-        all = settingsXml_getTypedAttribute(node, XMLVALUE_Int32, name.c_str(), v + i, 0) && all;
+        WideName name = m.kind == MAINSETTINGS_KIND_INTS ? WideName(m.xmlName, i) : WideName(m.xmlName, i / 32, i % 32);
+        all = readAttribute(node, XMLVALUE_Int32, name, v + i, 0) && all;
       }
       return all;
     }
     case MAINSETTINGS_KIND_PTEXT: {
       // Appended to the heap text of earlier entries (the record owns it, malloc family).
       char buffer[kPreviousEntriesBytes] = {};
-      if (!settingsXml_getIndexedTypedAttribute(node, XMLVALUE_CharString, m.xmlName, index, buffer,
-                                                m.readLimit + 1))
+      if (!readAttribute(node, XMLVALUE_CharString, WideName(m.xmlName, index), buffer, m.readLimit + 1))
         return false;
       size_t add = strlen(buffer);
       if (add == 0) return true;
@@ -507,22 +546,108 @@ bool autoLoginAllowed() {
   return allowed;
 }
 
-bool readValues(XmlDomRef dom) {
+// The elements the reader takes, found in one walk over the document: for each path of the list
+// (and the check element) the first element in document order that is that path below an
+// ECSchema element, as "//ECSchema/<path>" selects it; and the first ECSchema element, whose
+// text the CRC covers.
+class Found {
+ public:
+  explicit Found(XmlDomRef dom)
+      : nodes_(elements().size() + 1, nullptr), schemaName_(rt::toUtf8(T::kRootElement)), checkName_(rt::toUtf8(T::kCrcElement)) {
+    for (Element const& e : elements()) {
+      size_t depth = 1;
+      for (const char* c = e.path; *c; ++c) depth += *c == '/';
+      maxDepth_ = depth > maxDepth_ ? depth : maxDepth_;
+    }
+    NodeHandle root;
+    if (mdlXMLDom_getRootNode(&root.ref, dom) != 0) return;
+    std::vector<std::string> names;
+    visit(root.ref, names);
+    held_.push_back(std::move(root));
+  }
+  XmlNodeRef element(size_t i) const { return nodes_[i]; }
+  XmlNodeRef check() const { return nodes_.back(); }
+  XmlNodeRef schema() const { return schema_; }
+
+ private:
+  // An element, with the names of its ancestors; then its child elements.
+  void visit(XmlNodeRef node, std::vector<std::string>& names) {
+    char16_t wide[256];
+    int length = 255;
+    if (mdlXMLDomNode_getName(node, wide, &length) != 0 || length > 255) wide[0] = 0;
+    std::string name;
+    for (const char16_t* c = wide; *c; ++c) name += *c < 0x80 ? char(*c) : '\x7F';
+    if (!schema_ && name == schemaName_) schema_ = node;
+    names.push_back(std::move(name));
+    note(node, names);
+    XmlNodeListRef list = nullptr;
+    if (mdlXMLDomNode_getChildNodes(&list, node) == 0) {
+      NodeHandle child;
+      for (int status = mdlXMLDomNodeList_getFirstChild(&child.ref, list); status == 0;
+           status = mdlXMLDomNodeList_getNextChild(&child.ref, list)) {
+        if (mdlXMLDomNode_getType(child.ref) == XMLNODE_Element) {
+          visit(child.ref, names);
+          held_.push_back(std::move(child));
+        } else {
+          mdlXMLDomNode_free(child.ref);
+        }
+        child.ref = nullptr;
+      }
+    }
+    mdlXMLDomNodeList_free(list);
+    names.pop_back();
+  }
+  // Takes the element for each path it is the first of.
+  void note(XmlNodeRef node, std::vector<std::string> const& names) {
+    const size_t n = names.size();
+    std::string path;
+    for (size_t segments = 1; segments <= maxDepth_ && segments < n; ++segments) {
+      path = segments == 1 ? names[n - 1] : names[n - segments] + "/" + path;
+      if (names[n - segments - 1] != schemaName_) continue;
+      if (segments == 1 && path == checkName_) {
+        if (!nodes_.back()) nodes_.back() = node;
+        continue;
+      }
+      std::vector<Element> const& list = elements();
+      for (size_t i = 0; i < list.size(); ++i)
+        if (!nodes_[i] && path == list[i].path) nodes_[i] = node;
+    }
+  }
+
+  std::vector<XmlNodeRef> nodes_;  // of each element of the list, the check element last
+  const std::string schemaName_, checkName_;
+  XmlNodeRef schema_ = nullptr;
+  size_t maxDepth_ = 1;
+  std::vector<NodeHandle> held_;
+};
+
+bool readValues(Found const& found) {
   bool last = false;
   bool allowAutoLogin = autoLoginAllowed();
-  for (Element const& e : elements()) {
+  std::vector<Element> const& list = elements();
+  for (size_t i = 0; i < list.size(); ++i) {
     last = false;
-    std::u16string xpath = std::u16string(T::kRootPath) + u"/" + rt::fromLatin1(e.path);
-    NodeHandle node;
-    if (mdlXMLDom_selectSingleNode(&node.ref, dom, xpath.c_str()) != 0) continue;
-    for (const MainSettingsMember* m : e.members) {
+    XmlNodeRef node = found.element(i);
+    if (!node) continue;
+    for (const MainSettingsMember* m : list[i].members) {
       if (!(m->io & QVS_IO_READ)) continue;
       if ((m->io & QVS_IO_AUTO) && !allowAutoLogin) continue;
-      for (int r = 0; r < m->repeat; ++r) last = readMember(node.ref, *m, r);
+      for (int r = 0; r < m->repeat; ++r) last = readMember(node, *m, r);
     }
   }
   if (gSettings.dialog.draft.chooseCell.iUserCellSize < 32) gSettings.dialog.draft.chooseCell.iUserCellSize = 32;
   return last;
+}
+
+// The CRC of the root element's XML text as the settings file stores it.
+int rootCrcOf(XmlNodeRef root, uint32_t* crc) {
+  if (!root) return kFail;
+  std::vector<char16_t> buffer(SETTINGSXML_CRC_CHARS);
+  int length = SETTINGSXML_CRC_CHARS;
+  if (mdlXMLDomNode_getXmlText(root, buffer.data(), &length) != 0) return kFail;
+  // Two bytes per UTF-16 unit in memory order: UTF-16LE on the platforms the product runs on.
+  *crc = qvMath_calcCRC32(0, buffer.data(), uint64_t(length) * sizeof(char16_t));
+  return 0;
 }
 
 void warn(WCharCP text) { qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, text, MessageBoxIconType_Warning); }
@@ -536,12 +661,7 @@ QV_EXPORT int settingsXml_rootCrc(XmlDomRef dom, uint32_t* crc) {
   return rt::guarded(kFail, [&]() -> int {
     NodeHandle root;
     if (mdlXMLDom_selectSingleNode(&root.ref, dom, T::kRootPath) != 0) return kFail;
-    std::vector<char16_t> buffer(SETTINGSXML_CRC_CHARS);
-    int length = SETTINGSXML_CRC_CHARS;
-    if (mdlXMLDomNode_getXmlText(root.ref, buffer.data(), &length) != 0) return kFail;
-    // Two bytes per UTF-16 unit in memory order: UTF-16LE on the platforms the product runs on.
-    *crc = qvMath_calcCRC32(0, buffer.data(), uint64_t(length) * sizeof(char16_t));
-    return 0;
+    return rootCrcOf(root.ref, crc);
   });
 }
 
@@ -591,42 +711,35 @@ QV_EXPORT bool main_readSettingsXml(WCharCP path) {
     DomHandle dom;
     if (mdlXMLDom_createWithParameters(&dom.ref, 0) != 0) return false;
     if (mdlXMLDom_load(dom.ref, XMLDOM_SOURCE_File, path) != 0) return false;
-    NodeHandle check;
-    if (mdlXMLDom_selectSingleNode(&check.ref, dom.ref, T::kCrcPath) != 0) {
+    auto found = std::make_unique<Found>(dom.ref);
+    if (XmlNodeRef check = found->check(); !check) {
       warn(T::kMissingCrc);
     } else {
       char text[64] = {};
-      bool haveCrc = settingsXml_getTypedAttribute(check.ref, XMLVALUE_CharString, T::kCrcAttribute, text, 64);
+      bool haveCrc = readAttribute(check, XMLVALUE_CharString, WideName(T::kCrcAttribute, -1), text, 64);
       char* end = nullptr;
       unsigned long long stored = haveCrc ? strtoull(text, &end, 0) : 0;
       haveCrc = haveCrc && text[0] && end && *end == 0 && stored <= 0xFFFFFFFFull;
+      const bool holdsElements = mdlXMLDomNode_hasChildNodes(check);
       uint32_t crc = 0;
-      bool same = haveCrc && mdlXMLDom_removeChild(dom.ref, check.ref) == 0 &&
-                  settingsXml_rootCrc(dom.ref, &crc) == 0 && crc == uint32_t(stored);
+      bool same = haveCrc && mdlXMLDom_removeChild(dom.ref, check) == 0 && rootCrcOf(found->schema(), &crc) == 0 &&
+                  crc == uint32_t(stored);
       if (!same) {
         warn(T::kCrcMismatch);
         return false;
       }
+      // Elements inside the removed check element are no longer below the root.
+      if (holdsElements) found = std::make_unique<Found>(dom.ref);
     }
-    return readValues(dom.ref);
+    return readValues(*found);
   });
 }
 
 QV_EXPORT bool settingsXml_getTypedAttribute(XmlNodeRef node, int type, const char* name, void* destination,
                                              int size) {
   if (!node || !name || !destination) return false;
-  if (size <= 0) {
-    switch (type) {
-      case XMLVALUE_Int32:
-      case XMLVALUE_UInt32: size = 4; break;
-      case XMLVALUE_Double:
-      case XMLVALUE_Int64:
-      case XMLVALUE_UInt64: size = 8; break;
-      case XMLVALUE_Bool: size = 1; break;
-      case XMLVALUE_Bytes20: size = 20; break;
-      default: return false;
-    }
-  }
+  if (size <= 0) size = naturalSize(type);
+  if (size <= 0) return false;
   return rt::guarded(false, [&]() -> bool {
     return mdlXMLDomElement_getAttributeExt(node, rt::fromLatin1(name).c_str(), type, destination, size, true) == 0;
   });

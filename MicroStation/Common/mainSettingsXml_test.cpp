@@ -342,6 +342,33 @@ TEST_F(SettingsFile, ReadOnlyValuesAndMissingElements) {
   EXPECT_EQ(gSettings.dialog.conform.period.date2.iYear, 2016);
 }
 
+// Each element is the first in document order with its path below an ECSchema element, at
+// whatever depth that element stands; one elsewhere is not taken.
+TEST_F(SettingsFile, EachElementIsTheFirstWithItsPathBelowTheSchema) {
+  struct Case {
+    const char* what;
+    const char* xml;
+    const char* user;
+    int sortMatches;
+  };
+  Case const cases[] = {
+      {"first of two", "<ECSchema><Wrap><Login User=\"inner\"/></Wrap><Login User=\"first\"/><Login User=\"second\"/>"
+       "<Conform iSortMatches=\"3\"/><Admin iLastTabPage=\"1\"/></ECSchema>", "first", 3},
+      {"schema not the root", "<Root><ECSchema><Tools><Conform iSortMatches=\"9\"/></Tools><Login User=\"nested\"/>"
+       "<Admin iLastTabPage=\"1\"/></ECSchema><ECSchema><Conform iSortMatches=\"4\"/></ECSchema></Root>", "nested", 4},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("Quorvex.xml", c.xml);
+    mainSettings_setTableDefaults(&gSettings);
+    dlgHost_pushAnswer(ACTIONBUTTON_OK);
+    EXPECT_TRUE(main_readSettingsXml(path.c_str()));
+    EXPECT_STREQ(gSettings.login.User, c.user);
+    EXPECT_EQ(gSettings.dialog.conform.iSortMatches, c.sortMatches);
+    EXPECT_EQ(std::u16string(box(dlgHost_shownCount() - 1).text), T::kMissingCrc);
+  }
+}
+
 // The file written from the defaults is the golden file (also a fuzz seed), byte for byte: the
 // layout, the value forms and the CRC are fixed. It is written when missing. The fuzz seeds load
 // (or fail) cleanly.
