@@ -14,15 +14,14 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "host/dgn/SessionReset.h"
 #include "host/system/HostTasks.h"
 #include "host/system/StatusGuard.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_wholefile.h"
 #include "platform/win/win_files.h"
 
 struct RscFile {
@@ -136,13 +135,14 @@ bool decode(std::string_view b, Resources& out, std::string& why) {
     const size_t e = kHeaderSize + kIndexEntrySize * i;
     const uint32_t type = getU32(b, e), offset = getU32(b, e + 8), length = getU32(b, e + 12);
     const int32_t id = static_cast<int32_t>(getU32(b, e + 4));
-    const std::string name = "resource " + typeText(type) + " " + std::to_string(id);
+    // The resource's name only for a message: a file holds thousands of them.
+    auto name = [&] { return "resource " + typeText(type) + " " + std::to_string(id); };
     if (offset < dataStart || offset > b.size() || length > b.size() - offset) {
-      why = name + " lies outside the file" + at(e);
+      why = name() + " lies outside the file" + at(e);
       return false;
     }
     if (!read.empty() && !(read.rbegin()->first < Key{type, id})) {
-      why = name + " is out of order or repeated in the index" + at(e);
+      why = name() + " is out of order or repeated in the index" + at(e);
       return false;
     }
     auto const* p = reinterpret_cast<uint8_t const*>(b.data() + offset);
@@ -278,12 +278,11 @@ int openFile(RscFileHandle* handle, std::u16string const& path, int mode, bool c
         return kError;
       }
     }
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::string why;
-    if (!in || !rscFormat::decode(bytes.str(), file->resources, why)) {
-      fail("\"" + p + "\": " + (in ? why : std::string("cannot be read")));
+    // One read of the whole file into one buffer, decoded where it lies.
+    std::string bytes, why;
+    const bool read = rt::readWholeOsFile(p, bytes) == RT_WHOLEFILE_OK;
+    if (!read || !rscFormat::decode(bytes, file->resources, why)) {
+      fail("\"" + p + "\": " + (read ? why : std::string("cannot be read")));
       return kError;
     }
     state().open.push_back(file.get());
