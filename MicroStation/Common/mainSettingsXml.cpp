@@ -73,13 +73,14 @@ std::vector<Element> buildElements() {
 #define QVS_ELEMENT(path, written) elements.push_back(Element{path, written != 0, {}});
   QV_SETTINGS_ELEMENTS(QVS_ELEMENT)
 #undef QVS_ELEMENT
+  std::map<std::string_view, size_t> byPath;
+  for (size_t i = 0; i < elements.size(); ++i) byPath.emplace(elements[i].path, i);
   int count = 0;
   const MainSettingsMember* members = mainSettings_getMembers(&count);
   for (int i = 0; i < count; ++i) {
     MainSettingsMember const& m = members[i];
     if (!m.xmlName || !m.xmlElement) continue;
-    for (Element& e : elements)
-      if (strcmp(e.path, m.xmlElement) == 0) e.members.push_back(&m);
+    if (auto e = byPath.find(m.xmlElement); e != byPath.end()) elements[e->second].members.push_back(&m);
   }
   return elements;
 }
@@ -554,10 +555,12 @@ class Found {
  public:
   explicit Found(XmlDomRef dom)
       : nodes_(elements().size() + 1, nullptr), schemaName_(rt::toUtf8(T::kRootElement)), checkName_(rt::toUtf8(T::kCrcElement)) {
-    for (Element const& e : elements()) {
+    std::vector<Element> const& list = elements();
+    for (size_t i = 0; i < list.size(); ++i) {
       size_t depth = 1;
-      for (const char* c = e.path; *c; ++c) depth += *c == '/';
+      for (const char* c = list[i].path; *c; ++c) depth += *c == '/';
       maxDepth_ = depth > maxDepth_ ? depth : maxDepth_;
+      byPath_.emplace(list[i].path, i);
     }
     NodeHandle root;
     if (mdlXMLDom_getRootNode(&root.ref, dom) != 0) return;
@@ -608,14 +611,13 @@ class Found {
         if (!nodes_.back()) nodes_.back() = node;
         continue;
       }
-      std::vector<Element> const& list = elements();
-      for (size_t i = 0; i < list.size(); ++i)
-        if (!nodes_[i] && path == list[i].path) nodes_[i] = node;
+      if (auto i = byPath_.find(path); i != byPath_.end() && !nodes_[i->second]) nodes_[i->second] = node;
     }
   }
 
   std::vector<XmlNodeRef> nodes_;  // of each element of the list, the check element last
   const std::string schemaName_, checkName_;
+  std::map<std::string, size_t, std::less<>> byPath_;  // element of the list by path
   XmlNodeRef schema_ = nullptr;
   size_t maxDepth_ = 1;
   std::vector<NodeHandle> held_;
