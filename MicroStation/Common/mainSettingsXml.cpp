@@ -16,6 +16,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
+#include "platform/rt_wholefile.h"
 #include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
 #include "qvConfig/qvConfigFile.h"
@@ -701,6 +702,10 @@ QV_EXPORT bool main_writeSettingsXml(WCharCP path) {
   return rt::guarded(false, [&]() -> bool {
     std::string file;
     if (!buildFile(file)) return false;
+    // A file that holds these bytes already stays as it is: no write and no flush to disk when
+    // the settings did not change.
+    std::string current;
+    if (rt::readWholeFile(path, current, file.size() + 1) == RT_WHOLEFILE_OK && current == file) return true;
     // Whole or not at all, through a temporary file renamed into place; its failure is the
     // caller's to report.
     return win_writeFileReplacing(path, file.data(), file.size()) == 0;

@@ -3,6 +3,7 @@
 #include "MicroStation/Common/mainSettingsXml.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -284,6 +285,27 @@ TEST_F(SettingsFile, AFailedSaveIsReportedAndLeavesTheEarlierFile) {
   EXPECT_FALSE(main_writeSettingsXml(win("blocked.xml").c_str()));
   EXPECT_FALSE(main_writeSettingsXml(nullptr));
   EXPECT_EQ(file(), earlier);
+}
+
+// Unchanged settings leave the file as it is (the same file, not a rewrite); a change, or a file
+// that differs from what would be written, replaces it.
+TEST_F(SettingsFile, UnchangedSettingsLeaveTheFileAlone) {
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(os("Quorvex.xml").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  const std::string written = file();
+  const auto first = inode();
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  EXPECT_EQ(inode(), first) << "the same bytes are not written again";
+  EXPECT_EQ(file(), written);
+  edit("<Admin iLastTabPage=\"0\"/>", "<Admin iLastTabPage=\"9\"/>");
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  EXPECT_EQ(file(), written) << "a file that differs is replaced";
+  gSettings.dialog.admin.iLastTabPage = 3;
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  EXPECT_NE(file().find("<Admin iLastTabPage=\"3\"/>"), std::string::npos);
 }
 
 // What a file's values do to members whose reading has rules of its own.
