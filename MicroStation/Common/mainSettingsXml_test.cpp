@@ -448,6 +448,7 @@ TEST_F(SettingsFile, TheFileWithEveryMemberSetIsItsGoldenFile) {
   }
   ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
   EXPECT_TRUE(file() == rt::testing::readBytes(golden)) << "the file written with every member set changed";
+  mainSettings_freeHeapTexts(&gSettings);
   mainSettings_setTableDefaults(&gSettings);
   EXPECT_TRUE(main_readSettingsXml(path.c_str()));
   EXPECT_EQ(dlgHost_shownCount(), 0);
