@@ -2,11 +2,13 @@
 // settings table (see the header), with the CRC check element.
 #include "MicroStation/Common/mainSettingsXml.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_number.h"
+#include "platform/rt_wholefile.h"
+#include "platform/win/win_files.h"
 #include "qvConfig/qvConfig.h"
 #include "qvConfig/qvConfigFile.h"
 #include "qvDialog/qvDialog.h"
@@ -70,13 +74,14 @@ std::vector<Element> buildElements() {
 #define QVS_ELEMENT(path, written) elements.push_back(Element{path, written != 0, {}});
   QV_SETTINGS_ELEMENTS(QVS_ELEMENT)
 #undef QVS_ELEMENT
+  std::map<std::string_view, size_t> byPath;
+  for (size_t i = 0; i < elements.size(); ++i) byPath.emplace(elements[i].path, i);
   int count = 0;
   const MainSettingsMember* members = mainSettings_getMembers(&count);
   for (int i = 0; i < count; ++i) {
     MainSettingsMember const& m = members[i];
     if (!m.xmlName || !m.xmlElement) continue;
-    for (Element& e : elements)
-      if (strcmp(e.path, m.xmlElement) == 0) e.members.push_back(&m);
+    if (auto e = byPath.find(m.xmlElement); e != byPath.end()) elements[e->second].members.push_back(&m);
   }
   return elements;
 }
@@ -91,67 +96,164 @@ unsigned char* memberAt(MainSettingsMember const& m, int record) {
 }
 
 // ---- writing ----
+//
+// The writer serialises straight into the file's text, in the host's fixed serialisation of a
+// saved document (UTF-8 with byte-order mark and declaration, every element on a line of its own
+// indented by two blanks a level, attributes in the order added, empty elements as "<name/>")
+// with the value forms of the host's typed attributes. The root's XML text, which the CRC covers,
+// is the same text without the indentation: every line end inside it is indentation, since
+// values write theirs as "&#10;".
 
-void writeMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
-  int index = m.repeat > 1 ? record : -1;
-  std::string name = indexedName(m.xmlName, index);
+// Characters an attribute value writes as references.
+void appendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out += c; break;
+    }
+  }
+}
+
+// Whether an XML 1.0 document can hold the text: no control characters besides tab and line
+// ends, no U+FFFE or U+FFFF, no lone surrogate. The host refuses (and the file leaves out) an
+// attribute whose value fails this.
+bool isXmlText(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
+    if (c == 0xFFFE || c == 0xFFFF) return false;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One element's start tag as it is being written: attribute by attribute into the text.
+class Tag {
+ public:
+  explicit Tag(std::string& out) : out_(out) {}
+
+  void name(const char* name, int index) {
+    out_ += ' ';
+    out_ += name;
+    if (index >= 0) {
+      char suffix[16];
+      auto r = std::to_chars(suffix, suffix + sizeof suffix, index);
+      out_ += '_';
+      out_.append(suffix, r.ptr);
+    }
+    out_ += "=\"";
+  }
+  // An attribute whose value is ASCII without characters to escape (numbers, flags).
+  void plain(const char* n, int index, std::string_view value) {
+    name(n, index);
+    out_ += value;
+    out_ += '"';
+  }
+  template <typename T>
+  void number(const char* n, int index, T value) {
+    char text[64];
+    auto r = std::to_chars(text, text + sizeof text, value);
+    plain(n, index, std::string_view(text, size_t(r.ptr - text)));
+  }
+  void flag(const char* n, int index, unsigned char value) { plain(n, index, value ? "true" : "false"); }
+  void wide(const char* n, int index, std::u16string_view value) {
+    if (!isXmlText(value)) return;
+    name(n, index);
+    appendEscaped(out_, rt::toUtf8(value));
+    out_ += '"';
+  }
+  // 8-bit text of the C locale.
+  void text(const char* n, int index, std::string_view value) { wide(n, index, rt::fromLocale(value)); }
+
+ private:
+  std::string& out_;
+};
+
+void writeMember(Tag& tag, MainSettingsMember const& m, int record) {
+  const int index = m.repeat > 1 ? record : -1;
+  const char* name = m.xmlName;
   unsigned char* at = memberAt(m, record);
-  auto add = [&](const std::string& n, int type, const void* value) {
-    qvXMLDomElement_addAttribute(node, type, n.c_str(), value);
-  };
   // Password fields go out empty: a remembered log-in is the users file's token, not a verifier.
   if (m.io & QVS_IO_EMPTY) {
-    add(name, XMLVALUE_CharString, "");
+    tag.plain(name, index, "");
     return;
   }
   switch (m.kind) {
-    case MAINSETTINGS_KIND_TEXT: {
-      std::string text(reinterpret_cast<const char*>(at), strnlen(reinterpret_cast<const char*>(at), m.size));
-      add(name, XMLVALUE_CharString, text.c_str());
+    case MAINSETTINGS_KIND_TEXT:
+      tag.text(name, index, std::string_view(reinterpret_cast<const char*>(at), strnlen(reinterpret_cast<const char*>(at), m.size)));
       break;
-    }
     case MAINSETTINGS_KIND_WTEXT: {
       auto const* w = reinterpret_cast<const char16_t*>(at);
       size_t n = 0;
       while (n < size_t(m.count) && w[n]) ++n;
-      std::u16string text(w, n);
-      add(name, XMLVALUE_WideString, text.c_str());
+      tag.wide(name, index, std::u16string_view(w, n));
       break;
     }
-    case MAINSETTINGS_KIND_INT: add(name, XMLVALUE_Int32, at); break;
-    case MAINSETTINGS_KIND_UINT: add(name, XMLVALUE_UInt32, at); break;
-    case MAINSETTINGS_KIND_DOUBLE: add(name, XMLVALUE_Double, at); break;
-    case MAINSETTINGS_KIND_INT64: add(name, XMLVALUE_Int64, at); break;
-    case MAINSETTINGS_KIND_BYTE: add(name, XMLVALUE_Bool, at); break;
+    case MAINSETTINGS_KIND_INT: {
+      int32_t v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, v);
+      break;
+    }
+    case MAINSETTINGS_KIND_UINT: {
+      uint32_t v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, v);
+      break;
+    }
+    case MAINSETTINGS_KIND_DOUBLE: {
+      double v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, v);
+      break;
+    }
+    case MAINSETTINGS_KIND_INT64: {
+      int64_t v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, v);
+      break;
+    }
+    case MAINSETTINGS_KIND_BYTE: tag.flag(name, index, at[0]); break;
     case MAINSETTINGS_KIND_SHORT: {
-      int16_t s;
-      memcpy(&s, at, 2);
-      int32_t wide = s;
-      add(name, XMLVALUE_Int32, &wide);
+      int16_t v;
+      memcpy(&v, at, sizeof v);
+      tag.number(name, index, int32_t(v));
       break;
     }
     case MAINSETTINGS_KIND_POINT: {
       DPoint3d p;
       memcpy(&p, at, sizeof p);
-      add(name, XMLVALUE_WideString, settingsXml_formatPoint3d(&p));
+      tag.wide(name, index, settingsXml_formatPoint3d(&p));
       break;
     }
     case MAINSETTINGS_KIND_PAIR: {
       MainSettingsPair p;
       memcpy(&p, at, sizeof p);
-      add(name, XMLVALUE_WideString, settingsXml_formatIntPair(p));
+      tag.wide(name, index, settingsXml_formatIntPair(p));
       break;
     }
     case MAINSETTINGS_KIND_INTS:
     case MAINSETTINGS_KIND_INTS32: {
       auto const* v = reinterpret_cast<const int32_t*>(at);
       if (m.io & QVS_IO_FIRST) {
-        add(name, XMLVALUE_Int32, v);
+        tag.number(name, index, v[0]);
       } else if (m.kind == MAINSETTINGS_KIND_INTS) {
-        for (int i = 0; i < m.count; ++i) add(indexedName(name.c_str(), i), XMLVALUE_Int32, v + i);
+        const std::string base = indexedName(name, index);
+        for (int i = 0; i < m.count; ++i) tag.number(base.c_str(), i, v[i]);
       } else {
-        for (int i = 0; i < m.count; ++i)
-          add(indexedName(indexedName(name.c_str(), i / 32).c_str(), i % 32), XMLVALUE_Int32, v + i);
+        const std::string base = indexedName(name, index);
+        for (int i = 0; i < m.count; ++i) tag.number(indexedName(base.c_str(), i / 32).c_str(), i % 32, v[i]);
       }
       break;
     }
@@ -160,7 +262,7 @@ void writeMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
       char* text = nullptr;
       memcpy(&text, at, sizeof text);
       if (text) qvStringTruncate_atRightSeparatorAExt(text, "", '\n', size_t(m.readLimit), kPreviousEntriesQuote);
-      add(name, XMLVALUE_CharString, text ? text : "");
+      tag.text(name, index, text ? text : "");
       break;
     }
     default: break;
@@ -183,67 +285,190 @@ bool isRowsOfAList(Element const& e, MainSettingsMember const& rows) {
     if ((m->io & QVS_IO_WRITE) && pairs(*m, rows)) return true;
   return false;
 }
-void writeWithRows(XmlNodeRef node, MainSettingsMember const& list, MainSettingsMember const& rows, int record) {
+void writeWithRows(Tag& tag, MainSettingsMember const& list, MainSettingsMember const& rows, int record) {
   auto const* values = reinterpret_cast<const int32_t*>(memberAt(list, record));
   auto const* rowValues = reinterpret_cast<const int32_t*>(memberAt(rows, record));
   const std::string listName = indexedName(list.xmlName, list.repeat > 1 ? record : -1);
   const std::string rowsName = indexedName(rows.xmlName, rows.repeat > 1 ? record : -1);
   for (int j = 0; j < list.count; ++j) {
-    qvXMLDomElement_addAttribute(node, XMLVALUE_Int32, indexedName(listName.c_str(), j).c_str(), values + j);
+    tag.number(listName.c_str(), j, values[j]);
     const std::string row = indexedName(rowsName.c_str(), j);
-    for (int k = 0; k < 32; ++k)
-      qvXMLDomElement_addAttribute(node, XMLVALUE_Int32, indexedName(row.c_str(), k).c_str(), rowValues + 32 * j + k);
+    for (int k = 0; k < 32; ++k) tag.number(row.c_str(), k, rowValues[32 * j + k]);
   }
 }
 
-XmlNodeRef lastSegmentElement(XmlDomRef dom, const char* path) {
-  const char* slash = strrchr(path, '/');
-  XmlNodeRef node = nullptr;
-  mdlXMLDom_createElement(&node, dom, rt::fromLatin1(slash ? slash + 1 : path).c_str());
-  return node;
-}
+// The written elements as a tree: each element's children in the order of the list.
+struct WrittenTree {
+  std::vector<std::vector<int>> children;  // of each element; the root's at kRoot
+  std::vector<int> rootChildren;
+  bool complete = true;                    // false when an element's parent is not written
+};
 
-bool buildDocument(XmlDomRef dom) {
-  NodeHandle root;
-  if (mdlXMLDom_createElement(&root.ref, dom, T::kRootElement) != 0) return false;
-  qvXMLDomElement_addAttribute(root.ref, XMLVALUE_WideString, T::kRootSchemaNameAttribute, T::kRootSchemaName);
-  qvXMLDomElement_addAttribute(root.ref, XMLVALUE_WideString, T::kRootPrefixAttribute, T::kRootPrefix);
-  qvXMLDomElement_addAttribute(root.ref, XMLVALUE_WideString, T::kRootVersionAttribute, T::kRootVersion);
-  if (mdlXMLDom_setRootElement(dom, root.ref) != 0) return false;
-
-  std::map<std::string, NodeHandle> nodes;
-  for (Element const& e : elements()) {
-    if (!e.written) continue;
-    NodeHandle node;
-    node.ref = lastSegmentElement(dom, e.path);
-    if (!node.ref) return false;
-    // Arrays of records: record by record, each with its members in order.
-    int repeat = 1;
-    for (const MainSettingsMember* m : e.members) repeat = m->repeat > repeat ? m->repeat : repeat;
-    for (int r = 0; r < repeat; ++r)
-      for (const MainSettingsMember* m : e.members) {
-        if (!(m->io & QVS_IO_WRITE) || r >= m->repeat) continue;
-        if (const MainSettingsMember* rows = rowsOf(e, *m)) {
-          writeWithRows(node.ref, *m, *rows, r);
-        } else if (!isRowsOfAList(e, *m)) {
-          writeMember(node.ref, *m, r);
-        }
-      }
-    std::string path = e.path;
+WrittenTree buildTree() {
+  WrittenTree tree;
+  std::vector<Element> const& list = elements();
+  tree.children.resize(list.size());
+  std::map<std::string_view, int> written;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].written) continue;
+    std::string_view path = list[i].path;
     size_t slash = path.rfind('/');
-    XmlNodeRef parent = root.ref;
-    if (slash != std::string::npos) {
-      auto found = nodes.find(path.substr(0, slash));
-      if (found == nodes.end()) return false;
-      parent = found->second.ref;
+    if (slash == std::string_view::npos) {
+      tree.rootChildren.push_back(int(i));
+    } else {
+      auto parent = written.find(path.substr(0, slash));
+      if (parent == written.end()) {
+        tree.complete = false;
+        continue;
+      }
+      tree.children[size_t(parent->second)].push_back(int(i));
     }
-    if (mdlXMLDomElement_appendChild(parent, node.ref) != 0) return false;
-    nodes.emplace(path, std::move(node));
+    written.emplace(path, int(i));
   }
+  return tree;
+}
+
+WrittenTree const& writtenTree() {
+  static WrittenTree const tree = buildTree();
+  return tree;
+}
+
+void newLine(std::string& out, int depth) {
+  out += '\n';
+  out.append(size_t(depth) * 2, ' ');
+}
+
+// Element i and everything inside it, at the given depth of the indented text.
+void writeElement(std::string& out, WrittenTree const& tree, int i, int depth) {
+  Element const& e = elements()[size_t(i)];
+  const char* slash = strrchr(e.path, '/');
+  const char* name = slash ? slash + 1 : e.path;
+  out += '<';
+  out += name;
+  Tag tag(out);
+  // Arrays of records: record by record, each with its members in order.
+  int repeat = 1;
+  for (const MainSettingsMember* m : e.members) repeat = m->repeat > repeat ? m->repeat : repeat;
+  for (int r = 0; r < repeat; ++r)
+    for (const MainSettingsMember* m : e.members) {
+      if (!(m->io & QVS_IO_WRITE) || r >= m->repeat) continue;
+      if (const MainSettingsMember* rows = rowsOf(e, *m)) {
+        writeWithRows(tag, *m, *rows, r);
+      } else if (!isRowsOfAList(e, *m)) {
+        writeMember(tag, *m, r);
+      }
+    }
+  std::vector<int> const& children = tree.children[size_t(i)];
+  if (children.empty()) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  for (int c : children) {
+    newLine(out, depth + 1);
+    writeElement(out, tree, c, depth + 1);
+  }
+  newLine(out, depth);
+  out += "</";
+  out += name;
+  out += '>';
+}
+
+// The CRC the file stores for the root's XML text (UTF-8 here): over its first characters as
+// UTF-16LE bytes, never ending inside a surrogate pair.
+uint32_t crcOfRootText(std::string_view utf8) {
+  std::u16string text = rt::fromUtf8(utf8);
+  size_t n = text.size() < size_t(SETTINGSXML_CRC_CHARS) ? text.size() : size_t(SETTINGSXML_CRC_CHARS);
+  if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+  return qvMath_calcCRC32(0, text.data(), uint64_t(n) * sizeof(char16_t));
+}
+
+// The whole file: declaration, the root with its elements, the check element last.
+bool buildFile(std::string& file) {
+  WrittenTree const& tree = writtenTree();
+  if (!tree.complete) return false;
+  file = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const size_t rootAt = file.size();
+  file += '<';
+  file += rt::toUtf8(T::kRootElement);
+  Tag root(file);
+  root.wide(T::kRootSchemaNameAttribute, -1, T::kRootSchemaName);
+  root.wide(T::kRootPrefixAttribute, -1, T::kRootPrefix);
+  root.wide(T::kRootVersionAttribute, -1, T::kRootVersion);
+  file += '>';
+  for (int c : tree.rootChildren) {
+    newLine(file, 1);
+    writeElement(file, tree, c, 1);
+  }
+  // The root's text without the check element: the children without their indentation.
+  std::string rootText;
+  rootText.reserve(file.size() - rootAt + 16);
+  for (size_t i = rootAt; i < file.size(); ++i) {
+    if (file[i] == '\n') {
+      while (i + 1 < file.size() && file[i + 1] == ' ') ++i;
+      continue;
+    }
+    rootText += file[i];
+  }
+  if (tree.rootChildren.empty()) rootText.back() = '/';
+  rootText += tree.rootChildren.empty() ? ">" : "</" + rt::toUtf8(T::kRootElement) + ">";
+  char crc[16];
+  snprintf(crc, sizeof crc, "%" PRIu32, crcOfRootText(rootText));
+  newLine(file, 1);
+  file += '<';
+  file += rt::toUtf8(T::kCrcElement);
+  Tag check(file);
+  check.plain(T::kCrcAttribute, -1, crc);
+  file += "/>";
+  newLine(file, 0);
+  file += "</";
+  file += rt::toUtf8(T::kRootElement);
+  file += ">\n";
   return true;
 }
 
 // ---- reading ----
+
+// An attribute name as wide text: the ASCII name with "_index" for each index >= 0, in a buffer
+// of the reader's own (names are short; a longer one is cut and then matches no attribute).
+struct WideName {
+  char16_t text[192];
+  WideName(const char* name, int index, int index2 = -1) {
+    size_t n = 0;
+    auto put = [&](char c) {
+      if (n + 1 < std::size(text)) text[n++] = char16_t(static_cast<unsigned char>(c));
+    };
+    for (; name && *name; ++name) put(*name);
+    for (int i : {index, index2}) {
+      if (i < 0) continue;
+      char digits[16];
+      auto r = std::to_chars(digits, digits + sizeof digits, i);
+      put('_');
+      for (char* d = digits; d < r.ptr; ++d) put(*d);
+    }
+    text[n] = 0;
+  }
+};
+
+// The natural size of a fixed-size value type; 0 for text types and unknown types.
+int naturalSize(int type) {
+  switch (type) {
+    case XMLVALUE_Int32:
+    case XMLVALUE_UInt32: return 4;
+    case XMLVALUE_Double:
+    case XMLVALUE_Int64:
+    case XMLVALUE_UInt64: return 8;
+    case XMLVALUE_Bool: return 1;
+    case XMLVALUE_Bytes20: return 20;
+    default: return 0;
+  }
+}
+
+bool readAttribute(XmlNodeRef node, int type, WideName const& name, void* destination, int size) {
+  if (size <= 0) size = naturalSize(type);
+  if (size <= 0) return false;
+  return mdlXMLDomElement_getAttributeExt(node, name.text, type, destination, size, true) == 0;
+}
 
 bool readMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
   int index = m.repeat > 1 ? record : -1;
@@ -251,21 +476,21 @@ bool readMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
   switch (m.kind) {
     case MAINSETTINGS_KIND_TEXT: {
       int limit = m.readLimit < m.count ? m.readLimit : m.count;
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_CharString, m.xmlName, index, at, limit);
+      return readAttribute(node, XMLVALUE_CharString, WideName(m.xmlName, index), at, limit);
     }
     case MAINSETTINGS_KIND_WTEXT:
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_WideString, m.xmlName, index, at, m.count);
-    case MAINSETTINGS_KIND_INT: return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int32, m.xmlName, index, at, 0);
+      return readAttribute(node, XMLVALUE_WideString, WideName(m.xmlName, index), at, m.count);
+    case MAINSETTINGS_KIND_INT: return readAttribute(node, XMLVALUE_Int32, WideName(m.xmlName, index), at, 0);
     case MAINSETTINGS_KIND_UINT:
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_UInt32, m.xmlName, index, at, 0);
+      return readAttribute(node, XMLVALUE_UInt32, WideName(m.xmlName, index), at, 0);
     case MAINSETTINGS_KIND_DOUBLE:
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Double, m.xmlName, index, at, 0);
+      return readAttribute(node, XMLVALUE_Double, WideName(m.xmlName, index), at, 0);
     case MAINSETTINGS_KIND_INT64:
-      return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int64, m.xmlName, index, at, 0);
-    case MAINSETTINGS_KIND_BYTE: return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Bool, m.xmlName, index, at, 0);
+      return readAttribute(node, XMLVALUE_Int64, WideName(m.xmlName, index), at, 0);
+    case MAINSETTINGS_KIND_BYTE: return readAttribute(node, XMLVALUE_Bool, WideName(m.xmlName, index), at, 0);
     case MAINSETTINGS_KIND_SHORT: {
       int32_t wide = 0;
-      if (!settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int32, m.xmlName, index, &wide, 0)) return false;
+      if (!readAttribute(node, XMLVALUE_Int32, WideName(m.xmlName, index), &wide, 0)) return false;
       int16_t low = int16_t(uint16_t(uint32_t(wide) & 0xFFFFu));
       memcpy(at, &low, 2);
       return true;
@@ -273,7 +498,7 @@ bool readMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
     case MAINSETTINGS_KIND_POINT:
     case MAINSETTINGS_KIND_PAIR: {
       char16_t text[kPointTextChars + 1] = {};
-      if (!settingsXml_getIndexedTypedAttribute(node, XMLVALUE_WideString, m.xmlName, index, text, kPointTextChars))
+      if (!readAttribute(node, XMLVALUE_WideString, WideName(m.xmlName, index), text, kPointTextChars))
         return false;
       if (m.kind == MAINSETTINGS_KIND_POINT) {
         DPoint3d p;
@@ -288,21 +513,18 @@ bool readMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
     case MAINSETTINGS_KIND_INTS:
     case MAINSETTINGS_KIND_INTS32: {
       auto* v = reinterpret_cast<int32_t*>(at);
-      if (m.io & QVS_IO_FIRST) return settingsXml_getIndexedTypedAttribute(node, XMLVALUE_Int32, m.xmlName, -1, v, 0);
+      if (m.io & QVS_IO_FIRST) return readAttribute(node, XMLVALUE_Int32, WideName(m.xmlName, -1), v, 0);
       bool all = true;
       for (int i = 0; i < m.count; ++i) {
-        std::string name = m.kind == MAINSETTINGS_KIND_INTS
-                               ? indexedName(m.xmlName, i)
-                               : indexedName(indexedName(m.xmlName, i / 32).c_str(), i % 32);
-        all = settingsXml_getTypedAttribute(node, XMLVALUE_Int32, name.c_str(), v + i, 0) && all;
+        WideName name = m.kind == MAINSETTINGS_KIND_INTS ? WideName(m.xmlName, i) : WideName(m.xmlName, i / 32, i % 32);
+        all = readAttribute(node, XMLVALUE_Int32, name, v + i, 0) && all;
       }
       return all;
     }
     case MAINSETTINGS_KIND_PTEXT: {
       // Appended to the heap text of earlier entries (the record owns it, malloc family).
       char buffer[kPreviousEntriesBytes] = {};
-      if (!settingsXml_getIndexedTypedAttribute(node, XMLVALUE_CharString, m.xmlName, index, buffer,
-                                                m.readLimit + 1))
+      if (!readAttribute(node, XMLVALUE_CharString, WideName(m.xmlName, index), buffer, m.readLimit + 1))
         return false;
       size_t add = strlen(buffer);
       if (add == 0) return true;
@@ -326,22 +548,109 @@ bool autoLoginAllowed() {
   return allowed;
 }
 
-bool readValues(XmlDomRef dom) {
+// The elements the reader takes, found in one walk over the document: for each path of the list
+// (and the check element) the first element in document order that is that path below an
+// ECSchema element, as "//ECSchema/<path>" selects it; and the first ECSchema element, whose
+// text the CRC covers.
+class Found {
+ public:
+  explicit Found(XmlDomRef dom)
+      : nodes_(elements().size() + 1, nullptr), schemaName_(rt::toUtf8(T::kRootElement)), checkName_(rt::toUtf8(T::kCrcElement)) {
+    std::vector<Element> const& list = elements();
+    for (size_t i = 0; i < list.size(); ++i) {
+      size_t depth = 1;
+      for (const char* c = list[i].path; *c; ++c) depth += *c == '/';
+      maxDepth_ = depth > maxDepth_ ? depth : maxDepth_;
+      byPath_.emplace(list[i].path, i);
+    }
+    NodeHandle root;
+    if (mdlXMLDom_getRootNode(&root.ref, dom) != 0) return;
+    std::vector<std::string> names;
+    visit(root.ref, names);
+    held_.push_back(std::move(root));
+  }
+  XmlNodeRef element(size_t i) const { return nodes_[i]; }
+  XmlNodeRef check() const { return nodes_.back(); }
+  XmlNodeRef schema() const { return schema_; }
+
+ private:
+  // An element, with the names of its ancestors; then its child elements.
+  void visit(XmlNodeRef node, std::vector<std::string>& names) {
+    char16_t wide[256];
+    int length = 255;
+    if (mdlXMLDomNode_getName(node, wide, &length) != 0 || length > 255) wide[0] = 0;
+    std::string name;
+    for (const char16_t* c = wide; *c; ++c) name += *c < 0x80 ? char(*c) : '\x7F';
+    if (!schema_ && name == schemaName_) schema_ = node;
+    names.push_back(std::move(name));
+    note(node, names);
+    XmlNodeListRef list = nullptr;
+    if (mdlXMLDomNode_getChildNodes(&list, node) == 0) {
+      NodeHandle child;
+      for (int status = mdlXMLDomNodeList_getFirstChild(&child.ref, list); status == 0;
+           status = mdlXMLDomNodeList_getNextChild(&child.ref, list)) {
+        if (mdlXMLDomNode_getType(child.ref) == XMLNODE_Element) {
+          visit(child.ref, names);
+          held_.push_back(std::move(child));
+        } else {
+          mdlXMLDomNode_free(child.ref);
+        }
+        child.ref = nullptr;
+      }
+    }
+    mdlXMLDomNodeList_free(list);
+    names.pop_back();
+  }
+  // Takes the element for each path it is the first of.
+  void note(XmlNodeRef node, std::vector<std::string> const& names) {
+    const size_t n = names.size();
+    std::string path;
+    for (size_t segments = 1; segments <= maxDepth_ && segments < n; ++segments) {
+      path = segments == 1 ? names[n - 1] : names[n - segments] + "/" + path;
+      if (names[n - segments - 1] != schemaName_) continue;
+      if (segments == 1 && path == checkName_) {
+        if (!nodes_.back()) nodes_.back() = node;
+        continue;
+      }
+      if (auto i = byPath_.find(path); i != byPath_.end() && !nodes_[i->second]) nodes_[i->second] = node;
+    }
+  }
+
+  std::vector<XmlNodeRef> nodes_;  // of each element of the list, the check element last
+  const std::string schemaName_, checkName_;
+  std::map<std::string, size_t, std::less<>> byPath_;  // element of the list by path
+  XmlNodeRef schema_ = nullptr;
+  size_t maxDepth_ = 1;
+  std::vector<NodeHandle> held_;
+};
+
+bool readValues(Found const& found) {
   bool last = false;
   bool allowAutoLogin = autoLoginAllowed();
-  for (Element const& e : elements()) {
+  std::vector<Element> const& list = elements();
+  for (size_t i = 0; i < list.size(); ++i) {
     last = false;
-    std::u16string xpath = std::u16string(T::kRootPath) + u"/" + rt::fromLatin1(e.path);
-    NodeHandle node;
-    if (mdlXMLDom_selectSingleNode(&node.ref, dom, xpath.c_str()) != 0) continue;
-    for (const MainSettingsMember* m : e.members) {
+    XmlNodeRef node = found.element(i);
+    if (!node) continue;
+    for (const MainSettingsMember* m : list[i].members) {
       if (!(m->io & QVS_IO_READ)) continue;
       if ((m->io & QVS_IO_AUTO) && !allowAutoLogin) continue;
-      for (int r = 0; r < m->repeat; ++r) last = readMember(node.ref, *m, r);
+      for (int r = 0; r < m->repeat; ++r) last = readMember(node, *m, r);
     }
   }
   if (gSettings.dialog.draft.chooseCell.iUserCellSize < 32) gSettings.dialog.draft.chooseCell.iUserCellSize = 32;
   return last;
+}
+
+// The CRC of the root element's XML text as the settings file stores it.
+int rootCrcOf(XmlNodeRef root, uint32_t* crc) {
+  if (!root) return kFail;
+  std::vector<char16_t> buffer(SETTINGSXML_CRC_CHARS);
+  int length = SETTINGSXML_CRC_CHARS;
+  if (mdlXMLDomNode_getXmlText(root, buffer.data(), &length) != 0) return kFail;
+  // Two bytes per UTF-16 unit in memory order: UTF-16LE on the platforms the product runs on.
+  *crc = qvMath_calcCRC32(0, buffer.data(), uint64_t(length) * sizeof(char16_t));
+  return 0;
 }
 
 void warn(WCharCP text) { qvDialog_openMessageBox(DIALOGID_MsgBoxLarge, text, MessageBoxIconType_Warning); }
@@ -355,12 +664,7 @@ QV_EXPORT int settingsXml_rootCrc(XmlDomRef dom, uint32_t* crc) {
   return rt::guarded(kFail, [&]() -> int {
     NodeHandle root;
     if (mdlXMLDom_selectSingleNode(&root.ref, dom, T::kRootPath) != 0) return kFail;
-    std::vector<char16_t> buffer(SETTINGSXML_CRC_CHARS);
-    int length = SETTINGSXML_CRC_CHARS;
-    if (mdlXMLDomNode_getXmlText(root.ref, buffer.data(), &length) != 0) return kFail;
-    // Two bytes per UTF-16 unit in memory order: UTF-16LE on the platforms the product runs on.
-    *crc = qvMath_calcCRC32(0, buffer.data(), uint64_t(length) * sizeof(char16_t));
-    return 0;
+    return rootCrcOf(root.ref, crc);
   });
 }
 
@@ -396,20 +700,15 @@ QV_EXPORT int main_locateSettingsXmlFile(WCharP path) {
 QV_EXPORT bool main_writeSettingsXml(WCharCP path) {
   if (!path || !path[0]) return false;
   return rt::guarded(false, [&]() -> bool {
-    DomHandle dom;
-    if (mdlXMLDom_createWithParameters(&dom.ref, 0) != 0) return false;
-    if (!buildDocument(dom.ref)) return false;
-    uint32_t crc = 0;
-    if (settingsXml_rootCrc(dom.ref, &crc) != 0) return false;
-    NodeHandle root, check;
-    if (mdlXMLDom_getRootNode(&root.ref, dom.ref) != 0) return false;
-    if (mdlXMLDom_createElement(&check.ref, dom.ref, T::kCrcElement) != 0) return false;
-    char text[16];
-    snprintf(text, sizeof text, "%" PRIu32, crc);
-    if (qvXMLDomElement_addAttribute(check.ref, XMLVALUE_CharString, T::kCrcAttribute, text) != 0) return false;
-    if (mdlXMLDomElement_appendChild(root.ref, check.ref) != 0) return false;
-    // One save through a temporary file renamed into place; its failure is the caller's to report.
-    return mdlXMLDom_save(dom.ref, XMLDOM_TARGET_File, path, nullptr, nullptr, T::kEncoding, true, true, true) == 0;
+    std::string file;
+    if (!buildFile(file)) return false;
+    // A file that holds these bytes already stays as it is: no write and no flush to disk when
+    // the settings did not change.
+    std::string current;
+    if (rt::readWholeFile(path, current, file.size() + 1) == RT_WHOLEFILE_OK && current == file) return true;
+    // Whole or not at all, through a temporary file renamed into place; its failure is the
+    // caller's to report.
+    return win_writeFileReplacing(path, file.data(), file.size()) == 0;
   });
 }
 
@@ -419,42 +718,35 @@ QV_EXPORT bool main_readSettingsXml(WCharCP path) {
     DomHandle dom;
     if (mdlXMLDom_createWithParameters(&dom.ref, 0) != 0) return false;
     if (mdlXMLDom_load(dom.ref, XMLDOM_SOURCE_File, path) != 0) return false;
-    NodeHandle check;
-    if (mdlXMLDom_selectSingleNode(&check.ref, dom.ref, T::kCrcPath) != 0) {
+    auto found = std::make_unique<Found>(dom.ref);
+    if (XmlNodeRef check = found->check(); !check) {
       warn(T::kMissingCrc);
     } else {
       char text[64] = {};
-      bool haveCrc = settingsXml_getTypedAttribute(check.ref, XMLVALUE_CharString, T::kCrcAttribute, text, 64);
+      bool haveCrc = readAttribute(check, XMLVALUE_CharString, WideName(T::kCrcAttribute, -1), text, 64);
       char* end = nullptr;
       unsigned long long stored = haveCrc ? strtoull(text, &end, 0) : 0;
       haveCrc = haveCrc && text[0] && end && *end == 0 && stored <= 0xFFFFFFFFull;
+      const bool holdsElements = mdlXMLDomNode_hasChildNodes(check);
       uint32_t crc = 0;
-      bool same = haveCrc && mdlXMLDom_removeChild(dom.ref, check.ref) == 0 &&
-                  settingsXml_rootCrc(dom.ref, &crc) == 0 && crc == uint32_t(stored);
+      bool same = haveCrc && mdlXMLDom_removeChild(dom.ref, check) == 0 && rootCrcOf(found->schema(), &crc) == 0 &&
+                  crc == uint32_t(stored);
       if (!same) {
         warn(T::kCrcMismatch);
         return false;
       }
+      // Elements inside the removed check element are no longer below the root.
+      if (holdsElements) found = std::make_unique<Found>(dom.ref);
     }
-    return readValues(dom.ref);
+    return readValues(*found);
   });
 }
 
 QV_EXPORT bool settingsXml_getTypedAttribute(XmlNodeRef node, int type, const char* name, void* destination,
                                              int size) {
   if (!node || !name || !destination) return false;
-  if (size <= 0) {
-    switch (type) {
-      case XMLVALUE_Int32:
-      case XMLVALUE_UInt32: size = 4; break;
-      case XMLVALUE_Double:
-      case XMLVALUE_Int64:
-      case XMLVALUE_UInt64: size = 8; break;
-      case XMLVALUE_Bool: size = 1; break;
-      case XMLVALUE_Bytes20: size = 20; break;
-      default: return false;
-    }
-  }
+  if (size <= 0) size = naturalSize(type);
+  if (size <= 0) return false;
   return rt::guarded(false, [&]() -> bool {
     return mdlXMLDomElement_getAttributeExt(node, rt::fromLatin1(name).c_str(), type, destination, size, true) == 0;
   });

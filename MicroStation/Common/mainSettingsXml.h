@@ -7,10 +7,12 @@
 // root's XML text without that element, over its first 25,000 characters taken as UTF-16LE
 // bytes, so the loader can tell a damaged or hand-edited file and load nothing from it.
 //
-// The writer builds the whole document, takes the CRC from the root's XML text (the host's
-// serialisation gives the same text after a save and a load) and saves once: the host writes a
-// temporary file in the folder and renames it over the file, so a failed save leaves the earlier
-// file and returns false. The file never holds a password verifier: PasswordHash and
+// The writer serialises the whole file into one buffer in the host's fixed serialisation of a
+// saved document, the CRC taken over the root's XML text as the host gives it after a load, and
+// saves once: a temporary file in the folder renamed over the file, so a failed save leaves the
+// earlier file and returns false. A file that holds exactly those bytes already is left alone
+// (no write, no flush to disk). The reader loads the document and finds the elements it takes in
+// one walk over it. The file never holds a password verifier: PasswordHash and
 // DummyPassword are written empty and never read.
 //
 // Everything runs on the host's application thread; the two formatters keep static buffers.
@@ -31,8 +33,8 @@ extern "C" {
 // QUORVEX_CLIENT_DIR is undefined, the folder cannot be expanded or created, or path is null.
 int main_locateSettingsXmlFile(WCharP path);
 
-// Writes gSettings to the file at path. True when the file was saved; false (the earlier file
-// untouched) when it could not be built or saved.
+// Writes gSettings to the file at path. True when the file was saved or held those bytes already;
+// false (the earlier file untouched) when it could not be built or saved.
 bool main_writeSettingsXml(WCharCP path);
 
 // Reads the file at path into gSettings. False with gSettings untouched when the file cannot be

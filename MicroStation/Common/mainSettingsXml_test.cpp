@@ -3,6 +3,7 @@
 #include "MicroStation/Common/mainSettingsXml.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -96,10 +97,9 @@ TEST_F(SettingsFile, WrittenFromDefaultsAsAnIndependentParserReadsIt) {
   EXPECT_EQ(xpath(f, "string(/ECSchema/ImportDialog/@cTextQualifierA)"), "\"");
 }
 
-// Every member the file stores, set to a value of its own, comes back after a save and a load;
-// in the drafting dialog records each record's value comes back from its own suffixed name.
-TEST_F(SettingsFile, SaveThenLoadGivesEveryValueBack) {
-  define(T::kAutoLoginVariable, u"1");
+// Sets every member the file stores and reads back to a value of its own (texts with characters
+// the file escapes, wide texts beyond ASCII, numbers of each sign); those members.
+std::vector<const MainSettingsMember*> setEveryStoredMember() {
   int count = 0;
   const MainSettingsMember* members = mainSettings_getMembers(&count);
   auto* base = reinterpret_cast<unsigned char*>(&gSettings);
@@ -138,10 +138,19 @@ TEST_F(SettingsFile, SaveThenLoadGivesEveryValueBack) {
           memcpy(at, &text, sizeof text);
           break;
         }
-        default: FAIL() << m.path;
+        default: ADD_FAILURE() << m.path;
       }
     }
   }
+  return stored;
+}
+
+// Every member the file stores, set to a value of its own, comes back after a save and a load;
+// in the drafting dialog records each record's value comes back from its own suffixed name.
+TEST_F(SettingsFile, SaveThenLoadGivesEveryValueBack) {
+  define(T::kAutoLoginVariable, u"1");
+  auto* base = reinterpret_cast<unsigned char*>(&gSettings);
+  std::vector<const MainSettingsMember*> stored = setEveryStoredMember();
   ASSERT_GT(stored.size(), 600u);
   auto expected = std::make_unique<DICTIONARY_SETTINGS>();
   memcpy(static_cast<void*>(expected.get()), &gSettings, sizeof gSettings);
@@ -278,6 +287,27 @@ TEST_F(SettingsFile, AFailedSaveIsReportedAndLeavesTheEarlierFile) {
   EXPECT_EQ(file(), earlier);
 }
 
+// Unchanged settings leave the file as it is (the same file, not a rewrite); a change, or a file
+// that differs from what would be written, replaces it.
+TEST_F(SettingsFile, UnchangedSettingsLeaveTheFileAlone) {
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(os("Quorvex.xml").c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  const std::string written = file();
+  const auto first = inode();
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  EXPECT_EQ(inode(), first) << "the same bytes are not written again";
+  EXPECT_EQ(file(), written);
+  edit("<Admin iLastTabPage=\"0\"/>", "<Admin iLastTabPage=\"9\"/>");
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  EXPECT_EQ(file(), written) << "a file that differs is replaced";
+  gSettings.dialog.admin.iLastTabPage = 3;
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  EXPECT_NE(file().find("<Admin iLastTabPage=\"3\"/>"), std::string::npos);
+}
+
 // What a file's values do to members whose reading has rules of its own.
 TEST_F(SettingsFile, ValuesWithRulesOfTheirOwn) {
   struct Case {
@@ -334,6 +364,33 @@ TEST_F(SettingsFile, ReadOnlyValuesAndMissingElements) {
   EXPECT_EQ(gSettings.dialog.conform.period.date2.iYear, 2016);
 }
 
+// Each element is the first in document order with its path below an ECSchema element, at
+// whatever depth that element stands; one elsewhere is not taken.
+TEST_F(SettingsFile, EachElementIsTheFirstWithItsPathBelowTheSchema) {
+  struct Case {
+    const char* what;
+    const char* xml;
+    const char* user;
+    int sortMatches;
+  };
+  Case const cases[] = {
+      {"first of two", "<ECSchema><Wrap><Login User=\"inner\"/></Wrap><Login User=\"first\"/><Login User=\"second\"/>"
+       "<Conform iSortMatches=\"3\"/><Admin iLastTabPage=\"1\"/></ECSchema>", "first", 3},
+      {"schema not the root", "<Root><ECSchema><Tools><Conform iSortMatches=\"9\"/></Tools><Login User=\"nested\"/>"
+       "<Admin iLastTabPage=\"1\"/></ECSchema><ECSchema><Conform iSortMatches=\"4\"/></ECSchema></Root>", "nested", 4},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("Quorvex.xml", c.xml);
+    mainSettings_setTableDefaults(&gSettings);
+    dlgHost_pushAnswer(ACTIONBUTTON_OK);
+    EXPECT_TRUE(main_readSettingsXml(path.c_str()));
+    EXPECT_STREQ(gSettings.login.User, c.user);
+    EXPECT_EQ(gSettings.dialog.conform.iSortMatches, c.sortMatches);
+    EXPECT_EQ(std::u16string(box(dlgHost_shownCount() - 1).text), T::kMissingCrc);
+  }
+}
+
 // The file written from the defaults is the golden file (also a fuzz seed), byte for byte: the
 // layout, the value forms and the CRC are fixed. It is written when missing. The fuzz seeds load
 // (or fail) cleanly.
@@ -370,6 +427,34 @@ TEST_F(SettingsFile, TheGoldenFileAndTheFuzzSeeds) {
     dlgHost_reset();
   }
   EXPECT_GE(seeds, 4);
+}
+
+// A file with every stored member set, and with values the writer escapes or leaves out (tabs,
+// line ends, a control character no XML text can hold, numbers at their extremes), is the golden
+// file byte for byte: the writer's layout, value forms, escapes and CRC never change.
+TEST_F(SettingsFile, TheFileWithEveryMemberSetIsItsGoldenFile) {
+  setEveryStoredMember();
+  strcpy(gSettings.login.User, "tab\there\nline\rend");
+  strcpy(gSettings.login.Discipline, "bad\x01text");
+  strcpy(gSettings.login.cStandardA, "caf\xC3\xA9 > 100%");
+  gSettings.login.cDatabaseNameA[0] = 0;
+  gSettings.tools.ToolsDrawingScale.ActiveScale = -1e300;
+  gSettings.tools.ToolsDrawingScale.ScaleFromDgn = 5e-324;
+  gSettings.tools.ToolsDrawingScale.ScaleFromAnnS = -0.0;
+  gSettings.dialog.conform.bZoom = 7;
+  std::string golden = std::string(QV_SETTINGSXML_SEEDS) + "/every-member.xml";
+  if (!std::filesystem::exists(golden)) {
+    ASSERT_TRUE(main_writeSettingsXml(rt::fromUtf8(golden).c_str()));
+  }
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  EXPECT_TRUE(file() == rt::testing::readBytes(golden)) << "the file written with every member set changed";
+  mainSettings_freeHeapTexts(&gSettings);
+  mainSettings_setTableDefaults(&gSettings);
+  EXPECT_TRUE(main_readSettingsXml(path.c_str()));
+  EXPECT_EQ(dlgHost_shownCount(), 0);
+  EXPECT_STREQ(gSettings.login.User, "tab\there\nline\rend");
+  EXPECT_STREQ(gSettings.login.Discipline, "") << "left out: the default stays";
+  EXPECT_EQ(gSettings.tools.ToolsDrawingScale.ScaleFromDgn, 5e-324);
 }
 
 TEST(SettingsXmlForms, PointsAndPairs) {

@@ -5,31 +5,37 @@
 // opened it and its resources in a map ordered by (type, id), so a file's index comes out sorted
 // and a rewrite of unchanged content gives the same bytes. Every change builds the new map
 // first, writes it whole through a temporary file and only then takes it into the handle, so a
-// failed write leaves both file and handle as they were. A loaded resource is a copy of the
+// failed write leaves both file and handle as they were. A map is never changed once taken, so a
+// file opened again while its content is what an open handle read shares that handle's map. A loaded resource is a copy of the
 // bytes, registered by its address until mdlResource_free; closing a file detaches its loaded
 // resources (their writes then fail). All calls come from the host's application thread.
 #include "host/resource/ResourceFormat.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "host/dgn/SessionReset.h"
 #include "host/system/HostTasks.h"
 #include "host/system/StatusGuard.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_string.h"
+#include "platform/rt_wholefile.h"
 #include "platform/win/win_files.h"
 
 struct RscFile {
   std::string path;  // system path
   bool writable = false;
   int task = 0;
-  rscFormat::Resources resources;
+  // Never changed in place: a change takes a new map, so handles of the same unchanged file
+  // share one.
+  std::shared_ptr<const rscFormat::Resources> resources;
+  std::string header;  // the file's header as read (empty after a change): it carries size and CRC
 };
 
 namespace rscFormat {
@@ -84,6 +90,8 @@ bool parseType(std::string_view text, uint32_t& type) {
   return true;
 }
 
+uint64_t sizeInHeader(std::string_view header) { return header.size() >= kHeaderSize ? getU64(header, 24) : 0; }
+
 std::string encode(Resources const& resources) {
   std::string index, data;
   size_t offset = kHeaderSize + kIndexEntrySize * resources.size();
@@ -136,13 +144,14 @@ bool decode(std::string_view b, Resources& out, std::string& why) {
     const size_t e = kHeaderSize + kIndexEntrySize * i;
     const uint32_t type = getU32(b, e), offset = getU32(b, e + 8), length = getU32(b, e + 12);
     const int32_t id = static_cast<int32_t>(getU32(b, e + 4));
-    const std::string name = "resource " + typeText(type) + " " + std::to_string(id);
+    // The resource's name only for a message: a file holds thousands of them.
+    auto name = [&] { return "resource " + typeText(type) + " " + std::to_string(id); };
     if (offset < dataStart || offset > b.size() || length > b.size() - offset) {
-      why = name + " lies outside the file" + at(e);
+      why = name() + " lies outside the file" + at(e);
       return false;
     }
     if (!read.empty() && !(read.rbegin()->first < Key{type, id})) {
-      why = name + " is out of order or repeated in the index" + at(e);
+      why = name() + " is out of order or repeated in the index" + at(e);
       return false;
     }
     auto const* p = reinterpret_cast<uint8_t const*>(b.data() + offset);
@@ -208,7 +217,8 @@ int commit(RscFile& file, rscFormat::Resources changed) {
     fail(why);
     return kError;
   }
-  file.resources = std::move(changed);
+  file.resources = std::make_shared<const rscFormat::Resources>(std::move(changed));
+  file.header.clear();  // a file this session changed is read again by the next open
   return 0;
 }
 
@@ -257,6 +267,28 @@ int taskOf(RscFileHandle handle) {
   return -1;
 }
 
+// Takes the resources of a handle already open on the same file when the file is still what that
+// handle read: the same header (size and checksum of the whole content). A file opened
+// by the host for an application and again by the application is then read once.
+bool shareOpenCopy(RscFile& file) {
+  RscFile const* same = nullptr;
+  for (RscFile const* f : state().open)
+    if (f->path == file.path && f->resources && f->header.size() == rscFormat::kHeaderSize) same = f;
+  if (!same) return false;
+  int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char header[rscFormat::kHeaderSize];
+  const ssize_t n = ::pread(fd, header, sizeof header, 0);
+  struct stat st {};
+  const bool whole = ::fstat(fd, &st) == 0 && uint64_t(st.st_size) == rscFormat::sizeInHeader(same->header);
+  ::close(fd);
+  if (n != ssize_t(sizeof header) || !whole || same->header.compare(0, sizeof header, header, sizeof header) != 0)
+    return false;
+  file.resources = same->resources;
+  file.header = same->header;
+  return true;
+}
+
 int openFile(RscFileHandle* handle, std::u16string const& path, int mode, bool createWhenMissing) {
   if (!handle || path.empty() || (mode != RSC_READONLY && mode != RSC_READWRITE)) return kError;
   return guardedStatus([&] {
@@ -278,13 +310,17 @@ int openFile(RscFileHandle* handle, std::u16string const& path, int mode, bool c
         return kError;
       }
     }
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::string why;
-    if (!in || !rscFormat::decode(bytes.str(), file->resources, why)) {
-      fail("\"" + p + "\": " + (in ? why : std::string("cannot be read")));
-      return kError;
+    if (!shareOpenCopy(*file)) {
+      // One read of the whole file into one buffer, decoded where it lies.
+      std::string bytes, why;
+      rscFormat::Resources resources;
+      const bool read = rt::readWholeOsFile(p, bytes) == RT_WHOLEFILE_OK;
+      if (!read || !rscFormat::decode(bytes, resources, why)) {
+        fail("\"" + p + "\": " + (read ? why : std::string("cannot be read")));
+        return kError;
+      }
+      file->resources = std::make_shared<const rscFormat::Resources>(std::move(resources));
+      file->header = bytes.substr(0, rscFormat::kHeaderSize);
     }
     state().open.push_back(file.get());
     *handle = file.release();
@@ -294,14 +330,14 @@ int openFile(RscFileHandle* handle, std::u16string const& path, int mode, bool c
 
 std::vector<uint8_t> const* find(RscFileHandle handle, uint32_t type, int32_t id) {
   if (!isOpen(handle)) return nullptr;
-  auto found = handle->resources.find({type, id});
-  return found == handle->resources.end() ? nullptr : &found->second;
+  auto found = handle->resources->find({type, id});
+  return found == handle->resources->end() ? nullptr : &found->second;
 }
 
 int put(RscFileHandle handle, uint32_t type, int32_t id, std::vector<uint8_t> bytes) {
   if (!isOpen(handle)) return kError;
   return guardedStatus([&] {
-    rscFormat::Resources changed = handle->resources;
+    rscFormat::Resources changed = *handle->resources;
     changed[{type, id}] = std::move(bytes);
     return commit(*handle, std::move(changed));
   });
@@ -383,7 +419,7 @@ int mdlResource_write(void* resource) {
 void mdlResource_free(void* resource) { state().loaded.erase(resource); }
 
 int mdlResource_add(RscFileHandle handle, uint32_t type, int32_t id, void const* data, uint32_t size) {
-  if (!rscHost::isOpen(handle) || handle->resources.count({type, id})) return kError;
+  if (!rscHost::isOpen(handle) || handle->resources->count({type, id})) return kError;
   return guardedStatus([&] {
     std::vector<uint8_t> bytes(size, 0);
     if (data && size) std::memcpy(bytes.data(), data, size);
@@ -392,9 +428,9 @@ int mdlResource_add(RscFileHandle handle, uint32_t type, int32_t id, void const*
 }
 
 int mdlResource_delete(RscFileHandle handle, uint32_t type, int32_t id) {
-  if (!rscHost::isOpen(handle) || !handle->resources.count({type, id})) return kError;
+  if (!rscHost::isOpen(handle) || !handle->resources->count({type, id})) return kError;
   return guardedStatus([&] {
-    rscFormat::Resources changed = handle->resources;
+    rscFormat::Resources changed = *handle->resources;
     changed.erase({type, id});
     return commit(*handle, std::move(changed));
   });
@@ -403,14 +439,14 @@ int mdlResource_delete(RscFileHandle handle, uint32_t type, int32_t id) {
 int mdlResource_count(RscFileHandle handle, uint32_t type) {
   if (!rscHost::isOpen(handle)) return 0;
   int n = 0;
-  for (auto const& entry : handle->resources)
+  for (auto const& entry : *handle->resources)
     if (type == 0 || entry.first.first == type) ++n;
   return n;
 }
 
 int mdlResource_getIdByIndex(RscFileHandle handle, uint32_t type, int index, uint32_t* typeOut, int32_t* idOut) {
   if (!rscHost::isOpen(handle) || index < 0) return kError;
-  for (auto const& entry : handle->resources) {
+  for (auto const& entry : *handle->resources) {
     if (type != 0 && entry.first.first != type) continue;
     if (index-- > 0) continue;
     if (typeOut) *typeOut = entry.first.first;

@@ -122,6 +122,50 @@ TEST_F(ResourceFileTest, TheHeaderIsTheDocumentedOne) {
   EXPECT_EQ(b.substr(64, 8), std::string("abcde\0\0\0", 8));
 }
 
+// A file opened again while open (the host's handle of an application's file, then the
+// application's own) shows what the file holds now: the same resources while it is unchanged, a
+// change through either handle or from outside once it has changed.
+TEST_F(ResourceFileTest, AFileOpenedAgainShowsWhatItHoldsNow) {
+  RscFileHandle first = create("a.rsc");
+  const int32_t one = 1, two = 2, three = 3;
+  ASSERT_EQ(mdlResource_add(first, RTYPE_Intg, 1, &one, 4), 0);
+  ASSERT_EQ(mdlResource_closeFile(first), 0);
+  auto value = [](RscFileHandle h) {
+    void* r = mdlResource_load(h, RTYPE_Intg, 1);
+    int32_t v = 0;
+    if (r) std::memcpy(&v, r, 4);
+    mdlResource_free(r);
+    return v;
+  };
+  auto open = [&](int mode) {
+    RscFileHandle h = nullptr;
+    EXPECT_EQ(mdlResource_openFile(&h, path("a.rsc").c_str(), mode), 0);
+    return h;
+  };
+  RscFileHandle readOnly = open(RSC_READONLY), writable = open(RSC_READWRITE);
+  EXPECT_EQ(value(writable), 1);
+  void* r = mdlResource_load(writable, RTYPE_Intg, 1);
+  std::memcpy(r, &two, 4);
+  ASSERT_EQ(mdlResource_write(r), 0);
+  mdlResource_free(r);
+  EXPECT_EQ(value(writable), 2);
+  EXPECT_EQ(value(readOnly), 1) << "a handle keeps what it read";
+  EXPECT_EQ(value(open(RSC_READONLY)), 2);
+
+  // Rewritten from outside with the same size: the next open reads it.
+  RscFileHandle before = open(RSC_READONLY);
+  std::string bytes = readBytes(dir_.file("a.rsc"));
+  rscFormat::Resources resources;
+  std::string why;
+  ASSERT_TRUE(rscFormat::decode(bytes, resources, why));
+  resources[{RTYPE_Intg, 1}] = std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&three),
+                                                    reinterpret_cast<const uint8_t*>(&three) + 4);
+  ASSERT_EQ(rscFormat::encode(resources).size(), bytes.size());
+  writeBytes(dir_.file("a.rsc"), rscFormat::encode(resources));
+  EXPECT_EQ(value(open(RSC_READWRITE)), 3);
+  EXPECT_EQ(value(before), 2);
+}
+
 TEST_F(ResourceFileTest, ANullHandleLoadsFromTheNewestOpenFile) {
   RscFileHandle older = create("older.rsc"), newer = create("newer.rsc");
   ASSERT_EQ(mdlResource_add(older, RTYPE_Intg, 1, "old", 4), 0);

@@ -25,6 +25,8 @@ using Resources = std::map<Key, std::vector<uint8_t>>;
 
 // The whole file for a set of resources; the same set always gives the same bytes.
 DGNHOST_EXPORT std::string encode(Resources const& resources);
+// The file size a file's header (its first kHeaderSize bytes) states; 0 for a shorter text.
+DGNHOST_EXPORT uint64_t sizeInHeader(std::string_view header);
 // Reads a whole file. false with a reason (naming the offset or resource at fault) when the
 // bytes are not a resource file of a version this host reads; out is then unchanged.
 DGNHOST_EXPORT bool decode(std::string_view bytes, Resources& out, std::string& why);
