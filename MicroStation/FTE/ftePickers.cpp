@@ -137,20 +137,34 @@ bool select(ListModelP model, std::u16string const& current, WCharCP separator, 
   return action == ACTIONBUTTON_OK;
 }
 
-// The chosen cells of the model (see select) into field, cut at the last cutAt within the list
-// limit, then committed. Nothing after Cancel.
-void pickInto(ListModelP model, std::u16string const& current, WCharCP title, WCharCP columns, int column, char* field,
-              size_t size, char cutAt, int (*commit)(void)) {
+// The picker's list as the user sees it: its title, column titles and the column chosen from.
+struct PickList {
+  WCharCP title;
+  WCharCP columns;
+  int column;
+};
+// Where a pick goes: the field and its size, the separator a cut list ends before, and the commit.
+struct PickTarget {
+  char* field;
+  size_t size;
+  char cutAt;
+  int (*commit)(void);
+};
+
+// The chosen cells of the model (see select) into the target's field, cut at the last cutAt
+// within the list limit, then committed. Nothing after Cancel.
+void pickInto(ListModelP model, std::u16string const& current, PickList const& list, PickTarget const& to) {
   if (!model) return;
   std::u16string chosen;
-  if (!select(model, current, u",", title, columns, column, &chosen)) return;
-  ftePickers_store(field, size, ftePickers_cutAtSeparator(rt::toLocale(chosen), std::min(kListMax, size - 1), cutAt));
-  commit();
+  if (!select(model, current, u",", list.title, list.columns, list.column, &chosen)) return;
+  ftePickers_store(to.field, to.size,
+                   ftePickers_cutAtSeparator(rt::toLocale(chosen), std::min(kListMax, to.size - 1), to.cutAt));
+  to.commit();
 }
 
 // A list picker of names over field: the styles or fonts of the active model.
 void pickNames(ListModelP model, char* field, size_t size, WCharCP title, WCharCP columns, int column) {
-  pickInto(model, ftePickers_widen(field), title, columns, column, field, size, ',', &ftePickers_syncOrCommit);
+  pickInto(model, ftePickers_widen(field), {title, columns, column}, {field, size, ',', &ftePickers_syncOrCommit});
 }
 
 // A heading of two columns.
@@ -291,8 +305,8 @@ QV_EXPORT void cmd_0x03102100(WCharCP) {
     }
     mdlStringList_destroy(names);
     QVLIB_ELEMENTSYMBOLOGY& s = buffer().symbology;
-    pickInto(model, ftePickers_widen(s.tagSetNames), fteText::kTagSetsTitle, fteText::kTagSetsColumn, 0, s.tagSetNames,
-             sizeof s.tagSetNames, ',', &fteDialog_saveChanges);  // cut between names, never inside one
+    pickInto(model, ftePickers_widen(s.tagSetNames), {fteText::kTagSetsTitle, fteText::kTagSetsColumn, 0},
+             {s.tagSetNames, sizeof s.tagSetNames, ',', &fteDialog_saveChanges});  // cut between names, never inside one
     return 0;
   });
 }
@@ -330,8 +344,8 @@ QV_EXPORT void cmd_0x03102000(WCharCP) {
       return 0;
     }
     const std::u16string columns = twoColumns(fteText::kAllowedTagsColumns, fteText::kTagSetColumn, fteText::kTagColumn);
-    pickInto(model, o.switches.tagsOn ? ftePickers_widen(s.tagNames) : std::u16string(), fteText::kAllowedTagsTitle,
-             columns.c_str(), -1, s.tagNames, kListMax + 1, ',', &fteDialog_saveChanges);
+    pickInto(model, o.switches.tagsOn ? ftePickers_widen(s.tagNames) : std::u16string(),
+             {fteText::kAllowedTagsTitle, columns.c_str(), -1}, {s.tagNames, kListMax + 1, ',', &fteDialog_saveChanges});
     return 0;
   });
 }

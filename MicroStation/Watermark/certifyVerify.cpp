@@ -59,9 +59,16 @@ void countLine(Notes& n, WCharCP one, WCharCP many, int count, WCharCP word) {
     n.add(many, count, word);
 }
 
+// The counts a scanned-count line compares: the totals with the exclusions by components (t1)
+// and as one (t2), the counts by components (n1) and as one (n2), and the stored count.
+struct ScannedCounts {
+  int t1, t2, n1, n2, stored;
+};
+
 // The scanned-count lines of the master or the references.
-void scannedLines(Notes& n, bool orphans, int t1, int t2, int n1, int n2, int stored, WCharCP word, WCharCP withOrphans,
+void scannedLines(Notes& n, bool orphans, ScannedCounts const& c, WCharCP word, WCharCP withOrphans,
                   WCharCP withoutOrphans) {
+  auto const [t1, t2, n1, n2, stored] = c;
   if (orphans) {
     n.add(withOrphans, t1, stored, word);
   } else if (t2 == stored) {
@@ -151,7 +158,7 @@ QV_EXPORT int certify_verifyWatermark(WatermarkInfo* info, int read, CertifyVeri
     }
 
     // Master details.
-    scannedLines(n, orphans, t1, t2, mt.countByComponents, mt.countAsOne, s, word, kMasterScanned,
+    scannedLines(n, orphans, {t1, t2, mt.countByComponents, mt.countAsOne, s}, word, kMasterScanned,
                  kMasterScannedNoOrphans);
     n.add(kMasterExcluded, action, mt.excluded);
     if (mt.currentMatches > 0) n.add(kMasterMatchingExclusions, mt.currentMatches);
@@ -180,7 +187,7 @@ QV_EXPORT int certify_verifyWatermark(WatermarkInfo* info, int read, CertifyVeri
       if (in->modelCount < 2) {
         n.add(kNoReferences);
       } else {
-        scannedLines(n, orphans, r3, r4, r1, r2, storedRefs, word, kRefScanned, kRefScannedNoOrphans);
+        scannedLines(n, orphans, {r3, r4, r1, r2, storedRefs}, word, kRefScanned, kRefScannedNoOrphans);
         n.add(kRefExcluded, action, refs.excluded);
         if (refs.currentMatches > 0) n.add(kRefMatchingExclusions, refs.currentMatches);
         n.add(kRefWatermarkChecksum, hex(info->referenceChecksum).c_str());
