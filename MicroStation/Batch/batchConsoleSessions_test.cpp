@@ -150,4 +150,34 @@ TEST_F(BatchConsole, TheExportRunCountsWhatItScannedFoundAndExported) {
   EXPECT_NE(written.find("\"Way out\",\"Sortie\""), std::string::npos) << written;
 }
 
+// Text replaced through the substitution list: on the search page the Substitutions toggle turns
+// the list on (its button and summary follow), the list is read from a file in the substitution
+// dialog, and a run over the drawing replaces the one text that matches.
+TEST_F(BatchConsole, TheSubstitutionsToggleReplacesTheTextsTheListNames) {
+  const std::string list = dir / "out/subst.csv";
+  std::ofstream(list) << "1,SITE PLAN,SITE LAYOUT,0,1\n";
+  const std::string out = session(reportDialog(
+      {"dialog do 32 page tbPL 42321 3", "dialog do 32 set oBtn 37190 0", "dialog do 32 set oBtn 37191 0",
+       "dialog text 32", "dialog do 32 set tBtn 35382 1", "dialog text 32", "dialog do 32 press pBtn 34113",
+       "dialog queue file \"" + list + "\"", "quorvex batch substitutions fileopen", "dialog text 63",
+       "dialog do 63 ok", "dialog queue answer ok", "dialog do 32 press pBtn 34118", "timer wait 1", "view text"}),
+      "_QUORVEX_REPORT_DISCIPLINES_DIR='" + std::string(dir / "out") + "/' _QUORVEX_REPORT_OUTPUT_DEFAULT_NAME=Reports");
+  EXPECT_EQ(missingInOrder(out, {"oBtn 37191 \"Replace with:\" = \"Text\"", "pBtn 34113 \"Substitutions...\" [disabled]",
+                                 "tBtn 35382 \"Substitutions\" = off", "pBtn 34113 \"Substitutions...\" [enabled]",
+                                 "tBtn 35382 \"Substitutions\" = on", "1 | SITE PLAN | SITE LAYOUT | 0 | 1",
+                                 "Total number of elements scanned = 4\\nTotal number of matched elements = 4\\n"
+                                 "Total number of substitutions made = 1"}),
+            "")
+      << out;
+  // The drawing holds the new text and not the old one.
+  std::string dump;
+  if (FILE* p = popen(("'" QV_DGNHOST_PROGRAM "' dump '" + std::string(dir / "drawings/site.dgn") + "'").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) dump.append(buffer, n);
+    pclose(p);
+  }
+  EXPECT_NE(dump.find("\"SITE LAYOUT\""), std::string::npos) << dump.substr(0, 2000);
+  EXPECT_EQ(dump.find("\"SITE PLAN\""), std::string::npos);
+}
+
 }  // namespace
