@@ -26,6 +26,7 @@
 #include "MicroStation/Users/usersTesting.h"
 #include "errorMsg/errorMsg.h"
 #include "host/app/AppLoader.h"
+#include "host/cell/mdlCell.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
@@ -443,12 +444,14 @@ TEST_F(Batch, ASubstitutedCellNameTakesTheLibraryCellOfThatName) {
   for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
     MSElement el{};
     WChar name[64] = {};
+    DPoint3d origin{};
     if (mdlElement_read(&el, model, pos) == 0 && mdlElement_getType(&el) == MSELM_TYPE_CellHeader &&
-        !(el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) && mdlCell_extractName(name, 64, &el) == 0)
-      cells.push_back(rt::toUtf8(name));
+        !(el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) &&
+        mdlCell_extract(&origin, nullptr, nullptr, nullptr, name, 64, &el) == 0)
+      cells.push_back(rt::toUtf8(name) + " at " + std::to_string(int(origin.x)));
   }
   std::sort(cells.begin(), cells.end());
-  EXPECT_EQ(cells, (std::vector<std::string>{"GULLY", "LAMP"}));
+  EXPECT_EQ(cells, (std::vector<std::string>{"GULLY at 5", "LAMP at 9"}));
   mdlListModel_destroy(subs, true);
   featureTable_destroyList(&tree);
 }
