@@ -4,6 +4,7 @@
 // and for real.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,10 @@
 #include "MicroStation/Users/usersTesting.h"
 #include "errorMsg/errorMsg.h"
 #include "host/app/AppLoader.h"
+#include "host/cell/mdlCell.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
+#include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlSelect.h"
@@ -402,6 +405,54 @@ TEST_F(Batch, WithoutSubstitutionsTheReplacementSymbologyIsWritten) {
     EXPECT_EQ(colourAt(road), preview ? 0u : 5u);
     EXPECT_EQ(colourAt(rail), preview ? 0u : 5u);
   }
+  featureTable_destroyList(&tree);
+}
+
+// A substitution matches a cell's name too: the cell is replaced by the library cell of the new
+// name at its place; a cell no row matches stays.
+TEST_F(Batch, ASubstitutedCellNameTakesTheLibraryCellOfThatName) {
+  ASSERT_EQ(dgnTest::writeCellLibrary(dir.file("street.cel"), {u"GULLY"}), 0);
+  define(u"MS_CELLLIST", path("street.cel"));
+  dgnTest::FileBuilder fb(u"plan.dgn");
+  auto m = fb.Model();
+  {
+    auto manhole = m.Cell(u"MH", {5, 0, 0});
+    manhole.Line({5, 0, 0}, {6, 0, 0});
+    manhole.Add();
+    auto lamp = m.Cell(u"LAMP", {9, 0, 0});
+    lamp.Line({9, 0, 0}, {10, 0, 0});
+    lamp.Add();
+  }
+  fb.Activate();
+  QVLIB_SYMBOLOGYFEATURE* tree = featureTest::build("T\n  Cells:0\n");
+  tree->firstChild->options.switches.allowedElementTypes[MSELM_TYPE_CellHeader] = 1;
+  ListModelP subs = mdlListModel_create(SUBSTLIST_COLUMNS);
+  ASSERT_EQ(substList_insertRow(subs, -1, true, u"MH", u"GULLY", 0, false), 0);
+  auto& commands = gSettings.dialog.batchProcess.commands;
+  commands.iSubstitutions = 1;
+  commands.iReplaceWithAction = 0;
+  gSettings.dialog.report.iType = 1;
+  CommandFuncContext* c = context();
+  c->runSearch = true;
+  c->searchFor = tree->firstChild;
+  c->substitutions = subs;
+  ASSERT_EQ(commandFunc_processModelsFunc(mdlModelRef_getActive(), c), 0);
+  EXPECT_EQ(c->counted, 2);
+  EXPECT_EQ(c->changed, 1);
+  std::vector<std::string> cells;
+  DgnModelRefP model = mdlModelRef_getActive();
+  for (UInt32 pos = 1; pos < mdlModelRef_getEof(model); ++pos) {
+    MSElement el{};
+    WChar name[64] = {};
+    DPoint3d origin{};
+    if (mdlElement_read(&el, model, pos) == 0 && mdlElement_getType(&el) == MSELM_TYPE_CellHeader &&
+        !(el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) &&
+        mdlCell_extract(&origin, nullptr, nullptr, nullptr, name, 64, &el) == 0)
+      cells.push_back(rt::toUtf8(name) + " at " + std::to_string(int(origin.x)));
+  }
+  std::sort(cells.begin(), cells.end());
+  EXPECT_EQ(cells, (std::vector<std::string>{"GULLY at 5", "LAMP at 9"}));
+  mdlListModel_destroy(subs, true);
   featureTable_destroyList(&tree);
 }
 

@@ -152,10 +152,13 @@ bool allZero(RotMatrix const& r) {
 // A cell fetched from a library is copied from the library's root model, so that its levels,
 // line and text styles and shared-cell definitions become the drawing's (a level the drawing
 // lacks is copied into its level table). A cell made from the drawing's own definitions is left.
-// The copy gives the library's graphic groups new numbers; the old element's group stays.
-int copyFromLibrary(MSElementDescrH cell, std::u16string const& name, DgnModelRefP model, UInt32 group) {
+// The copy gives the library's graphic groups new numbers; the old element's group stays. listed is
+// the cell-list library the name was found in (or null), for a cell no attached library holds.
+int copyFromLibrary(MSElementDescrH cell, std::u16string const& name, DgnModelRefP model, UInt32 group,
+                    DgnFileP listed) {
   DgnFileP library = nullptr;
-  if (qvCell_findCell(name.c_str(), &library, true) != 0 || !library) return 0;
+  if (qvCell_findCell(name.c_str(), &library, true) != 0 || !library) library = listed;
+  if (!library) return 0;
   ElementCopyContextP copy = nullptr;
   int status = mdlCopyContext_create(&copy, mdlDgnFile_getDefaultModelRef(library), model);
   if (status != 0) return status;
@@ -397,11 +400,14 @@ QV_EXPORT int comSymb_replaceCell(MSElementDescrH newDescr, MSElementDescrP oldD
     (void)levelSwitch;
     (void)dataFieldLevel;
     std::u16string name = cellName ? cellName : u"";
+    DgnFileP listed = nullptr;  // the library that holds the name, also one of the cell list's
     if (!name.empty()) {
       WChar found[512] = {};
-      if (qvCell_findCellWithWildcards(found, nullptr, name.c_str(), nullptr, nullptr, true, true,
+      if (qvCell_findCellWithWildcards(found, nullptr, name.c_str(), &listed, nullptr, true, true,
                                        QVSTRING_WILDCARD_Level(cellNameLevel)) == 0 && found[0])
         name = found;
+      else
+        listed = nullptr;
     }
     QVLIB_DATAFIELDLIST* oldFields = nullptr;
     if (gSettings.config.bCopyDataFields) comSymb_collectDataFields(oldDescr, model, &oldFields);
@@ -412,8 +418,12 @@ QV_EXPORT int comSymb_replaceCell(MSElementDescrH newDescr, MSElementDescrP oldD
     if (!name.empty())
       qvCell_getElmDscrWithTags(newDescr, nullptr, name.c_str(), &origin, scale, rotation,
                                 int(oldSym->graphicGroup), sharedOnly ? 1 : 0, false, trueScale, model, false);
+    // A cell held only by a library of the cell list, which is not attached, comes from that library.
+    if (!*newDescr && listed)
+      qvCell_getElmDscrFromLibrary(newDescr, nullptr, name.c_str(), listed, &origin, scale, rotation,
+                                   int(oldSym->graphicGroup), sharedOnly ? 1 : 0, trueScale, model);
     if (*newDescr) {
-      if (int status = copyFromLibrary(newDescr, name, model, oldSym->graphicGroup)) {
+      if (int status = copyFromLibrary(newDescr, name, model, oldSym->graphicGroup, listed)) {
         mdlElmdscr_freeAll(newDescr);
         comSymb_freeDataFieldList(&oldFields);
         return status;

@@ -23,6 +23,7 @@
 #include "MicroStation/Features/symbology/symbMessages.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/cell/mdlCell.h"
+#include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
@@ -300,6 +301,42 @@ TEST_F(CellWriter, TheLibraryCellComesWithItsLevelsIntoTheDrawing) {
     EXPECT_NEAR(range.high.y, placed.high.y, 1e-6);
     EXPECT_GT(range.high.x - range.low.x, 3.9);
     expectOneUndoStep(oldPos, model, old);
+  }
+}
+
+// A cell held only by a library of the cell list (no library attached) is fetched from that
+// library, normal or shared, with the library's levels; without the list the old cell stays.
+TEST_F(CellWriter, ACellOfTheCellListIsFetchedWithoutAnAttachedLibrary) {
+  struct Row {
+    const char* what;
+    bool listed;  // MS_CELLLIST names the library
+    bool shared;
+    const char* cellName;
+    int type;
+  };
+  Row const rows[] = {
+      {"a normal cell from the listed library", true, false, "ROAD01", MSELM_TYPE_CellHeader},
+      {"a shared cell from the listed library", true, true, "ROAD01", MSELM_TYPE_SharedCell},
+      {"no library holds the name: the old cell is re-placed", false, false, "OLD", MSELM_TYPE_CellHeader},
+  };
+  for (Row const& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    ASSERT_EQ(qvCell_detachLibrary(), 0);
+    if (r.listed) mdlSystem_defineCfgVar(u"MS_CELLLIST", dgnTest::wide(library).c_str(), ConfigurationVariableLevel::User);
+    w.options->switches.cellNameOn = 1;
+    std::strcpy(w.options->symbology.cellName, "ROAD01");
+    if (r.shared) w.options->switches.allowedElementTypes[2] = 0;
+    const int status = w.run(oldPos);
+    mdlSystem_deleteCfgVar(u"MS_CELLLIST");
+    ASSERT_EQ(status, MODIFY_STATUS_REPLACEDSCR_ABORT);
+    EXPECT_STREQ(w.after->cellName, r.cellName);
+    MSElement written{};
+    ASSERT_EQ(mdlElement_read(&written, model, w.newPos), 0);
+    EXPECT_EQ(written.GetType(), r.type);
+    if (r.listed) {
+      EXPECT_EQ(componentLevels(w.newPos, model), (std::vector<std::u16string>{u"Default", u"Kerbs"}));
+    }
   }
 }
 

@@ -161,15 +161,17 @@ struct Placing {
   bool shift, trueScale, updateMaster;
   DgnModelRefP destination;
   bool sharedFallback;
+  DgnFileP library;  // null: found by name in the attached and design libraries
 };
 
 // The shared steps of qvCell_getElmDscrExt and qvCell_getElmDscrWithTags.
 int placeExt(Placing const& p) {
   if (!p.out || !p.name || !*p.name) return kError;
-  DgnFileP library = nullptr;
+  DgnFileP library = p.library;
   UInt64 sharedId = 0;
   DgnModelRefP sharedModel = nullptr;
-  if (qvCell_findCellExt(p.name, &library, true, p.sharedFallback, &sharedId, &sharedModel, true) != 0) return kError;
+  if (!library && qvCell_findCellExt(p.name, &library, true, p.sharedFallback, &sharedId, &sharedModel, true) != 0)
+    return kError;
   DPoint3d origin = p.origin ? *p.origin : DPoint3d{0, 0, 0};
   if (p.shift) {
     // A cell found in a library shifts by its cell model, shared or not; one found only as a
@@ -415,14 +417,22 @@ QV_EXPORT int qvCell_getElmDscrExt(MSElementDescrH out, WCharCP cellName, DPoint
                          RotMatrix const* rotation, int graphicGroup, int shared, bool shift, bool trueScale,
                          DgnModelRefP, bool sharedFallback) {
   return placeExt(Placing{out, nullptr, cellName, origin, scale, rotation, graphicGroup, shared, shift, trueScale, true,
-                          nullptr, sharedFallback});
+                          nullptr, sharedFallback, nullptr});
 }
 
 QV_EXPORT int qvCell_getElmDscrWithTags(MSElementDescrH out, MSElementDescrH tags, WCharCP cellName, DPoint3d const* origin,
                               DPoint3d const* scale, RotMatrix const* rotation, int graphicGroup, int shared,
                               bool shift, bool trueScale, DgnModelRefP destination, bool sharedFallback) {
   return placeExt(Placing{out, tags, cellName, origin, scale, rotation, graphicGroup, shared, shift, trueScale, false,
-                          destination, sharedFallback});
+                          destination, sharedFallback, nullptr});
+}
+
+QV_EXPORT int qvCell_getElmDscrFromLibrary(MSElementDescrH out, MSElementDescrH tags, WCharCP cellName, DgnFileP library,
+                                           DPoint3d const* origin, DPoint3d const* scale, RotMatrix const* rotation,
+                                           int graphicGroup, int shared, bool trueScale, DgnModelRefP destination) {
+  if (!library) return kError;
+  return placeExt(Placing{out, tags, cellName, origin, scale, rotation, graphicGroup, shared, false, trueScale, false,
+                          destination, false, library});
 }
 
 QV_EXPORT int qvCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale, WCharP name, int nameSize,

@@ -85,6 +85,12 @@ int qvCell_getElmDscrExt(MSElementDescrH out, WCharCP cellName, DPoint3d const* 
 int qvCell_getElmDscrWithTags(MSElementDescrH out, MSElementDescrH tags, WCharCP cellName, DPoint3d const* origin,
                               DPoint3d const* scale, RotMatrix const* rotation, int graphicGroup, int shared,
                               bool shift, bool trueScale, DgnModelRefP destination, bool sharedFallback);
+// As qvCell_getElmDscrWithTags (no origin shift, no shared-cell fall-back), the cell taken from the
+// given library, which need not be attached (one of the cell list's, found by
+// qvCell_findCellWithWildcards).
+int qvCell_getElmDscrFromLibrary(MSElementDescrH out, MSElementDescrH tags, WCharCP cellName, DgnFileP library,
+                                 DPoint3d const* origin, DPoint3d const* scale, RotMatrix const* rotation,
+                                 int graphicGroup, int shared, bool trueScale, DgnModelRefP destination);
 int qvCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale, WCharP name, int nameSize,
                    MSElementCP cell);
 int qvSharedCell_extract(DPoint3d* origin, DPoint3d* shape, RotMatrix* rotation, DPoint3d* scale,
