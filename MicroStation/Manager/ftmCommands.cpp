@@ -1,5 +1,5 @@
 // ftmCommands: the Feature Table Manager's commands (group 0x0312, rows in
-// MicroStation/FTE/fteCommands.h): create or confirm, cancel, modify, delete, open, brand and
+// ftmCommands.h): create or confirm, cancel, modify, delete, open, brand and
 // unbrand, cache files, synchronise, the prompt toggles and the list order. Most run inside the
 // modal dialog 22 and do nothing when it is not open; those that change tables need the edit
 // rights (tools_allowFeatureEdit).
