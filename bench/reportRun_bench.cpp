@@ -15,7 +15,7 @@
 
 #include "MicroStation/Batch/batch.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Features/tree/featureTable.h"

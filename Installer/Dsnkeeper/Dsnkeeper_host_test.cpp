@@ -18,7 +18,7 @@
 
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "dsnkeeper_testing.h"
 #include "platform/rt_convert.h"
 #include "platform/testing/rt_temp_dir.h"

@@ -14,7 +14,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "host/input/InputQueue.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"

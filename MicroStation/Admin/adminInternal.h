@@ -8,7 +8,7 @@
 #include "MicroStation/Admin/adminTexts.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/input/InputQueue.h"

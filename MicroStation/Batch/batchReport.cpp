@@ -9,7 +9,7 @@
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Conform/conformScanOptions.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Reports/reportDialog.h"

@@ -12,7 +12,7 @@
 #include "MicroStation/Batch/batchTexts.h"
 #include "MicroStation/Batch/substList.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/descriptions/featureDesc.h"

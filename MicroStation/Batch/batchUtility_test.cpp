@@ -11,7 +11,7 @@
 #include "MicroStation/Batch/substList.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Tools/toolsHooks.h"
 #include "host/dialogmgr/DialogScript.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "MicroStation/Batch/batchTexts.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Manager/ftmManager.h"

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "MicroStation/Common/qvSymb.h"
-#include "MicroStation/Common/conformSearchTypes.h"
+#include "MicroStation/Common/scanSearchTypes.h"
 #include "MicroStation/Common/mainSettingsTable.h"
 #include "host/dgn/DgnTypes.h"
 

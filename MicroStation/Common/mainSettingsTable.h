@@ -1326,7 +1326,7 @@
   X(T, TEXT, cScanPeriodSettingsA, 512, "", QVS_NOXML, "_QUORVEX_SCANPERIOD_SETTINGS", "")
 
 // The current user's profile: a log-in copies the chosen user's profile here. The same record is
-// every entry of the users list (UserProfile, MicroStation/Common/usersProfile.h holds its widths
+// every entry of the users list (UserProfile, MicroStation/Common/userProfile.h holds its widths
 // and privilege bits); the last four members are the users file's extra fields.
 #define QV_SETTINGS_USER(X, T) \
   X(T, TEXT, cLoginNameA, 64, "", QVS_NOXML, nullptr, QVS_KEEP) \

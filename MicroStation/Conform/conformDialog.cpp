@@ -43,7 +43,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Tools/tools.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"

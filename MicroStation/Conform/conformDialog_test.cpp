@@ -30,7 +30,7 @@
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Features/symbology/qvSymbRead.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElmdscr.h"

@@ -36,7 +36,7 @@
 #include "MicroStation/Tools/toolsSuggestDialog.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Watermark/newHisto.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/DgnGeometry.h"

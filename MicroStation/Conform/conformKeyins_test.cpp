@@ -27,7 +27,7 @@
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Tools/toolsSuggest.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "host/color/mdlColor.h"
 #include "host/dgn/DgnFile.h"
 #include "host/dgn/mdlElement.h"

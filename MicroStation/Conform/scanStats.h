@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include "MicroStation/Common/conformSearchTypes.h"
+#include "MicroStation/Common/scanSearchTypes.h"
 #include "host/dgn/DgnTypes.h"
 
 // Signed counters in the stored order; the four spare counters are never used but cleared.

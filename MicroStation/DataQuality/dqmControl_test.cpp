@@ -16,7 +16,7 @@
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTableEntry.h"
 #include "MicroStation/File/featureTableLoad.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dialogmgr/DialogScript.h"
 #include "qvDialog/qvDialogMsgBox.h"

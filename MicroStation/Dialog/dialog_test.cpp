@@ -21,7 +21,7 @@
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Tools/toolsEnterText.h"
 #include "MicroStation/Tools/toolsHooks.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/FileDialog.h"

@@ -21,7 +21,7 @@
 #include "MicroStation/Draft/draftText.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Features/tree/featureTable.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
 #include "errorMsg/errorMsg.h"

@@ -13,7 +13,7 @@
 
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Draft/draftCmd.h"
 #include "MicroStation/Draft/draftDialogTest.h"

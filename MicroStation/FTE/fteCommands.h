@@ -1,5 +1,6 @@
-// fteCommands: the command rows and dialog hooks of the feature table editor and manager, contributed to the
-// plug-in's tables (MicroStation/Common/mainTables.h) by fteCommands.cpp.
+// fteCommands: the command rows and dialog hooks of the feature table editor, contributed to the
+// plug-in's tables (MicroStation/Common/mainTables.h) by fteCommands.cpp. The feature table
+// manager's rows and hooks are Manager's (Manager/ftmCommands.h); both contribute as owner 11.
 //
 // ROW(number, handler) is a command row: the 64-bit command number (one byte a key-in word from
 // the most significant byte) and the key-in handler, extern "C" void handler(WCharCP unparsed).
@@ -63,36 +64,8 @@
   ROW(0x03102e0300000000ull, cmd_quorvex_edit_keyin_next) \
   ROW(0x03102e0400000000ull, cmd_quorvex_edit_keyin_previous) \
   ROW(0x03102e0500000000ull, cmd_quorvex_edit_keyin_stop) \
-  ROW(0x0312010000000000ull, cmd_0x03120100) \
-  ROW(0x0312020000000000ull, cmd_0x03120200) \
-  ROW(0x0312030000000000ull, cmd_0x03120300) \
-  ROW(0x0312040000000000ull, cmd_quorvex_ftm_open) \
-  ROW(0x0312060000000000ull, cmd_0x03120600) \
   ROW(0x0312070000000000ull, cmd_0x03120700) \
-  ROW(0x0312080000000000ull, cmd_0x03120800) \
   ROW(0x0312090000000000ull, cmd_0x03120900) \
-  ROW(0x03120a0000000000ull, cmd_0x03120a00) \
-  ROW(0x03120b0000000000ull, cmd_0x03120b00) \
-  ROW(0x03120c0000000000ull, cmd_0x03120c00) \
-  ROW(0x03120d0000000000ull, cmd_0x03120d00) \
-  ROW(0x03120e0000000000ull, cmd_0x03120e00) \
-  ROW(0x03120f0000000000ull, cmd_0x03120f00) \
-  ROW(0x0312100000000000ull, cmd_0x03121000) \
-  ROW(0x0312110000000000ull, cmd_0x03121100) \
-  ROW(0x0312120000000000ull, cmd_0x03121200) \
-  ROW(0x0312130000000000ull, cmd_0x03121300) \
-  ROW(0x0312140000000000ull, cmd_0x03121400) \
-  ROW(0x0312150000000000ull, cmd_0x03121500) \
-  ROW(0x0312160000000000ull, cmd_0x03121600) \
-  ROW(0x0312170000000000ull, cmd_0x03121700) \
-  ROW(0x0312180000000000ull, cmd_0x03121800) \
-  ROW(0x0312190000000000ull, cmd_0x03121900) \
-  ROW(0x03121a0000000000ull, cmd_0x03121a00) \
-  ROW(0x03121b0000000000ull, cmd_0x03121b00) \
-  ROW(0x03121c0000000000ull, cmd_0x03121c00) \
-  ROW(0x03121d0000000000ull, cmd_0x03121d00) \
-  ROW(0x03121e0100000000ull, cmd_0x03121e01) \
-  ROW(0x03121e0200000000ull, cmd_0x03121e02) \
   ROW(0x0314040000000000ull, cmd_0x03140400) \
   ROW(0x0314070000000000ull, cmd_0x03140700) \
   ROW(0x031c010000000000ull, cmd_0x031c0100) \
@@ -109,13 +82,10 @@
   HOOK(41002, fteHooks_items) \
   HOOK(41004, fteHooks_listBox) \
   HOOK(41005, fteHooks_comboBox) \
-  HOOK(41011, ftmHooks_listBox) \
   HOOK(41028, fteHooks_textStyleAdvanced) \
   HOOK(41032, fteHooks_stateChanged) \
   HOOK(41034, fteHooks_selectButton) \
-  HOOK(41042, ftmHooks_generic) \
   HOOK(41047, fteHooks_setDialog) \
   HOOK(41082, fteHooks_tabPageList) \
-  HOOK(41086, ftmHooks_syncComboBox) \
   HOOK(41096, fteHooks_text) \
 

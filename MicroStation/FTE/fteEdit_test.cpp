@@ -24,7 +24,7 @@
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Server/serverConnect.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/output/MessageCenter.h"

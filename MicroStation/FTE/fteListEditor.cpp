@@ -4,7 +4,7 @@
 #include <string>
 
 #include "MicroStation/Common/handOver.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "host/dialogmgr/DialogMgr.h"

@@ -16,7 +16,7 @@
 #include "MicroStation/File/fileDictXml.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
 #include "platform/rt_guard.h"

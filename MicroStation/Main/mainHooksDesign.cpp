@@ -23,7 +23,7 @@
 #include "MicroStation/Main/mainUtility.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Users/usersLogin.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "qvDB/qvDB.h"
 #include "qvString/qvStringDynamic.h"

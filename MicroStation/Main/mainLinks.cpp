@@ -6,7 +6,7 @@
 #include "MicroStation/Batch/batch.h"
 #include "MicroStation/Batch/batchLinks.h"
 #include "MicroStation/Common/comConfig.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 #include "MicroStation/Conform/conform.h"
 #include "MicroStation/Conform/conformByRanges.h"
 #include "MicroStation/Conform/conformCellSelector.h"

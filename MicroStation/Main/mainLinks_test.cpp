@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Draft/draftMenu.h"
 #include "MicroStation/Draft/draftTexts.h"
 #include "MicroStation/Users/users.h"

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Manager/ftmManager.h"
@@ -13,7 +13,7 @@
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Server/standardsSetup.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 #include "errorMsg/errorMsg.h"
 #include "qvDB/qvDB.h"
 #include "com/comLog.h"

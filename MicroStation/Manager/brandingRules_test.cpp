@@ -9,7 +9,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/File/ftm.h"
 #include "MicroStation/Manager/brandingRules.h"
 #include "MicroStation/Users/usersLogin.h"

@@ -1,5 +1,5 @@
 // ftmCommands: the Feature Table Manager's commands (group 0x0312, rows in
-// MicroStation/FTE/fteCommands.h): create or confirm, cancel, modify, delete, open, brand and
+// ftmCommands.h): create or confirm, cancel, modify, delete, open, brand and
 // unbrand, cache files, synchronise, the prompt toggles and the list order. Most run inside the
 // modal dialog 22 and do nothing when it is not open; those that change tables need the edit
 // rights (tools_allowFeatureEdit).
@@ -10,7 +10,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/handOver.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/Server/disciplines.h"
@@ -27,7 +27,7 @@
 #include "MicroStation/Manager/ftmManagerInternal.h"
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Tools/toolsSmall.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 #include "com/comLog.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dialog/MessageBox.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/File/ftm.h"
 #include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/File/ftmIO.h"

@@ -7,7 +7,7 @@
 #include "MicroStation/File/fileClose.h"
 #include "MicroStation/Manager/ftmLinks.h"
 #include "MicroStation/Manager/ftmManager.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 #include "host/dialogmgr/DialogMgr.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // dictionary, the version table, the HTML export, and the manager dialog 22 with its commands.
 #pragma once
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/File/ftm.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "qvList/qvList.h"

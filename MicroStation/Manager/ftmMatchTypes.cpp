@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"

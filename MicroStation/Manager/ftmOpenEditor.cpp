@@ -3,7 +3,7 @@
 // manager (in manager mode when the editor opens for editing) and the backup of the loaded tree. It lives with the manager because it runs the
 // manager's table check and the log-in.
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/FTE/fteDialog.h"
@@ -14,7 +14,7 @@
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "MicroStation/Tools/toolsDrawingScale.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dialogmgr/DialogMgr.h"

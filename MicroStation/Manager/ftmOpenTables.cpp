@@ -17,7 +17,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/handOver.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Draft/draftDialog.h"
 #include "MicroStation/File/ftm.h"
 #include "MicroStation/File/ftmIO.h"

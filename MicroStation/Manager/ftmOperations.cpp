@@ -13,7 +13,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/handOver.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/File/ftm.h"
 #include "MicroStation/File/ftmIO.h"
 #include "MicroStation/File/ftmTexts.h"
@@ -28,7 +28,7 @@
 #include "MicroStation/Server/serverTables.h"
 #include "MicroStation/Tools/toolsBranding.h"
 #include "MicroStation/Tools/toolsSuggest.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 #include "errorMsg/errorMsg.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "host/config/mdlSystemCfgVar.h"

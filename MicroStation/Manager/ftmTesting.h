@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/File/fileDict.h"
@@ -20,7 +20,7 @@
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"
 #include "MicroStation/Server/disciplines.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/testing/DgnFixture.h"
 #include "platform/rt_convert.h"

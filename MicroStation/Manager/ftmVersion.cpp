@@ -12,7 +12,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Manager/ftmManager.h"
 #include "MicroStation/Manager/ftmManagerInternal.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/File/fileDictTestSupport.h"
 #include "MicroStation/Manager/ftmManager.h"

@@ -16,7 +16,7 @@
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/tree/featureApply.h"
 #include "MicroStation/Features/descriptions/featureDesc.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Reports/reportKeyins.h"

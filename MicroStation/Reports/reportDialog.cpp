@@ -7,7 +7,7 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportKeyins.h"

@@ -16,7 +16,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportKeyins.h"

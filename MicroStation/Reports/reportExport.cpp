@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/reportFileName.h"
+#include "MicroStation/Common/disciplineFileReport.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportTables.h"

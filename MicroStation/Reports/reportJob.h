@@ -8,7 +8,7 @@
 // given, and each one run is written to the report's log ("Report.log" in the log folder).
 #pragma once
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "host/text/HostTypes.h"
 
 extern "C" {

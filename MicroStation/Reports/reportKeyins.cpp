@@ -9,7 +9,7 @@
 #include "MicroStation/Common/batchOutcome.h"
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Reports/report.h"
 #include "MicroStation/Reports/reportDialog.h"
 #include "MicroStation/Reports/reportDialogTexts.h"

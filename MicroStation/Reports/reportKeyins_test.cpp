@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Reports/reportsTable.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersNames.h"
+#include "MicroStation/Common/usersFuncNames.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Reports/reportsTable.h"
 #include "host/dgn/mdlModelRef.h"

@@ -11,9 +11,9 @@
 
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/reportFileName.h"
+#include "MicroStation/Common/disciplineFileReport.h"
 #include "MicroStation/Reports/reportDialogTexts.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Reports/reportExport.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportTables.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Reports/reportDialogTexts.h"

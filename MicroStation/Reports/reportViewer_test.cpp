@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "host/color/mdlColor.h"
 #include "host/dialog/FileDialog.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/reportFileName.h"
+#include "MicroStation/Common/disciplineFileReport.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"
 #include "platform/rt_guard.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/reportFileName.h"
+#include "MicroStation/Common/disciplineFileReport.h"
 #include "MicroStation/Reports/reportNames.h"
 #include "MicroStation/Reports/reportTables.h"
 #include "MicroStation/Reports/reportTexts.h"

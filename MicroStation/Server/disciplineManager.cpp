@@ -13,7 +13,7 @@
 
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplineDialog.h"
 #include "MicroStation/Server/disciplineManage.h"

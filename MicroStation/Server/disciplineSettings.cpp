@@ -10,7 +10,7 @@
 
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplineConvert.h"
@@ -23,7 +23,7 @@
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverPaths.h"
 #include "MicroStation/Server/serverText.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 #include "errorMsg/errorMsg.h"
 #include "host/dgn/StandardUnits.h"
 #include "host/dialog/MessageBox.h"

@@ -3,8 +3,8 @@
 // here.
 #pragma once
 
-#include "MicroStation/Common/reportFileName.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/disciplineFileReport.h"
+#include "MicroStation/Common/userProfile.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
@@ -53,7 +53,7 @@ int disciplines_getDefaultDir(WCharP out);
 // <disciplines folder>\<active discipline>\<name>.<extension>, the discipline's folder created
 // when missing (a failure is shown and gives 32768, the path still written);
 [[nodiscard]] int disciplineFile_buildFileName(WCharP out, WCharCP name, WCharCP extension);
-// disciplineFile_buildReportFileName: MicroStation/Common/reportFileName.h.
+// disciplineFile_buildReportFileName: MicroStation/Common/disciplineFileReport.h.
 // Whether the folder disciplines_getActiveDir gives for the name exists (false for no name).
 bool disciplineFile_dirExists(WCharCP disciplineName);
 // Whether the file disciplineFile_buildFileName builds exists.

@@ -19,7 +19,7 @@
 #include "MicroStation/Server/serverLog.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Common/comConfig.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "base/nlWinAPI.h"
 #include "com/comLog.h"
 #include "host/config/mdlSystemCfgFile.h"

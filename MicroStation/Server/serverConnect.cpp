@@ -2,7 +2,8 @@
 #include "MicroStation/Server/serverConnect.h"
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "errorMsg/errorMsg.h"
 

@@ -1,5 +1,5 @@
 // serverConnect: the check the key-ins that need a logged-in user run first: the session's
-// log-in prompt (login_connect, MicroStation/Common/usersSession.h; the log-in loop of
+// log-in prompt (login_connect, MicroStation/Common/loginState.h; the log-in loop of
 // MicroStation/Users/usersConnect.h, handed over when the plug-in loads), then the privilege.
 // Everything runs on the host's thread.
 #pragma once

@@ -26,7 +26,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Tools/toolsHooks.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 #include "errorMsg/errorMsg.h"
 #include "host/text/HostAlloc.h"
 #include "host/dialog/MessageBox.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "errorMsg/errorMsg.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Tools/toolsSuggest.h"
 #include "MicroStation/Tools/toolsTestMailbox.h"
 #include "MicroStation/Users/users.h"

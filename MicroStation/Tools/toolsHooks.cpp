@@ -11,7 +11,7 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Tools/toolsSmall.h"
 #include "host/color/mdlLevelList.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "MicroStation/Common/conformSearchTypes.h"
+#include "MicroStation/Common/scanSearchTypes.h"
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/match/comSymbRules.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Tools/toolsLocate.h"

@@ -11,7 +11,8 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
+#include "MicroStation/Common/usersList.h"
 #include "MicroStation/Tools/toolsDialogItems.h"
 #include "MicroStation/Tools/toolsText.h"
 #include "host/dialog/MessageBox.h"

@@ -15,7 +15,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/toolsTestMailbox.h"
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "host/dialog/MessageBox.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Features/symbology/qvSymbRead.h"

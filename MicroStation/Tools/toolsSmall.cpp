@@ -9,7 +9,7 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "base/nlMAPI.h"
 #include "base/nlRegex.h"
 #include "base/nlWinAPI.h"

@@ -5,8 +5,8 @@
 
 #include "MicroStation/Common/handOver.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/userProfile.h"
+#include "MicroStation/Common/loginState.h"
 #include "MicroStation/Features/tree/featureApply.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
 #include "MicroStation/Features/tree/featureTable.h"

@@ -26,7 +26,7 @@
 #include "MicroStation/Tools/toolsMessages.h"
 #include "MicroStation/Tools/toolsTestMailbox.h"
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "errorMsg/errorMsg.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"

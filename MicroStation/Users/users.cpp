@@ -146,7 +146,7 @@ QV_EXPORT int users_appendProfile(QVLIB_LINKEDLISTNODE* list, const UserProfile*
 
 QV_EXPORT WCharCP users_getUserTypeName(const UserProfile* profile) {
   if (profile)
-    rt_wcscpy(gTypeName, (users_isGroup(profile) ? usersSessionTexts::kTypeGroup : usersSessionTexts::kTypeUser));
+    rt_wcscpy(gTypeName, (users_isGroup(profile) ? usersListTexts::kTypeGroup : usersListTexts::kTypeUser));
   return gTypeName;
 }
 

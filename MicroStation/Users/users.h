@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "MicroStation/Common/usersNames.h"
-#include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/usersFuncNames.h"
+#include "MicroStation/Common/userProfile.h"
+#include "MicroStation/Common/loginState.h"
+#include "MicroStation/Common/usersList.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 
@@ -89,7 +90,7 @@ int users_buildDisplayName(WCharP out, WCharCP fullName, WCharCP login, size_t s
 // The text before the first "(" and the text between "(" and ")", both trimmed; each output
 // optional (name: 128, login: 64 bytes); 32768 without a display name or without any output.
 int users_splitDisplayName(char* name, char* login, const char* displayName);
-// usersFunc_getFirstName, usersFunc_getInitials: MicroStation/Common/usersNames.h.
+// usersFunc_getFirstName, usersFunc_getInitials: MicroStation/Common/usersFuncNames.h.
 // List visitor: appends a group's login to the ';'-list *text (a growing heap text).
 int users_buildGroupStringAsList(void* profile, void* text);
 

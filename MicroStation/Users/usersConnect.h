@@ -1,5 +1,5 @@
 // usersConnect: the log-in loop every key-in that needs a logged-in user runs (handed over as
-// the session's log-in prompt, login_connect in MicroStation/Common/usersSession.h), the
+// the session's log-in prompt, login_connect in MicroStation/Common/loginState.h), the
 // disconnection, and the connect and disconnect key-ins.
 //
 // The log-in dialog (20) returns OK (3), Cancel (4) or Disconnect (7). A disconnection asked

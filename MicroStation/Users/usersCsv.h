@@ -12,7 +12,7 @@
 // and then run the ...Format functions, which take the answers as arguments.
 #pragma once
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "host/listmodel/ListModel.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"

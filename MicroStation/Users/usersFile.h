@@ -8,8 +8,9 @@
 // protects the file is its folder's permissions (see docs/architecture.md).
 #pragma once
 
-#include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/userProfile.h"
+#include "MicroStation/Common/loginState.h"
+#include "MicroStation/Common/usersList.h"
 #include "host/text/HostTypes.h"
 #include "qvList/qvList.h"
 

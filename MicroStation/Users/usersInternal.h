@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/userProfile.h"
+#include "MicroStation/Common/loginState.h"
+#include "MicroStation/Common/usersList.h"
 #include "qvList/qvList.h"
 
 namespace usersImpl {
 
 // A profile's narrow (locale) text as UTF-16 for messages and look-ups.
-using usersSession::wide;
+using usersList::wide;
 // Calls visit for every member with data, in list order.
 void forEachMember(QVLIB_LINKEDLISTNODE* list, const std::function<void(UserProfile&)>& visit);
 // The check value of a verifier stored in the 32-bit password-hash field: never 0 for a

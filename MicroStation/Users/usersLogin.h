@@ -12,8 +12,9 @@
 // Everything runs on the host's thread.
 #pragma once
 
-#include "MicroStation/Common/usersProfile.h"
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/userProfile.h"
+#include "MicroStation/Common/loginState.h"
+#include "MicroStation/Common/usersList.h"
 #include "MicroStation/Server/standards.h"
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/text/HostTypes.h"

@@ -17,7 +17,7 @@
 
 #include <cstddef>
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "qvList/qvList.h"
 
 enum {

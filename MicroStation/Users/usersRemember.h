@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 
 extern "C" {
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Common/watermarkInfo.h"
 #include "MicroStation/Watermark/certifyScan.h"
 #include "qvMath/qvMathElmChecksum.h"

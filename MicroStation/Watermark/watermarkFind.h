@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Common/watermarkInfo.h"
 #include "qvMath/qvMathElmChecksum.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"

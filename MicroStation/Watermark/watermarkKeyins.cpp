@@ -7,7 +7,7 @@
 
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Watermark/certifyModel.h"
 #include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkKeyinsTexts.h"

@@ -8,7 +8,7 @@
 
 #include "MicroStation/Common/mainCommandNumber.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkKeyins.h"
 #include "MicroStation/Watermark/watermarkKeyinsFlags.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Watermark/watermarkFind.h"
 #include "MicroStation/Watermark/watermarkMarker.h"
 #include "MicroStation/Watermark/watermarkPlace.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "platform/rt_convert.h"

@@ -2,7 +2,7 @@
 // is logged in only when the prompt handed over logs it in.
 #include <gtest/gtest.h>
 
-#include "MicroStation/Common/usersSession.h"
+#include "MicroStation/Common/loginState.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct ConnectCase {
   int asked;
 };
 
-TEST(UsersSession, TheLogInPromptAsksOnlyWhenNobodyIsLoggedIn) {
+TEST(LoginState, TheLogInPromptAsksOnlyWhenNobodyIsLoggedIn) {
   const ConnectCase cases[] = {
       {"logged in: not asked", true, true, false, 32768, 0, 0},
       {"no prompt handed over: stays logged out", false, false, true, 0, 32768, 0},

@@ -1,4 +1,4 @@
-// usersNames: the parts of a user's full name that texts of several areas use (the users area's
+// usersFuncNames: the parts of a user's full name that texts of several areas use (the users area's
 // dialogs, report names): the first name and the initials.
 #pragma once
 

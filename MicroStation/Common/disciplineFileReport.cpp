@@ -1,5 +1,5 @@
-// reportFileName: the paths of the reporting discipline's files (see reportFileName.h).
-#include "MicroStation/Common/reportFileName.h"
+// disciplineFileReport: the paths of the reporting discipline's files (see disciplineFileReport.h).
+#include "MicroStation/Common/disciplineFileReport.h"
 
 #include <algorithm>
 #include <string>

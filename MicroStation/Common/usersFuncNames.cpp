@@ -1,5 +1,5 @@
-// usersNames: the first name and initials of a full name (see usersNames.h).
-#include "MicroStation/Common/usersNames.h"
+// usersFuncNames: the first name and initials of a full name (see usersFuncNames.h).
+#include "MicroStation/Common/usersFuncNames.h"
 
 #include <cstddef>
 

@@ -6,7 +6,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
-#include "MicroStation/Common/usersProfile.h"
+#include "MicroStation/Common/userProfile.h"
 #include "MicroStation/Main/mainHooks.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Watermark/watermarkKeyins.h"

@@ -1,4 +1,4 @@
-// watermarkKeyinsFrame: the watermark key-ins that belong to the frame: the watermark toolbox
+// mainWatermark: the watermark key-ins that belong to the frame: the watermark toolbox
 // (dialog 250) with its menu mark, and stopping and restarting the invalidation of watermarks by
 // the frame's element hooks. Stopping needs the Certify (or Administrator) privilege; restarting
 // restores the protection and needs none. Both are logged.

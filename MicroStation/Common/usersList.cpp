@@ -1,10 +1,9 @@
-// usersSession: the session's users list and log-in state (see usersSession.h).
-#include "MicroStation/Common/usersSession.h"
+// usersList: the session's users list and its list-box rows (see usersList.h).
+#include "MicroStation/Common/usersList.h"
 
 #include <optional>
 #include <utility>
 
-#include "MicroStation/Common/handOver.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "qvStatus/qvStatus.h"
@@ -14,13 +13,10 @@ namespace {
 using qv::kError;
 
 QVLIB_LINKEDLISTNODE* gList = nullptr;
-bool gConnectedToDatabase = false;
-bool gLoggedIntoDiscipline = false;
-LoginConnect gConnect = nullptr;
 
 }  // namespace
 
-namespace usersSession {
+namespace usersList {
 
 std::u16string wide(const char* text) {
   if (!text) return {};
@@ -28,7 +24,7 @@ std::u16string wide(const char* text) {
   return exact ? std::move(*exact) : rt::fromLatin1(text);
 }
 
-}  // namespace usersSession
+}  // namespace usersList
 
 extern "C" {
 
@@ -45,8 +41,8 @@ QV_EXPORT bool users_isGroup(const UserProfile* profile) {
 
 QV_EXPORT void usersDialog_fillListRow(ListRowP row, const UserProfile* u, int columns) {
   if (!row || !u) return;
-  using namespace usersSessionTexts;
-  const std::u16string texts[3] = {usersSession::wide(u->cLoginNameA), usersSession::wide(u->cFullNameA),
+  using namespace usersListTexts;
+  const std::u16string texts[3] = {usersList::wide(u->cLoginNameA), usersList::wide(u->cFullNameA),
                                    users_isGroup(u) ? kTypeGroup : kTypeUser};
   for (int c = 0; c < columns && c < 3; ++c) {
     ListCellP cell = mdlListRow_getCellAtIndex(row, c);
@@ -67,29 +63,5 @@ QV_EXPORT int usersDialog_buildListModelFromUsers(ListModelP model, QVLIB_LINKED
     return 0;
   });
 }
-
-QV_EXPORT bool loginDialog_loggedIn(void) { return gConnectedToDatabase || gLoggedIntoDiscipline; }
-QV_EXPORT bool login_isConnectedToDatabase(void) { return gConnectedToDatabase; }
-QV_EXPORT bool login_isLoggedIntoDiscipline(void) { return gLoggedIntoDiscipline; }
-
-QV_EXPORT void login_setLoggedIn(bool database, bool discipline) {
-  gConnectedToDatabase = database;
-  gLoggedIntoDiscipline = discipline;
-}
-
-QV_EXPORT void login_clearLoggedIn(void) { login_setLoggedIn(false, false); }
-
-QV_EXPORT void login_setConnect(LoginConnect connect) {
-  handOver_record(__func__);
-  gConnect = connect;
-}
-
-QV_EXPORT int login_connect(void) {
-  if (loginDialog_loggedIn()) return 0;
-  const int status = gConnect ? gConnect() : kError;
-  return loginDialog_loggedIn() ? 0 : (status != 0 ? status : kError);
-}
-
-QV_EXPORT void login_setLoggedInForTests(bool database, bool discipline) { login_setLoggedIn(database, discipline); }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
-// conformSearchTypes: the supported-type table of a scan (see conformSearchTypes.h), filled and
+// scanSearchTypes: the supported-type table of a scan (see scanSearchTypes.h), filled and
 // trimmed by the configuration pass below every area that scans.
-#include "MicroStation/Common/conformSearchTypes.h"
+#include "MicroStation/Common/scanSearchTypes.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-// usersProfile: the three shared types of users and logins: the profile of a user or group
+// userProfile: the three shared types of users and logins: the profile of a user or group
 // (UserProfile), the bits of its privilege word (UserPrivilege) and the kind of a login
 // (LoginType). The users list, the user manager and the current user of gSettings all hold
 // whole UserProfile records; every protected action tests a bit of the current user's word.

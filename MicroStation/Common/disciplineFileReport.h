@@ -1,4 +1,4 @@
-// reportFileName: where the files of the active reporting discipline go. It sits at the bottom
+// disciplineFileReport: where the files of the active reporting discipline go. It sits at the bottom
 // of the plug-in because both the standards area (disciplines) and the reports area build these
 // paths; it reads only the settings record and the toolkit's folders.
 #pragma once

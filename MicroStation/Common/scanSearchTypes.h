@@ -1,4 +1,4 @@
-// conformSearchTypes: the supported-type table of a Conform scan: the host element types the
+// scanSearchTypes: the supported-type table of a Conform scan: the host element types the
 // symbology engine checks, closed by 0. The configuration pass sets to 0 the entries whose check
 // is switched off (scan_disableElmSearchTypes).
 #pragma once
