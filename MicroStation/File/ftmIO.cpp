@@ -966,10 +966,8 @@ int insertRow(int kind, std::vector<std::string>& columns, WCharCP table) {
   int count = kind == FTMIO_ROW_Group ? 5 : kind == FTMIO_ROW_Separator ? 3 : FDICT_COLUMNS;
   for (int c : {0, 1}) {
     std::string& t = columns[size_t(c)];
-    std::string clean;
-    for (char ch : t)
-      if (ch != '\n' && ch != '\r') clean += ch;
-    t = clean.substr(0, 254);
+    t.erase(std::remove_if(t.begin(), t.end(), [](char ch) { return ch == '\n' || ch == '\r'; }), t.end());
+    if (t.size() > 254) t.resize(254);
   }
   // The column names as the database layer takes them, made once (only read through the row).
   static std::vector<std::u16string> kNames = [] {
@@ -977,9 +975,10 @@ int insertRow(int kind, std::vector<std::string>& columns, WCharCP table) {
     for (const char* column : fileDictText::kColumns) n.push_back(rt::fromUtf8(column));
     return n;
   }();
-  std::vector<std::u16string> values;
-  values.reserve(size_t(count));
-  for (int i = 0; i < count; ++i) values.push_back(fileDict::decode(columns[size_t(chosen[i])], std::string()));
+  // The value texts keep their buffers from row to row (rows are written one at a time).
+  static thread_local std::u16string values[FDICT_COLUMNS];
+  static const std::string kNoCodePage;
+  for (int i = 0; i < count; ++i) fileDict::decodeInto(columns[size_t(chosen[i])], kNoCodePage, values[i]);
   // The descriptor over arrays of this call (no allocation per row): names and values lent.
   WChar* name[FDICT_COLUMNS] = {};
   WChar* value[FDICT_COLUMNS] = {};
