@@ -8,15 +8,18 @@
 // a logging stub generated beside the rows (mainTables.h); a definition of the same name
 // elsewhere in the plug-in takes its place at link time. Names of the form cmd_0x... and
 // hook_4.... are not fixed yet: whoever builds one gives it its name here.
+//
+// The watermark toolbox and its invalidation switches are the frame's
+// (MicroStation/Main/mainWatermarkCommands.h), signing a drawing the log-in's
+// (MicroStation/Users/signDrawingCommands.h): their rows live beside their handlers, under the same
+// owner.
 #pragma once
 
 #define QV_WATERMARK_COMMANDS(ROW, AGAIN) \
   ROW(0x0311130000000000ull, cmd_quorvex_tools_findvalidwatermarks) \
   ROW(0x0311150000000000ull, newHisto_showDialogCmd) \
-  ROW(0x031a050000000000ull, cmd_quorvex_dialog_watermarking) \
   ROW(0x031e010000000000ull, cmd_quorvex_watermark_placecertifymarker) \
   ROW(0x031e020000000000ull, cmd_quorvex_watermark_placesignaturemarker) \
-  ROW(0x031e030000000000ull, cmd_quorvex_watermark_sign) \
   ROW(0x031e050000000000ull, cmd_quorvex_watermark_findfirst) \
   ROW(0x031e060000000000ull, cmd_quorvex_watermark_findnext) \
   ROW(0x031e070000000000ull, cmd_quorvex_watermark_readwatermark) \
@@ -24,13 +27,10 @@
   ROW(0x031e090000000000ull, cmd_quorvex_watermark_removeinvalidation) \
   ROW(0x031e0a0000000000ull, cmd_quorvex_watermark_removeall) \
   ROW(0x031e0b0000000000ull, cmd_quorvex_watermark_showchanges) \
-  ROW(0x031e0c0000000000ull, cmd_quorvex_watermark_blockinvalidation) \
-  ROW(0x031e0d0000000000ull, cmd_quorvex_watermark_unblockinvalidation) \
   ROW(0x031e0e0000000000ull, cmd_quorvex_watermark_viewflags) \
 
 
 #define QV_WATERMARK_HOOKS(HOOK) \
-  HOOK(41066, watermarkDialog_toolboxHook) \
   HOOK(41079, histoHooks_dialogHook) \
   HOOK(41080, histoHooks_itemHook) \
 
