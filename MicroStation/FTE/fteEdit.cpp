@@ -50,10 +50,7 @@ namespace {
 FEATURE_MODEL_SETTINGS& model() { return *featureModel_getSettings(); }
 
 // Writing tables needs a log-in and the right to edit them.
-bool mayWriteTables() {
-  auto loggedIn = featureTableLoad_server()->loggedIn;
-  return loggedIn && loggedIn() && tools_allowFeatureEdit();
-}
+bool mayWriteTables() { return featureTableLoad_mayEditFeatures(); }
 
 std::u16string fullName(const QVLIB_SYMBOLOGYFEATURE* record) { return fteEdit_fullName(record); }
 

@@ -30,10 +30,7 @@ RawItemHdr* editedList() {
 // An administrator; withDialog runs the log-in when nobody is logged in, else nobody logged in
 // is refused at once.
 bool administrator(bool withDialog) {
-  if (!withDialog) {
-    auto loggedIn = featureTableLoad_server()->loggedIn;
-    if (!loggedIn || !loggedIn()) return false;
-  }
+  if (!withDialog && !featureTableLoad_loggedIn()) return false;
   return gLoginCheck && gLoginCheck(USERPRIV_Administrator, ftmText::kPrivilegeAdministrator);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_copy.h"
 #include "MicroStation/Tools/toolsServices.h"
+#include "MicroStation/Tools/toolsSmall.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvFile/qvFile.h"
@@ -104,6 +105,10 @@ QV_EXPORT void featureTableLoad_setServer(FeatureTableServer const* server) {
   gServer = server ? *server : FeatureTableServer{};
 }
 QV_EXPORT FeatureTableServer const* featureTableLoad_server(void) { return &gServer; }
+
+QV_EXPORT bool featureTableLoad_loggedIn(void) { return gServer.loggedIn && gServer.loggedIn(); }
+
+QV_EXPORT bool featureTableLoad_mayEditFeatures(void) { return featureTableLoad_loggedIn() && tools_allowFeatureEdit(); }
 
 QV_EXPORT int featureTable_initList(FEATURE_MODEL_SETTINGS* settings, WCharCP tableName) {
   if (!settings) return kError;

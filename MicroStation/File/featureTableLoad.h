@@ -31,6 +31,10 @@ typedef struct FeatureTableServer {
 } FeatureTableServer;
 void featureTableLoad_setServer(FeatureTableServer const* server);
 FeatureTableServer const* featureTableLoad_server(void);
+// Whether somebody is logged in, through the server handed over (nobody before that).
+bool featureTableLoad_loggedIn(void);
+// Whether somebody is logged in who may edit features (tools_allowFeatureEdit).
+bool featureTableLoad_mayEditFeatures(void);
 
 // Replaces the loaded tree by one empty table root named tableName and the loaded-table list by
 // one entry (the former first entry, or a new one) pointing to it with 0 features.

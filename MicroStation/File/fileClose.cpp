@@ -32,12 +32,6 @@ void freeSaved() { featureTable_destroyList(&gSavedTree); }
 
 std::u16string narrowToWide(const char* text, size_t size) { return rt::fromUtf8(std::string(text, strnlen(text, size))); }
 
-// Whether a user is logged in (the log-in the dictionary files were handed) who may edit features.
-bool mayEditFeatures() {
-  auto loggedIn = featureTableLoad_server()->loggedIn;
-  return loggedIn && loggedIn() && tools_allowFeatureEdit();
-}
-
 void refresh() {
   featureTable_initialise();
   ftm_runConformInitialise(nullptr);
@@ -121,7 +115,7 @@ QV_EXPORT void file_saveKeyin(WCharCP unparsed) { (void)cmd_quorvex_file_save(un
 
 QV_EXPORT int cmd_quorvex_file_save(WCharCP unparsed) {
   rt::guarded<int>(0, [&] {
-    if (!mayEditFeatures()) return 0;
+    if (!featureTableLoad_mayEditFeatures()) return 0;
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
     std::u16string path(rt::trimmed(unparsed ? std::u16string_view(unparsed) : std::u16string_view()));
     if (path.empty()) {

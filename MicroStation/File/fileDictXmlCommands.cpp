@@ -32,8 +32,7 @@ namespace {
 WChar gLastImported[256];
 
 bool mayEditTables() {
-  auto loggedIn = featureTableLoad_server()->loggedIn;
-  return loggedIn && loggedIn() && (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) != 0;
+  return featureTableLoad_loggedIn() && (gSettings.currentUser.ulPrivileges & USERPRIV_EditFeatureTables) != 0;
 }
 
 std::u16string dictDir() {

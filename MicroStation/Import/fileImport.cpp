@@ -8,7 +8,6 @@
 #include "MicroStation/Import/fileCSV.h"
 #include "MicroStation/Import/fileCSVInternal.h"
 #include "MicroStation/Import/fileImport.h"
-#include "MicroStation/Tools/toolsSmall.h"
 #include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_trim.h"
@@ -24,12 +23,9 @@ std::u16string trimmedArgument(const char16_t* unparsed) {
   return std::u16string(rt::trimmed(unparsed ? std::u16string_view(unparsed) : std::u16string_view()));
 }
 
-bool loggedIn() {
-  auto loggedIn = featureTableLoad_server()->loggedIn;
-  return loggedIn && loggedIn();
-}
+bool loggedIn() { return featureTableLoad_loggedIn(); }
 
-bool mayEditFeatures() { return loggedIn() && tools_allowFeatureEdit(); }
+bool mayEditFeatures() { return featureTableLoad_mayEditFeatures(); }
 
 }  // namespace fileCSV
 

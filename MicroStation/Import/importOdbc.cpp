@@ -254,8 +254,7 @@ QV_EXPORT int fileODBC_importTable(DICTIONARY_SETTINGS* settings, QVLIB_SYMBOLOG
 
 QV_EXPORT void fileODBC_importKeyin(WCharCP) {
   rt::guarded<int>(kError, [&] {
-    auto loggedIn = featureTableLoad_server()->loggedIn;
-    if (!loggedIn || !loggedIn()) return kError;
+    if (!featureTableLoad_loggedIn()) return kError;
     // The dialog attaches the data source the user chooses: the one attached before comes back
     // afterwards.
     WChar before[MAXFILELENGTH + 1] = {};
