@@ -264,15 +264,8 @@ std::unique_ptr<Item> readItem(Dialog& d, Item* parent, const json& j, const std
   // A combo box with choices (bound to a number) lists their labels as its rows.
   if (type == RTYPE_ComboBox && !t.options.empty()) {
     if (j.contains("rows")) bad(where + ".options", "a combo box has either rows or options");
-    t.model = mdlListModel_create(1);
+    t.model = choicesModel(t.options);
     t.ownsModel = true;
-    for (const std::u16string& label : t.options) {
-      ListRowP row = mdlListRow_create(t.model);
-      ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
-      mdlListCell_setStringValue(cell, label.c_str(), false);
-      mdlListCell_setDisplayText(cell, label.c_str());
-      mdlListModel_addRow(t.model, row);
-    }
   }
   // Pages of a tab-page list and menus of a menu bar: child records with an id and a label.
   auto children = [&](const char* member, UInt32 parentType, UInt32 childType, const char* parentName) {
@@ -535,6 +528,19 @@ int toolSettingsListOf(int commandName) {
 void setLastError(std::string message) { registry().error = std::move(message); }
 
 void resetDefinitions() { registry() = Registry(); }
+
+ListModelP choicesModel(const std::vector<std::u16string>& labels) {
+  ListModelP model = mdlListModel_create(1);
+  if (!model) return nullptr;
+  for (const std::u16string& label : labels) {
+    ListRowP row = mdlListRow_create(model);
+    ListCellP cell = mdlListRow_getCellAtIndex(row, 0);
+    mdlListCell_setStringValue(cell, label.c_str(), false);
+    mdlListCell_setDisplayText(cell, label.c_str());
+    mdlListModel_addRow(model, row);
+  }
+  return model;
+}
 
 }  // namespace dlgmgr
 

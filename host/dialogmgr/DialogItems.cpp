@@ -398,20 +398,12 @@ int dialogMgr_comboBoxSetChoices(RawItemHdr* raw, WCharCP const* labels, const I
   for (int k = 0; k < count; ++k)
     if (!labels[k]) return DIALOGMGR_ERROR;
   return guarded([&] {
-    ListModelP model = mdlListModel_create(1);
+    std::vector<std::u16string> choices(labels, labels + count);
+    ListModelP model = choicesModel(choices);
     if (!model) return DIALOGMGR_ERROR;
-    it->options.clear();
-    it->optionValues.clear();
-    it->optionEnabled.clear();
-    for (int k = 0; k < count; ++k) {
-      it->options.emplace_back(labels[k]);
-      it->optionValues.push_back(values[k]);
-      it->optionEnabled.push_back(true);
-      ListRowP row = mdlListRow_create(model);
-      mdlListCell_setStringValue(mdlListRow_getCellAtIndex(row, 0), labels[k], false);
-      mdlListCell_setDisplayText(mdlListRow_getCellAtIndex(row, 0), labels[k]);
-      mdlListModel_addRow(model, row);
-    }
+    it->options = std::move(choices);
+    it->optionValues.assign(values, values + count);
+    it->optionEnabled.assign(static_cast<size_t>(count), true);
     // The choices are the rows, as in a definition: an owned model goes, a string list too.
     if (it->ownsModel && it->model) mdlListModel_destroy(it->model, true);
     it->model = model;

@@ -181,6 +181,9 @@ DialogItemMessage sendItem(Item& it, int type, void (*fill)(DialogItemMessage&, 
 bool hasNumberChoices(const Item& it);
 // The value of the choice labelled text; false when no enabled choice has that label.
 bool choiceValue(const Item& it, const std::u16string& text, Int64* value);
+// A one-column list model whose rows are the choices' labels (a number-bound combo box lists its
+// choices this way, from a definition or set at run time).
+ListModelP choicesModel(const std::vector<std::u16string>& labels);
 
 // What a user does (the script runs these).
 int userSetValue(Item& it, const Val& v);   // value, 55, store, 71
