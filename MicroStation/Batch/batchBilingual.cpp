@@ -25,6 +25,7 @@
 #include "host/dgn/mdlUndo.h"
 #include "host/dialog/MessageBox.h"
 #include "host/dgn/mdlParams.h"
+#include "MicroStation/Conform/scanTexts.h"
 #include "MicroStation/Conform/scanTypes.h"
 #include "qvMisc/qvMisc.h"
 #include "qvScan/qvScan.h"
@@ -261,7 +262,7 @@ QV_EXPORT int batchBilingual_importFile(WCharCP inputFile, WCharCP reportDatabas
       }
       if (!pos) continue;  // the group is gone: nothing placed
       // The user may stop the import at each group found; what was placed stays.
-      if (qvMisc_handleUserAbort(T::kAbortScanning, true)) break;
+      if (qvMisc_handleUserAbort(scanTexts::kAbortPrompt, true)) break;
       DraftTextRecord record{};
       draftText_recordFromSettings(&record);
       if (draftText_readAllElms(&record, pos, model) != 0) continue;

@@ -277,7 +277,6 @@ inline constexpr WChar kCannotOpenDesignModel[] =
 inline constexpr WChar kCannotOpenDesign[] =
     u"BSIERROR: Couldn't open design file:\n\n '%s'\n\nContinue batch operation?";
 inline constexpr WChar kCannotReattach[] = u"BSIERROR: Couldn't reattach to report database.";
-inline constexpr WChar kAbortScanning[] = u"Abort Scanning Design file ?";
 inline constexpr int kFields = 9;
 inline constexpr size_t kKept[kFields] = {255, 511, 511, 255, 255, 63, 63, 63, 63};
 

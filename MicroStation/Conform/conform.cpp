@@ -22,6 +22,7 @@
 #include "MicroStation/Conform/conformFormat.h"
 #include "MicroStation/Conform/conformGlobal.h"
 #include "MicroStation/Conform/conformTexts.h"
+#include "MicroStation/Conform/scanTexts.h"
 #include "MicroStation/Conform/conformTrack.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanStats.h"
@@ -365,7 +366,7 @@ QV_EXPORT int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, Dgn
   }
   auto& c = gSettings.conform;
   for (;;) {
-    if (qvMisc_handleUserAbort(conformTexts::kAbortPrompt, interactive())) {
+    if (qvMisc_handleUserAbort(scanTexts::kAbortPrompt, interactive())) {
       gSettings.dialog.report.biAbortReport = 1;
       break;
     }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "MicroStation/Conform/conformTexts.h"
+#include "MicroStation/Conform/scanTexts.h"
 #include "MicroStation/Conform/flatList.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Features/match/comSymbMatch.h"
@@ -254,7 +255,7 @@ int walk(Step& s, MSElementDescrP chain) {
   for (MSElementDescrP d = chain; d; d = d->h.next) {
     int type = d->el.ehdr.type;
     bool test = true, descend = true, orphan = false, cellsOff = false;
-    if (qvMisc_handleUserAbort(conformTexts::kAbortPrompt, interactive())) {
+    if (qvMisc_handleUserAbort(scanTexts::kAbortPrompt, interactive())) {
       s.abortedNow = true;
       return result;
     }

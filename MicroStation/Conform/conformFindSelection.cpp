@@ -20,6 +20,7 @@
 #include "MicroStation/Conform/conformDialogTexts.h"
 #include "MicroStation/Conform/conformFind.h"
 #include "MicroStation/Conform/conformTexts.h"
+#include "MicroStation/Conform/scanTexts.h"
 #include "MicroStation/Conform/scanStats.h"
 #include "MicroStation/Features/match/comSymbMatch.h"
 #include "MicroStation/Features/descriptions/featureDefine.h"
@@ -232,7 +233,7 @@ int searchFeature(QVLIB_SYMBOLOGYFEATURE* feature, DgnModelRefP model, Args cons
       return 0;
     }
     if (a.useCompletionBar) progress.update(found, first, a.progressEnd ? a.progressEnd : end);
-    if (qvMisc_handleUserAbort(conformTexts::kAbortPrompt, interactive())) {
+    if (qvMisc_handleUserAbort(scanTexts::kAbortPrompt, interactive())) {
       showFound(at, model, feature, nullptr, a.show);
       return 0;
     }

@@ -20,7 +20,6 @@ inline constexpr char16_t kClipBelowMinimum[] =
 inline constexpr char16_t kNoScanTypes[] =
     u"WARNING: No scan feature types defined.\n\nYou must scan for at least one type of feature (e.g. Cells, Linear, "
     u"Text, etc).";
-inline constexpr char16_t kAbortPrompt[] = u"Abort Scanning Design file ?";
 inline constexpr char16_t kEndSelection[] = u"End of selection.";
 inline constexpr char16_t kEndPeriod[] = u"End of scan period.";
 inline constexpr char16_t kEndFence[] = u"End of Fence scan.";
