@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "host/text/HostAlloc.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
-#include "platform/rt_wholefile.h"
 #include "qvFile/qvFile.h"
 #include "qvMath/qvMathChecksum.h"
 #include "qvStatus/qvStatus.h"
@@ -261,51 +259,34 @@ QV_EXPORT bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
 
 namespace {
 
-// The checksum of the element's XML text. A buffer of units units is tried first: when the text
-// leaves room in it, it is whole and the element is written out once; else (or with no size to
-// try) its length is asked for first.
-bool checksumOf(XmlNodeRef element, uint32_t* crc, size_t units) {
+// The checksum of the element's XML text: the CRC-32 of its code units as UTF-16LE bytes, up to
+// its first terminator, as a copy of the text would end. The text is read in pieces and never
+// held whole.
+bool checksumOf(XmlNodeRef element, uint32_t* crc) {
   if (!element || !crc) return false;
   return rt::guarded(false, [&] {
-    // Only the units the text fills are read, so the buffer is not cleared first.
-    std::unique_ptr<char16_t[]> buffer;
-    int size = 0;
-    if (units > 0 && units < size_t(INT32_MAX)) {
-      buffer = std::make_unique_for_overwrite<char16_t[]>(units);
-      size = int(units);
-      if (mdlXMLDomNode_getXmlText(element, buffer.get(), &size) || size >= int(units)) size = -1;
-    } else {
-      size = -1;
-    }
-    if (size < 0) {
-      int length = 0;
-      if (mdlXMLDomNode_getXmlText(element, nullptr, &length)) return false;
-      buffer = std::make_unique<char16_t[]>(size_t(length) + 1);
-      size = length + 1;
-      if (mdlXMLDomNode_getXmlText(element, buffer.get(), &size)) return false;
-      size = std::min(size, length);
-    }
-    // The text ends at its first terminator, as a copy of it would.
-    const size_t n = std::u16string_view(buffer.get(), size_t(size)).find(u'\0');
+    struct Sum {
+      uint32_t crc = 0;
+      bool ended = false;
+    } sum;
     // The code units as UTF-16LE bytes: the machine's own order (checked at compile time).
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the checksum reads code units as little-endian bytes");
-    *crc = qvMath_calcCRC32(0, buffer.get(), (n == std::u16string_view::npos ? size_t(size) : n) * sizeof(char16_t));
+    XmlTextSink add = [](void* context, WCharCP units, size_t count) {
+      auto& s = *static_cast<Sum*>(context);
+      if (s.ended) return;
+      const size_t n = std::u16string_view(units, count).find(u'\0');
+      if (n != std::u16string_view::npos) count = n, s.ended = true;
+      s.crc = qvMath_calcCRC32(s.crc, units, count * sizeof(char16_t));
+    };
+    if (mdlXMLDomNode_readXmlText(element, add, &sum)) return false;
+    *crc = sum.crc;
     return true;
   });
 }
 
-// The size of a file in bytes, 0 when it cannot be opened.
-size_t fileBytes(WCharCP path) {
-  rt_FILE* f = rt_wfopenWholeFile(path, kRtWholeFileLimit, nullptr);
-  if (!f) return 0;
-  const int64_t size = rt_fseek(f, 0, SEEK_END) == 0 ? rt_ftell(f) : 0;
-  rt_fclose(f);
-  return size > 0 ? size_t(size) : 0;
-}
-
 }  // namespace
 
-QV_EXPORT bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) { return checksumOf(element, crc, 0); }
+QV_EXPORT bool dictXml_checksum(XmlNodeRef element, uint32_t* crc) { return checksumOf(element, crc); }
 
 QV_EXPORT bool dictXml_exportTable(FeatureTableEntry* entry, WCharCP path, WCharCP company) {
   if (!entry || !path || !*path) return false;
@@ -424,10 +405,7 @@ QV_EXPORT int dictXml_importFileInto(QVLIB_SYMBOLOGYFEATURE* destination, int po
         mdlXMLDom_removeChild(dom, sum.ref);
         Node root;
         uint32_t crc = 0;
-        // A buffer of as many units as the file has bytes mostly takes the element's text whole
-        // (a byte of UTF-8 gives at most one unit; only escapes the writer adds make it longer,
-        // and then the length is asked for first).
-        if (queries.select(&root.ref, X::kRootXPath) || !checksumOf(root.ref, &crc, fileBytes(path) + 64) ||
+        if (queries.select(&root.ref, X::kRootXPath) || !checksumOf(root.ref, &crc) ||
             crc != stored)
           errorMsg_logMessage(X::kCrcMismatch, -119, 3, true);
       }

@@ -1181,6 +1181,20 @@ int mdlXMLDomNode_getXmlText(XmlNodeRef node, WCharP buffer, int* length) {
   });
 }
 
+int mdlXMLDomNode_readXmlText(XmlNodeRef node, XmlTextSink sink, void* context) {
+  if (!node || !sink) return kError;
+  return guardedStatus([&] {
+    // Pieces of 64 KB of UTF-8, each converted into one buffer that is kept between them.
+    std::u16string units;
+    hostxml::nodeTextInPieces(node->node, {size_t{1} << 16, [&](std::string_view utf8) {
+                                             units.resize(rt_utf8ToUtf16(utf8.data(), utf8.size(), nullptr, 0));
+                                             rt_utf8ToUtf16(utf8.data(), utf8.size(), units.data(), units.size());
+                                             sink(context, units.data(), units.size());
+                                           }});
+    return 0;
+  });
+}
+
 bool mdlXMLDomNode_hasChildNodes(XmlNodeRef node) {
   return node && node->node->type != XML_ATTRIBUTE_NODE && node->node->children;
 }

@@ -175,6 +175,11 @@ int mdlXMLDomNode_getName(XmlNodeRef node, WCharP buffer, int* length);
 int mdlXMLDomNode_getValue(XmlNodeRef node, WCharP buffer, int* length);
 // The node in the fixed serialisation without added whitespace.
 int mdlXMLDomNode_getXmlText(XmlNodeRef node, WCharP buffer, int* length);
+// The same text handed to sink in pieces, in order (never inside a surrogate pair), without the
+// whole text being made at once: for readers that need it once, such as a checksum. sink is
+// called with the context and each piece's units.
+typedef void (*XmlTextSink)(void* context, WCharCP units, size_t count);
+int mdlXMLDomNode_readXmlText(XmlNodeRef node, XmlTextSink sink, void* context);
 // True when the node has child nodes (text counts; attributes do not).
 bool mdlXMLDomNode_hasChildNodes(XmlNodeRef node);
 // The node's child nodes, in order, as they are at the call.

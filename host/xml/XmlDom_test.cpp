@@ -402,6 +402,40 @@ TEST_F(XmlDomTest, EachReaderKindSizesItsBufferByItsOwnRule) {
   EXPECT_EQ(6, length);
 }
 
+// The XML text read in pieces is the whole text, piece by piece: for a small element (one piece)
+// and for a tree far larger than a piece, with other scripts, surrogate pairs and escapes in
+// texts and attributes, and a single text larger than a piece.
+TEST_F(XmlDomTest, TheXmlTextReadInPiecesIsTheWholeText) {
+  Dom dom;
+  Node root = newRoot(dom, u"root");
+  for (int i = 0; i < 3000; ++i) {
+    Node row = child(dom, root, u"row");
+    addText(row, u"a", u"x\t\"<\u00e9\U0001F600");
+    std::u16string text = u"Stra\u00dfe & \u6e2f \U0001F600 > " + std::u16string(size_t(i % 7), u'\u00e9');
+    ASSERT_EQ(0, mdlXMLDomElement_setValue(row, XMLVALUE_WideString, text.c_str()));
+  }
+  Node big = child(dom, root, u"big");
+  const std::u16string long_(100000, u'\u6e2f');
+  ASSERT_EQ(0, mdlXMLDomElement_setValue(big, XMLVALUE_WideString, long_.c_str()));
+  Node small = child(dom, root, u"small");
+  for (XmlNodeRef node : {root.ref, small.ref, big.ref}) {
+    struct Read {
+      std::u16string text;
+      int pieces = 0;
+    } read;
+    XmlTextSink sink = [](void* context, WCharCP units, size_t count) {
+      auto& r = *static_cast<Read*>(context);
+      r.text.append(units, count);
+      ++r.pieces;
+    };
+    ASSERT_EQ(0, mdlXMLDomNode_readXmlText(node, sink, &read));
+    EXPECT_EQ(xmlText(node), read.text);
+    EXPECT_EQ(node == small.ref, read.pieces == 1);
+  }
+  EXPECT_EQ(kError, mdlXMLDomNode_readXmlText(nullptr, [](void*, WCharCP, size_t) {}, nullptr));
+  EXPECT_EQ(kError, mdlXMLDomNode_readXmlText(root, nullptr, nullptr));
+}
+
 TEST_F(XmlDomTest, LoadingReadsFilesStringsAndBytesInTheirEncodings) {
   static const char kUtf16Bytes[] = "\xFF\xFE<\0r\0 \0a\0=\0\"\0\xE9\0\"\0/\0>\0";
   const std::string kUtf16(kUtf16Bytes, sizeof kUtf16Bytes - 1);

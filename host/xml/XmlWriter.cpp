@@ -28,17 +28,28 @@ constexpr Escape kAttributeEscapes[] = {{'&', "&amp;"}, {'<', "&lt;"},   {'>', "
                                         {'"', "&quot;"}, {'\t', "&#9;"}, {'\n', "&#10;"},
                                         {'\r', "&#13;"}};
 
+// Which bytes an escape table replaces: a byte table, so that text is copied in runs.
 template <size_t N>
-void appendEscaped(std::string& out, std::string_view text, Escape const (&escapes)[N]) {
-  for (char c : text) {
-    std::string_view replacement;
-    for (Escape const& e : escapes)
-      if (e.c == c) replacement = e.text;
-    if (replacement.empty())
-      out += c;
-    else
-      out += replacement;
+struct EscapeSet {
+  bool special[256] = {};
+  constexpr explicit EscapeSet(Escape const (&escapes)[N]) {
+    for (Escape const& e : escapes) special[static_cast<unsigned char>(e.c)] = true;
   }
+};
+constexpr EscapeSet kTextSet(kTextEscapes);
+constexpr EscapeSet kAttributeSet(kAttributeEscapes);
+
+template <size_t N>
+void appendEscaped(std::string& out, std::string_view text, Escape const (&escapes)[N], EscapeSet<N> const& set) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!set.special[static_cast<unsigned char>(text[i])]) continue;
+    out.append(text.data() + run, i - run);
+    for (Escape const& e : escapes)
+      if (e.c == text[i]) out += e.text;
+    run = i + 1;
+  }
+  out.append(text.data() + run, text.size() - run);
 }
 
 void appendAttribute(std::string& out, xmlAttrPtr attr) {
@@ -46,7 +57,7 @@ void appendAttribute(std::string& out, xmlAttrPtr attr) {
   out += "=\"";
   for (xmlNodePtr c = attr->children; c; c = c->next) {
     if (c->type == XML_TEXT_NODE) {
-      appendEscaped(out, view(c->content), kAttributeEscapes);
+      appendEscaped(out, view(c->content), kAttributeEscapes, kAttributeSet);
     } else if (c->type == XML_ENTITY_REF_NODE) {
       appendReference(out, c);
     }
@@ -69,9 +80,9 @@ void newLine(std::string& out, int depth) {
   out.append(static_cast<size_t>(depth * kIndentWidth), ' ');
 }
 
-void appendNode(std::string& out, xmlNodePtr node, bool indent, int depth);
+void appendNode(std::string& out, xmlNodePtr node, bool indent, int depth, TextPieces const* pieces);
 
-void appendElement(std::string& out, xmlNodePtr element, bool indent, int depth) {
+void appendElement(std::string& out, xmlNodePtr element, bool indent, int depth, TextPieces const* pieces) {
   out += '<';
   appendName(out, element->ns, element->name);
   for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next) {
@@ -86,7 +97,7 @@ void appendElement(std::string& out, xmlNodePtr element, bool indent, int depth)
     // stands, each load and save would add another "#38;".
     std::string href(view(ns->href));
     for (size_t at = 0; (at = href.find("&#38;", at)) != std::string::npos;) href.replace(++at, 4, "");
-    appendEscaped(out, href, kAttributeEscapes);
+    appendEscaped(out, href, kAttributeEscapes, kAttributeSet);
     out += '"';
   }
   for (xmlAttrPtr a = element->properties; a; a = a->next) {
@@ -101,7 +112,11 @@ void appendElement(std::string& out, xmlNodePtr element, bool indent, int depth)
   bool ownLines = indent && childrenOnOwnLines(element);
   for (xmlNodePtr c = element->children; c; c = c->next) {
     if (ownLines) newLine(out, depth + 1);
-    appendNode(out, c, ownLines, depth + 1);
+    appendNode(out, c, ownLines, depth + 1, pieces);
+    if (pieces && out.size() >= pieces->size) {  // a child ends on a character's end
+      pieces->take(out);
+      out.clear();
+    }
   }
   if (ownLines) newLine(out, depth);
   out += "</";
@@ -129,13 +144,13 @@ void appendDocumentType(std::string& out, xmlNodePtr dtd) {
   xmlBufferFree(buffer);
 }
 
-void appendNode(std::string& out, xmlNodePtr node, bool indent, int depth) {
+void appendNode(std::string& out, xmlNodePtr node, bool indent, int depth, TextPieces const* pieces) {
   switch (node->type) {
     case XML_ELEMENT_NODE:
-      appendElement(out, node, indent, depth);
+      appendElement(out, node, indent, depth, pieces);
       break;
     case XML_TEXT_NODE:
-      appendEscaped(out, view(node->content), kTextEscapes);
+      appendEscaped(out, view(node->content), kTextEscapes, kTextSet);
       break;
     case XML_CDATA_SECTION_NODE:
       appendCData(out, view(node->content));
@@ -164,7 +179,7 @@ void appendNode(std::string& out, xmlNodePtr node, bool indent, int depth) {
       appendAttribute(out, reinterpret_cast<xmlAttrPtr>(node));
       break;
     case XML_DOCUMENT_NODE:
-      for (xmlNodePtr c = node->children; c; c = c->next) appendNode(out, c, false, 0);
+      for (xmlNodePtr c = node->children; c; c = c->next) appendNode(out, c, false, 0, pieces);
       break;
     default:  // declarations inside a DTD are written with the DTD
       break;
@@ -193,8 +208,15 @@ void appendReference(std::string& out, xmlNodePtr reference) {
 
 std::string nodeText(xmlNodePtr node) {
   std::string out;
-  if (node) appendNode(out, node, false, 0);
+  if (node) appendNode(out, node, false, 0, nullptr);
   return out;
+}
+
+void nodeTextInPieces(xmlNodePtr node, TextPieces const& pieces) {
+  std::string out;
+  out.reserve(pieces.size + pieces.size / 2);
+  if (node) appendNode(out, node, false, 0, &pieces);
+  if (!out.empty()) pieces.take(out);
 }
 
 std::string documentText(xmlDocPtr doc, SaveFormat format) {
@@ -205,7 +227,7 @@ std::string documentText(xmlDocPtr doc, SaveFormat format) {
     out += '\n';
   }
   for (xmlNodePtr c = doc->children; c; c = c->next) {
-    appendNode(out, c, format.indent, 0);
+    appendNode(out, c, format.indent, 0, nullptr);
     if (format.indent) out += '\n';
   }
   if (!format.indent) out += '\n';

@@ -4,6 +4,8 @@
 
 #include <libxml/tree.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,15 @@ void appendReference(std::string& out, xmlNodePtr reference);
 // The node and everything inside it, without added whitespace. An attribute node gives
 // name="value"; a document node its top-level nodes one after the other.
 std::string nodeText(xmlNodePtr node);
+
+// The same text handed over in pieces, in order, each about size bytes or more (a piece ends
+// where a child node ends, so never inside a character): for readers that need the text once
+// and not whole.
+struct TextPieces {
+  size_t size;
+  std::function<void(std::string_view)> take;
+};
+void nodeTextInPieces(xmlNodePtr node, TextPieces const& pieces);
 
 struct SaveFormat {
   bool byteOrderMark;
