@@ -70,6 +70,10 @@ struct DocState {
   // Kept by the functions that add and remove attributes; an element's nodes live as long as
   // the state, so their addresses are never reused while an index names them.
   std::unordered_map<xmlNodePtr, AttributeIndex> attributes;
+  // The XPath context of the document's queries, made at the first: a new context registers
+  // every XPath function in a table tied to the document's dictionary, which costs more than
+  // most queries.
+  xmlXPathContextPtr xpath = nullptr;
 
   explicit DocState(xmlDocPtr d) : doc(d) {}
   DocState(DocState const&) = delete;
@@ -83,6 +87,7 @@ struct DocState {
     for (xmlNodePtr n : detached)
       if (!n->parent) tops.push_back(n);
     for (xmlNodePtr n : tops) xmlFreeNode(n);
+    if (xpath) xmlXPathFreeContext(xpath);
     xmlFreeDoc(doc);
   }
 
@@ -819,9 +824,14 @@ bool isUtf8Name(WCharCP encoding) {
 int select(StateP const& state, xmlNodePtr context, WCharCP xpath, std::vector<xmlNodePtr>& out) {
   if (!xpath || !*xpath) return kError;
   LibraryGuard guard;
-  xmlXPathContextPtr ctx = xmlXPathNewContext(state->doc);
+  if (!state->xpath) state->xpath = xmlXPathNewContext(state->doc);
+  xmlXPathContextPtr ctx = state->xpath;
   if (!ctx) return kError;
+  // Each query starts from the context as a new one holds it, at the node given.
+  ctx->doc = state->doc;
   ctx->node = context;
+  ctx->contextSize = -1;
+  ctx->proximityPosition = -1;
   std::string expression = rt::toUtf8(xpath);
   xmlXPathObjectPtr result = xmlXPathEvalExpression(xml(expression), ctx);
   int status = kError;
@@ -832,7 +842,6 @@ int select(StateP const& state, xmlNodePtr context, WCharCP xpath, std::vector<x
     status = out.empty() ? kError : 0;
   }
   xmlXPathFreeObject(result);
-  xmlXPathFreeContext(ctx);
   return status;
 }
 
