@@ -401,32 +401,6 @@ void linkLast(xmlNodePtr parent, xmlNodePtr child) {
   parent->last = child;
 }
 
-bool isWhitespace(xmlChar const* s) {
-  for (; s && *s; ++s)
-    if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
-  return true;
-}
-
-// Drops whitespace-only text from elements that hold elements and no other text.
-void dropIndentation(xmlNodePtr element) {
-  bool hasElement = false, hasOtherText = false;
-  for (xmlNodePtr c = element->children; c; c = c->next) {
-    if (c->type == XML_ELEMENT_NODE) hasElement = true;
-    if (c->type == XML_TEXT_NODE && !isWhitespace(c->content)) hasOtherText = true;
-    if (c->type == XML_CDATA_SECTION_NODE || c->type == XML_ENTITY_REF_NODE) hasOtherText = true;
-  }
-  bool drop = hasElement && !hasOtherText && xmlNodeGetSpacePreserve(element) != 1;
-  for (xmlNodePtr c = element->children, next; c; c = next) {
-    next = c->next;
-    if (drop && c->type == XML_TEXT_NODE) {
-      xmlUnlinkNode(c);
-      xmlFreeNode(c);
-    } else if (c->type == XML_ELEMENT_NODE) {
-      dropIndentation(c);
-    }
-  }
-}
-
 // True when the document's DTD declares any entity, general or parameter.
 bool declaresEntities(xmlDocPtr doc) {
   for (xmlDtdPtr dtd : {doc->intSubset, doc->extSubset}) {
@@ -544,6 +518,151 @@ bool addInChunk(void* ctx, xmlChar const* localname, int n, xmlChar const** attr
   return true;
 }
 
+// Whitespace-only text between elements is dropped as the parser reads, rather than built and
+// freed afterwards: whitespace-only text an element is given is held back, with the child it
+// came after, until the element shows whether it keeps it. An element that ends holding
+// elements and no other text (and does not ask for its whitespace to be kept, xml:space) drops
+// it; one that is given other text, a CDATA section or a reference, or ends without elements,
+// gets it back in its places first. Text held back just before other text goes through the
+// library's own text handler, so that the two are one text node as the library makes them.
+class HeldWhitespace {
+ public:
+  void begin(bool active, xmlSAXHandlerPtr library) {
+    active_ = active;
+    depth_ = 0;
+    characters_ = library->characters;
+  }
+  void end() { depth_ = 0; }
+
+  // After the parser made the element (and its attributes).
+  void started(xmlNodePtr element) {
+    if (!active_) return;
+    if (depth_ == open_.size()) open_.emplace_back();
+    Open& o = open_[depth_++];
+    o.element = element;
+    o.otherText = false;
+    o.preserve = kUnknown;
+    o.text.clear();
+    o.runs.clear();
+  }
+
+  // Before the parser closes the element.
+  void ending(xmlParserCtxtPtr ctxt) {
+    Open* o = top(ctxt);
+    if (!o) return;
+    if (!o->runs.empty() && (o->otherText || !hasElementChild(o->element))) giveBack(ctxt, *o);
+    --depth_;
+  }
+
+  // Text for the current element: true when it is held back (the library does not see it).
+  bool text(xmlParserCtxtPtr ctxt, xmlChar const* ch, int len) {
+    Open* o = top(ctxt);
+    if (!o || o->otherText) return false;
+    if (!blank(ch, len)) {
+      other(ctxt, *o);
+      return false;
+    }
+    if (o->preserve == kUnknown) o->preserve = xmlNodeGetSpacePreserve(o->element);
+    if (o->preserve == 1) return false;
+    xmlNodePtr after = o->element->last;
+    if (o->runs.empty() || o->runs.back().after != after) o->runs.push_back({after, o->text.size()});
+    o->text.append(reinterpret_cast<char const*>(ch), static_cast<size_t>(len));
+    return true;
+  }
+
+  // A CDATA section or a reference for the current element.
+  void otherContent(xmlParserCtxtPtr ctxt) {
+    if (Open* o = top(ctxt); o && !o->otherText) other(ctxt, *o);
+  }
+
+ private:
+  static constexpr int kUnknown = -2;
+  struct Run {
+    xmlNodePtr after;  // the child the text came after; null before the first
+    size_t begin;      // where its text starts in Open::text
+  };
+  struct Open {
+    xmlNodePtr element = nullptr;
+    bool otherText = false;
+    int preserve = kUnknown;  // xmlNodeGetSpacePreserve of the element, asked once
+    std::string text;
+    std::vector<Run> runs;
+  };
+
+  Open* top(xmlParserCtxtPtr ctxt) {
+    if (!active_ || depth_ == 0 || open_[depth_ - 1].element != ctxt->node) return nullptr;
+    return &open_[depth_ - 1];
+  }
+
+  static bool blank(xmlChar const* ch, int len) {
+    for (int i = 0; i < len; ++i)
+      if (ch[i] != ' ' && ch[i] != '\t' && ch[i] != '\n' && ch[i] != '\r') return false;
+    return true;
+  }
+
+  static bool hasElementChild(xmlNodePtr element) {
+    for (xmlNodePtr c = element->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) return true;
+    return false;
+  }
+
+  void other(xmlParserCtxtPtr ctxt, Open& o) {
+    o.otherText = true;
+    giveBack(ctxt, o);
+  }
+
+  // The held text back in its places: after the last child through the library's handler,
+  // elsewhere (after a child that followed it) as a text node linked in by hand.
+  void giveBack(xmlParserCtxtPtr ctxt, Open& o) {
+    for (size_t i = 0; i < o.runs.size(); ++i) {
+      const size_t begin = o.runs[i].begin;
+      const size_t end = i + 1 < o.runs.size() ? o.runs[i + 1].begin : o.text.size();
+      auto ch = reinterpret_cast<xmlChar const*>(o.text.data() + begin);
+      const int len = static_cast<int>(end - begin);
+      xmlNodePtr after = o.runs[i].after;
+      if (after == o.element->last) {
+        if (characters_) characters_(ctxt, ch, len);
+        continue;
+      }
+      xmlNodePtr node = xmlNewDocTextLen(o.element->doc, ch, len);
+      if (!node) {  // out of memory: the document does not load
+        ctxt->wellFormed = 0;
+        xmlStopParser(ctxt);
+        break;
+      }
+      node->parent = o.element;
+      node->prev = after;
+      node->next = after ? after->next : o.element->children;
+      node->next->prev = node;  // a child follows: the run is not after the last one
+      if (after) after->next = node;
+      else o.element->children = node;
+    }
+    o.runs.clear();
+    o.text.clear();
+  }
+
+  bool active_ = false;
+  size_t depth_ = 0;
+  std::vector<Open> open_;  // kept between elements, so their buffers are reused
+  charactersSAXFunc characters_ = nullptr;
+};
+thread_local HeldWhitespace tHeld;
+
+void heldCharacters(void* ctx, xmlChar const* ch, int len) {
+  auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  if (!tHeld.text(ctxt, ch, len)) xmlSAX2Characters(ctx, ch, len);
+}
+
+void heldCData(void* ctx, xmlChar const* value, int len) {
+  tHeld.otherContent(static_cast<xmlParserCtxtPtr>(ctx));
+  xmlSAX2CDataBlock(ctx, value, len);
+}
+
+void heldReference(void* ctx, xmlChar const* name) {
+  tHeld.otherContent(static_cast<xmlParserCtxtPtr>(ctx));
+  xmlSAX2Reference(ctx, name);
+}
+
 // The last attribute moved onto an element, so that the next chunk appends without a walk.
 struct ChunkTail {
   xmlNodePtr element = nullptr;
@@ -563,23 +682,26 @@ void startElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xm
     addInChunk(ctx, localname, given, attributeList, element, tChunkTail.last);
     return;
   }
+  xmlNodePtr const parent = ctxt->node;
   if (given <= kAttributeChunk) {
     xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
                           attributeList);
+    if (ctxt->node && ctxt->node != parent) tHeld.started(ctxt->node);
     return;
   }
-  xmlNodePtr const parent = ctxt->node;
   xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, 0, 0, nullptr);
   xmlNodePtr element = ctxt->node;
   if (!element || element == parent) return;  // the library could not make it
   xmlAttrPtr last = nullptr;
   for (int from = 0; from < given; from += kAttributeChunk)
     if (!addInChunk(ctx, localname, std::min(kAttributeChunk, given - from), attributeList + 5 * from, element, last))
-      return;
+      break;
+  tHeld.started(element);
 }
 
 void endElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xmlChar const* uri) {
   if (isChunk(localname, prefix)) return;  // its attributes were moved, it was never kept
+  tHeld.ending(static_cast<xmlParserCtxtPtr>(ctx));
   xmlSAX2EndElementNs(ctx, localname, prefix, uri);
 }
 
@@ -726,8 +848,10 @@ std::string splitLargeStartTags(std::string_view s) {
 }
 
 // Parses bytes as they stand into a new document; null with the library's reason in error.
-// splitDocument: the bytes are a document splitLargeStartTags made.
-xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, bool splitDocument, std::u16string& error) {
+// splitDocument: the bytes are a document splitLargeStartTags made; dropWhitespace: whitespace-only
+// text between elements is dropped (HeldWhitespace).
+xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, bool splitDocument, bool dropWhitespace,
+                     std::u16string& error) {
   LibraryGuard guard;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) {
@@ -736,6 +860,14 @@ xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, bool splitDoc
   }
   ctxt->sax->startElementNs = startElement;
   ctxt->sax->endElementNs = endElement;
+  tHeld.begin(dropWhitespace && ctxt->sax->characters == xmlSAX2Characters, ctxt->sax);
+  if (dropWhitespace && ctxt->sax->characters == xmlSAX2Characters) {
+    // The library treats blanks as ignorable only when the two handlers differ: keep them equal.
+    if (ctxt->sax->ignorableWhitespace == ctxt->sax->characters) ctxt->sax->ignorableWhitespace = heldCharacters;
+    ctxt->sax->characters = heldCharacters;
+    ctxt->sax->cdataBlock = heldCData;
+    ctxt->sax->reference = heldReference;
+  }
   tChunkTail = {};
   tSplitDocument = splitDocument;
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
@@ -748,6 +880,7 @@ xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, bool splitDoc
     doc = nullptr;
   }
   tSplitDocument = false;
+  tHeld.end();
   xmlFreeParserCtxt(ctxt);
   return doc;
 }
@@ -764,16 +897,15 @@ xmlDocPtr parse(std::string_view bytes, char const* encoding, uint32_t options,
   }
   const std::string split = !encoding || std::strstr(encoding, "16") == nullptr ? splitLargeStartTags(bytes)
                                                                                  : std::string();
-  xmlDocPtr doc = split.empty() ? nullptr : parseWhole(split, encoding, true, error);
-  if (!doc) doc = parseWhole(bytes, encoding, false, error);
+  const bool drop = !(options & XMLDOM_CREATE_PreserveWhiteSpace);
+  xmlDocPtr doc = split.empty() ? nullptr : parseWhole(split, encoding, true, drop, error);
+  if (!doc) doc = parseWhole(bytes, encoding, false, drop, error);
   if (!doc) return nullptr;
   if (declaresEntities(doc)) {
     error = u"documents that declare entities are not accepted";
     xmlFreeDoc(doc);
     return nullptr;
   }
-  if (!(options & XMLDOM_CREATE_PreserveWhiteSpace))
-    if (xmlNodePtr root = xmlDocGetRootElement(doc)) dropIndentation(root);
   return doc;
 }
 

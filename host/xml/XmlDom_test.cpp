@@ -588,6 +588,94 @@ TEST_F(XmlDomTest, WhitespaceIsDroppedOnlyBetweenElements) {
   EXPECT_EQ(nullptr, refused);
 }
 
+// The tree as its child lists show it, one node a line: the node boundaries show, so a text
+// split in two or a whitespace text kept where it went is seen, not only the XML text.
+std::u16string treeDump(XmlNodeRef node, int depth = 0) {
+  std::u16string out(static_cast<size_t>(depth) * 2, u' ');
+  out += std::u16string(1, char16_t(u'0' + mdlXMLDomNode_getType(node))) + u" ";
+  out += readAll(mdlXMLDomNode_getName, node);
+  if (mdlXMLDomNode_getType(node) != XMLNODE_Element) out += u" [" + value(node) + u"]";
+  out += u"\n";
+  List list;
+  if (mdlXMLDomNode_getChildNodes(&list.ref, node) == 0)
+    for (int i = 0; i < mdlXMLDomNodeList_getNumChildren(list); ++i) {
+      Node c;
+      EXPECT_EQ(0, i == 0 ? mdlXMLDomNodeList_getFirstChild(c.out(), list) : mdlXMLDomNodeList_getNextChild(c.out(), list));
+      out += treeDump(c, depth + 1);
+    }
+  return out;
+}
+
+// The rule as it reads, on a tree loaded with all its whitespace: whitespace-only text goes from
+// each element that holds elements and no other text (no text, CDATA or reference), unless
+// xml:space asks for it to be kept.
+void dropByTheRule(XmlDomRef dom, XmlNodeRef element, bool preserve) {
+  WChar space[16];
+  int size = 15;
+  if (mdlXMLDomElement_getAttribute(element, u"xml:space", XMLVALUE_WideString, space, &size) == 0) {
+    if (std::u16string(space) == u"preserve") preserve = true;
+    if (std::u16string(space) == u"default") preserve = false;
+  }
+  std::vector<Node> children;
+  List list;
+  if (mdlXMLDomNode_getChildNodes(&list.ref, element) == 0)
+    for (int i = 0; i < mdlXMLDomNodeList_getNumChildren(list); ++i) {
+      children.emplace_back();
+      EXPECT_EQ(0, i == 0 ? mdlXMLDomNodeList_getFirstChild(children.back().out(), list)
+                          : mdlXMLDomNodeList_getNextChild(children.back().out(), list));
+    }
+  bool elements = false, other = false;
+  for (Node const& c : children) {
+    const int type = mdlXMLDomNode_getType(c);
+    if (type == XMLNODE_Element) elements = true;
+    if (type == XMLNODE_CData || type == XMLNODE_EntityReference) other = true;
+    if (type == XMLNODE_Text && value(c).find_first_not_of(u" \t\r\n") != std::u16string::npos) other = true;
+  }
+  for (Node const& c : children) {
+    if (elements && !other && !preserve && mdlXMLDomNode_getType(c) == XMLNODE_Text) {
+      EXPECT_EQ(0, mdlXMLDom_removeChild(dom, c));
+    }
+    if (mdlXMLDomNode_getType(c) == XMLNODE_Element) dropByTheRule(dom, c, preserve);
+  }
+}
+
+// The loader drops whitespace as it reads: the tree is the one the rule leaves of the whole tree,
+// node for node, in mixed content, around comments, CDATA and character references, under
+// xml:space, in texts the parser hands over in many pieces, and on start tags it reads split.
+TEST_F(XmlDomTest, WhitespaceDroppedWhileLoadingLeavesTheTreeTheRuleLeaves) {
+  std::u16string manyAttributes = u"<m";
+  for (int i = 0; i < 150; ++i) manyAttributes += u" a" + rt::fromUtf8(std::to_string(i)) + u"=\"v\"";
+  const std::u16string longBlank(70000, u' '), longText(70000, u'x');
+  const std::u16string cases[] = {
+      u"<r>\n  <a>  </a>\n  <b>x <i>y</i> z</b>\n</r>",
+      u"<r> <a/> x <b/> </r>",
+      u"<r>  \n\t<a/>\r\n  text</r>",
+      u"<r>text  <a/>  </r>",
+      u"<r> <!-- c --> <a/> <?p d?> </r>",
+      u"<r> <!-- c --> </r>",
+      u"<r> <a/> &#65; <b/> </r>",
+      u"<r> <a/> &amp; </r>",
+      u"<r> &#32; <a/> </r>",
+      u"<r>\n <![CDATA[ ]]> <a/>\n</r>",
+      u"<r xml:space=\"preserve\">\n <a>\n  <b/>\n </a>\n <c xml:space=\"default\">\n  <d/>\n </c>\n</r>",
+      u"<r xml:space=\"other\"> <a/> </r>",
+      u"<r>" + longBlank + u"<a/>" + longBlank + u"</r>",
+      u"<r>" + longBlank + u"<a/>" + longBlank + longText + longBlank + u"</r>",
+      u"<r>\n  " + manyAttributes + u">\n    <c/>\n  </m>\n  " + manyAttributes + u"/>\n</r>",
+      u"<r>\n  <x:a xmlns:x=\"u\">\n    <x:b/>\n  </x:a>\n</r>",
+  };
+  for (std::u16string const& source : cases) {
+    SCOPED_TRACE(rt::toUtf8(source.substr(0, 80)));
+    Dom loaded;
+    Dom whole(XMLDOM_CREATE_PreserveWhiteSpace);
+    Node root = loadRoot(loaded, source.c_str());
+    Node wholeRoot = loadRoot(whole, source.c_str());
+    dropByTheRule(whole, wholeRoot, false);
+    EXPECT_EQ(treeDump(wholeRoot), treeDump(root));
+    EXPECT_EQ(rootText(whole), rootText(loaded));
+  }
+}
+
 TEST_F(XmlDomTest, NodeHandlesStayValidWhileTheTreeChanges) {
   XmlDomRef dom = nullptr;
   ASSERT_EQ(0, mdlXMLDom_create(&dom));
