@@ -120,11 +120,11 @@ bool save(XmlDomRef dom, WCharCP path) {
 // A value reader's whole text (up to an embedded terminator): read once into a buffer of a
 // typical value's size, and again at its full length only when it was cut.
 // The first read goes to a buffer on the stack, so a typical value costs one string of its
-// own length and no zeroed heap buffer.
+// own length and no zeroed heap buffer; the reader terminates what it delivers.
 template <typename Read>
 std::u16string wholeText(Read read) {
   constexpr int kFirst = 255;
-  char16_t first[kFirst + 1] = {};
+  char16_t first[kFirst + 1];
   int length = kFirst;
   if (read(first, &length)) return {};
   if (length <= kFirst) return std::u16string(first, std::char_traits<char16_t>::length(first));
@@ -141,10 +141,8 @@ std::u16string textOf(XmlNodeRef node) {
 }
 
 std::u16string nameOf(XmlNodeRef node) {
-  return wholeText([&](char16_t* buffer, int* length) {
-    mdlXMLDomNode_getName(node, buffer, length);
-    return 0;
-  });
+  return wholeText(
+      [&](char16_t* buffer, int* length) { return mdlXMLDomNode_getName(node, buffer, length); });
 }
 
 struct Import {

@@ -155,6 +155,21 @@ int deliverPlusOne(std::u16string_view text, WCharP buffer, int* length, Report 
   return 0;
 }
 
+// UTF-8 text as wide text by the same rule, converted straight into the buffer; false (nothing
+// delivered) when it does not fit whole, for deliverPlusOne to cut it.
+bool deliverUtf8Whole(std::string_view utf8, WCharP buffer, int* length) {
+  if (!length || *length < 0) return false;
+  const size_t needed = rt_utf8ToUtf16(utf8.data(), utf8.size(), buffer, buffer ? static_cast<size_t>(*length) : 0);
+  if (!buffer) {
+    *length = clampLength(needed);
+    return true;
+  }
+  if (needed > static_cast<size_t>(*length)) return false;
+  buffer[needed] = 0;
+  *length = static_cast<int>(needed);
+  return true;
+}
+
 // 8-bit locale text into a buffer of *length bytes plus a terminator.
 int deliverNarrowPlusOne(std::u16string_view text, char* buffer, int* length, Report report) {
   if (!length) return kError;
@@ -705,7 +720,15 @@ void endElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xmlC
   xmlSAX2EndElementNs(ctx, localname, prefix, uri);
 }
 
-bool nameChar(char c) { return c && !std::strchr(" \t\r\n/>=\"'<", c); }
+// The bytes that end a name in a start tag (and the terminator), by byte value.
+constexpr struct NameEnds {
+  bool end[256] = {};
+  constexpr NameEnds() {
+    for (char c : std::string_view(" \t\r\n/>=\"'<\0", 11)) end[static_cast<unsigned char>(c)] = true;
+  }
+} kNameEnds;
+
+bool nameChar(char c) { return !kNameEnds.end[static_cast<unsigned char>(c)]; }
 bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The document with every start tag of more than kAttributeChunk attributes split as above; empty
@@ -1276,6 +1299,12 @@ int mdlXMLDomElement_setValue(XmlNodeRef element, int valueType, void const* val
 int mdlXMLDomElement_getValue(XmlNodeRef element, int valueType, void* value, int* size) {
   if (!isElement(element)) return kError;
   if (!value && !hostxml::isTextType(valueType)) return kError;
+  if (valueType == XMLVALUE_WideString) {
+    // The common element, empty or holding one text: its text is the node's own.
+    xmlNodePtr c = element->node->children;
+    if (!c || (c->type == XML_TEXT_NODE && !c->next))
+      if (deliverUtf8Whole(c ? view(c->content) : std::string_view(), static_cast<WCharP>(value), size)) return 0;
+  }
   return guardedStatus([&] {
     std::u16string text = rt::fromUtf8(valueOf(element->node));
     return deliverTyped(text, valueType, value, size, Report::FullLength);
@@ -1294,6 +1323,9 @@ int mdlXMLDomNode_getType(XmlNodeRef node) {
 
 int mdlXMLDomNode_getName(XmlNodeRef node, WCharP buffer, int* length) {
   if (!node) return kError;
+  xmlNodePtr n = node->node;
+  if (n->type == XML_ELEMENT_NODE && !(n->ns && n->ns->prefix) && deliverUtf8Whole(view(n->name), buffer, length))
+    return 0;
   return guardedStatus(
       [&] { return deliverPlusOne(nameOf(node->node), buffer, length, Report::FullLength); });
 }
