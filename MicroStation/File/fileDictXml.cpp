@@ -180,6 +180,7 @@ QVLIB_SYMBOLOGYFEATURE* readElement(Import& im, XmlNodeRef element, int depth, b
   *step = true;
   std::u16string name = nameOf(element);
   std::vector<std::pair<std::u16string, std::u16string>> values;
+  values.reserve(FDICT_COLUMNS + 2);  // a feature's columns, without growing
   if (name == X::kFolder) {
     bool complete = true;
     for (int c = 0; c < 6; ++c) {
@@ -257,6 +258,20 @@ QV_EXPORT bool dictXml_getXmlText(XmlNodeRef node, WString* text) {
 
 namespace {
 
+// Where the first terminator stands among count units (count when there is none): blocks are
+// tested whole first, so the usual text without one is scanned at the speed of a vector loop.
+size_t firstTerminator(const char16_t* units, size_t count) {
+  constexpr size_t kBlock = 32;
+  size_t at = 0;
+  for (; at + kBlock <= count; at += kBlock) {
+    bool zero = false;
+    for (size_t i = 0; i < kBlock; ++i) zero |= units[at + i] == 0;
+    if (zero) break;
+  }
+  while (at < count && units[at] != 0) ++at;
+  return at;
+}
+
 // The checksum of the element's XML text: the CRC-32 of its code units as UTF-16LE bytes, up to
 // its first terminator, as a copy of the text would end. The text is read in pieces and never
 // held whole.
@@ -272,8 +287,7 @@ bool checksumOf(XmlNodeRef element, uint32_t* crc) {
     XmlTextSink add = [](void* context, WCharCP units, size_t count) {
       auto& s = *static_cast<Sum*>(context);
       if (s.ended) return;
-      const size_t n = std::u16string_view(units, count).find(u'\0');
-      if (n != std::u16string_view::npos) count = n, s.ended = true;
+      if (const size_t n = firstTerminator(units, count); n < count) count = n, s.ended = true;
       s.crc = qvMath_calcCRC32(s.crc, units, count * sizeof(char16_t));
     };
     if (mdlXMLDomNode_readXmlText(element, add, &sum)) return false;

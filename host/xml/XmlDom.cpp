@@ -155,6 +155,22 @@ int deliverPlusOne(std::u16string_view text, WCharP buffer, int* length, Report 
   return 0;
 }
 
+// UTF-8 text as UTF-16 into out (room for as many units as there are bytes); the number of
+// units. ASCII runs are copied unit by unit; the rest goes through the converter a run at a time
+// (an ASCII byte never belongs to a character or to an invalid sequence before it).
+size_t widen(std::string_view utf8, char16_t* out) {
+  size_t n = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t j = i;
+    while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) out[n++] = static_cast<char16_t>(utf8[j++]);
+    i = j;
+    while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
+    if (j > i) n += rt_utf8ToUtf16(utf8.data() + i, j - i, out + n, j - i);
+    i = j;
+  }
+  return n;
+}
+
 // UTF-8 text as wide text by the same rule, converted straight into the buffer; false (nothing
 // delivered) when it does not fit whole, for deliverPlusOne to cut it.
 bool deliverUtf8Whole(std::string_view utf8, WCharP buffer, int* length) {
@@ -1360,9 +1376,9 @@ int mdlXMLDomNode_readXmlText(XmlNodeRef node, XmlTextSink sink, void* context) 
     // Pieces of 64 KB of UTF-8, each converted into one buffer that is kept between them.
     std::u16string units;
     hostxml::nodeTextInPieces(node->node, {size_t{1} << 16, [&](std::string_view utf8) {
-                                             units.resize(rt_utf8ToUtf16(utf8.data(), utf8.size(), nullptr, 0));
-                                             rt_utf8ToUtf16(utf8.data(), utf8.size(), units.data(), units.size());
-                                             sink(context, units.data(), units.size());
+                                             units.resize(utf8.size());  // never fewer units than bytes
+                                             const size_t n = widen(utf8, units.data());
+                                             sink(context, units.data(), n);
                                            }});
     return 0;
   });
