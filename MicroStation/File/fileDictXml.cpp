@@ -117,32 +117,76 @@ bool save(XmlDomRef dom, WCharCP path) {
   return mdlXMLDom_save(dom, XMLDOM_TARGET_File, path, nullptr, nullptr, u"utf-8", true, true, true) == 0;
 }
 
-// A value reader's whole text (up to an embedded terminator): read once into a buffer of a
-// typical value's size, and again at its full length only when it was cut.
-// The first read goes to a buffer on the stack, so a typical value costs one string of its
-// own length and no zeroed heap buffer; the reader terminates what it delivers.
-template <typename Read>
-std::u16string wholeText(Read read) {
-  constexpr int kFirst = 255;
-  char16_t first[kFirst + 1];
-  int length = kFirst;
-  if (read(first, &length)) return {};
-  if (length <= kFirst) return std::u16string(first, std::char_traits<char16_t>::length(first));
-  std::u16string out(size_t(length) + 1, u'\0');
-  if (read(out.data(), &length)) return {};
-  out.resize(std::char_traits<char16_t>::length(out.c_str()));
-  return out;
+// Whether the node's name is name, read into a buffer on the stack.
+bool isNamed(XmlNodeRef node, std::u16string_view name) {
+  char16_t buffer[32];
+  int length = 31;
+  return mdlXMLDomNode_getName(node, buffer, &length) == 0 && size_t(length) == name.size() &&
+         name == std::u16string_view(buffer, size_t(length));
 }
 
-std::u16string textOf(XmlNodeRef node) {
-  return wholeText([&](char16_t* buffer, int* length) {
+// A row's names and values, one after the other in one buffer the import keeps from row to row,
+// so that a value costs no string of its own. Each text ends at its first terminator.
+class RowTexts {
+ public:
+  void clear() {
+    units_.clear();
+    starts_.clear();
+  }
+  void add(std::u16string_view text) {
+    starts_.push_back(units_.size());
+    units_.append(text);
+    units_.push_back(u'\0');
+  }
+  // A value reader's whole text (up to an embedded terminator): read once into a buffer on the
+  // stack of a typical value's size, and again at its full length only when it was cut. False
+  // when the reader fails (nothing is added).
+  template <typename Read>
+  bool addRead(Read read) {
+    constexpr int kFirst = 255;
+    char16_t first[kFirst + 1];
+    int length = kFirst;
+    if (read(first, &length)) return false;
+    if (length <= kFirst) {
+      add(std::u16string_view(first, std::char_traits<char16_t>::length(first)));
+      return true;
+    }
+    const size_t at = units_.size();
+    units_.resize(at + size_t(length) + 1);
+    if (read(units_.data() + at, &length)) {
+      units_.resize(at);
+      return false;
+    }
+    units_.resize(at + std::char_traits<char16_t>::length(units_.data() + at) + 1);
+    starts_.push_back(at);
+    return true;
+  }
+  void dropLast() {
+    units_.resize(starts_.back());
+    starts_.pop_back();
+  }
+  size_t size() const { return starts_.size(); }
+  char16_t* text(size_t i) { return units_.data() + starts_[i]; }
+
+ private:
+  std::u16string units_;
+  std::vector<size_t> starts_;
+};
+
+// The value readers of a node's text and name.
+auto valueReader(XmlNodeRef node) {
+  return [node](char16_t* buffer, int* length) {
     return mdlXMLDomElement_getValue(node, XMLVALUE_WideString, buffer, length);
-  });
+  };
+}
+auto nameReader(XmlNodeRef node) {
+  return [node](char16_t* buffer, int* length) { return mdlXMLDomNode_getName(node, buffer, length); };
 }
 
-std::u16string nameOf(XmlNodeRef node) {
-  return wholeText(
-      [&](char16_t* buffer, int* length) { return mdlXMLDomNode_getName(node, buffer, length); });
+// An element's whole text.
+std::u16string textOf(XmlNodeRef node) {
+  RowTexts texts;
+  return texts.addRead(valueReader(node)) ? std::u16string(texts.text(0)) : std::u16string();
 }
 
 struct Import {
@@ -150,14 +194,15 @@ struct Import {
   int rows = 0;
   QVLIB_SYMBOLOGYFEATURE* root = nullptr;
   fileDict::RowPlacer* placer = nullptr;
+  RowTexts texts;  // the row being read: name and value by turns
 };
 
-// The node the row became; null for a rejected row.
-QVLIB_SYMBOLOGYFEATURE* addRow(Import& im, std::vector<std::pair<std::u16string, std::u16string>>& values) {
+// The node the row in im.texts became; null for a rejected row.
+QVLIB_SYMBOLOGYFEATURE* addRow(Import& im) {
   MS_sqlda row{};
-  if (values.empty() || fDict_allocSqlData(&row, int(values.size()))) return nullptr;
-  for (size_t i = 0; i < values.size(); ++i)
-    fDict_setSqlString(&row, values[i].first.data(), values[i].second.data(), int(i));
+  const size_t columns = im.texts.size() / 2;
+  if (columns == 0 || fDict_allocSqlData(&row, int(columns))) return nullptr;
+  for (size_t i = 0; i < columns; ++i) fDict_setSqlString(&row, im.texts.text(2 * i), im.texts.text(2 * i + 1), int(i));
   // The row is read straight into the node it becomes, which the placer hands over all zero.
   QVLIB_SYMBOLOGYFEATURE* node = im.placer->spare();
   int parentId = 0;
@@ -178,10 +223,9 @@ QVLIB_SYMBOLOGYFEATURE* readChildren(Import& im, XmlNodeRef element, int depth, 
 
 QVLIB_SYMBOLOGYFEATURE* readElement(Import& im, XmlNodeRef element, int depth, bool* step) {
   *step = true;
-  std::u16string name = nameOf(element);
-  std::vector<std::pair<std::u16string, std::u16string>> values;
-  values.reserve(FDICT_COLUMNS + 2);  // a feature's columns, without growing
-  if (name == X::kFolder) {
+  RowTexts& texts = im.texts;
+  texts.clear();
+  if (isNamed(element, X::kFolder)) {
     bool complete = true;
     for (int c = 0; c < 6; ++c) {
       std::u16string column = rt::fromUtf8(T::kColumns[c]);
@@ -192,15 +236,15 @@ QVLIB_SYMBOLOGYFEATURE* readElement(Import& im, XmlNodeRef element, int depth, b
       }
       std::u16string value(size_t(size) + 1, u'\0');
       mdlXMLDomElement_getAttribute(element, column.c_str(), XMLVALUE_WideString, value.data(), &size);
-      value.resize(std::char_traits<char16_t>::length(value.c_str()));
-      values.emplace_back(column, value);
+      texts.add(column);
+      texts.add(std::u16string_view(value.c_str()));
     }
-    QVLIB_SYMBOLOGYFEATURE* own = complete ? addRow(im, values) : nullptr;
+    QVLIB_SYMBOLOGYFEATURE* own = complete ? addRow(im) : nullptr;
     bool children = false;
     QVLIB_SYMBOLOGYFEATURE* last = readChildren(im, element, depth + 1, &children);
     return children ? last : own;
   }
-  if (name == X::kFeature) {
+  if (isNamed(element, X::kFeature)) {
     XmlNodeListRef list = nullptr;
     if (mdlXMLDomNode_getChildNodes(&list, element) == 0) {
       XmlNodeRef child = nullptr;
@@ -208,12 +252,16 @@ QVLIB_SYMBOLOGYFEATURE* readElement(Import& im, XmlNodeRef element, int depth, b
            ok = mdlXMLDomNodeList_getNextChild(&child, list)) {
         Node c(child);
         if (mdlXMLDomNode_getType(c.ref) != XMLNODE_Element) continue;
-        std::u16string value = textOf(c.ref);
-        if (!value.empty()) values.emplace_back(nameOf(c.ref), value);
+        // The name first, then the value; a child without a value gives no column.
+        if (!texts.addRead(nameReader(c.ref))) texts.add(u"");
+        const bool read = texts.addRead(valueReader(c.ref));
+        if (read && *texts.text(texts.size() - 1)) continue;
+        if (read) texts.dropLast();
+        texts.dropLast();
       }
       mdlXMLDomNodeList_free(list);
     }
-    return addRow(im, values);
+    return addRow(im);
   }
   *step = false;  // other elements are no step of the walk
   return nullptr;
