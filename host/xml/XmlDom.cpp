@@ -507,12 +507,14 @@ constexpr int kAttributeChunk = 64;
 constexpr char kChunkElement[] = "qv-attribute-chunk-7f3a";
 constexpr size_t kChunkElementLength = sizeof kChunkElement - 1;
 
-// True while the parser reads a document that splitLargeStartTags made: only there is an element
-// of the stand-in's name one of ours. In any other document it is an element like any other.
-thread_local bool tSplitDocument = false;
+struct ParseState;
+ParseState& stateOf(void* ctx);
+bool readsSplitDocument(ParseState const& state);
 
-bool isChunk(xmlChar const* localname, xmlChar const* prefix) {
-  return tSplitDocument && !prefix && localname &&
+// Only in a document that splitLargeStartTags made is an element of the stand-in's name one of
+// ours. In any other document it is an element like any other.
+bool isChunk(ParseState const& state, xmlChar const* localname, xmlChar const* prefix) {
+  return readsSplitDocument(state) && !prefix && localname &&
          std::strcmp(reinterpret_cast<char const*>(localname), kChunkElement) == 0;
 }
 
@@ -563,7 +565,6 @@ class HeldWhitespace {
     depth_ = 0;
     characters_ = library->characters;
   }
-  void end() { depth_ = 0; }
 
   // After the parser made the element (and its attributes).
   void started(xmlNodePtr element) {
@@ -677,47 +678,55 @@ class HeldWhitespace {
   std::vector<Open> open_;  // kept between elements, so their buffers are reused
   charactersSAXFunc characters_ = nullptr;
 };
-thread_local HeldWhitespace tHeld;
-
-void heldCharacters(void* ctx, xmlChar const* ch, int len) {
-  auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-  if (!tHeld.text(ctxt, ch, len)) xmlSAX2Characters(ctx, ch, len);
-}
-
-void heldCData(void* ctx, xmlChar const* value, int len) {
-  tHeld.otherContent(static_cast<xmlParserCtxtPtr>(ctx));
-  xmlSAX2CDataBlock(ctx, value, len);
-}
-
-void heldReference(void* ctx, xmlChar const* name) {
-  tHeld.otherContent(static_cast<xmlParserCtxtPtr>(ctx));
-  xmlSAX2Reference(ctx, name);
-}
-
 // The last attribute moved onto an element, so that the next chunk appends without a walk.
 struct ChunkTail {
   xmlNodePtr element = nullptr;
   xmlAttrPtr last = nullptr;
 };
-thread_local ChunkTail tChunkTail;
+
+// What the handlers below keep while one document is read; the parser context's _private (the
+// application's own field, which the library leaves alone) points at it.
+struct ParseState {
+  bool splitDocument = false;  // the bytes are a document splitLargeStartTags made
+  ChunkTail chunkTail;
+  HeldWhitespace held;
+};
+
+ParseState& stateOf(void* ctx) { return *static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
+bool readsSplitDocument(ParseState const& state) { return state.splitDocument; }
+
+void heldCharacters(void* ctx, xmlChar const* ch, int len) {
+  if (!stateOf(ctx).held.text(static_cast<xmlParserCtxtPtr>(ctx), ch, len)) xmlSAX2Characters(ctx, ch, len);
+}
+
+void heldCData(void* ctx, xmlChar const* value, int len) {
+  stateOf(ctx).held.otherContent(static_cast<xmlParserCtxtPtr>(ctx));
+  xmlSAX2CDataBlock(ctx, value, len);
+}
+
+void heldReference(void* ctx, xmlChar const* name) {
+  stateOf(ctx).held.otherContent(static_cast<xmlParserCtxtPtr>(ctx));
+  xmlSAX2Reference(ctx, name);
+}
 
 void startElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xmlChar const* uri, int namespaces,
                   xmlChar const** namespaceList, int attributes, int defaulted, xmlChar const** attributeList) {
   auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+  ParseState& state = stateOf(ctx);
   // Defaulted attributes come last and are built only when the parser completes attributes.
   int const given = (ctxt->loadsubset & XML_COMPLETE_ATTRS) ? attributes : attributes - defaulted;
-  if (isChunk(localname, prefix)) {
+  if (isChunk(state, localname, prefix)) {
     xmlNodePtr element = ctxt->node;
     if (!element) return;
-    if (tChunkTail.element != element) tChunkTail = {element, nullptr};
-    addInChunk(ctx, localname, given, attributeList, element, tChunkTail.last);
+    if (state.chunkTail.element != element) state.chunkTail = {element, nullptr};
+    addInChunk(ctx, localname, given, attributeList, element, state.chunkTail.last);
     return;
   }
   xmlNodePtr const parent = ctxt->node;
   if (given <= kAttributeChunk) {
     xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted,
                           attributeList);
-    if (ctxt->node && ctxt->node != parent) tHeld.started(ctxt->node);
+    if (ctxt->node && ctxt->node != parent) state.held.started(ctxt->node);
     return;
   }
   xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, namespaceList, 0, 0, nullptr);
@@ -727,12 +736,13 @@ void startElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xm
   for (int from = 0; from < given; from += kAttributeChunk)
     if (!addInChunk(ctx, localname, std::min(kAttributeChunk, given - from), attributeList + 5 * from, element, last))
       break;
-  tHeld.started(element);
+  state.held.started(element);
 }
 
 void endElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xmlChar const* uri) {
-  if (isChunk(localname, prefix)) return;  // its attributes were moved, it was never kept
-  tHeld.ending(static_cast<xmlParserCtxtPtr>(ctx));
+  ParseState& state = stateOf(ctx);
+  if (isChunk(state, localname, prefix)) return;  // its attributes were moved, it was never kept
+  state.held.ending(static_cast<xmlParserCtxtPtr>(ctx));
   xmlSAX2EndElementNs(ctx, localname, prefix, uri);
 }
 
@@ -899,7 +909,9 @@ xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, bool splitDoc
   }
   ctxt->sax->startElementNs = startElement;
   ctxt->sax->endElementNs = endElement;
-  tHeld.begin(dropWhitespace && ctxt->sax->characters == xmlSAX2Characters, ctxt->sax);
+  ParseState state;
+  state.splitDocument = splitDocument;
+  state.held.begin(dropWhitespace && ctxt->sax->characters == xmlSAX2Characters, ctxt->sax);
   if (dropWhitespace && ctxt->sax->characters == xmlSAX2Characters) {
     // The library treats blanks as ignorable only when the two handlers differ: keep them equal.
     if (ctxt->sax->ignorableWhitespace == ctxt->sax->characters) ctxt->sax->ignorableWhitespace = heldCharacters;
@@ -907,8 +919,7 @@ xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, bool splitDoc
     ctxt->sax->cdataBlock = heldCData;
     ctxt->sax->reference = heldReference;
   }
-  tChunkTail = {};
-  tSplitDocument = splitDocument;
+  ctxt->_private = &state;
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                     encoding, kParseOptions);
   if (!doc || !ctxt->wellFormed) {
@@ -918,8 +929,7 @@ xmlDocPtr parseWhole(std::string_view bytes, char const* encoding, bool splitDoc
     xmlFreeDoc(doc);
     doc = nullptr;
   }
-  tSplitDocument = false;
-  tHeld.end();
+  ctxt->_private = nullptr;
   xmlFreeParserCtxt(ctxt);
   return doc;
 }
