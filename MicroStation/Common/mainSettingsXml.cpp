@@ -2,6 +2,7 @@
 // settings table (see the header), with the CRC check element.
 #include "MicroStation/Common/mainSettingsXml.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -403,12 +404,10 @@ bool buildFile(std::string& file) {
   // The root's text without the check element: the children without their indentation.
   std::string rootText;
   rootText.reserve(file.size() - rootAt + 16);
-  for (size_t i = rootAt; i < file.size(); ++i) {
-    if (file[i] == '\n') {
-      while (i + 1 < file.size() && file[i + 1] == ' ') ++i;
-      continue;
-    }
-    rootText += file[i];
+  for (size_t i = rootAt; i < file.size();) {
+    const size_t lineEnd = std::min(file.find('\n', i), file.size());
+    rootText.append(file, i, lineEnd - i);
+    for (i = lineEnd + 1; i < file.size() && file[i] == ' ';) ++i;
   }
   if (tree.rootChildren.empty()) rootText.back() = '/';
   rootText += tree.rootChildren.empty() ? ">" : "</" + rt::toUtf8(T::kRootElement) + ">";

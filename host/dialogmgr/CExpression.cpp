@@ -7,10 +7,12 @@
 // or another path read as an integer. Reading a char array gives its 8-bit text as a wide text,
 // a wide-char array its wide text; writing a text cuts it to the array less its terminator.
 // Every failure names the part of the path that failed.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/dialogmgr/DialogMgr.h"
@@ -212,11 +214,13 @@ int mdlCExpression_publishStructType(CharCP typeName, size_t size, CExprMember c
     def.subTypes.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       if (!members[i].name) return DIALOGMGR_ERROR;
-      for (const std::string& n : def.names)
-        if (n == members[i].name) return DIALOGMGR_ERROR;
       def.names.emplace_back(members[i].name);
       def.subTypes.emplace_back(members[i].subType ? members[i].subType : "");
     }
+    // Member names are unique: checked on a sorted copy (a record type has hundreds of members).
+    std::vector<std::string_view> sorted(def.names.begin(), def.names.end());
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return DIALOGMGR_ERROR;
     for (int i = 0; i < count; ++i) {
       CExprMember m = members[i];
       m.name = def.names[static_cast<size_t>(i)].c_str();

@@ -28,6 +28,7 @@
 #include <libxml/xpath.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -578,7 +579,15 @@ void endElement(void* ctx, xmlChar const* localname, xmlChar const* prefix, xmlC
   xmlSAX2EndElementNs(ctx, localname, prefix, uri);
 }
 
-bool nameChar(char c) { return c && !std::strchr(" \t\r\n/>=\"'<", c); }
+// Characters that end a name in a start tag (and NUL), as one table: the split looks at every
+// character of a large tag.
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> table{};
+  for (size_t c = 1; c < table.size(); ++c) table[c] = true;
+  for (unsigned char c : std::string_view(" \t\r\n/>=\"'<")) table[c] = false;
+  return table;
+}();
+bool nameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The document with every start tag of more than kAttributeChunk attributes split as above; empty
