@@ -701,8 +701,32 @@ struct FormElement {
   const FormElement* parent = nullptr;
   std::vector<const FormElement*> children;
   std::vector<std::pair<std::string_view, std::u16string>> attributes;  // in file order, values decoded
-  std::vector<std::pair<std::string_view, size_t>> byName;  // the attributes' names sorted, with their place
+  std::vector<uint32_t> slots;  // open hashing of the attributes by name: place + 1, 0 for none
   mutable size_t next = 0;  // where the next attribute is looked for first: the reader takes them in order
+
+  // The slot of name: the one holding it, or the empty one where it would go.
+  size_t slotOf(std::string_view name) const {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask)
+      if (!slots[i] || attributes[slots[i] - 1].first == name) return i;
+  }
+  // False when two attributes have one name.
+  bool index() {
+    size_t size = 8;
+    while (size < 2 * attributes.size()) size *= 2;
+    slots.assign(size, 0);
+    for (size_t i = 0; i < attributes.size(); ++i) {
+      uint32_t& slot = slots[slotOf(attributes[i].first)];
+      if (slot) return false;
+      slot = uint32_t(i + 1);
+    }
+    return true;
+  }
+  // The place of the attribute of that name, or attributes.size().
+  size_t find(std::string_view name) const {
+    const uint32_t slot = slots[slotOf(name)];
+    return slot ? slot - 1 : attributes.size();
+  }
 };
 
 // The references the writer puts in attribute values, with the characters they stand for.
@@ -752,7 +776,15 @@ class WriterForm {
   // nothing above U+10FFFF, no U+FFFE or U+FFFF, no control character).
   bool value(std::u16string* out) {
     std::string utf8;
+    auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '&' && c != '<' && c != '>'; };
     while (at_ < text_.size() && text_[at_] != '"') {
+      size_t run = at_;
+      while (run < text_.size() && plain(static_cast<unsigned char>(text_[run]))) ++run;
+      if (run > at_) {
+        utf8.append(text_.substr(at_, run - at_));
+        at_ = run;
+        continue;
+      }
       const auto c = static_cast<unsigned char>(text_[at_]);
       if (c == '&') {
         bool known = false;
@@ -797,11 +829,7 @@ class WriterForm {
       e.attributes.emplace_back(attribute, std::move(decoded));
     }
     // A repeated attribute makes the document not well formed: the DOM says so.
-    e.byName.reserve(e.attributes.size());
-    for (size_t i = 0; i < e.attributes.size(); ++i) e.byName.emplace_back(e.attributes[i].first, i);
-    std::sort(e.byName.begin(), e.byName.end());
-    auto sameName = [](auto const& a, auto const& b) { return a.first == b.first; };
-    if (std::adjacent_find(e.byName.begin(), e.byName.end(), sameName) != e.byName.end()) return false;
+    if (!e.index()) return false;
     if (take("/>")) {
       e.end = at_;
       return true;
@@ -839,13 +867,8 @@ struct FormAttributes {
     const std::string_view wanted(ascii, n);
     auto const& list = element->attributes;
     size_t i = element->next;
-    if (i >= list.size() || list[i].first != wanted) {
-      auto const& index = element->byName;
-      auto found = std::lower_bound(index.begin(), index.end(), wanted,
-                                    [](auto const& entry, std::string_view key) { return entry.first < key; });
-      if (found == index.end() || found->first != wanted) return false;
-      i = found->second;
-    }
+    if (i >= list.size() || list[i].first != wanted) i = element->find(wanted);
+    if (i >= list.size()) return false;
     element->next = i + 1;
     std::u16string const& text = list[i].second;
     return mdlXMLDom_valueFromAttributeText(text.data(), text.size(), type, destination, size, true) == 0;
