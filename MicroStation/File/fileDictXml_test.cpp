@@ -364,7 +364,7 @@ class FileDictXmlCommands : public FileDictXml {
     gSettings.currentUser.ulPrivileges = 0;
     fteDialog_setEditorState(false, nullptr, 0);
     qvList_destroy(&featureModel_getSettings()->loadedTables);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     mdlSystem_deleteCfgVar(u"_QUORVEX_DICT_DIR");
     FileDictXml::TearDown();
   }
