@@ -15,6 +15,7 @@
 #include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Users/databaseLogin.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Users/usersLogin.h"

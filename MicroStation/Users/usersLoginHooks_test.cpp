@@ -9,6 +9,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersTesting.h"
