@@ -360,7 +360,7 @@ class FileDictXmlCommands : public FileDictXml {
     mdlSystem_defineCfgVar(u"_QUORVEX_DICT_DIR", dir.win().c_str(), ConfigurationVariableLevel::User);
   }
   void TearDown() override {
-    login_resetForTests();
+    usersLogin_resetForTests();
     gSettings.currentUser.ulPrivileges = 0;
     fteDialog_setEditorState(false, nullptr, 0);
     qvList_destroy(&featureModel_getSettings()->loadedTables);

@@ -42,7 +42,7 @@ class AutoLogin : public Fixture {
     mdlSystem_resetCfgVars();
     inputHost_reset();
     outputHost_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     comLog_resetForTests();
     for (const char* folder : {"Standards/Demo", "Disciplines/Roads", "Dsn", "logs", "client"})
       fs::create_directories(dir / folder);
@@ -77,7 +77,7 @@ class AutoLogin : public Fixture {
     comLog_end(u"Test", 0);
     comLog_resetForTests();
     qvDB_disconnectDatabase();
-    login_resetForTests();
+    usersLogin_resetForTests();
     disciplines_resetForTests();
     inputHost_reset();
     mdlSystem_resetCfgVars();

@@ -41,7 +41,7 @@ class LoginDialog : public Fixture {
     mdlSystem_resetCfgVars();
     inputHost_reset();
     outputHost_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     dialogMgr_reset();
     ASSERT_EQ(mainSettings_publish(), 0);
     ASSERT_EQ(mainHooks_publishHooks(), 0);
@@ -68,7 +68,7 @@ class LoginDialog : public Fixture {
     resources.reset();
     dialogMgr_reset();
     qvDB_disconnectDatabase();
-    login_resetForTests();
+    usersLogin_resetForTests();
     disciplines_resetForTests();
     inputHost_reset();
     mdlSystem_resetCfgVars();
