@@ -110,6 +110,6 @@ QV_EXPORT int nlMisc_isDataNull(const void* bytes, size_t length) {
 
 QV_EXPORT char16_t nlWChar_towlower(char16_t c) { return rt_towlower(c); }
 
-QV_EXPORT void nlMisc_setAllocationLimit(size_t limit) { gAllocationLimit = limit; }
+QV_EXPORT void nlMisc_setAllocationLimitForTests(size_t limit) { gAllocationLimit = limit; }
 
 }  // extern "C"

@@ -34,6 +34,6 @@ char16_t nlWChar_towlower(char16_t c);
 
 // Test support: makes the next allocations of the buffer functions larger than limit fail (0:
 // no limit), so the halving can be seen.
-void nlMisc_setAllocationLimit(size_t limit);
+void nlMisc_setAllocationLimitForTests(size_t limit);
 
 }  // extern "C"

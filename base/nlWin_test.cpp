@@ -204,7 +204,7 @@ TEST(NlMisc, TimeTextsAndTheVersion) {
 }
 
 TEST(NlMisc, BuffersShrinkToWhatCanBeHad) {
-  nlMisc_setAllocationLimit(1 << 20);
+  nlMisc_setAllocationLimitForTests(1 << 20);
   size_t obtained = 0;
   void* block = nlMisc_callocBuffer(size_t(1) << 24, &obtained);
   ASSERT_NE(nullptr, block);
@@ -220,9 +220,9 @@ TEST(NlMisc, BuffersShrinkToWhatCanBeHad) {
   EXPECT_EQ(nullptr, block);
   EXPECT_EQ(kError, nlMisc_freeBuffer(&block));
   EXPECT_EQ(nullptr, nlMisc_callocBuffer(0, &obtained));
-  nlMisc_setAllocationLimit(1000);  // not even the reserve
+  nlMisc_setAllocationLimitForTests(1000);  // not even the reserve
   EXPECT_EQ(nullptr, nlMisc_callocBuffer(16, &obtained));
-  nlMisc_setAllocationLimit(0);
+  nlMisc_setAllocationLimitForTests(0);
   EXPECT_EQ(1, nlMisc_isDataNull(nullptr, 4));
 }
 

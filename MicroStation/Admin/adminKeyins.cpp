@@ -17,7 +17,7 @@
 #include "MicroStation/Server/disciplineAdmin.h"
 #include "MicroStation/Server/disciplines.h"
 #include "MicroStation/Server/serverConfig.h"
-#include "MicroStation/Users/usersConnect.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersDialog.h"
 #include "MicroStation/Users/usersFile.h"

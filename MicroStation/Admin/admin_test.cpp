@@ -90,7 +90,7 @@ class Admin : public ::testing::Test {
       if (MSDialogP db = mdlDialog_find(id, nullptr)) mdlDialog_closeDialog(db);
     resources.clear();
     dialogMgr_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     usersFile_resetForTests();
     users_resetForTests();
     inputHost_reset();
@@ -330,7 +330,7 @@ TEST_F(Admin, TheClientVersionIsRewrittenInTheFileThatDefinesIt) {
 TEST_F(Admin, AnAdministratorWithoutUsersOpensTheUserManagerWithoutALogin) {
   resources.push_back(std::make_unique<qvtest::DialogResources>(QV_USERSDIALOG_RESOURCES));
   ASSERT_TRUE(resources.back()->ok());
-  login_resetForTests();  // nobody logged in; the start-up granted Administrator
+  usersLogin_resetForTests();  // nobody logged in; the start-up granted Administrator
   gSettings.adminState.bUsersListModified = 1;
   cmd_quorvex_database_users(u"");
   MSDialogP db = mdlDialog_find(21, nullptr);
@@ -456,7 +456,7 @@ TEST_F(Admin, TheAboutDialogShowsWhoIsLoggedInToWhat) {
     return text;
   };
   EXPECT_EQ(line(), u"Logged in as: 'boss' to discipline: 'Roads'.");
-  login_resetForTests();
+  usersLogin_resetForTests();
   aboutDialog_updateLoginInfo(db);
   EXPECT_EQ(line(), u"<Not currently logged in>");
   // A link queues the start of its address.

@@ -53,6 +53,6 @@ QV_EXPORT void batchOutcome_print(WCharCP line) {
   rt_fflush(rt_stdout());
 }
 
-QV_EXPORT void batchOutcome_reset(void) { gCode = BATCHEXIT_Ok; }
+QV_EXPORT void batchOutcome_resetForTests(void) { gCode = BATCHEXIT_Ok; }
 
 }  // extern "C"

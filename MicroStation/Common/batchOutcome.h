@@ -4,7 +4,7 @@
 // of the host: the first failure's code is the run's, later failures are still told. In an
 // interactive session the same failure is the message box it always was and no code is kept.
 //
-// States: clean (code 0) -> failed (the first code kept) until batchOutcome_reset (tests, and a
+// States: clean (code 0) -> failed (the first code kept) until batchOutcome_resetForTests (tests, and a
 // new start-up). A job that cannot be read, names an unknown key or cannot log in is refused
 // (batchOutcome_jobRefused): its run does not start.
 #pragma once
@@ -39,6 +39,6 @@ bool batchOutcome_jobRefused(void);
 // a long run shows it as it goes.
 void batchOutcome_print(WCharCP line);
 // Back to clean.
-void batchOutcome_reset(void);
+void batchOutcome_resetForTests(void);
 
 }  // extern "C"

@@ -12,7 +12,7 @@ namespace {
 TEST(BatchOutcome, TheFirstFailureOfABatchRunIsItsExitStatus) {
   const auto saved = gSettings.runtime;
   appHost_reset();
-  batchOutcome_reset();
+  batchOutcome_resetForTests();
   gSettings.runtime.bGraphicsActive = 1;
   batchOutcome_fail(BATCHEXIT_DesignFile, nullptr);
   EXPECT_EQ(batchOutcome_code(), 0) << "an interactive session keeps no code";
@@ -34,12 +34,12 @@ TEST(BatchOutcome, TheFirstFailureOfABatchRunIsItsExitStatus) {
     EXPECT_EQ(batchOutcome_jobRefused(), c.refused) << c.code;
   }
   appHost_reset();
-  batchOutcome_reset();
+  batchOutcome_resetForTests();
   batchOutcome_fail(BATCHEXIT_Login, nullptr);
   EXPECT_TRUE(batchOutcome_jobRefused()) << "no log-in: the job does not run";
   EXPECT_EQ(appHost_exitStatus(), BATCHEXIT_Login);
   appHost_reset();
-  batchOutcome_reset();
+  batchOutcome_resetForTests();
   gSettings.runtime = saved;
 }
 

@@ -12,6 +12,7 @@ using qv::kError;
 bool gConnectedToDatabase = false;
 bool gLoggedIntoDiscipline = false;
 LoginConnect gConnect = nullptr;
+LoginDisconnect gDisconnect = nullptr;
 
 }  // namespace
 
@@ -37,6 +38,18 @@ QV_EXPORT int login_connect(void) {
   if (loginDialog_loggedIn()) return 0;
   const int status = gConnect ? gConnect() : kError;
   return loginDialog_loggedIn() ? 0 : (status != 0 ? status : kError);
+}
+
+QV_EXPORT void login_setDisconnect(LoginDisconnect disconnect) {
+  handOver_record(__func__);
+  gDisconnect = disconnect;
+}
+
+QV_EXPORT void login_disconnect(void) {
+  if (gDisconnect)
+    gDisconnect();
+  else
+    login_clearLoggedIn();
 }
 
 QV_EXPORT void login_setLoggedInForTests(bool database, bool discipline) { login_setLoggedIn(database, discipline); }

@@ -1,5 +1,5 @@
 // The session's log-in prompt: a session already logged in is not asked, and one that is not
-// is logged in only when the prompt handed over logs it in.
+// is logged in only when the prompt handed over logs it in; the disconnection handed over.
 #include <gtest/gtest.h>
 
 #include "MicroStation/Common/loginState.h"
@@ -46,6 +46,22 @@ TEST(LoginState, TheLogInPromptAsksOnlyWhenNobodyIsLoggedIn) {
     EXPECT_EQ(loginDialog_loggedIn(), c.expected == 0) << c.name;
   }
   login_setConnect(nullptr);
+  login_clearLoggedIn();
+}
+
+// The disconnection runs the one handed over; without one it only clears the logged-in flags.
+TEST(LoginState, TheDisconnectionRunsTheOneHandedOverElseClearsTheFlags) {
+  static int runs = 0;
+  login_setLoggedIn(true, true);
+  login_setDisconnect(nullptr);
+  login_disconnect();
+  EXPECT_FALSE(loginDialog_loggedIn());
+  login_setLoggedIn(true, false);
+  login_setDisconnect([] { ++runs; });
+  login_disconnect();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(login_isConnectedToDatabase()) << "what the disconnection does is the handed-over one's";
+  login_setDisconnect(nullptr);
   login_clearLoggedIn();
 }
 

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -108,51 +108,53 @@ namespace {
 
 // One block of the record as the generated code sees it.
 struct Block {
-  const char* path;     // "dialog.conform.period"
   const char* element;  // "Conform/Period", or null
   int repeat;           // records in an array of the block, else 1
   size_t offset;        // of (record 0 of) the block in the record
   size_t size;          // of one record of the array of records that holds it
 };
 
-struct MemberTable {
-  std::vector<MainSettingsMember> members;
-  std::deque<std::string> paths;  // the storage of the members' paths
+constexpr MainSettingsMember row(Block const& b, const char* path, size_t offset, size_t size, int kind, int count,
+                                 QvsXml xml, const char* variable, double defaultNumber, const char* defaultText,
+                                 const void* defaultArray, bool hasUnset, double unsetNumber, const char* unsetText) {
+  MainSettingsMember m{};
+  m.path = path;
+  m.offset = b.offset + offset;
+  m.size = size;
+  m.kind = kind;
+  m.count = count;
+  m.xmlElement = b.element;
+  m.xmlName = xml.name;
+  m.variable = variable;
+  m.defaultNumber = defaultNumber;
+  m.defaultText = defaultText;
+  m.hasUnsetValue = hasUnset;
+  m.unsetNumber = unsetNumber;
+  m.unsetText = unsetText;
+  m.io = xml.io;
+  m.readLimit = xml.limit > 0 ? xml.limit : count;
+  m.repeat = b.repeat;
+  m.stride = b.size;
+  m.defaultArray = defaultArray;
+  return m;
+}
 
-  void add(Block const& b, const char* name, size_t offset, size_t size, int kind, int count, QvsXml xml,
-           const char* variable, double defaultNumber, const char* defaultText,
-           const void* defaultArray, bool hasUnset, double unsetNumber, const char* unsetText) {
-    paths.push_back(std::string(b.path) + "." + name);
-    MainSettingsMember m{};
-    m.path = paths.back().c_str();
-    m.offset = b.offset + offset;
-    m.size = size;
-    m.kind = kind;
-    m.count = count;
-    m.xmlElement = b.element;
-    m.xmlName = xml.name;
-    m.variable = variable;
-    m.defaultNumber = defaultNumber;
-    m.defaultText = defaultText;
-    m.hasUnsetValue = hasUnset;
-    m.unsetNumber = unsetNumber;
-    m.unsetText = unsetText;
-    m.io = xml.io;
-    m.readLimit = xml.limit > 0 ? xml.limit : count;
-    m.repeat = b.repeat;
-    m.stride = b.size;
-    m.defaultArray = defaultArray;
-    members.push_back(m);
-  }
-};
-
-// A row of the member table; sub-records only give structure and are left out.
-#define QVS_MEMBER_ROW(T, kind, m, n, def, xml, var, unset)                                                 \
-  table.add(block, #m, offsetof(T, m), sizeof(T::m), MAINSETTINGS_KIND_##kind, QVS_COUNT_##kind(n), xml,     \
-            var, QVS_NUM_##kind(def), QVS_TXT_##kind(def), QVS_ARR_##kind(def), !isKeep(#unset),              \
-            QVS_NUM_##kind(unset), QVS_TXT_##kind(unset));
-#define QVS_BLANK_ROW(T, kind, m, n, def, xml, var, unset) \
-  table.add(block, #m, offsetof(T, n), 0, MAINSETTINGS_KIND_BLANK, 1, xml, var, 0, nullptr, nullptr, false, 0, nullptr);
+// A row of the member table; sub-records only give structure and are left out. The rows of a
+// block get (T, path, block) as their pass-through argument, so that a member's path is one
+// literal and each row a constant.
+#define QVS_APPLY(macro, args) macro args
+#define QVS_BLOCK_TYPE(T, path, block) T
+#define QVS_BLOCK_PATH(T, path, block) path
+#define QVS_BLOCK_OF(T, path, block) block
+#define QVS_MEMBER_ROW(TP, kind, m, n, def, xml, var, unset)                                                     \
+  row(QVS_APPLY(QVS_BLOCK_OF, TP), QVS_APPLY(QVS_BLOCK_PATH, TP) "." #m,                                         \
+      offsetof(QVS_APPLY(QVS_BLOCK_TYPE, TP), m), sizeof(QVS_APPLY(QVS_BLOCK_TYPE, TP)::m),                      \
+      MAINSETTINGS_KIND_##kind, QVS_COUNT_##kind(n), xml, var, QVS_NUM_##kind(def), QVS_TXT_##kind(def),         \
+      QVS_ARR_##kind(def), !isKeep(#unset), QVS_NUM_##kind(unset), QVS_TXT_##kind(unset)),
+#define QVS_BLANK_ROW(TP, kind, m, n, def, xml, var, unset)                                                      \
+  row(QVS_APPLY(QVS_BLOCK_OF, TP), QVS_APPLY(QVS_BLOCK_PATH, TP) "." #m,                                         \
+      offsetof(QVS_APPLY(QVS_BLOCK_TYPE, TP), n), 0, MAINSETTINGS_KIND_BLANK, 1, xml, var, 0, nullptr, nullptr,  \
+      false, 0, nullptr),
 #define QVS_ROW_TEXT QVS_MEMBER_ROW
 #define QVS_ROW_WTEXT QVS_MEMBER_ROW
 #define QVS_ROW_INT QVS_MEMBER_ROW
@@ -174,12 +176,8 @@ struct MemberTable {
 #define QVS_ROW_SUB(...)
 #define QVS_ROW_SUBS(...)
 #define QVS_ROW(T, kind, ...) QVS_ROW_##kind(T, kind, __VA_ARGS__)
-#define QVS_BLOCK_ROWS(T, access, path, element, repeat, record, ROWS)                                          \
-  {                                                                                                     \
-    Block block{path, element, repeat, offsetof(DICTIONARY_SETTINGS, access), sizeof(record)};               \
-    (void)block; /* a block without member rows reads nothing of it */                                  \
-    ROWS(QVS_ROW, T)                                                                                    \
-  }
+#define QVS_BLOCK_ROWS(T, access, path, element, repeat, record, ROWS) \
+  ROWS(QVS_ROW, (T, path, (Block{element, repeat, offsetof(DICTIONARY_SETTINGS, access), sizeof(record)})))
 
 // Only the kinds with a text, number or array default read these; the others give null.
 template <typename... A>
@@ -215,18 +213,32 @@ constexpr const char* noText(A...) { return nullptr; }
 #define QVS_ARR_PAIR noText
 #define QVS_ARR_OBJ noText
 
-MemberTable buildTable() {
-  MemberTable table;
-  QV_SETTINGS_BLOCKS(QVS_BLOCK_ROWS)
-  std::stable_sort(table.members.begin(), table.members.end(),
-                   [](MainSettingsMember const& a, MainSettingsMember const& b) { return a.offset < b.offset; });
-  return table;
+// The rows in table order (blocks as listed, sub-records first).
+constexpr MainSettingsMember kRows[] = {QV_SETTINGS_BLOCKS(QVS_BLOCK_ROWS)};
+constexpr size_t kMemberCount = std::size(kRows);
+
+// The members in record order (by offset; rows at one offset in table order), sorted by the
+// compiler, so that the start-up builds nothing: a stable merge sort of the row numbers.
+constexpr std::array<MainSettingsMember, kMemberCount> sortedByOffset() {
+  std::array<uint16_t, kMemberCount> order{}, merged{};
+  static_assert(kMemberCount <= 0xFFFF, "row numbers are 16 bits");
+  for (size_t i = 0; i < kMemberCount; ++i) order[i] = uint16_t(i);
+  for (size_t width = 1; width < kMemberCount; width *= 2) {
+    for (size_t lo = 0; lo < kMemberCount; lo += 2 * width) {
+      const size_t mid = std::min(lo + width, kMemberCount), hi = std::min(lo + 2 * width, kMemberCount);
+      size_t a = lo, b = mid, out = lo;
+      while (a < mid && b < hi) merged[out++] = kRows[order[b]].offset < kRows[order[a]].offset ? order[b++] : order[a++];
+      while (a < mid) merged[out++] = order[a++];
+      while (b < hi) merged[out++] = order[b++];
+    }
+    order = merged;
+  }
+  std::array<MainSettingsMember, kMemberCount> sorted{};
+  for (size_t i = 0; i < kMemberCount; ++i) sorted[i] = kRows[order[i]];
+  return sorted;
 }
 
-MemberTable const& memberTable() {
-  static MemberTable const table = buildTable();
-  return table;
-}
+constexpr std::array<MainSettingsMember, kMemberCount> kMembers = sortedByOffset();
 
 // The dialog manager's structure types: every block, then the record.
 #define QVS_PUB_SCALAR(T, m, type) members.push_back(CExprMember{#m, offsetof(T, m), type, 0, nullptr});
@@ -318,7 +330,7 @@ void applyDefault(unsigned char* base, MainSettingsMember const& m) {
 
 void applyDefaults(DICTIONARY_SETTINGS* s, int onlyIo) {
   auto* base = reinterpret_cast<unsigned char*>(s);
-  for (auto const& m : memberTable().members) {
+  for (auto const& m : kMembers) {
     if (onlyIo && !(m.io & onlyIo)) continue;
     for (int r = 0; r < m.repeat; ++r) applyDefault(base + m.offset + size_t(r) * m.stride, m);
   }
@@ -331,7 +343,7 @@ extern "C" {
 QV_EXPORT DICTIONARY_SETTINGS gSettings = {};
 
 QV_EXPORT const MainSettingsMember* mainSettings_getMembers(int* count) {
-  auto const& members = memberTable().members;
+  auto const& members = kMembers;
   if (count) *count = int(members.size());
   return members.data();
 }
@@ -339,7 +351,7 @@ QV_EXPORT const MainSettingsMember* mainSettings_getMembers(int* count) {
 QV_EXPORT const MainSettingsMember* mainSettings_findMember(const char* path) {
   if (!path) return nullptr;
   if (strncmp(path, "gSettings.", 10) == 0) path += 10;
-  for (auto const& member : memberTable().members)
+  for (auto const& member : kMembers)
     if (strcmp(member.path, path) == 0) return &member;
   return nullptr;
 }
@@ -360,7 +372,7 @@ QV_EXPORT int mainSettings_resetRunTimeMembers(DICTIONARY_SETTINGS* s) {
 QV_EXPORT void mainSettings_freeHeapTexts(DICTIONARY_SETTINGS* s) {
   if (!s) return;
   auto* base = reinterpret_cast<unsigned char*>(s);
-  for (auto const& member : memberTable().members) {
+  for (auto const& member : kMembers) {
     if (member.kind != MAINSETTINGS_KIND_PTEXT) continue;
     for (int r = 0; r < member.repeat; ++r) {
       unsigned char* at = base + member.offset + size_t(r) * member.stride;

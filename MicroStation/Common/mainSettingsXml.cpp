@@ -2,13 +2,16 @@
 // settings table (see the header), with the CRC check element.
 #include "MicroStation/Common/mainSettingsXml.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -403,12 +406,10 @@ bool buildFile(std::string& file) {
   // The root's text without the check element: the children without their indentation.
   std::string rootText;
   rootText.reserve(file.size() - rootAt + 16);
-  for (size_t i = rootAt; i < file.size(); ++i) {
-    if (file[i] == '\n') {
-      while (i + 1 < file.size() && file[i + 1] == ' ') ++i;
-      continue;
-    }
-    rootText += file[i];
+  for (size_t i = rootAt; i < file.size();) {
+    const size_t lineEnd = std::min(file.find('\n', i), file.size());
+    rootText.append(file, i, lineEnd - i);
+    for (i = lineEnd + 1; i < file.size() && file[i] == ' ';) ++i;
   }
   if (tree.rootChildren.empty()) rootText.back() = '/';
   rootText += tree.rootChildren.empty() ? ">" : "</" + rt::toUtf8(T::kRootElement) + ">";
@@ -464,13 +465,23 @@ int naturalSize(int type) {
   }
 }
 
-bool readAttribute(XmlNodeRef node, int type, WideName const& name, void* destination, int size) {
+// An element's attributes as the reader reads them: those of a host DOM element.
+struct DomAttributes {
+  XmlNodeRef node;
+  bool read(int type, WideName const& name, void* destination, int size) const {
+    return mdlXMLDomElement_getAttributeExt(node, name.text, type, destination, size, true) == 0;
+  }
+};
+
+template <typename Attributes>
+bool readAttribute(Attributes const& node, int type, WideName const& name, void* destination, int size) {
   if (size <= 0) size = naturalSize(type);
   if (size <= 0) return false;
-  return mdlXMLDomElement_getAttributeExt(node, name.text, type, destination, size, true) == 0;
+  return node.read(type, name, destination, size);
 }
 
-bool readMember(XmlNodeRef node, MainSettingsMember const& m, int record) {
+template <typename Attributes>
+bool readMember(Attributes const& node, MainSettingsMember const& m, int record) {
   int index = m.repeat > 1 ? record : -1;
   unsigned char* at = memberAt(m, record);
   switch (m.kind) {
@@ -551,11 +562,12 @@ bool autoLoginAllowed() {
 // The elements the reader takes, found in one walk over the document: for each path of the list
 // (and the check element) the first element in document order that is that path below an
 // ECSchema element, as "//ECSchema/<path>" selects it; and the first ECSchema element, whose
-// text the CRC covers.
+// text the CRC covers. The walk calls enter for each element (document order) and leave after
+// its children.
+template <typename Node>
 class Found {
  public:
-  explicit Found(XmlDomRef dom)
-      : nodes_(elements().size() + 1, nullptr), schemaName_(rt::toUtf8(T::kRootElement)), checkName_(rt::toUtf8(T::kCrcElement)) {
+  Found() : nodes_(elements().size() + 1, Node{}), schemaName_(rt::toUtf8(T::kRootElement)), checkName_(rt::toUtf8(T::kCrcElement)) {
     std::vector<Element> const& list = elements();
     for (size_t i = 0; i < list.size(); ++i) {
       size_t depth = 1;
@@ -563,51 +575,26 @@ class Found {
       maxDepth_ = depth > maxDepth_ ? depth : maxDepth_;
       byPath_.emplace(list[i].path, i);
     }
-    NodeHandle root;
-    if (mdlXMLDom_getRootNode(&root.ref, dom) != 0) return;
-    std::vector<std::string> names;
-    visit(root.ref, names);
-    held_.push_back(std::move(root));
   }
-  XmlNodeRef element(size_t i) const { return nodes_[i]; }
-  XmlNodeRef check() const { return nodes_.back(); }
-  XmlNodeRef schema() const { return schema_; }
+  Node element(size_t i) const { return nodes_[i]; }
+  Node check() const { return nodes_.back(); }
+  Node schema() const { return schema_; }
+
+  void enter(Node node, std::string name) {
+    if (!schema_ && name == schemaName_) schema_ = node;
+    names_.push_back(std::move(name));
+    note(node);
+  }
+  void leave() { names_.pop_back(); }
 
  private:
-  // An element, with the names of its ancestors; then its child elements.
-  void visit(XmlNodeRef node, std::vector<std::string>& names) {
-    char16_t wide[256];
-    int length = 255;
-    if (mdlXMLDomNode_getName(node, wide, &length) != 0 || length > 255) wide[0] = 0;
-    std::string name;
-    for (const char16_t* c = wide; *c; ++c) name += *c < 0x80 ? char(*c) : '\x7F';
-    if (!schema_ && name == schemaName_) schema_ = node;
-    names.push_back(std::move(name));
-    note(node, names);
-    XmlNodeListRef list = nullptr;
-    if (mdlXMLDomNode_getChildNodes(&list, node) == 0) {
-      NodeHandle child;
-      for (int status = mdlXMLDomNodeList_getFirstChild(&child.ref, list); status == 0;
-           status = mdlXMLDomNodeList_getNextChild(&child.ref, list)) {
-        if (mdlXMLDomNode_getType(child.ref) == XMLNODE_Element) {
-          visit(child.ref, names);
-          held_.push_back(std::move(child));
-        } else {
-          mdlXMLDomNode_free(child.ref);
-        }
-        child.ref = nullptr;
-      }
-    }
-    mdlXMLDomNodeList_free(list);
-    names.pop_back();
-  }
   // Takes the element for each path it is the first of.
-  void note(XmlNodeRef node, std::vector<std::string> const& names) {
-    const size_t n = names.size();
+  void note(Node node) {
+    const size_t n = names_.size();
     std::string path;
     for (size_t segments = 1; segments <= maxDepth_ && segments < n; ++segments) {
-      path = segments == 1 ? names[n - 1] : names[n - segments] + "/" + path;
-      if (names[n - segments - 1] != schemaName_) continue;
+      path = segments == 1 ? names_[n - 1] : names_[n - segments] + "/" + path;
+      if (names_[n - segments - 1] != schemaName_) continue;
       if (segments == 1 && path == checkName_) {
         if (!nodes_.back()) nodes_.back() = node;
         continue;
@@ -616,30 +603,316 @@ class Found {
     }
   }
 
-  std::vector<XmlNodeRef> nodes_;  // of each element of the list, the check element last
+  std::vector<Node> nodes_;  // of each element of the list, the check element last
   const std::string schemaName_, checkName_;
   std::map<std::string, size_t, std::less<>> byPath_;  // element of the list by path
-  XmlNodeRef schema_ = nullptr;
+  Node schema_{};
   size_t maxDepth_ = 1;
+  std::vector<std::string> names_;  // of the element entered and its ancestors
+};
+
+// The walk over a host DOM, which holds the node handles it hands out while it lives.
+class DomFound : public Found<XmlNodeRef> {
+ public:
+  explicit DomFound(XmlDomRef dom) {
+    NodeHandle root;
+    if (mdlXMLDom_getRootNode(&root.ref, dom) != 0) return;
+    visit(root.ref);
+    held_.push_back(std::move(root));
+  }
+
+ private:
+  void visit(XmlNodeRef node) {
+    char16_t wide[256];
+    int length = 255;
+    if (mdlXMLDomNode_getName(node, wide, &length) != 0 || length > 255) wide[0] = 0;
+    std::string name;
+    for (const char16_t* c = wide; *c; ++c) name += *c < 0x80 ? char(*c) : '\x7F';
+    enter(node, std::move(name));
+    XmlNodeListRef list = nullptr;
+    if (mdlXMLDomNode_getChildNodes(&list, node) == 0) {
+      NodeHandle child;
+      for (int status = mdlXMLDomNodeList_getFirstChild(&child.ref, list); status == 0;
+           status = mdlXMLDomNodeList_getNextChild(&child.ref, list)) {
+        if (mdlXMLDomNode_getType(child.ref) == XMLNODE_Element) {
+          visit(child.ref);
+          held_.push_back(std::move(child));
+        } else {
+          mdlXMLDomNode_free(child.ref);
+        }
+        child.ref = nullptr;
+      }
+    }
+    mdlXMLDomNodeList_free(list);
+    leave();
+  }
+
   std::vector<NodeHandle> held_;
 };
 
-bool readValues(Found const& found) {
+// attributesOf(node) gives the attribute reader of a found element.
+template <typename Node, typename AttributesOf>
+bool readValues(Found<Node> const& found, AttributesOf const& attributesOf) {
   bool last = false;
   bool allowAutoLogin = autoLoginAllowed();
   std::vector<Element> const& list = elements();
   for (size_t i = 0; i < list.size(); ++i) {
     last = false;
-    XmlNodeRef node = found.element(i);
+    Node node = found.element(i);
     if (!node) continue;
+    auto const attributes = attributesOf(node);
     for (const MainSettingsMember* m : list[i].members) {
       if (!(m->io & QVS_IO_READ)) continue;
       if ((m->io & QVS_IO_AUTO) && !allowAutoLogin) continue;
-      for (int r = 0; r < m->repeat; ++r) last = readMember(node, *m, r);
+      for (int r = 0; r < m->repeat; ++r) last = readMember(attributes, *m, r);
     }
   }
   if (gSettings.dialog.draft.chooseCell.iUserCellSize < 32) gSettings.dialog.draft.chooseCell.iUserCellSize = 32;
   return last;
+}
+
+// The CRC the check element stores; false when it holds none or not a 32-bit number.
+template <typename Attributes>
+bool storedCrc(Attributes const& check, uint32_t* stored) {
+  char text[64] = {};
+  if (!readAttribute(check, XMLVALUE_CharString, WideName(T::kCrcAttribute, -1), text, 64) || !text[0]) return false;
+  char* end = nullptr;
+  unsigned long long value = strtoull(text, &end, 0);
+  if (!end || *end != 0 || value > 0xFFFFFFFFull) return false;
+  *stored = uint32_t(value);
+  return true;
+}
+
+// ---- reading a file in the writer's own form ----
+//
+// A settings file as the writer writes it (the byte-order mark and declaration, every element on
+// a line of its own indented by two blanks a level, ASCII names without prefixes, attribute
+// values with none but the writer's seven references in UTF-8 text an XML document can hold,
+// the check element a child of the root) is read from its bytes, without a host DOM: the DOM's
+// parse and tree are most of a start-up's reading time. The tree is the one the DOM would build,
+// and the XML text the host gives the root, which the CRC covers, is the root's bytes without
+// the indentation and the check element, since the host writes attributes with the same
+// references. Any other file, or one whose CRC does not match, is read through the DOM, which
+// also gives the warnings.
+
+struct FormElement {
+  std::string_view name;
+  size_t begin = 0, end = 0;  // its bytes in the file
+  const FormElement* parent = nullptr;
+  std::vector<const FormElement*> children;
+  std::vector<std::pair<std::string_view, std::u16string>> attributes;  // in file order, values decoded
+  std::vector<uint32_t> slots;  // open hashing of the attributes by name: place + 1, 0 for none
+  mutable size_t next = 0;  // where the next attribute is looked for first: the reader takes them in order
+
+  // The slot of name: the one holding it, or the empty one where it would go.
+  size_t slotOf(std::string_view name) const {
+    const size_t mask = slots.size() - 1;
+    for (size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask)
+      if (!slots[i] || attributes[slots[i] - 1].first == name) return i;
+  }
+  // False when two attributes have one name.
+  bool index() {
+    size_t size = 8;
+    while (size < 2 * attributes.size()) size *= 2;
+    slots.assign(size, 0);
+    for (size_t i = 0; i < attributes.size(); ++i) {
+      uint32_t& slot = slots[slotOf(attributes[i].first)];
+      if (slot) return false;
+      slot = uint32_t(i + 1);
+    }
+    return true;
+  }
+  // The place of the attribute of that name, or attributes.size().
+  size_t find(std::string_view name) const {
+    const uint32_t slot = slots[slotOf(name)];
+    return slot ? slot - 1 : attributes.size();
+  }
+};
+
+// The references the writer puts in attribute values, with the characters they stand for.
+constexpr std::pair<std::string_view, char> kFormReferences[] = {{"&amp;", '&'}, {"&lt;", '<'},   {"&gt;", '>'},
+                                                                 {"&quot;", '"'}, {"&#9;", '\t'}, {"&#10;", '\n'},
+                                                                 {"&#13;", '\r'}};
+constexpr size_t kFormMaxDepth = 32;
+constexpr size_t kFormMaxName = 255;
+
+class WriterForm {
+ public:
+  // The file's elements, root first; false (and nothing to use) when the bytes are not in the form.
+  bool parse(std::string_view bytes) {
+    static constexpr std::string_view kStart = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    text_ = bytes;
+    if (!text_.starts_with(kStart)) return false;
+    at_ = kStart.size();
+    if (!element(nullptr, 0)) return false;
+    return text_.substr(at_) == "\n";
+  }
+  FormElement const& root() const { return elements_.front(); }
+
+ private:
+  bool take(std::string_view s) {
+    if (text_.substr(at_, s.size()) != s) return false;
+    at_ += s.size();
+    return true;
+  }
+  bool lineAt(size_t depth) const {
+    if (at_ >= text_.size() || text_[at_] != '\n') return false;
+    for (size_t i = 1; i <= 2 * depth; ++i)
+      if (at_ + i >= text_.size() || text_[at_ + i] != ' ') return false;
+    return at_ + 2 * depth + 1 < text_.size() && text_[at_ + 2 * depth + 1] != ' ';
+  }
+  // An ASCII name, no prefix, not one of the reserved "xml" names (xmlns declares a namespace).
+  bool name(std::string_view* out) {
+    const size_t from = at_;
+    auto first = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto other = [&](char c) { return first(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+    if (at_ >= text_.size() || !first(text_[at_])) return false;
+    while (at_ < text_.size() && other(text_[at_])) ++at_;
+    *out = text_.substr(from, at_ - from);
+    if (out->size() > kFormMaxName) return false;
+    return !(out->size() >= 3 && (((*out)[0] | 0x20) == 'x') && (((*out)[1] | 0x20) == 'm') && (((*out)[2] | 0x20) == 'l'));
+  }
+  // The value up to its quote: references decoded, UTF-8 checked (shortest forms, no surrogate,
+  // nothing above U+10FFFF, no U+FFFE or U+FFFF, no control character).
+  bool value(std::u16string* out) {
+    std::string utf8;
+    auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '&' && c != '<' && c != '>'; };
+    while (at_ < text_.size() && text_[at_] != '"') {
+      size_t run = at_;
+      while (run < text_.size() && plain(static_cast<unsigned char>(text_[run]))) ++run;
+      if (run > at_) {
+        utf8.append(text_.substr(at_, run - at_));
+        at_ = run;
+        continue;
+      }
+      const auto c = static_cast<unsigned char>(text_[at_]);
+      if (c == '&') {
+        bool known = false;
+        for (auto const& [reference, character] : kFormReferences)
+          if (take(reference)) {
+            utf8 += character;
+            known = true;
+            break;
+          }
+        if (!known) return false;
+        continue;
+      }
+      if (c < 0x20 || c == '<' || c == '>') return false;
+      size_t length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+      if (length == 0 || at_ + length > text_.size()) return false;
+      uint32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
+      for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text_[at_ + i]);
+        if ((next & 0xC0) != 0x80) return false;
+        code = (code << 6) | (next & 0x3F);
+      }
+      constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+      if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE ||
+          code == 0xFFFF)
+        return false;
+      utf8.append(text_.substr(at_, length));
+      at_ += length;
+    }
+    *out = rt::fromUtf8(utf8);
+    return take("\"");
+  }
+  bool element(const FormElement* parent, size_t depth) {
+    if (depth > kFormMaxDepth) return false;
+    FormElement& e = elements_.emplace_back();
+    e.parent = parent;
+    e.begin = at_;
+    if (!take("<") || !name(&e.name)) return false;
+    while (take(" ")) {
+      std::string_view attribute;
+      std::u16string decoded;
+      if (!name(&attribute) || !take("=\"") || !value(&decoded)) return false;
+      e.attributes.emplace_back(attribute, std::move(decoded));
+    }
+    // A repeated attribute makes the document not well formed: the DOM says so.
+    if (!e.index()) return false;
+    if (take("/>")) {
+      e.end = at_;
+      return true;
+    }
+    if (!take(">") || !lineAt(depth + 1)) return false;  // "<a></a>" is written "<a/>"
+    while (lineAt(depth + 1)) {
+      at_ += 2 * (depth + 1) + 1;
+      if (text_.substr(at_, 2) == "</") return false;
+      const size_t index = elements_.size();
+      if (!element(&e, depth + 1)) return false;
+      e.children.push_back(&elements_[index]);
+    }
+    if (!lineAt(depth)) return false;
+    at_ += 2 * depth + 1;
+    if (!take("</") || !take(e.name) || !take(">")) return false;
+    e.end = at_;
+    return true;
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+  std::deque<FormElement> elements_;  // stable addresses as it grows
+};
+
+// The attributes of an element of the writer's form.
+struct FormAttributes {
+  const FormElement* element;
+  bool read(int type, WideName const& name, void* destination, int size) const {
+    char ascii[std::size(WideName{nullptr, -1}.text)];
+    size_t n = 0;
+    for (; name.text[n]; ++n) {
+      if (name.text[n] >= 0x80) return false;  // no name of the form has one
+      ascii[n] = char(name.text[n]);
+    }
+    const std::string_view wanted(ascii, n);
+    auto const& list = element->attributes;
+    size_t i = element->next;
+    if (i >= list.size() || list[i].first != wanted) i = element->find(wanted);
+    if (i >= list.size()) return false;
+    element->next = i + 1;
+    std::u16string const& text = list[i].second;
+    return mdlXMLDom_valueFromAttributeText(text.data(), text.size(), type, destination, size, true) == 0;
+  }
+};
+
+void walk(Found<const FormElement*>& found, const FormElement* e) {
+  found.enter(e, std::string(e->name));
+  for (const FormElement* child : e->children) walk(found, child);
+  found.leave();
+}
+
+// The read of a file in the writer's form whose CRC matches; empty to read it through the DOM.
+std::optional<bool> readWriterForm(std::string_view bytes) {
+  WriterForm form;
+  if (!form.parse(bytes)) return std::nullopt;
+  FormElement const& root = form.root();
+  Found<const FormElement*> found;
+  walk(found, &root);
+  const FormElement* check = found.check();
+  uint32_t stored = 0;
+  if (found.schema() != &root || !check || check->parent != &root || !check->children.empty() ||
+      root.children.size() < 2 || !storedCrc(FormAttributes{check}, &stored))
+    return std::nullopt;
+  // The root's XML text without the check element: its bytes without the check's and the
+  // indentation.
+  std::string rootText;
+  rootText.reserve(root.end - root.begin);
+  for (size_t i = root.begin; i < root.end;) {
+    if (i == check->begin) {
+      i = check->end;
+      continue;
+    }
+    if (bytes[i] == '\n') {
+      for (++i; i < root.end && bytes[i] == ' ';) ++i;
+      continue;
+    }
+    size_t stop = std::min(bytes.find('\n', i), root.end);
+    if (i < check->begin) stop = std::min(stop, check->begin);
+    rootText.append(bytes.substr(i, stop - i));
+    i = stop;
+  }
+  if (crcOfRootText(rootText) != stored) return std::nullopt;
+  return readValues(found, [](const FormElement* e) { return FormAttributes{e}; });
 }
 
 // The CRC of the root element's XML text as the settings file stores it.
@@ -715,30 +988,29 @@ QV_EXPORT bool main_writeSettingsXml(WCharCP path) {
 QV_EXPORT bool main_readSettingsXml(WCharCP path) {
   if (!path || !path[0]) return false;
   return rt::guarded(false, [&]() -> bool {
+    if (std::string bytes; rt::readWholeFile(path, bytes) == RT_WHOLEFILE_OK)
+      if (std::optional<bool> read = readWriterForm(bytes)) return *read;
     DomHandle dom;
     if (mdlXMLDom_createWithParameters(&dom.ref, 0) != 0) return false;
     if (mdlXMLDom_load(dom.ref, XMLDOM_SOURCE_File, path) != 0) return false;
-    auto found = std::make_unique<Found>(dom.ref);
+    auto found = std::make_unique<DomFound>(dom.ref);
     if (XmlNodeRef check = found->check(); !check) {
       warn(T::kMissingCrc);
     } else {
-      char text[64] = {};
-      bool haveCrc = readAttribute(check, XMLVALUE_CharString, WideName(T::kCrcAttribute, -1), text, 64);
-      char* end = nullptr;
-      unsigned long long stored = haveCrc ? strtoull(text, &end, 0) : 0;
-      haveCrc = haveCrc && text[0] && end && *end == 0 && stored <= 0xFFFFFFFFull;
+      uint32_t stored = 0;
+      bool haveCrc = storedCrc(DomAttributes{check}, &stored);
       const bool holdsElements = mdlXMLDomNode_hasChildNodes(check);
       uint32_t crc = 0;
       bool same = haveCrc && mdlXMLDom_removeChild(dom.ref, check) == 0 && rootCrcOf(found->schema(), &crc) == 0 &&
-                  crc == uint32_t(stored);
+                  crc == stored;
       if (!same) {
         warn(T::kCrcMismatch);
         return false;
       }
       // Elements inside the removed check element are no longer below the root.
-      if (holdsElements) found = std::make_unique<Found>(dom.ref);
+      if (holdsElements) found = std::make_unique<DomFound>(dom.ref);
     }
-    return readValues(*found);
+    return readValues(*found, [](XmlNodeRef node) { return DomAttributes{node}; });
   });
 }
 
@@ -811,3 +1083,7 @@ QV_EXPORT DPoint3d* settingsXml_parsePoint3d(DPoint3d* point, WCharCP text) {
 }
 
 }  // extern "C"
+
+QV_EXPORT bool settingsXml::isWriterForm(std::string_view bytes) {
+  return rt::guarded(false, [&] { return WriterForm().parse(bytes); });
+}

@@ -11,12 +11,16 @@
 // saved document, the CRC taken over the root's XML text as the host gives it after a load, and
 // saves once: a temporary file in the folder renamed over the file, so a failed save leaves the
 // earlier file and returns false. A file that holds exactly those bytes already is left alone
-// (no write, no flush to disk). The reader loads the document and finds the elements it takes in
-// one walk over it. The file never holds a password verifier: PasswordHash and
+// (no write, no flush to disk). The reader finds the elements it takes in one walk over the
+// document: a file in the writer's own form (settingsXml::isWriterForm) straight from its bytes,
+// any other through the host's XML DOM, with the same result. The file never holds a password
+// verifier: PasswordHash and
 // DummyPassword are written empty and never read.
 //
 // Everything runs on the host's application thread; the two formatters keep static buffers.
 #pragma once
+
+#include <string_view>
 
 #include "MicroStation/Common/mainSettings.h"
 #include "host/text/HostTypes.h"
@@ -68,3 +72,10 @@ MainSettingsPair settingsXml_parseIntPair(WCharCP text);
 DPoint3d* settingsXml_parsePoint3d(DPoint3d* point, WCharCP text);
 
 }  // extern "C"
+
+namespace settingsXml {
+// Whether bytes are laid out exactly as the writer writes a file (declaration, indentation, ASCII
+// names, attribute values with the writer's references only, valid UTF-8): such a file is read
+// without a host DOM. Its check and values are then read as the DOM would give them.
+QV_EXPORT bool isWriterForm(std::string_view bytes);
+}  // namespace settingsXml

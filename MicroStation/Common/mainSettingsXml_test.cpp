@@ -457,6 +457,109 @@ TEST_F(SettingsFile, TheFileWithEveryMemberSetIsItsGoldenFile) {
   EXPECT_EQ(gSettings.tools.ToolsDrawingScale.ScaleFromDgn, 5e-324);
 }
 
+// A file in the writer's own form is read from its bytes, any other through the host's DOM: the
+// two reads give the same record, result and boxes. The declaration written with other quotes
+// (outside the root, so the CRC still holds) sends the same file through the DOM.
+TEST_F(SettingsFile, TheWritersFormReadsAsTheDomReadsIt) {
+  struct Case {
+    const char* name;
+    bool writerForm, loads;
+    void (*prepare)();
+  };
+  const Case cases[] = {
+      {"defaults", true, true, [] {}},
+      {"every member with escapes", true, true,
+       [] {
+         setEveryStoredMember();
+         strcpy(gSettings.login.User, "tab\there\nline\rend");
+         strcpy(gSettings.login.cStandardA, "it's \xF0\x9F\x98\x80 & <b> \"caf\xC3\xA9\" \x7F");
+         gSettings.tools.ToolsDrawingScale.ActiveScale = -1e300;
+       }},
+      {"the check element first", true, true, [] {}},
+      {"a repeated attribute", false, false, [] {}},
+      {"a hand-edited value", true, false, [] { strcpy(gSettings.login.User, "anna"); }},
+      {"no check element", true, true, [] {}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainSettings_freeHeapTexts(&gSettings);
+    mainSettings_setTableDefaults(&gSettings);
+    c.prepare();
+    ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+    std::string text = file();
+    const std::string name = c.name;
+    auto replace = [&](const std::string& from, const std::string& to) {
+      size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    };
+    if (name == "the check element first") {
+      size_t at = text.find("\n  <CRCchecksum"), end = text.find("/>", at) + 2;
+      std::string check = text.substr(at, end - at);
+      text.erase(at, end - at);
+      text.insert(text.find("\n  <"), check);
+    }
+    if (name == "a repeated attribute") replace("<Admin ", "<Admin Twice=\"1\" Twice=\"2\" ");
+    if (name == "a hand-edited value") replace("User=\"anna\"", "User=\"admin\"");
+    if (name == "no check element") {
+      size_t at = text.find("\n  <CRCchecksum"), end = text.find("/>", at) + 2;
+      text.erase(at, end - at);
+    }
+    EXPECT_EQ(settingsXml::isWriterForm(text), c.writerForm);
+    struct Read {
+      bool result;
+      int boxes;
+      std::vector<unsigned char> record;
+      std::string entries;
+    };
+    auto read = [&](std::string const& bytes) {
+      write("Quorvex.xml", bytes);
+      mainSettings_freeHeapTexts(&gSettings);
+      mainSettings_setTableDefaults(&gSettings);
+      dlgHost_reset();
+      dlgHost_setMode(DLGHOST_MODE_BATCH);
+      Read r{main_readSettingsXml(path.c_str()), dlgHost_shownCount(), {}, {}};
+      r.entries = gSettings.dialog.chooseText.cPreviousUserEntriesP ? gSettings.dialog.chooseText.cPreviousUserEntriesP : "";
+      char* heap = gSettings.dialog.chooseText.cPreviousUserEntriesP;
+      gSettings.dialog.chooseText.cPreviousUserEntriesP = nullptr;
+      r.record = snapshot();
+      gSettings.dialog.chooseText.cPreviousUserEntriesP = heap;
+      return r;
+    };
+    Read direct = read(text);
+    EXPECT_EQ(direct.result, c.loads);
+    std::string dom = text;
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    ASSERT_EQ(dom.find(declaration), 3u);
+    dom.replace(3, declaration.size(), "<?xml version='1.0' encoding='UTF-8'?>");
+    ASSERT_FALSE(settingsXml::isWriterForm(dom));
+    Read throughDom = read(dom);
+    EXPECT_EQ(direct.result, throughDom.result);
+    EXPECT_EQ(direct.boxes, throughDom.boxes);
+    EXPECT_EQ(direct.entries, throughDom.entries);
+    EXPECT_TRUE(direct.record == throughDom.record) << "the two reads filled the record differently";
+  }
+  // What the writer's form refuses besides: a reference of its own, a prefixed or reserved name,
+  // an indentation of its own, text after the root.
+  ASSERT_TRUE(main_writeSettingsXml(path.c_str()));
+  const std::string good = file();
+  ASSERT_TRUE(settingsXml::isWriterForm(good));
+  for (auto [from, to] : std::vector<std::pair<std::string, std::string>>{{"<Admin ", "<Admin a=\"&apos;\" "},
+                                                                       {"<Admin ", "<Admin x:a=\"1\" "},
+                                                                       {"<Admin ", "<Admin xmlns=\"u\" "},
+                                                                       {"<Admin ", "<Admin a=\"\xC0\xAF\" "},
+                                                                       {"<Admin ", "<Admin a=\"\xEF\xBF\xBE\" "},
+                                                                       {"<Admin ", "<Admin a=\"x>y\" "},
+                                                                       {"\n  <Admin", "\n   <Admin"},
+                                                                       {"</ECSchema>\n", "</ECSchema>\n\n"}}) {
+    std::string bad = good;
+    size_t at = bad.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bad.replace(at, from.size(), to);
+    EXPECT_FALSE(settingsXml::isWriterForm(bad)) << to;
+  }
+}
+
 TEST(SettingsXmlForms, PointsAndPairs) {
   DPoint3d p{1.5, 2, 0};
   EXPECT_EQ(std::u16string(settingsXml_formatPoint3d(&p)), u"1.500000,2.000000,0.000000");

@@ -235,7 +235,7 @@ QV_EXPORT WCharCP conform_getLastMessageText(void) {
 
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
 
-QV_EXPORT void conform_resetModuleState(void) {
+QV_EXPORT void conform_resetModuleStateForTests(void) {
   conformCallback_resetLastVisited();
   gLastMessage.clear();
   pendingHeading().active = false;

@@ -91,6 +91,6 @@ void conform_displayMessageText(WCharCP text);
 QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void);
 
 // Tests: forget the module state (last visited position, flash toggle, last message).
-void conform_resetModuleState(void);
+void conform_resetModuleStateForTests(void);
 
 }  // extern "C"

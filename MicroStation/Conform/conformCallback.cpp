@@ -7,7 +7,7 @@
 // the position of the top-level element (a step restarts at the located element's top-level
 // position), so P below is the top-level position for a component too. State per call: O (the
 // component offset, from the id map of the top-level element), the working flags of each
-// descriptor; module state: the position visited last (conform_resetModuleState clears it).
+// descriptor; module state: the position visited last (conform_resetModuleStateForTests clears it).
 #include "MicroStation/Conform/conform.h"
 
 #include <memory>

@@ -44,7 +44,7 @@ class CommandTest : public ::testing::Test {
     tree = featureTest::build("T\n  Walls\n");
     session = std::make_unique<conformTest::Session>(tree);
     conformTest::onLevel(feature(), "Walls");
-    conformDialog_resetState();
+    conformDialog_resetStateForTests();
     gSettings.dialog.conform.display.iDisplayPreview = 0;
     ASSERT_EQ(mainSettings_publish(), 0);
     ASSERT_EQ(mainHooks_publishHooks(), 0);

@@ -198,7 +198,7 @@ extern "C" {
 
 QV_EXPORT CONFORMDIALOG_STATE* conformDialog_state(void) { return &gState; }
 
-QV_EXPORT void conformDialog_resetState(void) { gState = CONFORMDIALOG_STATE{}; }
+QV_EXPORT void conformDialog_resetStateForTests(void) { gState = CONFORMDIALOG_STATE{}; }
 
 QV_EXPORT MSDialogP conformDialog_get(void) { return mdlDialog_find(CONFORMDIALOG_Id, nullptr); }
 

@@ -85,7 +85,7 @@ typedef struct CONFORMDIALOG_STATE {
 extern "C" {
 
 CONFORMDIALOG_STATE* conformDialog_state(void);
-void conformDialog_resetState(void);
+void conformDialog_resetStateForTests(void);
 
 MSDialogP conformDialog_get(void);
 int conformDialog_getMatchesPtrs(MSDialogP* dialog, DialogItem** listBox, ListModelP* model);

@@ -89,7 +89,7 @@ class ConformDialog : public ::testing::Test {
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     mainSettings_setTableDefaults(&gSettings);
     mainSettings_resetRunTimeMembers(&gSettings);
-    conformDialog_resetState();
+    conformDialog_resetStateForTests();
     gSettings.currentUser.ulPrivileges = USERPRIV_Conform | USERPRIV_SuggestFeatures | USERPRIV_Certify;
     gSettings.dialog.conform.display.iDisplayPreview = 0;
     ASSERT_EQ(mainSettings_publish(), 0);

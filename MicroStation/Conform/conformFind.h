@@ -79,6 +79,6 @@ int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_t skipId, 
                             bool useCompletionBar, int* rowValue, QVLIB_SYMBOLOGYFEATURE** feature, double errorUors,
                             double errorScale, bool checkConforming, bool searchAll);
 // Tests: forget the remembered answer of the "Show Conforming Features?" box.
-void conformFind_resetSelectionState(void);
+void conformFind_resetSelectionStateForTests(void);
 
 }  // extern "C"

@@ -424,6 +424,6 @@ QV_EXPORT int conformFind_bySelection(UInt32 continuePos, UInt32 endPos, uint64_
   return result;
 }
 
-QV_EXPORT void conformFind_resetSelectionState(void) { gChoice = ConformingChoice{}; }
+QV_EXPORT void conformFind_resetSelectionStateForTests(void) { gChoice = ConformingChoice{}; }
 
 }  // extern "C"

@@ -113,7 +113,7 @@ class FindBySelection : public ::testing::Test {
     onLevel(tree["Door"], "Good", FEATURE_TYPE_Cell);
     onLevel(sought["Sought"], "Good");
     session = std::make_unique<conformTest::Session>(tree.head);
-    conformFind_resetSelectionState();
+    conformFind_resetSelectionStateForTests();
     ERRORMSG_MODE mode{};
     mode.graphicsActive = 1;
     errorMsg_setMode(&mode);

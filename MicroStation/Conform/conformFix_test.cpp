@@ -70,7 +70,7 @@ class ConformFix : public ::testing::Test {
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     inputHost_reset();
     gScanStats = {};
-    conformDialog_resetState();
+    conformDialog_resetStateForTests();
     gSettings.dialog.conform.display.iDisplayPreview = 0;
     ASSERT_EQ(mainSettings_publish(), 0);
     ASSERT_EQ(mainHooks_publishHooks(), 0);

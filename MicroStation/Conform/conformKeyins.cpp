@@ -30,7 +30,7 @@
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Common/mainSettings.h"
-#include "MicroStation/Users/usersConnect.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Tools/tools.h"
 #include "MicroStation/Tools/toolsDisplay.h"
 #include "MicroStation/Tools/toolsSuggestDialog.h"

@@ -78,7 +78,7 @@ class ConformKeyins : public ::testing::Test {
     tree = featureTest::build("T\n  Walls\n");
     session = std::make_unique<conformTest::Session>(tree);
     conformTest::onLevel(tree->firstChild, "Walls");
-    conformDialog_resetState();
+    conformDialog_resetStateForTests();
     std::memset(conformAdd_record(), 0, sizeof(CONFORM_ADDFEATURE));
     gSettings.dialog.conform.display.iDisplayPreview = 0;
     gSettings.currentUser.ulPrivileges = USERPRIV_Conform | USERPRIV_SuggestFeatures;

@@ -44,7 +44,7 @@ struct Session {
     gSettings.dialog.conform.cLevelDescrA[0] = 0;
     conform_setGlobalSettings(&gSettings, 1);  // the file-wide checks have their own tests
     featureModel_getSettings()->loadedTree = tree;
-    conform_resetModuleState();
+    conform_resetModuleStateForTests();
   }
   ~Session() {
     flatList_replaceCandidates(nullptr);

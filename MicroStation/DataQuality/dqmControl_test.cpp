@@ -246,7 +246,7 @@ TEST_F(DqmImport, TheImportKeyinReadsIntoTheLoadedTable) {
 
   featureTable_destroyList(&m->loadedTree);
   qvList_destroy(&m->loadedTables);
-  featureModel_resetSettings();
+  featureModel_resetSettingsForTests();
   featureTableLoad_setServer(nullptr);
   gSettings.currentUser.ulPrivileges = 0;
 }

@@ -30,7 +30,7 @@ struct FeaturePicker : ::testing::Test {
     dialogMgr_reset();
     dlgHost_reset();
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
     ASSERT_TRUE(resources->ok());
     ASSERT_EQ(mainHooks_publishHooks(), 0);
@@ -42,7 +42,7 @@ struct FeaturePicker : ::testing::Test {
   void TearDown() override {
     featureModel_getSettings()->loadedTree = nullptr;
     featureTable_destroyList(&tree);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     dialogMgr_reset();
     EXPECT_EQ(dlgHost_rejectedAnswerCount(), 0);
     dlgHost_reset();

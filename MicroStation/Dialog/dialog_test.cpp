@@ -61,7 +61,7 @@ class SharedDialogs : public ::testing::Test {
     mode.graphicsActive = 1;
     errorMsg_setMode(&mode);
     dialog_resetForTests();
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     // The plug-in's resource file: the shared pickers with the About box and the cell selector.
     resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
     ASSERT_TRUE(resources->ok());
@@ -70,7 +70,7 @@ class SharedDialogs : public ::testing::Test {
   }
   void TearDown() override {
     featureTable_destroyList(&featureModel_getSettings()->loadedTree);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     dialog_resetForTests();
     errorMsg_setMode(nullptr);
     dialogMgr_reset();

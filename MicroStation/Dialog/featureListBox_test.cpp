@@ -52,7 +52,7 @@ class FeatureListBox : public ::testing::Test {
     ERRORMSG_MODE mode{};
     mode.graphicsActive = 1;
     errorMsg_setMode(&mode);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     gSettings.currentUser.ulPrivileges = 0x2;
     Utf8CP error = nullptr;
     ASSERT_EQ(dialogMgr_registerDefinition(FTEDIALOG_ID, kEditor, &error), 0) << error;
@@ -60,7 +60,7 @@ class FeatureListBox : public ::testing::Test {
   void TearDown() override {
     closeEditor();
     featureTable_destroyList(&featureModel_getSettings()->loadedTree);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     gSettings.currentUser.ulPrivileges = 0;
     errorMsg_setMode(nullptr);
     dialogMgr_reset();

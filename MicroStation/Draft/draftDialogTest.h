@@ -24,7 +24,7 @@ struct DialogTest : ::testing::Test {
     dialogMgr_reset();
     dlgHost_reset();
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     mainSettings_setTableDefaults(&gSettings);
     inputHost_reset();
     resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
@@ -35,7 +35,7 @@ struct DialogTest : ::testing::Test {
   void TearDown() override {
     featureModel_getSettings()->loadedTree = nullptr;
     featureTable_destroyList(&tree);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     mainSettings_freeHeapTexts(&gSettings);
     dialogMgr_reset();
     dlgHost_reset();

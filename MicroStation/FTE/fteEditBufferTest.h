@@ -45,7 +45,7 @@ class EditBuffer : public ::testing::Test {
     ERRORMSG_MODE mode{};
     mode.graphicsActive = 1;
     errorMsg_setMode(&mode);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     gSettings.currentUser.ulPrivileges = USERPRIV_EditFeatureTables;
     gSettings.dialog.feature.keyin.iKeyinTools = FTERECORDER_Stopped;
     gSettings.dialog.feature.keyin.bGetCoords = 1;
@@ -80,7 +80,7 @@ class EditBuffer : public ::testing::Test {
     if (file) mdlResource_closeFile(file);
     file = nullptr;
     featureTable_destroyList(&featureModel_getSettings()->loadedTree);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     gSettings.currentUser.ulPrivileges = 0;
     errorMsg_setMode(nullptr);
     dialogMgr_reset();

@@ -62,7 +62,7 @@ class Editor : public ::testing::Test {
     gLog.clear();
     dlgHost_setLogCallback([](WCharCP line, void*) { gLog.emplace_back(line); }, nullptr);
     mainSettings_setTableDefaults(&gSettings);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     fb = std::make_unique<dgnTest::FileBuilder>(u"editor.dgn");
     fb->Level(u"Walls", 3, 2, 0);
     fb->Level(u"Other", 1, 0, 0);
@@ -80,7 +80,7 @@ class Editor : public ::testing::Test {
   }
   void TearDown() override {
     closeAll();
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     uint8_t off = 0;
     fteDialog_openedReadOnly(&off);
     dialogMgr_clearScript();

@@ -49,7 +49,7 @@ class Session : public ::testing::Test {
     dlgHost_reset();
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
     mainSettings_setTableDefaults(&gSettings);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     fb = std::make_unique<dgnTest::FileBuilder>(u"site.dgn");
     int code = 1;
     for (const char16_t* level : {u"Kerbs", u"Buildings", u"Text", u"Drainage", u"Dimensions", u"Paving"})
@@ -91,7 +91,7 @@ class Session : public ::testing::Test {
     FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
     featureTable_destroyList(&s->loadedTree);
     qvList_destroy(&s->loadedTables);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     dialogMgr_clearScript();
     if (file) mdlResource_closeFile(file);
     dialogMgr_reset();

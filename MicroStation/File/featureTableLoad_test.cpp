@@ -37,7 +37,7 @@ class FeatureTableLoad : public fileDictTest::BoxFixture {
  protected:
   void SetUp() override {
     BoxFixture::SetUp();
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     featureModel_getSettings()->storageType = 1;
     std::filesystem::create_directories(dir / "Civil");
     disciplines_setFolder(dir.win().c_str());
@@ -51,7 +51,7 @@ class FeatureTableLoad : public fileDictTest::BoxFixture {
     FEATURE_MODEL_SETTINGS* s = featureModel_getSettings();
     featureTable_destroyList(&s->loadedTree);
     qvList_destroy(&s->loadedTables);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
     disciplines_resetForTests();
     std::memset(gSettings.login.Discipline, 0, sizeof gSettings.login.Discipline);

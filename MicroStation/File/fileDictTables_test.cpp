@@ -47,7 +47,7 @@ class FileDictTables : public fileDictTest::BoxFixture {
     mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
     mdlSystem_deleteCfgVar(T::kDictDirVariable);
     disciplines_resetForTests();
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     gSettings.login.Discipline[0] = 0;
     BoxFixture::TearDown();
   }

@@ -360,11 +360,11 @@ class FileDictXmlCommands : public FileDictXml {
     mdlSystem_defineCfgVar(u"_QUORVEX_DICT_DIR", dir.win().c_str(), ConfigurationVariableLevel::User);
   }
   void TearDown() override {
-    login_resetForTests();
+    usersLogin_resetForTests();
     gSettings.currentUser.ulPrivileges = 0;
     fteDialog_setEditorState(false, nullptr, 0);
     qvList_destroy(&featureModel_getSettings()->loadedTables);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     mdlSystem_deleteCfgVar(u"_QUORVEX_DICT_DIR");
     FileDictXml::TearDown();
   }

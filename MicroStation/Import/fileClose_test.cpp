@@ -61,7 +61,7 @@ class FileClose : public fileDictTest::BoxFixture {
     FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
     featureTable_destroyList(&m->loadedTree);
     qvList_destroy(&m->loadedTables);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     file_setSavedTreeCopy(nullptr);
     fteDialog_setEditorState(false, nullptr, 0);
     featureTableLoad_setServer(nullptr);

@@ -105,7 +105,7 @@ class ImportFormats : public fileDictTest::BoxFixture {
     FEATURE_MODEL_SETTINGS* m = featureModel_getSettings();
     featureTable_destroyList(&m->loadedTree);
     qvList_destroy(&m->loadedTables);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     featureTableLoad_setServer(nullptr);
     gSettings.currentUser.ulPrivileges = 0;
     resources.reset();

@@ -205,7 +205,7 @@ QV_EXPORT void mainHooks_applyDesignFile(WCharCP fileName, int reason) {
     if (!generatingReport()) {
       dialogMenu_updateQVXMainMenu();
       readDrawingScale();
-      if (MainWatermarkList* list = watermark_getActiveList()) list->count = 0;
+      if (MainWatermarkList* list = mainHooks_getActiveWatermarkList()) list->count = 0;
       if (graphics()) {
         toolsDrawingScale_checkForScalePrompt();
         queueWatermarkUpdate();
@@ -228,7 +228,7 @@ QV_EXPORT void mainHooks_systemFenceChanged(void) {
 
 QV_EXPORT void mainHooks_colourTableChanged(DgnFileP) {
   rt::guarded([&] {
-    MainWatermarkList* list = watermark_getActiveList();
+    MainWatermarkList* list = mainHooks_getActiveWatermarkList();
     bool present = false;
     for (int i = 0; list && i < list->count; ++i) present = present || list->entries[i].filePos != 0;
     if (configOn(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE") && list && list->count > 0 && !certify_isInProgress() &&

@@ -29,7 +29,7 @@ typedef struct MainWatermarkList {
   int count;  // active watermarks
   MainActiveWatermark entries[MAIN_WATERMARKS_MAX];
 } MainWatermarkList;
-MainWatermarkList* watermark_getActiveList(void);
+MainWatermarkList* mainHooks_getActiveWatermarkList(void);
 
 
 // Registers the 22 callbacks in their order (unload first, save settings last).

@@ -243,7 +243,7 @@ bool coveredBy(int i, MSElementDescrP element, DgnModelRefP model, bool signatur
 // Step 4: watermark invalidation. 1 when the user blocked the change.
 int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 filePos, MSElementDescrP newDscr,
                          MSElementDescrP oldDscr) {
-  MainWatermarkList* list = watermark_getActiveList();
+  MainWatermarkList* list = mainHooks_getActiveWatermarkList();
   const int count = list ? list->count : 0;
   const bool instant = configOn(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE");
   if (!instant || count <= 0 || certify_isInProgress()) {
@@ -359,7 +359,7 @@ int invalidateWatermarks(CallLog& log, int action, DgnModelRefP model, UInt32 fi
 
 }  // namespace
 
-extern "C" QV_EXPORT MainWatermarkList* watermark_getActiveList(void) { return &activeList(); }
+extern "C" QV_EXPORT MainWatermarkList* mainHooks_getActiveWatermarkList(void) { return &activeList(); }
 
 extern "C" QV_EXPORT int mainHooks_elmDSPWritten(int action, DgnModelRefP model, UInt32 filePos, MSElementDescrP newDscr,
                                        MSElementDescrP oldDscr, MSElementDescrH replacement) {

@@ -53,15 +53,15 @@ class Hooks : public Fixture {
     dgnHost_resetSession();
     mainHooks_resetForTests();
     mainUtility_resetForTests();
-    login_resetForTests();
+    usersLogin_resetForTests();
     std::memset(static_cast<void*>(&gSettings), 0, sizeof gSettings);
     mainSettings_setTableDefaults(&gSettings);
-    *watermark_getActiveList() = MainWatermarkList{};
+    *mainHooks_getActiveWatermarkList() = MainWatermarkList{};
     mainHooks_registerCallbacks();
   }
   void TearDown() override {
     main_setFeatureTree(nullptr);
-    login_resetForTests();
+    usersLogin_resetForTests();
     disciplines_resetForTests();
     dgnHost_resetSession();
     Fixture::TearDown();
@@ -173,7 +173,7 @@ class Watermarks : public Hooks {
     ASSERT_NE(second, 0u);
     WatermarkValidTable* valid = watermarkRead_validTable();
     ASSERT_EQ(watermarkRead_findValidWatermarks(valid->infos, valid->filePos, &valid->count, false, false), 0);
-    MainWatermarkList* list = watermark_getActiveList();
+    MainWatermarkList* list = mainHooks_getActiveWatermarkList();
     ASSERT_EQ(list->count, 2);
     EXPECT_EQ(list->entries[0].filePos, first);
     EXPECT_EQ(list->entries[1].filePos, second);
@@ -187,7 +187,7 @@ TEST_F(Watermarks, ABlockedChangeIsCancelledAndQueuesTheHostCommandOnce) {
   dlgHost_pushAnswer(ACTIONBUTTON_CANCEL);
   EXPECT_EQ(rewrite(pos), 0u);
   EXPECT_EQ(count(0x010b000000000000ull), 1);
-  EXPECT_EQ(watermark_getActiveList()->count, 2);
+  EXPECT_EQ(mainHooks_getActiveWatermarkList()->count, 2);
   EXPECT_EQ(dlgHost_shownCount(), 1);
   // The element is unchanged.
   MSElementDescrP d = nullptr;
@@ -202,7 +202,7 @@ TEST_F(Watermarks, AnApprovedChangeRejectsEveryCoveringWatermarkAfterOneQuestion
   dlgHost_pushAnswer(ACTIONBUTTON_OK);
   EXPECT_NE(rewrite(pos), 0u);
   EXPECT_EQ(dlgHost_shownCount(), 1);
-  EXPECT_EQ(watermark_getActiveList()->count, 0);
+  EXPECT_EQ(mainHooks_getActiveWatermarkList()->count, 0);
   EXPECT_EQ(count(0x010b000000000000ull), 0);
   EXPECT_EQ(count(mainCommandNumber(0x03111300)), 1);
 }
@@ -211,7 +211,7 @@ TEST_F(Watermarks, WithoutInstantInvalidationNothingIsAsked) {
   define(u"_QUORVEX_WATERMARKS_INSTANTINVALIDATE", u"0");
   EXPECT_NE(rewrite(pos), 0u);
   EXPECT_EQ(dlgHost_shownCount(), 0);
-  EXPECT_EQ(watermark_getActiveList()->count, 2);
+  EXPECT_EQ(mainHooks_getActiveWatermarkList()->count, 2);
 }
 
 TEST_F(Hooks, ADraftedElementThatDiffersFromTheActiveFeatureCancelsTheDrafting) {
@@ -319,7 +319,7 @@ TEST_F(Hooks, ADesignWithoutBrandingSaysWhichTablesStayInUse) {
     EXPECT_EQ(shown, c.boxes);
   }
   main_setLoadedTables(nullptr);
-  login_resetForTests();
+  usersLogin_resetForTests();
   dlgHost_reset();
   mainHooks_applyBrandedTables(u"plan.dgn");
   EXPECT_EQ(dlgHost_shownCount(), 0);

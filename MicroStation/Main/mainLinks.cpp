@@ -146,10 +146,12 @@ extern "C" QV_EXPORT void mainLinks_handOver(void) {
   ftm_setFileRunner(&command_runFileFromConfig);
   users_setSelectRowHook(&usersDialog_selectCheckedRow);
 
-  // The log-in prompt below the tools: the users area's connect loop. The mailbox dialog refreshes the
-  // administration dialog's count of new messages; a batch log-in hands its report job to the
-  // batch run.
-  login_setConnect(&server_openConnectDialog);
+  // The log-in prompt and the disconnection below the tools: the users area's connect loop and
+  // disconnection (the server's server_openConnectDialog and server_disconnectDatabase run them).
+  // The mailbox dialog refreshes the administration dialog's count of new messages; a batch
+  // log-in hands its report job to the batch run.
+  login_setConnect(&usersConnect_loginLoop);
+  login_setDisconnect(&usersConnect_disconnect);
   toolsMessagesDialog_setAdminRefresh(&adminDialog_updateAdminDialog);
   databaseLogin_setReportJobRunner(&batch_runCertifyOrReport);
 }

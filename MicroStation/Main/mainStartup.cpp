@@ -370,7 +370,7 @@ QV_EXPORT void dlmPassword(char* out) {
   if (out) std::memcpy(out, kHandshake, sizeof kHandshake);
 }
 
-QV_EXPORT char const* const* main_otherEditionTasks(void) { return kEditionTasks; }
+QV_EXPORT char const* const* main_otherEditionTasksForTests(void) { return kEditionTasks; }
 
 QV_EXPORT int main_loadSettingsFile(unsigned* counter) {
   return rt::guarded(kError, [&]() -> int {

@@ -42,6 +42,6 @@ void dlmPassword(char* out);
 
 // Test support: the task names looked for by main_checkOtherEditions (null-terminated) and their
 // display names.
-char const* const* main_otherEditionTasks(void);
+char const* const* main_otherEditionTasksForTests(void);
 
 }  // extern "C"

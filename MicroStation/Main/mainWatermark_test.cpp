@@ -36,7 +36,7 @@ struct WatermarkFrame : ::testing::Test {
     resources = std::make_unique<qvtest::DialogResources>(QV_PLUGIN_RESOURCES);
     ASSERT_TRUE(resources->ok());
     ASSERT_EQ(mainHooks_publishHooks(), 0);
-    login_resetForTests();
+    usersLogin_resetForTests();
   }
   void TearDown() override {
     mainHooks_setBlockUpdateWatermarksFromHooks(false);
@@ -44,7 +44,7 @@ struct WatermarkFrame : ::testing::Test {
     mdlSystem_resetCfgVars();
     dialogMgr_reset();
     dlgHost_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     resources.reset();
     mainSettings_freeHeapTexts(&gSettings);
   }

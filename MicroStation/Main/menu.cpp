@@ -9,7 +9,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Main/mainInternal.h"
 #include "MicroStation/Main/mainTexts.h"
-#include "MicroStation/Users/usersConnect.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dialog/MessageBox.h"

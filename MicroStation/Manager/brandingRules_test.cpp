@@ -89,7 +89,7 @@ struct Branding : ::testing::Test {
   }
   void TearDown() override {
     qvList_destroy(&available);
-    login_resetForTests();
+    usersLogin_resetForTests();
     comLog_resetForTests();
     mainSettings_freeHeapTexts(&gSettings);
     dgnHost_resetSession();

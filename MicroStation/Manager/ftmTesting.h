@@ -58,7 +58,7 @@ class FtmNative : public fileDictTest::BoxFixture {
     login_clearLoggedIn();
     mdlSystem_deleteCfgVar(u"QUORVEX_CACHE_DIR");
     disciplines_resetForTests();
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     design.reset();
     std::memset(&gSettings.currentUser, 0, sizeof gSettings.currentUser);
     std::memset(&gSettings.dialog.ftm, 0, sizeof gSettings.dialog.ftm);

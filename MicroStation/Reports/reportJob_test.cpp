@@ -202,7 +202,7 @@ TEST_F(ReportJob, UnknownKeysAreErrorsThatNameTheClosestKnownKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     dlgHost_reset();
-    batchOutcome_reset();
+    batchOutcome_resetForTests();
     writeAll(path("k.repjob"), std::string("ReportErrorSummary = 1\n") + c.line + "\n  # a comment = 1\n");
     EXPECT_EQ(read(path("k.repjob")), 0x8000);
     EXPECT_EQ(batchOutcome_code(), BATCHEXIT_JobInvalid);
@@ -215,7 +215,7 @@ TEST_F(ReportJob, UnknownKeysAreErrorsThatNameTheClosestKnownKey) {
   }
   // Known keys, in any case and with empty values, are no error.
   dlgHost_reset();
-  batchOutcome_reset();
+  batchOutcome_resetForTests();
   writeAll(path("k.repjob"), "csvoutputdir =\nJobName = k\nOutput_Design_CustomCmdsA = 1,A,keyin,1,,,\n");
   EXPECT_EQ(read(path("k.repjob")), 0);
   EXPECT_EQ(batchOutcome_code(), 0);

@@ -68,7 +68,7 @@ class ServerDialogFixture : public ::testing::Test {
     disciplineDialogs.reset();
     resources.reset();
     dialogMgr_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     inputHost_reset();
     mdlSystem_resetCfgVars();
     errorMsg_resetForTests();

@@ -26,7 +26,7 @@
 
 // The log-in state of the users area.
 extern "C" void login_setLoggedInForTests(bool database, bool discipline);
-extern "C" void login_resetForTests(void);
+extern "C" void usersLogin_resetForTests(void);
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST_F(MailboxDialog, TheKeyinOpensItOnlyForALoggedInUser) {
   EXPECT_NE(db, nullptr);
   toolsMessagesDialog_openIfLoggedIn(u"");
   EXPECT_EQ(mdlDialog_find(TOOLSMESSAGES_DialogId, nullptr), db) << "one dialog, brought to the front";
-  login_resetForTests();
+  usersLogin_resetForTests();
 }
 
 TEST_F(MailboxDialog, RecipientsArePickedFromTheUsersList) {

@@ -42,7 +42,7 @@
 #include "qvList/qvList.h"
 
 extern "C" void login_setLoggedInForTests(bool database, bool discipline);
-extern "C" void login_resetForTests(void);
+extern "C" void usersLogin_resetForTests(void);
 
 namespace {
 
@@ -361,7 +361,7 @@ struct Review : ::testing::Test {
     toolsSuggest_setStore(nullptr);
     toolsTest::useMailboxFolder(nullptr);
     featureTable_destroyList(&model->loadedTree);
-    login_resetForTests();
+    usersLogin_resetForTests();
     errorMsg_setMode(nullptr);
     dialogs.stop();
   }

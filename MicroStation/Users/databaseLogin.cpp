@@ -10,6 +10,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Reports/repFile.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Server/serverText.h"
@@ -33,7 +34,6 @@ namespace {
 
 using serverText::wide;
 
-constexpr size_t kLogFileChars = 511;
 
 template <typename... Args>
 void logLine(WCharCP id, Args... args) {
@@ -174,48 +174,6 @@ QV_EXPORT void cmd_quorvex_database_autologin(WCharCP unparsed) {
 QV_EXPORT void databaseLogin_setReportJobRunner(DatabaseLoginJobRunner run) {
   handOver_record(__func__);
   gReportJobRunner = run;
-}
-
-QV_EXPORT int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName) {
-  if (!list || !searchPath) return kError;
-  return rt::guarded(kError, [&]() -> int {
-    StringListP found = nullptr;
-    if (qvFileList_fromString(&found, searchPath) > 0) {
-      int result = kError;
-      for (int i = 0, n = mdlStringList_size(found); i < n; ++i) {
-        WCharCP path = nullptr;
-        if (mdlStringList_getMember(&path, nullptr, found, i) != 0 || !path || !*path) continue;
-        WChar name[MAXNAMELENGTH] = {};
-        qvFile_parseName(path, nullptr, nullptr, name, nullptr);
-        if ((result = mdlStringList_setMember(found, i, name, nullptr)) != 0) break;
-      }
-      mdlStringList_destroy(*list);
-      *list = found;
-      return result;
-    }
-    mdlStringList_destroy(found);
-    if (!*list) *list = mdlStringList_create(0, 1);
-    if (!*list || !defaultName || !*defaultName) return kError;
-    int at = 0;
-    if (mdlStringList_insertMember(&at, *list, -1, 1) != 0) return kError;
-    return mdlStringList_setMember(*list, at, defaultName, nullptr);
-  });
-}
-
-QV_EXPORT void server_printBatchUsage(void) {
-  rt::guarded([&] {
-    WChar logFile[kLogFileChars + 1] = {};
-    if (qvConfig_getAndExpandN(logFile, u"QUORVEX_LOG_FILE", kLogFileChars) != 0 || !logFile[0])
-      qvConfig_expandN(logFile, serverMessages::kUsageDefaultLog, kLogFileChars);
-    qvTChar_printf(serverMessages::kUsageTitle, productTexts::kVersionText);
-    qvTChar_printf(serverMessages::kUsageSyntax);
-    qvTChar_printf(serverMessages::kUsageOptions);
-    qvTChar_printf(serverMessages::kUsageJob);
-    qvTChar_printf(serverMessages::kUsageLog, logFile);
-    qvTChar_printf(serverMessages::kUsageCertify);
-    qvTChar_printf(serverMessages::kUsageExampleHeading);
-    qvTChar_printf(serverMessages::kUsageExample);
-  });
 }
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 // databaseLogin: the automatic log-in (the start-up's queued key-in, and the start of a batch
-// run), the batch usage text and the names of the file data sources on a search path.
+// run). The batch usage text it prints and the names of the file data sources on a search path
+// are the server's (server_printBatchUsage, server_createDSNStringList,
+// MicroStation/Server/serverConnect.h).
 //
 // The automatic log-in works from the login settings (gSettings.login: user, database,
 // discipline, login type, auto-login) and the workspace's groups: a member of the workspace
@@ -30,14 +32,5 @@ void cmd_quorvex_database_autologin(WCharCP unparsed);
 // handed over when the plug-in starts). Until one is handed over the job is logged as not built.
 typedef int (*DatabaseLoginJobRunner)(WCharCP jobFile);
 void databaseLogin_setReportJobRunner(DatabaseLoginJobRunner run);
-// Prints the batch usage to the standard output: the version, the command line, the options
-// with the default log file (QUORVEX_LOG_FILE expanded, else the batch report log under
-// APPDATA), and an example.
-void server_printBatchUsage(void);
-// The names of the file data sources a search path finds (a ';'-list of files and patterns,
-// such as _QUORVEX_FILEDSN_DIR): *list is replaced by them without folder and extension. When
-// none is found, a missing list is created and defaultName (may be null) becomes its only
-// member. 0, or 32768 for a missing list or path, or when nothing could be listed.
-[[nodiscard]] int server_createDSNStringList(StringListP* list, WCharCP searchPath, WCharCP defaultName);
 
 }  // extern "C"

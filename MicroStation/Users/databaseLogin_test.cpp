@@ -15,6 +15,7 @@
 #include "MicroStation/Reports/repFile.h"
 #include "MicroStation/Users/databaseLogin.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Server/serverMessages.h"
 #include "MicroStation/Users/usersLogin.h"
@@ -41,7 +42,7 @@ class AutoLogin : public Fixture {
     mdlSystem_resetCfgVars();
     inputHost_reset();
     outputHost_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     comLog_resetForTests();
     for (const char* folder : {"Standards/Demo", "Disciplines/Roads", "Dsn", "logs", "client"})
       fs::create_directories(dir / folder);
@@ -76,7 +77,7 @@ class AutoLogin : public Fixture {
     comLog_end(u"Test", 0);
     comLog_resetForTests();
     qvDB_disconnectDatabase();
-    login_resetForTests();
+    usersLogin_resetForTests();
     disciplines_resetForTests();
     inputHost_reset();
     mdlSystem_resetCfgVars();

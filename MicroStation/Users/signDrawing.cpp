@@ -6,7 +6,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/userProfile.h"
-#include "MicroStation/Users/usersConnect.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersFile.h"
 #include "MicroStation/Users/usersLogin.h"

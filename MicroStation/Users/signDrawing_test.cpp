@@ -31,7 +31,7 @@ class Signing : public usersTesting::Fixture {
   void SetUp() override {
     Fixture::SetUp();
     saved = gSettings;
-    login_resetForTests();
+    usersLogin_resetForTests();
     dialogMgr_reset();
     comLog_resetForTests();
     mdlSystem_defineCfgVar(u"QUORVEX_LOG_FILE_DIR", dir.win().c_str(), ConfigurationVariableLevel::User);
@@ -56,7 +56,7 @@ class Signing : public usersTesting::Fixture {
     signDrawing_setSigner(nullptr);
     resources.reset();
     dialogMgr_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     comLog_resetForTests();
     mdlSystem_resetCfgVars();
     gSettings = saved;

@@ -12,7 +12,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/productTexts.h"
 #include "MicroStation/Common/mainFlags.h"
-#include "MicroStation/Server/serverMessages.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Server/standardsSetup.h"
 #include "MicroStation/Users/users.h"
 #include "MicroStation/Users/usersDialog.h"
@@ -45,7 +45,6 @@ namespace {
 constexpr int kDisconnectCloses[] = {30, 32, 250};
 
 bool gReopen = false;  // a disconnection asked from the log-in dialog opens it again
-std::u16string gConnectionStatus;
 
 template <size_t N>
 void setText(char (&field)[N], const char* text) {
@@ -74,21 +73,6 @@ void presetUserName(bool lastWasGroup) {
   if (users_groupLoginsAllowed() && users_getWorkspaceGroupCount() == 1 && !login.User[0] && lastWasGroup)
     users_getWorkspaceGroup(0, login.User, sizeof login.User);
 }
-
-}  // namespace
-
-extern "C" {
-
-QV_EXPORT void server_takeDatabaseAsDiscipline(void) {
-  auto& login = gSettings.login;
-  if (login.Type == LOGINTYPE_Database && login.cDatabaseNameA[0] &&
-      std::strcmp(login.cDatabaseNameA, login.Discipline) != 0)
-    setText(login.Discipline, login.cDatabaseNameA);
-}
-
-}  // extern "C"
-
-namespace {
 
 int loginLoop() {
   return rt::guarded(kError, [&]() -> int {
@@ -129,7 +113,7 @@ int loginLoop() {
       if (action == SERVERCONNECT_ACTION_Disconnect) {
         // The disconnection opens the dialog again itself.
         gReopen = !mainUtility_isUnloading();
-        server_disconnectDatabase();
+        usersConnect_disconnect();
         gReopen = false;
         result = loginDialog_loggedIn() ? 0 : kError;
         break;
@@ -146,9 +130,9 @@ int loginLoop() {
 
 extern "C" {
 
-QV_EXPORT int server_openConnectDialog(void) { return loginDialog_loggedIn() ? 0 : loginLoop(); }
+QV_EXPORT int usersConnect_loginLoop(void) { return loginDialog_loggedIn() ? 0 : loginLoop(); }
 
-QV_EXPORT void server_disconnectDatabase(void) {
+QV_EXPORT void usersConnect_disconnect(void) {
   rt::guarded([&] {
     // Each step runs whatever the state.
     usersDialog_closeToolbox();
@@ -166,7 +150,7 @@ QV_EXPORT void server_disconnectDatabase(void) {
     mdlSystem_deleteCfgVar(u"QUORVEX_CURRENT_USER");
     users_readConfigDefinedPasswordFile();
     login_clearLoggedIn();
-    gConnectionStatus = serverMessages::kNotConnected;
+    server_noteDisconnected();
     qvDialog_syncRibbon();
   });
   if (gReopen) {
@@ -175,11 +159,9 @@ QV_EXPORT void server_disconnectDatabase(void) {
   }
 }
 
-QV_EXPORT WCharCP server_getConnectionStatus(void) { return gConnectionStatus.c_str(); }
-
 // While logged in the dialog still opens: its Disconnect button is how a user logs out.
 QV_EXPORT void cmd_quorvex_database_connect(WCharCP) { loginLoop(); }
 
-QV_EXPORT void cmd_quorvex_database_disconnect(WCharCP) { server_disconnectDatabase(); }
+QV_EXPORT void cmd_quorvex_database_disconnect(WCharCP) { usersConnect_disconnect(); }
 
 }  // extern "C"

@@ -1,6 +1,8 @@
-// usersConnect: the log-in loop every key-in that needs a logged-in user runs (handed over as
-// the session's log-in prompt, login_connect in MicroStation/Common/loginState.h), the
-// disconnection, and the connect and disconnect key-ins.
+// usersConnect: the log-in loop every key-in that needs a logged-in user runs and the
+// disconnection (handed over as the session's log-in prompt and disconnection, login_connect and
+// login_disconnect in MicroStation/Common/loginState.h; the server's server_openConnectDialog and
+// server_disconnectDatabase, MicroStation/Server/serverConnect.h, run them), and the connect and
+// disconnect key-ins.
 //
 // The log-in dialog (20) returns OK (3), Cancel (4) or Disconnect (7). A disconnection asked
 // from the dialog opens the dialog again (the re-open flag), unless the plug-in is unloading.
@@ -17,7 +19,7 @@ enum : int { SERVERCONNECT_ACTION_Disconnect = 7 };
 extern "C" {
 
 // Opens the log-in dialog (20) modally again and again until a login succeeds or the user
-// cancels; 0 at once when a user is logged in already. Each pass first runs the first-standard set-up when no standard is locked and the
+// cancels; 0 at once when a user is logged in already (login_connect asks it only then). Each pass first runs the first-standard set-up when no standard is locked and the
 // standards folder is empty, and names the logged-in user, or (groups allowed, one workspace
 // group, no name, the last pass a group login) that group. On OK a member of the workspace
 // groups logs in as a group without password; anyone else with the typed password (the dialog's
@@ -25,19 +27,14 @@ extern "C" {
 // discipline name takes the database's. Disconnect disconnects and opens the dialog again. A
 // successful login queues the toolbox command with "-1". 0 when a user ends up logged in, else
 // 32768 or the last login's error.
-[[nodiscard]] int server_openConnectDialog(void);
+[[nodiscard]] int usersConnect_loginLoop(void);
 // Disconnects: closes the toolbox, the feature table editor, the dialogs 30, 32 and 250, the
 // drafting menus and the product's windows; destroys the loaded feature tables; closes the
 // database connection and undefines QUORVEX_CURRENT_DATABASE (else QUORVEX_CURRENT_DISCIPLINE),
 // undefines QUORVEX_CURRENT_USER; reads the users file again, clears the logged-in flags and
-// shows "<Not connected to server>"; runs the log-in loop again when the dialog asked for it.
-void server_disconnectDatabase(void);
-// The connection status text ("<Not connected to server>" after a disconnection).
-WCharCP server_getConnectionStatus(void);
-
-// Copies the database name into the discipline name after a database login (type database, a
-// database name that differs from the discipline's).
-void server_takeDatabaseAsDiscipline(void);
+// notes "<Not connected to server>" (server_noteDisconnected); runs the log-in loop again when
+// the dialog asked for it.
+void usersConnect_disconnect(void);
 
 // The key-ins: the log-in loop (its dialog opens also while logged in, to disconnect), and the
 // disconnection.

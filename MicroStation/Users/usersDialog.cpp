@@ -19,7 +19,6 @@
 #include "MicroStation/Dialog/dialog.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Server/serverConnect.h"
-#include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Server/standards.h"
 #include "MicroStation/Tools/toolsMessages.h"
 #include "MicroStation/Users/users.h"

@@ -411,7 +411,7 @@ QV_EXPORT bool users_getWorkspaceGroup(int index, char* out, size_t size) {
   return true;
 }
 
-QV_EXPORT void login_resetForTests(void) {
+QV_EXPORT void usersLogin_resetForTests(void) {
   login_clearLoggedIn();
   gNoLoginYet = true;
 }

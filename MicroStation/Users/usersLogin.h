@@ -132,6 +132,6 @@ bool users_getWorkspaceGroup(int index, char* out, size_t size);
 
 // Test support: not logged in, no login yet since the load, no timer; or logged in to a
 // discipline without a login.
-void login_resetForTests(void);
+void usersLogin_resetForTests(void);
 
 }  // extern "C"

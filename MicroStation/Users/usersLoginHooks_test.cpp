@@ -9,6 +9,7 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Common/mainTables.h"
 #include "MicroStation/Server/disciplines.h"
+#include "MicroStation/Server/serverConnect.h"
 #include "MicroStation/Users/usersConnect.h"
 #include "MicroStation/Users/usersLogin.h"
 #include "MicroStation/Users/usersTesting.h"
@@ -40,7 +41,7 @@ class LoginDialog : public Fixture {
     mdlSystem_resetCfgVars();
     inputHost_reset();
     outputHost_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     dialogMgr_reset();
     ASSERT_EQ(mainSettings_publish(), 0);
     ASSERT_EQ(mainHooks_publishHooks(), 0);
@@ -67,7 +68,7 @@ class LoginDialog : public Fixture {
     resources.reset();
     dialogMgr_reset();
     qvDB_disconnectDatabase();
-    login_resetForTests();
+    usersLogin_resetForTests();
     disciplines_resetForTests();
     inputHost_reset();
     mdlSystem_resetCfgVars();

@@ -43,7 +43,7 @@ class Login : public Fixture {
     inputHost_reset();
     timerHost_reset();
     outputHost_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     std::filesystem::create_directories(dir / "Disciplines/North");
     disciplines_setFolder(dir.win("Disciplines").c_str());
     gSettings.login.Type = LOGINTYPE_Native;
@@ -54,7 +54,7 @@ class Login : public Fixture {
     users_setList(users_createList());
   }
   void TearDown() override {
-    login_resetForTests();
+    usersLogin_resetForTests();
     disciplines_resetForTests();
     timerHost_reset();
     inputHost_reset();
@@ -505,7 +505,7 @@ TEST_F(LoginPasswordSettling, AOneTimePasswordMustBeChangedBeforeTheLoginComplet
     users_setList(users_createList());
     add(once);
     ASSERT_EQ(users_writeUsersFile(path.c_str(), users_getList()), 0);
-    login_resetForTests();
+    usersLogin_resetForTests();
     script(c.steps);
     EXPECT_EQ(loginWith("ann", "Temp1"), c.result);
     EXPECT_EQ(loginDialog_loggedIn(), c.result == 0);

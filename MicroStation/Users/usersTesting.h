@@ -140,7 +140,7 @@ class UserManagerFixture : public Fixture {
     gSettings.config.bDisciplinesEnabled = gSettings.config.bDatabasesEnabled = 1;
     mdlSystem_resetCfgVars();
     inputHost_reset();
-    login_resetForTests();
+    usersLogin_resetForTests();
     dialogMgr_reset();
     ASSERT_EQ(mainSettings_publish(), 0);
     ASSERT_EQ(mainHooks_publishHooks(), 0);
@@ -158,7 +158,7 @@ class UserManagerFixture : public Fixture {
     resources.reset();
     dialogMgr_reset();
     usersDialog_resetForTests();
-    login_resetForTests();
+    usersLogin_resetForTests();
     inputHost_reset();
     mdlSystem_resetCfgVars();
     gSettings = saved;

@@ -7,10 +7,12 @@
 // or another path read as an integer. Reading a char array gives its 8-bit text as a wide text,
 // a wide-char array its wide text; writing a text cuts it to the array less its terminator.
 // Every failure names the part of the path that failed.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/dialogmgr/DialogMgr.h"
@@ -29,7 +31,7 @@ namespace {
 struct TypeDef {
   size_t size = 0;
   std::vector<CExprMember> members;
-  std::vector<std::string> names, subTypes;   // keep the member texts alive
+  std::vector<char> texts;  // the members' names and sub-type names, each ended by a NUL
 };
 
 struct Var {
@@ -208,19 +210,36 @@ int mdlCExpression_publishStructType(CharCP typeName, size_t size, CExprMember c
   try {
     TypeDef def;
     def.size = size;
-    def.names.reserve(static_cast<size_t>(count));
-    def.subTypes.reserve(static_cast<size_t>(count));
+    // The member texts are copied into one buffer (a record type has hundreds of members); the
+    // members point into it, and a vector keeps its buffer when the definition moves.
+    size_t bytes = 0;
     for (int i = 0; i < count; ++i) {
       if (!members[i].name) return DIALOGMGR_ERROR;
-      for (const std::string& n : def.names)
-        if (n == members[i].name) return DIALOGMGR_ERROR;
-      def.names.emplace_back(members[i].name);
-      def.subTypes.emplace_back(members[i].subType ? members[i].subType : "");
+      bytes += std::strlen(members[i].name) + 1 + (members[i].subType ? std::strlen(members[i].subType) : 0) + 1;
     }
+    def.texts.reserve(bytes);
+    std::vector<std::pair<size_t, size_t>> at;  // of each member: its name and sub-type in texts
+    at.reserve(static_cast<size_t>(count));
+    auto keep = [&](const char* text) {
+      const size_t from = def.texts.size();
+      def.texts.insert(def.texts.end(), text, text + std::strlen(text) + 1);
+      return from;
+    };
+    for (int i = 0; i < count; ++i) {
+      const size_t name = keep(members[i].name);
+      at.emplace_back(name, keep(members[i].subType ? members[i].subType : ""));
+    }
+    // Member names are unique: checked on a sorted copy.
+    std::vector<std::string_view> sorted;
+    sorted.reserve(at.size());
+    for (auto const& [name, subType] : at) sorted.emplace_back(def.texts.data() + name);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return DIALOGMGR_ERROR;
+    def.members.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       CExprMember m = members[i];
-      m.name = def.names[static_cast<size_t>(i)].c_str();
-      m.subType = def.subTypes[static_cast<size_t>(i)].c_str();
+      m.name = def.texts.data() + at[static_cast<size_t>(i)].first;
+      m.subType = def.texts.data() + at[static_cast<size_t>(i)].second;
       def.members.push_back(m);
     }
     state().types[typeName] = std::move(def);

@@ -6,6 +6,7 @@
 #include "host/input/CommandTable.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <set>
 
@@ -45,20 +46,23 @@ std::string checkLevel(std::vector<Node> const& nodes, int depth, std::string co
     return "\"" + path + "\" has words below it, but a command number holds at most " +
            std::to_string(kMaxDepth) + " words";
   std::set<std::string> words;
-  std::set<int> values;
+  std::bitset<256> values;
+  // A word's full path is made only for a message or for the words below it.
+  auto pathOf = [&](Node const& n) { return path.empty() ? n.word : path + " " + n.word; };
   for (Node const& n : nodes) {
-    const std::string here = path.empty() ? n.word : path + " " + n.word;
     if (n.word.empty()) return "an empty word under \"" + path + "\"";
     for (char c : n.word)
       if (c == ' ' || c == '\t' || c == ';' || c == '"' || c == '\n' || c == '\r')
-        return "the word \"" + here + "\" holds a blank, ';' or '\"'";
-    if (n.value == 0) return "the word \"" + here + "\" has the value 0 (values are 1 to 255)";
+        return "the word \"" + pathOf(n) + "\" holds a blank, ';' or '\"'";
+    if (n.value == 0) return "the word \"" + pathOf(n) + "\" has the value 0 (values are 1 to 255)";
     std::string upper = n.word;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (!words.insert(upper).second) return "the word \"" + here + "\" appears twice on one level";
-    if (!values.insert(n.value).second)
-      return "the value " + std::to_string(n.value) + " of \"" + here + "\" is used twice on one level";
-    std::string below = checkLevel(n.children, depth + 1, here);
+    if (!words.insert(std::move(upper)).second) return "the word \"" + pathOf(n) + "\" appears twice on one level";
+    if (values.test(n.value))
+      return "the value " + std::to_string(n.value) + " of \"" + pathOf(n) + "\" is used twice on one level";
+    values.set(n.value);
+    if (n.children.empty()) continue;
+    std::string below = checkLevel(n.children, depth + 1, pathOf(n));
     if (!below.empty()) return below;
   }
   return {};

@@ -28,6 +28,7 @@
 #include <libxml/xpath.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -233,6 +234,12 @@ int deliverTyped(std::u16string_view text, int valueType, void* value, int* size
   if (!hostxml::fixedValueFromText(valueType, text, value)) return kError;
   *size = static_cast<int>(bytes);
   return 0;
+}
+
+// An attribute's value as mdlXMLDomElement_getAttributeExt delivers it from its text.
+int attributeValue(std::u16string_view text, int valueType, void* value, int size, bool cut) {
+  if (hostxml::isTextType(valueType)) return deliverWhole(text, valueType, value, size, cut);
+  return deliverTyped(text, valueType, value, &size, Report::Delivered);
 }
 
 // The text that a typed value is written as; false for a null value, an unknown type or text
@@ -1264,10 +1271,14 @@ int mdlXMLDomElement_getAttributeExt(XmlNodeRef element, WCharCP name, int value
   return guardedStatus([&] {
     xmlAttrPtr attr = findAttribute(*element->state, element->node, rt::toUtf8(name));
     if (!attr) return kError;
-    std::u16string text = rt::fromUtf8(valueOf(reinterpret_cast<xmlNodePtr>(attr)));
-    if (hostxml::isTextType(valueType)) return deliverWhole(text, valueType, value, size, cut);
-    return deliverTyped(text, valueType, value, &size, Report::Delivered);
+    return attributeValue(rt::fromUtf8(valueOf(reinterpret_cast<xmlNodePtr>(attr))), valueType, value, size, cut);
   });
+}
+
+int mdlXMLDom_valueFromAttributeText(WCharCP text, size_t length, int valueType, void* value, int size,
+                                     bool cut) {
+  if ((!text && length) || !value) return kError;
+  return guardedStatus([&] { return attributeValue(std::u16string_view(text, length), valueType, value, size, cut); });
 }
 
 int mdlXMLDomElement_getAttributeCount(XmlNodeRef element, int* count) {

@@ -148,6 +148,10 @@ int mdlXMLDomElement_getAttribute(XmlNodeRef element, WCharCP name, int valueTyp
 // longer than the buffer is cut to fit; without it such a text gives 32768 and leaves the buffer.
 int mdlXMLDomElement_getAttributeExt(XmlNodeRef element, WCharCP name, int valueType, void* value,
                                      int size, bool cut);
+// The value an attribute holding the text (length units, no terminator needed) gives
+// mdlXMLDomElement_getAttributeExt, for a reader that found the attribute's text itself.
+int mdlXMLDom_valueFromAttributeText(WCharCP text, size_t length, int valueType, void* value, int size,
+                                     bool cut);
 // The number of attributes of an element, and attribute index (0 the first, in document order):
 // its name and value as wide text (value readers; either buffer may be null with its length).
 int mdlXMLDomElement_getAttributeCount(XmlNodeRef element, int* count);

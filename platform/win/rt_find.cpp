@@ -65,28 +65,47 @@ bool matchName(std::u16string_view pat, std::u16string_view name) {
   return false;
 }
 
-int64_t birthTime(const std::string& path, const struct stat& st) {
+// The entry's type, size and times: one statx (creation time where the file system keeps one,
+// else the modification time), stat where statx fails.
+struct EntryStat {
+  mode_t mode = 0;
+  int64_t size = 0, created = 0, accessed = 0, written = 0;
+};
+
+bool statEntry(const std::string& path, EntryStat& out) {
 #ifdef STATX_BTIME
   struct statx sx;
-  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
-    return sx.stx_btime.tv_sec;
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+    out.mode = sx.stx_mode;
+    out.size = int64_t(sx.stx_size);
+    out.accessed = sx.stx_atime.tv_sec;
+    out.written = sx.stx_mtime.tv_sec;
+    out.created = (sx.stx_mask & STATX_BTIME) ? int64_t(sx.stx_btime.tv_sec) : out.written;
+    return true;
+  }
 #endif
-  return st.st_mtime;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  out.mode = st.st_mode;
+  out.size = st.st_size;
+  out.accessed = st.st_atime;
+  out.written = out.created = st.st_mtime;
+  return true;
 }
 
 bool fillRecord(const std::string& osPath, std::u16string_view name, rt_wfinddata64_t& rec) {
-  struct stat st;
-  if (stat(osPath.c_str(), &st) != 0) return false;
+  EntryStat st;
+  if (!statEntry(osPath, st)) return false;
   rec = rt_wfinddata64_t{};
-  if (S_ISDIR(st.st_mode)) rec.attrib |= RT_A_SUBDIR;
-  else if (S_ISREG(st.st_mode)) rec.attrib |= RT_A_ARCH;
+  if (S_ISDIR(st.mode)) rec.attrib |= RT_A_SUBDIR;
+  else if (S_ISREG(st.mode)) rec.attrib |= RT_A_ARCH;
   else rec.attrib |= RT_A_SYSTEM;
   if (access(osPath.c_str(), W_OK) != 0) rec.attrib |= RT_A_RDONLY;
   if (!name.empty() && name[0] == u'.' && name != u"." && name != u"..") rec.attrib |= RT_A_HIDDEN;
-  rec.time_create = birthTime(osPath, st);
-  rec.time_access = st.st_atime;
-  rec.time_write = st.st_mtime;
-  rec.size = S_ISDIR(st.st_mode) ? 0 : st.st_size;
+  rec.time_create = st.created;
+  rec.time_access = st.accessed;
+  rec.time_write = st.written;
+  rec.size = S_ISDIR(st.mode) ? 0 : st.size;
   win::copyOut(name, rec.name, 260);
   return true;
 }

@@ -31,18 +31,18 @@ namespace {
 class FeatureFunc : public ::testing::Test {
  protected:
   void SetUp() override {
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     dlgHost_reset();
-    featurePrompt_reset();
+    featurePrompt_resetForTests();
     feature_promptMultiDeleteFlag(0, true);
     fteDialog_setClipboardMode(FTE_CLIPBOARD_None);
   }
   void TearDown() override {
     EXPECT_EQ(dlgHost_unansweredCount(), 0);
     EXPECT_EQ(dlgHost_pendingAnswerCount(), 0);
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     dlgHost_reset();
-    featurePrompt_reset();
+    featurePrompt_resetForTests();
     qvSymb_resetLineStyleNames();
   }
   std::u16string boxText(int i) {
@@ -148,7 +148,7 @@ TEST_F(FeatureFunc, DeletingANonEmptyGroupAsksUnlessToldNotTo) {
   };
   for (auto const& r : rows) {
     dlgHost_reset();
-    featurePrompt_reset();
+    featurePrompt_resetForTests();
     Tree t("T\n  G/\n    a\n  H/\n    b\n");
     feature_promptMultiDeleteFlag(1, true);
     dlgHost_pushAnswer(r.answer);
@@ -257,7 +257,7 @@ TEST_F(FeatureFunc, ChainDeleteAnswersGiveTheirCounts) {
   };
   for (auto const& r : rows) {
     dlgHost_reset();
-    featurePrompt_reset();
+    featurePrompt_resetForTests();
     Tree t("T\n  G/\n    target\n  c1\n  c2\n  other\n");
     chainTo(t["c1"], "T.G.target");
     chainTo(t["c2"], "T.G.target", true);

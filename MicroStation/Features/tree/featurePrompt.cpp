@@ -55,7 +55,7 @@ QV_EXPORT int featurePrompt_radio(int boxId, WCharCP title, WCharCP text, WCharC
 QV_EXPORT void featurePrompt_pushToggle(int on) { gToggles.push_back(on); }
 QV_EXPORT void featurePrompt_pushChoice(int choice) { gChoices.push_back(choice); }
 QV_EXPORT int featurePrompt_lastBoxId(void) { return gLastBox; }
-QV_EXPORT void featurePrompt_reset(void) {
+QV_EXPORT void featurePrompt_resetForTests(void) {
   gToggles.clear();
   gChoices.clear();
   gLastBox = 0;

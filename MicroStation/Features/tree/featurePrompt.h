@@ -30,6 +30,6 @@ void featurePrompt_pushToggle(int on);
 void featurePrompt_pushChoice(int choice);
 // The generic box id of the last question, 0 before any.
 int featurePrompt_lastBoxId(void);
-void featurePrompt_reset(void);
+void featurePrompt_resetForTests(void);
 
 }  // extern "C"

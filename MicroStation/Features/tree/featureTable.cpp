@@ -173,7 +173,7 @@ static bool comesAfter(const QVLIB_SYMBOLOGYFEATURE* q, const QVLIB_SYMBOLOGYFEA
 extern "C" {
 
 QV_EXPORT FEATURE_MODEL_SETTINGS* featureModel_getSettings(void) { return &gFeatureSettings; }
-QV_EXPORT void featureModel_resetSettings(void) { std::memset(&gFeatureSettings, 0, sizeof gFeatureSettings); }
+QV_EXPORT void featureModel_resetSettingsForTests(void) { std::memset(&gFeatureSettings, 0, sizeof gFeatureSettings); }
 
 // --- walks -----------------------------------------------------------------------------------------
 

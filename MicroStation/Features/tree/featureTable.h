@@ -59,7 +59,7 @@ extern "C" {
 
 FEATURE_MODEL_SETTINGS* featureModel_getSettings(void);
 // Test support: the settings back to zero (the loaded tree is not freed).
-void featureModel_resetSettings(void);
+void featureModel_resetSettingsForTests(void);
 
 // --- walks -----------------------------------------------------------------------------------------
 QVLIB_SYMBOLOGYFEATURE* featureTable_modifyFeatureList(QVLIB_SYMBOLOGYFEATURE* first, FeatureCallback callback,

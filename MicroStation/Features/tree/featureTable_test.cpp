@@ -32,12 +32,12 @@ namespace {
 class FeatureTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     dlgHost_reset();
     inputHost_reset();
   }
   void TearDown() override {
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     dlgHost_reset();
     inputHost_reset();
   }

@@ -21,9 +21,9 @@ namespace {
 
 class FeatureTree : public ::testing::Test {
  protected:
-  void SetUp() override { featureModel_resetSettings(); }
+  void SetUp() override { featureModel_resetSettingsForTests(); }
   void TearDown() override {
-    featureModel_resetSettings();
+    featureModel_resetSettingsForTests();
     gSettings.config.bCheckShapesaslinear = 0;
     gSettings.config.bCheckPatterns = 0;
   }

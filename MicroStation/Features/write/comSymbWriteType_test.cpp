@@ -106,7 +106,7 @@ class WriterTest : public ::testing::Test {
   void SetUp() override {
     dlgHost_reset();
     dlgHost_setMode(DLGHOST_MODE_SCRIPTED);
-    featurePrompt_reset();
+    featurePrompt_resetForTests();
     comSymbWrite_resetAnswers();
     w = Write();
   }

@@ -503,7 +503,7 @@ QV_EXPORT int qvListBox_compareRowsByColumn(ListModelP model, ListRowP row1, Lis
   return result;
 }
 
-QV_EXPORT void qvListBox_resetCompareState(void) {
+QV_EXPORT void qvListBox_resetCompareStateForTests(void) {
   gLastColumn = 0;
   gPreviousColumn = 0;
 }

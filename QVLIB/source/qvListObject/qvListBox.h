@@ -71,6 +71,6 @@ int qvListBox_importFromTextFile(QVTextFile* file, RawItemHdr* listBox, WCharCP 
 // before. -1, 0 or 1 (or the sign of a text difference).
 int qvListBox_compareRowsByColumn(ListModelP model, ListRowP row1, ListRowP row2, int flags, int column);
 // Tests: forgets the remembered columns.
-void qvListBox_resetCompareState(void);
+void qvListBox_resetCompareStateForTests(void);
 
 }  // extern "C"

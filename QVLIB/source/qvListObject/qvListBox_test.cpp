@@ -149,7 +149,7 @@ TEST_F(ListBoxTest, InvertAndTheFixedBufferList) {
 }
 
 TEST(qvListBoxCompare, NumbersAsNumbersTextsByCharacterTiesByThePreviousColumn) {
-  qvListBox_resetCompareState();
+  qvListBox_resetCompareStateForTests();
   ListModelP model = mdlListModel_create(2);
   auto row = [&](WCharCP a, WCharCP b) {
     ListRowP r = mdlListRow_create(model);
@@ -172,7 +172,7 @@ TEST(qvListBoxCompare, NumbersAsNumbersTextsByCharacterTiesByThePreviousColumn) 
   EXPECT_EQ(1, qvListBox_compareRowsByColumn(model, nine, nineA, 1, 0));
   EXPECT_EQ(0, qvListBox_compareRowsByColumn(model, nullptr, nine, 1, 0));
   mdlListModel_destroy(model, true);
-  qvListBox_resetCompareState();
+  qvListBox_resetCompareStateForTests();
 }
 
 

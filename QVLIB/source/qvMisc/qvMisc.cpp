@@ -407,6 +407,6 @@ QV_EXPORT int qvMisc_openInExplorer(WCharCP path) {
   return qvMisc_startExternalApplication(folder, nullptr, false, false, false);
 }
 
-QV_EXPORT void qvMisc_setBufferLimit(size_t limit) { gBufferLimit = limit; }
+QV_EXPORT void qvMisc_setBufferLimitForTests(size_t limit) { gBufferLimit = limit; }
 
 }  // extern "C"

@@ -144,6 +144,6 @@ int qvMisc_runProgram(WCharCP commandLine, bool wait, WCharP message);
 int qvMisc_openInExplorer(WCharCP path);
 
 // Test support: requests of the buffer functions above limit bytes fail (0: no limit).
-void qvMisc_setBufferLimit(size_t limit);
+void qvMisc_setBufferLimitForTests(size_t limit);
 
 }  // extern "C"

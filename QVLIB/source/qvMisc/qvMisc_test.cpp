@@ -54,7 +54,7 @@ class MiscTest : public FileTest {
     inputHost_reset();
   }
   void TearDown() override {
-    qvMisc_setBufferLimit(0);
+    qvMisc_setBufferLimitForTests(0);
     systemHost_reset();
     inputHost_reset();
     FileTest::TearDown();
@@ -68,7 +68,7 @@ TEST_F(MiscTest, BuffersShrinkToWhatTheHeapCanGive) {
   EXPECT_EQ(qvMisc_callocBuffer(0, &got), nullptr);
   EXPECT_EQ(qvMisc_callocBuffer(16, nullptr), nullptr);
 
-  qvMisc_setBufferLimit(100000);
+  qvMisc_setBufferLimitForTests(100000);
   void* block = qvMisc_callocBuffer(1000000, &got);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(got, 62500u);
@@ -81,7 +81,7 @@ TEST_F(MiscTest, BuffersShrinkToWhatTheHeapCanGive) {
   EXPECT_EQ(static_cast<unsigned char*>(grown)[0], 0x5A);
 
   // Nothing fits: the block stays as it was.
-  qvMisc_setBufferLimit(1);
+  qvMisc_setBufferLimitForTests(1);
   EXPECT_EQ(qvMisc_reallocBuffer(grown, 400000, &got), nullptr);
   EXPECT_EQ(static_cast<unsigned char*>(grown)[0], 0x5A);
 

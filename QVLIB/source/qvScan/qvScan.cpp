@@ -265,6 +265,6 @@ QV_EXPORT int qvScan_processElementsV(ScanCriteriaP scan, QVScan_ElementFunc cal
   return result;
 }
 
-QV_EXPORT void qvScan_reset(void) { models().clear(); }
+QV_EXPORT void qvScan_resetForTests(void) { models().clear(); }
 
 }  // extern "C"

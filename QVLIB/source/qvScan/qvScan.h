@@ -61,6 +61,6 @@ int qvScan_processElementsV(ScanCriteriaP scan, QVScan_ElementFunc callback, boo
                             ...);
 
 // Tests: forgets the models of criteria not destroyed.
-void qvScan_reset(void);
+void qvScan_resetForTests(void);
 
 }  // extern "C"
