@@ -9,20 +9,10 @@
 #pragma once
 
 #include <string>
-
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
-
-namespace toolsEnterTextTexts {
-inline constexpr char16_t kTemplatesIntro[] = u"The user defined string must match one of the templates below: ";
-inline constexpr char16_t kTemplatesTitle[] = u"Enter Text";
-inline constexpr char16_t kAllowedTitle[] = u"Allowed String Patterns";
-inline constexpr char16_t kNew[] = u"New";
-inline constexpr char16_t kDelete[] = u"Delete";
-inline constexpr char16_t kModify[] = u"Modify";
-inline constexpr char16_t kUnsafeHelpPath[] = u"The help file '%s' cannot be opened: its name holds a quote character.";
-}  // namespace toolsEnterTextTexts
+#include "MicroStation/Tools/toolsEnterTextTable.h"
 
 enum : int {
   TOOLSENTERTEXT_DialogId = 66,
@@ -46,20 +36,6 @@ enum : int {
   TOOLSENTERTEXT_IconNew = 39360,
   TOOLSENTERTEXT_IconDelete = 38813,
   TOOLSENTERTEXT_IconModify = 39361,
-};
-
-// What dialog 66 shows while it is open; the previous entries are one a line, newest first.
-struct ToolsEnterTextState {
-  std::u16string patterns;   // separated by the grave accent; empty when none
-  bool check = false;        // the text must match a pattern
-  int wildcardLevel = 0;
-  bool caseSensitive = false;
-  std::u16string title;      // empty: the resource's title
-  std::u16string helpPath;   // empty: none
-  std::u16string initialText;
-  std::u16string previousEntries;
-  MSElementDescrP element = nullptr;
-  DgnModelRefP model = nullptr;
 };
 
 QV_EXPORT ToolsEnterTextState* toolsEnterText_state(void);
