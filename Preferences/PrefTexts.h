@@ -2,6 +2,8 @@
 // page titles and the help texts of the program's own controls, keyed by the string id the
 // dialogs, the help-text registry and the tests name. A help text is made of the tagged
 // sections "<T>" (variable), "<H>" (heading) and "<D>" (description).
+// The texts themselves stand in preferences.texts, which the build writes into PrefTextsTable.h;
+// this header declares the lookups.
 #pragma once
 
 #include <string>

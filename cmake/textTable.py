@@ -20,6 +20,8 @@
 #   kName[] =                  an array of texts; each following "  - " line is an element:
 #     - "..."                  a text (continued like one), null, or the name of a text
 #     // ...                   (a comment between elements stays there)
+#   kName[][3] =               an array of arrays of texts: each element "- "...", null, "..."" is
+#                              one inner array
 #   kName[] : Row =            an array of rows of the struct Row; each "  - " line is a row's
 #     - 34045, "...", null     fields; its texts take the current type, null is nullptr; a further
 #                              indented line continues the row
@@ -45,7 +47,7 @@ TOKEN = re.compile(r'"(?:[^"\\\n]|\\.)*"|//.*$|\bnull\b|.', re.S)
 NAME = r"k[A-Za-z0-9_]*"
 SCALAR = re.compile(rf"^(\*?)({NAME})\s*=\s*(.*)$")
 RECORD = re.compile(rf"^({NAME})\s*:\s*([A-Za-z_][A-Za-z0-9_:]*)\s*=\s*(.*)$")
-ARRAY = re.compile(rf"^({NAME})\s*(\[[^\]]*\])\s*(?::\s*([A-Za-z_][A-Za-z0-9_:]*)\s*)?=\s*(//.*)?$")
+ARRAY = re.compile(rf"^({NAME})\s*((?:\[[^\]]*\])+)\s*(?::\s*([A-Za-z_][A-Za-z0-9_:]*)\s*)?=\s*(//.*)?$")
 
 
 class TableError(Exception):
@@ -99,11 +101,18 @@ class Header:
 
     def close_namespace(self):
         if self.namespace:
-            while self.lines and self.lines[-1] == "":
-                self.lines.pop()
+            # Comments just before the namespace changes belong to what follows it.
+            after = []
+            while self.lines and (self.lines[-1] == "" or self.lines[-1].startswith("//")):
+                after.insert(0, self.lines.pop())
+            while after and after[0] == "":
+                after.pop(0)
             self.lines.append("")
             self.lines.append(f"}}  // namespace {self.namespace}")
             self.namespace = None
+            if after:
+                self.lines.append("")
+                self.lines.extend(after)
 
     def text(self):
         self.close_namespace()
@@ -164,7 +173,7 @@ def parse(table_path, display):
                 value, item_comment = values(item_text, kind)
                 if not value:
                     raise TableError(f"{where(item_n)}: error: an empty element")
-                if row:
+                if row or dims.count("[") > 1:
                     value = "{" + value + "}"
                 current.lines.append(f"    {value},{item_comment}")
             current.lines.append("};")
@@ -234,7 +243,8 @@ def parse(table_path, display):
                     raise TableError(f"{where(n)}: error: '{rest}' is not a namespace name")
                 while current.lines and current.lines[-1] == "":
                     current.lines.pop()
-                current.lines.append("")
+                if current.lines and not current.lines[-1].startswith("//"):
+                    current.lines.append("")
                 current.lines.append(f"namespace {rest} {{")
                 current.namespace = rest
         elif word == "type":

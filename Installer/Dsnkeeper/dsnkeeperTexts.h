@@ -1,6 +1,8 @@
 // dsnkeeperTexts: every text Dsnkeeper and its data-source window show, one table
 // (dsnkeeperText::k...), so that code and tests name a text once. Formats are wide printf formats
 // (%s a wide text).
+// The texts themselves stand in dsnkeeper.texts, which the build writes into dsnkeeperTextsTable.h;
+// this header adds the formatter of a text with its values.
 #pragma once
 
 #include <string>

@@ -7,7 +7,7 @@
 #include <vector>
 #include "MicroStation/Common/mainSettings.h"
 #include "platform/rt_trim.h"
-#include "MicroStation/Tools/toolsDrawingScaleTextTable.h"
+#include "MicroStation/Tools/toolsTexts.h"
 
 namespace toolsDrawingScaleText {
 

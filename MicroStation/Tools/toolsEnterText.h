@@ -12,7 +12,7 @@
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
-#include "MicroStation/Tools/toolsEnterTextTable.h"
+#include "MicroStation/Tools/toolsTexts.h"
 
 enum : int {
   TOOLSENTERTEXT_DialogId = 66,
@@ -36,6 +36,20 @@ enum : int {
   TOOLSENTERTEXT_IconNew = 39360,
   TOOLSENTERTEXT_IconDelete = 38813,
   TOOLSENTERTEXT_IconModify = 39361,
+};
+
+// What dialog 66 shows while it is open; the previous entries are one a line, newest first.
+struct ToolsEnterTextState {
+  std::u16string patterns;   // separated by the grave accent; empty when none
+  bool check = false;        // the text must match a pattern
+  int wildcardLevel = 0;
+  bool caseSensitive = false;
+  std::u16string title;      // empty: the resource's title
+  std::u16string helpPath;   // empty: none
+  std::u16string initialText;
+  std::u16string previousEntries;
+  MSElementDescrP element = nullptr;
+  DgnModelRefP model = nullptr;
 };
 
 QV_EXPORT ToolsEnterTextState* toolsEnterText_state(void);

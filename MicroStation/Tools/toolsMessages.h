@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 #include "host/text/HostTypes.h"
-#include "MicroStation/Tools/toolsMessagesTable.h"
+#include "MicroStation/Tools/toolsTexts.h"
 
 struct QVLIB_LINKEDLISTNODE;
 
