@@ -58,7 +58,7 @@ function(qv_text_table target)
     if(NOT _status EQUAL 0)
       message(FATAL_ERROR "${_error}")
     endif()
-    execute_process(COMMAND ${QV_PYTHON3} ${QV_TEXT_TABLE_TOOL} ${_abs} ${_dir}
+    execute_process(COMMAND ${QV_PYTHON3} ${QV_TEXT_TABLE_TOOL} ${_abs} ${_dir} ${_rel}
                     ERROR_VARIABLE _error RESULT_VARIABLE _status)
     if(NOT _status EQUAL 0)
       message(FATAL_ERROR "${_error}")
@@ -73,7 +73,7 @@ function(qv_text_table target)
       set_property(GLOBAL APPEND PROPERTY QV_TEXT_HEADERS "${_root}|${_header}")
     endforeach()
     add_custom_command(OUTPUT ${_outputs}
-      COMMAND ${QV_PYTHON3} ${QV_TEXT_TABLE_TOOL} ${_abs} ${_dir}
+      COMMAND ${QV_PYTHON3} ${QV_TEXT_TABLE_TOOL} ${_abs} ${_dir} ${_rel}
       DEPENDS ${_abs} ${QV_TEXT_TABLE_TOOL}
       COMMENT "Writing the text headers of ${_rel}"
       VERBATIM)

@@ -32,9 +32,10 @@
 # Texts are C string literals: the usual escapes, adjacent literals joined. An array may give its
 # size (kName[3] = ...). A trailing "// ..." after an entry's first line stays with it.
 #
-# Usage: textTable.py TABLE OUTDIR     writes each header to OUTDIR/<include path>, leaving a
-#                                      header that would not change untouched
-#        textTable.py --list TABLE     prints the include paths of the table's headers
+# Usage: textTable.py TABLE OUTDIR [NAME]  writes each header to OUTDIR/<include path>, leaving
+#                                          a header that would not change untouched; NAME is
+#                                          how the headers name the table (default TABLE)
+#        textTable.py --list TABLE         prints the include paths of the table's headers
 # A fault in the table stops with "<table>:<line>: error: ..." and writes nothing.
 import os
 import re
@@ -93,7 +94,7 @@ def values(text, kind):
 class Header:
     def __init__(self, path, table, line):
         self.path = path
-        self.lines = [f"// Generated from {table} by cmake/textTable.py: edit the table, not this file.",
+        self.lines = [f"// Written from {table} by cmake/textTable.py: edit the table, not this file.",
                       "#pragma once"]
         self.namespace = None
         self.kind = None
@@ -280,7 +281,7 @@ def parse(table_path, display):
         else:
             raise TableError(f"{where(n)}: error: not an entry of a text table: {stripped}")
     if struct is not None:
-        raise TableError(f"{display}: error: a struct without its closing '}};'")
+        raise TableError(f"{display}: error: a struct or enum without its closing '}};'")
     flush()
     if not headers:
         raise TableError(f"{display}: error: no 'header' line")
@@ -307,10 +308,10 @@ def main(argv):
             for header in parse(argv[2], argv[2]):
                 print(header.path)
             return 0
-        if len(argv) != 3:
-            print("usage: textTable.py TABLE OUTDIR | --list TABLE", file=sys.stderr)
+        if len(argv) not in (3, 4):
+            print("usage: textTable.py TABLE OUTDIR [NAME] | --list TABLE", file=sys.stderr)
             return 2
-        headers = parse(argv[1], argv[1])
+        headers = parse(argv[1], argv[3] if len(argv) == 4 else argv[1])
         texts = [(os.path.join(argv[2], h.path), h.text()) for h in headers]
         for path, text in texts:
             write_if_changed(path, text)
