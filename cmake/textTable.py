@@ -59,24 +59,9 @@ def prefix_of(kind):
     return "u" if kind in WIDE else ""
 
 
-def literals(text, kind, where):
-    """The C++ form of a run of string literals (and a trailing comment), given without prefix."""
-    out = []
-    comment = ""
-    for token in TOKEN.findall(text):
-        if token.startswith('"'):
-            out.append(prefix_of(kind) + token)
-        elif token.startswith("//"):
-            comment = "  " + token
-        elif not token.isspace():
-            raise TableError(f"{where}: error: a text holds only string literals, not '{token}'")
-    if not out:
-        raise TableError(f"{where}: error: a text without a string literal")
-    return out, comment
-
-
-def values(text, kind):
-    """An element or row: string literals take the type's prefix, null becomes nullptr."""
+def pieces(text, kind):
+    """The tokens of a value (string literals with the type's prefix, null as nullptr, the rest as
+    it stands) and its trailing comment."""
     out = []
     comment = ""
     for token in TOKEN.findall(text):
@@ -88,6 +73,24 @@ def values(text, kind):
             out.append("nullptr")
         else:
             out.append(token)
+    return out, comment
+
+
+def literals(text, kind, where):
+    """The C++ form of a run of string literals (and a trailing comment), given without prefix."""
+    out, comment = pieces(text, kind)
+    out = [token for token in out if not token.isspace()]
+    for token in out:
+        if not token.endswith('"'):
+            raise TableError(f"{where}: error: a text holds only string literals, not '{token}'")
+    if not out:
+        raise TableError(f"{where}: error: a text without a string literal")
+    return out, comment
+
+
+def values(text, kind):
+    """An element or row: string literals take the type's prefix, null becomes nullptr."""
+    out, comment = pieces(text, kind)
     return "".join(out).strip(), comment
 
 
