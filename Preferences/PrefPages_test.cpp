@@ -749,11 +749,12 @@ TEST_F(Pages, ScreenshotOfEveryPage) {
   EXPECT_TRUE(sheet.save(QString::fromStdString(out + "/contact-sheet.png")));
 }
 
-// Every variable the pages write is one the plug-in reads (its sources name it), but for the
-// known mismatches listed here; a mismatch that goes away or a new one fails the test.
+// Every variable the pages write is one the plug-in reads (its sources or text tables name it),
+// but for the known mismatches listed here; a mismatch that goes away or a new one fails the test.
 TEST(PagesAgainstPlugin, WrittenVariablesAreReadByThePlugin) {
   std::set<std::string> read;
-  QDirIterator it(QStringLiteral(QV_SOURCE_DIR "/MicroStation"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+  QDirIterator it(QStringLiteral(QV_SOURCE_DIR "/MicroStation"),
+                  {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.texts")},
                   QDir::Files, QDirIterator::Subdirectories);
   const QRegularExpression name(QStringLiteral("\"(_?QUORVEX_[A-Z0-9_]+)\""));
   while (it.hasNext()) {

@@ -1,4 +1,5 @@
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,28 @@ TEST(RtString, NullPointersAreHarmless) {
   EXPECT_EQ(end, nullptr);
   EXPECT_EQ(rt_wtof(nullptr), 0.0);
   EXPECT_EQ(rt::view(nullptr).size(), 0u);
+}
+
+// rt::trimmed, with one set of blanks for both ends and with a set of its own for each end.
+TEST(RtTrim, TrimsTheNamedBlanksAtEachEnd) {
+  struct Case {
+    std::u16string_view text, front, back, expected;
+  };
+  const Case cases[] = {
+      {u"  a b \t", u" \t", u" \t", u"a b"},
+      {u" \t ", u" \t", u" \t", u""},
+      {u"", u" \t", u" \t", u""},
+      {u"\nvalue \r\n", u" \t", u" \t\r\n", u"\nvalue"},  // the front keeps a line end
+      {u"  \r\n", u" \t", u" \t\r\n", u""},
+      {u"\r\n", u" \t", u" \t\r\n", u""},  // nothing left once the end is trimmed
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rt::trimmed(c.text, c.front, c.back), c.expected) << std::u16string(c.text).size();
+    if (c.front == c.back) {
+      EXPECT_EQ(rt::trimmed(c.text, c.front), c.expected);
+    }
+  }
+  EXPECT_EQ(rt::trimmed(std::string_view(" x\t")), "x");
 }
 
 }  // namespace

@@ -27,17 +27,8 @@ namespace {
 bool gTabsArmed = false;
 
 
-struct FocusHelp {
-  int item;
-  bool alwaysHelpItem;
-  WCharCP text;
-  WCharCP value;
-};
-constexpr FocusHelp kFocusHelp[] = {
-#define ADMIN_FOCUS_ROW(item, always, text, value) {item, always, text, value},
-    ADMIN_FOCUS_HELP(ADMIN_FOCUS_ROW)
-#undef ADMIN_FOCUS_ROW
-};
+using adminText::FocusHelp;
+using adminText::kFocusHelp;
 
 RawItemHdr* findItem(MSDialogP db, UInt32 type, int id) { return qvDialog_rItemFindAnywhere(db, type, id); }
 

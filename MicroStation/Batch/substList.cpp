@@ -16,6 +16,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringMatch.h"
 
@@ -63,9 +64,7 @@ std::vector<std::string> columns(std::string const& line) {
   bool quoted = false, wasQuoted = false;
   auto finish = [&] {
     if (!wasQuoted) {
-      const size_t a = current.find_first_not_of(" \t");
-      const size_t b = current.find_last_not_of(" \t");
-      current = a == std::string::npos ? "" : current.substr(a, b - a + 1);
+      current = std::string(rt::trimmed(current));
     }
     out.push_back(current);
     current.clear();

@@ -23,6 +23,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_trim.h"
+#include "platform/rt_number.h"
 #include "qvString/qvStringToken.h"
 #include <cstdarg>
 #include "qvConfig/qvConfig.h"
@@ -387,13 +388,11 @@ bool readIntegers(const std::string& text, int* values, int capacity, int* count
   size_t at = 0;
   while (true) {
     size_t end = list.find(',', at);
-    std::string item = list.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    size_t b = item.find_first_not_of(" \t"), e = item.find_last_not_of(" \t");
-    if (b == std::string::npos) return false;
-    item = item.substr(b, e - b + 1);
-    char* stop = nullptr;
-    long value = strtol(item.c_str(), &stop, 10);
-    if (*stop) return false;
+    const std::string_view item = rt::trimmed(std::string_view(list).substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (item.empty()) return false;
+    size_t used = 0;
+    const int64_t value = rt::parseLeadingInt(item, &used);
+    if (used != item.size()) return false;
     if (*count < capacity) values[*count] = int(value);
     ++*count;
     if (end == std::string::npos) return true;

@@ -53,6 +53,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_number.h"
 #include "qvDgnFile/qvDgnFile.h"
 #include "qvString/qvStringDynamic.h"
 #include "MicroStation/Common/mainCommandNumber.h"
@@ -119,12 +120,9 @@ void fitToActiveModel(int view) {
 // The start position an Open argument gives: its decimal value; 0 without one (or for text that
 // is not a number).
 UInt32 startPosition(WCharCP unparsed) {
-  std::string text = rt::toUtf8(unparsed ? unparsed : u"");
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return 0;
-  char* end = nullptr;
-  unsigned long value = std::strtoul(text.c_str() + first, &end, 10);
-  return end && end != text.c_str() + first ? UInt32(value) : 0;
+  size_t used = 0;
+  const int64_t value = rt::parseLeadingInt(std::u16string_view(unparsed ? unparsed : u""), &used);
+  return used ? UInt32(value) : 0;
 }
 
 // The record of a new suggestion: the feature's default name and full description, the model,

@@ -27,6 +27,7 @@
 #include "MicroStation/Tools/toolsSmall.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "qvFile/qvFile.h"
 #include "qvStatus/qvStatus.h"
 
@@ -202,11 +203,9 @@ QV_EXPORT int featureTable_importTableFromList(QVLIB_SYMBOLOGYFEATURE** tree, QV
     for (size_t start = 0; start <= all.size();) {
       size_t comma = all.find(u',', start);
       if (comma == std::u16string::npos) comma = all.size();
-      std::u16string name = all.substr(start, comma - start);
+      const std::u16string name(rt::trimmed(std::u16string_view(all).substr(start, comma - start)));
       start = comma + 1;
-      size_t first = name.find_first_not_of(u" \t"), last = name.find_last_not_of(u" \t");
-      if (first == std::u16string::npos) continue;
-      name = name.substr(first, last - first + 1);
+      if (name.empty()) continue;
       if (FeatureTableEntry* known = ftm_findTableByName(*list, name.c_str())) {
         known->selectedMark = 1;
         continue;

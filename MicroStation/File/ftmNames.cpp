@@ -15,6 +15,7 @@
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
 
@@ -48,8 +49,7 @@ void splitStamp(char* userOut, char* dateOut, const char* stamp) {
   const size_t by = lower.find(" by ");
   if (by == std::string::npos) return;
   if (dateOut) {
-    size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t", by ? by - 1 : 0);
-    std::string date = (b == std::string::npos || b >= by || e == std::string::npos) ? "" : s.substr(b, e - b + 1);
+    const std::string date(rt::trimmed(std::string_view(s).substr(0, by)));
     std::snprintf(dateOut, FTM_STAMP_CHARS, "%s", date.c_str());
   }
   if (userOut) {

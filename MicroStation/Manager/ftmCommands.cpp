@@ -45,6 +45,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvStatus/qvStatus.h"
 #include "qvString/qvStringAsList.h"
@@ -683,9 +684,7 @@ QV_EXPORT void cmd_quorvex_ftm_open(WCharCP unparsed) {
   comLog_begin(T::kOpenSection, 0);
   rt::guarded([&] {
     FEATURE_MODEL_SETTINGS* model = featureModel_getSettings();
-    std::u16string names = unparsed ? unparsed : u"";
-    const size_t b = names.find_first_not_of(u" \t"), e = names.find_last_not_of(u" \t");
-    names = b == std::u16string::npos ? u"" : names.substr(b, e - b + 1);
+    std::u16string names(rt::trimmed(unparsed ? unparsed : u""));
     auto& lastText = gSettings.dialog.feature.cLastShortNameListA;
     if (!names.empty()) {
       // Names from a key-in reach the store only when they are plain table names of its list.

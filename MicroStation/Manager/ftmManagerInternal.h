@@ -8,6 +8,7 @@
 
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/stringlist/StringList.h"
+#include "platform/rt_trim.h"
 
 // The branding of the active design (its discipline record).
 struct FtmBranding {
@@ -24,8 +25,7 @@ inline std::vector<std::u16string> splitNames(std::u16string_view list) {
   std::vector<std::u16string> out;
   std::u16string cur;
   auto flush = [&] {
-    const size_t b = cur.find_first_not_of(u" \t"), e = cur.find_last_not_of(u" \t");
-    if (b != std::u16string::npos) out.push_back(cur.substr(b, e - b + 1));
+    if (const std::u16string_view name = rt::trimmed(cur); !name.empty()) out.emplace_back(name);
     cur.clear();
   };
   for (char16_t c : list) {

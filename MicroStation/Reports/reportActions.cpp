@@ -38,6 +38,7 @@
 #include "host/input/CommandState.h"
 #include "host/output/MessageCenter.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_trim.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
@@ -65,14 +66,9 @@ bool gUndoOpen = false;
 
 auto& prompts() { return gSettings.dialog.prompts.disabled; }
 
-// Blanks and tabs off the front; blanks, tabs and line ends off the end (not rt::trimmed, which
-// trims the same set at both ends: a cell's text beginning with a line end keeps it).
-std::u16string trim(std::u16string_view t) {
-  size_t a = 0, b = t.size();
-  while (a < b && (t[a] == u' ' || t[a] == u'\t')) ++a;
-  while (b > a && (t[b - 1] == u' ' || t[b - 1] == u'\t' || t[b - 1] == u'\r' || t[b - 1] == u'\n')) --b;
-  return std::u16string(t.substr(a, b - a));
-}
+// Blanks and tabs off the front; blanks, tabs and line ends off the end: a cell's text beginning
+// with a line end keeps it.
+std::u16string trim(std::u16string_view t) { return std::u16string(rt::trimmed(t, rt::kBlanks16, u" \t\r\n")); }
 
 void put(char* out, size_t limit, std::u16string const& value) {
   const std::string narrow = rt::toLocale(value);

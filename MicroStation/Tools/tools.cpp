@@ -19,6 +19,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
+#include "platform/rt_trim.h"
 #include "qvConfig/qvConfig.h"
 #include "qvData/dgnData.h"
 #include "qvClip/qvClip.h"
@@ -58,9 +59,7 @@ bool isBorderRef(DgnModelRefP ref, WCharCP list) {
 // taken off, at most 255 characters.
 std::u16string refToken(std::u16string_view text) {
   text = text.substr(0, text.find(u','));
-  const size_t first = text.find_first_not_of(u" \t");
-  if (first == std::u16string_view::npos) return {};
-  text = text.substr(first, text.find_last_not_of(u" \t") - first + 1);
+  text = rt::trimmed(text);
   if (!text.empty() && text.front() == u'\'') text.remove_prefix(1);
   if (!text.empty() && text.back() == u'\'') text.remove_suffix(1);
   return std::u16string(text.substr(0, QVDGNFILE_FILE_SIZE - 1));

@@ -5,14 +5,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
 #include "MicroStation/Common/mainSettings.h"
 #include "platform/rt_trim.h"
+#include "MicroStation/Tools/toolsTexts.h"
 
 namespace toolsDrawingScaleText {
-
-// The name of a scale definitions line that takes the host's own name for its factor.
-inline constexpr char kSystemName[] = "_[SYSTEM]_";
 
 template <size_t N>
 void set(char (&field)[N], std::string const& text) {
@@ -46,5 +43,4 @@ inline std::string allowedValues() {
   }
   return text;
 }
-
 }  // namespace toolsDrawingScaleText

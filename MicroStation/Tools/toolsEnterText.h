@@ -9,20 +9,10 @@
 #pragma once
 
 #include <string>
-
 #include "host/dialogmgr/DialogMgr.h"
 #include "host/dgn/DgnTypes.h"
 #include "host/text/HostTypes.h"
-
-namespace toolsEnterTextTexts {
-inline constexpr char16_t kTemplatesIntro[] = u"The user defined string must match one of the templates below: ";
-inline constexpr char16_t kTemplatesTitle[] = u"Enter Text";
-inline constexpr char16_t kAllowedTitle[] = u"Allowed String Patterns";
-inline constexpr char16_t kNew[] = u"New";
-inline constexpr char16_t kDelete[] = u"Delete";
-inline constexpr char16_t kModify[] = u"Modify";
-inline constexpr char16_t kUnsafeHelpPath[] = u"The help file '%s' cannot be opened: its name holds a quote character.";
-}  // namespace toolsEnterTextTexts
+#include "MicroStation/Tools/toolsTexts.h"
 
 enum : int {
   TOOLSENTERTEXT_DialogId = 66,

@@ -16,41 +16,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
 #include "host/text/HostTypes.h"
+#include "MicroStation/Tools/toolsTexts.h"
 
 struct QVLIB_LINKEDLISTNODE;
-
-// The texts of the messages.
-namespace toolsMessagesTexts {
-inline constexpr char kInboxPrefix[] = "Msg_Inbox_";
-inline constexpr char kSentPrefix[] = "Msg_Sent_";
-inline constexpr char kDraftsPrefix[] = "Msg_Drafts_";
-inline constexpr char16_t kExtension[] = u"message";
-inline constexpr char16_t kCreateTable[] =
-    u"CREATE TABLE %s ( %s INT, %s VARCHAR(255), %s %s, %s INT, %s INT, %s INT );";
-inline constexpr char16_t kInsert[] = u"INSERT INTO %s (%s, %s, %s, %s, %s, %s) VALUES (?, ?, ?, ?, ?, ?);";
-inline constexpr char16_t kSelect[] = u"SELECT * FROM %s";
-inline constexpr char16_t kUpdate[] =
-    u"UPDATE %s SET %s = ?, %s = ?, %s = ? WHERE %s = ? AND %s = ? AND %s = ?;";
-inline constexpr char16_t kDelete[] = u"DELETE FROM %s WHERE %s = ? AND %s = ? AND %s = ?;";
-inline constexpr char16_t kColumnStatus[] = u"Status";
-inline constexpr char16_t kColumnFrom[] = u"Message_From";
-inline constexpr char16_t kColumnTo[] = u"Message_To";
-inline constexpr char16_t kColumnMessage[] = u"Message";
-inline constexpr char16_t kColumnSendDate[] = u"Send_Date";
-inline constexpr char16_t kColumnReadDate[] = u"Read_Date";
-inline constexpr char16_t kColumnDisplayType[] = u"Display_Type";
-inline constexpr char16_t kCannotWriteFile[] =
-    u"ERROR: Couldn't write to output file:\n '%s'\n\nPlease check that you have the necessary privileges to write "
-    u"to this location.";
-inline constexpr char16_t kCannotInsert[] = u"ERROR: Couldn't insert into table '%s' using SQL statement:\n'%s'.";
-inline constexpr char16_t kCannotCreate[] = u"ERROR: Couldn't create table '%s' using SQL:\n'%s'";
-inline constexpr char16_t kQueryFailed[] = u"ERROR: Sql query failed:\n\n '%s'";
-inline constexpr char16_t kCannotUpdate[] = u"ERROR: Couldn't update table '%s' using SQL statement:\n'%s'.";
-inline constexpr char16_t kMailboxBusy[] =
-    u"ERROR: The mailbox '%s' is being changed by another session. Please try again in a moment.";
-}  // namespace toolsMessagesTexts
 
 // Mailbox.
 enum {
@@ -122,7 +91,6 @@ QV_EXPORT int toolsMessages_storeMessage(const char* name, const char* from, con
 void toolsMessages_resetForTests(void);
 
 }  // extern "C"
-
 namespace toolsMessages {
 
 // True when a storage name may go into a statement: letters, digits, "_", "#", "@" and "$" only.
@@ -131,5 +99,4 @@ QV_EXPORT bool isStorageName(std::string_view name);
 // the messages read back from such bytes (owner: the login set into the other name field).
 QV_EXPORT std::string encodeFile(std::vector<UserMessage> const& messages, int mailbox);
 QV_EXPORT std::vector<UserMessage> decodeFile(std::string_view bytes, int mailbox, const char* owner);
-
 }  // namespace toolsMessages

@@ -142,6 +142,8 @@ void cmd_quorvex_profile_sigbrowsecelllib(WCharCP unparsed);
 int userDialog_browseForCell(char* cell, const char* library, bool* trueScale);
 // The id of the tab page of dialog 21 that is shown; 0 without one.
 int usersDialog_getActivePage(MSDialogP db);
+// The focus help of an item of dialog 21 (usersHelpTexts.h), or null for an item without one.
+WCharCP usersDialog_getHelpText(int itemId);
 
 // Test support: forgets the typed password texts and the armed fields.
 void usersDialog_resetForTests(void);

@@ -9,6 +9,7 @@
 #include "MicroStation/Users/usersLogin.h"
 #include "platform/rt_copy.h"
 #include "platform/rt_guard.h"
+#include "platform/rt_trim.h"
 #include "qvConfig/qvConfig.h"
 #include "qvDialog/qvDialogItem.h"
 #include "qvString/qvStringAsList.h"
@@ -20,11 +21,10 @@ namespace {
 template <size_t N>
 void keepOrFirst(char (&current)[N], const char* list) {
   if (qvStringAsList_isMemberA(list, current, ",", " \t", true)) return;
-  std::string first(list, std::strcspn(list, ","));
-  size_t b = first.find_first_not_of(" \t"), e = first.find_last_not_of(" \t");
-  if (b == std::string::npos) return;
+  const std::string first(rt::trimmed(std::string_view(list, std::strcspn(list, ","))));
+  if (first.empty()) return;
   std::memset(current, 0, N);
-  std::strncpy(current, first.substr(b, e - b + 1).c_str(), N - 1);
+  std::strncpy(current, first.c_str(), N - 1);
 }
 
 template <size_t N>

@@ -2,7 +2,7 @@
 # Inside an area group whose areas are given an order (QV_AREA_GROUP_ORDERS,
 # MicroStation/CMakeLists.txt), an area calls and includes only the areas before it: no object
 # of an area refers to a symbol an area after it defines, and no source of an area (tests,
-# testing helpers and fuzz targets aside) includes a header of an area after it, and no command
+# testing helpers and fuzz targets aside) or text table includes a header of an area after it, and no command
 # row or hook of an area (<area>Commands.h) names a handler an area after it defines.
 # Usage: checkGroupOrder.py --build <tree> --areas <MicroStation folder> "<group>|<area> <area> ..." ...
 import argparse
@@ -66,14 +66,15 @@ def main():
                         owner = defined.get(name)
                         if owner and rank[owner[0]] > rank[area]:
                             failures.append(f"{group}: a row of {area}/{file} names {owner[0]}'s {name}")
-        include = re.compile(r'^\s*#\s*include\s*"MicroStation/([A-Za-z]+)/([^"]+)"')
+        # A text table's "include" lines become its headers' includes (cmake/textTable.py).
+        include = re.compile(r'^\s*#?\s*include\s*"MicroStation/([A-Za-z]+)/([^"]+)"')
         for area in order:
             folder = os.path.join(args.areas, area)
             for root, _, files in os.walk(folder):
                 for file in files:
                     path = os.path.join(root, file)
                     relative = os.path.relpath(path, args.areas)
-                    if not file.endswith((".cpp", ".h")) or is_test_source("/" + relative):
+                    if not file.endswith((".cpp", ".h", ".texts")) or is_test_source("/" + relative):
                         continue
                     with open(path, errors="replace") as f:
                         for number, line in enumerate(f, 1):

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "MicroStation/Features/match/comSymbRules.h"
@@ -383,7 +384,7 @@ struct Full {
       if (comSymb_allowTextSpacingType(&o)) {
         sub(format(u"%s: ", t::kType));
         const int type = sy.lineSpacingType;
-        if (type >= 0 && type < int(t::count(t::kSpacingTypes))) plain(t::kSpacingTypes[type]);
+        if (type >= 0 && type < int(std::size(t::kSpacingTypes))) plain(t::kSpacingTypes[type]);
       }
     }
   }
@@ -493,7 +494,7 @@ struct Full {
     groupBreak();
     if (sw.termOrientOn) {
       const int v = sy.dimFitOption;
-      wordItem(t::kTerminatorFit, v >= 0 && v < int(t::count(t::kFitWords)) ? t::kFitWords[v] : nullptr);
+      wordItem(t::kTerminatorFit, v >= 0 && v < int(std::size(t::kFitWords)) ? t::kFitWords[v] : nullptr);
     }
     if (sw.headOrientOn) {
       const int v = sy.dimArrowhead;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "MicroStation/Features/match/comSymbRules.h"
@@ -96,7 +97,7 @@ bool icontains(std::string_view text, std::string_view part) {
 }
 
 int dimPlacement(std::string_view keyin) {
-  for (size_t m = 1; m < k::count(k::kDimPlacement); ++m)
+  for (size_t m = 1; m < std::size(k::kDimPlacement); ++m)
     if (iequals(keyin, k::kDimPlacement[m])) return int(m);
   for (auto const& e : k::kDimPlacementOld)
     if (iequals(keyin, e.keyin)) return e.method;
@@ -104,7 +105,7 @@ int dimPlacement(std::string_view keyin) {
 }
 
 int solidPlacement(std::string_view keyin) {
-  for (size_t m = 1; m < k::count(k::kSolidPlacement); ++m)
+  for (size_t m = 1; m < std::size(k::kSolidPlacement); ++m)
     if (iequals(keyin, k::kSolidPlacement[m])) return int(m);
   if (iequals(keyin, k::kPlaceSlab)) return 10;
   return -1;
@@ -112,17 +113,17 @@ int solidPlacement(std::string_view keyin) {
 
 int hatchPlacement(std::string_view keyin, int* kind) {
   int method = -1, group = 0;
-  for (size_t g = 0; g < k::count(k::kHatchGroups) && method < 0; ++g) {
+  for (size_t g = 0; g < std::size(k::kHatchGroups) && method < 0; ++g) {
     std::string_view head = k::kHatchGroups[g];
     if (keyin.size() <= head.size() || keyin[head.size()] != ' ' || !istarts(keyin, head)) continue;
     std::string_view word = keyin.substr(head.size() + 1);
-    for (size_t w = 0; w < k::count(k::kHatchWords); ++w)
+    for (size_t w = 0; w < std::size(k::kHatchWords); ++w)
       if (iequals(word, k::kHatchWords[w])) {
         method = int(g * 8 + w + 1), group = int(g);
         break;
       }
   }
-  for (size_t m = 0; m < k::count(k::kPatternLinePlacement) && method < 0; ++m)
+  for (size_t m = 0; m < std::size(k::kPatternLinePlacement) && method < 0; ++m)
     if (iequals(keyin, k::kPatternLinePlacement[m])) method = int(25 + m), group = 3;
   if (method < 0 && iequals(keyin, k::kHatch)) method = 1, group = 0;
   if (method < 0 && iequals(keyin, k::kPatternLine)) method = 26, group = 3;
@@ -137,7 +138,7 @@ int linearPlacement(std::string_view keyin, bool shapesAsLinear) {
 }
 
 int shapePlacement(std::string_view keyin) {
-  for (size_t m = 1; m < k::count(k::kShapePlacement); ++m)
+  for (size_t m = 1; m < std::size(k::kShapePlacement); ++m)
     if (iequals(keyin, k::kShapePlacement[m])) return int(m);
   return -1;
 }
@@ -346,15 +347,15 @@ std::string entry(const char* const* table, size_t count, int method) {
 }
 
 std::string linearKeyin(int method, bool shapes) {
-  return shapes ? entry(k::kLinearPlacementShapes, k::count(k::kLinearPlacementShapes), method)
-                : entry(k::kLinearPlacement, k::count(k::kLinearPlacement), method);
+  return shapes ? entry(k::kLinearPlacementShapes, std::size(k::kLinearPlacementShapes), method)
+                : entry(k::kLinearPlacement, std::size(k::kLinearPlacement), method);
 }
-std::string shapeKeyin(int m) { return entry(k::kShapePlacement, k::count(k::kShapePlacement), m); }
+std::string shapeKeyin(int m) { return entry(k::kShapePlacement, std::size(k::kShapePlacement), m); }
 std::string textKeyin(int m) {
-  return (m >= 0 && size_t(m) < k::count(k::kTextPlacement) && k::kTextPlacement[m]) ? k::kTextPlacement[m] : "";
+  return (m >= 0 && size_t(m) < std::size(k::kTextPlacement) && k::kTextPlacement[m]) ? k::kTextPlacement[m] : "";
 }
 std::string noteKeyin(int m) {
-  return (m >= 1 && size_t(m) < k::count(k::kNotePlacement)) ? k::kNotePlacement[m] : "";
+  return (m >= 1 && size_t(m) < std::size(k::kNotePlacement)) ? k::kNotePlacement[m] : "";
 }
 std::string hatchKeyin(int m) {
   if (m >= 1 && m <= 24)
@@ -362,9 +363,9 @@ std::string hatchKeyin(int m) {
   if (m >= 25 && m <= 29) return std::string(k::kPatternLinePlacement[m - 25]) + k::kEnd;
   return {};
 }
-std::string solidKeyin(int m) { return entry(k::kSolidPlacement, k::count(k::kSolidPlacement), m); }
+std::string solidKeyin(int m) { return entry(k::kSolidPlacement, std::size(k::kSolidPlacement), m); }
 std::string dimKeyin(int m) {
-  return (m >= 1 && size_t(m) < k::count(k::kDimPlacement)) ? k::kDimPlacement[m] : "";
+  return (m >= 1 && size_t(m) < std::size(k::kDimPlacement)) ? k::kDimPlacement[m] : "";
 }
 
 std::string chainKeyin(const char* head, bool orReset, int kind, char* command) {
