@@ -149,6 +149,7 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
     }
     RowPlacer placer(L.root);
     Progress progress(L.base, h.count);
+    const size_t bodyStart = pos;
     for (int i = 0; i < h.count; ++i) {
       progress.step(i);
       const size_t rowStart = pos;
@@ -161,7 +162,6 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
         size_t feed = data.find('\n', pos);
         size_t end = feed == std::string::npos ? data.size() : feed;
         size_t next = feed == std::string::npos ? data.size() : feed + 1;
-        crc = qvMath_calcCRC32(crc, data.data() + pos, next - pos);
         std::u16string& value = values[size_t(c)];
         decodeInto(std::string_view(data).substr(pos, end - pos), codePage, value);
         pos = next;
@@ -184,6 +184,8 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
     }
     std::string trailer = data.substr(pos);
     if (certified) {
+      // The rows' lines lie one after another: the body checksum continues over them at once.
+      crc = qvMath_calcCRC32(crc, data.data() + bodyStart, pos - bodyStart);
       int answer = 0;
       if (trailer.empty())
         answer = errorMsg_logMessageV(-100, 4, true, T::kNotCertified, L.path, modified.c_str());

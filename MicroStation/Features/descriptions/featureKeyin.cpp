@@ -31,39 +31,39 @@ namespace {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 }  // namespace
 
+size_t readQuotedKeyin(std::string_view script, size_t i, std::string& key) {
+  key.clear();
+  size_t n = script.size();
+  bool inQuote = false, started = false;
+  for (; i < n; ++i) {
+    char c = script[i];
+    if (c == '\n' || c == '\r') continue;
+    if (!started && !inQuote && (c == ' ' || c == '\t')) continue;
+    started = true;
+    if (c == '"') {
+      if (inQuote && i + 1 < n && script[i + 1] == '"') {
+        if (key.size() < FEATUREKEYIN_KEYIN_MAX) key += '"';
+        ++i;
+      } else {
+        inQuote = !inQuote;
+      }
+      continue;
+    }
+    if (c == ';' && !inQuote) return i + 1;
+    // The run of plain characters from here goes in at once, as far as the key-in has room.
+    size_t end = i + 1;
+    while (end < n && script[end] != ';' && script[end] != '"' && script[end] != '\n' && script[end] != '\r') ++end;
+    if (key.size() < FEATUREKEYIN_KEYIN_MAX)
+      key.append(script.substr(i, std::min(end - i, size_t(FEATUREKEYIN_KEYIN_MAX) - key.size())));
+    i = end - 1;
+  }
+  return n;
+}
+
 std::vector<std::string> tokenise(std::string_view script) {
   std::vector<std::string> out;
-  size_t i = 0, n = script.size();
-  while (i < n) {
-    std::string key;
-    bool inQuote = false, started = false;
-    for (; i < n; ++i) {
-      char c = script[i];
-      if (c == '\n' || c == '\r') continue;
-      if (!started && !inQuote && (c == ' ' || c == '\t')) continue;
-      started = true;
-      if (c == '"') {
-        if (inQuote && i + 1 < n && script[i + 1] == '"') {
-          if (key.size() < FEATUREKEYIN_KEYIN_MAX) key += '"';
-          ++i;
-        } else {
-          inQuote = !inQuote;
-        }
-        continue;
-      }
-      if (c == ';' && !inQuote) {
-        ++i;
-        break;
-      }
-      // The run of plain characters from here goes in at once, as far as the key-in has room.
-      size_t end = i + 1;
-      while (end < n && script[end] != ';' && script[end] != '"' && script[end] != '\n' && script[end] != '\r') ++end;
-      if (key.size() < FEATUREKEYIN_KEYIN_MAX)
-        key.append(script.substr(i, std::min(end - i, size_t(FEATUREKEYIN_KEYIN_MAX) - key.size())));
-      i = end - 1;
-    }
-    if (!key.empty()) out.push_back(std::move(key));
-  }
+  std::string scratch;
+  forEachKeyin(script, scratch, [&](std::string_view keyin) { out.emplace_back(keyin); });
   return out;
 }
 

@@ -830,6 +830,33 @@ TEST_F(KeyinTest, TheAsciiReaderGivesTheWideReadersOptions) {
   EXPECT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), nullptr, 0, false, false, false, nullptr, nullptr), kError);
 }
 
+// The reader splits a script as the writer's tokeniser does: the key-ins no row claims come back
+// in the place key-in, each as a script field, so every way of splitting shows there.
+TEST_F(KeyinTest, ScriptsSplitIntoTheTokenisersKeyins) {
+  const std::string cap(FEATUREKEYIN_KEYIN_MAX, 'k');
+  const struct {
+    const char* name;
+    std::string script, unclaimed;
+  } cases[] = {
+      {"plain key-ins keep inner and trailing blanks", "  one two ;\tthree", "one two ;three"},
+      {"empty key-ins and blank runs are skipped", ";; ;\t;one;;", "one"},
+      {"line ends vanish anywhere", "on\r\ne;\n\ntwo\n", "one;two"},
+      {"a quoted part keeps its ; and doubled quotes", "say \"a;\"\"b\"\"\";x", "\"say a;\"\"b\"\"\";x"},
+      {"a quote closed midway joins the plain text", "\"ab\"cd;\"\";e", "abcd;e"},
+      {"a key-in is cut at its cap", cap + "tail;next", cap + ";next"},
+      {"a quoted key-in is cut at its cap", "\"" + cap + "\"\"more\";next", cap + ";next"},
+      {"an open quote runs to the end", "x;\"a;b", "x;\"a;b\""},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Block o = block(FEATURE_TYPE_Any);
+    ASSERT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), c.script.data(), c.script.size(), false, false, false,
+                                                   nullptr, nullptr),
+              0);
+    EXPECT_EQ(std::string(o->placeKeyin), c.unclaimed.substr(0, FEATUREKEYIN_KEYIN_MAX));
+  }
+}
+
 TEST_F(KeyinTest, RoundTripExceptions) {
   // A pattern cell's scale is unclaimed in a cell feature.
   Block cell = block(FEATURE_TYPE_Cell);
