@@ -60,6 +60,12 @@ struct Load {
   }
 };
 
+bool isAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (unsigned char c : text) any |= c;
+  return any < 0x80;
+}
+
 void terminateTexts(QVLIB_SYMBOLOGYDIALOG& o) {
   o.name[sizeof o.name - 1] = 0;
   o.description[sizeof o.description - 1] = 0;
@@ -132,14 +138,14 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
     int columns = h.recordSize;
     MS_sqlda row{};
     if (columns <= 0 || fDict_allocSqlData(&row, columns)) throw std::bad_alloc();
-    // The row's values are these buffers, reused for every row; the row owns only its names.
-    std::vector<std::u16string> values(static_cast<size_t>(columns), std::u16string());
+    // The row descriptor names the columns; each row's values are its lines in place when they
+    // are ASCII (every code page reads them as they stand), else decoded into these buffers,
+    // reused for every row.
+    std::vector<std::u16string> wide(static_cast<size_t>(columns), std::u16string());
+    std::vector<FtmIOValue> values(static_cast<size_t>(columns));
     struct FreeRow {
       MS_sqlda* d;
-      ~FreeRow() {
-        for (int c = 0; c < d->numColumns; ++c) d->value[c] = nullptr;
-        fDict_freeSqlData(d, true);
-      }
+      ~FreeRow() { fDict_freeSqlData(d, true); }
     } freeRow{&row};
     for (int c = 0; c < columns; ++c) {
       std::u16string name = size_t(4 + c) < h.textLines.size() ? decode(stripLineFeed(h.textLines[4 + c]), "")
@@ -147,6 +153,7 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
                                                                : std::u16string();
       fDict_allocSqlString(&row, name.c_str(), nullptr, c);
     }
+    const FtmIORowLayout layout(&row);
     RowPlacer placer(L.root);
     Progress progress(L.base, h.count);
     const size_t bodyStart = pos;
@@ -162,17 +169,22 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
         size_t feed = data.find('\n', pos);
         size_t end = feed == std::string::npos ? data.size() : feed;
         size_t next = feed == std::string::npos ? data.size() : feed + 1;
-        std::u16string& value = values[size_t(c)];
-        decodeInto(std::string_view(data).substr(pos, end - pos), codePage, value);
+        const std::string_view line(data.data() + pos, end - pos);
+        FtmIOValue& value = values[size_t(c)];
+        if (isAscii(line)) {
+          value = FtmIOValue{line.data(), line.size(), nullptr};
+        } else {
+          decodeInto(line, codePage, wide[size_t(c)]);
+          value = FtmIOValue{nullptr, 0, wide[size_t(c)].c_str()};
+        }
         pos = next;
-        fDict_setSqlString(&row, row.name[c], value.data(), c);
       }
       // The row is read straight into the node it becomes, which the placer hands over all zero.
       QVLIB_SYMBOLOGYFEATURE* node = placer.spare();
       if (!node) throw std::bad_alloc();
       int parentId = 0;
-      if (ftmIO_copyFeatureFromDBCleared(node, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
-                                  convert ? userDecimal : nullptr))
+      if (ftmIO_copyFeatureFromValuesCleared(node, layout, values.data(), &parentId,
+                                             convert ? fileDecimal.c_str() : nullptr, convert ? userDecimal : nullptr))
         continue;
       // New records take the id after their neighbour's: the largest id would overflow it.
       if (!fileDict::idLeavesRoom(node->id)) {

@@ -589,60 +589,66 @@ char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 enum Column { kFeature, kDescription, kFlags, kType, kId, kParentId, kMatchTypes, kSpecialFlags, kElmTypeInfo,
               kExtraInfo, kKeyin1, kKeyin2, kKeyin3, kKeyin4, kKeyin, kColumnCount };
 
-// A row with the values of its known columns found once; other columns by name. Column names
-// of SQL are case-insensitive (PostgreSQL reports them folded to lower case), and the first
-// column of a name counts.
-class RowView {
- public:
-  explicit RowView(const MS_sqlda* row) : row_(row) {
-    static const std::unordered_map<std::string, int> kIndex = [] {
-      std::unordered_map<std::string, int> index;
-      for (int c = 0; c < FDICT_COLUMNS; ++c) index.emplace(lower(fileDictText::kColumns[c]), c);
-      index.emplace("userkeyin", kKeyin);
-      return index;
-    }();
-    for (int i = 0; i < row->numColumns; ++i) {
-      const WChar* n = row->name ? row->name[i] : nullptr;
-      // Rows of dictionary files and tables name the columns in column order: one comparison
-      // each, case ignored as the lookup below ignores it (PostgreSQL reports them lower case).
-      if (n && i < FDICT_COLUMNS && !known_[i] && sameName(n, fileDictText::kColumns[i])) {
-        known_[i] = true;
-        values_[i] = row->value ? row->value[i] : nullptr;
-        continue;
-      }
-      std::string key;
-      for (size_t k = 0; n && n[k]; ++k) {
-        if (n[k] >= 0x80 || k > 31) {
-          key.clear();
-          break;
-        }
-        key += asciiLower(char(n[k]));
-      }
-      auto found = key.empty() ? kIndex.end() : kIndex.find(key);
-      if (found != kIndex.end() && !known_[found->second]) {
-        known_[found->second] = true;
-        values_[found->second] = row->value ? row->value[i] : nullptr;
-      }
+// Where the known columns of the row format stand among a row's columns (-1 for none). Column
+// names of SQL are case-insensitive (PostgreSQL reports them folded to lower case), and the
+// first column of a name counts.
+void findColumns(const MS_sqlda* row, int (&columns)[kColumnCount]) {
+  static const std::unordered_map<std::string, int> kIndex = [] {
+    std::unordered_map<std::string, int> index;
+    for (int c = 0; c < FDICT_COLUMNS; ++c) {
+      std::string name;
+      for (const char* t = fileDictText::kColumns[c]; *t; ++t) name += asciiLower(*t);
+      index.emplace(name, c);
     }
-  }
-  bool has(int column) const { return known_[column]; }
-  const WChar* value(int column) const { return values_[column]; }
-  bool has(const char* name) const { return find(name) >= 0; }
-  const WChar* value(const char* name) const {
-    int i = find(name);
-    return i >= 0 && row_->value ? row_->value[i] : nullptr;
-  }
-
- private:
-  static bool sameName(const WChar* n, const char* name) {
+    index.emplace("userkeyin", kKeyin);
+    return index;
+  }();
+  auto sameName = [](const WChar* n, const char* name) {
     size_t k = 0;
     while (name[k] && n[k] < 0x80 && asciiLower(char(n[k])) == asciiLower(name[k])) ++k;
     return !name[k] && !n[k];
+  };
+  std::fill(std::begin(columns), std::end(columns), -1);
+  for (int i = 0; i < row->numColumns; ++i) {
+    const WChar* n = row->name ? row->name[i] : nullptr;
+    // Rows of dictionary files and tables name the columns in column order: one comparison
+    // each, case ignored as the lookup below ignores it (PostgreSQL reports them lower case).
+    if (n && i < FDICT_COLUMNS && columns[i] < 0 && sameName(n, fileDictText::kColumns[i])) {
+      columns[i] = i;
+      continue;
+    }
+    std::string key;
+    for (size_t k = 0; n && n[k]; ++k) {
+      if (n[k] >= 0x80 || k > 31) {
+        key.clear();
+        break;
+      }
+      key += asciiLower(char(n[k]));
+    }
+    auto found = key.empty() ? kIndex.end() : kIndex.find(key);
+    if (found != kIndex.end() && columns[found->second] < 0) columns[found->second] = i;
   }
-  static std::string lower(const char* text) {
-    std::string out;
-    for (; *text; ++text) out += asciiLower(*text);
-    return out;
+}
+
+// A row with its known columns found (once per row, or once for every row of a layout); other
+// columns by name. The values are the descriptor's wide texts, or the layout's row values.
+class RowView {
+ public:
+  explicit RowView(const MS_sqlda* row) : row_(row), columns_(own_) { findColumns(row, own_); }
+  RowView(const FtmIORowLayout& layout, const FtmIOValue* values)
+      : row_(layout.named()), values_(values), columns_(layout.columns()) {}
+  bool has(int column) const { return columns_[column] >= 0; }
+  FtmIOValue value(int column) const { return at(columns_[column]); }
+  bool has(const char* name) const { return find(name) >= 0; }
+  FtmIOValue value(const char* name) const { return at(find(name)); }
+
+ private:
+  FtmIOValue at(int i) const {
+    if (i < 0) return {};
+    if (values_) return values_[i];
+    FtmIOValue v;
+    v.wide = row_->value ? row_->value[i] : nullptr;
+    return v;
   }
   int find(const char* name) const {
     for (int i = 0; i < row_->numColumns; ++i) {
@@ -655,13 +661,20 @@ class RowView {
     return -1;
   }
   const MS_sqlda* row_;
-  const WChar* values_[kColumnCount] = {};
-  bool known_[kColumnCount] = {};
+  const FtmIOValue* values_ = nullptr;
+  int own_[kColumnCount];
+  const int* columns_;
 };
 
 // A column value as 8-bit text, at most limit characters (by default the whole value: a column
 // is read as long as the store gave it, and each field takes what its buffer holds).
-std::string textOf(const WChar* v, size_t limit = std::string::npos) {
+std::string textOf(const FtmIOValue& value, size_t limit = std::string::npos) {
+  if (value.ascii) {
+    size_t n = std::min(value.size, limit);
+    if (const void* nul = std::memchr(value.ascii, 0, n)) n = size_t(static_cast<const char*>(nul) - value.ascii);
+    return std::string(value.ascii, n);  // ASCII is the same text in every locale
+  }
+  const WChar* v = value.wide;
   if (!v) return {};
   size_t n = 0;
   bool ascii = true;
@@ -1158,11 +1171,9 @@ QV_EXPORT int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* reco
 
 namespace {
 
-int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId, WCharCP decimalFrom,
+int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* parentId, WCharCP decimalFrom,
                    WCharCP decimalTo, bool cleared) {
-  if (!record || !row || !parentId) return kError;
   return rt::guarded(kError, [&]() -> int {
-    const RowView view(row);
     // Group rows of a database table carry no Type.
     std::string typeText = columnText(view, kType);
     uint32_t flags = uint32_t(std::strtoul(columnText(view, kFlags).c_str(), nullptr, 10));
@@ -1229,12 +1240,29 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* par
 
 QV_EXPORT int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
                             WCharCP decimalFrom, WCharCP decimalTo) {
-  return readFeatureRow(record, row, parentId, decimalFrom, decimalTo, false);
+  if (!record || !row || !parentId) return kError;
+  return rt::guarded(kError, [&] { return readFeatureRow(record, RowView(row), parentId, decimalFrom, decimalTo, false); });
 }
 
 QV_EXPORT int ftmIO_copyFeatureFromDBCleared(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
                                    WCharCP decimalFrom, WCharCP decimalTo) {
-  return readFeatureRow(record, row, parentId, decimalFrom, decimalTo, true);
+  if (!record || !row || !parentId) return kError;
+  return rt::guarded(kError, [&] { return readFeatureRow(record, RowView(row), parentId, decimalFrom, decimalTo, true); });
+}
+
+FtmIORowLayout::FtmIORowLayout(const MS_sqlda* named) : named_(named) {
+  static_assert(sizeof columns_ / sizeof columns_[0] >= size_t(kColumnCount));
+  std::fill(std::begin(columns_), std::end(columns_), -1);
+  int found[kColumnCount];
+  findColumns(named, found);
+  std::copy(std::begin(found), std::end(found), columns_);
+}
+
+int ftmIO_copyFeatureFromValuesCleared(QVLIB_SYMBOLOGYFEATURE* record, const FtmIORowLayout& layout,
+                                       const FtmIOValue* values, int* parentId, WCharCP decimalFrom,
+                                       WCharCP decimalTo) {
+  if (!record || !values || !parentId) return kError;
+  return readFeatureRow(record, RowView(layout, values), parentId, decimalFrom, decimalTo, true);
 }
 
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(QVLIB_SYMBOLOGYFEATURE* tree, const MS_sqlda* row, int* rowCounter) {
