@@ -154,6 +154,11 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
       fDict_allocSqlString(&row, name.c_str(), nullptr, c);
     }
     const FtmIORowLayout layout(&row);
+    // The rows' scripts name few levels, and nothing changes the model's levels while they are read.
+    struct ReadRun {
+      ReadRun() { featureKeyin_beginReadRun(); }
+      ~ReadRun() { featureKeyin_endReadRun(); }
+    } readRun;
     RowPlacer placer(L.root);
     Progress progress(L.base, h.count);
     const size_t bodyStart = pos;

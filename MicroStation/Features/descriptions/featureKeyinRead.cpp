@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/tree/feature.h"
@@ -62,6 +63,16 @@ bool isInteger(std::string_view text) {
     if (c < '0' || c > '9') return false;
   return true;
 }
+
+// The level names found during a read run, by the text looked up, for the model they were
+// found in; bounded, so a run over many different texts keeps only the first ones.
+struct LevelRun {
+  int depth = 0;
+  DgnModelRefP model = nullptr;
+  std::unordered_map<std::string, std::string> names;
+  static constexpr size_t kMaxNames = 4096;
+};
+LevelRun gLevelRun;
 
 struct Reader {
   Options& o;
@@ -124,9 +135,17 @@ struct Reader {
     return w;
   }
   void level(std::string_view text) {
+    std::string wanted(trimBlanks(text));
+    LevelRun& run = gLevelRun;
+    if (run.depth && run.model != model) run.names.clear(), run.model = model;
+    if (run.depth) {
+      auto found = run.names.find(wanted);
+      if (found != run.names.end()) return put(s.levelName, sizeof s.levelName, found->second);
+    }
     char buf[QVSYMB_LEVELTEXT_SIZE] = {};
-    qvSymb_getLevelAsString(buf, std::string(trimBlanks(text)).c_str());
+    qvSymb_getLevelAsString(buf, wanted.c_str());
     put(s.levelName, sizeof s.levelName, buf);
+    if (run.depth && run.names.size() < LevelRun::kMaxNames) run.names.emplace(std::move(wanted), buf);
   }
   void style(std::string_view text) {
     put(s.lineStyle, 64, std::string(text.substr(0, 63)));
@@ -905,6 +924,15 @@ int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view copy, bool shape
 }  // namespace
 
 extern "C" {
+
+QV_EXPORT void featureKeyin_beginReadRun(void) { ++gLevelRun.depth; }
+
+QV_EXPORT void featureKeyin_endReadRun(void) {
+  if (gLevelRun.depth > 0 && --gLevelRun.depth == 0) {
+    gLevelRun.names.clear();
+    gLevelRun.model = nullptr;
+  }
+}
 
 QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, bool shapesAsLinear,
                                               bool setTypeMask, bool deriveType, WCharCP decimalFrom,

@@ -830,6 +830,40 @@ TEST_F(KeyinTest, TheAsciiReaderGivesTheWideReadersOptions) {
   EXPECT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), nullptr, 0, false, false, false, nullptr, nullptr), kError);
 }
 
+// Within a read run each level text is looked up once and read the same as outside a run; the
+// end of the run forgets the names, so the next reads see the model's levels as they are then.
+TEST_F(KeyinTest, AReadRunLooksEachLevelUpOnce) {
+  auto activateWithCode7 = [](const char16_t* name) {
+    dgnTest::FileBuilder fb(u"run.dgn");
+    fb.CodedLevel(name, 7);
+    fb.Activate();
+  };
+  auto levelOf = [](const char* script) {
+    Block o = block(FEATURE_TYPE_Linear);
+    EXPECT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), script, std::strlen(script), false, false, false, nullptr,
+                                                   nullptr),
+              0);
+    return std::string(o->symbology.levelName);
+  };
+  activateWithCode7(u"Road");
+  EXPECT_EQ(levelOf("lv=7"), "Road");
+  featureKeyin_beginReadRun();
+  featureKeyin_beginReadRun();  // runs nest
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(levelOf("lv=7"), "Road");
+    EXPECT_EQ(levelOf("active level  7 "), "Road");
+    EXPECT_EQ(levelOf("lv=Unknown"), "Unknown");
+  }
+  featureKeyin_endReadRun();
+  featureKeyin_endReadRun();
+  featureKeyin_endReadRun();  // an end without a run changes nothing
+  activateWithCode7(u"Kerb");
+  EXPECT_EQ(levelOf("lv=7"), "Kerb");
+  featureKeyin_beginReadRun();
+  EXPECT_EQ(levelOf("lv=7"), "Kerb");
+  featureKeyin_endReadRun();
+}
+
 // The reader splits a script as the writer's tokeniser does: the key-ins no row claims come back
 // in the place key-in, each as a script field, so every way of splitting shows there.
 TEST_F(KeyinTest, ScriptsSplitIntoTheTokenisersKeyins) {
