@@ -160,6 +160,8 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
       ~ReadRun() { featureKeyin_endReadRun(); }
     } readRun;
     RowPlacer placer(L.root);
+    // A row has a line feed per column at least: the file holds no more rows than that allows.
+    placer.reserve(std::min(size_t(std::max(h.count, 0)), (data.size() - pos) / size_t(columns)));
     Progress progress(L.base, h.count);
     const size_t bodyStart = pos;
     for (int i = 0; i < h.count; ++i) {

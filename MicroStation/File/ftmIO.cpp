@@ -68,8 +68,15 @@ std::string quoteIf(const std::string& text, const char* characters) {
 }
 
 // A text read from the row: backslash-quote pairs become double quotes.
+// Drops the backslash of every \" in text from the position from on, until none is left.
+void unescapeFrom(std::string& text, size_t from) {
+  // Only the backslash before an erased one can start a new pair.
+  for (size_t at = from; (at = text.find("\\\"", at)) != std::string::npos; at = at > from ? at - 1 : from)
+    text.erase(at, 1);
+}
+
 std::string unescape(std::string text) {
-  for (size_t at; (at = text.find("\\\"")) != std::string::npos;) text.erase(at, 1);
+  unescapeFrom(text, 0);
   return text;
 }
 
@@ -667,20 +674,27 @@ class RowView {
 };
 
 // A column value as 8-bit text, at most limit characters (by default the whole value: a column
-// is read as long as the store gave it, and each field takes what its buffer holds).
-std::string textOf(const FtmIOValue& value, size_t limit = std::string::npos) {
+// is read as long as the store gave it, and each field takes what its buffer holds), appended.
+void appendTextOf(const FtmIOValue& value, size_t limit, std::string& out) {
   if (value.ascii) {
     size_t n = std::min(value.size, limit);
     if (const void* nul = std::memchr(value.ascii, 0, n)) n = size_t(static_cast<const char*>(nul) - value.ascii);
-    return std::string(value.ascii, n);  // ASCII is the same text in every locale
+    out.append(value.ascii, n);  // ASCII is the same text in every locale
+    return;
   }
   const WChar* v = value.wide;
-  if (!v) return {};
+  if (!v) return;
   size_t n = 0;
   bool ascii = true;
   for (; n < limit && v[n]; ++n) ascii = ascii && v[n] < 0x80;
-  if (ascii) return std::string(v, v + n);  // ASCII is the same text in every locale
-  return rt::toLocale(std::u16string_view(v, n));
+  if (ascii) out.append(v, v + n);  // ASCII is the same text in every locale
+  else out += rt::toLocale(std::u16string_view(v, n));
+}
+
+std::string textOf(const FtmIOValue& value, size_t limit = std::string::npos) {
+  std::string out;
+  appendTextOf(value, limit, out);
+  return out;
 }
 
 template <typename Key>
@@ -1085,18 +1099,23 @@ namespace {
 
 int readKeyins(const RowView& row, std::string& script) {
   script.clear();
-  std::string single = columnText(row, kKeyin, FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
-  if (!single.empty()) {
-    script = unescape(single);
+  appendTextOf(row.value(kKeyin), FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE, script);
+  if (!script.empty()) {
+    unescapeFrom(script, 0);
     return int(script.size());
   }
-  std::string previous;
+  // The pieces are read into the script one after another, each unescaped on its own.
+  size_t previousSize = 0;
+  char previousBack = 0;
   for (int p = 0; p < FTMIO_KEYIN_PIECES; ++p) {
-    std::string piece = unescape(columnText(row, kKeyin1 + p, FTMIO_KEYIN_PIECE));
-    if (piece.empty()) break;
-    if (previous.size() == 253 && previous.back() != ' ') script += ' ';
-    script += piece;
-    previous = piece;
+    const size_t start = script.size();
+    appendTextOf(row.value(kKeyin1 + p), FTMIO_KEYIN_PIECE, script);
+    unescapeFrom(script, start);
+    const size_t size = script.size() - start;
+    if (!size) break;
+    const char back = script.back();
+    if (previousSize == 253 && previousBack != ' ') script.insert(start, 1, ' ');
+    previousSize = size, previousBack = back;
   }
   return int(script.size());
 }
@@ -1217,7 +1236,8 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* par
     if (!elmTypeInfo.empty()) ftmIO_readElmTypeInfo(elmTypeInfo.c_str(), record);
     std::string extra = columnText(view, kExtraInfo);
     if (!extra.empty()) ftmIO_readExtraInfo(extra.c_str(), record);
-    std::string script;
+    // One text for every row's script, so that its room stays from row to row.
+    static thread_local std::string script;
     readKeyins(view, script);
     if (!script.empty()) {
       copyText(o.keyinScript, sizeof o.keyinScript, script);

@@ -27,10 +27,6 @@ namespace k = featureKeyinText;
 
 namespace featureKeyin {
 
-namespace {
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-}  // namespace
-
 size_t readQuotedKeyin(std::string_view script, size_t i, std::string& key) {
   key.clear();
   size_t n = script.size();
@@ -75,17 +71,6 @@ std::string quoted(std::string_view keyin) {
     out += c;
   }
   return out += '"';
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
-bool istarts(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
 }
 
 bool icontains(std::string_view text, std::string_view part) {

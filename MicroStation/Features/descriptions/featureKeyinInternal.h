@@ -48,8 +48,17 @@ void forEachKeyin(std::string_view script, std::string& scratch, Each&& each) {
 // ";" or a double quote, so tokenise gives it back whole.
 std::string quoted(std::string_view keyin);
 
-bool iequals(std::string_view a, std::string_view b);
-bool istarts(std::string_view text, std::string_view prefix);
+// ASCII letters compared without case; every rule row of the reader asks, so they are inline.
+inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i])) return false;
+  return true;
+}
+inline bool istarts(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
+}
 bool icontains(std::string_view text, std::string_view part);
 
 // Placement lookups on 8-bit key-ins (whole key-ins, case ignored): the method or -1.
