@@ -705,9 +705,14 @@ template <typename Key>
 bool hasColumn(const RowView& row, Key column) {
   return row.has(column);
 }
+// The number at the start of a column, as atoi reads it; an ASCII value is read in place.
 template <typename Key>
 int columnInt(const RowView& row, Key column) {
-  return std::atoi(columnText(row, column).c_str());
+  const FtmIOValue value = row.value(column);
+  if (!value.ascii) return int(rt::parseLeadingInt(columnText(row, column)));
+  const void* nul = std::memchr(value.ascii, 0, value.size);
+  const size_t n = nul ? size_t(static_cast<const char*>(nul) - value.ascii) : value.size;
+  return int(rt::parseLeadingInt(std::string_view(value.ascii, n)));
 }
 template <typename Key>
 bool columnOn(const RowView& row, Key column) {
