@@ -142,7 +142,13 @@ int textPlacement(std::string_view keyin) {
 // Key-in text through the platform's lossy locale converters.
 std::string narrow(WCharCP text) { return rt::toLocale(text); }
 
-std::u16string widen(std::string_view text) { return rt::fromLocale(text); }
+std::u16string widen(std::string_view text) {
+  // ASCII up to a terminator is the same text in every locale: no converter, no copy first.
+  size_t n = 0;
+  while (n < text.size() && text[n] && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+  if (n == text.size() || !text[n]) return std::u16string(text.begin(), text.begin() + std::ptrdiff_t(n));
+  return rt::fromLocale(text);
+}
 
 // Text fields end within their width; a block read from a damaged file may lack the
 // terminator, so the writer sets each field's last byte before reading the texts.
