@@ -69,6 +69,8 @@ class RowPlacer {
  public:
   explicit RowPlacer(QVLIB_SYMBOLOGYFEATURE* root);
   ~RowPlacer();
+  // Room for the ids of that many rows, so that the index is not rebuilt as it grows.
+  void reserve(size_t rows) { byId_.reserve(rows + 1); }
   RowPlacer(RowPlacer const&) = delete;
   RowPlacer& operator=(RowPlacer const&) = delete;
   // The new node (a copy of the record), or null when memory is short.

@@ -60,6 +60,12 @@ struct Load {
   }
 };
 
+bool isAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (unsigned char c : text) any |= c;
+  return any < 0x80;
+}
+
 void terminateTexts(QVLIB_SYMBOLOGYDIALOG& o) {
   o.name[sizeof o.name - 1] = 0;
   o.description[sizeof o.description - 1] = 0;
@@ -132,14 +138,14 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
     int columns = h.recordSize;
     MS_sqlda row{};
     if (columns <= 0 || fDict_allocSqlData(&row, columns)) throw std::bad_alloc();
-    // The row's values are these buffers, reused for every row; the row owns only its names.
-    std::vector<std::u16string> values(static_cast<size_t>(columns), std::u16string());
+    // The row descriptor names the columns; each row's values are its lines in place when they
+    // are ASCII (every code page reads them as they stand), else decoded into these buffers,
+    // reused for every row.
+    std::vector<std::u16string> wide(static_cast<size_t>(columns), std::u16string());
+    std::vector<FtmIOValue> values(static_cast<size_t>(columns));
     struct FreeRow {
       MS_sqlda* d;
-      ~FreeRow() {
-        for (int c = 0; c < d->numColumns; ++c) d->value[c] = nullptr;
-        fDict_freeSqlData(d, true);
-      }
+      ~FreeRow() { fDict_freeSqlData(d, true); }
     } freeRow{&row};
     for (int c = 0; c < columns; ++c) {
       std::u16string name = size_t(4 + c) < h.textLines.size() ? decode(stripLineFeed(h.textLines[4 + c]), "")
@@ -147,8 +153,17 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
                                                                : std::u16string();
       fDict_allocSqlString(&row, name.c_str(), nullptr, c);
     }
+    const FtmIORowLayout layout(&row);
+    // The rows' scripts name few levels, and nothing changes the model's levels while they are read.
+    struct ReadRun {
+      ReadRun() { featureKeyin_beginReadRun(); }
+      ~ReadRun() { featureKeyin_endReadRun(); }
+    } readRun;
     RowPlacer placer(L.root);
+    // A row has a line feed per column at least: the file holds no more rows than that allows.
+    placer.reserve(std::min(size_t(std::max(h.count, 0)), (data.size() - pos) / size_t(columns)));
     Progress progress(L.base, h.count);
+    const size_t bodyStart = pos;
     for (int i = 0; i < h.count; ++i) {
       progress.step(i);
       const size_t rowStart = pos;
@@ -161,18 +176,22 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
         size_t feed = data.find('\n', pos);
         size_t end = feed == std::string::npos ? data.size() : feed;
         size_t next = feed == std::string::npos ? data.size() : feed + 1;
-        crc = qvMath_calcCRC32(crc, data.data() + pos, next - pos);
-        std::u16string& value = values[size_t(c)];
-        decodeInto(std::string_view(data).substr(pos, end - pos), codePage, value);
+        const std::string_view line(data.data() + pos, end - pos);
+        FtmIOValue& value = values[size_t(c)];
+        if (isAscii(line)) {
+          value = FtmIOValue{line.data(), line.size(), nullptr};
+        } else {
+          decodeInto(line, codePage, wide[size_t(c)]);
+          value = FtmIOValue{nullptr, 0, wide[size_t(c)].c_str()};
+        }
         pos = next;
-        fDict_setSqlString(&row, row.name[c], value.data(), c);
       }
       // The row is read straight into the node it becomes, which the placer hands over all zero.
       QVLIB_SYMBOLOGYFEATURE* node = placer.spare();
       if (!node) throw std::bad_alloc();
       int parentId = 0;
-      if (ftmIO_copyFeatureFromDBCleared(node, &row, &parentId, convert ? fileDecimal.c_str() : nullptr,
-                                  convert ? userDecimal : nullptr))
+      if (ftmIO_copyFeatureFromValuesCleared(node, layout, values.data(), &parentId,
+                                             convert ? fileDecimal.c_str() : nullptr, convert ? userDecimal : nullptr))
         continue;
       // New records take the id after their neighbour's: the largest id would overflow it.
       if (!fileDict::idLeavesRoom(node->id)) {
@@ -184,6 +203,8 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
     }
     std::string trailer = data.substr(pos);
     if (certified) {
+      // The rows' lines lie one after another: the body checksum continues over them at once.
+      crc = qvMath_calcCRC32(crc, data.data() + bodyStart, pos - bodyStart);
       int answer = 0;
       if (trailer.empty())
         answer = errorMsg_logMessageV(-100, 4, true, T::kNotCertified, L.path, modified.c_str());

@@ -261,6 +261,24 @@ TEST_F(FileDict, CodePageTextIsConvertedAndFlaggedRecordsAreNotCounted) {
   EXPECT_EQ(loadedCount(), 3);
 }
 
+// A line holding a NUL byte gives its text up to the NUL, ASCII or not, in either code page.
+TEST_F(FileDict, ALineIsReadUpToItsFirstNul) {
+  const std::string path = dir / "Roads.dict";
+  ASSERT_EQ(fDict_saveDictionary(&sample(), rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
+  const std::string saved = rt::testing::readBytes(path);
+  for (const char* page : {"C.UTF-8", "English_United States.1252"})
+    for (const std::string& line : {std::string("ke\0rb", 5), std::string("ke\0rb\xB0", 6)}) {
+      SCOPED_TRACE(std::string(page) + (line.size() > 5 ? ", not ASCII" : ", ASCII"));
+      std::string s = saved;
+      s.replace(s.find("codepage=C.UTF-8"), 16, std::string("codepage=") + page);
+      s.replace(s.find("\nkerb\n"), 6, "\n" + line + "\n");
+      rt::testing::writeBytes(path, resign(s));
+      ASSERT_EQ(load(path), 0);
+      ASSERT_TRUE(dest->firstChild && dest->firstChild->firstChild);
+      EXPECT_STREQ(dest->firstChild->firstChild->options.name, "ke");
+    }
+}
+
 // Loading more than 50 nodes shows the completion bar with the table's name, rising to the end.
 TEST_F(FileDict, LargeTablesShowProgress) {
   std::string text = "Big\n";

@@ -68,8 +68,15 @@ std::string quoteIf(const std::string& text, const char* characters) {
 }
 
 // A text read from the row: backslash-quote pairs become double quotes.
+// Drops the backslash of every \" in text from the position from on, until none is left.
+void unescapeFrom(std::string& text, size_t from) {
+  // Only the backslash before an erased one can start a new pair.
+  for (size_t at = from; (at = text.find("\\\"", at)) != std::string::npos; at = at > from ? at - 1 : from)
+    text.erase(at, 1);
+}
+
 std::string unescape(std::string text) {
-  for (size_t at; (at = text.find("\\\"")) != std::string::npos;) text.erase(at, 1);
+  unescapeFrom(text, 0);
   return text;
 }
 
@@ -589,60 +596,66 @@ char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 enum Column { kFeature, kDescription, kFlags, kType, kId, kParentId, kMatchTypes, kSpecialFlags, kElmTypeInfo,
               kExtraInfo, kKeyin1, kKeyin2, kKeyin3, kKeyin4, kKeyin, kColumnCount };
 
-// A row with the values of its known columns found once; other columns by name. Column names
-// of SQL are case-insensitive (PostgreSQL reports them folded to lower case), and the first
-// column of a name counts.
-class RowView {
- public:
-  explicit RowView(const MS_sqlda* row) : row_(row) {
-    static const std::unordered_map<std::string, int> kIndex = [] {
-      std::unordered_map<std::string, int> index;
-      for (int c = 0; c < FDICT_COLUMNS; ++c) index.emplace(lower(fileDictText::kColumns[c]), c);
-      index.emplace("userkeyin", kKeyin);
-      return index;
-    }();
-    for (int i = 0; i < row->numColumns; ++i) {
-      const WChar* n = row->name ? row->name[i] : nullptr;
-      // Rows of dictionary files and tables name the columns in column order: one comparison
-      // each, case ignored as the lookup below ignores it (PostgreSQL reports them lower case).
-      if (n && i < FDICT_COLUMNS && !known_[i] && sameName(n, fileDictText::kColumns[i])) {
-        known_[i] = true;
-        values_[i] = row->value ? row->value[i] : nullptr;
-        continue;
-      }
-      std::string key;
-      for (size_t k = 0; n && n[k]; ++k) {
-        if (n[k] >= 0x80 || k > 31) {
-          key.clear();
-          break;
-        }
-        key += asciiLower(char(n[k]));
-      }
-      auto found = key.empty() ? kIndex.end() : kIndex.find(key);
-      if (found != kIndex.end() && !known_[found->second]) {
-        known_[found->second] = true;
-        values_[found->second] = row->value ? row->value[i] : nullptr;
-      }
+// Where the known columns of the row format stand among a row's columns (-1 for none). Column
+// names of SQL are case-insensitive (PostgreSQL reports them folded to lower case), and the
+// first column of a name counts.
+void findColumns(const MS_sqlda* row, int (&columns)[kColumnCount]) {
+  static const std::unordered_map<std::string, int> kIndex = [] {
+    std::unordered_map<std::string, int> index;
+    for (int c = 0; c < FDICT_COLUMNS; ++c) {
+      std::string name;
+      for (const char* t = fileDictText::kColumns[c]; *t; ++t) name += asciiLower(*t);
+      index.emplace(name, c);
     }
-  }
-  bool has(int column) const { return known_[column]; }
-  const WChar* value(int column) const { return values_[column]; }
-  bool has(const char* name) const { return find(name) >= 0; }
-  const WChar* value(const char* name) const {
-    int i = find(name);
-    return i >= 0 && row_->value ? row_->value[i] : nullptr;
-  }
-
- private:
-  static bool sameName(const WChar* n, const char* name) {
+    index.emplace("userkeyin", kKeyin);
+    return index;
+  }();
+  auto sameName = [](const WChar* n, const char* name) {
     size_t k = 0;
     while (name[k] && n[k] < 0x80 && asciiLower(char(n[k])) == asciiLower(name[k])) ++k;
     return !name[k] && !n[k];
+  };
+  std::fill(std::begin(columns), std::end(columns), -1);
+  for (int i = 0; i < row->numColumns; ++i) {
+    const WChar* n = row->name ? row->name[i] : nullptr;
+    // Rows of dictionary files and tables name the columns in column order: one comparison
+    // each, case ignored as the lookup below ignores it (PostgreSQL reports them lower case).
+    if (n && i < FDICT_COLUMNS && columns[i] < 0 && sameName(n, fileDictText::kColumns[i])) {
+      columns[i] = i;
+      continue;
+    }
+    std::string key;
+    for (size_t k = 0; n && n[k]; ++k) {
+      if (n[k] >= 0x80 || k > 31) {
+        key.clear();
+        break;
+      }
+      key += asciiLower(char(n[k]));
+    }
+    auto found = key.empty() ? kIndex.end() : kIndex.find(key);
+    if (found != kIndex.end() && columns[found->second] < 0) columns[found->second] = i;
   }
-  static std::string lower(const char* text) {
-    std::string out;
-    for (; *text; ++text) out += asciiLower(*text);
-    return out;
+}
+
+// A row with its known columns found (once per row, or once for every row of a layout); other
+// columns by name. The values are the descriptor's wide texts, or the layout's row values.
+class RowView {
+ public:
+  explicit RowView(const MS_sqlda* row) : row_(row), columns_(own_) { findColumns(row, own_); }
+  RowView(const FtmIORowLayout& layout, const FtmIOValue* values)
+      : row_(layout.named()), values_(values), columns_(layout.columns()) {}
+  bool has(int column) const { return columns_[column] >= 0; }
+  FtmIOValue value(int column) const { return at(columns_[column]); }
+  bool has(const char* name) const { return find(name) >= 0; }
+  FtmIOValue value(const char* name) const { return at(find(name)); }
+
+ private:
+  FtmIOValue at(int i) const {
+    if (i < 0) return {};
+    if (values_) return values_[i];
+    FtmIOValue v;
+    v.wide = row_->value ? row_->value[i] : nullptr;
+    return v;
   }
   int find(const char* name) const {
     for (int i = 0; i < row_->numColumns; ++i) {
@@ -655,19 +668,33 @@ class RowView {
     return -1;
   }
   const MS_sqlda* row_;
-  const WChar* values_[kColumnCount] = {};
-  bool known_[kColumnCount] = {};
+  const FtmIOValue* values_ = nullptr;
+  int own_[kColumnCount];
+  const int* columns_;
 };
 
 // A column value as 8-bit text, at most limit characters (by default the whole value: a column
-// is read as long as the store gave it, and each field takes what its buffer holds).
-std::string textOf(const WChar* v, size_t limit = std::string::npos) {
-  if (!v) return {};
+// is read as long as the store gave it, and each field takes what its buffer holds), appended.
+void appendTextOf(const FtmIOValue& value, size_t limit, std::string& out) {
+  if (value.ascii) {
+    size_t n = std::min(value.size, limit);
+    if (const void* nul = std::memchr(value.ascii, 0, n)) n = size_t(static_cast<const char*>(nul) - value.ascii);
+    out.append(value.ascii, n);  // ASCII is the same text in every locale
+    return;
+  }
+  const WChar* v = value.wide;
+  if (!v) return;
   size_t n = 0;
   bool ascii = true;
   for (; n < limit && v[n]; ++n) ascii = ascii && v[n] < 0x80;
-  if (ascii) return std::string(v, v + n);  // ASCII is the same text in every locale
-  return rt::toLocale(std::u16string_view(v, n));
+  if (ascii) out.append(v, v + n);  // ASCII is the same text in every locale
+  else out += rt::toLocale(std::u16string_view(v, n));
+}
+
+std::string textOf(const FtmIOValue& value, size_t limit = std::string::npos) {
+  std::string out;
+  appendTextOf(value, limit, out);
+  return out;
 }
 
 template <typename Key>
@@ -678,9 +705,14 @@ template <typename Key>
 bool hasColumn(const RowView& row, Key column) {
   return row.has(column);
 }
+// The number at the start of a column, as atoi reads it; an ASCII value is read in place.
 template <typename Key>
 int columnInt(const RowView& row, Key column) {
-  return std::atoi(columnText(row, column).c_str());
+  const FtmIOValue value = row.value(column);
+  if (!value.ascii) return int(rt::parseLeadingInt(columnText(row, column)));
+  const void* nul = std::memchr(value.ascii, 0, value.size);
+  const size_t n = nul ? size_t(static_cast<const char*>(nul) - value.ascii) : value.size;
+  return int(rt::parseLeadingInt(std::string_view(value.ascii, n)));
 }
 template <typename Key>
 bool columnOn(const RowView& row, Key column) {
@@ -1072,18 +1104,23 @@ namespace {
 
 int readKeyins(const RowView& row, std::string& script) {
   script.clear();
-  std::string single = columnText(row, kKeyin, FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE);
-  if (!single.empty()) {
-    script = unescape(single);
+  appendTextOf(row.value(kKeyin), FTMIO_KEYIN_PIECES * FTMIO_KEYIN_PIECE, script);
+  if (!script.empty()) {
+    unescapeFrom(script, 0);
     return int(script.size());
   }
-  std::string previous;
+  // The pieces are read into the script one after another, each unescaped on its own.
+  size_t previousSize = 0;
+  char previousBack = 0;
   for (int p = 0; p < FTMIO_KEYIN_PIECES; ++p) {
-    std::string piece = unescape(columnText(row, kKeyin1 + p, FTMIO_KEYIN_PIECE));
-    if (piece.empty()) break;
-    if (previous.size() == 253 && previous.back() != ' ') script += ' ';
-    script += piece;
-    previous = piece;
+    const size_t start = script.size();
+    appendTextOf(row.value(kKeyin1 + p), FTMIO_KEYIN_PIECE, script);
+    unescapeFrom(script, start);
+    const size_t size = script.size() - start;
+    if (!size) break;
+    const char back = script.back();
+    if (previousSize == 253 && previousBack != ' ') script.insert(start, 1, ' ');
+    previousSize = size, previousBack = back;
   }
   return int(script.size());
 }
@@ -1158,11 +1195,9 @@ QV_EXPORT int ftmIO_readExtraInfo(const char* text, QVLIB_SYMBOLOGYFEATURE* reco
 
 namespace {
 
-int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId, WCharCP decimalFrom,
+int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* parentId, WCharCP decimalFrom,
                    WCharCP decimalTo, bool cleared) {
-  if (!record || !row || !parentId) return kError;
   return rt::guarded(kError, [&]() -> int {
-    const RowView view(row);
     // Group rows of a database table carry no Type.
     std::string typeText = columnText(view, kType);
     uint32_t flags = uint32_t(std::strtoul(columnText(view, kFlags).c_str(), nullptr, 10));
@@ -1206,7 +1241,8 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* par
     if (!elmTypeInfo.empty()) ftmIO_readElmTypeInfo(elmTypeInfo.c_str(), record);
     std::string extra = columnText(view, kExtraInfo);
     if (!extra.empty()) ftmIO_readExtraInfo(extra.c_str(), record);
-    std::string script;
+    // One text for every row's script, so that its room stays from row to row.
+    static thread_local std::string script;
     readKeyins(view, script);
     if (!script.empty()) {
       copyText(o.keyinScript, sizeof o.keyinScript, script);
@@ -1229,12 +1265,29 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* par
 
 QV_EXPORT int ftmIO_copyFeatureFromDB(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
                             WCharCP decimalFrom, WCharCP decimalTo) {
-  return readFeatureRow(record, row, parentId, decimalFrom, decimalTo, false);
+  if (!record || !row || !parentId) return kError;
+  return rt::guarded(kError, [&] { return readFeatureRow(record, RowView(row), parentId, decimalFrom, decimalTo, false); });
 }
 
 QV_EXPORT int ftmIO_copyFeatureFromDBCleared(QVLIB_SYMBOLOGYFEATURE* record, const MS_sqlda* row, int* parentId,
                                    WCharCP decimalFrom, WCharCP decimalTo) {
-  return readFeatureRow(record, row, parentId, decimalFrom, decimalTo, true);
+  if (!record || !row || !parentId) return kError;
+  return rt::guarded(kError, [&] { return readFeatureRow(record, RowView(row), parentId, decimalFrom, decimalTo, true); });
+}
+
+FtmIORowLayout::FtmIORowLayout(const MS_sqlda* named) : named_(named) {
+  static_assert(sizeof columns_ / sizeof columns_[0] >= size_t(kColumnCount));
+  std::fill(std::begin(columns_), std::end(columns_), -1);
+  int found[kColumnCount];
+  findColumns(named, found);
+  std::copy(std::begin(found), std::end(found), columns_);
+}
+
+int ftmIO_copyFeatureFromValuesCleared(QVLIB_SYMBOLOGYFEATURE* record, const FtmIORowLayout& layout,
+                                       const FtmIOValue* values, int* parentId, WCharCP decimalFrom,
+                                       WCharCP decimalTo) {
+  if (!record || !values || !parentId) return kError;
+  return readFeatureRow(record, RowView(layout, values), parentId, decimalFrom, decimalTo, true);
 }
 
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* ftmIO_importFeature(QVLIB_SYMBOLOGYFEATURE* tree, const MS_sqlda* row, int* rowCounter) {

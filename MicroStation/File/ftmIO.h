@@ -65,6 +65,31 @@ int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::stri
 // The key-in script of a row: "UserKeyin" when present, else the pieces joined. Its length.
 int ftmIO_readUserKeyinColumns(const MS_sqlda* row, std::string& script);
 
+// A row read from a text that keeps its column names from row to row (a dictionary file's):
+// the columns are found once, from a row descriptor that names them (it must outlive the
+// layout), and each row's values are given in the descriptor's column order, each either ASCII
+// text in place (ascii, size; read up to a NUL, as the wide form would be) or wide text.
+struct FtmIOValue {
+  const char* ascii = nullptr;
+  size_t size = 0;
+  const WChar* wide = nullptr;
+};
+class FtmIORowLayout {
+ public:
+  explicit FtmIORowLayout(const MS_sqlda* named);
+  const MS_sqlda* named() const { return named_; }
+  // The descriptor's column of each known column of the row format, or -1.
+  const int* columns() const { return columns_; }
+
+ private:
+  const MS_sqlda* named_;
+  int columns_[16];
+};
+// ftmIO_copyFeatureFromDBCleared on such a row: values holds one value per descriptor column.
+int ftmIO_copyFeatureFromValuesCleared(QVLIB_SYMBOLOGYFEATURE* record, const FtmIORowLayout& layout,
+                                       const FtmIOValue* values, int* parentId, WCharCP decimalFrom,
+                                       WCharCP decimalTo);
+
 extern "C" {
 
 // The progress of a table's rows, shared by the row writer and the table readers: rows done,

@@ -28,43 +28,39 @@ namespace k = featureKeyinText;
 
 namespace featureKeyin {
 
-namespace {
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-}  // namespace
+size_t readQuotedKeyin(std::string_view script, size_t i, std::string& key) {
+  key.clear();
+  size_t n = script.size();
+  bool inQuote = false, started = false;
+  for (; i < n; ++i) {
+    char c = script[i];
+    if (c == '\n' || c == '\r') continue;
+    if (!started && !inQuote && (c == ' ' || c == '\t')) continue;
+    started = true;
+    if (c == '"') {
+      if (inQuote && i + 1 < n && script[i + 1] == '"') {
+        if (key.size() < FEATUREKEYIN_KEYIN_MAX) key += '"';
+        ++i;
+      } else {
+        inQuote = !inQuote;
+      }
+      continue;
+    }
+    if (c == ';' && !inQuote) return i + 1;
+    // The run of plain characters from here goes in at once, as far as the key-in has room.
+    size_t end = i + 1;
+    while (end < n && script[end] != ';' && script[end] != '"' && script[end] != '\n' && script[end] != '\r') ++end;
+    if (key.size() < FEATUREKEYIN_KEYIN_MAX)
+      key.append(script.substr(i, std::min(end - i, size_t(FEATUREKEYIN_KEYIN_MAX) - key.size())));
+    i = end - 1;
+  }
+  return n;
+}
 
 std::vector<std::string> tokenise(std::string_view script) {
   std::vector<std::string> out;
-  size_t i = 0, n = script.size();
-  while (i < n) {
-    std::string key;
-    bool inQuote = false, started = false;
-    for (; i < n; ++i) {
-      char c = script[i];
-      if (c == '\n' || c == '\r') continue;
-      if (!started && !inQuote && (c == ' ' || c == '\t')) continue;
-      started = true;
-      if (c == '"') {
-        if (inQuote && i + 1 < n && script[i + 1] == '"') {
-          if (key.size() < FEATUREKEYIN_KEYIN_MAX) key += '"';
-          ++i;
-        } else {
-          inQuote = !inQuote;
-        }
-        continue;
-      }
-      if (c == ';' && !inQuote) {
-        ++i;
-        break;
-      }
-      // The run of plain characters from here goes in at once, as far as the key-in has room.
-      size_t end = i + 1;
-      while (end < n && script[end] != ';' && script[end] != '"' && script[end] != '\n' && script[end] != '\r') ++end;
-      if (key.size() < FEATUREKEYIN_KEYIN_MAX)
-        key.append(script.substr(i, std::min(end - i, size_t(FEATUREKEYIN_KEYIN_MAX) - key.size())));
-      i = end - 1;
-    }
-    if (!key.empty()) out.push_back(std::move(key));
-  }
+  std::string scratch;
+  forEachKeyin(script, scratch, [&](std::string_view keyin) { out.emplace_back(keyin); });
   return out;
 }
 
@@ -76,17 +72,6 @@ std::string quoted(std::string_view keyin) {
     out += c;
   }
   return out += '"';
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
-bool istarts(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
 }
 
 bool icontains(std::string_view text, std::string_view part) {
@@ -158,7 +143,13 @@ int textPlacement(std::string_view keyin) {
 // Key-in text through the platform's lossy locale converters.
 std::string narrow(WCharCP text) { return rt::toLocale(text); }
 
-std::u16string widen(std::string_view text) { return rt::fromLocale(text); }
+std::u16string widen(std::string_view text) {
+  // ASCII up to a terminator is the same text in every locale: no converter, no copy first.
+  size_t n = 0;
+  while (n < text.size() && text[n] && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+  if (n == text.size() || !text[n]) return std::u16string(text.begin(), text.begin() + std::ptrdiff_t(n));
+  return rt::fromLocale(text);
+}
 
 // Text fields end within their width; a block read from a damaged file may lack the
 // terminator, so the writer sets each field's last byte before reading the texts.

@@ -67,6 +67,11 @@ int featureKeyin_getPostPlaceKeyinFromDialog(WCharP out, QVLIB_SYMBOLOGYDIALOG* 
 int featureKeyin_getOnResetKeyinFromDialog(WCharP out, QVLIB_SYMBOLOGYDIALOG* options);
 
 // ---- reading ----
+// A run of reads that leaves the active model's levels as they are (a table being loaded):
+// between begin and end each level text the scripts name is looked up in the model once, and
+// the reads after take the name found then. Runs nest; the outermost end forgets the names.
+void featureKeyin_beginReadRun(void);
+void featureKeyin_endReadRun(void);
 // Reads a script into the options (only what the script names changes, plus the text frame and
 // the cell chooser, which start at 0). deriveType sets the feature type from the script;
 // setTypeMask switches on the accepted element types at the end; decimalFrom / decimalTo map

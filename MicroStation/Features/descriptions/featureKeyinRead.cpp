@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/tree/feature.h"
@@ -63,6 +64,16 @@ bool isInteger(std::string_view text) {
   return true;
 }
 
+// The level names found during a read run, by the text looked up, for the model they were
+// found in; bounded, so a run over many different texts keeps only the first ones.
+struct LevelRun {
+  int depth = 0;
+  DgnModelRefP model = nullptr;
+  std::unordered_map<std::string, std::string> names;
+  static constexpr size_t kMaxNames = 4096;
+};
+LevelRun gLevelRun;
+
 struct Reader {
   Options& o;
   QVLIB_ELEMENTSYMBOLOGY& s;
@@ -82,7 +93,7 @@ struct Reader {
   void setType(int t) {
     if (derive) o.featureType = t;
   }
-  void unclaim(std::string const& keyin) {
+  void unclaim(std::string_view keyin) {
     if (!unclaimed.empty()) unclaimed += ';';
     unclaimed += quoted(keyin);
   }
@@ -124,9 +135,17 @@ struct Reader {
     return w;
   }
   void level(std::string_view text) {
+    std::string wanted(trimBlanks(text));
+    LevelRun& run = gLevelRun;
+    if (run.depth && run.model != model) run.names.clear(), run.model = model;
+    if (run.depth) {
+      auto found = run.names.find(wanted);
+      if (found != run.names.end()) return put(s.levelName, sizeof s.levelName, found->second);
+    }
     char buf[QVSYMB_LEVELTEXT_SIZE] = {};
-    qvSymb_getLevelAsString(buf, std::string(trimBlanks(text)).c_str());
+    qvSymb_getLevelAsString(buf, wanted.c_str());
     put(s.levelName, sizeof s.levelName, buf);
+    if (run.depth && run.names.size() < LevelRun::kMaxNames) run.names.emplace(std::move(wanted), buf);
   }
   void style(std::string_view text) {
     put(s.lineStyle, 64, std::string(text.substr(0, 63)));
@@ -140,7 +159,7 @@ struct Reader {
     }
   }
 
-  void read(std::string const& ki);
+  void read(std::string_view ki);
   void symbol(std::string_view text);
 };
 
@@ -229,7 +248,7 @@ struct Rule {
   Match match;
   std::array<std::string_view, 5> texts;
   bool (*test)(Reader& r, std::string_view key);  // Custom rows: claims, storing r.method
-  void (*apply)(Reader& r, std::string_view key, std::string const& ki);
+  void (*apply)(Reader& r, std::string_view key, std::string_view ki);
 };
 
 bool claims(Rule const& rule, Reader& r, std::string_view key) {
@@ -249,60 +268,60 @@ bool claims(Rule const& rule, Reader& r, std::string_view key) {
 constexpr Rule kRules[] = {
     // 1
     {Match::Prefix, {k::kLevel, k::kActiveLevel}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.sw.levelOn = 1, r.level(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.sw.levelOn = 1, r.level(r.value); }},
     // 2
     {Match::Prefix, {k::kColour, k::kActiveColour}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.colourOn = 1, r.s.colour = r.colour(r.value, r.s.rgb);
      }},
     // 3
     {Match::Prefix, {k::kWeight, k::kActiveWeight}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.weightOn = 1, r.s.weight = r.weight(r.value);
      }},
     // 4
     {Match::Prefix, {k::kStyle, k::kActiveStyleValue}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.sw.styleOn = 1, r.style(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.sw.styleOn = 1, r.style(r.value); }},
     // 5
     {Match::Prefix, {k::kActiveClass}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.classOn = 1;
        qvSymb_getClassFromString(&r.s.elementClass, widen(trimBlanks(r.value)).c_str());
      }},
     // 6
     {Match::Prefix, {k::kGraphicGroup}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.graphicGroupOn = 1, r.s.graphicGroup = uint32_t(integer(r.value));
      }},
     // 7
     {Match::Prefix, {k::kLineStyleScale}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.lineStyleScaleOn = 1, r.s.lineStyleScale = r.num(r.value);
      }},
     // 8
     {Match::Prefix, {k::kAnnotationLockRead}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.annotationScaleLockOn = 1, r.s.annotationScaleOn = iequals(r.value, "ff") ? 0 : 1;
      }},
     // 9
     {Match::Prefix, {k::kTextStyleActive}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        if (!r.value.empty()) r.setType(FEATURE_TYPE_Text), r.sw.textStyleOn = 1, put(r.s.textStyleName, 512, r.value);
      }},
     // 10
     {Match::Prefix, {k::kTextStyleNone}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text), r.sw.textStyleOn = 1, put(r.s.textStyleName, 512, k::kStyleNone);
      }},
     // 11
     {Match::Prefix, {k::kTextStyleColour}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.textColourOn = 1, r.s.textColour = r.colour(r.value, r.s.rgb);
        r.s.textColourOverride = (r.sw.colourOn && r.s.textColour != r.s.colour) ? 1 : 0;
      }},
     // 12
     {Match::Prefix, {k::kDimStyleActive}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        if (!r.value.empty()) {
          r.setType(FEATURE_TYPE_Dimension);
          if (iequals(r.value, k::kNone)) put(r.s.dimStyleName, sizeof r.s.dimStyleName, k::kStyleNone);
@@ -311,32 +330,32 @@ constexpr Rule kRules[] = {
      }},
     // 13
     {Match::Prefix, {k::kDimStyleNone}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Dimension), r.sw.dimStyleOn = 1, put(r.s.dimStyleName, sizeof r.s.dimStyleName, k::kStyleNone);
      }},
     // 14
     {Match::Prefix, {k::kDimAnnoScale}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Dimension), r.sw.dimAnnotationScaleOn = 1;
        if (iequals(trimBlanks(r.value), k::kOff)) r.s.dimAnnotationScaleOn = 0;
        else r.s.dimAnnotationScaleOn = 1, r.s.dimAnnotationScale = r.num(r.value);
      }},
     // 15
     {Match::Prefix, {k::kDimColour}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.colourOn = 1, r.s.colour = r.colour(r.value, nullptr);
      }},
     // 16
     {Match::Prefix, {k::kDimWeight}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.weightOn = 1, r.s.weight = r.weight(r.value);
      }},
     // 17
     {Match::Prefix, {k::kDimStyle}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.sw.styleOn = 1, r.style(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.sw.styleOn = 1, r.style(r.value); }},
     // 18
     {Match::Prefix, {k::kDimFont, k::kDimTextFont}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.dimFontOn = 1;
        if (isInteger(r.value)) {
          char name[QVSYMB_FONTNAME_SIZE] = {};
@@ -348,102 +367,102 @@ constexpr Rule kRules[] = {
      }},
     // 19
     {Match::Prefix, {k::kDimLevel, k::kDimSetLevel, k::kDimLevelShort}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.levelOn = 1;
        if (!iequals(trimBlanks(r.value), "active")) r.level(r.value);
      }},
     // 20
     {Match::Prefix, {k::kDimStackOffset}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.stackOffsetOn = 1, r.s.dimStackOffset = r.num(r.value);
      }},
     // 21
     {Match::Prefix, {k::kDimTextColour}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.dimTextColourOn = 1, r.s.dimTextColour = r.colour(r.value, nullptr);
      }},
     // 22
     {Match::Prefix, {k::kDimTextWeight}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.dimTextWeightOn = 1, r.s.dimTextWeight = r.weight(r.value);
      }},
     // 23
     {Match::Prefix, {k::kDimExtColour}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.extensionColourOn = 1, r.s.dimExtensionColour = r.colour(r.value, nullptr);
      }},
     // 24
     {Match::Prefix, {k::kDimExtWeight}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.extensionWeightOn = 1, r.s.dimExtensionWeight = r.weight(r.value);
      }},
     // 25
     {Match::Prefix, {k::kDimExtStyle}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.extensionStyleOn = 1, put(r.s.dimExtensionStyle, 65, r.value);
      }},
     // 26
     {Match::Prefix, {k::kDimExtOffset}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.extensionOffsetOn = 1, r.s.dimExtensionOffset = r.num(r.value);
      }},
     // 27
     {Match::Prefix, {k::kDimExtensionOn, k::kDimExtensionOff}, nullptr,
-     [](Reader& r, std::string_view key, std::string const&) {
+     [](Reader& r, std::string_view key, std::string_view) {
        r.sw.extensionLinesOn = 1;
        r.s.dimExtensionLines = (key.size() >= 3 && key.substr(key.size() - 3) == "off") ? 0 : 1;
      }},
     // 28
     {Match::Prefix, {k::kDimExtExtent}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.extensionExtentOn = 1, r.s.dimExtensionOverlap = r.num(r.value);
      }},
     // 29
     {Match::Prefix, {k::kDimTermOrient}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.termOrientOn = 1, r.s.dimFitOption = integer(r.value);
      }},
     // 30
     {Match::Prefix, {k::kDimHeadOrient}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.headOrientOn = 1, r.s.dimArrowhead = integer(r.value);
      }},
     // 31
     {Match::Prefix, {k::kDimTermWidth}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.termWidthOn = 1, r.s.dimTerminatorWidth = r.num(r.value);
      }},
     // 32
     {Match::Prefix, {k::kDimTermHeight}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.termHeightOn = 1, r.s.dimTerminatorHeight = r.num(r.value);
      }},
     // 33
     {Match::Prefix, {k::kDimMinLeader}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.minLeaderOn = 1, r.s.dimMinLeader = r.num(r.value);
      }},
     // 34
     {Match::Prefix, {k::kDimTermColour}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.termColourOn = 1, r.s.dimTerminatorColour = r.colour(r.value, nullptr);
      }},
     // 35
     {Match::Prefix, {k::kDimTermWeight}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.termWeightOn = 1, r.s.dimTerminatorWeight = r.weight(r.value);
      }},
     // 36
     {Match::Prefix, {k::kDimTermStyle}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.termStyleOn = 1, put(r.s.dimTerminatorStyle, 64, r.value);
      }},
     // 37
     {Match::Prefix, {k::kDimSymbol}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.symbol(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.symbol(r.value); }},
     // 38
     {Match::Prefix, {k::kDimTextOrient}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.textOrientOn = 1;
        int v = integer(r.value);
        if (v == 1) r.s.dimTextOrientation = 0, r.sw.textLocationOn = 1, r.s.dimTextLocation = 1;
@@ -451,85 +470,85 @@ constexpr Rule kRules[] = {
      }},
     // 39
     {Match::Prefix, {k::kDimTextLocation}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.textLocationOn = 1, r.s.dimTextLocation = integer(r.value);
      }},
     // 40
     {Match::Prefix, {k::kDimTextJust, k::kDimJustification}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.textJustOn = 1;
        r.s.dimJustification = featureKeyin_getDimTextJustDialogFromKeyin(widen(trimBlanks(r.value)).c_str());
      }},
     // 41
     {Match::Prefix, {k::kDimTextCapsule}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.textFrameOn = 1;
        if (istarts(r.value, k::kOn)) r.s.dimTextFrame = 2;
      }},
     // 42
     {Match::Prefix, {k::kDimTextBox}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.textFrameOn = 1;
        if (istarts(r.value, k::kOn)) r.s.dimTextFrame = 1;
      }},
     // 43
     {Match::Prefix, {k::kDimNotesFrame}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        int32_t n = 0;
        if (comSymb_getMLTextFrameNumFromName(&n, widen(trimBlanks(r.value)).c_str()) == 0)
          r.s.dimNotesTextFrame = n, r.sw.notesFrameOn = 1;
      }},
     // 44
     {Match::Prefix, {k::kDimTextWidth}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.dimTextWidthOn = 1, r.s.dimTextWidth = r.num(r.value);
      }},
     // 45
     {Match::Prefix, {k::kDimTextTextStyle}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.textStyleOn = 1;
        put(r.s.textStyleName, 512, comSymb_textStyleIsNoneA(std::string(r.value).c_str()) ? std::string_view(k::kStyleNone)
                                                                                        : r.value);
      }},
     // 46
     {Match::Prefix, {k::kDimTextHeight}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.dimTextHeightOn = 1, r.s.dimTextHeight = r.num(r.value);
      }},
     // 47
     {Match::Prefix, {k::kDimTextMargin}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.textMarginOn = 1, r.s.dimTextHorizMargin = r.num(r.value);
      }},
     // 48
     {Match::Prefix, {k::kDimTextVertMargin}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.sw.verticalMarginOn = 1, r.s.dimTextVertMargin = r.num(r.value);
      }},
     // 49
     {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = dimPlacement(key)) >= 0; },
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_Dimension), r.o.dimPlacement = uint8_t(r.method);
        if (r.type() == FEATURE_TYPE_Dimension) r.placementSeen = true;
        else r.unclaim(ki);
      }},
     // 50
     {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = solidPlacement(key)) >= 0; },
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_3DObject), r.o.solidPlacement = uint8_t(r.method);
        if (r.type() == FEATURE_TYPE_3DObject) r.placementSeen = true;
        else r.unclaim(ki);
      }},
     // 51
     {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = hatchPlacement(key, &r.kind)) >= 0; },
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_Hatch), r.o.hatchPlacement = uint8_t(r.method), r.s.hatchKind = uint8_t(r.kind);
        if (r.type() == FEATURE_TYPE_Hatch) r.placementSeen = true;
        else r.unclaim(ki);
      }},
     // 52
     {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = linearPlacement(key, r.shapes)) >= 0; },
-     [](Reader& r, std::string_view key, std::string const& ki) {
+     [](Reader& r, std::string_view key, std::string_view ki) {
        r.setType(FEATURE_TYPE_Linear), r.o.linearPlacement = uint8_t(r.method);
        // A shape feature also keeps its own method, so that a script read back regenerates its
        // place key-in.
@@ -540,14 +559,14 @@ constexpr Rule kRules[] = {
      }},
     // 53
     {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = notePlacement(key)) >= 0; },
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_Note), r.o.notePlacement = uint8_t(r.method);
        if (r.type() == FEATURE_TYPE_Note) r.placementSeen = true;
        else r.unclaim(ki);
      }},
     // 54
     {Match::Prefix, {k::kFont, k::kActiveFont}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text), r.sw.fontOn = 1;
        char name[QVSYMB_FONTNAME_SIZE] = {};
        comSymb_getFontFromString(nullptr, name, widen(r.value).c_str(), r.model);
@@ -555,68 +574,68 @@ constexpr Rule kRules[] = {
      }},
     // 55
     {Match::Prefix, {k::kTextWidth, k::kActiveTxWidth}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text), r.sw.textWidthOn = 1, r.s.textWidth = r.num(r.value);
      }},
     // 56
     {Match::Prefix, {k::kTextHeight, k::kActiveTxHeight}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text), r.sw.textHeightOn = 1, r.s.textHeight = r.num(r.value);
      }},
     // 57
     {Match::Prefix, {k::kTextSize, k::kActiveTxSize}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text), r.sw.textWidthOn = r.sw.textHeightOn = 1;
        r.s.textWidth = r.s.textHeight = r.num(r.value);
      }},
     // 58
     {Match::Prefix, {k::kLineSpaceType}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text), r.sw.lineSpacingOn = 1;
        r.s.lineSpacingType = comSymbName_getLineSpaceTypeFromName(widen(trimBlanks(r.value)).c_str());
      }},
     // 59
     {Match::Prefix, {k::kLineSpacing, k::kActiveLineSpace}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text), r.sw.lineSpacingOn = 1, r.s.lineSpacing = r.num(r.value);
      }},
     // 60
     {Match::Prefix, {k::kSlant}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text), r.sw.slantOn = 1, r.s.slant = r.num(r.value);
      }},
     // 61
     {Match::Prefix, {k::kStringRegex}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text);
        int v = integer(r.value);
        if (isInteger(r.value) && v >= 0 && v <= 5) r.o.stringRegex = v;
      }},
     // 62
     {Match::Prefix, {k::kStringCase}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text);
        int v = integer(r.value);
        if (isInteger(r.value) && v >= 0 && v <= 4) r.sw.stringCaseOn = 1, r.o.stringCase = v;
      }},
     // 63
     {Match::Prefix, {k::kStringMatch}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text);
        if (!r.value.empty()) r.sw.stringOn = 1, r.sw.stringMatch = 1, put(r.s.textString, 256, r.value);
      }},
     // 64
     {Match::Prefix, {k::kStringSuggest}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(FEATURE_TYPE_Text);
        if (!r.value.empty()) r.sw.stringOn = 1, r.sw.stringMatch = 0, r.o.stringRegex = 0, put(r.s.textString, 256, r.value);
      }},
     // 65
     {Match::Prefix, {k::kStringOrigin}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.stringOrigin = integer(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.stringOrigin = integer(r.value); }},
     // 66
     {Match::Prefix, {k::kStringOffset}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        std::string_view v = trimBlanks(r.value);
        size_t blank = v.find(' ');
        if (blank != std::string_view::npos) {
@@ -633,20 +652,20 @@ constexpr Rule kRules[] = {
      }},
     // 67
     {Match::Prefix, {k::kFavourite}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        put(r.o.favouriteName, sizeof r.o.favouriteName, r.value);
        if (r.o.favouriteName[0]) r.o.favouriteOn = 1;
      }},
     // 68
     {Match::Custom, {}, [](Reader& r, std::string_view key) { return (r.method = textPlacement(key)) >= 0; },
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_Text), r.o.textPlacement = uint8_t(r.method);
        if (r.type() == FEATURE_TYPE_Text) r.placementSeen = true;
        else r.unclaim(ki);
      }},
     // 69
     {Match::Prefix, {k::kActiveCell, k::kActiveCellRelative, k::kActiveCellWord}, nullptr,
-     [](Reader& r, std::string_view key, std::string const& ki) {
+     [](Reader& r, std::string_view key, std::string_view ki) {
        r.setType(FEATURE_TYPE_Cell);
        if (r.type() == FEATURE_TYPE_Cell) {
          r.sw.cellNameOn = 1, r.o.cellPlacement = 0;
@@ -658,7 +677,7 @@ constexpr Rule kRules[] = {
      }},
     // 70
     {Match::Prefix, {k::kPatternCell, k::kActivePatternCell}, nullptr,
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_Hatch);
        if (r.type() == FEATURE_TYPE_Cell) r.sw.cellNameOn = 1, put(r.s.cellName, sizeof r.s.cellName, r.value), r.o.cellPlacement = 1, setMode(r.s, 1);
        else if (r.type() == FEATURE_TYPE_Hatch) r.sw.patternCellOn = 1, put(r.s.patternCellName, sizeof r.s.patternCellName, r.value);
@@ -666,7 +685,7 @@ constexpr Rule kRules[] = {
      }},
     // 71
     {Match::Prefix, {k::kPatternAngle, k::kActivePatternAngle}, nullptr,
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_Hatch);
        if (r.type() == FEATURE_TYPE_Hatch) {
          r.sw.patternAngleOn = 1, r.s.hatchAngle1 = r.num(r.value);
@@ -680,7 +699,7 @@ constexpr Rule kRules[] = {
      }},
     // 72
     {Match::Prefix, {k::kPatternDelta, k::kActivePatternDelta}, nullptr,
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_Hatch);
        if (r.type() == FEATURE_TYPE_Hatch) {
          r.sw.patternDeltaOn = 1, r.s.hatchSpacing1 = r.num(r.value);
@@ -692,13 +711,13 @@ constexpr Rule kRules[] = {
      }},
     // 73
     {Match::Prefix, {k::kPatternScale, k::kActivePatternScale}, nullptr,
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_Hatch);
        if (r.type() == FEATURE_TYPE_Hatch) r.sw.patternScaleOn = 1, r.s.patternScale = r.num(r.value);
        else r.unclaim(ki);
      }},
     {Match::Prefix, {k::kPointCell, k::kActivePoint, k::kTerminatorCell, k::kActiveTerminator, k::kCompoundCell}, nullptr,
-     [](Reader& r, std::string_view key, std::string const& ki) {
+     [](Reader& r, std::string_view key, std::string_view ki) {
        // 74 to 76
        r.setType(FEATURE_TYPE_Cell);
        int placement = istarts(key, k::kPointCell) || istarts(key, k::kActivePoint) ? 2
@@ -710,7 +729,7 @@ constexpr Rule kRules[] = {
      }},
     // 77
     {Match::Prefix, {k::kPlaceCellInteractiveValue}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        std::string_view v = trimBlanks(r.value);
        if (iequals(v, "OFF")) {
          r.sw.placeCellInteractiveOn = 0;
@@ -721,27 +740,27 @@ constexpr Rule kRules[] = {
      }},
     // 78
     {Match::Prefix, {k::kPlaceCellOrigin}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.placeCellOrigin = integer(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.placeCellOrigin = integer(r.value); }},
     // 79
     {Match::Prefix, {k::kAngleX}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.sw.angleXOn = 1, r.s.xAngle = r.num(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.sw.angleXOn = 1, r.s.xAngle = r.num(r.value); }},
     // 80
     {Match::Prefix, {k::kAngleY}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.sw.angleYOn = 1, r.s.yAngle = r.num(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.sw.angleYOn = 1, r.s.yAngle = r.num(r.value); }},
     // 81
     {Match::Prefix, {k::kActiveAnglePt}, nullptr,
-     [](Reader& r, std::string_view, std::string const& ki) { r.unclaim(ki); }},
+     [](Reader& r, std::string_view, std::string_view ki) { r.unclaim(ki); }},
     // 82
     {Match::Prefix, {k::kAngleZ}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.sw.angleZOn = 1, r.s.zAngle = r.num(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.sw.angleZOn = 1, r.s.zAngle = r.num(r.value); }},
     {Match::Prefix, {k::kActiveAngle}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        if (iequals(trimBlanks(r.value), k::kFlipTextValue)) r.sw.flipTextOn = 1;
        else r.sw.angleZOn = 1, r.s.zAngle = r.num(r.value);
      }},
     // 83
     {Match::Prefix, {k::kCellLibrary, k::kAttachLibrary, k::kCellLibraryTf}, nullptr,
-     [](Reader& r, std::string_view, std::string const& ki) {
+     [](Reader& r, std::string_view, std::string_view ki) {
        r.setType(FEATURE_TYPE_Cell);
        if (r.type() == FEATURE_TYPE_Cell) r.sw.cellLibraryOn = 1;
        else r.unclaim(ki);
@@ -750,22 +769,22 @@ constexpr Rule kRules[] = {
      }},
     // 84
     {Match::Prefix, {k::kScaleAll, k::kTerminatorScale, k::kActiveScale}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        double v = r.num(r.value);
        r.s.scale.x = r.s.scale.y = r.s.scale.z = v, r.sw.scaleXOn = r.sw.scaleYOn = r.sw.scaleZOn = 1;
      }},
     {Match::Prefix, {k::kScaleX, k::kActiveXScale}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.s.scale.x = r.num(r.value), r.sw.scaleXOn = 1; }},
+     [](Reader& r, std::string_view, std::string_view) { r.s.scale.x = r.num(r.value), r.sw.scaleXOn = 1; }},
     {Match::Prefix, {k::kScaleY, k::kActiveYScale}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.s.scale.y = r.num(r.value), r.sw.scaleYOn = 1; }},
+     [](Reader& r, std::string_view, std::string_view) { r.s.scale.y = r.num(r.value), r.sw.scaleYOn = 1; }},
     {Match::Prefix, {k::kScaleZ, k::kActiveZScale}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.s.scale.z = r.num(r.value), r.sw.scaleZOn = 1; }},
+     [](Reader& r, std::string_view, std::string_view) { r.s.scale.z = r.num(r.value), r.sw.scaleZOn = 1; }},
     // 85
     {Match::Prefix, {k::kPlaceCellWithType}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.cellPlacement = 5; }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.cellPlacement = 5; }},
     // 86
     {Match::Contains, {k::kPlaceCell}, nullptr,
-     [](Reader& r, std::string_view key, std::string const&) {
+     [](Reader& r, std::string_view key, std::string_view) {
        size_t at = 0;
        while (at + std::strlen(k::kPlaceCell) <= key.size() && !istarts(key.substr(at), k::kPlaceCell)) ++at;
        std::string_view rest = trimBlanks(key.substr(at + std::strlen(k::kPlaceCell)));
@@ -776,61 +795,61 @@ constexpr Rule kRules[] = {
      }},
     // 87
     {Match::Contains, {k::kPlaceCompoundCell}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.cellPlacement = 4, setMode(r.s, 1); }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.cellPlacement = 4, setMode(r.s, 1); }},
     // 88
     {Match::Whole, {k::kChooserDialogCellsel, k::kChooserLoad, k::kChooserUnload, k::kChooserClear}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 1; }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.cellChooser = 1; }},
     // 89
     {Match::Prefix, {k::kChooserFileOpen, k::kChooserFileOpenShort}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.o.cellChooser = 1, r.o.cellChooserOpenFile = 1, put(r.o.cellChooserFile, 256, r.value);
      }},
     // 90
     {Match::Prefix, {k::kSelectCellRegex}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.selectCellRegex = integer(r.value); }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.selectCellRegex = integer(r.value); }},
     // 91
     {Match::Whole, {k::kChooserSelectDialog}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 2; }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.cellChooser = 2; }},
     // 91
     {Match::Contains, {k::kChooserSelectCell, k::kChooserSelectCellOther}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 2; }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.cellChooser = 2; }},
     // 92
     {Match::Prefix, {k::kPostPlace}, nullptr,
-     [](Reader& r, std::string_view key, std::string const&) {
+     [](Reader& r, std::string_view key, std::string_view) {
        if (readPostPlace(key, &r.o.postPlaceKind, r.o.postPlaceCommand, sizeof r.o.postPlaceCommand,
                          &r.sw.postPlaceOrReset) == 0)
          r.sw.postPlaceOn = 1;
      }},
     // 93
     {Match::Prefix, {k::kOnReset}, nullptr,
-     [](Reader& r, std::string_view key, std::string const&) {
+     [](Reader& r, std::string_view key, std::string_view) {
        if (readOnReset(key, &r.o.onResetKind, r.o.onResetCommand, sizeof r.o.onResetCommand) == 0) r.sw.onResetOn = 1;
      }},
     // 94
     {Match::Contains, {k::kChooserShowLibrary}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 3; }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.cellChooser = 3; }},
     // 95
     {Match::Whole, {k::kChooserCompound}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) { r.o.cellChooser = 4; }},
+     [](Reader& r, std::string_view, std::string_view) { r.o.cellChooser = 4; }},
     // 96
     {Match::Whole, {k::kFillOn}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(r.fillType()), r.sw.fillOn = 1, r.s.filled = 1;
      }},
     // 97
     {Match::Whole, {k::kFillOff}, nullptr,
-     [](Reader& r, std::string_view, std::string const&) {
+     [](Reader& r, std::string_view, std::string_view) {
        r.setType(r.fillType()), r.sw.fillOn = 1, r.s.filled = 0;
      }},
     // 98
     {Match::Prefix, {k::kFillColourWord}, nullptr,
-     [](Reader& r, std::string_view key, std::string const&) {
+     [](Reader& r, std::string_view key, std::string_view) {
        r.setType(r.fillType()), r.sw.fillColourOn = 1;
        r.s.fillColour = r.colour(key.substr(std::min(key.size(), std::strlen(k::kFillColour))), nullptr);
      }},
 };
 
-void Reader::read(std::string const& ki) {
+void Reader::read(std::string_view ki) {
   std::string_view key = ki;
   method = -1, kind = 0;
   model = mdlModelRef_getActive();
@@ -866,7 +885,7 @@ int readPlacement(int32_t* method, WCharCP keyin, F lookup) {
 namespace {
 
 // Reads the 8-bit copy of a script into the options (see featureKeyin_getDialogFromKeyin).
-int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string const& copy, bool shapesAsLinear, bool setTypeMask,
+int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view copy, bool shapesAsLinear, bool setTypeMask,
                bool deriveType, WCharCP decimalFrom, WCharCP decimalTo) {
   {
     terminateTexts(*options);
@@ -875,7 +894,8 @@ int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string const& copy, bool sha
     if (deriveType) options->featureType = -1;
     options->symbology.dimTextFrame = 0;
     options->cellChooser = 0;
-    for (std::string const& keyin : tokenise(copy)) r.read(keyin);
+    std::string scratch;
+    forEachKeyin(copy, scratch, [&](std::string_view keyin) { r.read(keyin); });
     if (deriveType) {
       int t = classify(copy, shapesAsLinear);
       if (t >= 0) options->featureType = t;
@@ -905,6 +925,15 @@ int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string const& copy, bool sha
 
 extern "C" {
 
+QV_EXPORT void featureKeyin_beginReadRun(void) { ++gLevelRun.depth; }
+
+QV_EXPORT void featureKeyin_endReadRun(void) {
+  if (gLevelRun.depth > 0 && --gLevelRun.depth == 0) {
+    gLevelRun.names.clear();
+    gLevelRun.model = nullptr;
+  }
+}
+
 QV_EXPORT int featureKeyin_getDialogFromKeyin(QVLIB_SYMBOLOGYDIALOG* options, WCharCP script, bool shapesAsLinear,
                                               bool setTypeMask, bool deriveType, WCharCP decimalFrom,
                                               WCharCP decimalTo) {
@@ -925,7 +954,7 @@ QV_EXPORT int featureKeyin_getDialogFromAsciiKeyin(QVLIB_SYMBOLOGYDIALOG* option
     // ASCII is its own wide and locale text: the copy the wide reader makes, without the round trip.
     std::string_view text(script, length);
     text = text.substr(0, std::min(text.find('\0'), size_t(FEATUREKEYIN_SCRIPT_MAX)));
-    return readScript(options, std::string(text), shapesAsLinear, setTypeMask, deriveType, decimalFrom, decimalTo);
+    return readScript(options, text, shapesAsLinear, setTypeMask, deriveType, decimalFrom, decimalTo);
   } catch (...) {
     return 0;  // the copy of the script could not be made
   }

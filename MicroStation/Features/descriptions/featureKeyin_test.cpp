@@ -830,6 +830,67 @@ TEST_F(KeyinTest, TheAsciiReaderGivesTheWideReadersOptions) {
   EXPECT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), nullptr, 0, false, false, false, nullptr, nullptr), kError);
 }
 
+// Within a read run each level text is looked up once and read the same as outside a run; the
+// end of the run forgets the names, so the next reads see the model's levels as they are then.
+TEST_F(KeyinTest, AReadRunLooksEachLevelUpOnce) {
+  auto activateWithCode7 = [](const char16_t* name) {
+    dgnTest::FileBuilder fb(u"run.dgn");
+    fb.CodedLevel(name, 7);
+    fb.Activate();
+  };
+  auto levelOf = [](const char* script) {
+    Block o = block(FEATURE_TYPE_Linear);
+    EXPECT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), script, std::strlen(script), false, false, false, nullptr,
+                                                   nullptr),
+              0);
+    return std::string(o->symbology.levelName);
+  };
+  activateWithCode7(u"Road");
+  EXPECT_EQ(levelOf("lv=7"), "Road");
+  featureKeyin_beginReadRun();
+  featureKeyin_beginReadRun();  // runs nest
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(levelOf("lv=7"), "Road");
+    EXPECT_EQ(levelOf("active level  7 "), "Road");
+    EXPECT_EQ(levelOf("lv=Unknown"), "Unknown");
+  }
+  featureKeyin_endReadRun();
+  featureKeyin_endReadRun();
+  featureKeyin_endReadRun();  // an end without a run changes nothing
+  activateWithCode7(u"Kerb");
+  EXPECT_EQ(levelOf("lv=7"), "Kerb");
+  featureKeyin_beginReadRun();
+  EXPECT_EQ(levelOf("lv=7"), "Kerb");
+  featureKeyin_endReadRun();
+}
+
+// The reader splits a script as the writer's tokeniser does: the key-ins no row claims come back
+// in the place key-in, each as a script field, so every way of splitting shows there.
+TEST_F(KeyinTest, ScriptsSplitIntoTheTokenisersKeyins) {
+  const std::string cap(FEATUREKEYIN_KEYIN_MAX, 'k');
+  const struct {
+    const char* name;
+    std::string script, unclaimed;
+  } cases[] = {
+      {"plain key-ins keep inner and trailing blanks", "  one two ;\tthree", "one two ;three"},
+      {"empty key-ins and blank runs are skipped", ";; ;\t;one;;", "one"},
+      {"line ends vanish anywhere", "on\r\ne;\n\ntwo\n", "one;two"},
+      {"a quoted part keeps its ; and doubled quotes", "say \"a;\"\"b\"\"\";x", "\"say a;\"\"b\"\"\";x"},
+      {"a quote closed midway joins the plain text", "\"ab\"cd;\"\";e", "abcd;e"},
+      {"a key-in is cut at its cap", cap + "tail;next", cap + ";next"},
+      {"a quoted key-in is cut at its cap", "\"" + cap + "\"\"more\";next", cap + ";next"},
+      {"an open quote runs to the end", "x;\"a;b", "x;\"a;b\""},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Block o = block(FEATURE_TYPE_Any);
+    ASSERT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), c.script.data(), c.script.size(), false, false, false,
+                                                   nullptr, nullptr),
+              0);
+    EXPECT_EQ(std::string(o->placeKeyin), c.unclaimed.substr(0, FEATUREKEYIN_KEYIN_MAX));
+  }
+}
+
 TEST_F(KeyinTest, RoundTripExceptions) {
   // A pattern cell's scale is unclaimed in a cell feature.
   Block cell = block(FEATURE_TYPE_Cell);
