@@ -232,22 +232,30 @@ int exportColumn_find(const ReportDictionary& dictionary, int kind) {
   return dictionary.data.columnOfKind[kind];
 }
 
-const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
-  static const std::string kEmpty;
+std::string_view exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
   const ExportData& data = dictionary.data;
   const int column = exportColumn_find(dictionary, kind);
-  if (row >= data.rows.size() || column < 0) return kEmpty;
+  if (row >= data.rows.size() || column < 0) return {};
   const ExportRow& r = data.rows[row];
-  if (static_cast<size_t>(column) >= r.cellCount) return kEmpty;
+  if (static_cast<size_t>(column) >= r.cellCount) return {};
+  const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
+  const std::string_view raw(data.text.data() + cell.start, std::min<size_t>(cell.length, kValueMax));
+  // The unquoting rules leave a text without quote characters as it is, and of a text quoted
+  // whole with none inside drop just the two (two alone are a doubled quote, one kept).
+  const char quote = data.quote;
+  const size_t first = raw.find(quote);
+  if (first == std::string_view::npos) return raw;
+  if (first == 0 && raw.size() >= 3 && raw.back() == quote &&
+      raw.substr(1, raw.size() - 2).find(quote) == std::string_view::npos)
+    return raw.substr(1, raw.size() - 2);
   if (data.cachedRow != row) {
     data.cachedRow = row;
     data.cachedKinds = 0;
   }
   std::string& value = data.cachedValues[kind];
   if (!(data.cachedKinds & (1u << kind))) {
-    const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
-    value.assign(data.text, cell.start, std::min<size_t>(cell.length, kValueMax));
-    exportText_unquote(value, data.quote);
+    value.assign(raw);
+    exportText_unquote(value, quote);
     data.cachedKinds |= 1u << kind;
   }
   return value;

@@ -81,8 +81,8 @@ struct ExportData {
   char separator = ',';  // the characters the export was read with
   char quote = '"';
   int columnOfKind[COLUMN_Ignored + 1] = {};  // the first heading of each kind, -1 for none
-  // The values of the row asked for last: the page writers ask for the same cells many times
-  // (a dimension block reads the key-in cell some twenty times).
+  // The unquoted copies of the row asked for last: the page writers ask for the same cells many
+  // times (a dimension block reads the key-in cell some twenty times).
   mutable size_t cachedRow = static_cast<size_t>(-1);
   mutable unsigned cachedKinds = 0;
   mutable std::string cachedValues[COLUMN_Ignored + 1];
@@ -122,7 +122,9 @@ inline std::span<const ExportCell> exportRow_cells(const ExportData& data, const
 int exportColumn_find(const ReportDictionary& dictionary, int kind);
 // The unquoted value of the row's cell in the first column of that kind; empty when there is
 // no such row, column or cell. The text stays valid until a value of another row is asked for.
-const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind);
+// A cell without quote characters, or quoted whole with none inside, is its loaded text itself;
+// only the other quoted cells are unquoted into a copy.
+std::string_view exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind);
 // The kind a heading text names (compared without letter case, the whole heading).
 int exportColumn_kindOf(std::string_view heading);
 // Drops the quote characters of a field text by the unquoting rules, in place.

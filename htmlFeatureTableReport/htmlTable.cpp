@@ -89,6 +89,15 @@ PreparedFormat::PreparedFormat(const char* format) {
   }
 }
 
+void PreparedFormat::fillPlain(HtmlOut out, std::initializer_list<std::string_view> plainArgs) const {
+  auto arg = plainArgs.begin();
+  out.markup(runs_.front());
+  for (size_t i = 1; i < runs_.size(); ++i) {
+    if (arg != plainArgs.end()) out.plain(*arg++);
+    out.markup(runs_[i]);
+  }
+}
+
 void HtmlPage::put(const PreparedFormat& format, std::initializer_list<std::string_view> args) {
   putPrepared(format, args, nullptr);
 }

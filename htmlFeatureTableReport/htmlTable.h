@@ -21,6 +21,16 @@ void html_formatTo(std::string& out, const char* format,
 // "\r\n" too (as the page holds it).
 void html_escapeTo(std::string& out, std::string_view text, bool lineEnds);
 
+// Where a writer puts HTML: fixed markup (texts of the text table without line feeds) as it is,
+// plain values escaped; into a page (a value's "\n" as "\r\n", as the page holds it) or into a
+// string (as reportValue_html gives it).
+struct HtmlOut {
+  std::string& bytes;
+  bool lineEnds = false;
+  void markup(std::string_view text) const { bytes.append(text); }
+  void plain(std::string_view text) const { html_escapeTo(bytes, text, lineEnds); }
+};
+
 // A format of the text table read once into its literal runs (each "\n" already "\r\n") with a
 // placeholder between two runs, for the writers that fill the same format for every row:
 // HtmlPage::put then only appends.
@@ -29,6 +39,12 @@ class PreparedFormat {
   explicit PreparedFormat(const char* format);
   PreparedFormat(const PreparedFormat&) = delete;  // the runs point into literals_
   PreparedFormat& operator=(const PreparedFormat&) = delete;
+  // The literal run before placeholder i (i == placeholders(): the run after the last one).
+  std::string_view run(size_t i) const { return runs_[i]; }
+  size_t placeholders() const { return runs_.size() - 1; }
+  // The format with each placeholder taking the next argument as plain text (escaped), for a
+  // format without line feeds (its runs are written as they are).
+  void fillPlain(HtmlOut out, std::initializer_list<std::string_view> plainArgs) const;
 
  private:
   friend class HtmlPage;
@@ -53,6 +69,8 @@ class HtmlPage {
   // Appends bytes as a page holds them (another page's bytes), unchanged.
   void appendPageBytes(std::string_view bytes) { bytes_.append(bytes); }
   const std::string& bytes() const { return bytes_; }
+  // The page as the writers of HTML see it.
+  HtmlOut out() { return {bytes_, true}; }
   void reserve(size_t bytes) { bytes_.reserve(bytes); }
 
  private:

@@ -35,7 +35,7 @@ struct RowType {
 RowType rowType(const ReportDictionary& d, size_t row, int kind) {
   RowType t;
   t.kind = kind;
-  const std::string& value = exportRow_cellText(d, row, kind);
+  const std::string value(exportRow_cellText(d, row, kind));  // the token reader reads up to a zero
   const char quotes[2] = {d.data.quote, 0};
   std::string token(value.size() + 1, '\0');
   nlString_getTokenSizedExtA(token.data(), value.c_str(), " \t", " \t", nullptr, "\n", nullptr,

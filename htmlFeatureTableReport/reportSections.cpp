@@ -28,78 +28,6 @@ const PreparedFormat kDataRowStart{text::kDataRowStart}, kRowStart{text::kRowSta
     kDataCell{text::kDataCell}, kNestedCell{text::kNestedCell}, kNestedEnd{text::kNestedEnd},
     kHeaderCell{text::kHeaderCell}, kHeaderCellClass{text::kHeaderCellClass};
 
-// The text of a cell whose value is plain text (escaped where it is put into the page): true
-// with the text in plain (in scratch or the row's cell), false for a cell whose text is markup.
-bool plainText(const ReportDictionary& d, size_t row, const SectionColumn& col, std::string& scratch,
-               std::string_view& plain) {
-  const char quote = d.data.quote;
-  switch (col.source) {
-    case Source::Decoded:
-      if (col.arg == COLUMN_Colour) return false;
-      plain = reportValue_plain(d, row, col.arg, scratch);
-      return true;
-    case Source::TextWidth:
-    case Source::TextHeight: {
-      std::string width, height;
-      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
-      scratch = std::move(col.source == Source::TextWidth ? width : height);
-      plain = scratch;
-      return true;
-    }
-    case Source::Spacing:
-      scratch = exportRow_cellText(d, row, COLUMN_LineSpacing);
-      reportValue_trimZeros(scratch);
-      plain = scratch;
-      return true;
-    case Source::CellName: plain = exportRow_cellText(d, row, COLUMN_CellName); return true;
-    case Source::Library:
-      scratch = keyin_libraryText(d, row);
-      plain = scratch;
-      return true;
-    case Source::DimExtension:
-    case Source::DimTerminator:
-    case Source::DimText: {
-      const text::DimKeyword* readers = col.source == Source::DimExtension    ? text::kDimExtension
-                                        : col.source == Source::DimTerminator ? text::kDimTerminator
-                                                                              : text::kDimText;
-      if (!keyin_dimPlain(d, row, readers[col.arg], scratch)) return false;
-      plain = scratch;
-      return true;
-    }
-    default: return false;
-  }
-}
-
-// The HTML of a cell whose value is markup (the cells plainText leaves).
-std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t row,
-                       const SectionColumn& col) {
-  switch (col.source) {
-    case Source::Decoded: return reportValue_decode(d, row, col.arg, c.layerVocabulary);
-    case Source::KeyinFill: return keyin_fill(d, row);
-    case Source::KeyinClass: return keyin_class(d, row);
-    case Source::ClassOrNbsp: {
-      std::string s = keyin_class(d, row);
-      return s.empty() ? std::string(text::kNbsp) : s;
-    }
-    case Source::KeyinScale: return keyin_scale(d, row);
-    case Source::KeyinCellExtra: return keyin_cellExtra(d, row);
-    case Source::DimExtension: return keyin_dimExtension(d, row, col.arg);
-    case Source::DimTerminator: return keyin_dimTerminator(d, row, col.arg);
-    case Source::DimText: return keyin_dimText(d, row, col.arg);
-    case Source::Label: return col.levelLabel;
-    case Source::BoldName:
-      return html_format(text::kBoldName, {reportValue_decode(d, row, COLUMN_Name, false)});
-    case Source::Empty: return {};
-    case Source::Nested: return text::kNestedTable;
-    case Source::TextWidth:
-    case Source::TextHeight:
-    case Source::Spacing:
-    case Source::CellName:
-    case Source::Library: break;  // plain text (plainText)
-  }
-  return {};
-}
-
 // Whether a row belongs to the section (or to the second one a table also shows; 0 for none).
 bool inSection(const ExportRow& row, int section, int alsoSection) {
   return row.section == section || (alsoSection != 0 && row.section == alsoSection);
@@ -166,33 +94,57 @@ void putHeader(ReportContext& c, const SectionColumn* cols, int n) {
   c.page.put(kRowEnd);
 }
 
-// The data cells of one row, each formatted straight into the page as its text is made. A last
-// column that opens a nested table leaves its cell and row open (closeNested ends them).
-void putCells(ReportContext& c, const ReportDictionary& d, size_t r, const SectionColumn* cols, int n) {
-  std::string scratch;  // the plain texts made for the row's cells, one buffer for all
+// A table's data row read once: each shown column with the page text before its value (the row
+// start or the end of the cell before, then its own cell's start), and the text after the last
+// value. Writing a row then appends one fixed text per cell and the cell's value, made straight
+// into the page. A last column that opens a nested table leaves its cell and row open
+// (closeNested ends them).
+struct RowPlan {
+  struct Column {
+    const SectionColumn* column;
+    std::string before;
+  };
+  std::vector<Column> columns;
+  std::string end;
+};
+
+RowPlan planRow(const ReportContext& c, const SectionColumn* cols, int n, std::string_view start,
+                bool rowEnd) {
+  RowPlan plan;
+  std::string pending(start);
   for (int i = 0; i < n; ++i) {
     const SectionColumn& col = cols[i];
     if (!shown(c, col, false)) continue;
     const PreparedFormat& cell = i + 1 == n && col.source == Source::Nested ? kNestedCell : kDataCell;
-    std::string_view plain;
-    if (plainText(d, r, col, scratch, plain))
-      c.page.putPlainLast(cell, {col.cssClass}, plain);
-    else
-      c.page.put(cell, {col.cssClass, columnText(c, d, r, col)});
+    std::string before = pending;
+    ((before += cell.run(0)) += col.cssClass) += cell.run(1);
+    plan.columns.push_back({&col, std::move(before)});
+    pending = cell.run(2);
   }
+  plan.end = pending;
+  if (rowEnd && cols[n - 1].source != Source::Nested) plan.end += kRowEnd.run(0);
+  return plan;
 }
 
 // A whole data row of the columns.
-void putDataRow(ReportContext& c, const ReportDictionary& d, size_t r, const SectionColumn* cols, int n) {
-  c.page.put(kDataRowStart);
-  putCells(c, d, r, cols, n);
-  if (cols[n - 1].source != Source::Nested) c.page.put(kRowEnd);
+RowPlan planDataRow(const ReportContext& c, const SectionColumn* cols, int n) {
+  return planRow(c, cols, n, kDataRowStart.run(0), true);
+}
+
+void putRow(ReportContext& c, const ReportDictionary& d, size_t r, const RowPlan& plan) {
+  const HtmlOut out = c.page.out();
+  for (const RowPlan::Column& column : plan.columns) {
+    out.markup(column.before);
+    reportValue_writeColumn(out, d, r, *column.column, c.layerVocabulary);
+  }
+  out.markup(plan.end);
 }
 
 void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSection& s) {
   htmlTable_writeHeading(c.page, s.title);
   putHeader(c, s.columns, s.columnCount);
-  forRowsOf(d.data, s.section, s.alsoSection, [&](size_t r) { putDataRow(c, d, r, s.columns, s.columnCount); });
+  const RowPlan plan = planDataRow(c, s.columns, s.columnCount);
+  forRowsOf(d.data, s.section, s.alsoSection, [&](size_t r) { putRow(c, d, r, plan); });
   htmlTable_close(c.page);
 }
 
@@ -202,43 +154,50 @@ void closeNested(ReportContext& c) {
   c.page.put(kNestedEnd);
 }
 
-// header is the step's table header as the page holds it (for a Table step).
-void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s,
-               const std::string& header) {
+// A block step read once: a Table step's header row as the page holds it and the step's data row.
+struct StepPlan {
+  text::Step step;
+  std::string header;
+  RowPlan row;
+};
+
+StepPlan planStep(const ReportContext& c, const text::BlockStep& s) {
+  StepPlan plan{s.step, {}, {}};
+  if (s.step == text::Step::Close) return plan;
+  if (s.step == text::Step::Table) {
+    HtmlPage scratch;
+    ReportContext scratchContext(scratch, c.dictionaries, c.layerVocabulary, c.picturesOn, c.imageFolder,
+                                 c.pageFolder);
+    putHeader(scratchContext, s.columns, s.columnCount);
+    plan.header = scratch.bytes();
+  }
+  plan.row = planDataRow(c, s.columns, s.columnCount);
+  return plan;
+}
+
+void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const StepPlan& s) {
   switch (s.step) {
     case text::Step::Close: closeNested(c); return;
     case text::Step::Table:
-      c.page.appendPageBytes(header);
+      c.page.appendPageBytes(s.header);
       [[fallthrough]];
     case text::Step::Row:
       // The row that opens a nested table keeps its last cell open (closeNested ends it).
-      putDataRow(c, d, r, s.columns, s.columnCount);
+      putRow(c, d, r, s.row);
       return;
   }
-}
-
-// The header row of a step's table as the page holds it; empty for other steps.
-std::string headerOf(const ReportContext& c, const text::BlockStep& s) {
-  if (s.step != text::Step::Table) return {};
-  HtmlPage scratch;
-  ReportContext scratchContext(scratch, c.dictionaries, c.layerVocabulary, c.picturesOn, c.imageFolder,
-                               c.pageFolder);
-  putHeader(scratchContext, s.columns, s.columnCount);
-  return scratch.bytes();
 }
 
 void writeBlocks(ReportContext& c, const ReportDictionary& d, const char* title, int section,
                  const text::BlockStep& textStep) {
   htmlTable_writeHeading(c.page, title);
   putHeader(c, text::kBlockHeader, text::countOf(text::kBlockHeader));
-  // The nested tables' headers are the same for every feature: made once, copied for each.
-  constexpr size_t kSteps = std::size(text::kBlockStart);
-  std::string headers[kSteps];
-  for (size_t i = 0; i < kSteps; ++i) headers[i] = headerOf(c, text::kBlockStart[i]);
-  const std::string textHeader = headerOf(c, textStep);
+  // The steps' headers and rows are the same for every feature: read once.
+  std::vector<StepPlan> steps;
+  for (const text::BlockStep& s : text::kBlockStart) steps.push_back(planStep(c, s));
+  steps.push_back(planStep(c, textStep));
   forRowsOf(d.data, section, 0, [&](size_t r) {
-    for (size_t i = 0; i < kSteps; ++i) writeStep(c, d, r, text::kBlockStart[i], headers[i]);
-    writeStep(c, d, r, textStep, textHeader);
+    for (const StepPlan& s : steps) writeStep(c, d, r, s);
     closeNested(c);
   });
   htmlTable_close(c.page);
@@ -340,11 +299,13 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
   c.page.put(kRowEnd);
   const std::string folder = reportValue_html(c.imageFolder);
   std::string scratch;  // the picture and link cells, one buffer for every row
+  const RowPlan feature = planRow(c, &text::kCellsFeature, 1, {}, false),
+                columns = planRow(c, text::kCellsColumns, text::countOf(text::kCellsColumns), {}, true);
   SymbolLibraryQueue queue;
   forRowsOf(d.data, SECTION_Cells, 0, [&](size_t r) {
     std::string library = keyin_libraryText(d, r);
     if (library.size() > kLibraryPathMax) library.resize(kLibraryPathMax);
-    const std::string& cellName = exportRow_cellText(d, r, COLUMN_CellName);
+    const std::string_view cellName = exportRow_cellText(d, r, COLUMN_CellName);
     const std::string fileName = report_libraryFileName(library);
     const std::string file = reportValue_html(fileName), cell = reportValue_html(cellName);
     const bool libraryRow = !library.empty() && cellName.empty();
@@ -365,9 +326,8 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
         c.page.put(kDataCell, {text::kCellsFeature.cssClass, scratch});
       }
     }
-    if (!(libraryRow && c.picturesOn)) putCells(c, d, r, &text::kCellsFeature, 1);
-    putCells(c, d, r, text::kCellsColumns, text::countOf(text::kCellsColumns));
-    c.page.put(kRowEnd);
+    if (!(libraryRow && c.picturesOn)) putRow(c, d, r, feature);
+    putRow(c, d, r, columns);
     if (libraryRow && c.picturesOn) queue.push_back({library, fileName});
   });
   htmlTable_close(c.page);

@@ -17,7 +17,9 @@
 namespace dictasheet {
 namespace {
 
-constexpr int kTokenMax = 511;
+using text::Source;
+
+constexpr size_t kTokenMax = 511;
 constexpr size_t kInnerMax = 256;
 constexpr size_t kRgbMax = 15;
 
@@ -29,57 +31,101 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
          });
 }
 
-std::string trimBlanks(std::string_view s) { return std::string(rt::trimmed(s)); }
+// A bracket split as views: into the text split, or into the storage given when the quote
+// characters had to be left out.
+struct BracketView {
+  std::string_view name, inner;
+  bool hasBrackets = false;
+};
+
+// The split of reportValue_splitBracket; false (and an empty split) for an empty token.
+bool splitBracket(std::string_view text, char quote, std::string& storage, BracketView& out) {
+  out = BracketView{};
+  // The first token as nlString_getTokenSizedExtA reads it with blanks skipped and trimmed, no
+  // separators and the quote character (its quoted stretches copied as they are, the quotes
+  // dropped): the text up to a zero and at most kTokenMax characters, blanks cut from both ends,
+  // quote characters left out. Read here over the text itself, with no terminated copy of it.
+  text = text.substr(0, std::min(text.find('\0'), kTokenMax));
+  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+  std::string_view token = text;
+  if (quote != '\0' && text.find(quote) != std::string_view::npos) {
+    storage.clear();
+    for (char ch : text)
+      if (ch != quote) storage.push_back(ch);
+    token = storage;
+  }
+  while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.remove_suffix(1);
+  if (token.empty()) return false;
+  const size_t open = token.find('[');
+  if (open != std::string_view::npos && token.find(']', open) != std::string_view::npos) {
+    out.name = rt::trimmed(token.substr(0, open));
+    size_t from = open;
+    while (from < token.size() && token[from] == '[') ++from;
+    const size_t close = token.find(']', from);
+    out.inner = token.substr(from, std::min(close == std::string_view::npos ? token.size() - from
+                                                                             : close - from,
+                                            kInnerMax));
+    out.hasBrackets = true;
+  } else {
+    out.name = token;
+  }
+  return true;
+}
+
+// The text without the zeros reportValue_trimZeros drops.
+std::string_view trimZeros(std::string_view text) {
+  size_t start = text.size();
+  while (start > 0 && (std::isdigit(static_cast<unsigned char>(text[start - 1])) ||
+                       text[start - 1] == '.'))
+    --start;
+  if (text.find('.', start) == std::string_view::npos) return text;
+  while (text.size() > start && text.back() == '0') text.remove_suffix(1);
+  if (text.size() > start && text.back() == '.') text.remove_suffix(1);
+  return text;
+}
 
 // The text after the first occurrence of keyword, up to the first ";" after it; found is false
 // when the keyword does not occur.
-std::string afterKeyword(std::string_view keyin, const char* keyword, bool* found = nullptr) {
+std::string_view afterKeyword(std::string_view keyin, const char* keyword, bool* found = nullptr) {
   const size_t at = keyword ? keyin.find(keyword) : std::string_view::npos;
   if (found) *found = at != std::string_view::npos;
   if (at == std::string_view::npos) return {};
   const std::string_view rest = keyin.substr(at + std::strlen(keyword));
-  return std::string(rest.substr(0, rest.find(';')));
+  return rest.substr(0, rest.find(';'));
 }
 
-const std::string& keyinOf(const ReportDictionary& d, size_t row) {
+std::string_view keyinOf(const ReportDictionary& d, size_t row) {
   return exportRow_cellText(d, row, COLUMN_Keyin);
 }
 
-// The text a dimension reader picks from the key-in (plain); found as afterKeyword gives it.
-std::string dimValue(const ReportDictionary& d, size_t row, const text::DimKeyword& k, bool* found) {
-  const std::string& keyin = keyinOf(d, row);
-  std::string value = afterKeyword(keyin, k.keyword, found);
-  if (!*found && k.otherKeyword) value = afterKeyword(keyin, k.otherKeyword, found);
-  return value;
-}
-
-std::string dimReader(const ReportDictionary& d, size_t row, const text::DimKeyword& k) {
-  std::string value;
-  if (!k.words) {
-    keyin_dimPlain(d, row, k, value);
-    return reportValue_html(value);
-  }
-  bool found = false;
-  value = dimValue(d, row, k, &found);
-  long n = -1;
-  if (found && reportValue_leadingInteger(value, n) && n >= 0 && n <= 2) return k.words[n];
-  return text::kNbsp;
+// A writer's HTML as a string, as reportValue_html gives values.
+template <class Write>
+std::string htmlOf(Write write) {
+  std::string html;
+  write(HtmlOut{html, false});
+  return html;
 }
 
 // The part of a colour value in parentheses ("ByCell(0000FF)" gives "0000FF").
-std::string parenthesised(std::string_view value) {
+std::string_view parenthesised(std::string_view value) {
   const size_t open = value.find('('), close = value.find(')');
   if (open == std::string_view::npos || close == std::string_view::npos) return {};
-  if (close < open) return std::string(value.substr(open + 1));
-  return std::string(value.substr(open + 1, close - open - 1));
+  if (close < open) return value.substr(open + 1);
+  return value.substr(open + 1, close - open - 1);
 }
 
-std::string decodeColour(const ReportDictionary& d, size_t row, bool layer) {
-  const std::string& value = exportRow_cellText(d, row, COLUMN_Colour);
-  if (value == text::kYes) return text::kYes;
-  BracketSplit split;
-  reportValue_splitBracket(value, split, d.data.quote);
-  std::string rgb = exportRow_cellText(d, row, COLUMN_Rgb);
+void writeColour(HtmlOut out, const ReportDictionary& d, size_t row, bool layer) {
+  static const PreparedFormat kPlain{text::kColourPlain}, kSwatch{text::kColourSwatch},
+      kInner{text::kColourInner}, kInnerSwatch{text::kColourInnerSwatch};
+  const std::string_view value = exportRow_cellText(d, row, COLUMN_Colour);
+  if (value == text::kYes) {
+    out.markup(text::kYes);
+    return;
+  }
+  std::string storage;
+  BracketView split;
+  splitBracket(value, d.data.quote, storage, split);
+  std::string_view rgb = exportRow_cellText(d, row, COLUMN_Rgb);
   if (startsWithNoCase(value, text::kByLevel) || startsWithNoCase(value, text::kByLayer)) {
     if (layer) {
       rgb = parenthesised(value);
@@ -89,23 +135,144 @@ std::string decodeColour(const ReportDictionary& d, size_t row, bool layer) {
     rgb = parenthesised(value);
     split.name = layer ? text::kByBlockName : text::kByCellName;
   }
-  if (rgb.size() > kRgbMax) rgb.resize(kRgbMax);
-  const std::string name = reportValue_html(split.name), inner = reportValue_html(split.inner),
-                    colour = reportValue_html(rgb);
-  if (split.inner.empty())
-    return rgb.empty() ? html_format(text::kColourPlain, {name})
-                       : html_format(text::kColourSwatch, {name, colour, colour});
-  return rgb.empty() ? html_format(text::kColourInner, {name, inner})
-                     : html_format(text::kColourInnerSwatch, {name, inner, colour, colour});
+  rgb = rgb.substr(0, kRgbMax);
+  if (split.inner.empty()) {
+    if (rgb.empty())
+      kPlain.fillPlain(out, {split.name});
+    else
+      kSwatch.fillPlain(out, {split.name, rgb, rgb});
+  } else if (rgb.empty()) {
+    kInner.fillPlain(out, {split.name, split.inner});
+  } else {
+    kInnerSwatch.fillPlain(out, {split.name, split.inner, rgb, rgb});
+  }
 }
 
-// One side of a text size: the number of its name, with its bracketed text.
-std::string sizeSide(std::string_view side, char quote) {
-  BracketSplit split;
-  reportValue_splitBracket(side, split, quote);
-  std::string out = reportValue_number(split.name);
-  if (!split.inner.empty()) out += "[" + split.inner + "]";
-  return out;
+void writeDecoded(HtmlOut out, const ReportDictionary& d, size_t row, int kind, bool layer) {
+  static const PreparedFormat kBracketForm{text::kBracketForm};
+  switch (kind) {
+    case COLUMN_Colour: writeColour(out, d, row, layer); return;
+    case COLUMN_Level:
+    case COLUMN_Weight:
+    case COLUMN_LineStyle: {
+      std::string storage;
+      BracketView split;
+      splitBracket(exportRow_cellText(d, row, kind), d.data.quote, storage, split);
+      if (split.inner.empty())
+        out.plain(split.name);
+      else
+        kBracketForm.fillPlain(out, {split.name, split.inner});
+      return;
+    }
+    default: out.plain(exportRow_cellText(d, row, kind));
+  }
+}
+
+// One side of a text size, appended to out: the number of its name, with its bracketed text.
+void sizeSide(std::string_view side, char quote, std::string& out) {
+  std::string storage;
+  BracketView split;
+  splitBracket(side, quote, storage, split);
+  out += reportValue_number(split.name);
+  if (!split.inner.empty()) {
+    out += '[';
+    out += split.inner;
+    out += ']';
+  }
+}
+
+// The width (height false) or the height of a TEXT SCALE value, appended to out.
+void textSide(std::string_view text, char quote, bool height, std::string& out) {
+  constexpr std::string_view kHeight = text::kTextHeight, kWidth = text::kTextWidth;
+  if (const size_t x = text.find('x'); x != std::string_view::npos) {
+    sizeSide(height ? text.substr(x + 1) : text.substr(0, x), quote, out);
+  } else if (const size_t h = text.find(kHeight); h != std::string_view::npos) {
+    if (height) sizeSide(text.substr(h + kHeight.size()), quote, out);
+  } else if (const size_t w = text.find(kWidth); w != std::string_view::npos) {
+    if (!height) sizeSide(text.substr(w + kWidth.size()), quote, out);
+  }
+}
+
+void writeFill(HtmlOut out, const ReportDictionary& d, size_t row) {
+  const std::string_view keyin = keyinOf(d, row);
+  bool found = false;
+  const std::string_view colour = afterKeyword(keyin, text::kFillColor, &found);
+  if (found)
+    out.plain(colour);
+  else if (keyin.find(text::kFillOn) != std::string_view::npos)
+    out.markup(text::kFillYes);
+}
+
+// "Class: " and the class a key-in sets, or absent when it sets none.
+void writeClass(HtmlOut out, const ReportDictionary& d, size_t row, std::string_view absent) {
+  bool found = false;
+  const std::string_view value = afterKeyword(keyinOf(d, row), text::kClass, &found);
+  if (!found) {
+    out.markup(absent);
+    return;
+  }
+  out.markup(text::kClassPrefix);
+  out.plain(value);
+}
+
+std::string_view libraryOf(const ReportDictionary& d, size_t row) {
+  const std::string_view keyin = keyinOf(d, row);
+  bool found = false;
+  const std::string_view value = afterKeyword(keyin, text::kLibraryRc, &found);
+  return found ? value : afterKeyword(keyin, text::kLibraryAttach);
+}
+
+void writeScale(HtmlOut out, const ReportDictionary& d, size_t row) {
+  const std::string_view keyin = keyinOf(d, row);
+  for (const char* keyword : text::kScaleKeywords) {
+    bool found = false;
+    const std::string_view value = afterKeyword(keyin, keyword, &found);
+    if (found) {
+      out.plain(trimZeros(value));
+      return;
+    }
+  }
+  std::string axes;
+  for (const text::AxisScale& axis : text::kAxisScales) {
+    bool found = false;
+    std::string_view value = afterKeyword(keyin, axis.shortKeyword, &found);
+    if (!found) value = afterKeyword(keyin, axis.keyword);
+    if (!value.empty()) (axes += axis.label) += value;
+  }
+  out.plain(trimZeros(axes));
+}
+
+void writeCellExtra(HtmlOut out, const ReportDictionary& d, size_t row) {
+  const std::string_view keyin = keyinOf(d, row);
+  bool found = false;
+  const std::string_view cell = afterKeyword(keyin, text::kPlaceCell, &found);
+  if (found) {
+    const std::string place = text::kPlacePrefix + std::string(cell);
+    if (place.rfind(text::kPlaceIcon, 0) != 0) out.plain(place);
+    return;
+  }
+  for (const char* keyword : text::kTerminatorKeywords)
+    if (keyin.find(keyword) != std::string_view::npos) return out.markup(text::kPlaceTerminator);
+  for (const char* keyword : text::kPatternKeywords)
+    if (keyin.find(keyword) != std::string_view::npos) return out.markup(text::kPlacePattern);
+}
+
+// A dimension reader: the text it picks from the key-in (plain, zero-trimmed when it says so),
+// or for a reader of an integer its word for 0, 1 or 2 ("&nbsp;" for any other).
+void writeDim(HtmlOut out, const ReportDictionary& d, size_t row, const text::DimKeyword& k) {
+  const std::string_view keyin = keyinOf(d, row);
+  bool found = false;
+  std::string_view value = afterKeyword(keyin, k.keyword, &found);
+  if (!found && k.otherKeyword) value = afterKeyword(keyin, k.otherKeyword, &found);
+  if (!k.words) {
+    out.plain(k.trimmed ? trimZeros(value) : value);
+    return;
+  }
+  long n = -1;
+  if (found && reportValue_leadingInteger(value, n) && n >= 0 && n <= 2)
+    out.markup(k.words[n]);
+  else
+    out.markup(text::kNbsp);
 }
 
 }  // namespace
@@ -126,89 +293,59 @@ std::string reportValue_html(std::string_view text) {
 }
 
 int reportValue_splitBracket(std::string_view text, BracketSplit& out, char quote) {
-  out = BracketSplit{};
-  // The first token as nlString_getTokenSizedExtA reads it with blanks skipped and trimmed, no
-  // separators and the quote character (its quoted stretches copied as they are, the quotes
-  // dropped): the text up to a zero and at most kTokenMax characters, blanks cut from both ends,
-  // quote characters left out. Read here over the text itself, with no terminated copy of it.
-  text = text.substr(0, std::min(text.find('\0'), static_cast<size_t>(kTokenMax)));
-  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
-  std::string token;
-  if (quote == '\0' || text.find(quote) == std::string_view::npos) {
-    token.assign(text);
-  } else {
-    token.reserve(text.size());
-    for (char ch : text)
-      if (ch != quote) token.push_back(ch);
-  }
-  while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.pop_back();
-  if (token.empty()) return kError;
-  const size_t open = token.find('[');
-  if (open != std::string::npos && token.find(']', open) != std::string::npos) {
-    out.name = trimBlanks(std::string_view(token).substr(0, open));
-    size_t from = open;
-    while (from < token.size() && token[from] == '[') ++from;
-    const size_t close = token.find(']', from);
-    out.inner = token.substr(from, std::min(close == std::string::npos ? token.size() - from
-                                                                         : close - from,
-                                            kInnerMax));
-    out.hasBrackets = true;
-  } else {
-    out.name = token;
-  }
-  return 0;
+  std::string storage;
+  BracketView split;
+  const bool known = splitBracket(text, quote, storage, split);
+  out.name = split.name;
+  out.inner = split.inner;
+  out.hasBrackets = split.hasBrackets;
+  return known ? 0 : kError;
 }
 
-std::string_view reportValue_plain(const ReportDictionary& d, size_t row, int kind, std::string& scratch) {
-  switch (kind) {
-    case COLUMN_Level:
-    case COLUMN_Weight:
-    case COLUMN_LineStyle: {
-      BracketSplit split;
-      reportValue_splitBracket(exportRow_cellText(d, row, kind), split, d.data.quote);
-      if (split.inner.empty()) {
-        scratch = std::move(split.name);
-      } else {
-        scratch.clear();
-        html_formatTo(scratch, text::kBracketForm, {split.name, split.inner});
-      }
-      return scratch;
+void reportValue_writeColumn(HtmlOut out, const ReportDictionary& d, size_t row,
+                             const text::SectionColumn& col, bool layer) {
+  static const PreparedFormat kBoldName{text::kBoldName};
+  switch (col.source) {
+    case Source::Decoded: writeDecoded(out, d, row, col.arg, layer); return;
+    case Source::KeyinFill: writeFill(out, d, row); return;
+    case Source::KeyinClass: writeClass(out, d, row, {}); return;
+    case Source::ClassOrNbsp: writeClass(out, d, row, text::kNbsp); return;
+    case Source::TextWidth:
+    case Source::TextHeight: {
+      std::string side;
+      textSide(exportRow_cellText(d, row, COLUMN_TextScale), d.data.quote,
+               col.source == Source::TextHeight, side);
+      out.plain(side);
+      return;
     }
-    default:
-      return exportRow_cellText(d, row, kind);
+    case Source::Spacing: out.plain(trimZeros(exportRow_cellText(d, row, COLUMN_LineSpacing))); return;
+    case Source::KeyinScale: writeScale(out, d, row); return;
+    case Source::KeyinCellExtra: writeCellExtra(out, d, row); return;
+    case Source::CellName: out.plain(exportRow_cellText(d, row, COLUMN_CellName)); return;
+    case Source::Library: out.plain(libraryOf(d, row)); return;
+    case Source::DimExtension: writeDim(out, d, row, text::kDimExtension[col.arg]); return;
+    case Source::DimTerminator: writeDim(out, d, row, text::kDimTerminator[col.arg]); return;
+    case Source::DimText: writeDim(out, d, row, text::kDimText[col.arg]); return;
+    case Source::Label: out.markup(col.levelLabel); return;
+    case Source::BoldName: kBoldName.fillPlain(out, {exportRow_cellText(d, row, COLUMN_Name)}); return;
+    case Source::Empty: return;
+    case Source::Nested: out.markup(text::kNestedTable); return;
   }
 }
 
 std::string reportValue_decode(const ReportDictionary& d, size_t row, int kind, bool layer) {
-  if (kind == COLUMN_Colour) return decodeColour(d, row, layer);
-  std::string scratch;
-  return reportValue_html(reportValue_plain(d, row, kind, scratch));
+  return htmlOf([&](HtmlOut out) { writeDecoded(out, d, row, kind, layer); });
 }
 
 void reportValue_textSize(std::string_view text, std::string& width, std::string& height,
                           char quote) {
   width.clear();
   height.clear();
-  constexpr std::string_view kHeight = text::kTextHeight, kWidth = text::kTextWidth;
-  if (const size_t x = text.find('x'); x != std::string_view::npos) {
-    width = sizeSide(text.substr(0, x), quote);
-    height = sizeSide(text.substr(x + 1), quote);
-  } else if (const size_t h = text.find(kHeight); h != std::string_view::npos) {
-    height = sizeSide(text.substr(h + kHeight.size()), quote);
-  } else if (const size_t w = text.find(kWidth); w != std::string_view::npos) {
-    width = sizeSide(text.substr(w + kWidth.size()), quote);
-  }
+  textSide(text, quote, false, width);
+  textSide(text, quote, true, height);
 }
 
-void reportValue_trimZeros(std::string& text) {
-  size_t start = text.size();
-  while (start > 0 && (std::isdigit(static_cast<unsigned char>(text[start - 1])) ||
-                       text[start - 1] == '.'))
-    --start;
-  if (text.find('.', start) == std::string::npos) return;
-  while (text.size() > start && text.back() == '0') text.pop_back();
-  if (text.size() > start && text.back() == '.') text.pop_back();
-}
+void reportValue_trimZeros(std::string& text) { text.resize(trimZeros(text).size()); }
 
 std::string reportValue_number(std::string_view text) {
   // The leading decimal number: blanks, a sign, digits, a point and digits, an exponent.
@@ -252,81 +389,35 @@ std::string reportValue_number(std::string_view text) {
 }
 
 std::string keyin_fill(const ReportDictionary& d, size_t row) {
-  const std::string& keyin = keyinOf(d, row);
-  bool found = false;
-  const std::string colour = afterKeyword(keyin, text::kFillColor, &found);
-  if (found) return reportValue_html(colour);
-  return keyin.find(text::kFillOn) != std::string::npos ? text::kFillYes : "";
+  return htmlOf([&](HtmlOut out) { writeFill(out, d, row); });
 }
 
 std::string keyin_class(const ReportDictionary& d, size_t row) {
-  bool found = false;
-  const std::string value = afterKeyword(keyinOf(d, row), text::kClass, &found);
-  return found ? text::kClassPrefix + reportValue_html(value) : std::string();
+  return htmlOf([&](HtmlOut out) { writeClass(out, d, row, {}); });
 }
 
 std::string keyin_libraryText(const ReportDictionary& d, size_t row) {
-  const std::string& keyin = keyinOf(d, row);
-  bool found = false;
-  std::string value = afterKeyword(keyin, text::kLibraryRc, &found);
-  if (!found) value = afterKeyword(keyin, text::kLibraryAttach);
-  return value;
+  return std::string(libraryOf(d, row));
 }
 
 std::string keyin_scale(const ReportDictionary& d, size_t row) {
-  const std::string& keyin = keyinOf(d, row);
-  for (const char* keyword : text::kScaleKeywords) {
-    bool found = false;
-    std::string value = afterKeyword(keyin, keyword, &found);
-    if (found) {
-      reportValue_trimZeros(value);
-      return reportValue_html(value);
-    }
-  }
-  std::string out;
-  for (const text::AxisScale& axis : text::kAxisScales) {
-    bool found = false;
-    std::string value = afterKeyword(keyin, axis.shortKeyword, &found);
-    if (!found) value = afterKeyword(keyin, axis.keyword);
-    if (!value.empty()) out += axis.label + value;
-  }
-  reportValue_trimZeros(out);
-  return reportValue_html(out);
+  return htmlOf([&](HtmlOut out) { writeScale(out, d, row); });
 }
 
 std::string keyin_cellExtra(const ReportDictionary& d, size_t row) {
-  const std::string& keyin = keyinOf(d, row);
-  bool found = false;
-  const std::string cell = afterKeyword(keyin, text::kPlaceCell, &found);
-  if (found) {
-    const std::string place = text::kPlacePrefix + cell;
-    return place.rfind(text::kPlaceIcon, 0) == 0 ? std::string() : reportValue_html(place);
-  }
-  for (const char* keyword : text::kTerminatorKeywords)
-    if (keyin.find(keyword) != std::string::npos) return text::kPlaceTerminator;
-  for (const char* keyword : text::kPatternKeywords)
-    if (keyin.find(keyword) != std::string::npos) return text::kPlacePattern;
-  return {};
-}
-
-bool keyin_dimPlain(const ReportDictionary& d, size_t row, const text::DimKeyword& k, std::string& value) {
-  if (k.words) return false;
-  bool found = false;
-  value = dimValue(d, row, k, &found);
-  if (k.trimmed) reportValue_trimZeros(value);
-  return true;
+  return htmlOf([&](HtmlOut out) { writeCellExtra(out, d, row); });
 }
 
 std::string keyin_dimExtension(const ReportDictionary& d, size_t row, int item) {
-  return dimReader(d, row, text::kDimExtension[item]);
+  return htmlOf([&](HtmlOut out) { writeDim(out, d, row, text::kDimExtension[item]); });
 }
 
 std::string keyin_dimTerminator(const ReportDictionary& d, size_t row, int item) {
-  return dimReader(d, row, text::kDimTerminator[item]);
+  return htmlOf([&](HtmlOut out) { writeDim(out, d, row, text::kDimTerminator[item]); });
 }
 
 std::string keyin_dimText(const ReportDictionary& d, size_t row, int item) {
-  return dimReader(d, row, text::kDimText[item]);
+  return htmlOf([&](HtmlOut out) { writeDim(out, d, row, text::kDimText[item]); });
 }
 
 }  // namespace dictasheet
