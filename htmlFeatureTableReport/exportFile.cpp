@@ -52,7 +52,9 @@ struct Found {
 class FieldReader {
  public:
   FieldReader(ExportData& data, char separator, char quote)
-      : text_(data.text), pos_(data.readPosition), separator_(separator), quote_(quote) {}
+      : text_(data.text), pos_(data.readPosition), separator_(separator), quote_(quote) {
+    stops_['\n'] = stops_['\r'] = stops_[static_cast<unsigned char>(separator)] = true;
+  }
 
   // The next field at the read position, into cell.
   Next next(ExportCell& cell) {
@@ -72,19 +74,28 @@ class FieldReader {
       ++pos_;
       return Next::Field;
     }
-    bool quoted = text_[pos_] == quote_;
-    size_t i = quoted ? pos_ + 1 : pos_;
-    while (i < size) {
-      const char c = text_[i];
-      if (quoted) {
-        if (c == quote_ && i + 1 < size && text_[i + 1] == quote_) {
-          i += 2;
-        } else {
-          if (c == quote_) quoted = false;
-          ++i;
+    size_t i = pos_;
+    if (text_[i] == quote_) {
+      // Quoted: up to a single quote character (a doubled one is part of the field), or the
+      // end of the text.
+      for (++i;;) {
+        const void* at = std::memchr(text_.data() + i, quote_, size - i);
+        if (!at) {
+          i = size;
+          break;
         }
-        continue;
+        i = static_cast<size_t>(static_cast<const char*>(at) - text_.data());
+        if (i + 1 < size && text_[i + 1] == quote_) {
+          i += 2;
+          continue;
+        }
+        ++i;
+        break;
       }
+    }
+    for (; i < size; ++i) {
+      const char c = text_[i];
+      if (!stops_[static_cast<unsigned char>(c)]) continue;
       if (c == '\n' || (c == '\r' && i + 1 < size && text_[i + 1] == '\n')) break;
       if (c == separator_) {
         cell.length = static_cast<uint32_t>(i - cell.start);
@@ -92,7 +103,6 @@ class FieldReader {
         if (separator_ == ',') bracketRunOn(cell, i);
         return Next::Field;
       }
-      ++i;
     }
     cell.length = static_cast<uint32_t>(i - cell.start);
     pos_ = i;
@@ -152,6 +162,7 @@ class FieldReader {
   size_t& pos_;
   char separator_;
   char quote_;
+  bool stops_[256] = {};  // the characters an unquoted stretch of a field stops at
   Found lineEnd_, close_, open_;
 };
 
@@ -234,31 +245,40 @@ int exportColumn_find(const ReportDictionary& dictionary, int kind) {
 
 std::string_view exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
   const ExportData& data = dictionary.data;
-  const int column = exportColumn_find(dictionary, kind);
-  if (row >= data.rows.size() || column < 0) return {};
-  const ExportRow& r = data.rows[row];
-  if (static_cast<size_t>(column) >= r.cellCount) return {};
-  const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
-  const std::string_view raw(data.text.data() + cell.start, std::min<size_t>(cell.length, kValueMax));
-  // The unquoting rules leave a text without quote characters as it is, and of a text quoted
-  // whole with none inside drop just the two (two alone are a doubled quote, one kept).
-  const char quote = data.quote;
-  const size_t first = raw.find(quote);
-  if (first == std::string_view::npos) return raw;
-  if (first == 0 && raw.size() >= 3 && raw.back() == quote &&
-      raw.substr(1, raw.size() - 2).find(quote) == std::string_view::npos)
-    return raw.substr(1, raw.size() - 2);
+  if (kind < 0 || kind > COLUMN_Ignored) return {};
   if (data.cachedRow != row) {
     data.cachedRow = row;
     data.cachedKinds = 0;
   }
-  std::string& value = data.cachedValues[kind];
+  ExportData::CachedValue& cached = data.cachedValues[kind];
   if (!(data.cachedKinds & (1u << kind))) {
-    value.assign(raw);
-    exportText_unquote(value, quote);
     data.cachedKinds |= 1u << kind;
+    cached = {};
+    const int column = exportColumn_find(dictionary, kind);
+    if (row >= data.rows.size() || column < 0) return {};
+    const ExportRow& r = data.rows[row];
+    if (static_cast<size_t>(column) >= r.cellCount) return {};
+    const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
+    const std::string_view raw(data.text.data() + cell.start, std::min<size_t>(cell.length, kValueMax));
+    cached = {cell.start, static_cast<uint32_t>(raw.size()), false};
+    // The unquoting rules leave a text without quote characters as it is, and of a text quoted
+    // whole with none inside drop just the two (two alone are a doubled quote, one kept).
+    const char quote = data.quote;
+    const size_t first = raw.find(quote);
+    if (first == std::string_view::npos) {
+      // as it is
+    } else if (first == 0 && raw.size() >= 3 && raw.back() == quote &&
+               raw.substr(1, raw.size() - 2).find(quote) == std::string_view::npos) {
+      cached = {cell.start + 1, static_cast<uint32_t>(raw.size() - 2), false};
+    } else {
+      std::string& copy = data.cachedCopies[kind];
+      copy.assign(raw);
+      exportText_unquote(copy, quote);
+      cached.copied = true;
+    }
   }
-  return value;
+  if (cached.copied) return data.cachedCopies[kind];
+  return {data.text.data() + cached.start, cached.length};
 }
 
 void exportText_unquote(std::string& text, char quote) {

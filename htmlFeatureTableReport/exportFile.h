@@ -81,11 +81,18 @@ struct ExportData {
   char separator = ',';  // the characters the export was read with
   char quote = '"';
   int columnOfKind[COLUMN_Ignored + 1] = {};  // the first heading of each kind, -1 for none
-  // The unquoted copies of the row asked for last: the page writers ask for the same cells many
-  // times (a dimension block reads the key-in cell some twenty times).
+  // The values of the row asked for last, each found once: the page writers ask for the same
+  // cells many times (a dimension block reads the key-in cell some twenty times). A value is a
+  // stretch of text, or its unquoted copy in cachedCopies (positions, so a moved dictionary
+  // keeps them).
+  struct CachedValue {
+    uint32_t start = 0, length = 0;
+    bool copied = false;
+  };
   mutable size_t cachedRow = static_cast<size_t>(-1);
   mutable unsigned cachedKinds = 0;
-  mutable std::string cachedValues[COLUMN_Ignored + 1];
+  mutable CachedValue cachedValues[COLUMN_Ignored + 1];
+  mutable std::string cachedCopies[COLUMN_Ignored + 1];
 };
 
 // One dictionary line of the control file, with its export.

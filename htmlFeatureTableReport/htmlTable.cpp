@@ -119,24 +119,33 @@ void HtmlPage::putPlainLast(const PreparedFormat& format, std::initializer_list<
   putPrepared(format, args, &plainLast);
 }
 
+namespace {
+
+// The references html_escapeTo writes, by character (0: the character itself).
+struct EscapeTable {
+  unsigned char index[256] = {};
+  std::string_view replacements[7] = {{}, "&amp;", "&lt;", "&gt;", "&quot;", "&#39;", "\r\n"};
+  constexpr EscapeTable() {
+    index['&'] = 1;
+    index['<'] = 2;
+    index['>'] = 3;
+    index['"'] = 4;
+    index['\''] = 5;
+    index['\n'] = 6;
+  }
+};
+constexpr EscapeTable kEscapes;
+
+}  // namespace
+
 void html_escapeTo(std::string& out, std::string_view text, bool lineEnds) {
+  const unsigned lineFeed = lineEnds ? 7 : 6;  // the indexes that are replaced are below it
   size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    std::string_view replacement;
-    switch (text[i]) {
-      case '&': replacement = "&amp;"; break;
-      case '<': replacement = "&lt;"; break;
-      case '>': replacement = "&gt;"; break;
-      case '"': replacement = "&quot;"; break;
-      case '\'': replacement = "&#39;"; break;
-      case '\n':
-        if (!lineEnds) continue;
-        replacement = "\r\n";
-        break;
-      default: continue;
-    }
+    const unsigned index = kEscapes.index[static_cast<unsigned char>(text[i])];
+    if (index == 0 || index >= lineFeed) continue;
     out.append(text.data() + run, i - run);
-    out.append(replacement);
+    out.append(kEscapes.replacements[index]);
     run = i + 1;
   }
   out.append(text.data() + run, text.size() - run);

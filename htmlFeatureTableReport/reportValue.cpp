@@ -45,10 +45,13 @@ bool splitBracket(std::string_view text, char quote, std::string& storage, Brack
   // separators and the quote character (its quoted stretches copied as they are, the quotes
   // dropped): the text up to a zero and at most kTokenMax characters, blanks cut from both ends,
   // quote characters left out. Read here over the text itself, with no terminated copy of it.
-  text = text.substr(0, std::min(text.find('\0'), kTokenMax));
+  size_t end = 0, limit = std::min(text.size(), kTokenMax);
+  bool quoted = false;
+  for (; end < limit && text[end] != '\0'; ++end) quoted |= text[end] == quote;
+  text = text.substr(0, end);
   text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
   std::string_view token = text;
-  if (quote != '\0' && text.find(quote) != std::string_view::npos) {
+  if (quoted) {
     storage.clear();
     for (char ch : text)
       if (ch != quote) storage.push_back(ch);
@@ -87,10 +90,11 @@ std::string_view trimZeros(std::string_view text) {
 // The text after the first occurrence of keyword, up to the first ";" after it; found is false
 // when the keyword does not occur.
 std::string_view afterKeyword(std::string_view keyin, const char* keyword, bool* found = nullptr) {
-  const size_t at = keyword ? keyin.find(keyword) : std::string_view::npos;
+  const std::string_view word = keyword ? keyword : "";
+  const size_t at = keyword ? keyin.find(word) : std::string_view::npos;
   if (found) *found = at != std::string_view::npos;
   if (at == std::string_view::npos) return {};
-  const std::string_view rest = keyin.substr(at + std::strlen(keyword));
+  const std::string_view rest = keyin.substr(at + word.size());
   return rest.substr(0, rest.find(';'));
 }
 
