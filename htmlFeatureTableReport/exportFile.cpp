@@ -243,7 +243,7 @@ int exportColumn_find(const ReportDictionary& dictionary, int kind) {
   return dictionary.data.columnOfKind[kind];
 }
 
-std::string_view exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
+std::string_view exportRow_findCellText(const ReportDictionary& dictionary, size_t row, int kind) {
   const ExportData& data = dictionary.data;
   if (kind < 0 || kind > COLUMN_Ignored) return {};
   if (data.cachedRow != row) {
@@ -251,33 +251,30 @@ std::string_view exportRow_cellText(const ReportDictionary& dictionary, size_t r
     data.cachedKinds = 0;
   }
   ExportData::CachedValue& cached = data.cachedValues[kind];
-  if (!(data.cachedKinds & (1u << kind))) {
-    data.cachedKinds |= 1u << kind;
-    cached = {};
-    const int column = exportColumn_find(dictionary, kind);
-    if (row >= data.rows.size() || column < 0) return {};
-    const ExportRow& r = data.rows[row];
-    if (static_cast<size_t>(column) >= r.cellCount) return {};
-    const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
-    const std::string_view raw(data.text.data() + cell.start, std::min<size_t>(cell.length, kValueMax));
+  data.cachedKinds |= 1u << kind;
+  cached = {};
+  const int column = exportColumn_find(dictionary, kind);
+  if (row >= data.rows.size() || column < 0) return {};
+  const ExportRow& r = data.rows[row];
+  if (static_cast<size_t>(column) >= r.cellCount) return {};
+  const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
+  const std::string_view raw(data.text.data() + cell.start, std::min<size_t>(cell.length, kValueMax));
+  // The unquoting rules leave a text without quote characters as it is, and of a text quoted
+  // whole with none inside drop just the two (two alone are a doubled quote, one kept).
+  const char quote = data.quote;
+  const size_t first = raw.find(quote);
+  if (first == std::string_view::npos) {
     cached = {cell.start, static_cast<uint32_t>(raw.size()), false};
-    // The unquoting rules leave a text without quote characters as it is, and of a text quoted
-    // whole with none inside drop just the two (two alone are a doubled quote, one kept).
-    const char quote = data.quote;
-    const size_t first = raw.find(quote);
-    if (first == std::string_view::npos) {
-      // as it is
-    } else if (first == 0 && raw.size() >= 3 && raw.back() == quote &&
-               raw.substr(1, raw.size() - 2).find(quote) == std::string_view::npos) {
-      cached = {cell.start + 1, static_cast<uint32_t>(raw.size() - 2), false};
-    } else {
-      std::string& copy = data.cachedCopies[kind];
-      copy.assign(raw);
-      exportText_unquote(copy, quote);
-      cached.copied = true;
-    }
+  } else if (first == 0 && raw.size() >= 3 && raw.back() == quote &&
+             raw.substr(1, raw.size() - 2).find(quote) == std::string_view::npos) {
+    cached = {cell.start + 1, static_cast<uint32_t>(raw.size() - 2), false};
+  } else {
+    std::string& copy = data.cachedCopies[kind];
+    copy.assign(raw);
+    exportText_unquote(copy, quote);
+    cached.copied = true;
+    return copy;
   }
-  if (cached.copied) return data.cachedCopies[kind];
   return {data.text.data() + cached.start, cached.length};
 }
 

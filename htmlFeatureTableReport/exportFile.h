@@ -132,6 +132,16 @@ int exportColumn_find(const ReportDictionary& dictionary, int kind);
 // A cell without quote characters, or quoted whole with none inside, is its loaded text itself;
 // only the other quoted cells are unquoted into a copy.
 std::string_view exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind);
+// exportRow_cellText's first reading of a value of the row: found and kept.
+std::string_view exportRow_findCellText(const ReportDictionary& dictionary, size_t row, int kind);
+inline std::string_view exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
+  const ExportData& data = dictionary.data;
+  if (data.cachedRow != row || kind < 0 || kind > COLUMN_Ignored || !(data.cachedKinds & (1u << kind)))
+    return exportRow_findCellText(dictionary, row, kind);
+  const ExportData::CachedValue& cached = data.cachedValues[kind];
+  if (cached.copied) return data.cachedCopies[kind];
+  return {data.text.data() + cached.start, cached.length};
+}
 // The kind a heading text names (compared without letter case, the whole heading).
 int exportColumn_kindOf(std::string_view heading);
 // Drops the quote characters of a field text by the unquoting rules, in place.

@@ -303,14 +303,16 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
                 columns = planRow(c, text::kCellsColumns, text::countOf(text::kCellsColumns), {}, true);
   SymbolLibraryQueue queue;
   forRowsOf(d.data, SECTION_Cells, 0, [&](size_t r) {
-    std::string library = keyin_libraryText(d, r);
-    if (library.size() > kLibraryPathMax) library.resize(kLibraryPathMax);
-    const std::string_view cellName = exportRow_cellText(d, r, COLUMN_CellName);
-    const std::string fileName = report_libraryFileName(library);
-    const std::string file = reportValue_html(fileName), cell = reportValue_html(cellName);
-    const bool libraryRow = !library.empty() && cellName.empty();
     c.page.put(kDataRowStart);
+    // The library and the pictures are looked for only for a page that shows pictures.
+    bool libraryRow = false;
     if (c.picturesOn) {
+      std::string library = keyin_libraryText(d, r);
+      if (library.size() > kLibraryPathMax) library.resize(kLibraryPathMax);
+      const std::string_view cellName = exportRow_cellText(d, r, COLUMN_CellName);
+      const std::string fileName = report_libraryFileName(library);
+      const std::string file = reportValue_html(fileName), cell = reportValue_html(cellName);
+      libraryRow = !library.empty() && cellName.empty();
       std::string& picture = scratch;
       picture.clear();
       if (libraryRow)
@@ -324,11 +326,11 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
         scratch.clear();
         html_formatTo(scratch, text::kLibraryLink, {file, file, file});
         c.page.put(kDataCell, {text::kCellsFeature.cssClass, scratch});
+        queue.push_back({library, fileName});
       }
     }
-    if (!(libraryRow && c.picturesOn)) putRow(c, d, r, feature);
+    if (!libraryRow) putRow(c, d, r, feature);
     putRow(c, d, r, columns);
-    if (libraryRow && c.picturesOn) queue.push_back({library, fileName});
   });
   htmlTable_close(c.page);
   if (!c.picturesOn) return;

@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dictasheetTexts.h"
 #include "htmlTable.h"
 #include "nlString.h"
@@ -87,11 +91,38 @@ std::string_view trimZeros(std::string_view text) {
   return text;
 }
 
+// The first occurrence of a word in a text, as std::string_view::find gives it. A key-in is looked through some twenty times per feature for the words of the
+// readers: the places where the word's first two characters stand are found sixteen at a time.
+size_t findWord(std::string_view text, std::string_view word) {
+  const size_t n = text.size(), m = word.size();
+  if (m < 2) return text.find(word);
+  if (m > n) return std::string_view::npos;
+  const char* t = text.data();
+  const char* w = word.data();
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(w[0]), second = _mm_set1_epi8(w[1]);
+  for (; i + 17 <= n && i + m <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 1));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (at + m <= n && std::memcmp(t + at + 2, w + 2, m - 2) == 0) return at;
+    }
+  }
+#endif
+  for (; i + m <= n; ++i)
+    if (t[i] == w[0] && t[i + 1] == w[1] && std::memcmp(t + i + 2, w + 2, m - 2) == 0) return i;
+  return std::string_view::npos;
+}
+
 // The text after the first occurrence of keyword, up to the first ";" after it; found is false
 // when the keyword does not occur.
 std::string_view afterKeyword(std::string_view keyin, const char* keyword, bool* found = nullptr) {
   const std::string_view word = keyword ? keyword : "";
-  const size_t at = keyword ? keyin.find(word) : std::string_view::npos;
+  const size_t at = keyword ? findWord(keyin, word) : std::string_view::npos;
   if (found) *found = at != std::string_view::npos;
   if (at == std::string_view::npos) return {};
   const std::string_view rest = keyin.substr(at + word.size());
@@ -203,7 +234,7 @@ void writeFill(HtmlOut out, const ReportDictionary& d, size_t row) {
   const std::string_view colour = afterKeyword(keyin, text::kFillColor, &found);
   if (found)
     out.plain(colour);
-  else if (keyin.find(text::kFillOn) != std::string_view::npos)
+  else if (findWord(keyin, text::kFillOn) != std::string_view::npos)
     out.markup(text::kFillYes);
 }
 
@@ -256,9 +287,9 @@ void writeCellExtra(HtmlOut out, const ReportDictionary& d, size_t row) {
     return;
   }
   for (const char* keyword : text::kTerminatorKeywords)
-    if (keyin.find(keyword) != std::string_view::npos) return out.markup(text::kPlaceTerminator);
+    if (findWord(keyin, keyword) != std::string_view::npos) return out.markup(text::kPlaceTerminator);
   for (const char* keyword : text::kPatternKeywords)
-    if (keyin.find(keyword) != std::string_view::npos) return out.markup(text::kPlacePattern);
+    if (findWord(keyin, keyword) != std::string_view::npos) return out.markup(text::kPlacePattern);
 }
 
 // A dimension reader: the text it picks from the key-in (plain, zero-trimmed when it says so),
