@@ -35,6 +35,8 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
          });
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 // A bracket split as views: into the text split, or into the storage given when the quote
 // characters had to be left out.
 struct BracketView {
@@ -48,30 +50,45 @@ bool splitBracket(std::string_view text, char quote, std::string& storage, Brack
   // The first token as nlString_getTokenSizedExtA reads it with blanks skipped and trimmed, no
   // separators and the quote character (its quoted stretches copied as they are, the quotes
   // dropped): the text up to a zero and at most kTokenMax characters, blanks cut from both ends,
-  // quote characters left out. Read here over the text itself, with no terminated copy of it.
-  size_t end = 0, limit = std::min(text.size(), kTokenMax);
+  // quote characters left out. Read here over the text itself, with no terminated copy of it:
+  // one look at each character finds the token's end, whether it holds quote characters, and
+  // its first "[" with the first "]" after it.
+  constexpr size_t npos = std::string_view::npos;
+  const size_t limit = std::min(text.size(), kTokenMax);
+  size_t end = 0, open = npos, close = npos;
   bool quoted = false;
-  for (; end < limit && text[end] != '\0'; ++end) quoted |= text[end] == quote;
-  text = text.substr(0, end);
-  text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
-  std::string_view token = text;
+  for (; end < limit; ++end) {
+    const char ch = text[end];
+    if (ch == '\0') break;
+    quoted |= ch == quote;
+    if (ch == '[' && open == npos)
+      open = end;
+    else if (ch == ']' && open != npos && close == npos)
+      close = end;
+  }
+  size_t lead = 0;
+  while (lead < end && isBlank(text[lead])) ++lead;
+  std::string_view token;
   if (quoted) {
     storage.clear();
-    for (char ch : text)
+    for (char ch : text.substr(lead, end - lead))
       if (ch != quote) storage.push_back(ch);
     token = storage;
+    open = token.find('[');
+    close = open == npos ? npos : token.find(']', open);
+  } else {
+    token = text.substr(lead, end - lead);
+    if (open != npos) open -= lead;  // a bracket is no blank: it lies in the token
+    if (close != npos) close -= lead;
   }
-  while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.remove_suffix(1);
+  while (!token.empty() && isBlank(token.back())) token.remove_suffix(1);
   if (token.empty()) return false;
-  const size_t open = token.find('[');
-  if (open != std::string_view::npos && token.find(']', open) != std::string_view::npos) {
+  if (open != npos && close != npos) {
     out.name = rt::trimmed(token.substr(0, open));
     size_t from = open;
     while (from < token.size() && token[from] == '[') ++from;
-    const size_t close = token.find(']', from);
-    out.inner = token.substr(from, std::min(close == std::string_view::npos ? token.size() - from
-                                                                             : close - from,
-                                            kInnerMax));
+    // The first "]" after the opening brackets is the first after the first "[".
+    out.inner = token.substr(from, std::min(close - from, kInnerMax));
     out.hasBrackets = true;
   } else {
     out.name = token;

@@ -38,7 +38,7 @@ TEST(DictasheetDecode, splitTokenIsTheTokenizersToken) {
   for (const std::string& text :
        std::vector<std::string>{"Walls", " \tWalls \t", "\"Walls \" ", "a\"b\"c", "'x'", "\t\"\"",
                                 " ", "a b\tc ", nul, std::string(600, 'w'), std::string(509, ' ') + "abcd",
-                                std::string(510, 'q') + " z", "\"open"}) {
+                                std::string(510, 'q') + " z", "\"open", "\" Walls\"", "'\t x' y"}) {
     for (char quote : {'"', '\'', '\0'}) {
       const char quotes[2] = {quote, 0};
       std::string token(text.size() + 1, '\0');
