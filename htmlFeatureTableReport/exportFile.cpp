@@ -10,6 +10,10 @@
 #include <cctype>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dictasheetTexts.h"
 #include "platform/rt_wholefile.h"
 
@@ -93,6 +97,19 @@ class FieldReader {
         break;
       }
     }
+#if defined(__SSE2__)
+    // The next stop character sixteen places at a time, then as below.
+    for (; i + 16 <= size; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + i));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(v, separators_), _mm_cmpeq_epi8(v, lineFeeds_)),
+          _mm_cmpeq_epi8(v, returns_))));
+      if (mask != 0) {
+        i += static_cast<size_t>(__builtin_ctz(mask));
+        break;
+      }
+    }
+#endif
     for (; i < size; ++i) {
       const char c = text_[i];
       if (!stops_[static_cast<unsigned char>(c)]) continue;
@@ -163,6 +180,10 @@ class FieldReader {
   char separator_;
   char quote_;
   bool stops_[256] = {};  // the characters an unquoted stretch of a field stops at
+#if defined(__SSE2__)
+  const __m128i separators_ = _mm_set1_epi8(separator_), lineFeeds_ = _mm_set1_epi8('\n'),
+                returns_ = _mm_set1_epi8('\r');
+#endif
   Found lineEnd_, close_, open_;
 };
 
@@ -204,6 +225,14 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
     const size_t p = reader.position();
     if (data.rows.empty() && data.headings.empty()) {
       more = readLine(reader, data.headings);
+      // The rows and cells in one allocation each: a row a line, a cell a heading (more when
+      // a row has more fields, bounded by the text: a cell takes at least its separator).
+      size_t lines = 0;
+      for (const char* at = t.data() + reader.position(), *end = t.data() + t.size();
+           (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))); ++at)
+        ++lines;
+      data.rows.reserve(lines + 1);
+      data.cells.reserve(std::min((lines + 1) * std::max<size_t>(data.headings.size(), 1), t.size()));
     } else if (t[p] == marker && p + 1 < t.size() && t[p + 1] == ' ') {
       reader.advance(2);
       more = readLine(reader, data.headings);
