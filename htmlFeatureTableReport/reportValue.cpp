@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -135,16 +137,76 @@ size_t findWord(std::string_view text, std::string_view word) {
   return std::string_view::npos;
 }
 
+// The text after a keyword of that length found at a place of the key-in (npos: not found), up
+// to the first ";" after it.
+std::string_view valueAfter(std::string_view keyin, size_t at, size_t length) {
+  if (at == std::string_view::npos) return {};
+  const std::string_view rest = keyin.substr(at + length);
+  return rest.substr(0, rest.find(';'));
+}
+
 // The text after the first occurrence of keyword, up to the first ";" after it; found is false
 // when the keyword does not occur.
 std::string_view afterKeyword(std::string_view keyin, const char* keyword, bool* found = nullptr) {
   const std::string_view word = keyword ? keyword : "";
   const size_t at = keyword ? findWord(keyin, word) : std::string_view::npos;
   if (found) *found = at != std::string_view::npos;
-  if (at == std::string_view::npos) return {};
-  const std::string_view rest = keyin.substr(at + word.size());
-  return rest.substr(0, rest.find(';'));
+  return valueAfter(keyin, at, word.size());
 }
+
+// Finds the dimension readers' keywords: each starts with the readers' common first words, so
+// in a key-in a keyword can stand only where those do. Their places are found once per key-in
+// (a dimension block reads some twenty keywords from the same one), then each keyword is
+// compared there alone. A memory of the last key-in only: what it finds is what findWord finds.
+class DimKeywordFinder {
+ public:
+  DimKeywordFinder() : prefix_(commonPrefix()) {}
+
+  size_t find(std::string_view keyin, std::string_view keyword) {
+    if (prefix_.size() < 2 || !keyword.starts_with(prefix_)) return findWord(keyin, keyword);
+    if (keyin != keyin_) {
+      keyin_.assign(keyin);
+      places_.clear();
+      for (size_t at = findWord(keyin, prefix_); at != std::string_view::npos;) {
+        places_.push_back(at);
+        const size_t next = findWord(keyin.substr(at + 1), prefix_);
+        at = next == std::string_view::npos ? next : at + 1 + next;
+      }
+    }
+    for (size_t at : places_)
+      if (keyin.substr(at).starts_with(keyword)) return at;
+    return std::string_view::npos;
+  }
+
+ private:
+  static std::string commonPrefix() {
+    std::string prefix;
+    bool first = true;
+    auto take = [&](const char* keyword) {
+      if (!keyword) return;
+      const std::string_view k = keyword;
+      if (first) prefix = k;
+      first = false;
+      size_t n = 0;
+      while (n < prefix.size() && n < k.size() && prefix[n] == k[n]) ++n;
+      prefix.resize(n);
+    };
+    auto takeAll = [&](std::span<const text::DimKeyword> readers) {
+      for (const text::DimKeyword& k : readers) {
+        take(k.keyword);
+        take(k.otherKeyword);
+      }
+    };
+    takeAll(text::kDimExtension);
+    takeAll(text::kDimTerminator);
+    takeAll(text::kDimText);
+    return prefix;
+  }
+
+  const std::string prefix_;
+  std::string keyin_;           // the key-in the places are of
+  std::vector<size_t> places_;  // where prefix_ stands in it
+};
 
 std::string_view keyinOf(const ReportDictionary& d, size_t row) {
   return exportRow_cellText(d, row, COLUMN_Keyin);
@@ -312,10 +374,17 @@ void writeCellExtra(HtmlOut out, const ReportDictionary& d, size_t row) {
 // A dimension reader: the text it picks from the key-in (plain, zero-trimmed when it says so),
 // or for a reader of an integer its word for 0, 1 or 2 ("&nbsp;" for any other).
 void writeDim(HtmlOut out, const ReportDictionary& d, size_t row, const text::DimKeyword& k) {
+  thread_local DimKeywordFinder finder;
   const std::string_view keyin = keyinOf(d, row);
+  auto after = [&](const char* keyword, bool& found) {
+    const std::string_view word = keyword ? keyword : "";
+    const size_t at = keyword ? finder.find(keyin, word) : std::string_view::npos;
+    found = at != std::string_view::npos;
+    return valueAfter(keyin, at, word.size());
+  };
   bool found = false;
-  std::string_view value = afterKeyword(keyin, k.keyword, &found);
-  if (!found && k.otherKeyword) value = afterKeyword(keyin, k.otherKeyword, &found);
+  std::string_view value = after(k.keyword, found);
+  if (!found && k.otherKeyword) value = after(k.otherKeyword, found);
   if (!k.words) {
     out.plain(k.trimmed ? trimZeros(value) : value);
     return;
