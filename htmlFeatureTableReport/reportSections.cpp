@@ -26,7 +26,7 @@ constexpr size_t kContentsPieceMax = 499;
 // The formats every row fills, read once.
 const PreparedFormat kDataRowStart{text::kDataRowStart}, kRowStart{text::kRowStart}, kRowEnd{text::kRowEnd},
     kDataCell{text::kDataCell}, kNestedCell{text::kNestedCell}, kNestedEnd{text::kNestedEnd},
-    kHeaderCell{text::kHeaderCell}, kHeaderCellClass{text::kHeaderCellClass};
+    kHeaderCell{text::kHeaderCell}, kHeaderCellClass{text::kHeaderCellClass}, kTableEnd{text::kTableEnd};
 
 // Whether a row belongs to the section (or to the second one a table also shows; 0 for none).
 bool inSection(const ExportRow& row, int section, int alsoSection) {
@@ -94,97 +94,89 @@ void putHeader(ReportContext& c, const SectionColumn* cols, int n) {
   c.page.put(kRowEnd);
 }
 
-// A table's data row read once: each shown column with the page text before its value (the row
-// start or the end of the cell before, then its own cell's start), and the text after the last
-// value. Writing a row then appends one fixed text per cell and the cell's value, made straight
-// into the page. A last column that opens a nested table leaves its cell and row open
-// (closeNested ends them).
+// The page text of a feature read once: the fixed texts (row and cell starts and ends, labels,
+// nested table headers and ends) with the columns whose values come from the feature between
+// them. Writing a feature then appends one fixed text per value and the value, made straight
+// into the page.
 struct RowPlan {
   struct Column {
     const SectionColumn* column;
-    std::string before;
+    std::string before;  // the fixed text before the column's value
   };
   std::vector<Column> columns;
-  std::string end;
-};
+  std::string end;  // the fixed text after the last value (so far, while the plan is made)
 
-RowPlan planRow(const ReportContext& c, const SectionColumn* cols, int n, std::string_view start,
+  void addText(std::string_view fixed) { end += fixed; }
+  void addColumn(const SectionColumn& col) {
+    std::string_view fixed;
+    if (reportValue_fixedColumn(col, fixed)) {
+      end += fixed;
+      return;
+    }
+    columns.push_back({&col, std::move(end)});
+    end.clear();
+  }
+
+  // The shown columns' cells of a data row after start (a row start, or nothing when the row
+  // goes on), and the row's end when rowEnd. A last column that opens a nested table leaves
+  // its cell and row open (the block's Close step ends them).
+  void addCells(const ReportContext& c, const SectionColumn* cols, int n, std::string_view start,
                 bool rowEnd) {
-  RowPlan plan;
-  std::string pending(start);
-  for (int i = 0; i < n; ++i) {
-    const SectionColumn& col = cols[i];
-    if (!shown(c, col, false)) continue;
-    const PreparedFormat& cell = i + 1 == n && col.source == Source::Nested ? kNestedCell : kDataCell;
-    std::string before = pending;
-    ((before += cell.run(0)) += col.cssClass) += cell.run(1);
-    plan.columns.push_back({&col, std::move(before)});
-    pending = cell.run(2);
+    addText(start);
+    for (int i = 0; i < n; ++i) {
+      const SectionColumn& col = cols[i];
+      if (!shown(c, col, false)) continue;
+      const PreparedFormat& cell = i + 1 == n && col.source == Source::Nested ? kNestedCell : kDataCell;
+      addText(cell.run(0));
+      addText(col.cssClass);
+      addText(cell.run(1));
+      addColumn(col);
+      addText(cell.run(2));
+    }
+    if (rowEnd && cols[n - 1].source != Source::Nested) addText(kRowEnd.run(0));
   }
-  plan.end = pending;
-  if (rowEnd && cols[n - 1].source != Source::Nested) plan.end += kRowEnd.run(0);
-  return plan;
-}
-
-// A whole data row of the columns.
-RowPlan planDataRow(const ReportContext& c, const SectionColumn* cols, int n) {
-  return planRow(c, cols, n, kDataRowStart.run(0), true);
-}
-
-void putRow(ReportContext& c, const ReportDictionary& d, size_t r, const RowPlan& plan) {
-  const HtmlOut out = c.page.out();
-  for (const RowPlan::Column& column : plan.columns) {
-    out.markup(column.before);
-    reportValue_writeColumn(out, d, r, *column.column, c.layerVocabulary);
+  void addDataRow(const ReportContext& c, const SectionColumn* cols, int n) {
+    addCells(c, cols, n, kDataRowStart.run(0), true);
   }
-  out.markup(plan.end);
-}
+
+  void put(ReportContext& c, const ReportDictionary& d, size_t r) const {
+    const HtmlOut out = c.page.out();
+    for (const Column& column : columns) {
+      out.markup(column.before);
+      reportValue_writeColumn(out, d, r, *column.column, c.layerVocabulary);
+    }
+    out.markup(end);
+  }
+};
 
 void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSection& s) {
   htmlTable_writeHeading(c.page, s.title);
   putHeader(c, s.columns, s.columnCount);
-  const RowPlan plan = planDataRow(c, s.columns, s.columnCount);
-  forRowsOf(d.data, s.section, s.alsoSection, [&](size_t r) { putRow(c, d, r, plan); });
+  RowPlan plan;
+  plan.addDataRow(c, s.columns, s.columnCount);
+  forRowsOf(d.data, s.section, s.alsoSection, [&](size_t r) { plan.put(c, d, r); });
   htmlTable_close(c.page);
 }
 
-// Ends a nested table and the cell and row that hold it.
-void closeNested(ReportContext& c) {
-  htmlTable_close(c.page);
-  c.page.put(kNestedEnd);
-}
-
-// A block step read once: a Table step's header row as the page holds it and the step's data row.
-struct StepPlan {
-  text::Step step;
-  std::string header;
-  RowPlan row;
-};
-
-StepPlan planStep(const ReportContext& c, const text::BlockStep& s) {
-  StepPlan plan{s.step, {}, {}};
-  if (s.step == text::Step::Close) return plan;
-  if (s.step == text::Step::Table) {
-    HtmlPage scratch;
-    ReportContext scratchContext(scratch, c.dictionaries, c.layerVocabulary, c.picturesOn, c.imageFolder,
-                                 c.pageFolder);
-    putHeader(scratchContext, s.columns, s.columnCount);
-    plan.header = scratch.bytes();
-  }
-  plan.row = planDataRow(c, s.columns, s.columnCount);
-  return plan;
-}
-
-void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const StepPlan& s) {
+// A block's steps as one plan: a Table step's header row as the page holds it and its data
+// row, a Row step's data row, a Close step the end of a nested table and of the cell and row
+// that hold it (as the block itself ends).
+void addStep(RowPlan& plan, const ReportContext& c, const text::BlockStep& s) {
   switch (s.step) {
-    case text::Step::Close: closeNested(c); return;
-    case text::Step::Table:
-      c.page.appendPageBytes(s.header);
-      [[fallthrough]];
-    case text::Step::Row:
-      // The row that opens a nested table keeps its last cell open (closeNested ends it).
-      putRow(c, d, r, s.row);
+    case text::Step::Close:
+      plan.addText(kTableEnd.run(0));
+      plan.addText(kNestedEnd.run(0));
       return;
+    case text::Step::Table: {
+      HtmlPage header;
+      ReportContext headerContext(header, c.dictionaries, c.layerVocabulary, c.picturesOn, c.imageFolder,
+                                  c.pageFolder);
+      putHeader(headerContext, s.columns, s.columnCount);
+      plan.addText(header.bytes());
+      plan.addDataRow(c, s.columns, s.columnCount);
+      return;
+    }
+    case text::Step::Row: plan.addDataRow(c, s.columns, s.columnCount); return;
   }
 }
 
@@ -192,14 +184,12 @@ void writeBlocks(ReportContext& c, const ReportDictionary& d, const char* title,
                  const text::BlockStep& textStep) {
   htmlTable_writeHeading(c.page, title);
   putHeader(c, text::kBlockHeader, text::countOf(text::kBlockHeader));
-  // The steps' headers and rows are the same for every feature: read once.
-  std::vector<StepPlan> steps;
-  for (const text::BlockStep& s : text::kBlockStart) steps.push_back(planStep(c, s));
-  steps.push_back(planStep(c, textStep));
-  forRowsOf(d.data, section, 0, [&](size_t r) {
-    for (const StepPlan& s : steps) writeStep(c, d, r, s);
-    closeNested(c);
-  });
+  // The block is the same for every feature but for its values: planned once.
+  RowPlan block;
+  for (const text::BlockStep& s : text::kBlockStart) addStep(block, c, s);
+  addStep(block, c, textStep);
+  addStep(block, c, {text::Step::Close, nullptr, 0});
+  forRowsOf(d.data, section, 0, [&](size_t r) { block.put(c, d, r); });
   htmlTable_close(c.page);
 }
 
@@ -299,8 +289,9 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
   c.page.put(kRowEnd);
   const std::string folder = reportValue_html(c.imageFolder);
   std::string scratch;  // the picture and link cells, one buffer for every row
-  const RowPlan feature = planRow(c, &text::kCellsFeature, 1, {}, false),
-                columns = planRow(c, text::kCellsColumns, text::countOf(text::kCellsColumns), {}, true);
+  RowPlan feature, columns;
+  feature.addCells(c, &text::kCellsFeature, 1, {}, false);
+  columns.addCells(c, text::kCellsColumns, text::countOf(text::kCellsColumns), {}, true);
   SymbolLibraryQueue queue;
   forRowsOf(d.data, SECTION_Cells, 0, [&](size_t r) {
     c.page.put(kDataRowStart);
@@ -329,8 +320,8 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
         queue.push_back({library, fileName});
       }
     }
-    if (!libraryRow) putRow(c, d, r, feature);
-    putRow(c, d, r, columns);
+    if (!libraryRow) feature.put(c, d, r);
+    columns.put(c, d, r);
   });
   htmlTable_close(c.page);
   if (!c.picturesOn) return;

@@ -423,6 +423,15 @@ int reportValue_splitBracket(std::string_view text, BracketSplit& out, char quot
   return known ? 0 : kError;
 }
 
+bool reportValue_fixedColumn(const text::SectionColumn& col, std::string_view& html) {
+  switch (col.source) {
+    case Source::Label: html = col.levelLabel; return true;
+    case Source::Empty: html = {}; return true;
+    case Source::Nested: html = text::kNestedTable; return true;
+    default: return false;
+  }
+}
+
 void reportValue_writeColumn(HtmlOut out, const ReportDictionary& d, size_t row,
                              const text::SectionColumn& col, bool layer) {
   static const PreparedFormat kBoldName{text::kBoldName};
@@ -447,10 +456,15 @@ void reportValue_writeColumn(HtmlOut out, const ReportDictionary& d, size_t row,
     case Source::DimExtension: writeDim(out, d, row, text::kDimExtension[col.arg]); return;
     case Source::DimTerminator: writeDim(out, d, row, text::kDimTerminator[col.arg]); return;
     case Source::DimText: writeDim(out, d, row, text::kDimText[col.arg]); return;
-    case Source::Label: out.markup(col.levelLabel); return;
     case Source::BoldName: kBoldName.fillPlain(out, {exportRow_cellText(d, row, COLUMN_Name)}); return;
-    case Source::Empty: return;
-    case Source::Nested: out.markup(text::kNestedTable); return;
+    case Source::Label:
+    case Source::Empty:
+    case Source::Nested: {
+      std::string_view fixed;
+      reportValue_fixedColumn(col, fixed);
+      out.markup(fixed);
+      return;
+    }
   }
 }
 

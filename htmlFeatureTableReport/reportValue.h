@@ -34,6 +34,9 @@ int reportValue_splitBracket(std::string_view text, BracketSplit& out, char quot
 // page shows is made here (the string forms below are made by the same writers).
 void reportValue_writeColumn(HtmlOut out, const ReportDictionary& dictionary, size_t row,
                              const text::SectionColumn& column, bool layerVocabulary);
+// Whether a section column's cell text is the same for every row (a label, an empty cell, the
+// start of a nested table), with that text (HTML).
+bool reportValue_fixedColumn(const text::SectionColumn& column, std::string_view& html);
 // The displayed value of a column kind (HTML).
 std::string reportValue_decode(const ReportDictionary& dictionary, size_t row, int kind,
                                bool layerVocabulary);
