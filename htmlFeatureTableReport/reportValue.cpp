@@ -497,22 +497,43 @@ std::string reportValue_number(std::string_view text) {
       number.push_back(text[i]);
     return n;
   };
-  size_t count = digits();
+  const size_t integerAt = i;
+  const size_t integerDigits = digits();
+  size_t count = integerDigits, pointAt = std::string_view::npos;
   if (i < text.size() && text[i] == '.') {
     number.push_back('.');
-    ++i;
+    pointAt = i++;
     count += digits();
+  }
+  bool exponent = false;
+  if (count > 0 && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    exponent = j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]));
+  }
+  // At most nine digits before the point and six after it, without an exponent: the six-decimal
+  // form of the number is the text's own digits (a double holds such a number to well within
+  // half a millionth), so it is written from them, without the way through binary and back.
+  constexpr size_t kExactIntegerDigits = 9, kDecimals = 6;
+  if (count > 0 && !exponent && integerDigits <= kExactIntegerDigits && count - integerDigits <= kDecimals) {
+    std::string_view integer = text.substr(integerAt, integerDigits);
+    while (!integer.empty() && integer.front() == '0') integer.remove_prefix(1);
+    std::string_view decimals = pointAt == std::string_view::npos ? std::string_view()
+                                                                  : text.substr(pointAt + 1, count - integerDigits);
+    while (!decimals.empty() && decimals.back() == '0') decimals.remove_suffix(1);
+    std::string out = number.front() == '-' ? "-" : "";
+    out += integer.empty() ? std::string_view("0") : integer;
+    if (!decimals.empty()) (out += '.') += decimals;
+    return out;
   }
   double value = 0;
   if (count > 0) {
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    if (exponent) {
       size_t j = i + 1;
-      if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-      if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
-        number.append(text.substr(i, j - i));
-        i = j;
-        digits();
-      }
+      if (text[j] == '+' || text[j] == '-') ++j;
+      number.append(text.substr(i, j - i));
+      i = j;
+      digits();
     }
     std::from_chars(number.data(), number.data() + number.size(), value);
   }

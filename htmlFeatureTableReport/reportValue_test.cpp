@@ -115,6 +115,18 @@ TEST(DictasheetTextSize, forms) {
   }
 }
 
+// A number is read from its leading decimal text and shown with at most six decimals, zeros
+// trimmed: short ones as written, long ones and exponents through their binary value.
+TEST(DictasheetNumber, sixDecimalsTrimmed) {
+  for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
+           {"2.500", "2.5"}, {"007.50", "7.5"}, {"-0", "-0"}, {"-0.000", "-0"}, {"+3.25", "3.25"},
+           {".5", "0.5"}, {"5.", "5"}, {"-.5", "-0.5"}, {"000", "0"}, {"0.000001", "0.000001"},
+           {"999999999.999999", "999999999.999999"}, {"1234567890.5", "1234567890.5"},
+           {"1.1234567", "1.123457"}, {"3.14159265358979", "3.141593"}, {"2e3", "2000"}, {"2e", "2"},
+           {"1.5e+", "1.5"}, {"  -12.0 m", "-12"}, {"abc", "0"}, {"-", "0"}, {"+-5", "0"}})
+    EXPECT_EQ(reportValue_number(in), out) << in;
+}
+
 TEST(DictasheetTrimZeros, onlyTheFinalDecimalNumber) {
   for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
            {"2.500", "2.5"}, {"2.000", "2"}, {"100", "100"}, {"x:2.000y:2.000", "x:2.000y:2"},
