@@ -28,7 +28,9 @@ struct HtmlOut {
   std::string& bytes;
   bool lineEnds = false;
   void markup(std::string_view text) const { bytes.append(text); }
-  void plain(std::string_view text) const { html_escapeTo(bytes, text, lineEnds); }
+  void plain(std::string_view text) const {
+    if (!text.empty()) html_escapeTo(bytes, text, lineEnds);
+  }
 };
 
 // A format of the text table read once into its literal runs (each "\n" already "\r\n") with a

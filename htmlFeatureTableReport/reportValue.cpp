@@ -173,8 +173,14 @@ class DimKeywordFinder {
         at = next == std::string_view::npos ? next : at + 1 + next;
       }
     }
-    for (size_t at : places_)
-      if (keyin.substr(at).starts_with(keyword)) return at;
+    // The keywords part right after the common words: compared a character at a time.
+    const size_t n = keyword.size();
+    for (size_t at : places_) {
+      if (n > keyin.size() - at) break;
+      size_t i = prefix_.size();
+      while (i < n && keyin[at + i] == keyword[i]) ++i;
+      if (i == n) return at;
+    }
     return std::string_view::npos;
   }
 
