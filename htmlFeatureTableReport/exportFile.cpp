@@ -57,7 +57,8 @@ class FieldReader {
  public:
   FieldReader(ExportData& data, char separator, char quote)
       : text_(data.text), pos_(data.readPosition), separator_(separator), quote_(quote) {
-    stops_['\n'] = stops_['\r'] = stops_[static_cast<unsigned char>(separator)] = true;
+    stops_['\n'] = stops_['\r'] = stops_[static_cast<unsigned char>(separator)] =
+        stops_[static_cast<unsigned char>(quote)] = true;
   }
 
   // The next field at the read position, into cell.
@@ -80,6 +81,7 @@ class FieldReader {
     }
     size_t i = pos_;
     if (text_[i] == quote_) {
+      cell.quoted = true;
       // Quoted: up to a single quote character (a doubled one is part of the field), or the
       // end of the text.
       for (++i;;) {
@@ -103,7 +105,7 @@ class FieldReader {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + i));
       const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
           _mm_or_si128(_mm_cmpeq_epi8(v, separators_), _mm_cmpeq_epi8(v, lineFeeds_)),
-          _mm_cmpeq_epi8(v, returns_))));
+          _mm_or_si128(_mm_cmpeq_epi8(v, returns_), _mm_cmpeq_epi8(v, quotes_)))));
       if (mask != 0) {
         i += static_cast<size_t>(__builtin_ctz(mask));
         break;
@@ -120,6 +122,7 @@ class FieldReader {
         if (separator_ == ',') bracketRunOn(cell, i);
         return Next::Field;
       }
+      if (c == quote_) cell.quoted = true;  // a quote character inside the field: noted, read on
     }
     cell.length = static_cast<uint32_t>(i - cell.start);
     pos_ = i;
@@ -152,7 +155,7 @@ class FieldReader {
     const size_t close = closeAt - comma;
     const size_t next = line.find(',', close);
     if (next != std::string_view::npos) {
-      cell.length = static_cast<uint32_t>(comma + next - cell.start);
+      extend(cell, comma + next);
       pos_ = comma + next + 1;
       return;
     }
@@ -161,8 +164,15 @@ class FieldReader {
     if (opened == std::string_view::npos || field.find(']', opened) != std::string_view::npos) return;
     size_t end = lineEnd;
     if (end < text_.size() && end > comma && text_[end - 1] == '\r') --end;
-    cell.length = static_cast<uint32_t>(end - cell.start);
+    extend(cell, end);
     pos_ = end;
+  }
+
+  // Runs the cell on to end, noting a quote character in the stretch it gains.
+  void extend(ExportCell& cell, size_t end) {
+    const size_t from = cell.start + cell.length;
+    if (std::memchr(text_.data() + from, quote_, end - from)) cell.quoted = true;
+    cell.length = static_cast<uint32_t>(end - cell.start);
   }
 
   // The first c at or after from and before end (end when there is none), kept in found for
@@ -179,10 +189,10 @@ class FieldReader {
   size_t& pos_;
   char separator_;
   char quote_;
-  bool stops_[256] = {};  // the characters an unquoted stretch of a field stops at
+  bool stops_[256] = {};  // the characters an unquoted stretch of a field stops at (or notes)
 #if defined(__SSE2__)
   const __m128i separators_ = _mm_set1_epi8(separator_), lineFeeds_ = _mm_set1_epi8('\n'),
-                returns_ = _mm_set1_epi8('\r');
+                returns_ = _mm_set1_epi8('\r'), quotes_ = _mm_set1_epi8(quote_);
 #endif
   Found lineEnd_, close_, open_;
 };
@@ -248,7 +258,7 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
   std::fill(std::begin(data.columnOfKind), std::end(data.columnOfKind), -1);
   for (ExportCell& h : data.headings) {
     const std::string_view heading(t.data() + h.start, h.length);
-    h.kind = exportColumn_kindOf(heading);
+    h.kind = static_cast<int16_t>(exportColumn_kindOf(heading));
     if (h.kind == COLUMN_Ignored && console)
       std::fprintf(console, text::kUnknownField, std::string(heading).c_str());
     int& first = data.columnOfKind[h.kind];
@@ -288,6 +298,10 @@ std::string_view exportRow_findCellText(const ReportDictionary& dictionary, size
   if (static_cast<size_t>(column) >= r.cellCount) return {};
   const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
   const std::string_view raw(data.text.data() + cell.start, std::min<size_t>(cell.length, kValueMax));
+  if (!cell.quoted) {
+    cached = {cell.start, static_cast<uint32_t>(raw.size()), false};
+    return raw;
+  }
   // The unquoting rules leave a text without quote characters as it is, and of a text quoted
   // whole with none inside drop just the two (two alone are a doubled quote, one kept).
   const char quote = data.quote;

@@ -63,7 +63,8 @@ enum SectionCode : int {
 struct ExportCell {
   uint32_t start = 0;   // into ExportData::text
   uint32_t length = 0;  // quote characters included
-  int kind = COLUMN_Ignored;  // heading cells only
+  int16_t kind = COLUMN_Ignored;  // heading cells only
+  bool quoted = false;  // it holds the quote character (as the reader saw it)
 };
 
 struct ExportRow {
