@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dictasheetTexts.h"
 
 namespace dictasheet {
@@ -121,17 +125,20 @@ void HtmlPage::putPlainLast(const PreparedFormat& format, std::initializer_list<
 
 namespace {
 
-// The references html_escapeTo writes, by character (0: the character itself).
+// The references html_escapeTo writes, by character (0: the character itself), with line feeds
+// replaced (lineEnds) or not.
 struct EscapeTable {
-  unsigned char index[256] = {};
+  unsigned char index[2][256] = {};
   std::string_view replacements[7] = {{}, "&amp;", "&lt;", "&gt;", "&quot;", "&#39;", "\r\n"};
   constexpr EscapeTable() {
-    index['&'] = 1;
-    index['<'] = 2;
-    index['>'] = 3;
-    index['"'] = 4;
-    index['\''] = 5;
-    index['\n'] = 6;
+    for (unsigned char* t : {index[0], index[1]}) {
+      t['&'] = 1;
+      t['<'] = 2;
+      t['>'] = 3;
+      t['"'] = 4;
+      t['\''] = 5;
+    }
+    index[1]['\n'] = 6;
   }
 };
 constexpr EscapeTable kEscapes;
@@ -139,16 +146,34 @@ constexpr EscapeTable kEscapes;
 }  // namespace
 
 void html_escapeTo(std::string& out, std::string_view text, bool lineEnds) {
-  const unsigned lineFeed = lineEnds ? 7 : 6;  // the indexes that are replaced are below it
-  size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned index = kEscapes.index[static_cast<unsigned char>(text[i])];
-    if (index == 0 || index >= lineFeed) continue;
-    out.append(text.data() + run, i - run);
-    out.append(kEscapes.replacements[index]);
-    run = i + 1;
+  const unsigned char* index = kEscapes.index[lineEnds ? 1 : 0];
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const char* run = p;
+  for (;;) {
+#if defined(__SSE2__)
+    // A long text is looked through sixteen characters at a time for one to replace.
+    while (end - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+      if (lineEnds) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      if (mask != 0) {
+        p += __builtin_ctz(mask);
+        break;
+      }
+      p += 16;
+    }
+#endif
+    while (p < end && index[static_cast<unsigned char>(*p)] == 0) ++p;
+    if (p == end) break;
+    out.append(run, static_cast<size_t>(p - run));
+    out.append(kEscapes.replacements[index[static_cast<unsigned char>(*p)]]);
+    run = ++p;
   }
-  out.append(text.data() + run, text.size() - run);
+  out.append(run, static_cast<size_t>(end - run));
 }
 
 void HtmlPage::writeEscaped(std::string_view text) { html_escapeTo(bytes_, text, true); }

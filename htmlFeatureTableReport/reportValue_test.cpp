@@ -95,6 +95,23 @@ TEST(DictasheetDecode, dictionaryValuesAreEscaped) {
   EXPECT_EQ(reportValue_decode(rowWith("LEVEL", "a<[b&]"), 0, COLUMN_Level, false), "a&lt;[b&amp;]");
 }
 
+// Every character to replace is replaced wherever it stands in a long text; a line feed only in
+// the page (as "\r\n"), not in a value made apart.
+TEST(DictasheetDecode, escapesAtEveryPlaceOfALongText) {
+  const std::vector<std::pair<char, std::string>> references = {
+      {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&#39;"}, {'\n', "\n"}};
+  for (size_t at = 0; at < 40; ++at) {
+    for (const auto& [c, reference] : references) {
+      const std::string text = std::string(at, 'a') + c + std::string(39 - at, 'b') + c;
+      const std::string escaped = std::string(at, 'a') + reference + std::string(39 - at, 'b') + reference;
+      EXPECT_EQ(reportValue_html(text), escaped) << at << " " << c;
+      HtmlPage page;
+      page.writeEscaped(text);
+      EXPECT_EQ(page.bytes(), c == '\n' ? testing::replaceAll(escaped, "\n", "\r\n") : escaped) << at << " " << c;
+    }
+  }
+}
+
 TEST(DictasheetTextSize, forms) {
   struct Case {
     const char* value;
