@@ -7,6 +7,7 @@
 #include "exportFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -229,6 +230,8 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
   data.quote = quote;
   data.cachedRow = static_cast<size_t>(-1);
   data.cachedKinds = 0;
+  static std::atomic<uint64_t> loads{0};
+  data.load = ++loads;
   FieldReader reader(data, separator, quote);
   const std::string& t = data.text;
   for (bool more = reader.position() < t.size(); more; more = more && reader.position() < t.size()) {

@@ -79,6 +79,7 @@ struct ExportData {
   std::vector<ExportRow> rows;
   std::vector<ExportCell> cells;  // the cells of every row, row after row
   std::vector<ExportCell> headings;
+  uint64_t load = 0;  // a number of its own for every load, so a memory of values can tell loads apart
   char separator = ',';  // the characters the export was read with
   char quote = '"';
   int columnOfKind[COLUMN_Ignored + 1] = {};  // the first heading of each kind, -1 for none

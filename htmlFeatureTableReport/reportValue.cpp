@@ -29,12 +29,13 @@ constexpr size_t kTokenMax = 511;
 constexpr size_t kInnerMax = 256;
 constexpr size_t kRgbMax = 15;
 
+// Letter case is ASCII's (the program keeps the "C" locale, whose case it is).
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) ==
-                  std::tolower(static_cast<unsigned char>(b));
-         });
+         std::equal(prefix.begin(), prefix.end(), text.begin(),
+                    [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -155,17 +156,20 @@ std::string_view afterKeyword(std::string_view keyin, const char* keyword, bool*
 }
 
 // Finds the dimension readers' keywords: each starts with the readers' common first words, so
-// in a key-in a keyword can stand only where those do. Their places are found once per key-in
-// (a dimension block reads some twenty keywords from the same one), then each keyword is
-// compared there alone. A memory of the last key-in only: what it finds is what findWord finds.
+// in a key-in a keyword can stand only where those do. Their places are found once per row's
+// key-in (a dimension block reads some twenty keywords from the same one), then each keyword is
+// compared there alone. A memory of the last row only: what it finds is what findWord finds.
 class DimKeywordFinder {
  public:
   DimKeywordFinder() : prefix_(commonPrefix()) {}
 
-  size_t find(std::string_view keyin, std::string_view keyword) {
-    if (prefix_.size() < 2 || !keyword.starts_with(prefix_)) return findWord(keyin, keyword);
-    if (keyin != keyin_) {
-      keyin_.assign(keyin);
+  // The first place of a reader's keyword in the key-in of the row.
+  size_t find(const ReportDictionary& d, size_t row, std::string_view keyin, std::string_view keyword) {
+    if (prefix_.size() < 2) return findWord(keyin, keyword);
+    if (&d.data != data_ || d.data.load != load_ || row != row_) {
+      data_ = &d.data;
+      load_ = d.data.load;
+      row_ = row;
       places_.clear();
       for (size_t at = findWord(keyin, prefix_); at != std::string_view::npos;) {
         places_.push_back(at);
@@ -210,7 +214,9 @@ class DimKeywordFinder {
   }
 
   const std::string prefix_;
-  std::string keyin_;           // the key-in the places are of
+  const ExportData* data_ = nullptr;  // the load and row whose key-in the places are of
+  uint64_t load_ = 0;
+  size_t row_ = 0;
   std::vector<size_t> places_;  // where prefix_ stands in it
 };
 
@@ -384,7 +390,7 @@ void writeDim(HtmlOut out, const ReportDictionary& d, size_t row, const text::Di
   const std::string_view keyin = keyinOf(d, row);
   auto after = [&](const char* keyword, bool& found) {
     const std::string_view word = keyword ? keyword : "";
-    const size_t at = keyword ? finder.find(keyin, word) : std::string_view::npos;
+    const size_t at = keyword ? finder.find(d, row, keyin, word) : std::string_view::npos;
     found = at != std::string_view::npos;
     return valueAfter(keyin, at, word.size());
   };
