@@ -308,12 +308,8 @@ std::string_view exportRow_findCellText(const ReportDictionary& dictionary, size
   // The unquoting rules leave a text without quote characters as it is, and of a text quoted
   // whole with none inside drop just the two (two alone are a doubled quote, one kept).
   const char quote = data.quote;
-  size_t first = 0;  // a short value is looked through here, a long one by the library
-  if (raw.size() <= 16)
-    while (first < raw.size() && raw[first] != quote) ++first;
-  else
-    first = std::min(raw.find(quote), raw.size());
-  if (first == raw.size()) {
+  const size_t first = raw.find(quote);  // the reader saw one, maybe past the cut
+  if (first == std::string_view::npos) {
     cached = {cell.start, static_cast<uint32_t>(raw.size()), false};
   } else if (first == 0 && raw.size() >= 3 && raw.back() == quote &&
              raw.substr(1, raw.size() - 2).find(quote) == std::string_view::npos) {

@@ -103,24 +103,12 @@ void PreparedFormat::fillPlain(HtmlOut out, std::initializer_list<std::string_vi
 }
 
 void HtmlPage::put(const PreparedFormat& format, std::initializer_list<std::string_view> args) {
-  putPrepared(format, args, nullptr);
-}
-
-void HtmlPage::putPrepared(const PreparedFormat& format, std::initializer_list<std::string_view> args,
-                           const std::string_view* plainLast) {
   auto arg = args.begin();
   bytes_.append(format.runs_.front());
   for (size_t i = 1; i < format.runs_.size(); ++i) {
-    if (arg != args.end())
-      write(*arg++);
-    else if (plainLast && i == args.size() + 1)
-      writeEscaped(*plainLast);
+    if (arg != args.end()) write(*arg++);
     bytes_.append(format.runs_[i]);
   }
-}
-void HtmlPage::putPlainLast(const PreparedFormat& format, std::initializer_list<std::string_view> args,
-                            std::string_view plainLast) {
-  putPrepared(format, args, &plainLast);
 }
 
 namespace {
@@ -175,8 +163,6 @@ void html_escapeTo(std::string& out, std::string_view text, bool lineEnds) {
   }
   out.append(run, static_cast<size_t>(end - run));
 }
-
-void HtmlPage::writeEscaped(std::string_view text) { html_escapeTo(bytes_, text, true); }
 
 void HtmlPage::write(std::string_view text) {
   // Most texts are a few characters without a line feed: looked through here, not by a call.

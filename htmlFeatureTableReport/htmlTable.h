@@ -58,26 +58,16 @@ class HtmlPage {
  public:
   // Appends text, each "\n" as "\r\n".
   void write(std::string_view text);
-  // Appends plain text as write() appends reportValue_html(text): the references written
-  // straight into the page, with no escaped copy made first.
-  void writeEscaped(std::string_view text);
   void put(const char* format, std::initializer_list<std::string_view> args = {});
   // As put with the format the prepared one was read from.
   void put(const PreparedFormat& format, std::initializer_list<std::string_view> args = {});
-  // As put with the prepared format and one more argument after args, given as plain text and
-  // written as writeEscaped writes it.
-  void putPlainLast(const PreparedFormat& format, std::initializer_list<std::string_view> args,
-                    std::string_view plainLast);
-  // Appends bytes as a page holds them (another page's bytes), unchanged.
-  void appendPageBytes(std::string_view bytes) { bytes_.append(bytes); }
   const std::string& bytes() const { return bytes_; }
-  // The page as the writers of HTML see it.
+  // The page as the writers of HTML see it: plain text written through it is escaped straight
+  // into the page, as write() appends reportValue_html(text), with no escaped copy made first.
   HtmlOut out() { return {bytes_, true}; }
   void reserve(size_t bytes) { bytes_.reserve(bytes); }
 
  private:
-  void putPrepared(const PreparedFormat& format, std::initializer_list<std::string_view> args,
-                   const std::string_view* plainLast);
   std::string bytes_;
 };
 

@@ -106,7 +106,7 @@ TEST(DictasheetDecode, escapesAtEveryPlaceOfALongText) {
       const std::string escaped = std::string(at, 'a') + reference + std::string(39 - at, 'b') + reference;
       EXPECT_EQ(reportValue_html(text), escaped) << at << " " << c;
       HtmlPage page;
-      page.writeEscaped(text);
+      page.out().plain(text);
       EXPECT_EQ(page.bytes(), c == '\n' ? testing::replaceAll(escaped, "\n", "\r\n") : escaped) << at << " " << c;
     }
   }
