@@ -111,8 +111,10 @@ std::string_view trimZeros(std::string_view text) {
   return text;
 }
 
-// The first occurrence of a word in a text, as std::string_view::find gives it. A key-in is looked through some twenty times per feature for the words of the
-// readers: the places where the word's first two characters stand are found sixteen at a time.
+// The first occurrence of a word in a text, as std::string_view::find gives it. A key-in is
+// looked through several times per feature for the readers' keywords: the places where a
+// word's first and last characters both stand are found sixteen at a time, and only there is
+// the rest compared.
 size_t findWord(std::string_view text, std::string_view word) {
   const size_t n = text.size(), m = word.size();
   if (m < 2) return text.find(word);
@@ -121,20 +123,20 @@ size_t findWord(std::string_view text, std::string_view word) {
   const char* w = word.data();
   size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(w[0]), second = _mm_set1_epi8(w[1]);
-  for (; i + 17 <= n && i + m <= n; i += 16) {
+  const __m128i first = _mm_set1_epi8(w[0]), last = _mm_set1_epi8(w[m - 1]);
+  for (; i + m - 1 + 16 <= n; i += 16) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 1));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
     unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
     for (; mask != 0; mask &= mask - 1) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-      if (at + m <= n && std::memcmp(t + at + 2, w + 2, m - 2) == 0) return at;
+      if (std::memcmp(t + at + 1, w + 1, m - 2) == 0) return at;
     }
   }
 #endif
   for (; i + m <= n; ++i)
-    if (t[i] == w[0] && t[i + 1] == w[1] && std::memcmp(t + i + 2, w + 2, m - 2) == 0) return i;
+    if (t[i] == w[0] && t[i + m - 1] == w[m - 1] && std::memcmp(t + i + 1, w + 1, m - 2) == 0) return i;
   return std::string_view::npos;
 }
 

@@ -205,12 +205,14 @@ TEST(DictasheetKeyin, dimensionReaders) {
   EXPECT_EQ(keyin_dimText(rowWith("KEY-IN", ""), 0, DIMTEXT_Orientation), "&nbsp;");
 }
 
-// A keyword is found wherever it stands in a long key-in, behind near misses of it (its first two
-// characters, all but its last), up to the key-in's last character.
+// A keyword is found wherever it stands in a long key-in, behind near misses of it (its first
+// characters, all but its last, its first and last with another middle), up to the key-in's
+// last character.
 TEST(DictasheetKeyin, keywordAtEveryPlaceOfALongKeyin) {
   for (size_t at = 0; at < 70; ++at) {
     for (const std::string& filler : {std::string(at, 'x'), std::string(at / 2, 'a') + std::string(at - at / 2, 'c'),
-                                      testing::replaceAll(std::string(at, '.'), ".", "ac") + "active clas"}) {
+                                      testing::replaceAll(std::string(at, '.'), ".", "ac") + "active clas",
+                                      std::string(at, 'x') + "active glass ;"}) {
       EXPECT_EQ(keyin_class(rowWith("KEY-IN", filler + "active class C" + std::to_string(at)), 0),
                 "Class: C" + std::to_string(at))
           << filler;
