@@ -49,11 +49,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 enum class Next { EndOfText, EndOfLine, Field };
 
-// A character position found from one position up to an end (end itself: none there).
-struct Found {
-  size_t from = 0, at = 0, end = static_cast<size_t>(-1);
-};
-
 class FieldReader {
  public:
   FieldReader(ExportData& data, char separator, char quote)
@@ -145,13 +140,20 @@ class FieldReader {
   // comma it runs to the line end only when the field opened a bracket before this comma (a
   // bracketed last field); a stray "]" in the last field leaves the comma ending the field.
   void bracketRunOn(ExportCell& cell, size_t comma) {
-    // The line's end and its next brackets are found once for the commas they lie beyond: a
-    // position found from an earlier comma of the line is also the first one after this comma.
-    const size_t lineEnd = nextOf('\n', comma, lineEnd_, text_.size());
-    const size_t closeAt = nextOf(']', comma, close_, lineEnd);
+    // The line's end and its next brackets are found once for the commas they lie beyond: the
+    // reader only moves on, so a position found from an earlier comma of the line that this
+    // comma has not passed is also the first one after it. (A comma ends a field it does not
+    // start, so it never stands at 0, the mark of a bracket not looked for on the line yet.)
+    if (comma >= lineEnd_) {
+      lineEnd_ = firstOf('\n', comma, text_.size());
+      closeAt_ = openAt_ = 0;
+    }
+    const size_t lineEnd = lineEnd_;
+    if (closeAt_ < comma) closeAt_ = firstOf(']', comma, lineEnd);
+    const size_t closeAt = closeAt_;
     if (closeAt == lineEnd) return;
-    const size_t openAt = nextOf('[', comma, open_, lineEnd);
-    if (openAt < closeAt) return;
+    if (openAt_ < comma) openAt_ = firstOf('[', comma, lineEnd);
+    if (openAt_ < closeAt) return;
     const std::string_view line(text_.data() + comma, lineEnd - comma);
     const size_t close = closeAt - comma;
     const size_t next = line.find(',', close);
@@ -176,14 +178,10 @@ class FieldReader {
     cell.length = static_cast<uint32_t>(end - cell.start);
   }
 
-  // The first c at or after from and before end (end when there is none), kept in found for
-  // the later positions it still answers.
-  size_t nextOf(char c, size_t from, Found& found, size_t end) {
-    if (found.end != end || found.from > from || (found.at < from && found.at != end)) {
-      const void* at = std::memchr(text_.data() + from, c, end - from);
-      found = {from, at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : end, end};
-    }
-    return found.at;
+  // The first c at or after from and before end (end when there is none).
+  size_t firstOf(char c, size_t from, size_t end) const {
+    const void* at = std::memchr(text_.data() + from, c, end - from);
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : end;
   }
 
   std::string& text_;
@@ -195,7 +193,7 @@ class FieldReader {
   const __m128i separators_ = _mm_set1_epi8(separator_), lineFeeds_ = _mm_set1_epi8('\n'),
                 returns_ = _mm_set1_epi8('\r'), quotes_ = _mm_set1_epi8(quote_);
 #endif
-  Found lineEnd_, close_, open_;
+  size_t lineEnd_ = 0, closeAt_ = 0, openAt_ = 0;  // see bracketRunOn
 };
 
 // Reads the fields of one line into cells; false at the end of the text.
