@@ -157,22 +157,22 @@ std::string_view afterKeyword(std::string_view keyin, const char* keyword, bool*
   return valueAfter(keyin, at, word.size());
 }
 
-// Finds the dimension readers' keywords: each starts with the readers' common first words, so
-// in a key-in a keyword can stand only where those do. Their places are found once per row's
-// key-in (a dimension block reads some twenty keywords from the same one), then each keyword is
-// compared there alone. A memory of the last row only: what it finds is what findWord finds.
-class DimKeywordFinder {
+// Finds keywords in the key-in of a row, remembering the last row's: a dimension block reads
+// some twenty keywords, and the class four times, from the same key-in. The dimension readers'
+// keywords all start with the readers' common first words, so such a keyword can stand only
+// where those do: their places are found once per row, then each keyword is compared there
+// alone (findReader). Another keyword of the text table (known by its address) is looked for
+// once per row (find). What it finds is what findWord finds.
+class KeywordFinder {
  public:
-  DimKeywordFinder() : prefix_(commonPrefix()) {}
+  KeywordFinder() : prefix_(commonPrefix()) {}
 
-  // The first place of a reader's keyword in the key-in of the row.
-  size_t find(const ReportDictionary& d, size_t row, std::string_view keyin, std::string_view keyword) {
-    if (prefix_.size() < 2) return findWord(keyin, keyword);
-    if (&d.data != data_ || d.data.load != load_ || row != row_) {
-      data_ = &d.data;
-      load_ = d.data.load;
-      row_ = row;
-      places_.clear();
+  // The first place of a dimension reader's keyword in the key-in of the row.
+  size_t findReader(const ReportDictionary& d, size_t row, std::string_view keyin, std::string_view keyword) {
+    if (prefix_.size() < 2) return find(d, row, keyin, keyword);
+    forRow(d, row);
+    if (!placesKnown_) {
+      placesKnown_ = true;
       for (size_t at = findWord(keyin, prefix_); at != std::string_view::npos;) {
         places_.push_back(at);
         const size_t next = findWord(keyin.substr(at + 1), prefix_);
@@ -188,6 +188,16 @@ class DimKeywordFinder {
       if (i == n) return at;
     }
     return std::string_view::npos;
+  }
+
+  // The first place of a keyword of the text table in the key-in of the row.
+  size_t find(const ReportDictionary& d, size_t row, std::string_view keyin, std::string_view keyword) {
+    forRow(d, row);
+    for (size_t i = 0; i < foundCount_; ++i)
+      if (found_[i].keyword == keyword.data()) return found_[i].at;
+    const size_t at = findWord(keyin, keyword);
+    if (foundCount_ < std::size(found_)) found_[foundCount_++] = {keyword.data(), at};
+    return at;
   }
 
  private:
@@ -215,12 +225,34 @@ class DimKeywordFinder {
     return prefix;
   }
 
+  // Forgets what it found unless the row is the one it was found in.
+  void forRow(const ReportDictionary& d, size_t row) {
+    if (&d.data == data_ && d.data.load == load_ && row == row_) return;
+    data_ = &d.data;
+    load_ = d.data.load;
+    row_ = row;
+    placesKnown_ = false;
+    places_.clear();
+    foundCount_ = 0;
+  }
+
   const std::string prefix_;
-  const ExportData* data_ = nullptr;  // the load and row whose key-in the places are of
+  const ExportData* data_ = nullptr;  // the load and row whose key-in the finds are of
   uint64_t load_ = 0;
   size_t row_ = 0;
+  bool placesKnown_ = false;
   std::vector<size_t> places_;  // where prefix_ stands in it
+  struct Found {
+    const char* keyword;
+    size_t at;
+  } found_[8];
+  size_t foundCount_ = 0;
 };
+
+KeywordFinder& keywordFinder() {
+  thread_local KeywordFinder finder;
+  return finder;
+}
 
 std::string_view keyinOf(const ReportDictionary& d, size_t row) {
   return exportRow_cellText(d, row, COLUMN_Keyin);
@@ -333,14 +365,14 @@ void writeFill(HtmlOut out, const ReportDictionary& d, size_t row) {
 
 // "Class: " and the class a key-in sets, or absent when it sets none.
 void writeClass(HtmlOut out, const ReportDictionary& d, size_t row, std::string_view absent) {
-  bool found = false;
-  const std::string_view value = afterKeyword(keyinOf(d, row), text::kClass, &found);
-  if (!found) {
+  const std::string_view keyin = keyinOf(d, row), keyword = text::kClass;
+  const size_t at = keywordFinder().find(d, row, keyin, keyword);
+  if (at == std::string_view::npos) {
     out.markup(absent);
     return;
   }
   out.markup(text::kClassPrefix);
-  out.plain(value);
+  out.plain(valueAfter(keyin, at, keyword.size()));
 }
 
 std::string_view libraryOf(const ReportDictionary& d, size_t row) {
@@ -388,11 +420,11 @@ void writeCellExtra(HtmlOut out, const ReportDictionary& d, size_t row) {
 // A dimension reader: the text it picks from the key-in (plain, zero-trimmed when it says so),
 // or for a reader of an integer its word for 0, 1 or 2 ("&nbsp;" for any other).
 void writeDim(HtmlOut out, const ReportDictionary& d, size_t row, const text::DimKeyword& k) {
-  thread_local DimKeywordFinder finder;
+  KeywordFinder& finder = keywordFinder();
   const std::string_view keyin = keyinOf(d, row);
   auto after = [&](const char* keyword, bool& found) {
     const std::string_view word = keyword ? keyword : "";
-    const size_t at = keyword ? finder.find(d, row, keyin, word) : std::string_view::npos;
+    const size_t at = keyword ? finder.findReader(d, row, keyin, word) : std::string_view::npos;
     found = at != std::string_view::npos;
     return valueAfter(keyin, at, word.size());
   };
