@@ -1,6 +1,7 @@
-// reportValue: decoding of export cells into page texts. No state; the rules read one row's
-// cells through exportRow_cellText. Numbers go to and from text with from_chars/to_chars, so the
-// process locale never changes the page.
+// reportValue: decoding of export cells into page texts, written straight into the page. The
+// rules read one row's cells through exportRow_cellText; the only state is where the last row's
+// key-in keywords stand (KeywordFinder), which never changes what is found. Numbers go to and
+// from text with from_chars/to_chars, so the process locale never changes the page.
 #include "reportValue.h"
 
 #include <algorithm>
@@ -411,10 +412,14 @@ void writeCellExtra(HtmlOut out, const ReportDictionary& d, size_t row) {
     if (place.rfind(text::kPlaceIcon, 0) != 0) out.plain(place);
     return;
   }
-  for (const char* keyword : text::kTerminatorKeywords)
-    if (findWord(keyin, keyword) != std::string_view::npos) return out.markup(text::kPlaceTerminator);
-  for (const char* keyword : text::kPatternKeywords)
-    if (findWord(keyin, keyword) != std::string_view::npos) return out.markup(text::kPlacePattern);
+  auto holdsAny = [&](std::span<const char* const> keywords) {
+    return std::any_of(keywords.begin(), keywords.end(),
+                       [&](const char* k) { return findWord(keyin, k) != std::string_view::npos; });
+  };
+  if (holdsAny(text::kTerminatorKeywords))
+    out.markup(text::kPlaceTerminator);
+  else if (holdsAny(text::kPatternKeywords))
+    out.markup(text::kPlacePattern);
 }
 
 // A dimension reader: the text it picks from the key-in (plain, zero-trimmed when it says so),
