@@ -7,8 +7,13 @@
 #include "exportFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dictasheetTexts.h"
 #include "platform/rt_wholefile.h"
@@ -44,15 +49,13 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 
 enum class Next { EndOfText, EndOfLine, Field };
 
-// A character position found from one position up to an end (end itself: none there).
-struct Found {
-  size_t from = 0, at = 0, end = static_cast<size_t>(-1);
-};
-
 class FieldReader {
  public:
   FieldReader(ExportData& data, char separator, char quote)
-      : text_(data.text), pos_(data.readPosition), separator_(separator), quote_(quote) {}
+      : text_(data.text), pos_(data.readPosition), separator_(separator), quote_(quote) {
+    stops_['\n'] = stops_['\r'] = stops_[static_cast<unsigned char>(separator)] =
+        stops_[static_cast<unsigned char>(quote)] = true;
+  }
 
   // The next field at the read position, into cell.
   Next next(ExportCell& cell) {
@@ -72,19 +75,42 @@ class FieldReader {
       ++pos_;
       return Next::Field;
     }
-    bool quoted = text_[pos_] == quote_;
-    size_t i = quoted ? pos_ + 1 : pos_;
-    while (i < size) {
-      const char c = text_[i];
-      if (quoted) {
-        if (c == quote_ && i + 1 < size && text_[i + 1] == quote_) {
-          i += 2;
-        } else {
-          if (c == quote_) quoted = false;
-          ++i;
+    size_t i = pos_;
+    if (text_[i] == quote_) {
+      cell.quoted = true;
+      // Quoted: up to a single quote character (a doubled one is part of the field), or the
+      // end of the text.
+      for (++i;;) {
+        const void* at = std::memchr(text_.data() + i, quote_, size - i);
+        if (!at) {
+          i = size;
+          break;
         }
-        continue;
+        i = static_cast<size_t>(static_cast<const char*>(at) - text_.data());
+        if (i + 1 < size && text_[i + 1] == quote_) {
+          i += 2;
+          continue;
+        }
+        ++i;
+        break;
       }
+    }
+#if defined(__SSE2__)
+    // The next stop character sixteen places at a time, then as below.
+    for (; i + 16 <= size; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + i));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(v, separators_), _mm_cmpeq_epi8(v, lineFeeds_)),
+          _mm_or_si128(_mm_cmpeq_epi8(v, returns_), _mm_cmpeq_epi8(v, quotes_)))));
+      if (mask != 0) {
+        i += static_cast<size_t>(__builtin_ctz(mask));
+        break;
+      }
+    }
+#endif
+    for (; i < size; ++i) {
+      const char c = text_[i];
+      if (!stops_[static_cast<unsigned char>(c)]) continue;
       if (c == '\n' || (c == '\r' && i + 1 < size && text_[i + 1] == '\n')) break;
       if (c == separator_) {
         cell.length = static_cast<uint32_t>(i - cell.start);
@@ -92,7 +118,7 @@ class FieldReader {
         if (separator_ == ',') bracketRunOn(cell, i);
         return Next::Field;
       }
-      ++i;
+      if (c == quote_) cell.quoted = true;  // a quote character inside the field: noted, read on
     }
     cell.length = static_cast<uint32_t>(i - cell.start);
     pos_ = i;
@@ -114,18 +140,25 @@ class FieldReader {
   // comma it runs to the line end only when the field opened a bracket before this comma (a
   // bracketed last field); a stray "]" in the last field leaves the comma ending the field.
   void bracketRunOn(ExportCell& cell, size_t comma) {
-    // The line's end and its next brackets are found once for the commas they lie beyond: a
-    // position found from an earlier comma of the line is also the first one after this comma.
-    const size_t lineEnd = nextOf('\n', comma, lineEnd_, text_.size());
-    const size_t closeAt = nextOf(']', comma, close_, lineEnd);
+    // The line's end and its next brackets are found once for the commas they lie beyond: the
+    // reader only moves on, so a position found from an earlier comma of the line that this
+    // comma has not passed is also the first one after it. (A comma ends a field it does not
+    // start, so it never stands at 0, the mark of a bracket not looked for on the line yet.)
+    if (comma >= lineEnd_) {
+      lineEnd_ = firstOf('\n', comma, text_.size());
+      closeAt_ = openAt_ = 0;
+    }
+    const size_t lineEnd = lineEnd_;
+    if (closeAt_ < comma) closeAt_ = firstOf(']', comma, lineEnd);
+    const size_t closeAt = closeAt_;
     if (closeAt == lineEnd) return;
-    const size_t openAt = nextOf('[', comma, open_, lineEnd);
-    if (openAt < closeAt) return;
+    if (openAt_ < comma) openAt_ = firstOf('[', comma, lineEnd);
+    if (openAt_ < closeAt) return;
     const std::string_view line(text_.data() + comma, lineEnd - comma);
     const size_t close = closeAt - comma;
     const size_t next = line.find(',', close);
     if (next != std::string_view::npos) {
-      cell.length = static_cast<uint32_t>(comma + next - cell.start);
+      extend(cell, comma + next);
       pos_ = comma + next + 1;
       return;
     }
@@ -134,25 +167,33 @@ class FieldReader {
     if (opened == std::string_view::npos || field.find(']', opened) != std::string_view::npos) return;
     size_t end = lineEnd;
     if (end < text_.size() && end > comma && text_[end - 1] == '\r') --end;
-    cell.length = static_cast<uint32_t>(end - cell.start);
+    extend(cell, end);
     pos_ = end;
   }
 
-  // The first c at or after from and before end (end when there is none), kept in found for
-  // the later positions it still answers.
-  size_t nextOf(char c, size_t from, Found& found, size_t end) {
-    if (found.end != end || found.from > from || (found.at < from && found.at != end)) {
-      const void* at = std::memchr(text_.data() + from, c, end - from);
-      found = {from, at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : end, end};
-    }
-    return found.at;
+  // Runs the cell on to end, noting a quote character in the stretch it gains.
+  void extend(ExportCell& cell, size_t end) {
+    const size_t from = cell.start + cell.length;
+    if (std::memchr(text_.data() + from, quote_, end - from)) cell.quoted = true;
+    cell.length = static_cast<uint32_t>(end - cell.start);
+  }
+
+  // The first c at or after from and before end (end when there is none).
+  size_t firstOf(char c, size_t from, size_t end) const {
+    const void* at = std::memchr(text_.data() + from, c, end - from);
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : end;
   }
 
   std::string& text_;
   size_t& pos_;
   char separator_;
   char quote_;
-  Found lineEnd_, close_, open_;
+  bool stops_[256] = {};  // the characters an unquoted stretch of a field stops at (or notes)
+#if defined(__SSE2__)
+  const __m128i separators_ = _mm_set1_epi8(separator_), lineFeeds_ = _mm_set1_epi8('\n'),
+                returns_ = _mm_set1_epi8('\r'), quotes_ = _mm_set1_epi8(quote_);
+#endif
+  size_t lineEnd_ = 0, closeAt_ = 0, openAt_ = 0;  // see bracketRunOn
 };
 
 // Reads the fields of one line into cells; false at the end of the text.
@@ -187,12 +228,22 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
   data.quote = quote;
   data.cachedRow = static_cast<size_t>(-1);
   data.cachedKinds = 0;
+  static std::atomic<uint64_t> loads{0};
+  data.load = ++loads;
   FieldReader reader(data, separator, quote);
   const std::string& t = data.text;
   for (bool more = reader.position() < t.size(); more; more = more && reader.position() < t.size()) {
     const size_t p = reader.position();
     if (data.rows.empty() && data.headings.empty()) {
       more = readLine(reader, data.headings);
+      // The rows and cells in one allocation each: a row a line, a cell a heading (more when
+      // a row has more fields, bounded by the text: a cell takes at least its separator).
+      size_t lines = 0;
+      for (const char* at = t.data() + reader.position(), *end = t.data() + t.size();
+           (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))); ++at)
+        ++lines;
+      data.rows.reserve(lines + 1);
+      data.cells.reserve(std::min((lines + 1) * std::max<size_t>(data.headings.size(), 1), t.size()));
     } else if (t[p] == marker && p + 1 < t.size() && t[p + 1] == ' ') {
       reader.advance(2);
       more = readLine(reader, data.headings);
@@ -208,7 +259,7 @@ void exportFile_parse(ExportData& data, std::string text, char separator, char q
   std::fill(std::begin(data.columnOfKind), std::end(data.columnOfKind), -1);
   for (ExportCell& h : data.headings) {
     const std::string_view heading(t.data() + h.start, h.length);
-    h.kind = exportColumn_kindOf(heading);
+    h.kind = static_cast<int16_t>(exportColumn_kindOf(heading));
     if (h.kind == COLUMN_Ignored && console)
       std::fprintf(console, text::kUnknownField, std::string(heading).c_str());
     int& first = data.columnOfKind[h.kind];
@@ -232,25 +283,43 @@ int exportColumn_find(const ReportDictionary& dictionary, int kind) {
   return dictionary.data.columnOfKind[kind];
 }
 
-const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
-  static const std::string kEmpty;
+std::string_view exportRow_findCellText(const ReportDictionary& dictionary, size_t row, int kind) {
   const ExportData& data = dictionary.data;
-  const int column = exportColumn_find(dictionary, kind);
-  if (row >= data.rows.size() || column < 0) return kEmpty;
-  const ExportRow& r = data.rows[row];
-  if (static_cast<size_t>(column) >= r.cellCount) return kEmpty;
+  if (kind < 0 || kind > COLUMN_Ignored) return {};
   if (data.cachedRow != row) {
     data.cachedRow = row;
     data.cachedKinds = 0;
   }
-  std::string& value = data.cachedValues[kind];
-  if (!(data.cachedKinds & (1u << kind))) {
-    const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
-    value.assign(data.text, cell.start, std::min<size_t>(cell.length, kValueMax));
-    exportText_unquote(value, data.quote);
-    data.cachedKinds |= 1u << kind;
+  ExportData::CachedValue& cached = data.cachedValues[kind];
+  data.cachedKinds |= 1u << kind;
+  cached = {};
+  const int column = exportColumn_find(dictionary, kind);
+  if (row >= data.rows.size() || column < 0) return {};
+  const ExportRow& r = data.rows[row];
+  if (static_cast<size_t>(column) >= r.cellCount) return {};
+  const ExportCell& cell = data.cells[r.firstCell + static_cast<size_t>(column)];
+  const std::string_view raw(data.text.data() + cell.start, std::min<size_t>(cell.length, kValueMax));
+  if (!cell.quoted) {
+    cached = {cell.start, static_cast<uint32_t>(raw.size()), false};
+    return raw;
   }
-  return value;
+  // The unquoting rules leave a text without quote characters as it is, and of a text quoted
+  // whole with none inside drop just the two (two alone are a doubled quote, one kept).
+  const char quote = data.quote;
+  const size_t first = raw.find(quote);  // the reader saw one, maybe past the cut
+  if (first == std::string_view::npos) {
+    cached = {cell.start, static_cast<uint32_t>(raw.size()), false};
+  } else if (first == 0 && raw.size() >= 3 && raw.back() == quote &&
+             raw.substr(1, raw.size() - 2).find(quote) == std::string_view::npos) {
+    cached = {cell.start + 1, static_cast<uint32_t>(raw.size() - 2), false};
+  } else {
+    std::string& copy = data.cachedCopies[kind];
+    copy.assign(raw);
+    exportText_unquote(copy, quote);
+    cached.copied = true;
+    return copy;
+  }
+  return {data.text.data() + cached.start, cached.length};
 }
 
 void exportText_unquote(std::string& text, char quote) {

@@ -63,7 +63,8 @@ enum SectionCode : int {
 struct ExportCell {
   uint32_t start = 0;   // into ExportData::text
   uint32_t length = 0;  // quote characters included
-  int kind = COLUMN_Ignored;  // heading cells only
+  int16_t kind = COLUMN_Ignored;  // heading cells only
+  bool quoted = false;  // it holds the quote character (as the reader saw it)
 };
 
 struct ExportRow {
@@ -78,14 +79,22 @@ struct ExportData {
   std::vector<ExportRow> rows;
   std::vector<ExportCell> cells;  // the cells of every row, row after row
   std::vector<ExportCell> headings;
+  uint64_t load = 0;  // a number of its own for every load, so a memory of values can tell loads apart
   char separator = ',';  // the characters the export was read with
   char quote = '"';
   int columnOfKind[COLUMN_Ignored + 1] = {};  // the first heading of each kind, -1 for none
-  // The values of the row asked for last: the page writers ask for the same cells many times
-  // (a dimension block reads the key-in cell some twenty times).
+  // The values of the row asked for last, each found once: the page writers ask for the same
+  // cells many times (a dimension block reads the key-in cell some twenty times). A value is a
+  // stretch of text, or its unquoted copy in cachedCopies (positions, so a moved dictionary
+  // keeps them).
+  struct CachedValue {
+    uint32_t start = 0, length = 0;
+    bool copied = false;
+  };
   mutable size_t cachedRow = static_cast<size_t>(-1);
   mutable unsigned cachedKinds = 0;
-  mutable std::string cachedValues[COLUMN_Ignored + 1];
+  mutable CachedValue cachedValues[COLUMN_Ignored + 1];
+  mutable std::string cachedCopies[COLUMN_Ignored + 1];
 };
 
 // One dictionary line of the control file, with its export.
@@ -122,7 +131,19 @@ inline std::span<const ExportCell> exportRow_cells(const ExportData& data, const
 int exportColumn_find(const ReportDictionary& dictionary, int kind);
 // The unquoted value of the row's cell in the first column of that kind; empty when there is
 // no such row, column or cell. The text stays valid until a value of another row is asked for.
-const std::string& exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind);
+// A cell without quote characters, or quoted whole with none inside, is its loaded text itself;
+// only the other quoted cells are unquoted into a copy.
+std::string_view exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind);
+// exportRow_cellText's first reading of a value of the row: found and kept.
+std::string_view exportRow_findCellText(const ReportDictionary& dictionary, size_t row, int kind);
+inline std::string_view exportRow_cellText(const ReportDictionary& dictionary, size_t row, int kind) {
+  const ExportData& data = dictionary.data;
+  if (data.cachedRow != row || kind < 0 || kind > COLUMN_Ignored || !(data.cachedKinds & (1u << kind)))
+    return exportRow_findCellText(dictionary, row, kind);
+  const ExportData::CachedValue& cached = data.cachedValues[kind];
+  if (cached.copied) return data.cachedCopies[kind];
+  return {data.text.data() + cached.start, cached.length};
+}
 // The kind a heading text names (compared without letter case, the whole heading).
 int exportColumn_kindOf(std::string_view heading);
 // Drops the quote characters of a field text by the unquoting rules, in place.

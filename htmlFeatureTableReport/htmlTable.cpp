@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dictasheetTexts.h"
 
 namespace dictasheet {
@@ -89,51 +93,76 @@ PreparedFormat::PreparedFormat(const char* format) {
   }
 }
 
-void HtmlPage::put(const PreparedFormat& format, std::initializer_list<std::string_view> args) {
-  putPrepared(format, args, nullptr);
+void PreparedFormat::fillPlain(HtmlOut out, std::initializer_list<std::string_view> plainArgs) const {
+  auto arg = plainArgs.begin();
+  out.markup(runs_.front());
+  for (size_t i = 1; i < runs_.size(); ++i) {
+    if (arg != plainArgs.end()) out.plain(*arg++);
+    out.markup(runs_[i]);
+  }
 }
 
-void HtmlPage::putPrepared(const PreparedFormat& format, std::initializer_list<std::string_view> args,
-                           const std::string_view* plainLast) {
+void HtmlPage::put(const PreparedFormat& format, std::initializer_list<std::string_view> args) {
   auto arg = args.begin();
   bytes_.append(format.runs_.front());
   for (size_t i = 1; i < format.runs_.size(); ++i) {
-    if (arg != args.end())
-      write(*arg++);
-    else if (plainLast && i == args.size() + 1)
-      writeEscaped(*plainLast);
+    if (arg != args.end()) write(*arg++);
     bytes_.append(format.runs_[i]);
   }
 }
-void HtmlPage::putPlainLast(const PreparedFormat& format, std::initializer_list<std::string_view> args,
-                            std::string_view plainLast) {
-  putPrepared(format, args, &plainLast);
-}
+
+namespace {
+
+// The references html_escapeTo writes, by character (0: the character itself), with line feeds
+// replaced (lineEnds) or not.
+struct EscapeTable {
+  unsigned char index[2][256] = {};
+  std::string_view replacements[7] = {{}, "&amp;", "&lt;", "&gt;", "&quot;", "&#39;", "\r\n"};
+  constexpr EscapeTable() {
+    for (unsigned char* t : {index[0], index[1]}) {
+      t['&'] = 1;
+      t['<'] = 2;
+      t['>'] = 3;
+      t['"'] = 4;
+      t['\''] = 5;
+    }
+    index[1]['\n'] = 6;
+  }
+};
+constexpr EscapeTable kEscapes;
+
+}  // namespace
 
 void html_escapeTo(std::string& out, std::string_view text, bool lineEnds) {
-  size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    std::string_view replacement;
-    switch (text[i]) {
-      case '&': replacement = "&amp;"; break;
-      case '<': replacement = "&lt;"; break;
-      case '>': replacement = "&gt;"; break;
-      case '"': replacement = "&quot;"; break;
-      case '\'': replacement = "&#39;"; break;
-      case '\n':
-        if (!lineEnds) continue;
-        replacement = "\r\n";
+  const unsigned char* index = kEscapes.index[lineEnds ? 1 : 0];
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const char* run = p;
+  for (;;) {
+#if defined(__SSE2__)
+    // A long text is looked through sixteen characters at a time for one to replace.
+    while (end - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+      if (lineEnds) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      if (mask != 0) {
+        p += __builtin_ctz(mask);
         break;
-      default: continue;
+      }
+      p += 16;
     }
-    out.append(text.data() + run, i - run);
-    out.append(replacement);
-    run = i + 1;
+#endif
+    while (p < end && index[static_cast<unsigned char>(*p)] == 0) ++p;
+    if (p == end) break;
+    out.append(run, static_cast<size_t>(p - run));
+    out.append(kEscapes.replacements[index[static_cast<unsigned char>(*p)]]);
+    run = ++p;
   }
-  out.append(text.data() + run, text.size() - run);
+  out.append(run, static_cast<size_t>(end - run));
 }
-
-void HtmlPage::writeEscaped(std::string_view text) { html_escapeTo(bytes_, text, true); }
 
 void HtmlPage::write(std::string_view text) {
   // Most texts are a few characters without a line feed: looked through here, not by a call.

@@ -21,6 +21,18 @@ void html_formatTo(std::string& out, const char* format,
 // "\r\n" too (as the page holds it).
 void html_escapeTo(std::string& out, std::string_view text, bool lineEnds);
 
+// Where a writer puts HTML: fixed markup (texts of the text table without line feeds) as it is,
+// plain values escaped; into a page (a value's "\n" as "\r\n", as the page holds it) or into a
+// string (as reportValue_html gives it).
+struct HtmlOut {
+  std::string& bytes;
+  bool lineEnds = false;
+  void markup(std::string_view text) const { bytes.append(text); }
+  void plain(std::string_view text) const {
+    if (!text.empty()) html_escapeTo(bytes, text, lineEnds);
+  }
+};
+
 // A format of the text table read once into its literal runs (each "\n" already "\r\n") with a
 // placeholder between two runs, for the writers that fill the same format for every row:
 // HtmlPage::put then only appends.
@@ -29,6 +41,12 @@ class PreparedFormat {
   explicit PreparedFormat(const char* format);
   PreparedFormat(const PreparedFormat&) = delete;  // the runs point into literals_
   PreparedFormat& operator=(const PreparedFormat&) = delete;
+  // The literal run before placeholder i (i == placeholders(): the run after the last one).
+  std::string_view run(size_t i) const { return runs_[i]; }
+  size_t placeholders() const { return runs_.size() - 1; }
+  // The format with each placeholder taking the next argument as plain text (escaped), for a
+  // format without line feeds (its runs are written as they are).
+  void fillPlain(HtmlOut out, std::initializer_list<std::string_view> plainArgs) const;
 
  private:
   friend class HtmlPage;
@@ -40,24 +58,16 @@ class HtmlPage {
  public:
   // Appends text, each "\n" as "\r\n".
   void write(std::string_view text);
-  // Appends plain text as write() appends reportValue_html(text): the references written
-  // straight into the page, with no escaped copy made first.
-  void writeEscaped(std::string_view text);
   void put(const char* format, std::initializer_list<std::string_view> args = {});
   // As put with the format the prepared one was read from.
   void put(const PreparedFormat& format, std::initializer_list<std::string_view> args = {});
-  // As put with the prepared format and one more argument after args, given as plain text and
-  // written as writeEscaped writes it.
-  void putPlainLast(const PreparedFormat& format, std::initializer_list<std::string_view> args,
-                    std::string_view plainLast);
-  // Appends bytes as a page holds them (another page's bytes), unchanged.
-  void appendPageBytes(std::string_view bytes) { bytes_.append(bytes); }
   const std::string& bytes() const { return bytes_; }
+  // The page as the writers of HTML see it: plain text written through it is escaped straight
+  // into the page, as write() appends reportValue_html(text), with no escaped copy made first.
+  HtmlOut out() { return {bytes_, true}; }
   void reserve(size_t bytes) { bytes_.reserve(bytes); }
 
  private:
-  void putPrepared(const PreparedFormat& format, std::initializer_list<std::string_view> args,
-                   const std::string_view* plainLast);
   std::string bytes_;
 };
 

@@ -35,7 +35,16 @@ struct RowType {
 RowType rowType(const ReportDictionary& d, size_t row, int kind) {
   RowType t;
   t.kind = kind;
-  const std::string& value = exportRow_cellText(d, row, kind);
+  const std::string_view cell = exportRow_cellText(d, row, kind);
+  // A feature type of digits alone (the usual one) is its own token and number.
+  constexpr size_t kDigitsMax = 9;  // fits a long
+  if (kind == COLUMN_FeatureType && !cell.empty() && cell.size() <= kDigitsMax &&
+      cell.find(d.data.quote) == std::string_view::npos &&
+      std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    t.known = reportValue_leadingInteger(cell, t.featureType);
+    return t;
+  }
+  const std::string value(cell);  // the token reader reads up to a zero
   const char quotes[2] = {d.data.quote, 0};
   std::string token(value.size() + 1, '\0');
   nlString_getTokenSizedExtA(token.data(), value.c_str(), " \t", " \t", nullptr, "\n", nullptr,

@@ -26,79 +26,7 @@ constexpr size_t kContentsPieceMax = 499;
 // The formats every row fills, read once.
 const PreparedFormat kDataRowStart{text::kDataRowStart}, kRowStart{text::kRowStart}, kRowEnd{text::kRowEnd},
     kDataCell{text::kDataCell}, kNestedCell{text::kNestedCell}, kNestedEnd{text::kNestedEnd},
-    kHeaderCell{text::kHeaderCell}, kHeaderCellClass{text::kHeaderCellClass};
-
-// The text of a cell whose value is plain text (escaped where it is put into the page): true
-// with the text in plain (in scratch or the row's cell), false for a cell whose text is markup.
-bool plainText(const ReportDictionary& d, size_t row, const SectionColumn& col, std::string& scratch,
-               std::string_view& plain) {
-  const char quote = d.data.quote;
-  switch (col.source) {
-    case Source::Decoded:
-      if (col.arg == COLUMN_Colour) return false;
-      plain = reportValue_plain(d, row, col.arg, scratch);
-      return true;
-    case Source::TextWidth:
-    case Source::TextHeight: {
-      std::string width, height;
-      reportValue_textSize(exportRow_cellText(d, row, COLUMN_TextScale), width, height, quote);
-      scratch = std::move(col.source == Source::TextWidth ? width : height);
-      plain = scratch;
-      return true;
-    }
-    case Source::Spacing:
-      scratch = exportRow_cellText(d, row, COLUMN_LineSpacing);
-      reportValue_trimZeros(scratch);
-      plain = scratch;
-      return true;
-    case Source::CellName: plain = exportRow_cellText(d, row, COLUMN_CellName); return true;
-    case Source::Library:
-      scratch = keyin_libraryText(d, row);
-      plain = scratch;
-      return true;
-    case Source::DimExtension:
-    case Source::DimTerminator:
-    case Source::DimText: {
-      const text::DimKeyword* readers = col.source == Source::DimExtension    ? text::kDimExtension
-                                        : col.source == Source::DimTerminator ? text::kDimTerminator
-                                                                              : text::kDimText;
-      if (!keyin_dimPlain(d, row, readers[col.arg], scratch)) return false;
-      plain = scratch;
-      return true;
-    }
-    default: return false;
-  }
-}
-
-// The HTML of a cell whose value is markup (the cells plainText leaves).
-std::string columnText(const ReportContext& c, const ReportDictionary& d, size_t row,
-                       const SectionColumn& col) {
-  switch (col.source) {
-    case Source::Decoded: return reportValue_decode(d, row, col.arg, c.layerVocabulary);
-    case Source::KeyinFill: return keyin_fill(d, row);
-    case Source::KeyinClass: return keyin_class(d, row);
-    case Source::ClassOrNbsp: {
-      std::string s = keyin_class(d, row);
-      return s.empty() ? std::string(text::kNbsp) : s;
-    }
-    case Source::KeyinScale: return keyin_scale(d, row);
-    case Source::KeyinCellExtra: return keyin_cellExtra(d, row);
-    case Source::DimExtension: return keyin_dimExtension(d, row, col.arg);
-    case Source::DimTerminator: return keyin_dimTerminator(d, row, col.arg);
-    case Source::DimText: return keyin_dimText(d, row, col.arg);
-    case Source::Label: return col.levelLabel;
-    case Source::BoldName:
-      return html_format(text::kBoldName, {reportValue_decode(d, row, COLUMN_Name, false)});
-    case Source::Empty: return {};
-    case Source::Nested: return text::kNestedTable;
-    case Source::TextWidth:
-    case Source::TextHeight:
-    case Source::Spacing:
-    case Source::CellName:
-    case Source::Library: break;  // plain text (plainText)
-  }
-  return {};
-}
+    kHeaderCell{text::kHeaderCell}, kHeaderCellClass{text::kHeaderCellClass}, kTableEnd{text::kTableEnd};
 
 // Whether a row belongs to the section (or to the second one a table also shows; 0 for none).
 bool inSection(const ExportRow& row, int section, int alsoSection) {
@@ -166,81 +94,102 @@ void putHeader(ReportContext& c, const SectionColumn* cols, int n) {
   c.page.put(kRowEnd);
 }
 
-// The data cells of one row, each formatted straight into the page as its text is made. A last
-// column that opens a nested table leaves its cell and row open (closeNested ends them).
-void putCells(ReportContext& c, const ReportDictionary& d, size_t r, const SectionColumn* cols, int n) {
-  std::string scratch;  // the plain texts made for the row's cells, one buffer for all
-  for (int i = 0; i < n; ++i) {
-    const SectionColumn& col = cols[i];
-    if (!shown(c, col, false)) continue;
-    const PreparedFormat& cell = i + 1 == n && col.source == Source::Nested ? kNestedCell : kDataCell;
-    std::string_view plain;
-    if (plainText(d, r, col, scratch, plain))
-      c.page.putPlainLast(cell, {col.cssClass}, plain);
-    else
-      c.page.put(cell, {col.cssClass, columnText(c, d, r, col)});
-  }
-}
+// The page text of a feature read once: the fixed texts (row and cell starts and ends, labels,
+// nested table headers and ends) with the columns whose values come from the feature between
+// them. Writing a feature then appends one fixed text per value and the value, made straight
+// into the page.
+struct RowPlan {
+  struct Column {
+    const SectionColumn* column;
+    std::string before;  // the fixed text before the column's value
+  };
+  std::vector<Column> columns;
+  std::string end;  // the fixed text after the last value (so far, while the plan is made)
 
-// A whole data row of the columns.
-void putDataRow(ReportContext& c, const ReportDictionary& d, size_t r, const SectionColumn* cols, int n) {
-  c.page.put(kDataRowStart);
-  putCells(c, d, r, cols, n);
-  if (cols[n - 1].source != Source::Nested) c.page.put(kRowEnd);
-}
+  void addText(std::string_view fixed) { end += fixed; }
+  void addColumn(const SectionColumn& col) {
+    std::string_view fixed;
+    if (reportValue_fixedColumn(col, fixed)) {
+      end += fixed;
+      return;
+    }
+    columns.push_back({&col, std::move(end)});
+    end.clear();
+  }
+
+  // The shown columns' cells of a data row after start (a row start, or nothing when the row
+  // goes on), and the row's end when rowEnd. A last column that opens a nested table leaves
+  // its cell and row open (the block's Close step ends them).
+  void addCells(const ReportContext& c, const SectionColumn* cols, int n, std::string_view start,
+                bool rowEnd) {
+    addText(start);
+    for (int i = 0; i < n; ++i) {
+      const SectionColumn& col = cols[i];
+      if (!shown(c, col, false)) continue;
+      const PreparedFormat& cell = i + 1 == n && col.source == Source::Nested ? kNestedCell : kDataCell;
+      addText(cell.run(0));
+      addText(col.cssClass);
+      addText(cell.run(1));
+      addColumn(col);
+      addText(cell.run(2));
+    }
+    if (rowEnd && cols[n - 1].source != Source::Nested) addText(kRowEnd.run(0));
+  }
+  void addDataRow(const ReportContext& c, const SectionColumn* cols, int n) {
+    addCells(c, cols, n, kDataRowStart.run(0), true);
+  }
+
+  void put(ReportContext& c, const ReportDictionary& d, size_t r) const {
+    const HtmlOut out = c.page.out();
+    for (const Column& column : columns) {
+      out.markup(column.before);
+      reportValue_writeColumn(out, d, r, *column.column, c.layerVocabulary);
+    }
+    out.markup(end);
+  }
+};
 
 void writePlain(ReportContext& c, const ReportDictionary& d, const text::PlainSection& s) {
   htmlTable_writeHeading(c.page, s.title);
   putHeader(c, s.columns, s.columnCount);
-  forRowsOf(d.data, s.section, s.alsoSection, [&](size_t r) { putDataRow(c, d, r, s.columns, s.columnCount); });
+  RowPlan plan;
+  plan.addDataRow(c, s.columns, s.columnCount);
+  forRowsOf(d.data, s.section, s.alsoSection, [&](size_t r) { plan.put(c, d, r); });
   htmlTable_close(c.page);
 }
 
-// Ends a nested table and the cell and row that hold it.
-void closeNested(ReportContext& c) {
-  htmlTable_close(c.page);
-  c.page.put(kNestedEnd);
-}
-
-// header is the step's table header as the page holds it (for a Table step).
-void writeStep(ReportContext& c, const ReportDictionary& d, size_t r, const text::BlockStep& s,
-               const std::string& header) {
+// A block's steps as one plan: a Table step's header row as the page holds it and its data
+// row, a Row step's data row, a Close step the end of a nested table and of the cell and row
+// that hold it (as the block itself ends).
+void addStep(RowPlan& plan, const ReportContext& c, const text::BlockStep& s) {
   switch (s.step) {
-    case text::Step::Close: closeNested(c); return;
-    case text::Step::Table:
-      c.page.appendPageBytes(header);
-      [[fallthrough]];
-    case text::Step::Row:
-      // The row that opens a nested table keeps its last cell open (closeNested ends it).
-      putDataRow(c, d, r, s.columns, s.columnCount);
+    case text::Step::Close:
+      plan.addText(kTableEnd.run(0));
+      plan.addText(kNestedEnd.run(0));
       return;
+    case text::Step::Table: {
+      HtmlPage header;
+      ReportContext headerContext(header, c.dictionaries, c.layerVocabulary, c.picturesOn, c.imageFolder,
+                                  c.pageFolder);
+      putHeader(headerContext, s.columns, s.columnCount);
+      plan.addText(header.bytes());
+      plan.addDataRow(c, s.columns, s.columnCount);
+      return;
+    }
+    case text::Step::Row: plan.addDataRow(c, s.columns, s.columnCount); return;
   }
-}
-
-// The header row of a step's table as the page holds it; empty for other steps.
-std::string headerOf(const ReportContext& c, const text::BlockStep& s) {
-  if (s.step != text::Step::Table) return {};
-  HtmlPage scratch;
-  ReportContext scratchContext(scratch, c.dictionaries, c.layerVocabulary, c.picturesOn, c.imageFolder,
-                               c.pageFolder);
-  putHeader(scratchContext, s.columns, s.columnCount);
-  return scratch.bytes();
 }
 
 void writeBlocks(ReportContext& c, const ReportDictionary& d, const char* title, int section,
                  const text::BlockStep& textStep) {
   htmlTable_writeHeading(c.page, title);
   putHeader(c, text::kBlockHeader, text::countOf(text::kBlockHeader));
-  // The nested tables' headers are the same for every feature: made once, copied for each.
-  constexpr size_t kSteps = std::size(text::kBlockStart);
-  std::string headers[kSteps];
-  for (size_t i = 0; i < kSteps; ++i) headers[i] = headerOf(c, text::kBlockStart[i]);
-  const std::string textHeader = headerOf(c, textStep);
-  forRowsOf(d.data, section, 0, [&](size_t r) {
-    for (size_t i = 0; i < kSteps; ++i) writeStep(c, d, r, text::kBlockStart[i], headers[i]);
-    writeStep(c, d, r, textStep, textHeader);
-    closeNested(c);
-  });
+  // The block is the same for every feature but for its values: planned once.
+  RowPlan block;
+  for (const text::BlockStep& s : text::kBlockStart) addStep(block, c, s);
+  addStep(block, c, textStep);
+  addStep(block, c, {text::Step::Close, nullptr, 0});
+  forRowsOf(d.data, section, 0, [&](size_t r) { block.put(c, d, r); });
   htmlTable_close(c.page);
 }
 
@@ -340,16 +289,21 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
   c.page.put(kRowEnd);
   const std::string folder = reportValue_html(c.imageFolder);
   std::string scratch;  // the picture and link cells, one buffer for every row
+  RowPlan feature, columns;
+  feature.addCells(c, &text::kCellsFeature, 1, {}, false);
+  columns.addCells(c, text::kCellsColumns, text::countOf(text::kCellsColumns), {}, true);
   SymbolLibraryQueue queue;
   forRowsOf(d.data, SECTION_Cells, 0, [&](size_t r) {
-    std::string library = keyin_libraryText(d, r);
-    if (library.size() > kLibraryPathMax) library.resize(kLibraryPathMax);
-    const std::string& cellName = exportRow_cellText(d, r, COLUMN_CellName);
-    const std::string fileName = report_libraryFileName(library);
-    const std::string file = reportValue_html(fileName), cell = reportValue_html(cellName);
-    const bool libraryRow = !library.empty() && cellName.empty();
     c.page.put(kDataRowStart);
+    // The library and the pictures are looked for only for a page that shows pictures.
+    bool libraryRow = false;
     if (c.picturesOn) {
+      std::string library = keyin_libraryText(d, r);
+      if (library.size() > kLibraryPathMax) library.resize(kLibraryPathMax);
+      const std::string_view cellName = exportRow_cellText(d, r, COLUMN_CellName);
+      const std::string fileName = report_libraryFileName(library);
+      const std::string file = reportValue_html(fileName), cell = reportValue_html(cellName);
+      libraryRow = !library.empty() && cellName.empty();
       std::string& picture = scratch;
       picture.clear();
       if (libraryRow)
@@ -363,12 +317,11 @@ void report_writeCells(ReportContext& c, const ReportDictionary& d) {
         scratch.clear();
         html_formatTo(scratch, text::kLibraryLink, {file, file, file});
         c.page.put(kDataCell, {text::kCellsFeature.cssClass, scratch});
+        queue.push_back({library, fileName});
       }
     }
-    if (!(libraryRow && c.picturesOn)) putCells(c, d, r, &text::kCellsFeature, 1);
-    putCells(c, d, r, text::kCellsColumns, text::countOf(text::kCellsColumns));
-    c.page.put(kRowEnd);
-    if (libraryRow && c.picturesOn) queue.push_back({library, fileName});
+    if (!libraryRow) feature.put(c, d, r);
+    columns.put(c, d, r);
   });
   htmlTable_close(c.page);
   if (!c.picturesOn) return;

@@ -11,10 +11,12 @@
 #include <string_view>
 
 #include "exportFile.h"
+#include "htmlTable.h"
 
 namespace dictasheet {
 namespace text {
 struct DimKeyword;
+struct SectionColumn;
 }
 
 // The text with & < > " and ' written as character references, for text and attribute values.
@@ -28,11 +30,13 @@ struct BracketSplit {
 // Splits "Walls [12]" into "Walls" and "12"; 0, or kError for an empty text.
 int reportValue_splitBracket(std::string_view text, BracketSplit& out, char quote);
 
-// The displayed value of a column kind as plain text, for every kind but the colour (whose
-// value is markup): reportValue_decode gives it escaped. The text is in scratch or in the row's
-// cell, valid until scratch changes or a value of another row is asked for.
-std::string_view reportValue_plain(const ReportDictionary& dictionary, size_t row, int kind,
-                                   std::string& scratch);
+// The HTML of a section column's cell for the row, written straight into out: every value the
+// page shows is made here (the string forms below are made by the same writers).
+void reportValue_writeColumn(HtmlOut out, const ReportDictionary& dictionary, size_t row,
+                             const text::SectionColumn& column, bool layerVocabulary);
+// Whether a section column's cell text is the same for every row (a label, an empty cell, the
+// start of a nested table), with that text (HTML).
+bool reportValue_fixedColumn(const text::SectionColumn& column, std::string_view& html);
 // The displayed value of a column kind (HTML).
 std::string reportValue_decode(const ReportDictionary& dictionary, size_t row, int kind,
                                bool layerVocabulary);
@@ -66,10 +70,6 @@ enum DimText {
   DIMTEXT_Margin,
   DIMTEXT_Justification,
 };
-// The plain text of a dimension key-in reader (escaped where it is put into the page), or false
-// for a reader whose value is one of its fixed words (markup), which keyin_dim... gives.
-bool keyin_dimPlain(const ReportDictionary& dictionary, size_t row, const text::DimKeyword& reader,
-                    std::string& value);
 std::string keyin_dimExtension(const ReportDictionary& dictionary, size_t row, int item);   // HTML
 std::string keyin_dimTerminator(const ReportDictionary& dictionary, size_t row, int item);  // HTML
 std::string keyin_dimText(const ReportDictionary& dictionary, size_t row, int item);        // HTML

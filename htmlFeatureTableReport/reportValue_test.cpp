@@ -38,7 +38,7 @@ TEST(DictasheetDecode, splitTokenIsTheTokenizersToken) {
   for (const std::string& text :
        std::vector<std::string>{"Walls", " \tWalls \t", "\"Walls \" ", "a\"b\"c", "'x'", "\t\"\"",
                                 " ", "a b\tc ", nul, std::string(600, 'w'), std::string(509, ' ') + "abcd",
-                                std::string(510, 'q') + " z", "\"open"}) {
+                                std::string(510, 'q') + " z", "\"open", "\" Walls\"", "'\t x' y"}) {
     for (char quote : {'"', '\'', '\0'}) {
       const char quotes[2] = {quote, 0};
       std::string token(text.size() + 1, '\0');
@@ -95,6 +95,23 @@ TEST(DictasheetDecode, dictionaryValuesAreEscaped) {
   EXPECT_EQ(reportValue_decode(rowWith("LEVEL", "a<[b&]"), 0, COLUMN_Level, false), "a&lt;[b&amp;]");
 }
 
+// Every character to replace is replaced wherever it stands in a long text; a line feed only in
+// the page (as "\r\n"), not in a value made apart.
+TEST(DictasheetDecode, escapesAtEveryPlaceOfALongText) {
+  const std::vector<std::pair<char, std::string>> references = {
+      {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&#39;"}, {'\n', "\n"}};
+  for (size_t at = 0; at < 40; ++at) {
+    for (const auto& [c, reference] : references) {
+      const std::string text = std::string(at, 'a') + c + std::string(39 - at, 'b') + c;
+      const std::string escaped = std::string(at, 'a') + reference + std::string(39 - at, 'b') + reference;
+      EXPECT_EQ(reportValue_html(text), escaped) << at << " " << c;
+      HtmlPage page;
+      page.out().plain(text);
+      EXPECT_EQ(page.bytes(), c == '\n' ? testing::replaceAll(escaped, "\n", "\r\n") : escaped) << at << " " << c;
+    }
+  }
+}
+
 TEST(DictasheetTextSize, forms) {
   struct Case {
     const char* value;
@@ -113,6 +130,18 @@ TEST(DictasheetTextSize, forms) {
     EXPECT_EQ(width, c.width) << c.value;
     EXPECT_EQ(height, c.height) << c.value;
   }
+}
+
+// A number is read from its leading decimal text and shown with at most six decimals, zeros
+// trimmed: short ones as written, long ones and exponents through their binary value.
+TEST(DictasheetNumber, sixDecimalsTrimmed) {
+  for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
+           {"2.500", "2.5"}, {"007.50", "7.5"}, {"-0", "-0"}, {"-0.000", "-0"}, {"+3.25", "3.25"},
+           {".5", "0.5"}, {"5.", "5"}, {"-.5", "-0.5"}, {"000", "0"}, {"0.000001", "0.000001"},
+           {"999999999.999999", "999999999.999999"}, {"1234567890.5", "1234567890.5"},
+           {"1.1234567", "1.123457"}, {"3.14159265358979", "3.141593"}, {"2e3", "2000"}, {"2e", "2"},
+           {"1.5e+", "1.5"}, {"  -12.0 m", "-12"}, {"abc", "0"}, {"-", "0"}, {"+-5", "0"}})
+    EXPECT_EQ(reportValue_number(in), out) << in;
 }
 
 TEST(DictasheetTrimZeros, onlyTheFinalDecimalNumber) {
@@ -174,6 +203,23 @@ TEST(DictasheetKeyin, dimensionReaders) {
   EXPECT_EQ(keyin_dimTerminator(none, 0, DIMTERM_Arrow), "filled");
   EXPECT_EQ(keyin_dimText(none, 0, DIMTEXT_Orientation), "&nbsp;");
   EXPECT_EQ(keyin_dimText(rowWith("KEY-IN", ""), 0, DIMTEXT_Orientation), "&nbsp;");
+}
+
+// A keyword is found wherever it stands in a long key-in, behind near misses of it (its first
+// characters, all but its last, its first and last with another middle), up to the key-in's
+// last character.
+TEST(DictasheetKeyin, keywordAtEveryPlaceOfALongKeyin) {
+  for (size_t at = 0; at < 70; ++at) {
+    for (const std::string& filler : {std::string(at, 'x'), std::string(at / 2, 'a') + std::string(at - at / 2, 'c'),
+                                      testing::replaceAll(std::string(at, '.'), ".", "ac") + "active clas",
+                                      std::string(at, 'x') + "active glass ;"}) {
+      EXPECT_EQ(keyin_class(rowWith("KEY-IN", filler + "active class C" + std::to_string(at)), 0),
+                "Class: C" + std::to_string(at))
+          << filler;
+      EXPECT_EQ(keyin_class(rowWith("KEY-IN", filler + "active class"), 0), "") << filler;
+      EXPECT_EQ(keyin_fill(rowWith("KEY-IN", filler + "active fill on"), 0), "Yes") << filler;
+    }
+  }
 }
 
 // The matcher's own contract: the bounds passed in seed its test, and a match reports its bounds.
