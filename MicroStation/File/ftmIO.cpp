@@ -908,7 +908,9 @@ int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out,
 }
 
 int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {
-  std::string lines;
+  // The row's lines keep their buffer from row to row (rows are built one at a time).
+  static thread_local std::string lines;
+  lines.clear();
   size_t ends[FDICT_COLUMNS];
   int kind = ftmIO_appendRowLines(record, lines, ends);
   if (kind == FTMIO_ROW_None) return FTMIO_ROW_None;
@@ -1025,7 +1027,8 @@ QV_EXPORT int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableN
     std::string lines;
     std::string& into = writing ? *writing : lines;
     const size_t rowStart = into.size();
-    std::vector<std::string> columns;
+    // The columns keep their buffers from row to row, as the database row's values do.
+    static thread_local std::vector<std::string> columns;
     int kind = database ? ftmIO_buildRow(record, columns) : ftmIO_appendRowLines(record, into, nullptr);
     if (kind == FTMIO_ROW_None) return 0;
     if (kind < 0) {

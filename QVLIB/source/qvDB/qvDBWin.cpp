@@ -520,6 +520,11 @@ QV_EXPORT int qvDBWin_openCursorWithIDW(uint16_t* cursor, WCharCP statement) {
   return qvdb::openCursor(cursor, CString(statement), AFX_DB_USE_DEFAULT_TYPE);
 }
 
+QV_EXPORT int qvDBWin_openForwardCursorW(uint16_t* cursor, WCharCP statement) {
+  if (!statement) return kError;
+  return qvdb::openCursor(cursor, CString(statement), CRecordset::forwardOnly);
+}
+
 QV_EXPORT int qvDBWin_openCursorWithIDT(uint16_t* cursor, WCharCP statement) { return qvDBWin_openCursorWithIDW(cursor, statement); }
 
 QV_EXPORT int qvDBWin_openCursorWithIDA(uint16_t* cursor, const char* statement) {
