@@ -172,6 +172,9 @@ bool qvDBWin_driverIsOracle(void);
 bool qvDBWin_driverIsPostgreSQL(void);
 bool qvDBWin_driverIsSybase(void);
 bool qvDBWin_driverIsVisualFoxPro(void);
+// Whether the attached database takes several rows in one INSERT's VALUES (SQLite and
+// PostgreSQL, by the name the DBMS gives itself, whatever the driver's or data source's name).
+bool qvDBWin_takesMultiRowValues(void);
 
 // --- tables -------------------------------------------------------------------------------------
 // Error texts (errorText, may be null) hold at least 512 characters (A forms: bytes) and receive
