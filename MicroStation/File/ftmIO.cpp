@@ -919,6 +919,12 @@ int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string
   return kind;
 }
 
+const QVLIB_SYMBOLOGYFEATURE* ftmIO_walkedAfter(const QVLIB_SYMBOLOGYFEATURE* record) {
+  const QVLIB_SYMBOLOGYFEATURE* next = record->firstChild;
+  for (const QVLIB_SYMBOLOGYFEATURE* r = record; !next && r; r = r->parent) next = r->next;
+  return next;
+}
+
 void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
   // A record spans 7 pages, and a row reads a little of each: the links and the name, the
   // description, the script's start, the key-in order and range wildcard, the symbology fields
@@ -1066,6 +1072,8 @@ QV_EXPORT int ftmIO_exportFeatureList(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP tabl
   if (tree->firstChild)
     featureTable_modifyFeatureList(tree->firstChild, [](QVLIB_SYMBOLOGYFEATURE* r, void* a) -> int {
       auto* w = static_cast<Walk*>(a);
+      // The record the walk visits next is asked for while this one's row is built.
+      if (const QVLIB_SYMBOLOGYFEATURE* next = ftmIO_walkedAfter(r)) ftmIO_prefetchRow(next);
       return w->status = ftmIO_exportFeature(r, w->table);
     }, &walk);
   return walk.status;
