@@ -22,6 +22,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/dialog/MessageBox.h"
 #include "host/ui/CompletionBar.h"
+#include "platform/rt_clear.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -147,10 +148,11 @@ QVLIB_SYMBOLOGYFEATURE* RowPlacer::add(const QVLIB_SYMBOLOGYFEATURE* record, int
 }
 
 QVLIB_SYMBOLOGYFEATURE* RowPlacer::spare() {
-  // Zeroed by the allocator: fresh heap pages stay untouched where the row leaves them zero.
-  // A spare still here was written by a row the reader refused.
-  if (spare_) std::memset(spare_, 0, sizeof *spare_);
-  else spare_ = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlCalloc(1, sizeof(QVLIB_SYMBOLOGYFEATURE)));
+  // Cleared with streaming stores: the row sets a few fields of the 27 KB, and the rest of the
+  // record is not read in just to be overwritten. A spare still here was written by a row the
+  // reader refused.
+  if (!spare_) spare_ = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_SYMBOLOGYFEATURE)));
+  if (spare_) rt::clearStreaming(spare_, sizeof *spare_);
   return spare_;
 }
 
