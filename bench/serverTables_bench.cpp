@@ -1,6 +1,7 @@
 // Writing back and reading a 5,000-feature table of the standards database, beside the raw
-// transfer of the same 14-column rows through the database layer (qvDBWin_writeEntireTable: one
-// prepared statement, bound values, one transaction; a cursor for the read). SQLite on a
+// transfer of the same rows through the database layer (the values the product stores, every
+// column it writes, through the layer's row inserter: prepared statements, bound values, one
+// transaction; a cursor for the read). SQLite on a
 // database file in a temporary folder; PostgreSQL when QV_TEST_PG_CONNECT names a server (run
 // under scripts/test-env). Items per second are rows. Beside them the records alone: as many
 // zeroed feature records as a read makes nodes (freed outside the timing, as the read's tree).
@@ -26,6 +27,7 @@
 #include "platform/rt_convert.h"
 #include "platform/rt_locale.h"
 #include "qvDB/qvDB.h"
+#include "qvDB/qvDBWinConnection.h"
 
 namespace {
 
@@ -119,54 +121,65 @@ void BM_ImportTable(benchmark::State& state, std::u16string (*database)()) {
   state.SetItemsProcessed(state.iterations() * (kFeatures + 1));
 }
 
-// The rows as the row builder gives them, as descriptors of the 14 columns.
-struct RowsHolder {
-  std::vector<MS_sqlda> rows;
-  ~RowsHolder() {
-    for (MS_sqlda& d : rows) qvDBWin_freeSQLDADescriptorW(&d);
-  }
+// The rows as the product binds them: the columns of each row's kind, an empty number as 0
+// and an empty text as the empty text (the product stores no NULL in these columns).
+struct RawRow {
+  std::vector<std::u16string> names, values;
+  std::vector<int16_t> types;
 };
-std::vector<MS_sqlda>& rawRows() {
-  static RowsHolder holder{[] {
-    std::vector<MS_sqlda> v;
+std::vector<RawRow>& rawRows() {
+  static std::vector<RawRow> rows = [] {
+    std::vector<RawRow> v;
     auto add = [&](QVLIB_SYMBOLOGYFEATURE* f) {
       std::vector<std::string> columns;
-      if (ftmIO_buildRow(f, columns) <= 0) return;
-      MS_sqlda d{};
-      d.numColumns = 14;
-      qvDBWin_allocateSQLDW(&d);
-      for (int i = 0; i < 14; ++i) {
-        std::u16string name = rt::fromUtf8(fileDictText::kColumns[i]), value = rt::fromUtf8(columns[size_t(i)]);
-        d.name[i] = static_cast<WChar*>(std::calloc(name.size() + 1, sizeof(WChar)));
-        std::memcpy(d.name[i], name.data(), name.size() * sizeof(WChar));
-        d.value[i] = static_cast<WChar*>(std::calloc(value.size() + 1, sizeof(WChar)));
-        std::memcpy(d.value[i], value.data(), value.size() * sizeof(WChar));
-        bool number = i == 2 || i == 3 || i == 4 || i == 5 || i == 7;
-        d.type[i] = number ? 4 : 12;
-        d.precision[i] = number ? 10 : (i < 2 || i == 6 ? 255 : 2000);
-        d.nullable[i] = 1;
+      const int kind = ftmIO_buildRow(f, columns);
+      if (kind <= 0) return;
+      static const std::vector<int> kGroup = {0, 1, 2, 4, 5}, kSeparator = {3, 4, 5},
+                                    kAll = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+      const std::vector<int>& chosen = kind == FTMIO_ROW_Group ? kGroup : kind == FTMIO_ROW_Separator ? kSeparator : kAll;
+      RawRow row;
+      for (int i : chosen) {
+        const bool number = i == 2 || i == 3 || i == 4 || i == 5 || i == 7;
+        std::u16string value = rt::fromUtf8(columns[size_t(i)]);
+        if (number && value.empty()) value = u"0";
+        row.names.push_back(rt::fromUtf8(fileDictText::kColumns[i]));
+        row.values.push_back(value);
+        row.types.push_back(number ? 4 : 12);
       }
-      v.push_back(d);
+      v.push_back(std::move(row));
     };
     add(tree());
     for (QVLIB_SYMBOLOGYFEATURE* f = tree()->firstChild; f; f = f->next) add(f);
     return v;
-  }()};
-  return holder.rows;
+  }();
+  return rows;
 }
 
 void BM_RawInsert(benchmark::State& state, std::u16string (*database)()) {
   if (!attach(state, database)) return;
-  std::vector<MS_sqlda>& rows = rawRows();
+  std::vector<RawRow>& rows = rawRows();
   const std::u16string table = u"Table_" + shortName();
+  std::vector<qvdb::InsertColumn> columns;
   for (auto _ : state) {
     state.PauseTiming();
     if (qvDBWin_findTableW(table.c_str())) qvDBWin_dropTableW(table.c_str(), nullptr);
     if (featureTableDB_createFeatureTableW(table.c_str(), nullptr, nullptr) != 0)
       return state.SkipWithError("the table was not made");
     state.ResumeTiming();
-    if (qvDBWin_writeEntireTable(table.c_str(), rows.data(), int(rows.size()), nullptr, nullptr) != 0)
-      return state.SkipWithError("the rows were not written");
+    const bool transaction = qvDBWin_beginTransaction();
+    int status = 0;
+    {
+      qvdb::RowInserter inserter(table, qvdb::takesMultiRowValues());
+      for (const RawRow& row : rows) {
+        columns.clear();
+        for (size_t i = 0; i < row.names.size(); ++i)
+          columns.push_back({row.names[i], row.values[i].c_str(), row.types[i], 0, 0});
+        if ((status = inserter.Insert(columns))) break;
+      }
+      if (!status) status = inserter.Flush();
+    }
+    if (transaction && qvDBWin_commitTransaction() != 0) status = 1;
+    if (status) return state.SkipWithError("the rows were not written");
   }
   cleanUp();
   state.SetItemsProcessed(state.iterations() * int64_t(rows.size()));
@@ -195,7 +208,7 @@ void BM_ClearedRecords(benchmark::State& state) {
 
 // Enough repetitions that a median holds on a loaded machine.
 void transfer(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->DisplayAggregatesOnly(true);
 }
 
 BENCHMARK_CAPTURE(BM_ExportTable, SQLite, sqlite)->Apply(transfer);

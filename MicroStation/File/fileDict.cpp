@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <limits>
 #include <string>
@@ -26,6 +23,7 @@
 #include "host/text/HostAlloc.h"
 #include "host/dialog/MessageBox.h"
 #include "host/ui/CompletionBar.h"
+#include "platform/rt_clear.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
 #include "platform/rt_guard.h"
@@ -119,34 +117,7 @@ RowPlacer::RowPlacer(QVLIB_SYMBOLOGYFEATURE* root) : root_(root) {
   if (root_) byId_.emplace(root_->id, root_);
 }
 
-namespace {
-
-// Clears a record with stores that bypass the caches: a load clears many records it has not
-// touched yet, and a plain clear would first read every line of them from memory. What the
-// reader then writes into the record is only a few lines of it.
-void clearRecord(QVLIB_SYMBOLOGYFEATURE* record) {
-#if defined(__SSE2__)
-  char* at = reinterpret_cast<char*>(record);
-  char* const end = at + sizeof *record;
-  const size_t head = (16 - (reinterpret_cast<uintptr_t>(at) & 15)) & 15;
-  std::memset(at, 0, head);
-  at += head;
-  const __m128i zero = _mm_setzero_si128();
-  for (; end - at >= 16; at += 16) _mm_stream_si128(reinterpret_cast<__m128i*>(at), zero);
-  std::memset(at, 0, size_t(end - at));
-#else
-  std::memset(record, 0, sizeof *record);
-#endif
-}
-
-}  // namespace
-
-RowPlacer::~RowPlacer() {
-  dlmSystem_mdlFree(spare_);
-#if defined(__SSE2__)
-  _mm_sfence();  // the records' clears are done before another thread may read them
-#endif
-}
+RowPlacer::~RowPlacer() { dlmSystem_mdlFree(spare_); }
 
 // Where a row with the parent id goes (feature_addNewExt's relative, after it): beside the node
 // added last, under the parent found by id, or as feature_addNew finds it.
@@ -178,9 +149,11 @@ QVLIB_SYMBOLOGYFEATURE* RowPlacer::add(const QVLIB_SYMBOLOGYFEATURE* record, int
 }
 
 QVLIB_SYMBOLOGYFEATURE* RowPlacer::spare() {
-  // A spare still here was written by a row the reader refused.
+  // Cleared with streaming stores: the row sets a few fields of the 27 KB, and the rest of the
+  // record is not read in just to be overwritten. A spare still here was written by a row the
+  // reader refused.
   if (!spare_) spare_ = static_cast<QVLIB_SYMBOLOGYFEATURE*>(dlmSystem_mdlMalloc(sizeof(QVLIB_SYMBOLOGYFEATURE)));
-  if (spare_) clearRecord(spare_);
+  if (spare_) rt::clearStreaming(spare_, sizeof *spare_);
   return spare_;
 }
 

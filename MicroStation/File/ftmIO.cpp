@@ -940,13 +940,21 @@ int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out,
 }
 
 int ftmIO_buildRow(const QVLIB_SYMBOLOGYFEATURE* record, std::vector<std::string>& columns) {
-  std::string lines;
+  // The row's lines keep their buffer from row to row (rows are built one at a time).
+  static thread_local std::string lines;
+  lines.clear();
   size_t ends[FDICT_COLUMNS];
   int kind = ftmIO_appendRowLines(record, lines, ends);
   if (kind == FTMIO_ROW_None) return FTMIO_ROW_None;
   columns.resize(FDICT_COLUMNS);
   for (size_t c = 0, start = 0; c < FDICT_COLUMNS; start = ends[c++] + 1) columns[c].assign(lines, start, ends[c] - start);
   return kind;
+}
+
+const QVLIB_SYMBOLOGYFEATURE* ftmIO_walkedAfter(const QVLIB_SYMBOLOGYFEATURE* record) {
+  const QVLIB_SYMBOLOGYFEATURE* next = record->firstChild;
+  for (const QVLIB_SYMBOLOGYFEATURE* r = record; !next && r; r = r->parent) next = r->next;
+  return next;
 }
 
 void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
@@ -1057,7 +1065,8 @@ QV_EXPORT int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableN
     std::string lines;
     std::string& into = writing ? *writing : lines;
     const size_t rowStart = into.size();
-    std::vector<std::string> columns;
+    // The columns keep their buffers from row to row, as the database row's values do.
+    static thread_local std::vector<std::string> columns;
     int kind = database ? ftmIO_buildRow(record, columns) : ftmIO_appendRowLines(record, into, nullptr);
     if (kind == FTMIO_ROW_None) return 0;
     if (kind < 0) {
@@ -1095,6 +1104,8 @@ QV_EXPORT int ftmIO_exportFeatureList(QVLIB_SYMBOLOGYFEATURE* tree, WCharCP tabl
   if (tree->firstChild)
     featureTable_modifyFeatureList(tree->firstChild, [](QVLIB_SYMBOLOGYFEATURE* r, void* a) -> int {
       auto* w = static_cast<Walk*>(a);
+      // The record the walk visits next is asked for while this one's row is built.
+      if (const QVLIB_SYMBOLOGYFEATURE* next = ftmIO_walkedAfter(r)) ftmIO_prefetchRow(next);
       return w->status = ftmIO_exportFeature(r, w->table);
     }, &walk);
   return walk.status;

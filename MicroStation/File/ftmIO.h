@@ -60,6 +60,9 @@ int ftmIO_appendRowLines(const QVLIB_SYMBOLOGYFEATURE* record, std::string& out,
 // Asks the processor for the parts of the record the row builder reads, so that a writer
 // going through many records can fetch the next while it builds this one.
 void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record);
+// The record a tree walk visits after this one: its first child, else the next sibling of it or
+// of its nearest ancestor that has one; null at the end.
+const QVLIB_SYMBOLOGYFEATURE* ftmIO_walkedAfter(const QVLIB_SYMBOLOGYFEATURE* record);
 // The script in pieces of 2000 characters; 0x8000 (pieces empty) when it is longer than four.
 int ftmIO_buildUserKeyinColumns(const std::string& script, std::vector<std::string>& pieces);
 // The key-in script of a row: "UserKeyin" when present, else the pieces joined. Its length.

@@ -420,9 +420,7 @@ int endListTransaction(bool keep) {
 void beginListTransaction() {
   gModel.listSavepoint = gModel.open && qvDBWin_processSQLW(kListSavepoint) == 0;
   gProgress.transaction = gModel.listSavepoint || (!gModel.open && qvDBWin_beginTransaction());
-  char driver[256] = {0};
-  gBatching.on = gProgress.transaction && qvDBWin_getDriverName(driver) == 0 &&
-                 (std::strstr(driver, "SQLite") || qvDBWin_driverIsPostgreSQL());
+  gBatching.on = gProgress.transaction && qvDBWin_takesMultiRowValues();
 }
 
 bool interactive() { return gSettings.runtime.bGraphicsActive && !gSettings.runtime.bBatchActive; }

@@ -139,7 +139,7 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
     }
     uint16_t cursor = 0;
     std::u16string select = u"SELECT * FROM " + quoted(table) + u" ORDER BY Id ASC;";
-    if (qvDB_openCursorWithID(&cursor, select.c_str()) != 0) {
+    if (qvDBWin_openForwardCursorW(&cursor, select.c_str()) != 0) {
       errorMsg_logMessageV(-97, 4, true, serverMessages::kImportTableFailed, shortName.c_str());
       return kError;
     }
@@ -151,8 +151,8 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
     }
     ftmIO_resetProgress(entry->featureCount, bar);
     fileDict::RowPlacer placer(root);
-    // The rows are read where the cursor holds them (lent, not copied), each straight into the
-    // node it becomes, which the placer hands over all zero.
+    // The rows are read one by one where the cursor holds them (lent, not copied), each straight
+    // into the node it becomes, which the placer hands over all zero.
     struct Read {
       fileDict::RowPlacer& placer;
       std::u16string const& shortName;

@@ -11,6 +11,7 @@
 
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/File/ftmIO.h"
+#include "MicroStation/File/ftmTexts.h"
 #include "MicroStation/Features/tree/featureFunc.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/Features/tree/featureTableEntry.h"
@@ -24,6 +25,7 @@
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/text/HostStrings.h"
 #include "platform/rt_convert.h"
+#include "platform/rt_format.h"
 #include "platform/rt_guard.h"
 #include "platform/rt_string.h"
 #include "qvDB/qvDB.h"
@@ -498,7 +500,14 @@ QV_EXPORT int server_exportTable(FeatureTableEntry* entry, QVLIB_SYMBOLOGYFEATUR
     ftmIO_resetProgress(entry->featureCount, nullptr);
     qvDB_beginRowBatch(swap.staging.c_str());
     status = ftmIO_exportFeatureList(tree, swap.staging.c_str());
-    qvDB_endRowBatch();
+    // The rows still waiting in the batch go in now; a refused one is reported as the row
+    // writer reports its own.
+    if (const int sent = qvDB_endRowBatch(nullptr); sent && !status) {
+      WChar text[512];
+      rt_snwprintf(text, 512, ftmText::kExportFailed, swap.staging.c_str());
+      errorMsg_logDBError(text, sent);
+      status = sent;
+    }
     ftmIO_isDBWrite(previousMode ? 1 : 2);
     if (status) return status;
     const int count = qvDB_getNumTableRows(swap.staging.c_str());

@@ -121,19 +121,45 @@ void dateTimeSize(SQLSMALLINT sqlType, SQLULEN& size, SQLSMALLINT& digits) {
 }
 }  // namespace
 
-void ParamSet::Set(int index, const CDBVariant& value, SWORD sqlType, SQLULEN size, SWORD digits) {
+ParamSet::Param& ParamSet::Slot(int index) {
   if (index < 1 || index > 32767) throw ownError(u"07009", u"Invalid parameter number.");
   if (m_params.size() < static_cast<size_t>(index)) m_params.resize(static_cast<size_t>(index));
-  Param& p = m_params[static_cast<size_t>(index) - 1];
+  if (m_bound.size() < m_params.size()) m_bound.resize(m_params.size());
+  return m_params[static_cast<size_t>(index) - 1];
+}
+
+void ParamSet::Set(int index, const CDBVariant& value, SWORD sqlType, SQLULEN size, SWORD digits) {
+  Param& p = Slot(index);
   p.set = true;
+  p.text = false;
   p.value = value;
   p.sqlType = sqlType;
   p.size = size;
   p.digits = digits;
 }
 
+void ParamSet::SetText(int index, const char16_t* text, SWORD sqlType, SQLULEN size, SWORD digits, bool wide) {
+  Param& p = Slot(index);
+  p.set = true;
+  p.text = true;
+  p.null = text == nullptr;
+  p.value.Clear();
+  p.sqlType = sqlType;
+  p.size = size;
+  p.digits = digits;
+  Bound& b = m_bound[static_cast<size_t>(index) - 1];
+  const std::u16string_view view = text ? std::u16string_view(text) : std::u16string_view();
+  if (wide) {
+    b.wide.assign(view);
+  } else {
+    // At most three bytes a unit (a pair's four bytes are two units'); the buffer keeps its room.
+    b.narrow.resize(view.size() * 3);
+    b.narrow.resize(rt_utf16ToUtf8(view.data(), view.size(), b.narrow.data(), b.narrow.size()));
+  }
+}
+
 void ParamSet::Bind(SQLHSTMT h, bool wide) {
-  m_bound.assign(m_params.size(), Bound{});
+  if (m_bound.size() < m_params.size()) m_bound.resize(m_params.size());
   for (size_t i = 0; i < m_params.size(); ++i) {
     const Param& p = m_params[i];
     Bound& b = m_bound[i];
@@ -144,22 +170,26 @@ void ParamSet::Bind(SQLHSTMT h, bool wide) {
     SQLULEN size = p.size;
     SQLPOINTER data = nullptr;
     SQLLEN bufLen = 0;
-    if (v.m_dwType == DBVT_STRING || v.m_dwType == DBVT_ASTRING || v.m_dwType == DBVT_NULL) {
-      std::u16string text = v.m_dwType == DBVT_STRING ? v.m_pstring->str()
-                          : v.m_dwType == DBVT_ASTRING ? fromLocale(*v.m_pstringA) : std::u16string();
+    const bool textual = p.text || v.m_dwType == DBVT_STRING || v.m_dwType == DBVT_ASTRING || v.m_dwType == DBVT_NULL;
+    if (textual) {
+      if (!p.text) {
+        std::u16string text = v.m_dwType == DBVT_STRING ? v.m_pstring->str()
+                            : v.m_dwType == DBVT_ASTRING ? fromLocale(*v.m_pstringA) : std::u16string();
+        if (wide) b.wide = std::move(text);
+        else b.narrow = rt::toUtf8(text);
+      }
       if (wide) {
-        b.wide = std::move(text);
         cType = SQL_C_WCHAR;
         data = b.wide.data();
         bufLen = static_cast<SQLLEN>(b.wide.size() * 2);
       } else {
-        b.narrow = rt::toUtf8(text);
         cType = SQL_C_CHAR;
         data = b.narrow.data();
         bufLen = static_cast<SQLLEN>(b.narrow.size());
       }
       if (!sqlType) sqlType = wide ? SQL_WVARCHAR : SQL_VARCHAR;
-      b.ind = v.m_dwType == DBVT_NULL ? SQL_NULL_DATA : bufLen;
+      const bool null = p.text ? p.null : v.m_dwType == DBVT_NULL;
+      b.ind = null ? SQL_NULL_DATA : bufLen;
       if (!size) size = std::max<SQLULEN>(1, wide ? b.wide.size() : b.narrow.size());
     } else {
       cType = codeOfVariantType(kCTypes, v.m_dwType);
@@ -509,19 +539,18 @@ RETCODE CRecordset::CallSQLTables(LPCTSTR lpszCatalog, LPCTSTR lpszSchema, LPCTS
   });
 }
 
-// Reads the driver's next row onto the end of rows; false at the end of the result.
-bool CRecordset::FetchInto(std::vector<RowBuffer>& rows) {
+// Reads the driver's next row into row (its cells' buffers reused); false at the end of the result.
+bool CRecordset::FetchRow(RowBuffer& row) {
   RETCODE rc = SQLFetch(m_hstmt);
   if (rc == SQL_NO_DATA) return false;
   if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
-  RowBuffer row;
   row.cells.resize(m_fields.size());
   const bool wide = m_pDatabase->UsesWideApi();
   for (size_t i = 0; i < m_fields.size(); ++i) {
-    rc = readCell(m_hstmt, static_cast<SQLUSMALLINT>(i + 1), isBinaryType(m_fields[i].m_nSQLType), wide, row.cells[i]);
+    rc = readCell(m_hstmt, static_cast<SQLUSMALLINT>(i + 1), isBinaryType(m_fields[i].m_nSQLType), wide, row.cells[i],
+                  m_scratch);
     if (!SQL_SUCCEEDED(rc)) ThrowDBException(rc);
   }
-  rows.push_back(std::move(row));
   return true;
 }
 
@@ -531,15 +560,24 @@ void CRecordset::MoveNext() {
     if (m_bEOF) throw ownError(u"HY109", u"Attempt to move past the end of the recordset.");
     bool onRow;
     if (m_nOpenType == forwardOnly) {
-      m_rows.clear();
-      onRow = m_hstmt && m_fields.size() && FetchInto(m_rows);
+      // One row buffer, read over from row to row.
+      if (m_rows.empty()) m_rows.emplace_back();
+      try {
+        onRow = m_hstmt && m_fields.size() && FetchRow(m_rows.front());
+      } catch (...) {
+        m_rows.clear();  // no half-read row stays current
+        throw;
+      }
       if (onRow) ++m_nRead;
+      else m_rows.clear();
     } else {
       if (!m_bMaterialized) {
         // A snapshot: every row now, then the driver's cursor is no longer needed.
-        if (m_hstmt && !m_fields.empty())
-          while (FetchInto(m_rows)) {
+        if (m_hstmt && !m_fields.empty()) {
+          while (FetchRow(m_rows.emplace_back())) {
           }
+          m_rows.pop_back();  // the row the end of the result left unread
+        }
         if (m_hstmt) SQLFreeStmt(m_hstmt, SQL_CLOSE);
         m_bMaterialized = true;
       }
@@ -729,7 +767,17 @@ void CDBStatement::SetParam(int nIndex, const CDBVariant& value, SWORD nSQLType,
   });
 }
 
-void CDBStatement::ClearParams() { m_params.reset(); }
+void CDBStatement::SetTextParam(int nIndex, LPCTSTR lpszText, SWORD nSQLType, SQLULEN nColumnSize, SWORD nDecimalDigits) {
+  guarded([&] {
+    if (!m_params) m_params = std::make_unique<ParamSet>();
+    const bool wide = m_pDatabase && m_pDatabase->UsesWideApi();
+    m_params->SetText(nIndex, lpszText, nSQLType, nColumnSize, nDecimalDigits, wide);
+  });
+}
+
+void CDBStatement::ClearParams() {
+  if (m_params) m_params->Clear();
+}
 
 SQLLEN CDBStatement::Execute() {
   return guarded([&]() -> SQLLEN {

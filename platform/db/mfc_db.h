@@ -363,7 +363,7 @@ class CRecordset : public CObject, private CDatabase::Client {
   void DatabaseClosing() override { Close(); }
   const qvdb_detail::RowBuffer* CurrentRow() const;
   int ColumnIndex(LPCTSTR lpszName) const;
-  bool FetchInto(std::vector<qvdb_detail::RowBuffer>& rows);
+  bool FetchRow(qvdb_detail::RowBuffer& row);
   void ExchangeFields();
   void FreeStatement();
 
@@ -375,6 +375,7 @@ class CRecordset : public CObject, private CDatabase::Client {
   std::vector<CODBCFieldInfo> m_fields;
   std::vector<qvdb_detail::RowBuffer> m_rows;  // snapshot: all rows; forward-only: the current
   std::unique_ptr<qvdb_detail::ParamSet> m_params;
+  std::vector<char> m_scratch;  // the read buffer of the row's cells
 };
 
 // --- prepared statement -----------------------------------------------------------------------
@@ -395,6 +396,11 @@ class CDBStatement : public CObject, private CDatabase::Client {
   // As CRecordset::SetParam; kept across executions until replaced or cleared.
   void SetParam(int nIndex, const CDBVariant& value, SWORD nSQLType = 0, SQLULEN nColumnSize = 0,
                 SWORD nDecimalDigits = 0);
+  // A text value (null: SQL NULL), bound as SetParam binds a string variant; the text is
+  // converted once into a buffer the statement keeps, so re-binding allocates nothing.
+  void SetTextParam(int nIndex, LPCTSTR lpszText, SWORD nSQLType = 0, SQLULEN nColumnSize = 0,
+                    SWORD nDecimalDigits = 0);
+  // Forgets every value (the buffers stay for the next ones).
   void ClearParams();
   // Executes with the parameters set; returns the rows affected (-1 when the driver cannot
   // tell). Throws CDBException when nothing is prepared, a parameter is missing, or the driver

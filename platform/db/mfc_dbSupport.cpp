@@ -223,35 +223,49 @@ bool isBinaryType(SWORD sqlType) {
 }
 
 // Reads one column of the fetched row whole, in pieces as long as the driver needs.
-RETCODE readCell(SQLHSTMT h, SQLUSMALLINT col, bool binary, bool wide, Cell& cell) {
+RETCODE readCell(SQLHSTMT h, SQLUSMALLINT col, bool binary, bool wide, Cell& cell, std::vector<char>& scratch) {
   const SQLSMALLINT ctype = binary ? SQL_C_BINARY : wide ? SQL_C_WCHAR : SQL_C_CHAR;
   const size_t term = binary ? 0 : wide ? 2 : 1;
+  if (scratch.size() < 256) scratch.resize(256);
+  // The value's bytes: in scratch when one read takes them (most values), else gathered in raw.
   std::string raw;
-  std::vector<char> buf(256);
+  const char* bytes = nullptr;
+  size_t size = 0;
   cell.kind = binary ? Cell::Binary : Cell::Text;
   for (bool first = true;; first = false) {
     SQLLEN ind = 0;
-    RETCODE rc = SQLGetData(h, col, ctype, buf.data(), static_cast<SQLLEN>(buf.size()), &ind);
+    RETCODE rc = SQLGetData(h, col, ctype, scratch.data(), static_cast<SQLLEN>(scratch.size()), &ind);
     if (rc == SQL_NO_DATA) break;  // the rest was read (or, first time, nothing to read)
     if (!SQL_SUCCEEDED(rc)) return rc;
     if (ind == SQL_NULL_DATA) {
       if (first) cell.kind = Cell::Null;
       break;
     }
-    const size_t room = buf.size() - term;
+    const size_t room = scratch.size() - term;
     const bool more = rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || static_cast<size_t>(ind) > room);
-    raw.append(buf.data(), more ? room : static_cast<size_t>(ind));
+    const size_t got = more ? room : static_cast<size_t>(ind);
+    if (first && !more) {
+      bytes = scratch.data(), size = got;
+      break;
+    }
+    raw.append(scratch.data(), got);
+    bytes = raw.data(), size = raw.size();
     if (!more) break;
-    size_t want = ind == SQL_NO_TOTAL ? buf.size() * 2 : static_cast<size_t>(ind) - room + term;
-    buf.assign((std::max(want, buf.size()) + 1) & ~size_t(1), '\0');  // even, for UTF-16 units
+    size_t want = ind == SQL_NO_TOTAL ? scratch.size() * 2 : static_cast<size_t>(ind) - room + term;
+    scratch.assign((std::max(want, scratch.size()) + 1) & ~size_t(1), '\0');  // even, for UTF-16 units
   }
-  if (binary) {
-    cell.bytes.assign(raw.begin(), raw.end());
+  if (cell.kind == Cell::Null) {
+    cell.text.clear();
+    cell.bytes.clear();
+  } else if (binary) {
+    cell.bytes.assign(bytes, bytes + size);
   } else if (wide) {
-    cell.text.resize(raw.size() / 2);
-    std::memcpy(cell.text.data(), raw.data(), cell.text.size() * 2);
+    cell.text.resize(size / 2);
+    if (size) std::memcpy(cell.text.data(), bytes, cell.text.size() * 2);
   } else {
-    cell.text = rt::fromUtf8(raw);
+    // Never more units than bytes; the text keeps its room from row to row.
+    cell.text.resize(size);
+    cell.text.resize(rt_utf8ToUtf16(bytes, size, cell.text.data(), cell.text.size()));
   }
   return SQL_SUCCESS;
 }

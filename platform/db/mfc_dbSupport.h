@@ -26,23 +26,33 @@ struct RowBuffer {
   std::vector<Cell> cells;
 };
 
-// Parameter values and the buffers they are bound from during one execution.
+// Parameter values and the buffers they are bound from during one execution. The buffers stay
+// from one execution to the next (cleared values keep them), so a statement executed again and
+// again with new texts allocates nothing once its buffers have grown.
 class ParamSet {
  public:
   struct Param {
     bool set = false;
+    bool text = false;  // a text (or null) already in its bound buffer (SetText)
+    bool null = false;
     CDBVariant value;
     SWORD sqlType = 0;
     SQLULEN size = 0;
     SWORD digits = 0;
   };
   void Set(int index, const CDBVariant& value, SWORD sqlType, SQLULEN size, SWORD digits);
+  // A text value (null text: SQL NULL), converted at once for the text API the statement uses,
+  // as Set with a string variant would bind it.
+  void SetText(int index, const char16_t* text, SWORD sqlType, SQLULEN size, SWORD digits, bool wide);
+  // Forgets every value; the buffers stay.
+  void Clear() { m_params.clear(); }
   bool Empty() const { return m_params.empty(); }
   size_t Count() const { return m_params.size(); }
   // Binds every parameter to the statement; throws CDBException for a missing one or a refusal.
   void Bind(SQLHSTMT h, bool wide);
 
  private:
+  Param& Slot(int index);
   struct Bound {
     std::string narrow;
     std::u16string wide;
@@ -94,7 +104,9 @@ RETCODE prepare(SQLHSTMT h, bool wide, std::u16string_view sql);
 RETCODE execute(SQLHSTMT h);
 RETCODE describeColumn(SQLHSTMT h, bool wide, SQLUSMALLINT col, CODBCFieldInfo& info);
 bool isBinaryType(SWORD sqlType);
-RETCODE readCell(SQLHSTMT h, SQLUSMALLINT col, bool binary, bool wide, Cell& cell);
+// Reads a column of the fetched row into cell (its buffers reused); scratch is the read buffer,
+// kept by the caller from cell to cell.
+RETCODE readCell(SQLHSTMT h, SQLUSMALLINT col, bool binary, bool wide, Cell& cell, std::vector<char>& scratch);
 
 // --- value conversions
 

@@ -461,12 +461,13 @@ extern "C" {
 
 QV_EXPORT int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WCharP errorText) {
   if (!descriptor || !table || descriptor->numColumns <= 0 || !descriptor->name) return kError;
-  std::vector<qvdb::InsertColumn> columns;
+  static thread_local std::vector<qvdb::InsertColumn> columns;  // kept from row to row
+  columns.clear();
   for (int i = 0; i < descriptor->numColumns; ++i)
     columns.push_back({qvdb::view(descriptor->name[i]),
                        insertValue(descriptor->type[i], descriptor->value ? descriptor->value[i] : nullptr),
                        descriptor->type[i], descriptor->precision[i], descriptor->scale[i]});
-  // Inside a row batch for this table the prepared statement is kept from row to row.
+  // Inside a row batch for this table the rows go in groups through statements kept prepared.
   std::unique_ptr<qvdb::RowInserter>& batch = rowBatch();
   const bool batched = batch && rowBatchTable() == table;
   qvdb::RowInserter single(batched ? u"" : table);
@@ -477,14 +478,20 @@ QV_EXPORT int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WChar
 
 QV_EXPORT int qvDB_beginRowBatch(WCharCP table) {
   if (!table || !*table) return kError;
-  rowBatch() = std::make_unique<qvdb::RowInserter>(table);
+  rowBatch() = std::make_unique<qvdb::RowInserter>(table, qvdb::takesMultiRowValues());
   rowBatchTable() = table;
   return 0;
 }
 
-QV_EXPORT void qvDB_endRowBatch(void) {
+QV_EXPORT int qvDB_endRowBatch(WCharP errorText) {
+  int status = 0;
+  if (rowBatch()) {
+    status = rowBatch()->Flush();
+    if (status) fillError(errorText, format(u"Error:  Couldn't insert into table '%s'", rowBatchTable()), status);
+  }
   rowBatch().reset();
   rowBatchTable().clear();
+  return status;
 }
 
 QV_EXPORT int qvDB_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharP errorText) {

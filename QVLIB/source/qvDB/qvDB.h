@@ -75,10 +75,12 @@ int qvDB_getNumTableRows(WCharCP table);
 // value as the empty text, an empty number as 0, an empty date or binary value as null).
 int qvDB_insertRowBySqlData(MS_sqlda* descriptor, WCharCP table, WCharP errorText);
 // A row batch: between begin and end, rows inserted into that table with qvDB_insertRowBySqlData
-// reuse one prepared statement while their columns stay the same. End before the table is
-// dropped or renamed, or the connection changes.
+// reuse prepared statements while their columns stay the same, and where the database takes
+// multi-row VALUES they wait and go in groups: an insert's status is then that of the group it
+// sent, and the end sends the rest (0, or the status of the first refused row, its text into
+// errorText). End before the table is dropped or renamed, or the connection changes.
 int qvDB_beginRowBatch(WCharCP table);
-void qvDB_endRowBatch(void);
+int qvDB_endRowBatch(WCharP errorText);
 // CREATE TABLE with this module's type table (text types 12 only; long text by driver family).
 int qvDB_createTableFromSqlData(WCharCP table, MS_sqlda* descriptor, WCharP errorText);
 int qvDB_copyTable(WCharCP destination, WCharCP source, WCharCP memoType, WCharP errorText);

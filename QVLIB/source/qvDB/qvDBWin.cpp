@@ -520,6 +520,11 @@ QV_EXPORT int qvDBWin_openCursorWithIDW(uint16_t* cursor, WCharCP statement) {
   return qvdb::openCursor(cursor, CString(statement), AFX_DB_USE_DEFAULT_TYPE);
 }
 
+QV_EXPORT int qvDBWin_openForwardCursorW(uint16_t* cursor, WCharCP statement) {
+  if (!statement) return kError;
+  return qvdb::openCursor(cursor, CString(statement), CRecordset::forwardOnly);
+}
+
 QV_EXPORT int qvDBWin_openCursorWithIDT(uint16_t* cursor, WCharCP statement) { return qvDBWin_openCursorWithIDW(cursor, statement); }
 
 QV_EXPORT int qvDBWin_openCursorWithIDA(uint16_t* cursor, const char* statement) {
@@ -727,6 +732,7 @@ QV_EXPORT bool qvDBWin_driverIsMSText(void) { return driverIs(kMSText); }
 QV_EXPORT bool qvDBWin_driverIsMySQL(void) { return driverIs(kMySQL); }
 QV_EXPORT bool qvDBWin_driverIsOracle(void) { return driverIs(kOracle); }
 QV_EXPORT bool qvDBWin_driverIsPostgreSQL(void) { return driverIs(kPostgreSQL); }
+QV_EXPORT bool qvDBWin_takesMultiRowValues(void) { return qvdb::takesMultiRowValues(); }
 QV_EXPORT bool qvDBWin_driverIsSybase(void) { return driverIs(kSybase); }
 QV_EXPORT bool qvDBWin_driverIsVisualFoxPro(void) { return driverIs(kVisualFoxPro); }
 

@@ -84,6 +84,9 @@ bool qvDBWin_isConnected(void);
 int qvDBWin_openCursorWithIDW(uint16_t* cursor, WCharCP statement);
 int qvDBWin_openCursorWithIDT(uint16_t* cursor, WCharCP statement);
 int qvDBWin_openCursorWithIDA(uint16_t* cursor, const char* statement);
+// The W form of a cursor that reads row by row into one row buffer (forward-only): for a reader
+// that takes each row once (qvDBWin_visitRowsW), so the result is never held whole.
+int qvDBWin_openForwardCursorW(uint16_t* cursor, WCharCP statement);
 // Fills the descriptor from the cursor's current row and moves on. A descriptor that holds a
 // row with the same column count is freed first. False at the end of the rows (descriptor
 // untouched) and for a number that is not registered.
@@ -169,6 +172,9 @@ bool qvDBWin_driverIsOracle(void);
 bool qvDBWin_driverIsPostgreSQL(void);
 bool qvDBWin_driverIsSybase(void);
 bool qvDBWin_driverIsVisualFoxPro(void);
+// Whether the attached database takes several rows in one INSERT's VALUES (SQLite and
+// PostgreSQL, by the name the DBMS gives itself, whatever the driver's or data source's name).
+bool qvDBWin_takesMultiRowValues(void);
 
 // --- tables -------------------------------------------------------------------------------------
 // Error texts (errorText, may be null) hold at least 512 characters (A forms: bytes) and receive

@@ -94,22 +94,55 @@ struct InsertColumn {
 // Sets the columns' values as the statement's parameters 1..n, in order, each bound as its
 // column's type (null value: SQL NULL). Throws as CDBStatement::SetParam does.
 void bindColumns(CDBStatement& statement, const std::vector<InsertColumn>& columns);
+// One such value as parameter index.
+void bindValue(CDBStatement& statement, int index, const WChar* value, int sqlType, int precision, int scale);
+
+// Whether the attached database takes several rows in one INSERT's VALUES (SQLite, PostgreSQL).
+QV_EXPORT bool takesMultiRowValues();
 
 // Inserts rows into one table through prepared "INSERT INTO <table> (<names>) VALUES (?, ...);"
-// statements, prepared again only when the set of columns changes.
+// statements, prepared again only when the set of columns changes. Grouped, rows with the same
+// columns wait and go in together, up to 64 rows (and 999 values) in one multi-row INSERT kept
+// prepared: for databases that take them (takesMultiRowValues), as the drivers parse a statement
+// again on every run. A group the driver refuses is sent again row by row, so the rows before a
+// refused one go in and its own failure is filed, as without groups.
 class QV_EXPORT RowInserter {
  public:
-  explicit RowInserter(std::u16string_view table);
+  explicit RowInserter(std::u16string_view table, bool grouped = false);
+  ~RowInserter();
+  RowInserter(const RowInserter&) = delete;
+  RowInserter& operator=(const RowInserter&) = delete;
   // 0, or the failure's code with its text filed (statement holds the failed statement text).
+  // A grouped row may wait: 0 then, or the status of the waiting rows it sent.
   int Insert(const std::vector<InsertColumn>& columns);
+  // Sends the waiting rows: 0, or the status of the first refused one (the rest are dropped).
+  // Rows still waiting when the inserter goes are dropped: callers flush first.
+  int Flush();
   const std::u16string& Statement() const { return m_statement; }
 
  private:
+  struct Waiting {
+    std::u16string text;
+    bool null;
+    int sqlType, precision, scale;
+  };
+  int InsertOne(const std::vector<InsertColumn>& columns);
+  bool BuildStatement(std::u16string& sql, const std::vector<std::u16string>& names, size_t rows);
+  static bool SameColumns(const std::vector<InsertColumn>& columns, const std::vector<std::u16string>& names);
+
   std::u16string m_table;
-  std::u16string m_statement;
-  std::u16string m_preparedFor;  // the column names of the prepared statement
-  std::vector<std::u16string> m_columns;  // the same names as the rows gave them
+  bool m_grouped;
+  std::u16string m_statement;  // the statement run last
+  std::u16string m_single;     // the one-row statement
+  std::vector<std::u16string> m_columns;  // the column names of the one-row statement
   CDBStatement m_prepared;
+  // Grouped: the waiting rows' values (m_waiting rows of m_waitNames), the group's size, and the
+  // statement prepared for a full group of m_groupFor.
+  std::vector<std::u16string> m_waitNames, m_groupFor;
+  std::vector<Waiting> m_values;
+  size_t m_waiting = 0;
+  size_t m_groupRows = 1;
+  CDBStatement m_groupPrepared;
 };
 
 }  // namespace qvdb

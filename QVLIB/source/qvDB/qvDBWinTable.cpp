@@ -276,69 +276,167 @@ QV_EXPORT bool createTableStatement(std::u16string_view table, const MS_sqlda& d
   return true;
 }
 
+void bindValue(CDBStatement& statement, int index, const WChar* value, int sqlType, int precision, int scale) {
+  SWORD type = 0;
+  SQLULEN size = 0;
+  SWORD digits = 0;
+  const ValueKind kind = valueKindOf(sqlType);
+  switch (kind) {
+    case ValueKind::Text:
+      break;
+    case ValueKind::DateTime:
+      // The ODBC 3 codes; the classes size the parameter themselves.
+      type = static_cast<SWORD>(sqlType == 9 ? 91 : sqlType == 10 ? 92 : sqlType == 11 ? 93 : sqlType);
+      break;
+    case ValueKind::Binary:
+      type = static_cast<SWORD>(sqlType);
+      break;
+    case ValueKind::Other:
+      type = static_cast<SWORD>(sqlType);
+      size = precision > 0 ? static_cast<SQLULEN>(precision) : 0;
+      digits = sqlType == 2 || sqlType == 3 ? static_cast<SWORD>(scale) : 0;
+      break;
+  }
+  std::string bytes;
+  if (value && kind == ValueKind::Binary && hexToBytes(value, bytes)) {
+    CDBVariant v;
+    v.SetBinary(bytes.data(), bytes.size());
+    statement.SetParam(index, v, type, size, digits);
+    return;
+  }
+  statement.SetTextParam(index, value, type, size, digits);
+}
+
 void bindColumns(CDBStatement& statement, const std::vector<InsertColumn>& columns) {
   statement.ClearParams();
   for (size_t i = 0; i < columns.size(); ++i) {
     const InsertColumn& col = columns[i];
-    const int index = static_cast<int>(i) + 1;
-    CDBVariant v;
-    SWORD type = 0;
-    SQLULEN size = 0;
-    SWORD digits = 0;
-    std::string bytes;
-    switch (valueKindOf(col.sqlType)) {
-      case ValueKind::Text:
-        break;
-      case ValueKind::DateTime:
-        // The ODBC 3 codes; the classes size the parameter themselves.
-        type = static_cast<SWORD>(col.sqlType == 9 ? 91 : col.sqlType == 10 ? 92 : col.sqlType == 11 ? 93 : col.sqlType);
-        break;
-      case ValueKind::Binary:
-        type = static_cast<SWORD>(col.sqlType);
-        break;
-      case ValueKind::Other:
-        type = static_cast<SWORD>(col.sqlType);
-        size = col.precision > 0 ? static_cast<SQLULEN>(col.precision) : 0;
-        digits = col.sqlType == 2 || col.sqlType == 3 ? static_cast<SWORD>(col.scale) : 0;
-        break;
-    }
-    if (!col.value)
-      v.SetNull();
-    else if (valueKindOf(col.sqlType) == ValueKind::Binary && hexToBytes(col.value, bytes))
-      v.SetBinary(bytes.data(), bytes.size());
-    else
-      v.SetString(col.value);
-    statement.SetParam(index, v, type, size, digits);
+    bindValue(statement, static_cast<int>(i) + 1, col.value, col.sqlType, col.precision, col.scale);
   }
 }
 
-RowInserter::RowInserter(std::u16string_view table) : m_table(table), m_prepared(&qvDBWin_connection().m_database) {}
+bool takesMultiRowValues() {
+  const CDatabase& db = qvDBWin_connection().m_database;
+  if (!db.IsOpen()) return false;
+  const CString dbms = db.GetDBMSName();
+  return dbms == u"SQLite" || dbms == u"PostgreSQL";
+}
 
-int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
+RowInserter::RowInserter(std::u16string_view table, bool grouped)
+    : m_table(table),
+      m_grouped(grouped),
+      m_prepared(&qvDBWin_connection().m_database),
+      m_groupPrepared(&qvDBWin_connection().m_database) {}
+
+RowInserter::~RowInserter() = default;
+
+bool RowInserter::SameColumns(const std::vector<InsertColumn>& columns, const std::vector<std::u16string>& names) {
+  return columns.size() == names.size() &&
+         std::equal(columns.begin(), columns.end(), names.begin(),
+                    [](const InsertColumn& col, const std::u16string& name) { return col.name == name; });
+}
+
+bool RowInserter::BuildStatement(std::u16string& sql, const std::vector<std::u16string>& names, size_t rows) {
   CDBWinConnection& c = qvDBWin_connection();
-  // The same columns as the row before: the statement prepared for them serves.
-  const bool sameColumns = m_prepared.IsPrepared() && columns.size() == m_columns.size() &&
-                           std::equal(columns.begin(), columns.end(), m_columns.begin(),
-                                      [](const InsertColumn& col, const std::u16string& name) { return col.name == name; });
-  std::u16string names, markers;
-  for (size_t i = 0; !sameColumns && i < columns.size(); ++i) {
-    if (!names.empty()) names += u", ", markers += u", ";
-    if (!c.AppendName(names, columns[i].name, CDBWinConnection::NameKind::Column)) return kError;
+  std::u16string list, markers = u"(";
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) list += u", ", markers += u", ";
+    if (!c.AppendName(list, names[i], CDBWinConnection::NameKind::Column)) return false;
     markers += u'?';
   }
-  try {
-    if (!sameColumns && (names != m_preparedFor || !m_prepared.IsPrepared())) {
-      m_statement = u"INSERT INTO ";
-      if (!c.AppendName(m_statement, m_table)) return kError;
-      m_statement += u" (" + names + u") VALUES (" + markers + u");";
-      m_preparedFor.clear();
-      m_prepared.Prepare(m_statement.c_str());
-      m_preparedFor = names;
+  markers += u')';
+  sql = u"INSERT INTO ";
+  if (!c.AppendName(sql, m_table)) return false;
+  sql += u" (" + list + u") VALUES ";
+  for (size_t r = 0; r < rows; ++r) {
+    if (r) sql += u", ";
+    sql += markers;
+  }
+  sql += u';';
+  return true;
+}
+
+int RowInserter::Insert(const std::vector<InsertColumn>& columns) {
+  if (!m_grouped) return InsertOne(columns);
+  if (m_waiting && !SameColumns(columns, m_waitNames))
+    if (int status = Flush()) return status;
+  if (!m_waiting && !SameColumns(columns, m_waitNames)) {
+    m_waitNames.clear();
+    for (const InsertColumn& col : columns) m_waitNames.emplace_back(col.name);
+  }
+  // At most 999 markers a statement (the smallest limit SQLite builds with), at most 64 rows.
+  const size_t n = columns.size();
+  m_groupRows = n ? std::max<size_t>(1, std::min<size_t>(64, 999 / n)) : 1;
+  const size_t first = m_waiting * n;
+  if (m_values.size() < first + n) m_values.resize(first + n);
+  for (size_t i = 0; i < n; ++i) {
+    Waiting& w = m_values[first + i];
+    const InsertColumn& col = columns[i];
+    w.null = !col.value;
+    w.text.assign(col.value ? col.value : u"");
+    w.sqlType = col.sqlType, w.precision = col.precision, w.scale = col.scale;
+  }
+  ++m_waiting;
+  return m_waiting >= m_groupRows ? Flush() : 0;
+}
+
+int RowInserter::Flush() {
+  const size_t rows = m_waiting;
+  if (rows == 0) return 0;
+  const size_t n = m_waitNames.size();
+  // One waiting row, or a group the driver refused: row by row, so that the rows before a
+  // refused one go in (as without groups) and the refused row's own failure is filed.
+  auto oneByOne = [&]() -> int {
+    std::vector<InsertColumn> columns(n);
+    for (size_t r = 0; r < rows; ++r) {
+      for (size_t i = 0; i < n; ++i) {
+        const Waiting& w = m_values[r * n + i];
+        columns[i] = {m_waitNames[i], w.null ? nullptr : w.text.c_str(), w.sqlType, w.precision, w.scale};
+      }
+      if (int status = InsertOne(columns)) return status;
     }
+    return 0;
+  };
+  m_waiting = 0;
+  if (rows == 1) return oneByOne();
+  CDBWinConnection& c = qvDBWin_connection();
+  const bool full = rows == m_groupRows;
+  CDBStatement partial(&c.m_database);
+  CDBStatement& statement = full ? m_groupPrepared : partial;
+  try {
+    if (!full || !m_groupPrepared.IsPrepared() || m_groupFor != m_waitNames) {
+      m_groupFor.clear();
+      if (!BuildStatement(m_statement, m_waitNames, rows)) return kError;
+      statement.Prepare(m_statement.c_str());
+      if (full) m_groupFor = m_waitNames;
+    }
+    statement.ClearParams();
+    for (size_t v = 0; v < rows * n; ++v) {
+      const Waiting& w = m_values[v];
+      bindValue(statement, static_cast<int>(v) + 1, w.null ? nullptr : w.text.c_str(), w.sqlType, w.precision, w.scale);
+    }
+    statement.Execute();
+  } catch (const CException&) {
+    if (full) m_groupPrepared.Close();
+    return oneByOne();
+  }
+  return 0;
+}
+
+int RowInserter::InsertOne(const std::vector<InsertColumn>& columns) {
+  CDBWinConnection& c = qvDBWin_connection();
+  // The same columns as the row before: the statement prepared for them serves.
+  const bool sameColumns = m_prepared.IsPrepared() && SameColumns(columns, m_columns);
+  try {
     if (!sameColumns) {
       m_columns.clear();
       for (const InsertColumn& col : columns) m_columns.emplace_back(col.name);
+      m_prepared.Close();
+      if (!BuildStatement(m_single, m_columns, 1)) return kError;
+      m_statement = m_single;
+      m_prepared.Prepare(m_single.c_str());
     }
+    m_statement = m_single;
     bindColumns(m_prepared, columns);
     m_prepared.Execute();
   } catch (const CDBException& e) {
@@ -475,17 +573,21 @@ QV_EXPORT int qvDBWin_writeEntireTable(WCharCP table, MS_sqlda* rows, int count,
     transaction = !db.InTransaction() && db.CanTransact() && db.BeginTrans();
   } catch (const CException&) {
   }
-  qvdb::RowInserter inserter(table);
+  qvdb::RowInserter inserter(table, qvdb::takesMultiRowValues());
   std::vector<qvdb::InsertColumn> columns;
   int status = 0;
-  for (int r = 0; r < count && status == 0; ++r) {
-    const MS_sqlda& row = rows[r];
-    columns.clear();
-    for (int i = 0; i < row.numColumns; ++i)
-      if (row.value && row.value[i] && row.value[i][0])
-        columns.push_back({qvdb::view(row.name[i]), row.value[i], row.type[i], row.precision[i], row.scale[i]});
-    if (columns.empty()) continue;
-    status = inserter.Insert(columns);
+  for (int r = 0; r <= count && status == 0; ++r) {
+    if (r == count) {
+      status = inserter.Flush();
+    } else {
+      const MS_sqlda& row = rows[r];
+      columns.clear();
+      for (int i = 0; i < row.numColumns; ++i)
+        if (row.value && row.value[i] && row.value[i][0])
+          columns.push_back({qvdb::view(row.name[i]), row.value[i], row.type[i], row.precision[i], row.scale[i]});
+      if (columns.empty()) continue;
+      status = inserter.Insert(columns);
+    }
     if (status) {
       win_outputDebugString((u"SQL Insert syntax: " + inserter.Statement() + u"\n").c_str());
       report(errorText, format1(u"Error:  Couldn't insert into the table '%s'", table), inserter.Statement().c_str(), status);

@@ -171,6 +171,41 @@ TEST_P(QvDBWinTable, WrittenValuesRoundTripAndChangeNoStatement) {
   EXPECT_EQ(read, nullptr);
 }
 
+// Rows go in groups of up to 64 where the database takes multi-row VALUES: every row arrives in
+// order whatever the group boundaries, and a row the database refuses (a repeated id under a
+// unique index) keeps the rows before it, in its group too, and only those.
+TEST_P(QvDBWinTable, RowsInGroupsArriveInOrderAndARefusedRowKeepsTheRowsBeforeIt) {
+  struct Case {
+    int rows;
+    int repeatedAt;  // the row whose id repeats the first row's; -1 for none
+  } cases[] = {{1, -1}, {64, -1}, {65, -1}, {150, -1}, {150, 100}, {70, 69}, {2, 1}};
+  const std::vector<Column> columns = {{u"id", 4, 10, 0, 1}, {u"label", 12, 80, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows, repeated id at " << c.repeatedAt);
+    const std::u16string t = Table("grouped_" + std::to_string(c.rows) + "_" + std::to_string(c.repeatedAt + 1));
+    Exec(u"CREATE TABLE " + t + u" (id INTEGER, label VARCHAR(80))");
+    Exec(u"CREATE UNIQUE INDEX " + t + u"_id ON " + t + u" (id)");
+    std::vector<MS_sqlda> rows;
+    for (int r = 0; r < c.rows; ++r) {
+      const int id = r == c.repeatedAt ? 0 : r;
+      rows.push_back(makeRow(columns, {w(std::to_string(id)), w("row " + std::to_string(r))}));
+    }
+    WChar error[512] = u"";
+    const int status = qvDBWin_writeEntireTable(t.c_str(), rows.data(), c.rows, nullptr, error);
+    for (MS_sqlda& r : rows) qvDBWin_freeSQLDADescriptorW(&r);
+    const int kept = c.repeatedAt < 0 ? c.rows : c.repeatedAt;
+    if (c.repeatedAt < 0) {
+      EXPECT_EQ(status, 0) << n(error);
+    } else {
+      EXPECT_NE(status, 0);
+      EXPECT_NE(n(error).find("Couldn't insert into the table"), std::string::npos) << n(error);
+    }
+    std::vector<std::u16string> expected;
+    for (int r = 0; r < kept; ++r) expected.push_back(w("row " + std::to_string(r)));
+    EXPECT_EQ(Labels(t), expected);
+  }
+}
+
 TEST_P(QvDBWinTable, AnEmptyTableReadsAsItsColumns) {
   const std::u16string t = Table("empty_source");
   const std::u16string copy = Table("empty_copy");

@@ -20,6 +20,7 @@
 #include "qvDB/qvDBTesting.h"
 #include "qvDB/qvDBWinConnection.h"
 #include "qvStatus/qvStatus.h"
+#include "platform/rt_convert.h"
 #include "platform/rt_number.h"
 
 using qv::kError;
@@ -327,6 +328,42 @@ TEST_P(QvDB, InsertsRowsWhoseValuesChangeNoStatement) {
   EXPECT_NE(qvDB_createTableFromSqlData(t.c_str(), &d, error), 0) << "it exists already";
   EXPECT_EQ(n(error).rfind("Error:  Couldn't create the table '", 0), 0u) << n(error);
   qvDBWin_freeSQLDADescriptorW(&d);
+}
+
+// Inside a row batch the rows may wait for their group: the end of the batch sends the rest and
+// reports a refused row (a repeated id under a unique index), keeping the rows before it.
+TEST_P(QvDB, ARowBatchSendsItsWaitingRowsAtItsEndAndReportsARefusedOne) {
+  for (const int repeatedAt : {-1, 69}) {
+    SCOPED_TRACE(repeatedAt);
+    const std::u16string t = Table("batch_" + std::to_string(repeatedAt + 1));
+    Exec(u"CREATE TABLE " + t + u" (id INTEGER, Label VARCHAR(20))");
+    Exec(u"CREATE UNIQUE INDEX " + t + u"_id ON " + t + u" (id)");
+    MS_sqlda d{};
+    d.numColumns = 2;
+    qvDBWin_allocateSQLDW(&d);
+    WChar* names[] = {qvdb::heapCopy(u"id"), qvdb::heapCopy(u"Label")};
+    d.name[0] = names[0], d.name[1] = names[1];
+    d.type[0] = 4, d.type[1] = 12;
+    ASSERT_EQ(qvDB_beginRowBatch(t.c_str()), 0);
+    WChar error[512] = u"";
+    for (int r = 0; r < 70; ++r) {
+      const std::u16string id = rt::fromUtf8(std::to_string(r == repeatedAt ? 0 : r)), label = rt::fromUtf8("row " + std::to_string(r));
+      d.value[0] = const_cast<WChar*>(id.c_str()), d.value[1] = const_cast<WChar*>(label.c_str());
+      EXPECT_EQ(qvDB_insertRowBySqlData(&d, t.c_str(), error), 0) << n(error);
+    }
+    d.value[0] = d.value[1] = nullptr;
+    const int status = qvDB_endRowBatch(error);
+    if (repeatedAt < 0) {
+      EXPECT_EQ(status, 0) << n(error);
+      EXPECT_EQ(qvDB_getNumTableRows(t.c_str()), 70);
+    } else {
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(n(error).rfind("Error:  Couldn't insert into table '", 0), 0u) << n(error);
+      EXPECT_EQ(qvDB_getNumTableRows(t.c_str()), repeatedAt);
+    }
+    EXPECT_EQ(qvDB_endRowBatch(error), 0) << "no batch is open any more";
+    qvDBWin_freeSQLDADescriptorW(&d);
+  }
 }
 
 TEST_P(QvDB, TableStatementsReportTheirFailures) {
