@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
@@ -69,6 +72,8 @@
 using qv::kError;
 
 void conformCallback_resetLastVisited();
+// A pass begins: the host's messages are pumped at its first element tested.
+void conformCallback_startPass();
 // Gives the step's record (ConformGetNextErrorS::symbology) the record of the element scanned last.
 void conformCallback_settle();
 
@@ -205,6 +210,55 @@ void endOfRange(UInt32* position, bool show, QVX_Clip_Array_Struct const* border
   c.skipElementId = 0;
 }
 
+// The scan iterator of a pass. Each step of a pass makes the same iterator (the model, the scan
+// types) and places it where the step starts, so the pass keeps the iterator its first step made
+// and the later steps place it again instead of making their own. A step with a level restriction
+// or excluded levels makes its own: their masks are made from the model's levels at its start.
+struct PassScan {
+  ScanCriteriaP scan = nullptr;
+  DgnModelRefP modelRef = nullptr;
+  DgnModelP model = nullptr;
+  QVS_DIALOG_CONFORM_SCANTYPE types{};
+  bool shapesAsLinear = false;
+
+  bool madeFor(DgnModelRefP ref) const {
+    return scan && ref == modelRef && mdlModelRef_getDgnModel(ref) == model &&
+           std::memcmp(&types, &gSettings.dialog.conform.scanType, sizeof types) == 0 &&
+           shapesAsLinear == (gSettings.config.bCheckShapesaslinear != 0);
+  }
+  void keep(ScanCriteriaP made, DgnModelRefP ref) {
+    drop();
+    scan = made;
+    modelRef = ref;
+    model = mdlModelRef_getDgnModel(ref);
+    std::memcpy(&types, &gSettings.dialog.conform.scanType, sizeof types);
+    shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
+  }
+  void drop() {
+    if (scan) qvScan_destroyScanItem(&scan);
+    scan = nullptr;
+    modelRef = nullptr;
+    model = nullptr;
+  }
+};
+PassScan& passScan() {
+  static auto* p = new PassScan;  // kept to the end of the process
+  return *p;
+}
+
+// Where a new iterator from start begins: where the host reads the element at start from (the
+// outermost element of a component), or start itself when nothing is read there.
+UInt32 iteratorStart(DgnModelRefP model, UInt32 start) {
+  DgnModelP m = mdlModelRef_getDgnModel(model);
+  MSElementCP raw = m ? m->PeekElement(start) : nullptr;
+  if (!raw || !mdlElement_isComplexComponent(raw)) return start;
+  MSElementDescrP read = nullptr;
+  UInt32 at = start;
+  bool ok = mdlElmdscr_read(&read, start, model, false, &at) > 0;
+  mdlElmdscr_freeAll(&read);
+  return ok ? at : start;
+}
+
 void stopFlash() {
   int& timer = gSettings.dialog.conform.iTimerHandle;
   if (timer > 0) mdlSystem_cancelTimer(timer);
@@ -236,6 +290,7 @@ QV_EXPORT WCharCP conform_getLastMessageText(void) {
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
 
 QV_EXPORT void conform_resetModuleState(void) {
+  passScan().drop();
   conformCallback_resetLastVisited();
   gLastMessage.clear();
   pendingHeading().active = false;
@@ -313,13 +368,24 @@ QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnMode
     auto ctx = std::make_unique<ConformGetNextErrorS>();
     std::u16string excluded = conformFormat::cfg(gSettings.config.cCheckIgnoredLevelsP);
     UInt32 start = position ? *position : 0;
-    ScanCriteriaP scan = qvScan_createScanElmDSPIterator(
-        model, nullptr, levelNames && levelNames[0] ? levelNames : nullptr, excluded.c_str(), mask, start,
-        scan_setLastSavedElementTypes, QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true,
-        conformCallback_elmDscr, ctx.get());
-    if (!scan) {
-      qvLevel_destroyLevelMask(&mask);
-      return 0;
+    if (start == 0) conformCallback_startPass();
+    bool const levelTest = mask || (levelNames && levelNames[0]) || !excluded.empty();
+    PassScan& kept = passScan();
+    ScanCriteriaP scan = nullptr;
+    if (!levelTest && start != 0 && kept.madeFor(model)) {
+      scan = kept.scan;
+      mdlScanCriteria_setElmDscrCallback(scan, conformCallback_elmDscr, ctx.get());
+      mdlScanCriteria_setFilePositionRange(scan, iteratorStart(model, start), 0);
+    } else {
+      scan = qvScan_createScanElmDSPIterator(
+          model, nullptr, levelNames && levelNames[0] ? levelNames : nullptr, excluded.c_str(), mask, start,
+          scan_setLastSavedElementTypes, QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true,
+          conformCallback_elmDscr, ctx.get());
+      if (!scan) {
+        qvLevel_destroyLevelMask(&mask);
+        return 0;
+      }
+      if (!levelTest) kept.keep(scan, model);
     }
     if (fence) toolsFence_getClipByMode(&ctx->fenceClip, gSettings.dialog.feature.iFenceMode);
     if (bordersWanted()) conform_findScanBorders(&gSettings, &ctx->borders);
@@ -347,7 +413,13 @@ QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnMode
                             d.iWindow, d.bSelect, d.bHighlight, -1, &gSettings.dialog.conform.iTimerHandle,
                             c.locatedHeaderFilePos, kConformDialogId);
     }
-    qvScan_destroyScanItem(&scan);
+    if (scan == kept.scan) {
+      // The pass keeps its iterator for its next step; the step's context goes.
+      mdlScanCriteria_setElmDscrCallback(scan, conformCallback_elmDscr, nullptr);
+      if (!c.locatedElementId) kept.drop();  // the end of the range ends the pass
+    } else {
+      qvScan_destroyScanItem(&scan);
+    }
     mdlClipVector_free(&ctx->fenceClip);
     qvClip_freeClipArray(&ctx->borders);
     qvLevel_destroyLevelMask(&mask);

@@ -14,6 +14,7 @@
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Features/tree/featureFunc.h"
+#include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/ui/Fence.h"
 #include "MicroStation/Tools/tools.h"
@@ -229,6 +230,51 @@ TEST(ConformLoop, ScanTypeTogglesPassOverTheElementsOfTheirFeatureType) {
     EXPECT_EQ(found(solid), c.solid);
     // At the end the record is that of the last element scanned, not of one passed over.
     EXPECT_STREQ(record.cellName, c.lastScanned);
+  }
+}
+
+// The steps of a pass share one scan iterator; what changes between two steps still takes effect
+// at the next one: scan types switched off, the located element deleted, a level excluded.
+TEST(ConformLoop, WhatChangesBetweenStepsTakesEffectAtTheNextStep) {
+  struct Case {
+    const char* name;
+    void (*change)(UInt32 locatedPos);
+    bool lineOnOther, cell;  // located after the change
+  };
+  static char excluded[] = "Other";
+  const Case cases[] = {
+      {"nothing", [](UInt32) {}, true, true},
+      {"linear types off", [](UInt32) { gSettings.dialog.conform.scanType.iLinear = 0; }, false, true},
+      {"the located element deleted", [](UInt32 pos) { mdlElement_undoableDelete(nullptr, pos, false); }, true, true},
+      {"its level and the next one's excluded", [](UInt32) { gSettings.config.cCheckIgnoredLevelsP = excluded; }, false,
+       true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    d.m.OnLevel(d.good).Line({0, 0, 0}, {1, 0, 0});
+    const UInt32 first = d.m.OnLevel(d.other).Line({0, 1, 0}, {1, 1, 0});
+    d.m.OnLevel(d.good).Line({0, 2, 0}, {1, 2, 0});
+    const ElementId lineOnOther = d.id(d.m.OnLevel(d.other).Line({0, 3, 0}, {1, 3, 0}));
+    const ElementId cell = d.id(d.m.OnLevel(d.bad).CellOfThree(u"DOOR", {0, 4, 0}));
+    d.fb.Activate();
+    featureTest::Tree tree("T\n  A\n");
+    onLevel(tree["A"], "Good");
+    Session s(tree.head);
+    char* const ignored = gSettings.config.cCheckIgnoredLevelsP;
+    gSettings.config.cCheckIgnoredLevelsP = nullptr;
+    gSettings.config.bCheckCellcomponents = 0;
+
+    ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+    ASSERT_EQ(s.located(), d.id(first));
+    c.change(first);
+    std::vector<ElementId> located;
+    for (s.next(); s.located() && located.size() < 10; s.next()) located.push_back(s.located());
+    gSettings.config.cCheckIgnoredLevelsP = ignored;
+    auto found = [&](ElementId id) { return std::find(located.begin(), located.end(), id) != located.end(); };
+    EXPECT_EQ(found(lineOnOther), c.lineOnOther);
+    EXPECT_EQ(found(cell), c.cell);
+    EXPECT_FALSE(found(d.id(first))) << "the located element is passed over";
   }
 }
 
