@@ -118,7 +118,12 @@ struct PendingHeading {
   bool active = false;
   std::u16string prefix, noun;
   uint64_t elementId = 0;
-  alignas(8) QVLIB_ELEMENTSYMBOLOGY symbology{};  // aligned as the settings' copy (a packed record)
+  // The stop's record: the copy its candidates were noted with, or a copy of its own.
+  std::shared_ptr<QVLIB_ELEMENTSYMBOLOGY const> symbology;
+  void drop() {
+    active = false;
+    symbology.reset();
+  }
 };
 PendingHeading& pendingHeading() {
   static auto* p = new PendingHeading;  // kept to the end of the process
@@ -127,10 +132,10 @@ PendingHeading& pendingHeading() {
 void makePendingHeading() {
   PendingHeading& p = pendingHeading();
   if (!p.active) return;
-  p.active = false;
   gLastMessage = rt::guarded<std::u16string>(std::u16string(), [&] {
-    return stopHeading(p.prefix, p.noun, p.symbology, p.elementId);
+    return stopHeading(p.prefix, p.noun, *p.symbology, p.elementId);
   });
+  p.drop();
 }
 
 // The dialog through its link (conformDialogLink.h).
@@ -259,6 +264,90 @@ UInt32 iteratorStart(DgnModelRefP model, UInt32 start) {
   return ok ? at : start;
 }
 
+// Shows the located element (conform_showUnmatched); stopRecord, when given, holds what symbology
+// holds and is kept for the stop's message instead of a copy.
+int showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                  std::shared_ptr<QVLIB_ELEMENTSYMBOLOGY const> stopRecord, bool zoom, double zoomFactorPercent,
+                  double minimumRange, int view, bool select, bool highlight, int flashes, int* timerHandle,
+                  UInt32 headerFilePos, int dialogId) {
+  return rt::guarded<int>(qv::kError, [&]() -> int {
+
+    std::u16string noun = conformTexts::kNounFeature, prefix;
+    MSElementDescrP top = nullptr;
+    MSElementDescrP element = readById(&top, elementId, model);
+    if (!element) {
+      mdlElmdscr_freeAll(&top);
+      return 0;
+    }
+    auto& c = gSettings.conform;
+    LevelId level = element->el.ehdr.level;
+    if (level && !mdlView_getLevelDisplay(model, view, level, LEVEL_DISPLAY_TYPE_View)) {
+      WChar name[512] = u"";
+      mdlLevel_getName(name, 511, model, level);
+      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxYesNo, 1, conformTexts::kLevelOff, name) == ACTIONBUTTON_YES)
+        mdlView_setLevelDisplay(model, view, level, true);
+    }
+    UInt32 pos = top->h.filePos;
+    if (select && !mdlSelect_isElementSelected(pos, model)) mdlSelect_addElement(pos, model, false);
+    if (zoom) {
+      double factor = zoomFactorPercent > 0 ? 100.0 / zoomFactorPercent - 1 : 1;
+      int r = qvView_windowElement(&element->el, factor, minimumRange, view, model);
+      if (r == 1 || r == 2) {
+        WChar detail[512];
+        if (r == 1) qvTChar_snprintf(detail, 511, conformTexts::kMinimumZoomDetail, rangeDiagonal(&element->el), minimumRange);
+        mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, conformTexts::kMinimumZoom,
+                                r == 1 ? detail : conformTexts::kZeroSize, OUTPUT_ALERT_None);
+      } else {
+        mdlOutput_clearMessageCenter();
+      }
+    }
+    ElementRefP ref = nullptr;
+    qvElmRef_getFromIDAndModel(&ref, elementId, model);
+    if (highlight && ref) qvElmRef_setPersistHilite(ref, model, true);
+    if (timerHandle) {
+      c.locatedModel = model;
+      c.locatedElementId = elementId;
+      c.locatedFilePos = pos;
+      c.flashCount = flashes;
+      c.flashDialogId = dialogId;
+      c.locatedHeaderFilePos = headerFilePos;
+      if (*timerHandle > 0) mdlSystem_cancelTimer(*timerHandle);
+      gFlashElementId = elementId;
+      mdlSystem_setTimerFunction(timerHandle, kFlashTicks, conform_showUnmatchedTimer, &gFlashElementId, true);
+    }
+    if (headerFilePos && (element->el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) {
+      ElementRefP headerRef = nullptr;
+      if (qvElmRef_getFromIDAndModel(&headerRef, top->el.GetID(), model) == 0 && headerRef)
+        qvElmRef_setPersistHilite(headerRef, model, true);
+      if (symbology) {
+        char typeName[64] = "";
+        comSymb_readElmTypeName(typeName, top->el.ehdr.type);
+        WChar nounText[700];
+        qvTChar_snprintf(nounText, 699, conformTexts::kNounComponent, rt::fromUtf8(typeName).c_str());
+        noun = nounText;
+        WChar cellName[512] = u"";
+        if (top->el.ehdr.type == MSELM_TYPE_CellHeader && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
+          noun += u" '" + std::u16string(cellName) + u"'";
+      }
+    }
+    if (symbology) {
+      if (!qvElm_isVisible(&element->el)) prefix = conformTexts::kInvisible;
+      if (dialogOpen()) {
+        conform_displayMessageText(stopHeading(prefix, noun, *symbology, c.locatedElementId).c_str());
+      } else {
+        PendingHeading& p = pendingHeading();
+        p.prefix = prefix;
+        p.noun = noun;
+        p.elementId = c.locatedElementId;
+        p.symbology = stopRecord ? std::move(stopRecord) : std::make_shared<QVLIB_ELEMENTSYMBOLOGY const>(*symbology);
+        p.active = true;
+      }
+    }
+    mdlElmdscr_freeAll(&top);
+    return 0;
+  });
+}
+
 void stopFlash() {
   int& timer = gSettings.dialog.conform.iTimerHandle;
   if (timer > 0) mdlSystem_cancelTimer(timer);
@@ -277,7 +366,7 @@ QV_EXPORT ConformDialogLink const* conformDialogLink_get(void) { return &gDialog
 
 QV_EXPORT void conform_displayMessageText(WCharCP text) {
   if (!text) return;
-  pendingHeading().active = false;
+  pendingHeading().drop();
   gLastMessage = text;
   if (gDialog.displayMLText) gDialog.displayMLText(text);
 }
@@ -293,7 +382,7 @@ QV_EXPORT void conform_resetModuleState(void) {
   passScan().drop();
   conformCallback_resetLastVisited();
   gLastMessage.clear();
-  pendingHeading().active = false;
+  pendingHeading().drop();
   gFlashOn = false;
   gFlashElementId = 0;
 }
@@ -409,9 +498,10 @@ QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnMode
       conform_showMatches();
       refreshDialog();
       auto const& d = gSettings.dialog.conform;
-      conform_showUnmatched(c.locatedElementId, model, &c.conformSymbology, d.bZoom, d.dZoomFactor, d.dMinimumRange,
-                            d.iWindow, d.bSelect, d.bHighlight, -1, &gSettings.dialog.conform.iTimerHandle,
-                            c.locatedHeaderFilePos, kConformDialogId);
+      // The stop's candidates were noted with the located record: its message shares that copy.
+      showUnmatched(c.locatedElementId, model, &c.conformSymbology, flatList_deferredSymbology(), d.bZoom,
+                    d.dZoomFactor, d.dMinimumRange, d.iWindow, d.bSelect, d.bHighlight, -1,
+                    &gSettings.dialog.conform.iTimerHandle, c.locatedHeaderFilePos, kConformDialogId);
     }
     if (scan == kept.scan) {
       // The pass keeps its iterator for its next step; the step's context goes.
@@ -474,81 +564,8 @@ QV_EXPORT int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, Dgn
 QV_EXPORT int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
                           double zoomFactorPercent, double minimumRange, int view, bool select, bool highlight,
                           int flashes, int* timerHandle, UInt32 headerFilePos, int dialogId) {
-  return rt::guarded<int>(qv::kError, [&]() -> int {
-    std::u16string noun = conformTexts::kNounFeature, prefix;
-    MSElementDescrP top = nullptr;
-    MSElementDescrP element = readById(&top, elementId, model);
-    if (!element) {
-      mdlElmdscr_freeAll(&top);
-      return 0;
-    }
-    auto& c = gSettings.conform;
-    LevelId level = element->el.ehdr.level;
-    if (level && !mdlView_getLevelDisplay(model, view, level, LEVEL_DISPLAY_TYPE_View)) {
-      WChar name[512] = u"";
-      mdlLevel_getName(name, 511, model, level);
-      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxYesNo, 1, conformTexts::kLevelOff, name) == ACTIONBUTTON_YES)
-        mdlView_setLevelDisplay(model, view, level, true);
-    }
-    UInt32 pos = top->h.filePos;
-    if (select && !mdlSelect_isElementSelected(pos, model)) mdlSelect_addElement(pos, model, false);
-    if (zoom) {
-      double factor = zoomFactorPercent > 0 ? 100.0 / zoomFactorPercent - 1 : 1;
-      int r = qvView_windowElement(&element->el, factor, minimumRange, view, model);
-      if (r == 1 || r == 2) {
-        WChar detail[512];
-        if (r == 1) qvTChar_snprintf(detail, 511, conformTexts::kMinimumZoomDetail, rangeDiagonal(&element->el), minimumRange);
-        mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, conformTexts::kMinimumZoom,
-                                r == 1 ? detail : conformTexts::kZeroSize, OUTPUT_ALERT_None);
-      } else {
-        mdlOutput_clearMessageCenter();
-      }
-    }
-    ElementRefP ref = nullptr;
-    qvElmRef_getFromIDAndModel(&ref, elementId, model);
-    if (highlight && ref) qvElmRef_setPersistHilite(ref, model, true);
-    if (timerHandle) {
-      c.locatedModel = model;
-      c.locatedElementId = elementId;
-      c.locatedFilePos = pos;
-      c.flashCount = flashes;
-      c.flashDialogId = dialogId;
-      c.locatedHeaderFilePos = headerFilePos;
-      if (*timerHandle > 0) mdlSystem_cancelTimer(*timerHandle);
-      gFlashElementId = elementId;
-      mdlSystem_setTimerFunction(timerHandle, kFlashTicks, conform_showUnmatchedTimer, &gFlashElementId, true);
-    }
-    if (headerFilePos && (element->el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) {
-      ElementRefP headerRef = nullptr;
-      if (qvElmRef_getFromIDAndModel(&headerRef, top->el.GetID(), model) == 0 && headerRef)
-        qvElmRef_setPersistHilite(headerRef, model, true);
-      if (symbology) {
-        char typeName[64] = "";
-        comSymb_readElmTypeName(typeName, top->el.ehdr.type);
-        WChar nounText[700];
-        qvTChar_snprintf(nounText, 699, conformTexts::kNounComponent, rt::fromUtf8(typeName).c_str());
-        noun = nounText;
-        WChar cellName[512] = u"";
-        if (top->el.ehdr.type == MSELM_TYPE_CellHeader && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
-          noun += u" '" + std::u16string(cellName) + u"'";
-      }
-    }
-    if (symbology) {
-      if (!qvElm_isVisible(&element->el)) prefix = conformTexts::kInvisible;
-      if (dialogOpen()) {
-        conform_displayMessageText(stopHeading(prefix, noun, *symbology, c.locatedElementId).c_str());
-      } else {
-        PendingHeading& p = pendingHeading();
-        p.prefix = prefix;
-        p.noun = noun;
-        p.elementId = c.locatedElementId;
-        p.symbology = *symbology;
-        p.active = true;
-      }
-    }
-    mdlElmdscr_freeAll(&top);
-    return 0;
-  });
+  return showUnmatched(elementId, model, symbology, nullptr, zoom, zoomFactorPercent, minimumRange, view, select,
+                       highlight, flashes, timerHandle, headerFilePos, dialogId);
 }
 
 QV_EXPORT void conform_showUnmatchedTimer(void* elementIdArg, int) {

@@ -63,13 +63,14 @@ struct Matching {
   double errorUors = 0, errorScale = 0;
   QVS_TOOLS_TOOLSDRAWINGSCALE const* scale = nullptr;
   DgnModelRefP model = nullptr;
-  std::u16string multiScales;  // the scale's multi-scale list, widened once for every match
+  std::u16string multiScales;  // the multi-scale list while it is used, widened once for every match
 
   Matching() = default;
   Matching(QVLIB_SYMBOLOGYFEATURE* t, bool ranges, double uors, double errScale, QVS_TOOLS_TOOLSDRAWINGSCALE const* s,
            DgnModelRefP m)
-      : tree(t), allowRanges(ranges), errorUors(uors), errorScale(errScale), scale(s), model(m),
-        multiScales(rt::fromUtf8(s->MultiScales)) {}
+      : tree(t), allowRanges(ranges), errorUors(uors), errorScale(errScale), scale(s), model(m) {
+    if (s->MultiScale) multiScales = rt::fromUtf8(s->MultiScales);
+  }
 
   QVLIB_SYMBOLOGYFEATURE* first(QVLIB_ELEMENTSYMBOLOGY const* symbology) const {
     return qvSymb_findMatchingFeatureExt(tree, symbology, allowRanges, scale->UseScale != 0, scale->ActiveScale,
@@ -118,9 +119,14 @@ int componentCallback(MSElementP, void* context, DgnModelRefP model, MSElementDe
   return kError;
 }
 
+struct Records;
+Records& records();
+
 struct Step {
+  Step(ConformGetNextErrorS* c, DgnModelRefP m) : ctx(c), model(m), recs(records()) {}
   ConformGetNextErrorS* ctx;
   DgnModelRefP model;
+  Records& recs;  // the thread's records (looked up once per element handed over)
   bool abortedNow = false;
   std::optional<Matching> matching;  // made at the first element matched
 };
@@ -224,23 +230,20 @@ void settle(Records& r) {
 }
 
 // The located record of the step: the one scanned last.
-QVLIB_ELEMENTSYMBOLOGY* locatedRecord(ConformGetNextErrorS const* ctx) {
-  Records& r = records();
+QVLIB_ELEMENTSYMBOLOGY* locatedRecord(Records& r, ConformGetNextErrorS const* ctx) {
   return r.latest && r.target == ctx->symbology ? r.latest : ctx->symbology;
 }
 
 // The record the next element is read into: never the one scanned last, which is in the step's
 // record until an element read into our buffer is scanned.
-QVLIB_ELEMENTSYMBOLOGY& readBuffer(ConformGetNextErrorS const* ctx) {
-  Records& r = records();
+QVLIB_ELEMENTSYMBOLOGY& readBuffer(Records& r, ConformGetNextErrorS const* ctx) {
   if (r.latest && r.target != ctx->symbology) settle(r);  // a record of another step
   bool const lastInStepRecord = !r.latest || r.latest == ctx->symbology;
   return lastInStepRecord || !ctx->symbology ? r.buffer : *ctx->symbology;
 }
 
 // The element read into the buffer was scanned: it is the located record from now on.
-void scannedInto(ConformGetNextErrorS const* ctx, QVLIB_ELEMENTSYMBOLOGY& buffer) {
-  Records& r = records();
+void scannedInto(Records& r, ConformGetNextErrorS const* ctx, QVLIB_ELEMENTSYMBOLOGY& buffer) {
   r.target = ctx->symbology;
   r.latest = &buffer;
 }
@@ -256,7 +259,7 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
   if (triedComponents) {
     located = failedId;
     if (MSElementDescrP part = failedId ? qvElm_findByIDInElmDescr(d, failedId) : nullptr) {
-      qvSymb_readFromElement(part, &part->el, part->h.filePos, s.model, locatedRecord(ctx));
+      qvSymb_readFromElement(part, &part->el, part->h.filePos, s.model, locatedRecord(s.recs, ctx));
       if (!ctx->currentComplexHeader) ctx->currentComplexHeader = d;
       element = part;
     }
@@ -268,7 +271,7 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
     c.resumeComponentOffset = o > 0 ? UInt32(o) : offset;
   }
   if (ctx->buildCandidates) {
-    QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(ctx);
+    QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(s.recs, ctx);
     flatList_deferCandidates(ctx->featureTree, feature_getFeatureTypeBySym(symbology), symbology);
   }
   if (!ctx->locatedElementId) ctx->locatedElementId = located;
@@ -347,10 +350,10 @@ int walk(Step& s, MSElementDescrP chain) {
       if (toMatch) {
         bool scanned = false;
         if (qvSymb_elmIsSupported(&d->el, true, d->h.filePos, s.model, false)) {
-          QVLIB_ELEMENTSYMBOLOGY& read = readBuffer(ctx);
+          QVLIB_ELEMENTSYMBOLOGY& read = readBuffer(s.recs, ctx);
           readOk = qvSymb_readFromElement(d, &d->el, d->h.filePos, s.model, &read) == 0;
           scanned = qvSymb_readIsScannedFor(readOk ? &read : nullptr, type);
-          if (scanned) scannedInto(ctx, read);
+          if (scanned) scannedInto(s.recs, ctx, read);
         }
         if (!scanned) {
           if (!orphan) continue;  // passed over with its components
@@ -359,7 +362,7 @@ int walk(Step& s, MSElementDescrP chain) {
       }
       if (toMatch && readOk) {
         Matching const& m = matchingOf(s);
-        QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(ctx);
+        QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(s.recs, ctx);
         if (QVLIB_SYMBOLOGYFEATURE* f = m.first(symbology)) {
           if (!(orphan && !(symbology->cellFlags & QVSYMB_CELL_NOTE))) {
             if (orphan || ((type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition) &&
@@ -419,7 +422,7 @@ QV_EXPORT int conformCallback_elmDscr(MSElementDescrP element, void* context, Sc
   if (!element || !ctx || !element->h.dgnModelRef) return 0;
   mdlSystem_extendedAbortEnable(1);
   int result = rt::guarded<int>(qv::kError, [&] {
-    Step s{ctx, element->h.dgnModelRef, false, std::nullopt};
+    Step s(ctx, element->h.dgnModelRef);
     return walk(s, element);
   });
   mdlSystem_extendedAbortEnable(0);
