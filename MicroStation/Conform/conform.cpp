@@ -221,6 +221,7 @@ void endOfRange(UInt32* position, bool show, QVX_Clip_Array_Struct const* border
 // or excluded levels makes its own: their masks are made from the model's levels at its start.
 struct PassScan {
   ScanCriteriaP scan = nullptr;
+  bool busy = false;  // a step scans with it (a step started inside that one makes its own)
   DgnModelRefP modelRef = nullptr;
   DgnModelP model = nullptr;
   QVS_DIALOG_CONFORM_SCANTYPE types{};
@@ -240,6 +241,7 @@ struct PassScan {
     shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
   }
   void drop() {
+    if (busy) return;
     if (scan) qvScan_destroyScanItem(&scan);
     scan = nullptr;
     modelRef = nullptr;
@@ -460,8 +462,9 @@ QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnMode
     if (start == 0) conformCallback_startPass();
     bool const levelTest = mask || (levelNames && levelNames[0]) || !excluded.empty();
     PassScan& kept = passScan();
+    bool const keepable = !levelTest && !kept.busy;
     ScanCriteriaP scan = nullptr;
-    if (!levelTest && start != 0 && kept.madeFor(model)) {
+    if (keepable && start != 0 && kept.madeFor(model)) {
       scan = kept.scan;
       mdlScanCriteria_setElmDscrCallback(scan, conformCallback_elmDscr, ctx.get());
       mdlScanCriteria_setFilePositionRange(scan, iteratorStart(model, start), 0);
@@ -474,8 +477,16 @@ QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnMode
         qvLevel_destroyLevelMask(&mask);
         return 0;
       }
-      if (!levelTest) kept.keep(scan, model);
+      if (keepable) kept.keep(scan, model);
     }
+    struct Busy {
+      PassScan& kept;
+      bool const on;
+      ~Busy() {
+        if (on) kept.busy = false;
+      }
+    } busy{kept, scan == kept.scan};
+    if (busy.on) kept.busy = true;
     if (fence) toolsFence_getClipByMode(&ctx->fenceClip, gSettings.dialog.feature.iFenceMode);
     if (bordersWanted()) conform_findScanBorders(&gSettings, &ctx->borders);
     auto& period = gSettings.dialog.conform.period;
@@ -503,9 +514,10 @@ QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnMode
                     d.dZoomFactor, d.dMinimumRange, d.iWindow, d.bSelect, d.bHighlight, -1,
                     &gSettings.dialog.conform.iTimerHandle, c.locatedHeaderFilePos, kConformDialogId);
     }
-    if (scan == kept.scan) {
+    if (busy.on) {
       // The pass keeps its iterator for its next step; the step's context goes.
       mdlScanCriteria_setElmDscrCallback(scan, conformCallback_elmDscr, nullptr);
+      kept.busy = false;
       if (!c.locatedElementId) kept.drop();  // the end of the range ends the pass
     } else {
       qvScan_destroyScanItem(&scan);

@@ -16,6 +16,7 @@
 #include "MicroStation/Features/tree/featureFunc.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/file/mdlSystemTicks.h"
 #include "host/ui/Fence.h"
 #include "MicroStation/Tools/tools.h"
 #include "qvStatus/qvStatus.h"
@@ -276,6 +277,37 @@ TEST(ConformLoop, WhatChangesBetweenStepsTakesEffectAtTheNextStep) {
     EXPECT_EQ(found(cell), c.cell);
     EXPECT_FALSE(found(d.id(first))) << "the located element is passed over";
   }
+}
+
+// A step started while another scans (here from the host's message pump, which the loop pumps at
+// the first element of a pass) scans with an iterator of its own; both end, and the pass goes on.
+TEST(ConformLoop, AStepInsideAStepScansWithAnIteratorOfItsOwn) {
+  Drawing d;
+  d.m.OnLevel(d.good).Line({0, 0, 0}, {1, 0, 0});
+  const UInt32 inner = d.m.OnLevel(d.bad).Line({0, 1, 0}, {1, 1, 0});
+  const ElementId last = d.id(d.m.OnLevel(d.bad).Line({0, 2, 0}, {1, 2, 0}));
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+  struct Nested {
+    UInt32 from;
+    int steps = 0;
+    static void pump(void* arg) {
+      auto* n = static_cast<Nested*>(arg);
+      if (n->steps++ > 0) return;
+      UInt32 at = n->from;
+      conform_findNextError(conform_getFeatureTree(), mdlModelRef_getActive(), &at, nullptr, false);
+    }
+  } nested{inner};
+  ASSERT_EQ(mdlSystem_addMessagePumpHandler(&Nested::pump, &nested), 0);
+  EXPECT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  mdlSystem_removeMessagePumpHandler(&Nested::pump, &nested);
+  EXPECT_GT(nested.steps, 0) << "the inner step ran";
+  // The inner step located the second line, so the outer one passes over it to the last.
+  EXPECT_EQ(s.located(), last) << "the outer step went on with its own iterator";
+  for (int k = 0; k < 10 && s.located(); ++k) s.next();
+  EXPECT_EQ(s.located(), 0u) << "the pass ends";
 }
 
 // A fence scan takes the fence mode of the feature settings: inside only passes over an element
