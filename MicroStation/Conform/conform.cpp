@@ -273,7 +273,6 @@ int showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY
                   double minimumRange, int view, bool select, bool highlight, int flashes, int* timerHandle,
                   UInt32 headerFilePos, int dialogId) {
   return rt::guarded<int>(qv::kError, [&]() -> int {
-
     std::u16string noun = conformTexts::kNounFeature, prefix;
     MSElementDescrP top = nullptr;
     MSElementDescrP element = readById(&top, elementId, model);
