@@ -5,12 +5,15 @@
 // their shares of the pass can be read off: the host's element scan with the Conform callback's
 // descriptor handed over (BM_Scan), the scan with every element read into its symbology record
 // (BM_ScanRead) and with the first matching feature found too (BM_ScanReadMatch, the first-match
-// pass, in one session as Conform's scan steps are). BM_ConformUnmatched runs the pass over
-// drawings whose elements are all unmatched, each on a level of its own among 1,000, with 1,000,
-// 10,000 and 100,000 of them: its time per unmatched element ("per_unmatched") stays flat when
-// the pass is linear in the elements it stops at. Items are elements.
+// pass, in one session as Conform's scan steps are); BM_FullPassOverFirstMatch runs the whole
+// pass and the first-match pass in turn and gives the ratio of their times. BM_ConformUnmatched
+// runs the pass over drawings whose elements are all unmatched, each on a level of its own among
+// 1,000, with 1,000, 10,000 and 100,000 of them: its time per unmatched element
+// ("per_unmatched") stays flat when the pass is linear in the elements it stops at. Items are
+// elements.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -82,25 +85,28 @@ int part(MSElementDescrP d, void* arg, ScanCriteriaP) {
   return 0;
 }
 
+// One scan of the active model doing the part MODE of the pass at every element; the elements.
+long partPass(int mode) {
+  auto c = std::make_unique<PartCount>();
+  c->mode = mode;
+  ScanCriteriaP scan = qvScan_createScanElmDSPIterator(mdlModelRef_getActive(), nullptr, nullptr, u"", nullptr, 0,
+                                                       scan_setLastSavedElementTypes, QVSTRING_WILDCARD_Alternatives,
+                                                       true, part, c.get());
+  int words = 0;
+  UInt32 next = 0;
+  {
+    comSymbMatch::FirstMatchSession session;
+    mdlScanCriteria_scan(scan, nullptr, &words, &next);
+  }
+  qvScan_destroyScanItem(&scan);
+  return c->elements;
+}
+
 void runPart(benchmark::State& state, int mode, int features) {
   activate(0, features);
   useDictionary(features);
   long elements = 0;
-  for (auto _ : state) {
-    auto c = std::make_unique<PartCount>();
-    c->mode = mode;
-    ScanCriteriaP scan = qvScan_createScanElmDSPIterator(mdlModelRef_getActive(), nullptr, nullptr, u"", nullptr, 0,
-                                                         scan_setLastSavedElementTypes, QVSTRING_WILDCARD_Alternatives,
-                                                         true, part, c.get());
-    int words = 0;
-    UInt32 next = 0;
-    {
-      comSymbMatch::FirstMatchSession session;
-      mdlScanCriteria_scan(scan, nullptr, &words, &next);
-    }
-    qvScan_destroyScanItem(&scan);
-    elements = c->elements;
-  }
+  for (auto _ : state) elements = partPass(mode);
   state.SetItemsProcessed(state.iterations() * elements);
 }
 
@@ -136,6 +142,36 @@ void BM_ConformPassInSession(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kElements);
 }
 
+// The full pass (BM_ConformPass) against the first-match pass (BM_ScanReadMatch) over the same
+// drawing and dictionary, one after the other in every iteration (in turn first), so that both
+// run on the machine as it is at that moment: "full_over_first" is the ratio of their summed
+// times, "first_ms" and "full_ms" the times of one pass.
+void BM_FullPassOverFirstMatch(benchmark::State& state) {
+  activate(0, int(state.range(0)));
+  useDictionary(int(state.range(0)));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration first{}, full{};
+  bool firstMatchFirst = true;
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      auto const t = Clock::now();
+      if (firstMatchFirst == (k == 0)) {
+        benchmark::DoNotOptimize(partPass(2));
+        first += Clock::now() - t;
+      } else {
+        benchmark::DoNotOptimize(conformPass());
+        full += Clock::now() - t;
+      }
+    }
+    firstMatchFirst = !firstMatchFirst;
+  }
+  double const n = double(state.iterations());
+  state.counters["first_ms"] = std::chrono::duration<double, std::milli>(first).count() / n;
+  state.counters["full_ms"] = std::chrono::duration<double, std::milli>(full).count() / n;
+  state.counters["full_over_first"] = double(full.count()) / double(first.count());
+  state.SetItemsProcessed(state.iterations() * 2 * kElements);
+}
+
 void BM_ConformUnmatched(benchmark::State& state) {
   int const count = int(state.range(0));
   activate(count);
@@ -153,6 +189,7 @@ BENCHMARK(BM_ScanRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanReadMatch)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConformPass)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ConformPassInSession)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullPassOverFirstMatch)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_ConformUnmatched)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

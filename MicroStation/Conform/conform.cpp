@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Tools/tools.h"
 #include "errorMsg/errorMsg.h"
+#include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/dgn/mdlModelRef.h"
@@ -69,6 +72,8 @@
 using qv::kError;
 
 void conformCallback_resetLastVisited();
+// A pass begins: the host's messages are pumped at its first element tested.
+void conformCallback_startPass();
 // Gives the step's record (ConformGetNextErrorS::symbology) the record of the element scanned last.
 void conformCallback_settle();
 
@@ -113,7 +118,12 @@ struct PendingHeading {
   bool active = false;
   std::u16string prefix, noun;
   uint64_t elementId = 0;
-  alignas(8) QVLIB_ELEMENTSYMBOLOGY symbology{};  // aligned as the settings' copy (a packed record)
+  // The stop's record: the copy its candidates were noted with, or a copy of its own.
+  std::shared_ptr<QVLIB_ELEMENTSYMBOLOGY const> symbology;
+  void drop() {
+    active = false;
+    symbology.reset();
+  }
 };
 PendingHeading& pendingHeading() {
   static auto* p = new PendingHeading;  // kept to the end of the process
@@ -122,10 +132,10 @@ PendingHeading& pendingHeading() {
 void makePendingHeading() {
   PendingHeading& p = pendingHeading();
   if (!p.active) return;
-  p.active = false;
   gLastMessage = rt::guarded<std::u16string>(std::u16string(), [&] {
-    return stopHeading(p.prefix, p.noun, p.symbology, p.elementId);
+    return stopHeading(p.prefix, p.noun, *p.symbology, p.elementId);
   });
+  p.drop();
 }
 
 // The dialog through its link (conformDialogLink.h).
@@ -205,6 +215,140 @@ void endOfRange(UInt32* position, bool show, QVX_Clip_Array_Struct const* border
   c.skipElementId = 0;
 }
 
+// The scan iterator of a pass. Each step of a pass makes the same iterator (the model, the scan
+// types) and places it where the step starts, so the pass keeps the iterator its first step made
+// and the later steps place it again instead of making their own. A step with a level restriction
+// or excluded levels makes its own: their masks are made from the model's levels at its start.
+struct PassScan {
+  ScanCriteriaP scan = nullptr;
+  bool busy = false;  // a step scans with it (a step started inside that one makes its own)
+  DgnModelRefP modelRef = nullptr;
+  DgnModelP model = nullptr;
+  QVS_DIALOG_CONFORM_SCANTYPE types{};
+  bool shapesAsLinear = false;
+
+  bool madeFor(DgnModelRefP ref) const {
+    return scan && ref == modelRef && mdlModelRef_getDgnModel(ref) == model &&
+           std::memcmp(&types, &gSettings.dialog.conform.scanType, sizeof types) == 0 &&
+           shapesAsLinear == (gSettings.config.bCheckShapesaslinear != 0);
+  }
+  void keep(ScanCriteriaP made, DgnModelRefP ref) {
+    drop();
+    scan = made;
+    modelRef = ref;
+    model = mdlModelRef_getDgnModel(ref);
+    std::memcpy(&types, &gSettings.dialog.conform.scanType, sizeof types);
+    shapesAsLinear = gSettings.config.bCheckShapesaslinear != 0;
+  }
+  void drop() {
+    if (busy) return;
+    if (scan) qvScan_destroyScanItem(&scan);
+    scan = nullptr;
+    modelRef = nullptr;
+    model = nullptr;
+  }
+};
+PassScan& passScan() {
+  static auto* p = new PassScan;  // kept to the end of the process
+  return *p;
+}
+
+// Where a new iterator from start begins: where the host reads the element at start from (the
+// outermost element of a component), or start itself when nothing is read there.
+UInt32 iteratorStart(DgnModelRefP model, UInt32 start) {
+  DgnModelP m = mdlModelRef_getDgnModel(model);
+  MSElementCP raw = m ? m->PeekElement(start) : nullptr;
+  if (!raw || !mdlElement_isComplexComponent(raw)) return start;
+  MSElementDescrP read = nullptr;
+  UInt32 at = start;
+  bool ok = mdlElmdscr_read(&read, start, model, false, &at) > 0;
+  mdlElmdscr_freeAll(&read);
+  return ok ? at : start;
+}
+
+// Shows the located element (conform_showUnmatched); stopRecord, when given, holds what symbology
+// holds and is kept for the stop's message instead of a copy.
+int showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                  std::shared_ptr<QVLIB_ELEMENTSYMBOLOGY const> stopRecord, bool zoom, double zoomFactorPercent,
+                  double minimumRange, int view, bool select, bool highlight, int flashes, int* timerHandle,
+                  UInt32 headerFilePos, int dialogId) {
+  return rt::guarded<int>(qv::kError, [&]() -> int {
+    std::u16string noun = conformTexts::kNounFeature, prefix;
+    MSElementDescrP top = nullptr;
+    MSElementDescrP element = readById(&top, elementId, model);
+    if (!element) {
+      mdlElmdscr_freeAll(&top);
+      return 0;
+    }
+    auto& c = gSettings.conform;
+    LevelId level = element->el.ehdr.level;
+    if (level && !mdlView_getLevelDisplay(model, view, level, LEVEL_DISPLAY_TYPE_View)) {
+      WChar name[512] = u"";
+      mdlLevel_getName(name, 511, model, level);
+      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxYesNo, 1, conformTexts::kLevelOff, name) == ACTIONBUTTON_YES)
+        mdlView_setLevelDisplay(model, view, level, true);
+    }
+    UInt32 pos = top->h.filePos;
+    if (select && !mdlSelect_isElementSelected(pos, model)) mdlSelect_addElement(pos, model, false);
+    if (zoom) {
+      double factor = zoomFactorPercent > 0 ? 100.0 / zoomFactorPercent - 1 : 1;
+      int r = qvView_windowElement(&element->el, factor, minimumRange, view, model);
+      if (r == 1 || r == 2) {
+        WChar detail[512];
+        if (r == 1) qvTChar_snprintf(detail, 511, conformTexts::kMinimumZoomDetail, rangeDiagonal(&element->el), minimumRange);
+        mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, conformTexts::kMinimumZoom,
+                                r == 1 ? detail : conformTexts::kZeroSize, OUTPUT_ALERT_None);
+      } else {
+        mdlOutput_clearMessageCenter();
+      }
+    }
+    ElementRefP ref = nullptr;
+    qvElmRef_getFromIDAndModel(&ref, elementId, model);
+    if (highlight && ref) qvElmRef_setPersistHilite(ref, model, true);
+    if (timerHandle) {
+      c.locatedModel = model;
+      c.locatedElementId = elementId;
+      c.locatedFilePos = pos;
+      c.flashCount = flashes;
+      c.flashDialogId = dialogId;
+      c.locatedHeaderFilePos = headerFilePos;
+      if (*timerHandle > 0) mdlSystem_cancelTimer(*timerHandle);
+      gFlashElementId = elementId;
+      mdlSystem_setTimerFunction(timerHandle, kFlashTicks, conform_showUnmatchedTimer, &gFlashElementId, true);
+    }
+    if (headerFilePos && (element->el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) {
+      ElementRefP headerRef = nullptr;
+      if (qvElmRef_getFromIDAndModel(&headerRef, top->el.GetID(), model) == 0 && headerRef)
+        qvElmRef_setPersistHilite(headerRef, model, true);
+      if (symbology) {
+        char typeName[64] = "";
+        comSymb_readElmTypeName(typeName, top->el.ehdr.type);
+        WChar nounText[700];
+        qvTChar_snprintf(nounText, 699, conformTexts::kNounComponent, rt::fromUtf8(typeName).c_str());
+        noun = nounText;
+        WChar cellName[512] = u"";
+        if (top->el.ehdr.type == MSELM_TYPE_CellHeader && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
+          noun += u" '" + std::u16string(cellName) + u"'";
+      }
+    }
+    if (symbology) {
+      if (!qvElm_isVisible(&element->el)) prefix = conformTexts::kInvisible;
+      if (dialogOpen()) {
+        conform_displayMessageText(stopHeading(prefix, noun, *symbology, c.locatedElementId).c_str());
+      } else {
+        PendingHeading& p = pendingHeading();
+        p.prefix = prefix;
+        p.noun = noun;
+        p.elementId = c.locatedElementId;
+        p.symbology = stopRecord ? std::move(stopRecord) : std::make_shared<QVLIB_ELEMENTSYMBOLOGY const>(*symbology);
+        p.active = true;
+      }
+    }
+    mdlElmdscr_freeAll(&top);
+    return 0;
+  });
+}
+
 void stopFlash() {
   int& timer = gSettings.dialog.conform.iTimerHandle;
   if (timer > 0) mdlSystem_cancelTimer(timer);
@@ -223,7 +367,7 @@ QV_EXPORT ConformDialogLink const* conformDialogLink_get(void) { return &gDialog
 
 QV_EXPORT void conform_displayMessageText(WCharCP text) {
   if (!text) return;
-  pendingHeading().active = false;
+  pendingHeading().drop();
   gLastMessage = text;
   if (gDialog.displayMLText) gDialog.displayMLText(text);
 }
@@ -236,9 +380,10 @@ QV_EXPORT WCharCP conform_getLastMessageText(void) {
 QV_EXPORT QVLIB_SYMBOLOGYFEATURE* conform_getFeatureTree(void) { return featureModel_getSettings()->loadedTree; }
 
 QV_EXPORT void conform_resetModuleStateForTests(void) {
+  passScan().drop();
   conformCallback_resetLastVisited();
   gLastMessage.clear();
-  pendingHeading().active = false;
+  pendingHeading().drop();
   gFlashOn = false;
   gFlashElementId = 0;
 }
@@ -313,14 +458,34 @@ QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnMode
     auto ctx = std::make_unique<ConformGetNextErrorS>();
     std::u16string excluded = conformFormat::cfg(gSettings.config.cCheckIgnoredLevelsP);
     UInt32 start = position ? *position : 0;
-    ScanCriteriaP scan = qvScan_createScanElmDSPIterator(
-        model, nullptr, levelNames && levelNames[0] ? levelNames : nullptr, excluded.c_str(), mask, start,
-        scan_setLastSavedElementTypes, QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true,
-        conformCallback_elmDscr, ctx.get());
-    if (!scan) {
-      qvLevel_destroyLevelMask(&mask);
-      return 0;
+    if (start == 0) conformCallback_startPass();
+    bool const levelTest = mask || (levelNames && levelNames[0]) || !excluded.empty();
+    PassScan& kept = passScan();
+    bool const keepable = !levelTest && !kept.busy;
+    ScanCriteriaP scan = nullptr;
+    if (keepable && start != 0 && kept.madeFor(model)) {
+      scan = kept.scan;
+      mdlScanCriteria_setElmDscrCallback(scan, conformCallback_elmDscr, ctx.get());
+      mdlScanCriteria_setFilePositionRange(scan, iteratorStart(model, start), 0);
+    } else {
+      scan = qvScan_createScanElmDSPIterator(
+          model, nullptr, levelNames && levelNames[0] ? levelNames : nullptr, excluded.c_str(), mask, start,
+          scan_setLastSavedElementTypes, QVSTRING_WILDCARD_Level(gSettings.config.iWildcardType), true,
+          conformCallback_elmDscr, ctx.get());
+      if (!scan) {
+        qvLevel_destroyLevelMask(&mask);
+        return 0;
+      }
+      if (keepable) kept.keep(scan, model);
     }
+    struct Busy {
+      PassScan& kept;
+      bool const on;
+      ~Busy() {
+        if (on) kept.busy = false;
+      }
+    } busy{kept, scan == kept.scan};
+    if (busy.on) kept.busy = true;
     if (fence) toolsFence_getClipByMode(&ctx->fenceClip, gSettings.dialog.feature.iFenceMode);
     if (bordersWanted()) conform_findScanBorders(&gSettings, &ctx->borders);
     auto& period = gSettings.dialog.conform.period;
@@ -343,11 +508,19 @@ QV_EXPORT int conform_findNextError(QVLIB_SYMBOLOGYFEATURE* featureTree, DgnMode
       conform_showMatches();
       refreshDialog();
       auto const& d = gSettings.dialog.conform;
-      conform_showUnmatched(c.locatedElementId, model, &c.conformSymbology, d.bZoom, d.dZoomFactor, d.dMinimumRange,
-                            d.iWindow, d.bSelect, d.bHighlight, -1, &gSettings.dialog.conform.iTimerHandle,
-                            c.locatedHeaderFilePos, kConformDialogId);
+      // The stop's candidates were noted with the located record: its message shares that copy.
+      showUnmatched(c.locatedElementId, model, &c.conformSymbology, flatList_deferredSymbology(), d.bZoom,
+                    d.dZoomFactor, d.dMinimumRange, d.iWindow, d.bSelect, d.bHighlight, -1,
+                    &gSettings.dialog.conform.iTimerHandle, c.locatedHeaderFilePos, kConformDialogId);
     }
-    qvScan_destroyScanItem(&scan);
+    if (busy.on) {
+      // The pass keeps its iterator for its next step; the step's context goes.
+      mdlScanCriteria_setElmDscrCallback(scan, conformCallback_elmDscr, nullptr);
+      kept.busy = false;
+      if (!c.locatedElementId) kept.drop();  // the end of the range ends the pass
+    } else {
+      qvScan_destroyScanItem(&scan);
+    }
     mdlClipVector_free(&ctx->fenceClip);
     qvClip_freeClipArray(&ctx->borders);
     qvLevel_destroyLevelMask(&mask);
@@ -402,81 +575,8 @@ QV_EXPORT int conform_getNextUnmatched(ScanCriteriaP scan, UInt32* position, Dgn
 QV_EXPORT int conform_showUnmatched(uint64_t elementId, DgnModelRefP model, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool zoom,
                           double zoomFactorPercent, double minimumRange, int view, bool select, bool highlight,
                           int flashes, int* timerHandle, UInt32 headerFilePos, int dialogId) {
-  return rt::guarded<int>(qv::kError, [&]() -> int {
-    std::u16string noun = conformTexts::kNounFeature, prefix;
-    MSElementDescrP top = nullptr;
-    MSElementDescrP element = readById(&top, elementId, model);
-    if (!element) {
-      mdlElmdscr_freeAll(&top);
-      return 0;
-    }
-    auto& c = gSettings.conform;
-    LevelId level = element->el.ehdr.level;
-    if (level && !mdlView_getLevelDisplay(model, view, level, LEVEL_DISPLAY_TYPE_View)) {
-      WChar name[512] = u"";
-      mdlLevel_getName(name, 511, model, level);
-      if (qvDialog_openMessageBoxV(DIALOGID_MsgBoxYesNo, 1, conformTexts::kLevelOff, name) == ACTIONBUTTON_YES)
-        mdlView_setLevelDisplay(model, view, level, true);
-    }
-    UInt32 pos = top->h.filePos;
-    if (select && !mdlSelect_isElementSelected(pos, model)) mdlSelect_addElement(pos, model, false);
-    if (zoom) {
-      double factor = zoomFactorPercent > 0 ? 100.0 / zoomFactorPercent - 1 : 1;
-      int r = qvView_windowElement(&element->el, factor, minimumRange, view, model);
-      if (r == 1 || r == 2) {
-        WChar detail[512];
-        if (r == 1) qvTChar_snprintf(detail, 511, conformTexts::kMinimumZoomDetail, rangeDiagonal(&element->el), minimumRange);
-        mdlOutput_messageCenter(OUTPUT_MESSAGE_Warning, conformTexts::kMinimumZoom,
-                                r == 1 ? detail : conformTexts::kZeroSize, OUTPUT_ALERT_None);
-      } else {
-        mdlOutput_clearMessageCenter();
-      }
-    }
-    ElementRefP ref = nullptr;
-    qvElmRef_getFromIDAndModel(&ref, elementId, model);
-    if (highlight && ref) qvElmRef_setPersistHilite(ref, model, true);
-    if (timerHandle) {
-      c.locatedModel = model;
-      c.locatedElementId = elementId;
-      c.locatedFilePos = pos;
-      c.flashCount = flashes;
-      c.flashDialogId = dialogId;
-      c.locatedHeaderFilePos = headerFilePos;
-      if (*timerHandle > 0) mdlSystem_cancelTimer(*timerHandle);
-      gFlashElementId = elementId;
-      mdlSystem_setTimerFunction(timerHandle, kFlashTicks, conform_showUnmatchedTimer, &gFlashElementId, true);
-    }
-    if (headerFilePos && (element->el.ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) {
-      ElementRefP headerRef = nullptr;
-      if (qvElmRef_getFromIDAndModel(&headerRef, top->el.GetID(), model) == 0 && headerRef)
-        qvElmRef_setPersistHilite(headerRef, model, true);
-      if (symbology) {
-        char typeName[64] = "";
-        comSymb_readElmTypeName(typeName, top->el.ehdr.type);
-        WChar nounText[700];
-        qvTChar_snprintf(nounText, 699, conformTexts::kNounComponent, rt::fromUtf8(typeName).c_str());
-        noun = nounText;
-        WChar cellName[512] = u"";
-        if (top->el.ehdr.type == MSELM_TYPE_CellHeader && mdlCell_extractName(cellName, 511, &top->el) == 0 && cellName[0])
-          noun += u" '" + std::u16string(cellName) + u"'";
-      }
-    }
-    if (symbology) {
-      if (!qvElm_isVisible(&element->el)) prefix = conformTexts::kInvisible;
-      if (dialogOpen()) {
-        conform_displayMessageText(stopHeading(prefix, noun, *symbology, c.locatedElementId).c_str());
-      } else {
-        PendingHeading& p = pendingHeading();
-        p.prefix = prefix;
-        p.noun = noun;
-        p.elementId = c.locatedElementId;
-        p.symbology = *symbology;
-        p.active = true;
-      }
-    }
-    mdlElmdscr_freeAll(&top);
-    return 0;
-  });
+  return showUnmatched(elementId, model, symbology, nullptr, zoom, zoomFactorPercent, minimumRange, view, select,
+                       highlight, flashes, timerHandle, headerFilePos, dialogId);
 }
 
 QV_EXPORT void conform_showUnmatchedTimer(void* elementIdArg, int) {

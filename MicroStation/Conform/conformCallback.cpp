@@ -11,6 +11,7 @@
 #include "MicroStation/Conform/conform.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "MicroStation/Conform/conformTexts.h"
@@ -43,17 +44,37 @@ namespace {
 
 UInt32 gLastVisited = 0;
 
+// The host's messages (its timers, the display) are pumped at every kPumpInterval-th element
+// tested, the first of a pass included, not at every one: a pump costs more than the test of a
+// plain element, and kPumpInterval elements take well under a tick. The abort request is still
+// looked at before every element.
+constexpr int kPumpInterval = 32;
+int gUntilPump = 0;
+
+void pumpMessages() {
+  if (--gUntilPump > 0) return;
+  gUntilPump = kPumpInterval;
+  mdlSystem_pumpMessages();
+}
+
 struct Matching {
-  QVLIB_SYMBOLOGYFEATURE* tree;
-  bool allowRanges;
-  double errorUors, errorScale;
-  QVS_TOOLS_TOOLSDRAWINGSCALE const* scale;
-  DgnModelRefP model;
+  QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
+  bool allowRanges = false;
+  double errorUors = 0, errorScale = 0;
+  QVS_TOOLS_TOOLSDRAWINGSCALE const* scale = nullptr;
+  DgnModelRefP model = nullptr;
+  std::u16string multiScales;  // the multi-scale list while it is used, widened once for every match
+
+  Matching() = default;
+  Matching(QVLIB_SYMBOLOGYFEATURE* t, bool ranges, double uors, double errScale, QVS_TOOLS_TOOLSDRAWINGSCALE const* s,
+           DgnModelRefP m)
+      : tree(t), allowRanges(ranges), errorUors(uors), errorScale(errScale), scale(s), model(m) {
+    if (s->MultiScale) multiScales = rt::fromUtf8(s->MultiScales);
+  }
 
   QVLIB_SYMBOLOGYFEATURE* first(QVLIB_ELEMENTSYMBOLOGY const* symbology) const {
-    std::u16string multi = rt::fromUtf8(scale->MultiScales);
     return qvSymb_findMatchingFeatureExt(tree, symbology, allowRanges, scale->UseScale != 0, scale->ActiveScale,
-                                         errorUors, errorScale, scale->MultiScale != 0, multi.c_str(), model);
+                                         errorUors, errorScale, scale->MultiScale != 0, multiScales.c_str(), model);
   }
 };
 
@@ -98,10 +119,16 @@ int componentCallback(MSElementP, void* context, DgnModelRefP model, MSElementDe
   return kError;
 }
 
+struct Records;
+Records& records();
+
 struct Step {
+  Step(ConformGetNextErrorS* c, DgnModelRefP m) : ctx(c), model(m), recs(records()) {}
   ConformGetNextErrorS* ctx;
   DgnModelRefP model;
+  Records& recs;  // the thread's records (looked up once per element handed over)
   bool abortedNow = false;
+  std::optional<Matching> matching;  // made at the first element matched
 };
 
 bool outsidePeriod(ConformGetNextErrorS const* ctx, MSElementDescrCP d) {
@@ -162,10 +189,14 @@ bool graphicPart(Step& s, MSElementDescrP d, UInt32 pos) {
   return !(header->el.ehdr.type == MSELM_TYPE_SharedCellDefinition && !gSettings.config.bCheckSharedcelldef);
 }
 
-Matching matchingOf(Step const& s) {
-  auto const& ds = gSettings.tools.ToolsDrawingScale;
-  return Matching{s.ctx->featureTree, gSettings.dialog.conform.scanType.iAllowRanges != 0,
-                  gSettings.config.dMaxErrorUors, tools_getErrorScale(s.model), &ds, s.model};
+// The matching of the top-level element the host handed over and of its components.
+Matching const& matchingOf(Step& s) {
+  if (!s.matching) {
+    auto const& ds = gSettings.tools.ToolsDrawingScale;
+    s.matching.emplace(s.ctx->featureTree, gSettings.dialog.conform.scanType.iAllowRanges != 0,
+                       gSettings.config.dMaxErrorUors, tools_getErrorScale(s.model), &ds, s.model);
+  }
+  return *s.matching;
 }
 
 UInt32 offsetIn(ConformGetNextErrorS const* ctx, MSElementDescrP d, DgnModelRefP model, int from) {
@@ -177,14 +208,16 @@ UInt32 offsetIn(ConformGetNextErrorS const* ctx, MSElementDescrP d, DgnModelRefP
   return o > 0 ? UInt32(o) : 0;
 }
 
-// The records of a step's elements. Each element is read into the buffer that does not hold the
-// record scanned last; when the element is scanned that buffer becomes the located record. The
-// step's own record (ctx->symbology) receives the record scanned last once, when the host's scan
-// returns (conformCallback_settle), instead of a 13 KB copy for every element scanned.
+// The records of a step's elements. Each element is read into whichever of the step's own record
+// (ctx->symbology) and a buffer of ours does not hold the record scanned last; when the element is
+// scanned that one becomes the located record. When the host's scan returns
+// (conformCallback_settle) a located record in our buffer is copied into the step's record, so
+// at most one 13 KB copy is made per step, and none when the record scanned last was read into the
+// step's record.
 struct Records {
-  QVLIB_ELEMENTSYMBOLOGY buffers[2];
+  QVLIB_ELEMENTSYMBOLOGY buffer;
   QVLIB_ELEMENTSYMBOLOGY* target = nullptr;  // the step's record the scanned one goes to
-  QVLIB_ELEMENTSYMBOLOGY* latest = nullptr;  // the record scanned last, not yet in target
+  QVLIB_ELEMENTSYMBOLOGY* latest = nullptr;  // the record scanned last, not yet settled
 };
 Records& records() {
   thread_local auto* r = new Records{};  // kept to the end of the thread
@@ -197,21 +230,20 @@ void settle(Records& r) {
 }
 
 // The located record of the step: the one scanned last.
-QVLIB_ELEMENTSYMBOLOGY* locatedRecord(ConformGetNextErrorS const* ctx) {
-  Records& r = records();
+QVLIB_ELEMENTSYMBOLOGY* locatedRecord(Records& r, ConformGetNextErrorS const* ctx) {
   return r.latest && r.target == ctx->symbology ? r.latest : ctx->symbology;
 }
 
-// The buffer the next element is read into: never the located record.
-QVLIB_ELEMENTSYMBOLOGY& readBuffer(ConformGetNextErrorS const* ctx) {
-  Records& r = records();
+// The record the next element is read into: never the one scanned last, which is in the step's
+// record until an element read into our buffer is scanned.
+QVLIB_ELEMENTSYMBOLOGY& readBuffer(Records& r, ConformGetNextErrorS const* ctx) {
   if (r.latest && r.target != ctx->symbology) settle(r);  // a record of another step
-  return r.latest == &r.buffers[0] ? r.buffers[1] : r.buffers[0];
+  bool const lastInStepRecord = !r.latest || r.latest == ctx->symbology;
+  return lastInStepRecord || !ctx->symbology ? r.buffer : *ctx->symbology;
 }
 
 // The element read into the buffer was scanned: it is the located record from now on.
-void scannedInto(ConformGetNextErrorS const* ctx, QVLIB_ELEMENTSYMBOLOGY& buffer) {
-  Records& r = records();
+void scannedInto(Records& r, ConformGetNextErrorS const* ctx, QVLIB_ELEMENTSYMBOLOGY& buffer) {
   r.target = ctx->symbology;
   r.latest = &buffer;
 }
@@ -227,7 +259,7 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
   if (triedComponents) {
     located = failedId;
     if (MSElementDescrP part = failedId ? qvElm_findByIDInElmDescr(d, failedId) : nullptr) {
-      qvSymb_readFromElement(part, &part->el, part->h.filePos, s.model, locatedRecord(ctx));
+      qvSymb_readFromElement(part, &part->el, part->h.filePos, s.model, locatedRecord(s.recs, ctx));
       if (!ctx->currentComplexHeader) ctx->currentComplexHeader = d;
       element = part;
     }
@@ -239,7 +271,7 @@ int locate(Step& s, MSElementDescrP d, UInt32 pos, UInt32 offset, bool triedComp
     c.resumeComponentOffset = o > 0 ? UInt32(o) : offset;
   }
   if (ctx->buildCandidates) {
-    QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(ctx);
+    QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(s.recs, ctx);
     flatList_deferCandidates(ctx->featureTree, feature_getFeatureTypeBySym(symbology), symbology);
   }
   if (!ctx->locatedElementId) ctx->locatedElementId = located;
@@ -306,7 +338,7 @@ int walk(Step& s, MSElementDescrP chain) {
     bool triedComponents = false;
     uint64_t failedId = 0;
     if (!passOver) {
-      mdlSystem_pumpMessages();
+      pumpMessages();
       if (test && !inArea(s, d, pos, descend)) test = false;
       if (!graphicPart(s, d, d->h.filePos)) test = descend = false;
       progress(s, pos);
@@ -318,10 +350,10 @@ int walk(Step& s, MSElementDescrP chain) {
       if (toMatch) {
         bool scanned = false;
         if (qvSymb_elmIsSupported(&d->el, true, d->h.filePos, s.model, false)) {
-          QVLIB_ELEMENTSYMBOLOGY& read = readBuffer(ctx);
+          QVLIB_ELEMENTSYMBOLOGY& read = readBuffer(s.recs, ctx);
           readOk = qvSymb_readFromElement(d, &d->el, d->h.filePos, s.model, &read) == 0;
           scanned = qvSymb_readIsScannedFor(readOk ? &read : nullptr, type);
-          if (scanned) scannedInto(ctx, read);
+          if (scanned) scannedInto(s.recs, ctx, read);
         }
         if (!scanned) {
           if (!orphan) continue;  // passed over with its components
@@ -329,8 +361,8 @@ int walk(Step& s, MSElementDescrP chain) {
         }
       }
       if (toMatch && readOk) {
-        Matching m = matchingOf(s);
-        QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(ctx);
+        Matching const& m = matchingOf(s);
+        QVLIB_ELEMENTSYMBOLOGY const* symbology = locatedRecord(s.recs, ctx);
         if (QVLIB_SYMBOLOGYFEATURE* f = m.first(symbology)) {
           if (!(orphan && !(symbology->cellFlags & QVSYMB_CELL_NOTE))) {
             if (orphan || ((type == MSELM_TYPE_CellHeader || type == MSELM_TYPE_SharedCellDefinition) &&
@@ -390,7 +422,7 @@ QV_EXPORT int conformCallback_elmDscr(MSElementDescrP element, void* context, Sc
   if (!element || !ctx || !element->h.dgnModelRef) return 0;
   mdlSystem_extendedAbortEnable(1);
   int result = rt::guarded<int>(qv::kError, [&] {
-    Step s{ctx, element->h.dgnModelRef};
+    Step s(ctx, element->h.dgnModelRef);
     return walk(s, element);
   });
   mdlSystem_extendedAbortEnable(0);
@@ -404,7 +436,7 @@ QV_EXPORT bool conform_matchCellComponents(MSElementDescrP cell, DgnModelRefP mo
   if (!cell || !drawingScale) return false;
   return rt::guarded<bool>(false, [&] {
     auto check = std::make_unique<ComponentCheck>();
-    check->matching = Matching{featureTree, allowRanges, errorUors, errorScale, drawingScale, model};
+    check->matching = Matching(featureTree, allowRanges, errorUors, errorScale, drawingScale, model);
     check->stats = stats;
     MSElementDescrP first = cell->h.firstElem;
     // An empty component list reports 32768: a cell without components does not match.
@@ -416,6 +448,11 @@ QV_EXPORT bool conform_matchCellComponents(MSElementDescrP cell, DgnModelRefP mo
 
 }  // extern "C"
 
-void conformCallback_resetLastVisited() { gLastVisited = 0; }
+void conformCallback_startPass() { gUntilPump = 0; }
+
+void conformCallback_resetLastVisited() {
+  gLastVisited = 0;
+  conformCallback_startPass();
+}
 
 void conformCallback_settle() { settle(records()); }

@@ -14,7 +14,9 @@
 #include "MicroStation/Conform/conformTestDrawing.h"
 #include "MicroStation/Conform/conformTexts.h"
 #include "MicroStation/Features/tree/featureFunc.h"
+#include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlModelRef.h"
+#include "host/file/mdlSystemTicks.h"
 #include "host/ui/Fence.h"
 #include "MicroStation/Tools/tools.h"
 #include "qvStatus/qvStatus.h"
@@ -230,6 +232,82 @@ TEST(ConformLoop, ScanTypeTogglesPassOverTheElementsOfTheirFeatureType) {
     // At the end the record is that of the last element scanned, not of one passed over.
     EXPECT_STREQ(record.cellName, c.lastScanned);
   }
+}
+
+// The steps of a pass share one scan iterator; what changes between two steps still takes effect
+// at the next one: scan types switched off, the located element deleted, a level excluded.
+TEST(ConformLoop, WhatChangesBetweenStepsTakesEffectAtTheNextStep) {
+  struct Case {
+    const char* name;
+    void (*change)(UInt32 locatedPos);
+    bool lineOnOther, cell;  // located after the change
+  };
+  static char excluded[] = "Other";
+  const Case cases[] = {
+      {"nothing", [](UInt32) {}, true, true},
+      {"linear types off", [](UInt32) { gSettings.dialog.conform.scanType.iLinear = 0; }, false, true},
+      {"the located element deleted", [](UInt32 pos) { mdlElement_undoableDelete(nullptr, pos, false); }, true, true},
+      {"its level and the next one's excluded", [](UInt32) { gSettings.config.cCheckIgnoredLevelsP = excluded; }, false,
+       true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    d.m.OnLevel(d.good).Line({0, 0, 0}, {1, 0, 0});
+    const UInt32 first = d.m.OnLevel(d.other).Line({0, 1, 0}, {1, 1, 0});
+    d.m.OnLevel(d.good).Line({0, 2, 0}, {1, 2, 0});
+    const ElementId lineOnOther = d.id(d.m.OnLevel(d.other).Line({0, 3, 0}, {1, 3, 0}));
+    const ElementId cell = d.id(d.m.OnLevel(d.bad).CellOfThree(u"DOOR", {0, 4, 0}));
+    d.fb.Activate();
+    featureTest::Tree tree("T\n  A\n");
+    onLevel(tree["A"], "Good");
+    Session s(tree.head);
+    char* const ignored = gSettings.config.cCheckIgnoredLevelsP;
+    gSettings.config.cCheckIgnoredLevelsP = nullptr;
+    gSettings.config.bCheckCellcomponents = 0;
+
+    ASSERT_EQ(conform_start(mdlModelRef_getActive()), 0);
+    ASSERT_EQ(s.located(), d.id(first));
+    c.change(first);
+    std::vector<ElementId> located;
+    for (s.next(); s.located() && located.size() < 10; s.next()) located.push_back(s.located());
+    gSettings.config.cCheckIgnoredLevelsP = ignored;
+    auto found = [&](ElementId id) { return std::find(located.begin(), located.end(), id) != located.end(); };
+    EXPECT_EQ(found(lineOnOther), c.lineOnOther);
+    EXPECT_EQ(found(cell), c.cell);
+    EXPECT_FALSE(found(d.id(first))) << "the located element is passed over";
+  }
+}
+
+// A step started while another scans (here from the host's message pump, which the loop pumps at
+// the first element of a pass) scans with an iterator of its own; both end, and the pass goes on.
+TEST(ConformLoop, AStepInsideAStepScansWithAnIteratorOfItsOwn) {
+  Drawing d;
+  d.m.OnLevel(d.good).Line({0, 0, 0}, {1, 0, 0});
+  const UInt32 inner = d.m.OnLevel(d.bad).Line({0, 1, 0}, {1, 1, 0});
+  const ElementId last = d.id(d.m.OnLevel(d.bad).Line({0, 2, 0}, {1, 2, 0}));
+  d.fb.Activate();
+  featureTest::Tree tree("T\n  A\n");
+  onLevel(tree["A"], "Good");
+  Session s(tree.head);
+  struct Nested {
+    UInt32 from;
+    int steps = 0;
+    static void pump(void* arg) {
+      auto* n = static_cast<Nested*>(arg);
+      if (n->steps++ > 0) return;
+      UInt32 at = n->from;
+      conform_findNextError(conform_getFeatureTree(), mdlModelRef_getActive(), &at, nullptr, false);
+    }
+  } nested{inner};
+  ASSERT_EQ(mdlSystem_addMessagePumpHandler(&Nested::pump, &nested), 0);
+  EXPECT_EQ(conform_start(mdlModelRef_getActive()), 0);
+  mdlSystem_removeMessagePumpHandler(&Nested::pump, &nested);
+  EXPECT_GT(nested.steps, 0) << "the inner step ran";
+  // The inner step located the second line, so the outer one passes over it to the last.
+  EXPECT_EQ(s.located(), last) << "the outer step went on with its own iterator";
+  for (int k = 0; k < 10 && s.located(); ++k) s.next();
+  EXPECT_EQ(s.located(), 0u) << "the pass ends";
 }
 
 // A fence scan takes the fence mode of the feature settings: inside only passes over an element

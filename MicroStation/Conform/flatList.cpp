@@ -126,9 +126,9 @@ struct Deferred {
   bool active = false;
   QVLIB_SYMBOLOGYFEATURE* tree = nullptr;
   int featureType = -1;
-  // Aligned as the settings' copy is: the record is packed, and its readers take its host-type
-  // members by reference.
-  alignas(8) QVLIB_ELEMENTSYMBOLOGY symbology{};
+  // The stop's record, shared with whoever keeps it beside the list (the stop's message); a
+  // record still shared when the next stop is noted stays as it is, and that stop gets its own.
+  std::shared_ptr<QVLIB_ELEMENTSYMBOLOGY> symbology;
 };
 Deferred& deferred() {
   static Deferred* d = new Deferred;  // kept to the end of the process, as the borrowers are
@@ -141,7 +141,7 @@ void makeDeferred() {
   d.active = false;
   QVLIB_LINKEDLISTNODE*& list = gSettings.conform.candidateList;
   list = flatList_createList(d.tree, d.featureType);
-  flatList_scoreAll(list, &d.symbology);
+  flatList_scoreAll(list, d.symbology.get());
 }
 
 void recordFreed(QVLIB_SYMBOLOGYFEATURE const* record) {
@@ -322,8 +322,9 @@ QV_EXPORT void flatList_deferCandidates(QVLIB_SYMBOLOGYFEATURE* featureTree, int
   Deferred& d = deferred();
   d.tree = featureTree;
   d.featureType = featureType;
-  if (symbology) d.symbology = *symbology;
-  else d.symbology = QVLIB_ELEMENTSYMBOLOGY{};
+  if (!symbology) d.symbology.reset();
+  else if (d.symbology && d.symbology.use_count() == 1) *d.symbology = *symbology;
+  else d.symbology = std::make_shared<QVLIB_ELEMENTSYMBOLOGY>(*symbology);
   d.active = symbology != nullptr;
   listenToTree();
 }
@@ -580,3 +581,6 @@ QV_EXPORT int conform_showMatches(void) {
 }
 
 }  // extern "C"
+
+std::shared_ptr<QVLIB_ELEMENTSYMBOLOGY const> flatList_deferredSymbology() { return deferred().symbology; }
+

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "MicroStation/Features/match/comSymbScore.h"
 #include "MicroStation/Features/tree/feature.h"
@@ -66,3 +67,8 @@ void flatList_replaceCandidates(QVLIB_LINKEDLISTNODE* list);
 int conform_showMatches(void);
 
 }  // extern "C"
+
+// The located symbology the last stop noted with its candidates (flatList_deferCandidates),
+// shared with a reader that keeps the stop's record beside its list; null before the first stop
+// and after a stop without one. The record does not change while it is shared.
+std::shared_ptr<QVLIB_ELEMENTSYMBOLOGY const> flatList_deferredSymbology();

@@ -83,18 +83,10 @@ int countRows(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
   return 0;
 }
 
-// The record the tree walk visits after this one: its first child, else the next sibling of it
-// or of its nearest ancestor that has one.
-const QVLIB_SYMBOLOGYFEATURE* walkedAfter(const QVLIB_SYMBOLOGYFEATURE* record) {
-  const QVLIB_SYMBOLOGYFEATURE* next = record->firstChild;
-  for (const QVLIB_SYMBOLOGYFEATURE* r = record; !next && r; r = r->parent) next = r->next;
-  return next;
-}
-
 // Writes the record's row and counts it (the rows rowCount counts).
 int writeRow(QVLIB_SYMBOLOGYFEATURE* record, void* count) {
   // The record the walk visits next is asked for while this one's row is built.
-  if (const QVLIB_SYMBOLOGYFEATURE* next = walkedAfter(record)) ftmIO_prefetchRow(next);
+  if (const QVLIB_SYMBOLOGYFEATURE* next = ftmIO_walkedAfter(record)) ftmIO_prefetchRow(next);
   if (ftmIO_rowKind(record) != FTMIO_ROW_None) ++*static_cast<int*>(count);
   return ftmIO_exportFeature(record, nullptr);
 }

@@ -46,8 +46,18 @@ void mdlSystem_pauseTicks(uint32_t ticks) {
 }
 
 void mdlSystem_pumpMessages(void) {
-  // A copy: a handler may remove itself or add others.
-  auto handlers = state().handlers;
+  // A copy: a handler may remove itself or add others. A few handlers (the usual case) are
+  // copied on the stack, as long scans pump often.
+  auto const& registered = state().handlers;
+  constexpr size_t kOnStack = 8;
+  if (registered.size() <= kOnStack) {
+    std::pair<MessagePumpFunc, void*> handlers[kOnStack];
+    size_t const count = registered.size();
+    std::copy(registered.begin(), registered.end(), handlers);
+    for (size_t i = 0; i < count; ++i) handlers[i].first(handlers[i].second);
+    return;
+  }
+  auto handlers = registered;
   for (auto& [func, data] : handlers) func(data);
 }
 
