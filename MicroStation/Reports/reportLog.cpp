@@ -471,7 +471,7 @@ struct ElementRow {
     if (!built) {
       static const auto record = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
       built = record.get();
-      if (symbology) featureDefine_featureFromSymbology(built, symbology);
+      if (symbology) featureDefine_featureFromSymbologyExt(built, symbology, false);  // no script: not shown
       else std::memset(built, 0, sizeof *built);
       name = rt::fromLocale(built->options.name);
     }

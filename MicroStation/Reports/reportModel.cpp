@@ -426,16 +426,19 @@ struct Walk {
 // The failed elements of the walk into the individual errors and the error summary.
 void tallyFailed(Walk& k) {
   for (const Walk::Failed& f : k.failed) {
+    // The element's feature is built once for both lists, when a new entry needs it.
+    const QVLIB_SYMBOLOGYFEATURE* built = nullptr;
+    auto feature = [&] { return built ? built : (built = reportTally::buildFeature(f.symbology)); };
     // Every failed element is an individual error of its own: no search for a like entry.
     if (k.lists[1])
-      report_appendFeatureAfter(k.lists[1], &k.tails[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
-                                REPORT_KIND_AllErrors, k.applyScale, k.drawingScale, nullptr, nullptr);
+      reportTally::appendBuiltAfter(k.lists[1], &k.tails[1], feature(), T::kUnknown, f.pos, f.id, k.model, 1,
+                                    REPORT_KIND_AllErrors, k.applyScale, k.drawingScale, nullptr, nullptr);
     if (k.lists[2]) {
       if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], f.symbology))
         ++e->count;
       else
-        report_appendFeatureAfter(k.lists[2], &k.tails[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
-                                  REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+        reportTally::appendBuiltAfter(k.lists[2], &k.tails[2], feature(), T::kUnknown, f.pos, f.id, k.model, 1,
+                                      REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
     }
   }
   k.failed.clear();

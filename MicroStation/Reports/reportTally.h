@@ -57,3 +57,16 @@ int reportFunc_filterModelsFromPath(WCharP path);
 void reportFunc_getOrSetGlobalSettings(void** slot, bool set);
 
 }  // extern "C"
+
+namespace reportTally {
+
+// The feature a new entry of the symbology is made from, kept until the next build: one build
+// serves every list the same element makes an entry in.
+const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology);
+// As report_appendFeatureAfter, the entry made from built (buildFeature's; null: no symbology).
+ReportTallyEntry* appendBuiltAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
+                                   const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
+                                   int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale,
+                                   double drawingScale, WCharCP text1, WCharCP text2);
+
+}  // namespace reportTally
