@@ -503,9 +503,10 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (feature) {
     ++k->record->passed;
     if (k->lists[0]) {
+      // The entries tried are the feature's own: they have its name, so no name test.
       std::vector<ReportTallyEntry*>& entries = k->byFeature[feature];
       for (ReportTallyEntry* e : entries)
-        if (report_tallyEntryMatches(e, &s, REPORT_KIND_FeatureSummary, e->options.name)) {
+        if (report_tallyEntryMatches(e, &s, REPORT_KIND_FeatureSummary, nullptr)) {
           ++e->count;
           return 0;
         }

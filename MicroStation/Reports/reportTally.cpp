@@ -33,7 +33,7 @@ struct Search {
   QVLIB_ELEMENTSYMBOLOGY const* symbology;
   DgnModelRefP model;
   int kind;
-  const char* name;  // feature summary: the entry's name must be this, without case
+  const char* name;  // feature summary: the entry's name must be this, without case (null: any name)
   double errorScale;
   const WChar* multiScales;
   double drawingScale;
@@ -59,7 +59,7 @@ int matches(void* data, void* context) {
   auto* s = static_cast<Search*>(context);
   if (!entry || !s) return 0;
   // The name first: it settles most entries of a feature summary without a symbology test.
-  if (s->kind == REPORT_KIND_FeatureSummary && strcasecmp(entry->options.name, s->name) != 0) return 0;
+  if (s->kind == REPORT_KIND_FeatureSummary && s->name && strcasecmp(entry->options.name, s->name) != 0) return 0;
   // The element is compared with many entries: most are refused by the quick tests alone.
   if (!s->quick.mayMatch(entry->options)) return 0;
   return comSymb_match(&entry->options, s->symbology, s->drawingScale, 0, s->errorScale, s->multiScales, nullptr,
@@ -206,7 +206,7 @@ QV_EXPORT bool report_tallyEntryMatches(const ReportTallyEntry* entry, QVLIB_ELE
   if (!entry || !symbology) return false;
   const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
                                                               : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
-  Search search{symbology, entry->model, kind, name ? name : "", errorPerc, multiScales(),
+  Search search{symbology, entry->model, kind, name, errorPerc, multiScales(),
                 toolsDrawingScale_getEffective()};
   return matches(const_cast<ReportTallyEntry*>(entry), &search) != 0;
 }

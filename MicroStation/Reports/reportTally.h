@@ -11,7 +11,8 @@
 extern "C" {
 
 // Whether an element (its symbology and, for the feature summary, its entry name) counts into an
-// existing entry of a summary of that kind.
+// existing entry of a summary of that kind. A null name tests no name (the caller tries only
+// entries of the element's own name).
 bool report_tallyEntryMatches(const ReportTallyEntry* entry, QVLIB_ELEMENTSYMBOLOGY const* symbology, int kind,
                               const char* name);
 // Appends a new entry for the element (no search for a like entry); its address, or null.
