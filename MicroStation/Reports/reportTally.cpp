@@ -151,46 +151,52 @@ const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbolo
   return feature.get();
 }
 
+void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
+               int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
+               WCharCP text1, WCharCP text2) {
+  // Everything after the options is set field by field: cleared first, padding too, so that
+  // every byte of an entry is its fields'.
+  static_assert(offsetof(ReportTallyEntry, options) == 0);
+  std::memset(reinterpret_cast<char*>(entry) + sizeof entry->options, 0, sizeof *entry - sizeof entry->options);
+  if (built) {
+    std::memcpy(&entry->options, &built->options, sizeof entry->options);
+    // A scaled symbology may name its feature otherwise: then the row builds its own (a scale
+    // of 1, or none, leaves the symbology as it is).
+    const bool unscaled = !applyScale || drawingScale == 1 || drawingScale == 0;
+    if (unscaled) std::memcpy(entry->defaultName, built->options.name, sizeof entry->defaultName);
+    entry->namedOnce = unscaled;
+  } else {
+    std::memset(&entry->options, 0, sizeof entry->options);
+  }
+  const auto& r = gSettings.dialog.report;
+  if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
+      (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
+    report_reduceTallyTests(entry, kind);
+  if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
+  if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", rt::toLocale(text).c_str());
+  entry->count = 1;
+  entry->filePos = filePos;
+  entry->elementId = elementId;
+  entry->flag = flag;
+  if (text1) rt_wcsncpy(entry->text1, text1, 255);
+  if (text2) rt_wcsncpy(entry->text2, text2, 255);
+  entry->model = model;
+}
+
 ReportTallyEntry* appendBuiltAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
                                    const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
                                    int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale,
                                    double drawingScale, WCharCP text1, WCharCP text2) {
   if (!list || !tail) return nullptr;
   return rt::guarded<ReportTallyEntry*>(nullptr, [&]() -> ReportTallyEntry* {
-    const std::string name = text ? rt::toLocale(text) : std::string();
     // Entries others appended after the tail are passed over.
     QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
     QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNodeToFill(last);
     if (!added) return nullptr;
     *tail = added;
-    // The entry is made in its list node: everything after the options is set field by field,
-    // cleared first, padding too.
+    // The entry is made in its list node.
     auto* entry = static_cast<ReportTallyEntry*>(added->data);
-    static_assert(offsetof(ReportTallyEntry, options) == 0);
-    std::memset(reinterpret_cast<char*>(entry) + sizeof entry->options, 0, sizeof *entry - sizeof entry->options);
-    if (built) {
-      std::memcpy(&entry->options, &built->options, sizeof entry->options);
-      // A scaled symbology may name its feature otherwise: then the row builds its own (a scale
-      // of 1, or none, leaves the symbology as it is).
-      const bool unscaled = !applyScale || drawingScale == 1 || drawingScale == 0;
-      if (unscaled) std::memcpy(entry->defaultName, built->options.name, sizeof entry->defaultName);
-      entry->namedOnce = unscaled;
-    } else {
-      std::memset(&entry->options, 0, sizeof entry->options);
-    }
-    const auto& r = gSettings.dialog.report;
-    if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
-        (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
-      report_reduceTallyTests(entry, kind);
-    if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
-    if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", name.c_str());
-    entry->count = 1;
-    entry->filePos = filePos;
-    entry->elementId = elementId;
-    entry->flag = flag;
-    if (text1) rt_wcsncpy(entry->text1, text1, 255);
-    if (text2) rt_wcsncpy(entry->text2, text2, 255);
-    entry->model = model;
+    fillEntry(entry, built, text, filePos, elementId, model, flag, kind, applyScale, drawingScale, text1, text2);
     return entry;
   });
 }

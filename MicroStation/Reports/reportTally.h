@@ -64,6 +64,11 @@ namespace reportTally {
 // The feature a new entry of the symbology is made from, kept until the next build: one build
 // serves every list the same element makes an entry in.
 const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology);
+// Makes the entry report_appendFeatureAfter would append, from built (buildFeature's; null: no
+// symbology), in *entry: every byte of it is set.
+void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
+               int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
+               WCharCP text1, WCharCP text2);
 // As report_appendFeatureAfter, the entry made from built (buildFeature's; null: no symbology).
 ReportTallyEntry* appendBuiltAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
                                    const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
