@@ -407,10 +407,15 @@ class CompactEntries {
     const auto* words = reinterpret_cast<const uint64_t*>(&entry);
     starts_.push_back(data_.size());
     for (size_t i = 0; i < kWords;) {
-      if (!words[i]) {
+      // Most of an entry is zero: passed over eight words at a time.
+      while (i + 8 <= kWords && !(words[i] | words[i + 1] | words[i + 2] | words[i + 3] | words[i + 4] |
+                                  words[i + 5] | words[i + 6] | words[i + 7]))
+        i += 8;
+      if (i < kWords && !words[i]) {
         ++i;
         continue;
       }
+      if (i == kWords) break;
       // A run of words ends at a few zero words in a row.
       size_t end = i + 1, zeros = 0;
       for (size_t j = end; j < kWords && zeros < kGap; ++j) {
