@@ -404,14 +404,20 @@ class SummaryIndex {
 class CompactEntries {
  public:
   void add(const ReportTallyEntry& entry) {
-    const auto* words = reinterpret_cast<const uint64_t*>(&entry);
+    // The entry is read as bytes, a word at a time.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&entry);
+    auto word = [bytes](size_t i) {
+      uint64_t w;
+      std::memcpy(&w, bytes + i * sizeof w, sizeof w);
+      return w;
+    };
     starts_.push_back(data_.size());
     for (size_t i = 0; i < kWords;) {
       // Most of an entry is zero: passed over eight words at a time.
-      while (i + 8 <= kWords && !(words[i] | words[i + 1] | words[i + 2] | words[i + 3] | words[i + 4] |
-                                  words[i + 5] | words[i + 6] | words[i + 7]))
+      while (i + 8 <= kWords && !(word(i) | word(i + 1) | word(i + 2) | word(i + 3) | word(i + 4) | word(i + 5) |
+                                  word(i + 6) | word(i + 7)))
         i += 8;
-      if (i < kWords && !words[i]) {
+      if (i < kWords && !word(i)) {
         ++i;
         continue;
       }
@@ -419,12 +425,15 @@ class CompactEntries {
       // A run of words ends at a few zero words in a row.
       size_t end = i + 1, zeros = 0;
       for (size_t j = end; j < kWords && zeros < kGap; ++j) {
-        zeros = words[j] ? 0 : zeros + 1;
-        if (words[j]) end = j + 1;
+        const bool zero = !word(j);
+        zeros = zero ? zeros + 1 : 0;
+        if (!zero) end = j + 1;
       }
       data_.push_back(i);
       data_.push_back(end - i);
-      data_.insert(data_.end(), words + i, words + end);
+      const size_t at = data_.size();
+      data_.resize(at + (end - i));
+      std::memcpy(&data_[at], bytes + i * sizeof(uint64_t), (end - i) * sizeof(uint64_t));
       i = end;
     }
     data_.push_back(kWords);  // the entry's end
@@ -439,11 +448,11 @@ class CompactEntries {
   size_t size() const { return starts_.size(); }
   // The entry at index, made whole in *out.
   void get(size_t index, ReportTallyEntry* out) const {
-    auto* words = reinterpret_cast<uint64_t*>(out);
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
     std::memset(out, 0, sizeof *out);
     for (size_t at = starts_[index]; data_[at] != kWords;) {
       const size_t offset = data_[at], count = data_[at + 1];
-      std::memcpy(words + offset, &data_[at + 2], count * sizeof(uint64_t));
+      std::memcpy(bytes + offset * sizeof(uint64_t), &data_[at + 2], count * sizeof(uint64_t));
       at += 2 + count;
     }
   }
