@@ -469,7 +469,7 @@ struct ElementRow {
     if (!built) {
       static const auto record = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
       built = record.get();
-      if (symbology) featureDefine_featureFromSymbology(built, symbology);
+      if (symbology) featureDefine_featureFromSymbologyExt(built, symbology, false);  // no script: not shown
       else std::memset(built, 0, sizeof *built);
       name = rt::fromLocale(built->options.name);
     }
@@ -506,12 +506,16 @@ struct ElementRow {
   }
 
   std::u16string description(bool brief) {
-    // The brief text leaves out the shown columns' tests: only it needs a copy of the switches.
+    // The brief text leaves out the shown columns' tests: they are switched off in the row's own
+    // record for the text and back on after it (a copy of the whole block cost more).
     const QVLIB_SYMBOLOGYDIALOG& built = options();
-    std::unique_ptr<QVLIB_SYMBOLOGYDIALOG> copy;
+    struct KeptSwitches {
+      QVLIB_SYMBOLOGYSWITCHES& switches;
+      const QVLIB_SYMBOLOGYSWITCHES kept = switches;
+      ~KeptSwitches() { switches = kept; }
+    } keep{this->built->options.switches};
     if (brief) {
-      copy = std::make_unique<QVLIB_SYMBOLOGYDIALOG>(built);
-      auto& sw = copy->switches;
+      auto& sw = keep.switches;
       auto g = [&](int d, int e, int f) { return on(kind, d, e, f) != 0; };
       const auto& de = gSettings.dialog.report.detail.error;
       const auto& se = gSettings.dialog.report.summary.error;
@@ -529,7 +533,7 @@ struct ElementRow {
       if (g(de.iLineWeight, se.iLineWeight, sf.iLineWeight)) sw.weightOn = 0;
     }
     WCharP text = nullptr;
-    featureText_getFullDescription(&text, copy ? copy.get() : &built, T::kDescriptionSeparator, 0, brief, false, 0, false, false, false);
+    featureText_getFullDescription(&text, &built, T::kDescriptionSeparator, 0, brief, false, 0, false, false, false);
     std::u16string out = text ? text : u"";
     if (text) dlmSystem_mdlFree(text);
     // At most 255 characters, cut back at the last comma outside '...' (the text stays whole

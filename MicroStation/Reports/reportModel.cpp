@@ -1,8 +1,10 @@
 #include "MicroStation/Reports/reportModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -395,12 +397,87 @@ class SummaryIndex {
   std::unordered_map<int32_t, std::vector<Entry>> byColour_;
 };
 
+// The individual errors of a model, kept small until their rows are written: each entry, made
+// as its list would make it, without its runs of zero words. An entry is some 28 KB, mostly
+// empty fields, and writing them whole and reading them back was a main cost of the run; the
+// writer gets every entry back byte for byte, in the order they came.
+class CompactEntries {
+ public:
+  void add(const ReportTallyEntry& entry) {
+    // The entry is read as bytes, a word at a time.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&entry);
+    auto word = [bytes](size_t i) {
+      uint64_t w;
+      std::memcpy(&w, bytes + i * sizeof w, sizeof w);
+      return w;
+    };
+    starts_.push_back(data_.size());
+    for (size_t i = 0; i < kWords;) {
+      // Most of an entry is zero: passed over eight words at a time.
+      while (i + 8 <= kWords && !(word(i) | word(i + 1) | word(i + 2) | word(i + 3) | word(i + 4) | word(i + 5) |
+                                  word(i + 6) | word(i + 7)))
+        i += 8;
+      if (i < kWords && !word(i)) {
+        ++i;
+        continue;
+      }
+      if (i == kWords) break;
+      // A run of words ends at a few zero words in a row.
+      size_t end = i + 1, zeros = 0;
+      for (size_t j = end; j < kWords && zeros < kGap; ++j) {
+        const bool zero = !word(j);
+        zeros = zero ? zeros + 1 : 0;
+        if (!zero) end = j + 1;
+      }
+      data_.push_back(i);
+      data_.push_back(end - i);
+      const size_t at = data_.size();
+      data_.resize(at + (end - i));
+      std::memcpy(&data_[at], bytes + i * sizeof(uint64_t), (end - i) * sizeof(uint64_t));
+      i = end;
+    }
+    data_.push_back(kWords);  // the entry's end
+  }
+  // Takes the entries of the list in their order and empties it.
+  void take(QVLIB_LINKEDLISTNODE* list) {
+    if (!list || !list->next) return;
+    for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
+      add(*static_cast<const ReportTallyEntry*>(node->data));
+    qvList_deleteAllMembers(list);
+  }
+  size_t size() const { return starts_.size(); }
+  // The entry at index, made whole in *out.
+  void get(size_t index, ReportTallyEntry* out) const {
+    auto* bytes = reinterpret_cast<unsigned char*>(out);
+    std::memset(out, 0, sizeof *out);
+    for (size_t at = starts_[index]; data_[at] != kWords;) {
+      const size_t offset = data_[at], count = data_[at + 1];
+      std::memcpy(bytes + offset * sizeof(uint64_t), &data_[at + 2], count * sizeof(uint64_t));
+      at += 2 + count;
+    }
+  }
+
+ private:
+  static_assert(sizeof(ReportTallyEntry) % sizeof(uint64_t) == 0);
+  static constexpr size_t kWords = sizeof(ReportTallyEntry) / sizeof(uint64_t), kGap = 4;
+  std::vector<uint64_t> data_;
+  std::vector<size_t> starts_;
+};
+
+// A tally entry record kept between uses (it is large): the entry being made or written.
+ReportTallyEntry& scratchEntry() {
+  static const auto entry = std::make_unique<ReportTallyEntry>();
+  return *entry;
+}
+
 // The element walk's state of one model.
 struct Walk {
   ReportFileRecord* record;
   DgnModelRefP model;
   QVLIB_SYMBOLOGYFEATURE* features;
-  QVLIB_LINKEDLISTNODE* lists[3];  // feature summary, individual errors, error summary
+  // Feature summary, individual errors, error summary. The individual errors' list only takes
+  // an orphan cell's components for a while: its entries are kept in errors.
+  QVLIB_LINKEDLISTNODE* lists[3];
   bool applyScale;
   double drawingScale;
   UInt32 lastPos = UINT32_MAX;
@@ -420,22 +497,29 @@ struct Walk {
   std::vector<Failed> failed;
   QVLIB_LINKEDLISTNODE* tails[3] = {};  // the last entry each list was given here
   bool orphanDontAsk = false;           // the large-orphan-cell question is off for this model
+  CompactEntries errors{};              // the individual errors
   SummaryIndex errorSummary{gSettings.dialog.feature.scanType.iAllowRanges != 0};
 };
 
 // The failed elements of the walk into the individual errors and the error summary.
 void tallyFailed(Walk& k) {
   for (const Walk::Failed& f : k.failed) {
+    // The element's feature is built once for both lists, when a new entry needs it.
+    const QVLIB_SYMBOLOGYFEATURE* built = nullptr;
+    auto feature = [&] { return built ? built : (built = reportTally::buildFeature(f.symbology)); };
     // Every failed element is an individual error of its own: no search for a like entry.
-    if (k.lists[1])
-      report_appendFeatureAfter(k.lists[1], &k.tails[1], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
-                                REPORT_KIND_AllErrors, k.applyScale, k.drawingScale, nullptr, nullptr);
+    if (k.lists[1]) {
+      ReportTallyEntry& entry = scratchEntry();
+      reportTally::fillEntry(&entry, feature(), T::kUnknown, f.pos, f.id, k.model, 1, REPORT_KIND_AllErrors,
+                             k.applyScale, k.drawingScale, nullptr, nullptr);
+      k.errors.add(entry);
+    }
     if (k.lists[2]) {
       if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], f.symbology))
         ++e->count;
       else
-        report_appendFeatureAfter(k.lists[2], &k.tails[2], &f.symbology, T::kUnknown, f.pos, f.id, k.model, 1,
-                                  REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+        reportTally::appendBuiltAfter(k.lists[2], &k.tails[2], feature(), T::kUnknown, f.pos, f.id, k.model, 1,
+                                      REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
     }
   }
   k.failed.clear();
@@ -500,9 +584,10 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (feature) {
     ++k->record->passed;
     if (k->lists[0]) {
+      // The entries tried are the feature's own: they have its name, so no name test.
       std::vector<ReportTallyEntry*>& entries = k->byFeature[feature];
       for (ReportTallyEntry* e : entries)
-        if (report_tallyEntryMatches(e, &s, REPORT_KIND_FeatureSummary, e->options.name)) {
+        if (report_tallyEntryMatches(e, &s, REPORT_KIND_FeatureSummary, nullptr)) {
           ++e->count;
           return 0;
         }
@@ -557,6 +642,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     c.orphanDontAsk = &k->orphanDontAsk;
     c.orphanComponents = static_cast<int32_t>(s.componentCount);
     repFile_tallyCellComponents(d, k->model, &c);
+    k->errors.take(k->lists[1]);
     k->record->passed += matched;
     k->record->errors += errors;
     if (k->record->runErrors) *k->record->runErrors += errors;
@@ -575,11 +661,12 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
 
 
 // Writes one tally list: its size, the reset flag, the maximum-loggable question, every entry.
-void writeList(QVLIB_LINKEDLISTNODE* list, int kind, const WChar* progress, ReportFileRecord* record,
-               DgnModelRefP model) {
-  if (!list) return;
+// Writes one tally list of count entries: its size, the reset flag, the maximum-loggable
+// question, every entry (each(write) hands them to write in order until it returns false).
+template <typename Entries>
+void writeEntries(QVLIB_LINKEDLISTNODE* list, int count, int kind, const WChar* progress, ReportFileRecord* record,
+                  DgnModelRefP model, Entries&& each) {
   auto& r = gSettings.dialog.report;
-  const int count = qvList_getSize(list);
   r.iNumEntries = count;
   r.bResetCounter = 1;
   if (count == 0 || report_checkMaxLoggable(list, record->rowName) != 0) return;
@@ -589,9 +676,29 @@ void writeList(QVLIB_LINKEDLISTNODE* list, int kind, const WChar* progress, Repo
     bar = mdlDialog_completionBarOpen(text.c_str());
   }
   ReportLogContext context{record->reportName, record->rowName, model, kind};
-  for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
-    if (report_logFeatureFunc(node->data, &context) != 0) break;
+  each([&](ReportTallyEntry* entry) { return report_logFeatureFunc(entry, &context) == 0; });
   if (bar) mdlDialog_completionBarClose(bar);
+}
+
+void writeList(QVLIB_LINKEDLISTNODE* list, int kind, const WChar* progress, ReportFileRecord* record,
+               DgnModelRefP model) {
+  if (!list) return;
+  writeEntries(list, qvList_getSize(list), kind, progress, record, model, [&](auto&& write) {
+    for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
+      if (!write(static_cast<ReportTallyEntry*>(node->data))) break;
+  });
+}
+
+// The individual errors, each made whole in the scratch entry for its row.
+void writeErrors(const Walk& k, const WChar* progress) {
+  if (!k.lists[1]) return;
+  writeEntries(k.lists[1], int(k.errors.size()), REPORT_KIND_AllErrors, progress, k.record, k.model,
+               [&](auto&& write) {
+                 for (size_t i = 0; i < k.errors.size(); ++i) {
+                   k.errors.get(i, &scratchEntry());
+                   if (!write(&scratchEntry())) break;
+                 }
+               });
 }
 
 
@@ -718,7 +825,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     // each list still kept or dropped whole.
     ModelRows rows;
     writeList(walk.lists[0], REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record, model);
-    writeList(walk.lists[1], REPORT_KIND_AllErrors, T::kWritingDetailedErrors, record, model);
+    writeErrors(walk, T::kWritingDetailedErrors);
     writeList(walk.lists[2], REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record, model);
   }
   for (QVLIB_LINKEDLISTNODE*& list : walk.lists)

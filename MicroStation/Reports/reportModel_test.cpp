@@ -634,6 +634,29 @@ TEST_F(ReportModel, TheErrorSummaryGroupsFailedElementsIntoTheFirstEntryThatTake
   EXPECT_EQ(counts, (std::vector<std::string>{"3", "3", "1", "1", "1"}));
 }
 
+// The individual errors are written with every column of their elements, an orphan cell's failed
+// component among them: the walk's failed elements follow the components of the orphan cells
+// met before them were tallied.
+TEST_F(ReportModel, TheIndividualErrorsKeepTheirColumnsAndOrder) {
+  dgnTest::FileBuilder fb(u"errors.dgn", false);
+  auto m = fb.Model();
+  m.OnLevel(fb.Level(u"Other"));
+  m.Colour(1).Weight(2).Line({0, 0, 0}, {1, 0, 0});
+  m.Colour(5);
+  auto orphan = m.Cell(u"", {50, 0, 0});
+  orphan.Line({50, 0, 0}, {51, 0, 0});
+  orphan.Add();
+  m.Colour(3).Weight(4).Line({0, 2, 0}, {1, 2, 0});
+  DgnModelRefP drawing = activateAsTheRow(fb);
+  ASSERT_EQ(report_processModelsFunc(drawing, &record), 0);
+  EXPECT_EQ(record.errors, 3);
+  const std::string rows = rowsOf(REPORT_KIND_AllErrors);
+  std::vector<std::string> colours;
+  for (size_t at = rows.find("<Line_Colour>"); at != std::string::npos; at = rows.find("<Line_Colour>", at + 1))
+    colours.push_back(rows.substr(at + 13, rows.find('<', at + 13) - at - 13));
+  EXPECT_EQ(colours, (std::vector<std::string>{"5", "1", "3"})) << rows;
+}
+
 // Blocking the prompts switches the host's batch-processing state and answers whether it was on;
 // with the suppress switch only the plug-in's own flag changes and the host's state stays off.
 TEST_F(ReportModel, BlockingPromptsSwitchesTheHostsBatchStateUnlessSuppressed) {

@@ -1,7 +1,8 @@
 // reportTally: counting elements into the report's tally lists (see reportTally.h, report.h).
 //
-// An entry is a whole options block (a feature built from the first element) and is large, so
-// a new entry is built on the heap and copied into the list. Grouping compares the element with
+// An entry is a whole options block (a feature built from the first element) and is large: the
+// feature is built in a record kept between entries, without the key-in script nothing shows,
+// and copied into the list node. Grouping compares the element with
 // each entry through the symbology engine, in list order; the first entry that matches counts.
 #include "MicroStation/Reports/reportTally.h"
 
@@ -32,7 +33,7 @@ struct Search {
   QVLIB_ELEMENTSYMBOLOGY const* symbology;
   DgnModelRefP model;
   int kind;
-  const char* name;  // feature summary: the entry's name must be this, without case
+  const char* name;  // feature summary: the entry's name must be this, without case (null: any name)
   double errorScale;
   const WChar* multiScales;
   double drawingScale;
@@ -58,7 +59,7 @@ int matches(void* data, void* context) {
   auto* s = static_cast<Search*>(context);
   if (!entry || !s) return 0;
   // The name first: it settles most entries of a feature summary without a symbology test.
-  if (s->kind == REPORT_KIND_FeatureSummary && strcasecmp(entry->options.name, s->name) != 0) return 0;
+  if (s->kind == REPORT_KIND_FeatureSummary && s->name && strcasecmp(entry->options.name, s->name) != 0) return 0;
   // The element is compared with many entries: most are refused by the quick tests alone.
   if (!s->quick.mayMatch(entry->options)) return 0;
   return comSymb_match(&entry->options, s->symbology, s->drawingScale, 0, s->errorScale, s->multiScales, nullptr,
@@ -140,6 +141,68 @@ void switchOnTypeTests(QVLIB_SYMBOLOGYSWITCHES& sw, int type, const QVLIB_ELEMEN
 
 }  // namespace
 
+namespace reportTally {
+
+const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology) {
+  // Kept between calls: the record is large, and allocating and clearing it for every element
+  // was a main cost. Nothing shows an entry's key-in script: it is not built.
+  static const auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+  featureDefine_featureFromSymbologyExt(feature.get(), &symbology, false);
+  return feature.get();
+}
+
+void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
+               int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
+               WCharCP text1, WCharCP text2) {
+  // Everything after the options is set field by field: cleared first, padding too, so that
+  // every byte of an entry is its fields'.
+  static_assert(offsetof(ReportTallyEntry, options) == 0);
+  std::memset(reinterpret_cast<char*>(entry) + sizeof entry->options, 0, sizeof *entry - sizeof entry->options);
+  if (built) {
+    std::memcpy(&entry->options, &built->options, sizeof entry->options);
+    // A scaled symbology may name its feature otherwise: then the row builds its own (a scale
+    // of 1, or none, leaves the symbology as it is).
+    const bool unscaled = !applyScale || drawingScale == 1 || drawingScale == 0;
+    if (unscaled) std::memcpy(entry->defaultName, built->options.name, sizeof entry->defaultName);
+    entry->namedOnce = unscaled;
+  } else {
+    std::memset(&entry->options, 0, sizeof entry->options);
+  }
+  const auto& r = gSettings.dialog.report;
+  if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
+      (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
+    report_reduceTallyTests(entry, kind);
+  if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
+  if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", rt::toLocale(text).c_str());
+  entry->count = 1;
+  entry->filePos = filePos;
+  entry->elementId = elementId;
+  entry->flag = flag;
+  if (text1) rt_wcsncpy(entry->text1, text1, 255);
+  if (text2) rt_wcsncpy(entry->text2, text2, 255);
+  entry->model = model;
+}
+
+ReportTallyEntry* appendBuiltAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
+                                   const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
+                                   int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale,
+                                   double drawingScale, WCharCP text1, WCharCP text2) {
+  if (!list || !tail) return nullptr;
+  return rt::guarded<ReportTallyEntry*>(nullptr, [&]() -> ReportTallyEntry* {
+    // Entries others appended after the tail are passed over.
+    QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
+    QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNodeToFill(last);
+    if (!added) return nullptr;
+    *tail = added;
+    // The entry is made in its list node.
+    auto* entry = static_cast<ReportTallyEntry*>(added->data);
+    fillEntry(entry, built, text, filePos, elementId, model, flag, kind, applyScale, drawingScale, text1, text2);
+    return entry;
+  });
+}
+
+}  // namespace reportTally
+
 extern "C" {
 
 QV_EXPORT QVLIB_LINKEDLISTNODE* report_createTallyList(void) { return qvList_create(sizeof(ReportTallyEntry), 0, 0, 0); }
@@ -149,7 +212,7 @@ QV_EXPORT bool report_tallyEntryMatches(const ReportTallyEntry* entry, QVLIB_ELE
   if (!entry || !symbology) return false;
   const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
                                                               : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
-  Search search{symbology, entry->model, kind, name ? name : "", errorPerc, multiScales(),
+  Search search{symbology, entry->model, kind, name, errorPerc, multiScales(),
                 toolsDrawingScale_getEffective()};
   return matches(const_cast<ReportTallyEntry*>(entry), &search) != 0;
 }
@@ -170,44 +233,9 @@ QV_EXPORT ReportTallyEntry* report_appendFeatureAfter(QVLIB_LINKEDLISTNODE* list
                                                       WCharCP text2) {
   if (!list || !tail) return nullptr;
   return rt::guarded<ReportTallyEntry*>(nullptr, [&]() -> ReportTallyEntry* {
-    // The feature is built in a record kept between calls and the entry in its list node: both
-    // are large, and allocating, clearing and copying them for every element was a main cost.
-    static const auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-    if (symbology) featureDefine_featureFromSymbology(feature.get(), symbology);
-    const std::string name = text ? rt::toLocale(text) : std::string();
-    // Entries others appended after the tail are passed over.
-    QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
-    QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNodeToFill(last);
-    if (!added) return nullptr;
-    *tail = added;
-    auto* entry = static_cast<ReportTallyEntry*>(added->data);
-    // Everything after the options is set field by field: cleared first, padding too.
-    static_assert(offsetof(ReportTallyEntry, options) == 0);
-    std::memset(reinterpret_cast<char*>(entry) + sizeof entry->options, 0, sizeof *entry - sizeof entry->options);
-    if (symbology) {
-      std::memcpy(&entry->options, &feature->options, sizeof entry->options);
-      // A scaled symbology may name its feature otherwise: then the row builds its own (a scale
-      // of 1, or none, leaves the symbology as it is).
-      const bool unscaled = !applyScale || drawingScale == 1 || drawingScale == 0;
-      if (unscaled) std::memcpy(entry->defaultName, feature->options.name, sizeof entry->defaultName);
-      entry->namedOnce = unscaled;
-    } else {
-      std::memset(&entry->options, 0, sizeof entry->options);
-    }
-    const auto& r = gSettings.dialog.report;
-    if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
-        (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
-      report_reduceTallyTests(entry, kind);
-    if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
-    if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", name.c_str());
-    entry->count = 1;
-    entry->filePos = filePos;
-    entry->elementId = elementId;
-    entry->flag = flag;
-    if (text1) rt_wcsncpy(entry->text1, text1, 255);
-    if (text2) rt_wcsncpy(entry->text2, text2, 255);
-    entry->model = model;
-    return entry;
+    const QVLIB_SYMBOLOGYFEATURE* built = symbology ? reportTally::buildFeature(*symbology) : nullptr;
+    return reportTally::appendBuiltAfter(list, tail, built, text, filePos, elementId, model, flag, kind, applyScale,
+                                         drawingScale, text1, text2);
   });
 }
 

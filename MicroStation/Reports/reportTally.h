@@ -11,7 +11,8 @@
 extern "C" {
 
 // Whether an element (its symbology and, for the feature summary, its entry name) counts into an
-// existing entry of a summary of that kind.
+// existing entry of a summary of that kind. A null name tests no name (the caller tries only
+// entries of the element's own name).
 bool report_tallyEntryMatches(const ReportTallyEntry* entry, QVLIB_ELEMENTSYMBOLOGY const* symbology, int kind,
                               const char* name);
 // Appends a new entry for the element (no search for a like entry); its address, or null.
@@ -57,3 +58,21 @@ int reportFunc_filterModelsFromPath(WCharP path);
 void reportFunc_getOrSetGlobalSettings(void** slot, bool set);
 
 }  // extern "C"
+
+namespace reportTally {
+
+// The feature a new entry of the symbology is made from, kept until the next build: one build
+// serves every list the same element makes an entry in.
+const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology);
+// Makes the entry report_appendFeatureAfter would append, from built (buildFeature's; null: no
+// symbology), in *entry: every byte of it is set.
+void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
+               int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
+               WCharCP text1, WCharCP text2);
+// As report_appendFeatureAfter, the entry made from built (buildFeature's; null: no symbology).
+ReportTallyEntry* appendBuiltAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
+                                   const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
+                                   int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale,
+                                   double drawingScale, WCharCP text1, WCharCP text2);
+
+}  // namespace reportTally

@@ -43,6 +43,11 @@ QV_EXPORT int featureDefine_featureFromDialog(QVLIB_SYMBOLOGYFEATURE* feature, Q
 
 QV_EXPORT int featureDefine_featureFromSymbology(QVLIB_SYMBOLOGYFEATURE* feature,
                                                  QVLIB_ELEMENTSYMBOLOGY const* symbology) {
+  return featureDefine_featureFromSymbologyExt(feature, symbology, true);
+}
+
+QV_EXPORT int featureDefine_featureFromSymbologyExt(QVLIB_SYMBOLOGYFEATURE* feature,
+                                                    QVLIB_ELEMENTSYMBOLOGY const* symbology, bool withScript) {
   if (!feature) return kError;
   std::memset(feature, 0, sizeof *feature);
   if (!symbology) return 0;
@@ -51,7 +56,7 @@ QV_EXPORT int featureDefine_featureFromSymbology(QVLIB_SYMBOLOGYFEATURE* feature
   feature->flags = FEATURE_FLAG_AutoName;
   feature->options.featureType = feature_getFeatureTypeBySym(symbology);
   std::memcpy(&feature->options.symbology, symbology, sizeof *symbology);
-  feature_setDefaultOptions(feature, true, false, true, true, false, true);
+  feature_setDefaultOptions(feature, true, false, true, withScript, false, true);
   char name[sizeof feature->options.name] = {};
   if (featureDefaults_getNameA(feature, name, false) == 0) std::memcpy(feature->options.name, name, sizeof name);
   return 0;

@@ -17,6 +17,11 @@ int featureDefine_featureFromDialog(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_SYMBO
 // symbology, the symbology itself, the type's default options (which rebuild the script) and
 // the automatic name.
 int featureDefine_featureFromSymbology(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY const* symbology);
+// As featureDefine_featureFromSymbology; without withScript the key-in script and the placement
+// methods it sets are left empty (the rest of the record is the same), for a feature that is only
+// compared, named or described (a report's tally entries and rows).
+int featureDefine_featureFromSymbologyExt(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY const* symbology,
+                                          bool withScript);
 // The options block of featureDefine_featureFromSymbology; nothing written for a missing argument.
 int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology);
 // 32768 for a missing block or script or an empty script (nothing changed). Otherwise clears the

@@ -972,6 +972,43 @@ TEST_F(KeyinTest, Conversions) {
   EXPECT_EQ(std::memcmp(again.get(), copy.get(), sizeof *copy), 0);
 }
 
+// A feature built from an element without its script differs from the scripted build only in
+// the script and the placement methods the script writer sets, for elements of every kind.
+TEST_F(KeyinTest, FeatureWithoutScriptDiffersOnlyInScript) {
+  struct Case {
+    const char* name;
+    std::function<void(QVLIB_ELEMENTSYMBOLOGY&)> element;
+  };
+  const Case cases[] = {
+      {"line", [](QVLIB_ELEMENTSYMBOLOGY& e) { e.elementType = 3, e.colour = 2, SET(e.levelName, "Road"); }},
+      {"filled shape", [](QVLIB_ELEMENTSYMBOLOGY& e) { e.elementType = 6, e.filled = 1, e.fillColour = 4; }},
+      {"cell", [](QVLIB_ELEMENTSYMBOLOGY& e) {
+         e.elementType = 2, SET(e.cellName, "DOOR"), e.scale = DPoint3d{2, 2, 1};
+       }},
+      {"text", [](QVLIB_ELEMENTSYMBOLOGY& e) {
+         e.elementType = 17, e.textWidth = 2, e.textHeight = 3, SET(e.fontName, "Arial"), SET(e.levelName, "Kerb");
+       }},
+      {"dimension", [](QVLIB_ELEMENTSYMBOLOGY& e) { e.elementType = 33, SET(e.dimStyleName, "Metric"); }},
+      {"element of no level or style", [](QVLIB_ELEMENTSYMBOLOGY& e) { e.elementType = 4, e.weight = 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto element = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    c.element(*element);
+    auto scripted = std::make_unique<QVLIB_SYMBOLOGYFEATURE>(), plain = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+    ASSERT_EQ(featureDefine_featureFromSymbologyExt(scripted.get(), element.get(), true), 0);
+    ASSERT_EQ(featureDefine_featureFromSymbologyExt(plain.get(), element.get(), false), 0);
+    EXPECT_NE(scripted->options.keyinScript[0], 0);
+    EXPECT_EQ(plain->options.keyinScript[0], 0);
+    Options& o = scripted->options;
+    std::memset(o.keyinScript, 0, sizeof o.keyinScript);
+    std::memset(o.placeKeyin, 0, sizeof o.placeKeyin);
+    o.dimPlacement = o.linearPlacement = o.shapePlacement = o.notePlacement = 0;
+    EXPECT_EQ(std::memcmp(scripted.get(), plain.get(), sizeof *plain), 0);
+  }
+  EXPECT_EQ(featureDefine_featureFromSymbologyExt(nullptr, nullptr, false), kError);
+}
+
 // The fuzz seeds read without harm (the fuzz target's body on every seed).
 TEST_F(KeyinTest, FuzzSeedsReadWithoutHarm) {
   namespace fs = std::filesystem;
