@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -34,7 +35,13 @@
 
 namespace {
 
-constexpr int kDrawings = 100, kPerDrawing = 10000;
+constexpr int kPerDrawing = 10000;
+// 100 drawings; QV_BENCH_REPORT_DRAWINGS sets fewer for a run under an instruction counter.
+const int kDrawings = [] {
+  const char* set = std::getenv("QV_BENCH_REPORT_DRAWINGS");
+  const int n = set ? std::atoi(set) : 0;
+  return n > 0 && n < 100 ? n : 100;
+}();
 
 BenchFolder& folder() {
   static BenchFolder f;
@@ -109,6 +116,10 @@ void BM_ReportRun(benchmark::State& state) {
                        : -1;
   mdlStringList_deleteMember(list, 0, mdlStringList_size(list));
   qvDBWin_disconnectDatabase();
+  // QV_BENCH_REPORT_COPY names a file the report database is copied to, to compare the rows of
+  // two builds.
+  if (const char* copy = std::getenv("QV_BENCH_REPORT_COPY"))
+    std::filesystem::copy_file(folder().path + "/report.db", copy, std::filesystem::copy_options::overwrite_existing);
   if (status != 0) return state.SkipWithError("the report run failed");
   if (rows != kDrawings) state.SkipWithError("not every drawing was reported");
   counters(state);

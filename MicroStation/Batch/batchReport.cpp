@@ -16,6 +16,7 @@
 #include "MicroStation/Reports/reportExport.h"
 #include "MicroStation/Reports/reportFileList.h"
 #include "MicroStation/Reports/reportJob.h"
+#include "MicroStation/Reports/reportLog.h"
 #include "MicroStation/Reports/reportKeyins.h"
 #include "MicroStation/Reports/reportModel.h"
 #include "MicroStation/Reports/reportNames.h"
@@ -735,7 +736,10 @@ class ReportRun {
     request.certify = certifying_;
     BatchTotals totals{};
     ScanStats stats{};
-    const int status = batch_process(&request, &totals, &stats);
+    const int status = [&] {
+      const reportLog::RunJournal journal;  // the run's commits, one file sync each
+      return batch_process(&request, &totals, &stats);
+    }();
     batch_cleanup();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     tellSummary(totals, seconds);

@@ -451,6 +451,49 @@ int endModelTransaction() {
   return committed ? committed : listStatus;
 }
 
+namespace {
+
+// The first value a statement gives ("" when it gives no row or fails).
+std::u16string firstValue(const std::u16string& statement) {
+  uint16_t cursor = 0;
+  if (qvDBWin_openForwardCursorW(&cursor, statement.c_str()) != 0) return {};
+  std::u16string value;
+  (void)qvDBWin_visitRowsW(
+      cursor,
+      [](const MS_sqlda* row, void* context) -> int {
+        if (row->numColumns > 0 && row->value[0]) *static_cast<std::u16string*>(context) = row->value[0];
+        return 1;  // the first row is enough
+      },
+      &value);
+  qvDBWin_closeCursorWithID(cursor);
+  return value;
+}
+
+}  // namespace
+
+RunJournal::RunJournal() {
+  if (fileStorage() || gModel.open || !qvDBWin_isConnected() || !qvDBWin_isSQLite()) return;
+  const std::u16string mode = firstValue(u"PRAGMA journal_mode");
+  if (mode != u"delete" && mode != u"truncate" && mode != u"persist") return;
+  const std::u16string sync = firstValue(u"PRAGMA synchronous");
+  if (sync.empty()) return;
+  // The full sync level first: with a log, the normal level would sync no commit.
+  if (qvDBWin_processSQLW(u"PRAGMA synchronous = FULL") != 0) return;
+  if (firstValue(u"PRAGMA journal_mode = WAL") != u"wal") {
+    (void)qvDBWin_processSQLW((u"PRAGMA synchronous = " + sync).c_str());
+    return;
+  }
+  mode_ = mode;
+  sync_ = sync;
+}
+
+RunJournal::~RunJournal() {
+  if (mode_.empty() || !qvDBWin_isConnected()) return;
+  // Another connection still reading the database keeps the log; the database is whole either way.
+  (void)firstValue(u"PRAGMA journal_mode = " + mode_);
+  (void)qvDBWin_processSQLW((u"PRAGMA synchronous = " + sync_).c_str());
+}
+
 // The values shared by the element kinds: symbology columns, components and descriptions.
 struct ElementRow {
   Row& row;

@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
 #include "MicroStation/Common/watermarkInfo.h"
 #include "MicroStation/Reports/report.h"
@@ -62,6 +63,24 @@ void resetForTests();
 // their own); end commits what is left (0, or the commit's status, reported).
 QV_EXPORT bool beginModelTransaction();
 QV_EXPORT int endModelTransaction();
+
+// The journal of a run's writes, for the life of the object. A SQLite report database in a
+// rollback-journal mode costs about three file syncs a commit (journal, database, the journal's
+// folder); for the run it writes ahead into a log at the full sync level instead: one sync a
+// commit, each commit as durable as before, and a run that stops or fails still leaves a
+// consistent database. At the end the database's own journal mode and the connection's sync level
+// come back (the log written into the database). Nothing changes for another database, one
+// already writing ahead, or inside a transaction.
+class QV_EXPORT RunJournal {
+ public:
+  RunJournal();
+  ~RunJournal();
+  RunJournal(RunJournal const&) = delete;
+  RunJournal& operator=(RunJournal const&) = delete;
+
+ private:
+  std::u16string mode_, sync_;  // what comes back; empty: nothing was changed
+};
 
 }  // namespace reportLog
 

@@ -702,6 +702,75 @@ TEST_P(ReportLogDb, AModelsListsShareOneCommitAndAFailedListKeepsNoneOfItsRows) 
   gSettings.dialog.report.iType = 0;
 }
 
+// A run writes ahead into a log on a SQLite database at the full sync level, and its lists still
+// fail alone; afterwards the database's journal mode and the connection's sync level are as before.
+TEST_P(ReportLogDb, ARunWritesAheadOnSQLiteAndLeavesTheJournalAsItWas) {
+  auto pragma = [](const char16_t* statement) {
+    uint16_t cursor = 0;
+    std::u16string value;
+    if (qvDBWin_openForwardCursorW(&cursor, statement) != 0) return value;
+    (void)qvDBWin_visitRowsW(
+        cursor,
+        [](const MS_sqlda* row, void* context) -> int {
+          *static_cast<std::u16string*>(context) = row->value[0];
+          return 1;
+        },
+        &value);
+    qvDBWin_closeCursorWithID(cursor);
+    return value;
+  };
+  const bool sqlite = qvDBWin_isSQLite();
+  EXPECT_EQ(sqlite, !GetParam().postgres);
+  const std::u16string mode = sqlite ? pragma(u"PRAGMA journal_mode") : u"", sync = sqlite ? pragma(u"PRAGMA synchronous") : u"";
+  if (sqlite) {
+    ASSERT_EQ(mode, u"delete");
+  }
+  setAllSwitches(0);
+  gSettings.dialog.report.detail.error.iFilePos = 1;
+  prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+  ASSERT_EQ(qvDBWin_createUniqueIndexW(u"Report_All_1_Pos", u"Report_All_1", u"FilePos", nullptr), 0);
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 1);
+  ReportLogContext context{u"1", u"a.dgn", nullptr, REPORT_KIND_AllErrors};
+  auto writeList = [&](std::initializer_list<int> positions) {
+    QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+    for (int pos : positions)
+      report_addFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr, nullptr);
+    gSettings.dialog.report.iNumEntries = qvList_getSize(list);
+    gSettings.dialog.report.bResetCounter = 1;
+    int status = 0;
+    for (QVLIB_LINKEDLISTNODE* node = list->next; node && status == 0; node = node->next)
+      status = report_logFeatureFunc(node->data, &context);
+    qvList_destroy(&list);
+    return status;
+  };
+  {
+    const reportLog::RunJournal journal;
+    if (sqlite) {
+      EXPECT_EQ(pragma(u"PRAGMA journal_mode"), u"wal");
+      EXPECT_EQ(pragma(u"PRAGMA synchronous"), u"2");
+    }
+    ASSERT_TRUE(reportLog::beginModelTransaction());
+    {
+      const reportLog::RunJournal inside;  // nothing changes inside a transaction
+      if (sqlite) {
+        EXPECT_EQ(pragma(u"PRAGMA journal_mode"), u"wal");
+      }
+    }
+    EXPECT_EQ(writeList({5, 6}), 0);
+    EXPECT_NE(writeList({7, 5}), 0);
+    EXPECT_EQ(reportLog::endModelTransaction(), 0);
+    ASSERT_TRUE(reportLog::beginModelTransaction());
+    EXPECT_EQ(writeList({8}), 0);
+    reportLog_resetForTests();  // a run that stops inside a model: that model's rows go
+  }
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1 WHERE FilePos IN (5, 6)"), 2);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1"), 2);
+  if (sqlite) {
+    EXPECT_EQ(pragma(u"PRAGMA journal_mode"), mode);
+    EXPECT_EQ(pragma(u"PRAGMA synchronous"), sync);
+  }
+}
+
 // A number column prints one text whichever store holds the report: the database gives a value
 // back in the form the document holds it in ("1.0" and "2.5", not the "1.000000" it was rounded to).
 TEST_P(ReportLogDb, ANumberPrintsTheSameFromTheDatabaseAndFromTheDocument) {

@@ -175,6 +175,8 @@ bool qvDBWin_driverIsVisualFoxPro(void);
 // Whether the attached database takes several rows in one INSERT's VALUES (SQLite and
 // PostgreSQL, by the name the DBMS gives itself, whatever the driver's or data source's name).
 bool qvDBWin_takesMultiRowValues(void);
+// Whether the attached database is SQLite (by the name the DBMS gives itself).
+bool qvDBWin_isSQLite(void);
 
 // --- tables -------------------------------------------------------------------------------------
 // Error texts (errorText, may be null) hold at least 512 characters (A forms: bytes) and receive
