@@ -476,7 +476,24 @@ TEST_F(ReportLogFiles, TheMaximumLoggableQuestionIsAskedOnlyInteractivelyAndOnly
   EXPECT_EQ(report_checkMaxLoggable(nullptr, u"a.dgn"), 0);
 }
 
-class ReportLogDb : public ReportDbTest {};
+class ReportLogDb : public ReportDbTest {
+ protected:
+  // Writes an individual-error list of lines at the file positions as the list writer does; its status.
+  static int writeList(std::initializer_list<int> positions) {
+    const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 1);
+    ReportLogContext context{u"1", u"a.dgn", nullptr, REPORT_KIND_AllErrors};
+    QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+    for (int pos : positions)
+      report_addFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr, nullptr);
+    gSettings.dialog.report.iNumEntries = qvList_getSize(list);
+    gSettings.dialog.report.bResetCounter = 1;
+    int status = 0;
+    for (QVLIB_LINKEDLISTNODE* node = list->next; node && status == 0; node = node->next)
+      status = report_logFeatureFunc(node->data, &context);
+    qvList_destroy(&list);
+    return status;
+  }
+};
 
 TEST_P(ReportLogDb, AnIndividualErrorKeepsItsTextsWholeAndAll64BitsOfItsId) {
   setAllSwitches(0);
@@ -668,20 +685,6 @@ TEST_P(ReportLogDb, AModelsListsShareOneCommitAndAFailedListKeepsNoneOfItsRows) 
   prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
   // A position already written makes a row fail.
   ASSERT_EQ(qvDBWin_createUniqueIndexW(u"Report_All_1_Pos", u"Report_All_1", u"FilePos", nullptr), 0);
-  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 1);
-  ReportLogContext context{u"1", u"a.dgn", nullptr, REPORT_KIND_AllErrors};
-  auto writeList = [&](std::initializer_list<int> positions) {
-    QVLIB_LINKEDLISTNODE* list = report_createTallyList();
-    for (int pos : positions)
-      report_addFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr, nullptr);
-    gSettings.dialog.report.iNumEntries = qvList_getSize(list);
-    gSettings.dialog.report.bResetCounter = 1;
-    int status = 0;
-    for (QVLIB_LINKEDLISTNODE* node = list->next; node && status == 0; node = node->next)
-      status = report_logFeatureFunc(node->data, &context);
-    qvList_destroy(&list);
-    return status;
-  };
   ASSERT_TRUE(reportLog::beginModelTransaction());
   EXPECT_FALSE(reportLog::beginModelTransaction());  // one at a time
   EXPECT_EQ(writeList({5, 6, 7}), 0);
@@ -729,20 +732,6 @@ TEST_P(ReportLogDb, ARunWritesAheadOnSQLiteAndLeavesTheJournalAsItWas) {
   gSettings.dialog.report.detail.error.iFilePos = 1;
   prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
   ASSERT_EQ(qvDBWin_createUniqueIndexW(u"Report_All_1_Pos", u"Report_All_1", u"FilePos", nullptr), 0);
-  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 1);
-  ReportLogContext context{u"1", u"a.dgn", nullptr, REPORT_KIND_AllErrors};
-  auto writeList = [&](std::initializer_list<int> positions) {
-    QVLIB_LINKEDLISTNODE* list = report_createTallyList();
-    for (int pos : positions)
-      report_addFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false, 1, nullptr, nullptr);
-    gSettings.dialog.report.iNumEntries = qvList_getSize(list);
-    gSettings.dialog.report.bResetCounter = 1;
-    int status = 0;
-    for (QVLIB_LINKEDLISTNODE* node = list->next; node && status == 0; node = node->next)
-      status = report_logFeatureFunc(node->data, &context);
-    qvList_destroy(&list);
-    return status;
-  };
   {
     const reportLog::RunJournal journal;
     if (sqlite) {
