@@ -41,6 +41,7 @@
 #include "platform/rt_number.h"
 #include "qvDB/qvDBParams.h"
 #include "qvDB/qvDBWin.h"
+#include "platform/win/win_files.h"
 #include "qvData/dgnData.h"
 #include "qvDialog/qvDialogMsgBox.h"
 #include "qvString/qvStringMatch.h"
@@ -453,26 +454,34 @@ int endModelTransaction() {
 
 namespace {
 
-// The first value a statement gives ("" when it gives no row or fails).
-std::u16string firstValue(const std::u16string& statement) {
+// The value of a column of the first row a statement gives ("" when it gives no row or fails).
+std::u16string firstValue(const std::u16string& statement, int column = 0) {
   uint16_t cursor = 0;
   if (qvDBWin_openForwardCursorW(&cursor, statement.c_str()) != 0) return {};
-  std::u16string value;
+  struct Read {
+    int column;
+    std::u16string value;
+  } read{column, {}};
   (void)qvDBWin_visitRowsW(
       cursor,
       [](const MS_sqlda* row, void* context) -> int {
-        if (row->numColumns > 0 && row->value[0]) *static_cast<std::u16string*>(context) = row->value[0];
+        auto& r = *static_cast<Read*>(context);
+        if (row->numColumns > r.column && row->value[r.column]) r.value = row->value[r.column];
         return 1;  // the first row is enough
       },
-      &value);
+      &read);
   qvDBWin_closeCursorWithID(cursor);
-  return value;
+  return read.value;
 }
 
 }  // namespace
 
 RunJournal::RunJournal() {
   if (fileStorage() || gModel.open || !qvDBWin_isConnected() || !qvDBWin_isSQLite()) return;
+  // The log's shared index needs the database on a local file system: a database on a network
+  // share keeps its journal.
+  const std::u16string file = firstValue(u"PRAGMA database_list", 2);
+  if (file.empty() || win_isRemotePath(file.c_str())) return;
   const std::u16string mode = firstValue(u"PRAGMA journal_mode");
   if (mode != u"delete" && mode != u"truncate" && mode != u"persist") return;
   const std::u16string sync = firstValue(u"PRAGMA synchronous");

@@ -70,7 +70,7 @@ QV_EXPORT int endModelTransaction();
 // commit, each commit as durable as before, and a run that stops or fails still leaves a
 // consistent database. At the end the database's own journal mode and the connection's sync level
 // come back (the log written into the database). Nothing changes for another database, one
-// already writing ahead, or inside a transaction.
+// already writing ahead, one on a network share, or inside a transaction.
 class QV_EXPORT RunJournal {
  public:
   RunJournal();
