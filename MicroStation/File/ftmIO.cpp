@@ -958,34 +958,34 @@ const QVLIB_SYMBOLOGYFEATURE* ftmIO_walkedAfter(const QVLIB_SYMBOLOGYFEATURE* re
 }
 
 void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
-  // A record spans 7 pages, and a row reads a little of each: the links and the name, the
-  // description, the script's start, the key-in order and range wildcard, the symbology fields
-  // of the type and the flags, the tag and item members, the flags, and the lines of the switch
-  // block that hold the allowed types, the range, scale, tag and flag switches.
-  static constexpr size_t kRead[] = {
-      0,
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.description),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.keyinScript),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.customKeyinOrder),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.rangeRegex),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.elementType),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.isOpen),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.cellFlags),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.lineSpacingType),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.lineStyleScaleMode),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.annotationScaleOn),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.symbology.tagRegex),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, flags),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.colourRangeOn),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.scaleLock),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.draftByRangesOn),
-      offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.tagsOn),
+  // A record spans 7 pages, and a row reads a little of each. Every line a row of the usual
+  // kinds reads is asked for, texts as far as their usual length: a line left out is waited
+  // for when the row reaches it.
+  using R = QVLIB_SYMBOLOGYFEATURE;
+  static constexpr struct {
+    size_t at, bytes;
+  } kRead[] = {
+      {0, 96},                                           // links, type and the name's start
+      {offsetof(R, options.description), 96},            // its start, read in 32-byte steps
+      {offsetof(R, options.keyinScript), 160},           // the script's usual length
+      {offsetof(R, options.customKeyinOrder), 4},
+      {offsetof(R, options.rangeRegex), 4},
+      {offsetof(R, options.switches), sizeof(QVLIB_SYMBOLOGYSWITCHES)},  // all of it
+      {offsetof(R, options.symbology.elementType), 4},
+      {offsetof(R, options.symbology.isOpen), 1},
+      {offsetof(R, options.symbology.cellFlags), 16},   // cell flags, graphic cell, scale modes
+      {offsetof(R, options.symbology.lineSpacingType), 4},
+      {offsetof(R, options.symbology.lineStyleScaleMode), 4},
+      {offsetof(R, options.symbology.annotationScaleOn), 4},
+      {offsetof(R, options.symbology.tagRegex), 4},
+      {offsetof(R, options.symbology.itemValuesOn), 2},  // and tagRetainOn
+      {offsetof(R, flags), 8},                            // and the id
   };
   const char* base = reinterpret_cast<const char*>(record);
-  for (size_t at : kRead) __builtin_prefetch(base + at);
-  // The allowed types fill the first eight lines of the switch block.
-  const char* allowed = base + offsetof(QVLIB_SYMBOLOGYFEATURE, options.switches.allowedElementTypes);
-  for (size_t at = 0; at < sizeof record->options.switches.allowedElementTypes; at += 64) __builtin_prefetch(allowed + at);
+  for (const auto& read : kRead) {
+    const uintptr_t first = (uintptr_t(base) + read.at) & ~uintptr_t(63), last = uintptr_t(base) + read.at + read.bytes - 1;
+    for (uintptr_t line = first; line <= last; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+  }
 }
 
 QV_EXPORT int ftmIO_isDBWrite(int mode) {
@@ -1065,9 +1065,14 @@ QV_EXPORT int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableN
     std::string lines;
     std::string& into = writing ? *writing : lines;
     const size_t rowStart = into.size();
-    // The columns keep their buffers from row to row, as the database row's values do.
-    static thread_local std::vector<std::string> columns;
-    int kind = database ? ftmIO_buildRow(record, columns) : ftmIO_appendRowLines(record, into, nullptr);
+    // The columns keep their buffers from row to row, as the database row's values do (reached
+    // only for a database row: a thread-local costs a call on every use).
+    std::vector<std::string>* columns = nullptr;
+    if (database) {
+      static thread_local std::vector<std::string> kept;
+      columns = &kept;
+    }
+    int kind = database ? ftmIO_buildRow(record, *columns) : ftmIO_appendRowLines(record, into, nullptr);
     if (kind == FTMIO_ROW_None) return 0;
     if (kind < 0) {
       into.resize(rowStart);
@@ -1077,7 +1082,7 @@ QV_EXPORT int ftmIO_exportFeature(QVLIB_SYMBOLOGYFEATURE* record, WCharCP tableN
       return kError;
     }
     if (database) {
-      int status = insertRow(kind, columns, tableName);
+      int status = insertRow(kind, *columns, tableName);
       if (status) {
         WChar text[512];
         rt_snwprintf(text, 512, ftmText::kExportFailed, tableName);
