@@ -157,11 +157,6 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
     // Room for the ids of the rows the information row counts (a count no table reaches is not
     // believed: the index then grows as it goes).
     if (entry->featureCount > 0) placer.reserve(size_t(std::min(entry->featureCount, 1 << 20)));
-    // The rows' scripts name few levels, and nothing changes the model's levels while they are read.
-    struct ReadRun {
-      ReadRun() { featureKeyin_beginReadRun(); }
-      ~ReadRun() { featureKeyin_endReadRun(); }
-    } readRun;
     // The rows are read one by one where the cursor holds them (lent, not copied), each straight
     // into the node it becomes, which the placer hands over all zero. The visit lends one
     // descriptor whose column names stay for every row: the row format's columns are found in
@@ -173,6 +168,13 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
       std::optional<FtmIORowLayout> layout;
       std::vector<FtmIOValue> values;
     } read{placer, shortName, true, std::nullopt, {}};
+    // The rows' scripts name few levels, and nothing changes the model's levels while they are
+    // read: one read run for the visit.
+    struct ReadRun {
+      ReadRun() { featureKeyin_beginReadRun(); }
+      ~ReadRun() { featureKeyin_endReadRun(); }
+    };
+    std::optional<ReadRun> readRun(std::in_place);
     int status = qvDBWin_visitRowsW(cursor, [](const MS_sqlda* row, void* context) -> int {
       Read& r = *static_cast<Read*>(context);
       if (!r.layout || r.layout->named() != row) r.layout.emplace(row);
@@ -193,6 +195,7 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
       ftmIO_countRow();
       return 0;
     }, &read);
+    readRun.reset();
     qvDB_closeCursorByID(cursor);
     if (bar) mdlDialog_completionBarClose(bar);
     ftmIO_getProgress()->bar = nullptr;
