@@ -75,11 +75,6 @@ void unescapeFrom(std::string& text, size_t from) {
     text.erase(at, 1);
 }
 
-std::string unescape(std::string text) {
-  unescapeFrom(text, 0);
-  return text;
-}
-
 std::string join(const std::vector<std::string>& members, const char* separator) {
   std::string out;
   for (size_t i = 0; i < members.size(); ++i) out += (i ? separator : "") + members[i];
@@ -684,11 +679,18 @@ void appendTextOf(const FtmIOValue& value, size_t limit, std::string& out) {
   }
   const WChar* v = value.wide;
   if (!v) return;
+  // ASCII is the same text in every locale: narrowed straight into the room made for it.
   size_t n = 0;
-  bool ascii = true;
-  for (; n < limit && v[n]; ++n) ascii = ascii && v[n] < 0x80;
-  if (ascii) out.append(v, v + n);  // ASCII is the same text in every locale
-  else out += rt::toLocale(std::u16string_view(v, n));
+  while (n < limit && v[n] && v[n] < 0x80) ++n;
+  if (n == limit || !v[n]) {
+    const size_t at = out.size();
+    out.resize(at + n);
+    char* to = out.data() + at;
+    for (size_t i = 0; i < n; ++i) to[i] = char(v[i]);
+    return;
+  }
+  while (n < limit && v[n]) ++n;
+  out += rt::toLocale(std::u16string_view(v, n));
 }
 
 std::string textOf(const FtmIOValue& value, size_t limit = std::string::npos) {
@@ -709,7 +711,13 @@ bool hasColumn(const RowView& row, Key column) {
 template <typename Key>
 int columnInt(const RowView& row, Key column) {
   const FtmIOValue value = row.value(column);
-  if (!value.ascii) return int(rt::parseLeadingInt(columnText(row, column)));
+  if (!value.ascii) {
+    // A wide value through one text kept from call to call.
+    static thread_local std::string text;
+    text.clear();
+    appendTextOf(value, std::string::npos, text);
+    return int(rt::parseLeadingInt(text));
+  }
   const void* nul = std::memchr(value.ascii, 0, value.size);
   const size_t n = nul ? size_t(static_cast<const char*>(nul) - value.ascii) : value.size;
   return int(rt::parseLeadingInt(std::string_view(value.ascii, n)));
@@ -1214,11 +1222,18 @@ namespace {
 int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* parentId, WCharCP decimalFrom,
                    WCharCP decimalTo, bool cleared) {
   return rt::guarded(kError, [&]() -> int {
+    // The row's texts one at a time through one text, whose room stays from row to row.
+    static thread_local std::string text;
+    auto columnOf = [&](Column column) -> std::string& {
+      text.clear();
+      appendTextOf(view.value(column), std::string::npos, text);
+      return text;
+    };
     // Group rows of a database table carry no Type.
-    std::string typeText = columnText(view, kType);
-    uint32_t flags = uint32_t(std::strtoul(columnText(view, kFlags).c_str(), nullptr, 10));
-    if (typeText.empty() && !(flags & FEATURE_FLAG_Group)) return kError;
-    int type = std::atoi(typeText.c_str());
+    const bool typeEmpty = columnOf(kType).empty();
+    int type = std::atoi(text.c_str());
+    uint32_t flags = uint32_t(std::strtoul(columnOf(kFlags).c_str(), nullptr, 10));
+    if (typeEmpty && !(flags & FEATURE_FLAG_Group)) return kError;
     QVLIB_SYMBOLOGYDIALOG& o = record->options;
     if (!cleared) std::memset(&o, 0, sizeof o);
     o.symbology.elementType = MSELM_TYPE_Line;
@@ -1233,10 +1248,12 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* par
       o.symbology.elementType = 0;
       return 0;
     }
-    copyText(o.name, sizeof o.name, unescape(columnText(view, kFeature)));
-    copyText(o.description, sizeof o.description, unescape(columnText(view, kDescription)));
+    unescapeFrom(columnOf(kFeature), 0);
+    copyText(o.name, sizeof o.name, text);
+    unescapeFrom(columnOf(kDescription), 0);
+    copyText(o.description, sizeof o.description, text);
     if (record->flags & FEATURE_FLAG_Group) return 0;
-    std::string special = columnText(view, kSpecialFlags);
+    const std::string& special = columnOf(kSpecialFlags);
     readSpecialFlags(o, special.empty() ? kDefaultSpecialFlags : uint32_t(std::strtoul(special.c_str(), nullptr, 10)));
     if (type < 0) {
       o.featureType = (type == -4 || type <= -7) && type >= -10 ? -type : FEATURE_TYPE_Linear;
@@ -1253,10 +1270,8 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* par
     } else if (!readLegacyColumns(o, view)) {
       status = kError;
     }
-    std::string elmTypeInfo = columnText(view, kElmTypeInfo);
-    if (!elmTypeInfo.empty()) ftmIO_readElmTypeInfo(elmTypeInfo.c_str(), record);
-    std::string extra = columnText(view, kExtraInfo);
-    if (!extra.empty()) ftmIO_readExtraInfo(extra.c_str(), record);
+    if (!columnOf(kElmTypeInfo).empty()) ftmIO_readElmTypeInfo(text.c_str(), record);
+    if (!columnOf(kExtraInfo).empty()) ftmIO_readExtraInfo(text.c_str(), record);
     // One text for every row's script, so that its room stays from row to row.
     static thread_local std::string script;
     readKeyins(view, script);

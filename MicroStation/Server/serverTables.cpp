@@ -14,10 +14,13 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "MicroStation/File/ftm.h"
 #include "MicroStation/File/ftmIO.h"
+#include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/Features/tree/featureTable.h"
 #include "MicroStation/File/featureTableLoad.h"
 #include "MicroStation/File/fileDict.h"
@@ -151,22 +154,39 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
     }
     ftmIO_resetProgress(entry->featureCount, bar);
     fileDict::RowPlacer placer(root);
+    // Room for the ids of the rows the information row counts (a count no table reaches is not
+    // believed: the index then grows as it goes).
+    if (entry->featureCount > 0) placer.reserve(size_t(std::min(entry->featureCount, 1 << 20)));
     // The rows are read one by one where the cursor holds them (lent, not copied), each straight
-    // into the node it becomes, which the placer hands over all zero.
+    // into the node it becomes, which the placer hands over all zero. The visit lends one
+    // descriptor whose column names stay for every row: the row format's columns are found in
+    // it once, and each row gives only its values.
     struct Read {
       fileDict::RowPlacer& placer;
       std::u16string const& shortName;
       bool first = true;  // the table root, which the tree already has
-    } read{placer, shortName};
+      std::optional<FtmIORowLayout> layout;
+      std::vector<FtmIOValue> values;
+    } read{placer, shortName, true, std::nullopt, {}};
+    // The rows' scripts name few levels, and nothing changes the model's levels while they are
+    // read: one read run for the visit.
+    struct ReadRun {
+      ReadRun() { featureKeyin_beginReadRun(); }
+      ~ReadRun() { featureKeyin_endReadRun(); }
+    };
+    std::optional<ReadRun> readRun(std::in_place);
     int status = qvDBWin_visitRowsW(cursor, [](const MS_sqlda* row, void* context) -> int {
       Read& r = *static_cast<Read*>(context);
+      if (!r.layout || r.layout->named() != row) r.layout.emplace(row);
       if (r.first) return r.first = false, 0;
       QVLIB_SYMBOLOGYFEATURE* record = r.placer.spare();
       if (!record) return kError;
+      r.values.resize(size_t(std::max<int>(row->numColumns, 0)));
+      for (size_t c = 0; c < r.values.size(); ++c) r.values[c].wide = row->value ? row->value[c] : nullptr;
       int parentId = 0;
       // A refused row fails the whole read: a partial table is neither loaded nor cached, so it
       // can never be written back over the rows it lacks.
-      if (ftmIO_copyFeatureFromDBCleared(record, row, &parentId, nullptr, nullptr)) {
+      if (ftmIO_copyFeatureFromValuesCleared(record, *r.layout, r.values.data(), &parentId, nullptr, nullptr)) {
         errorMsg_logMessageV(-97, 4, true, serverMessages::kImportRowRefused, r.shortName.c_str(),
                              column(*row, u"Id").c_str());
         return kError;
@@ -175,6 +195,7 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
       ftmIO_countRow();
       return 0;
     }, &read);
+    readRun.reset();
     qvDB_closeCursorByID(cursor);
     if (bar) mdlDialog_completionBarClose(bar);
     ftmIO_getProgress()->bar = nullptr;

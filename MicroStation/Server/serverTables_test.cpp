@@ -204,6 +204,65 @@ TEST_P(ServerTables, ATreeWrittenBackReadsTheSameAndReplacesTheOldRows) {
   EXPECT_EQ(server_exportTable(&e, smaller.head, u"Bob", nullptr), 0x8000);
 }
 
+// The import reads each row where the cursor lends it, the row format's columns found once for
+// the whole read: every record it makes is byte for byte the one the row reader makes of the
+// same row fetched on its own (texts with escaped quotes and non-ASCII letters, scripts,
+// element-type and extra information, groups and separators).
+TEST_P(ServerTables, ImportedRecordsAreTheRowReadersRecordsOfTheFetchedRows) {
+  const std::u16string s = Short("Rich");
+  featureTest::Tree tree("Rich\n  kerb\n  Lines/\n    centre\n    edge:3\n  -\n  sign:0\n  plain\n");
+  QVLIB_SYMBOLOGYFEATURE* kerb = tree.head->firstChild;
+  std::strcpy(kerb->options.description, "the \"kerb\" line \xC3\xA9t\xC3\xA9");
+  std::strcpy(kerb->options.keyinScript, "lv=Kerb;co=3;wt=2;lc=0;active textstyle \"Notes\"");
+  QVLIB_SYMBOLOGYFEATURE* lines = kerb->next;
+  std::strcpy(lines->options.description, "Lines \\\" group");
+  QVLIB_SYMBOLOGYFEATURE* edge = lines->firstChild->next;
+  edge->options.symbology.elementType = 17;
+  edge->options.switches.textStyleRangeOn = 1;
+  std::strcpy(edge->options.textStyleRange, "Std.1,\"Q\"");
+  edge->options.switches.colourRangeOn = 1;
+  std::strcpy(edge->options.colourRange, "3,(5) ByLevel");
+  std::strcpy(edge->options.keyinScript, "tx=2.5;th=1.25;ft=\"Arial\"");
+  QVLIB_SYMBOLOGYFEATURE* sign = lines->next->next;
+  sign->options.symbology.elementType = 2;
+  std::strcpy(sign->options.symbology.cellName, "SIGN\xC3\x9F");
+  std::strcpy(sign->options.name, "sign \xE2\x82\xAC");
+  FeatureTableEntry e = Entry(s);
+  ASSERT_EQ(server_exportTable(&e, tree.head, u"Ann", w("Store" + suffix_).c_str()), 0);
+  featureTest::Tree root(e.name);
+  std::strcpy(e.cacheCreated, "");
+  ASSERT_EQ(server_importFeatureTable(&e, nullptr, nullptr, LOGINTYPE_Database, root.head, false, false), 0);
+  std::vector<const QVLIB_SYMBOLOGYFEATURE*> imported;
+  for (const QVLIB_SYMBOLOGYFEATURE* r = root.head->firstChild; r;) {
+    imported.push_back(r);
+    if (r->firstChild) r = r->firstChild;
+    else {
+      while (r && !r->next) r = r->parent;
+      r = r && r != root.head ? r->next : nullptr;
+    }
+  }
+  uint16_t cursor = 0;
+  ASSERT_EQ(qvDB_openCursorWithID(&cursor, (u"SELECT * FROM Table_" + s + u" ORDER BY Id ASC;").c_str()), 0);
+  MS_sqlda row{};
+  size_t at = 0;
+  for (bool first = true; qvDB_fetchRowByID(&row, cursor) == 0; first = false) {
+    if (first) continue;  // the table root's row
+    ASSERT_LT(at, imported.size());
+    QVLIB_SYMBOLOGYFEATURE expected{};
+    int parentId = 0;
+    ASSERT_EQ(ftmIO_copyFeatureFromDB(&expected, &row, &parentId, nullptr, nullptr), 0);
+    const QVLIB_SYMBOLOGYFEATURE* got = imported[at++];
+    SCOPED_TRACE(expected.options.name);
+    EXPECT_EQ(std::memcmp(&got->options, &expected.options, sizeof expected.options), 0);
+    EXPECT_EQ(got->flags, expected.flags);
+    EXPECT_EQ(got->parentId, parentId);
+  }
+  qvDB_closeCursorByID(cursor);
+  qvDB_freeSQLDADescriptor(&row);
+  EXPECT_EQ(at, imported.size());
+  EXPECT_EQ(at, size_t(7));
+}
+
 TEST_P(ServerTables, AWriteThatFailsHalfWayLeavesTheStoredTableWhole) {
   const std::u16string s = Short("Big");
   std::string text = "Big\n";
