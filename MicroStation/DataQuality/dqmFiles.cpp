@@ -201,11 +201,24 @@ QV_EXPORT void reportWidths(std::u16string_view value, int widths[10]) {
   std::copy(read, read + 10, widths);
 }
 
+namespace {
+
+// A quantity as the report's whole number: a report file can hold any number, so one beyond the
+// int range is clamped to it (and a NaN is 0) rather than converted out of range.
+int wholeQuantity(double quantity) {
+  if (!(quantity == quantity)) return 0;
+  if (quantity >= 2147483647.0) return 2147483647;
+  if (quantity <= -2147483648.0) return -2147483647 - 1;
+  return int(quantity);
+}
+
+}  // namespace
+
 QV_EXPORT int reportedQuantity(DQM_REPORT_CUID_Pair const& pair) {
-  if (pair.measure == 0) return int(pair.quantity);
+  if (pair.measure == 0) return wholeQuantity(pair.quantity);
   const int divisor = pair.entry ? pair.entry->lengthDivisor : 0;
-  if (divisor > 0) return int(std::ceil(pair.quantity / divisor - 1e-9));
-  return int(pair.quantity);
+  if (divisor > 0) return wholeQuantity(std::ceil(pair.quantity / divisor - 1e-9));
+  return wholeQuantity(pair.quantity);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -135,6 +136,23 @@ TEST_F(DqmReport, MeasuredLengthsAreDividedAndRoundedUp) {
   report.rows = {{300, 1, 0, 120.0}};
   fileDQMControl_writeURDReport(&exact, &report, &file);
   EXPECT_EQ(dqmFiles::reportedQuantity(exact.pairs[0]), 12);
+}
+
+TEST_F(DqmReport, QuantitiesBeyondTheIntRangeAreClamped) {
+  struct Case {
+    int measure;
+    double quantity;
+    int expected;
+  } const cases[] = {
+      {0, 4294967296.0, 2147483647},  {0, -1e300, -2147483647 - 1}, {0, std::nan(""), 0},
+      {1, 1e300, 2147483647},         {1, 1e12, 2147483647},         {0, 2147483646.9, 2147483646},
+  };
+  for (Case const& c : cases) {
+    DQM_REPORT_CUID_Pair pair;
+    pair.measure = c.measure;
+    pair.quantity = c.quantity;
+    EXPECT_EQ(dqmFiles::reportedQuantity(pair), c.expected) << c.measure << " " << c.quantity;
+  }
 }
 
 TEST_F(DqmReport, PairsSortByCodeAndEqualCodesKeepTheirOrder) {
