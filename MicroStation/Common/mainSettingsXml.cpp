@@ -123,24 +123,6 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-// Whether an XML 1.0 document can hold the text: no control characters besides tab and line
-// ends, no U+FFFE or U+FFFF, no lone surrogate. The host refuses (and the file leaves out) an
-// attribute whose value fails this.
-bool isXmlText(std::u16string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
-    if (c == 0xFFFE || c == 0xFFFF) return false;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // One element's start tag as it is being written: attribute by attribute into the text.
 class Tag {
  public:
@@ -171,7 +153,7 @@ class Tag {
   }
   void flag(const char* n, int index, unsigned char value) { plain(n, index, value ? "true" : "false"); }
   void wide(const char* n, int index, std::u16string_view value) {
-    if (!isXmlText(value)) return;
+    if (!mdlXMLDom_canHoldText(value.data(), value.size())) return;
     name(n, index);
     appendEscaped(out_, rt::toUtf8(value));
     out_ += '"';
@@ -182,6 +164,14 @@ class Tag {
  private:
   std::string& out_;
 };
+
+// A member's value read from its place in the record (which need not be aligned for it).
+template <typename T>
+T loadMember(const unsigned char* at) {
+  T value;
+  memcpy(&value, at, sizeof value);
+  return value;
+}
 
 void writeMember(Tag& tag, MainSettingsMember const& m, int record) {
   const int index = m.repeat > 1 ? record : -1;
@@ -203,49 +193,18 @@ void writeMember(Tag& tag, MainSettingsMember const& m, int record) {
       tag.wide(name, index, std::u16string_view(w, n));
       break;
     }
-    case MAINSETTINGS_KIND_INT: {
-      int32_t v;
-      memcpy(&v, at, sizeof v);
-      tag.number(name, index, v);
-      break;
-    }
-    case MAINSETTINGS_KIND_UINT: {
-      uint32_t v;
-      memcpy(&v, at, sizeof v);
-      tag.number(name, index, v);
-      break;
-    }
-    case MAINSETTINGS_KIND_DOUBLE: {
-      double v;
-      memcpy(&v, at, sizeof v);
-      tag.number(name, index, v);
-      break;
-    }
-    case MAINSETTINGS_KIND_INT64: {
-      int64_t v;
-      memcpy(&v, at, sizeof v);
-      tag.number(name, index, v);
-      break;
-    }
+    case MAINSETTINGS_KIND_INT: tag.number(name, index, loadMember<int32_t>(at)); break;
+    case MAINSETTINGS_KIND_UINT: tag.number(name, index, loadMember<uint32_t>(at)); break;
+    case MAINSETTINGS_KIND_DOUBLE: tag.number(name, index, loadMember<double>(at)); break;
+    case MAINSETTINGS_KIND_INT64: tag.number(name, index, loadMember<int64_t>(at)); break;
     case MAINSETTINGS_KIND_BYTE: tag.flag(name, index, at[0]); break;
-    case MAINSETTINGS_KIND_SHORT: {
-      int16_t v;
-      memcpy(&v, at, sizeof v);
-      tag.number(name, index, int32_t(v));
-      break;
-    }
+    case MAINSETTINGS_KIND_SHORT: tag.number(name, index, int32_t(loadMember<int16_t>(at))); break;
     case MAINSETTINGS_KIND_POINT: {
-      DPoint3d p;
-      memcpy(&p, at, sizeof p);
+      const DPoint3d p = loadMember<DPoint3d>(at);
       tag.wide(name, index, settingsXml_formatPoint3d(&p));
       break;
     }
-    case MAINSETTINGS_KIND_PAIR: {
-      MainSettingsPair p;
-      memcpy(&p, at, sizeof p);
-      tag.wide(name, index, settingsXml_formatIntPair(p));
-      break;
-    }
+    case MAINSETTINGS_KIND_PAIR: tag.wide(name, index, settingsXml_formatIntPair(loadMember<MainSettingsPair>(at))); break;
     case MAINSETTINGS_KIND_INTS:
     case MAINSETTINGS_KIND_INTS32: {
       auto const* v = reinterpret_cast<const int32_t*>(at);

@@ -1281,6 +1281,10 @@ int mdlXMLDom_valueFromAttributeText(WCharCP text, size_t length, int valueType,
   return guardedStatus([&] { return attributeValue(std::u16string_view(text, length), valueType, value, size, cut); });
 }
 
+bool mdlXMLDom_canHoldText(WCharCP text, size_t length) {
+  return (text || !length) && hostxml::isXmlText(std::u16string_view(text, length));
+}
+
 int mdlXMLDomElement_getAttributeCount(XmlNodeRef element, int* count) {
   if (!isElement(element) || !count) return kError;
   int n = 0;

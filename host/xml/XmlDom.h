@@ -152,6 +152,9 @@ int mdlXMLDomElement_getAttributeExt(XmlNodeRef element, WCharCP name, int value
 // mdlXMLDomElement_getAttributeExt, for a reader that found the attribute's text itself.
 int mdlXMLDom_valueFromAttributeText(WCharCP text, size_t length, int valueType, void* value, int size,
                                      bool cut);
+// Whether an XML document can hold the text (length units) as an attribute value or element
+// text: the rule the attribute writers refuse a value by.
+bool mdlXMLDom_canHoldText(WCharCP text, size_t length);
 // The number of attributes of an element, and attribute index (0 the first, in document order):
 // its name and value as wide text (value readers; either buffer may be null with its length).
 int mdlXMLDomElement_getAttributeCount(XmlNodeRef element, int* count);
