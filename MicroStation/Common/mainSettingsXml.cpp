@@ -107,19 +107,21 @@ unsigned char* memberAt(MainSettingsMember const& m, int record) {
 // is the same text without the indentation: every line end inside it is indentation, since
 // values write theirs as "&#10;".
 
+// The references the writer puts in attribute values, with the characters they stand for (the
+// reader of the writer's own form takes the same ones out).
+constexpr std::pair<std::string_view, char> kFormReferences[] = {{"&amp;", '&'}, {"&lt;", '<'},   {"&gt;", '>'},
+                                                                 {"&quot;", '"'}, {"&#9;", '\t'}, {"&#10;", '\n'},
+                                                                 {"&#13;", '\r'}};
+
 // Characters an attribute value writes as references.
 void appendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c; break;
-    }
+    auto const* r = std::find_if(std::begin(kFormReferences), std::end(kFormReferences),
+                                 [c](auto const& reference) { return reference.second == c; });
+    if (r == std::end(kFormReferences))
+      out += c;
+    else
+      out += r->first;
   }
 }
 
@@ -688,10 +690,6 @@ struct FormElement {
   }
 };
 
-// The references the writer puts in attribute values, with the characters they stand for.
-constexpr std::pair<std::string_view, char> kFormReferences[] = {{"&amp;", '&'}, {"&lt;", '<'},   {"&gt;", '>'},
-                                                                 {"&quot;", '"'}, {"&#9;", '\t'}, {"&#10;", '\n'},
-                                                                 {"&#13;", '\r'}};
 constexpr size_t kFormMaxDepth = 32;
 constexpr size_t kFormMaxName = 255;
 
