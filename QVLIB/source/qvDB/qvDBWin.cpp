@@ -733,10 +733,7 @@ QV_EXPORT bool qvDBWin_driverIsMySQL(void) { return driverIs(kMySQL); }
 QV_EXPORT bool qvDBWin_driverIsOracle(void) { return driverIs(kOracle); }
 QV_EXPORT bool qvDBWin_driverIsPostgreSQL(void) { return driverIs(kPostgreSQL); }
 QV_EXPORT bool qvDBWin_takesMultiRowValues(void) { return qvdb::takesMultiRowValues(); }
-QV_EXPORT bool qvDBWin_isSQLite(void) {
-  const CDatabase& db = qvDBWin_connection().m_database;
-  return db.IsOpen() && db.GetDBMSName() == u"SQLite";
-}
+QV_EXPORT bool qvDBWin_isSQLite(void) { return qvdb::attachedDbmsName() == u"SQLite"; }
 QV_EXPORT bool qvDBWin_driverIsSybase(void) { return driverIs(kSybase); }
 QV_EXPORT bool qvDBWin_driverIsVisualFoxPro(void) { return driverIs(kVisualFoxPro); }
 

@@ -97,6 +97,9 @@ void bindColumns(CDBStatement& statement, const std::vector<InsertColumn>& colum
 // One such value as parameter index.
 void bindValue(CDBStatement& statement, int index, const WChar* value, int sqlType, int precision, int scale);
 
+// The attached database's system name as its driver reports it ("SQLite", "PostgreSQL"); empty
+// when none is open.
+CString attachedDbmsName();
 // Whether the attached database takes several rows in one INSERT's VALUES (SQLite, PostgreSQL).
 QV_EXPORT bool takesMultiRowValues();
 

@@ -315,10 +315,13 @@ void bindColumns(CDBStatement& statement, const std::vector<InsertColumn>& colum
   }
 }
 
-bool takesMultiRowValues() {
+CString attachedDbmsName() {
   const CDatabase& db = qvDBWin_connection().m_database;
-  if (!db.IsOpen()) return false;
-  const CString dbms = db.GetDBMSName();
+  return db.IsOpen() ? db.GetDBMSName() : CString();
+}
+
+bool takesMultiRowValues() {
+  const CString dbms = attachedDbmsName();
   return dbms == u"SQLite" || dbms == u"PostgreSQL";
 }
 
