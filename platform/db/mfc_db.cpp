@@ -123,9 +123,18 @@ void dateTimeSize(SQLSMALLINT sqlType, SQLULEN& size, SQLSMALLINT& digits) {
 
 ParamSet::Param& ParamSet::Slot(int index) {
   if (index < 1 || index > 32767) throw ownError(u"07009", u"Invalid parameter number.");
-  if (m_params.size() < static_cast<size_t>(index)) m_params.resize(static_cast<size_t>(index));
+  const size_t n = static_cast<size_t>(index);
+  if (m_params.size() < n) m_params.resize(n);
   if (m_bound.size() < m_params.size()) m_bound.resize(m_params.size());
-  return m_params[static_cast<size_t>(index) - 1];
+  m_count = std::max(m_count, n);
+  return m_params[n - 1];
+}
+
+void ParamSet::Clear() {
+  // The slots stay (a statement run again and again sets the same ones); unset, they count
+  // for nothing until set again.
+  for (size_t i = 0; i < m_count; ++i) m_params[i].set = false;
+  m_count = 0;
 }
 
 void ParamSet::Set(int index, const CDBVariant& value, SWORD sqlType, SQLULEN size, SWORD digits) {
@@ -158,9 +167,9 @@ void ParamSet::SetText(int index, const char16_t* text, SWORD sqlType, SQLULEN s
   }
 }
 
-void ParamSet::Bind(SQLHSTMT h, bool wide) {
-  if (m_bound.size() < m_params.size()) m_bound.resize(m_params.size());
-  for (size_t i = 0; i < m_params.size(); ++i) {
+void ParamSet::Bind(SQLHSTMT h, bool wide, bool kept) {
+  if (m_bound.size() < m_count) m_bound.resize(m_count);
+  for (size_t i = 0; i < m_count; ++i) {
     const Param& p = m_params[i];
     Bound& b = m_bound[i];
     if (!p.set)
@@ -225,9 +234,15 @@ void ParamSet::Bind(SQLHSTMT h, bool wide) {
       b.ind = bufLen;
     }
     if (!p.size) dateTimeSize(sqlType, size, digits);
+    // The driver reads the value through the bound pointer and the indicator at execution: a
+    // binding the handle holds already is not given again.
+    const Binding binding{true, cType, sqlType, digits, size, data, bufLen};
+    if (kept && b.last == binding) continue;
+    b.last = Binding{};
     RETCODE rc = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType, size,
                                   digits, data, bufLen, &b.ind);
     if (!SQL_SUCCEEDED(rc)) throw diagException(rc, SQL_HANDLE_STMT, h, wide);
+    b.last = binding;
   }
 }
 
@@ -784,8 +799,15 @@ SQLLEN CDBStatement::Execute() {
     if (!m_hstmt) throw ownError(u"HY010", u"No statement has been prepared.");
     const bool wide = m_pDatabase->UsesWideApi();
     SQLFreeStmt(m_hstmt, SQL_CLOSE);
-    SQLFreeStmt(m_hstmt, SQL_RESET_PARAMS);
-    if (m_params) m_params->Bind(m_hstmt, wide);
+    // The parameters bound for the last execution stay bound unless fewer are set now (a
+    // parameter left over from then must not stand in for one not set).
+    const size_t count = m_params ? m_params->Count() : 0;
+    const bool kept = m_paramsBound && count >= m_boundCount;
+    if (!kept) SQLFreeStmt(m_hstmt, SQL_RESET_PARAMS);
+    m_paramsBound = false;
+    if (m_params) m_params->Bind(m_hstmt, wide, kept);
+    m_paramsBound = true;
+    m_boundCount = count;
     RETCODE rc = execute(m_hstmt);
     if (!succeeded(rc)) throw diagException(rc, SQL_HANDLE_STMT, m_hstmt, wide);
     SQLLEN rows = -1;
@@ -798,6 +820,8 @@ SQLLEN CDBStatement::Execute() {
 }
 
 void CDBStatement::Close() {
+  m_paramsBound = false;
+  m_boundCount = 0;
   if (m_hstmt) {
     SQLFreeHandle(SQL_HANDLE_STMT, m_hstmt);
     m_hstmt = nullptr;

@@ -415,4 +415,7 @@ class CDBStatement : public CObject, private CDatabase::Client {
   CDatabase* m_pDatabase;
   HSTMT m_hstmt = nullptr;
   std::unique_ptr<qvdb_detail::ParamSet> m_params;
+  // Whether m_hstmt holds the bindings of the set's last Bind, and how many it bound.
+  bool m_paramsBound = false;
+  size_t m_boundCount = 0;
 };

@@ -44,15 +44,26 @@ class ParamSet {
   // A text value (null text: SQL NULL), converted at once for the text API the statement uses,
   // as Set with a string variant would bind it.
   void SetText(int index, const char16_t* text, SWORD sqlType, SQLULEN size, SWORD digits, bool wide);
-  // Forgets every value; the buffers stay.
-  void Clear() { m_params.clear(); }
-  bool Empty() const { return m_params.empty(); }
-  size_t Count() const { return m_params.size(); }
+  // Forgets every value; the slots and buffers stay.
+  void Clear();
+  bool Empty() const { return m_count == 0; }
+  size_t Count() const { return m_count; }
   // Binds every parameter to the statement; throws CDBException for a missing one or a refusal.
-  void Bind(SQLHSTMT h, bool wide);
+  // With kept, h still holds what the last Bind of this set bound (the same handle, its
+  // parameters not reset since): a parameter whose binding is the same is not bound again.
+  void Bind(SQLHSTMT h, bool wide, bool kept = false);
 
  private:
   Param& Slot(int index);
+  // What SQLBindParameter was last given for a parameter (valid: it was given).
+  struct Binding {
+    bool valid = false;
+    SQLSMALLINT cType = 0, sqlType = 0, digits = 0;
+    SQLULEN size = 0;
+    SQLPOINTER data = nullptr;
+    SQLLEN bufLen = 0;
+    bool operator==(const Binding&) const = default;
+  };
   struct Bound {
     std::string narrow;
     std::u16string wide;
@@ -62,9 +73,11 @@ class ParamSet {
     TIME_STRUCT time{};
     int64_t scalar = 0;  // storage for the numeric C types (reinterpreted per type)
     SQLLEN ind = 0;
+    Binding last;
   };
-  std::vector<Param> m_params;
+  std::vector<Param> m_params;  // slots; the first m_count are the values set since Clear
   std::vector<Bound> m_bound;
+  size_t m_count = 0;
 };
 
 }  // namespace qvdb_detail

@@ -328,6 +328,36 @@ TEST_P(DriverTest, StatementRunsManyTimesWithNewValues) {
   EXPECT_EQ(e.m_nRetCode, SQL_ERROR);
 }
 
+// Text parameters keep their buffers from one execution to the next, and a parameter whose
+// binding is unchanged is not bound again: each execution must still send its own values (a text
+// of the same length, NULL after an empty text and back), and a parameter not set again must not
+// send the last one.
+TEST_P(DriverTest, TextParametersRunAgainSendTheirOwnValues) {
+  const CString table = Table(u"again");
+  Exec(CString(u"CREATE TABLE ") + table + u" (k INTEGER, t VARCHAR(20))");
+  CDBStatement insert(&db_);
+  insert.Prepare(CString(u"INSERT INTO ") + table + u" (k, t) VALUES (?, ?)");
+  const char16_t* const values[] = {u"abc", u"abd", nullptr, u"", nullptr, u"", u"xyz", u"a longer text", u"ab"};
+  int k = 0;
+  for (const char16_t* v : values) {
+    const CString key(rt::fromUtf8(std::to_string(++k)));
+    insert.ClearParams();
+    insert.SetTextParam(1, key, SQL_INTEGER);
+    insert.SetTextParam(2, v);
+    ASSERT_EQ(insert.Execute(), 1) << k;
+  }
+  const auto rows = Rows(CString(u"SELECT CASE WHEN t IS NULL THEN 'null' ELSE 'v:' || t END FROM ") + table +
+                         u" ORDER BY k");
+  ASSERT_EQ(rows.size(), std::size(values));
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(rows[i][0], values[i] ? CString(u"v:") + values[i] : CString(u"null")) << i;
+
+  insert.ClearParams();
+  insert.SetTextParam(1, u"99", SQL_INTEGER);
+  EXPECT_EQ(dbFailure([&] { insert.Execute(); }).m_nRetCode, SQL_ERROR);  // the second marker has no value
+  EXPECT_EQ(Rows(CString(u"SELECT COUNT(*) FROM ") + table)[0][0], u"9");
+}
+
 TEST_P(DriverTest, SnapshotMovesBothWaysAndForwardOnlyOnlyForward) {
   const CString table = Table(u"moves");
   Exec(CString(u"CREATE TABLE ") + table + u" (n INTEGER)");

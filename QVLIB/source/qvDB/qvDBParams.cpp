@@ -19,6 +19,7 @@ struct Prepared {
   std::u16string text;
   std::unique_ptr<CDBStatement> statement;
   long rowsAffected = -1;
+  std::vector<qvdb::InsertColumn> columns;  // kept from one call to the next: no allocation per call
 };
 
 Prepared& prepared() {
@@ -34,8 +35,8 @@ QV_EXPORT int qvDB_processSQLWithParameters(WCharCP statement, QVDB_PARAMETER co
   if (!statement || !*statement || count < 0 || (count > 0 && !parameters)) return kError;
   CDBWinConnection& c = qvDBWin_connection();
   Prepared& p = prepared();
-  std::vector<qvdb::InsertColumn> columns;
-  columns.reserve(static_cast<size_t>(count));
+  std::vector<qvdb::InsertColumn>& columns = p.columns;
+  columns.clear();
   for (int i = 0; i < count; ++i) columns.push_back({u"", parameters[i].value, parameters[i].sqlType, 0, 0});
   try {
     if (!p.statement || !p.statement->IsPrepared() || p.text != statement) {
