@@ -17,8 +17,10 @@
 #include "MicroStation/Common/mainFlags.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "MicroStation/Features/match/comSymbRules.h"
-#include "MicroStation/Features/descriptions/featureDefine.h"
 #include "MicroStation/Features/descriptions/featureDesc.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Features/tree/featureDefaults.h"
+#include "MicroStation/Features/tree/featureInternal.h"
 #include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Reports/reportJob.h"
 #include "MicroStation/Reports/reportLinks.h"
@@ -512,8 +514,9 @@ struct ElementRow {
   LevelId level = 0;
   double uors = 1;
 
-  // The feature built from the symbology and its default name, made when a column first needs
-  // them (building a feature is the dearest step of a row).
+  // The feature built from the symbology, made when a column first needs it (building a feature
+  // is the dearest step of a row), and its default name, made when a column asks for it (most
+  // rows take the name their tally entry made, or show none).
   // The record is kept between rows (one row is built at a time): it is large.
   QVLIB_SYMBOLOGYFEATURE* built = nullptr;
   std::u16string name;
@@ -521,9 +524,8 @@ struct ElementRow {
     if (!built) {
       static const auto record = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
       built = record.get();
-      if (symbology) featureDefine_featureFromSymbologyExt(built, symbology, false);  // no script: not shown
-      else std::memset(built, 0, sizeof *built);
-      name = rt::fromLocale(built->options.name);
+      buildUnnamed(*built, symbology);
+      builtNamed = false;
     }
     return built->options;
   }
@@ -534,11 +536,34 @@ struct ElementRow {
       return name;
     }
     options();
+    if (!builtNamed) name = builtName(*built, symbology);
+    builtNamed = true;
     return name;
   }
   // The tally entry the row is written from, when it holds the default name already.
   const ReportTallyEntry* entry = nullptr;
   bool nameTaken = false;
+  bool builtNamed = false;  // name is the built feature's
+
+  // The feature featureDefine_featureFromSymbologyExt makes without a key-in script (no row shows
+  // it), but for its name (builtName), which only some columns show. No symbology: all zero.
+  static void buildUnnamed(QVLIB_SYMBOLOGYFEATURE& feature, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
+    std::memset(&feature, 0, sizeof feature);
+    if (!symbology) return;
+    featureModel::LooseRecordWrites loose;  // the record is in no tree
+    feature.flags = FEATURE_FLAG_AutoName;
+    feature.options.featureType = feature_getFeatureTypeBySym(symbology);
+    std::memcpy(&feature.options.symbology, symbology, sizeof *symbology);
+    feature_setDefaultOptions(&feature, true, false, true, false, false, true);
+  }
+  // The default name the build gives the feature (its options are as buildUnnamed left them).
+  static std::u16string builtName(QVLIB_SYMBOLOGYFEATURE& feature, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
+    char text[sizeof feature.options.name] = {};
+    featureModel::LooseRecordWrites loose;
+    if (!symbology || featureDefaults_getNameA(&feature, text, false) != 0) return {};
+    text[sizeof text - 1] = 0;
+    return rt::fromLocale(text);
+  }
 
   // The feature type, when the caller knows it already (a tally entry holds its built feature).
   int knownType = -1;

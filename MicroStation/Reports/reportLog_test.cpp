@@ -526,6 +526,50 @@ TEST_P(ReportLogDb, AnIndividualErrorKeepsItsTextsWholeAndAll64BitsOfItsId) {
   EXPECT_NE(match.find("|symbology=***UNKNOWN***|num_features=4"), std::string::npos) << match;
 }
 
+// A row written without a tally entry names its feature as the feature build names it, also
+// when a column built the feature before the name was asked for (the dimension style of an
+// individual error comes before its symbology column).
+TEST_F(ReportLogFiles, RowsWithoutAnEntryNameTheFeatureAsTheBuildDoes) {
+  QVLIB_ELEMENTSYMBOLOGY cell = lineOnLevel("Trees", 4);
+  cell.elementType = 2;
+  std::strcpy(cell.elementTypeName, "Cell");
+  std::strcpy(cell.cellName, "TREE");
+  QVLIB_ELEMENTSYMBOLOGY dimension = lineOnLevel("Dims", 2);
+  dimension.elementType = 33;
+  std::strcpy(dimension.elementTypeName, "Dimension");
+  std::strcpy(dimension.dimStyleName, "Civil");
+  QVLIB_ELEMENTSYMBOLOGY text = lineOnLevel("Notes", 1);
+  text.elementType = 17;
+  std::strcpy(text.elementTypeName, "Text");
+  struct Case {
+    const char* name;
+    const QVLIB_ELEMENTSYMBOLOGY symbology;
+  } const cases[] = {{"line", lineOnLevel("Roads", 3)}, {"cell", cell}, {"dimension", dimension}, {"text", text}};
+  setAllSwitches(0);
+  auto& d = gSettings.dialog.report.detail.error;
+  d.iDimStyle = d.iSymbologyDescription = d.iPartialDescription = 1;
+  auto built = std::make_unique<QVLIB_SYMBOLOGYDIALOG>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    featureDefine_dialogFromSymbology(built.get(), &c.symbology);
+    const std::string name = built->name;
+    ASSERT_FALSE(name.empty());
+    prepare(REPORT_KIND_MatchSummary, report_createMatchSummaryTable, u"Report_MtS_1");
+    ASSERT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &c.symbology, nullptr, 1, 1, nullptr, u"", nullptr, 1, nullptr,
+                                         nullptr, REPORT_KIND_MatchSummary),
+              0);
+    const std::string summary = rowsOf(REPORT_KIND_MatchSummary);
+    EXPECT_NE(summary.find("<Feature>" + name + "</Feature>"), std::string::npos) << summary;
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+    ASSERT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", &c.symbology, nullptr, 1, 1, nullptr, nullptr, nullptr, 1,
+                                         nullptr, nullptr, REPORT_KIND_AllErrors),
+              0);
+    const std::string error = rowsOf(REPORT_KIND_AllErrors);
+    EXPECT_NE(error.find("<Symbology>" + name + "</Symbology>"), std::string::npos) << error;
+    EXPECT_EQ(error.find("<Dim_Style>") != std::string::npos, c.symbology.elementType == 33) << error;
+  }
+}
+
 // A custom test: its column, type, key-in and required values.
 void setCustomTest(int i, const char* name, int type, const char* keyin, const char* required = "") {
   setCustomCommand(i, name, type);
