@@ -80,22 +80,24 @@ struct BoundValue {
   int16_t sqlType;
 };
 
-// "INSERT INTO <table> (<columns>) VALUES (?, ...), ...;" with rows marker groups; empty when the
-// connection refuses a name.
-std::u16string insertStatement(const std::u16string& table, const std::vector<reportTables::Column>& columns, int rows) {
-  std::u16string sql = u"INSERT INTO ", markers = u"(";
+// "INSERT INTO <table> (<columns>) VALUES "; empty when the connection refuses a name.
+std::u16string insertHead(const std::u16string& table, const std::vector<reportTables::Column>& columns) {
+  std::u16string sql = u"INSERT INTO ";
   bool ok = reportDb::appendName(sql, table);
   sql += u" (";
   for (size_t i = 0; ok && i < columns.size(); ++i) {
-    if (i) sql += u", ", markers += u", ";
+    if (i) sql += u", ";
     ok = reportDb::appendName(sql, columns[i].name);
-    markers += u'?';
   }
-  markers += u')';
-  if (!ok) return {};
-  sql += u") VALUES ";
-  for (int r = 0; r < rows; ++r) sql += (r ? u", " : u"") + markers;
-  return sql + u";";
+  return ok ? sql + u") VALUES " : std::u16string();
+}
+
+// The one-row INSERT: "INSERT INTO <table> (<columns>) VALUES (?, ...);", or empty.
+std::u16string insertStatement(const std::u16string& table, const std::vector<reportTables::Column>& columns) {
+  std::u16string sql = insertHead(table, columns);
+  if (sql.empty()) return sql;
+  for (size_t i = 0; i < columns.size(); ++i) sql += i ? u", ?" : u"(?";
+  return sql + u");";
 }
 
 int runStatement(const std::u16string& sql, const std::vector<BoundValue>& values) {
@@ -108,6 +110,9 @@ int runStatement(const std::u16string& sql, const std::vector<BoundValue>& value
 // The rows of a list waiting to go into their table as one multi-row INSERT. The driver prepares
 // a statement on every run, so a list's rows are sent in groups; only inside the list's
 // transaction (whose end sends what waits) and only to drivers that take multi-row VALUES.
+// In a group a NULL and an empty text go in as the literals NULL and '' (most columns of a row
+// are empty), every other value as a bound marker: a literal parses as cheaply as a marker, and
+// saves the driver the copy and binding a marker's value costs on every run.
 class RowBatch {
  public:
   // Takes a row of table (definition columns); 0, or the status of the group it completed.
@@ -118,8 +123,9 @@ class RowBatch {
       table_ = table;
       generation_ = reportTables::definitionGeneration();
       columns_ = columns.size();
-      definition_ = &columns;
-      full_.clear();
+      text_.clear();
+      for (const reportTables::Column& c : columns) text_.push_back(c.type == reportTables::SqlType::Varchar);
+      head_ = insertHead(table, columns);
     }
     for (BoundValue& v : values) values_.push_back(std::move(v));
     ++rows_;
@@ -128,14 +134,24 @@ class RowBatch {
   // Sends the waiting rows. 0 or the driver's status (the rows are dropped either way).
   int flush(std::u16string* statement) {
     if (rows_ == 0) return 0;
-    const bool full = rows_ == rowsPerGroup();
-    if (full && full_.empty()) full_ = insertStatement(table_, *definition_, rows_);
-    const std::u16string sql = full ? full_ : insertStatement(table_, *definition_, rows_);
     rows_ = 0;
-    std::vector<BoundValue> values;
+    std::vector<BoundValue> values, marked;
     values.swap(values_);
+    std::u16string sql = head_;
+    if (!sql.empty()) {
+      marked.reserve(values.size());
+      for (size_t i = 0; i < values.size(); ++i) {
+        const size_t column = i % columns_;
+        sql += column ? u", " : i ? u"), (" : u"(";
+        BoundValue& v = values[i];
+        if (v.null) sql += u"NULL";
+        else if (text_[column] && v.text.empty()) sql += u"''";
+        else sql += u'?', marked.push_back(std::move(v));
+      }
+      sql += u");";
+    }
     if (statement) *statement = sql;
-    return sql.empty() ? kError : runStatement(sql, values);
+    return sql.empty() ? kError : runStatement(sql, marked);
   }
   void discard() {
     rows_ = 0;
@@ -146,10 +162,10 @@ class RowBatch {
  private:
   // At most 999 markers a statement (the smallest limit SQLite builds with), at most 64 rows.
   int rowsPerGroup() const { return columns_ ? std::max<int>(1, std::min<int>(64, int(999 / columns_))) : 1; }
-  std::u16string table_, full_;
+  std::u16string table_, head_;
   unsigned generation_ = ~0u;
   size_t columns_ = 0;
-  const std::vector<reportTables::Column>* definition_ = nullptr;
+  std::vector<bool> text_;  // a column of the definition that holds text
   std::vector<BoundValue> values_;
   int rows_ = 0;
 };
@@ -265,7 +281,7 @@ int Row::insert(std::u16string* statement) const {
   static Cached cache[REPORT_NUM_KINDS];
   Cached& c = cache[reportTables::kindIndex(kind_)];
   if (c.table != table_ || c.generation != reportTables::definitionGeneration() || c.sql.empty())
-    c = Cached{table_, insertStatement(table_, columns, 1), reportTables::definitionGeneration()};
+    c = Cached{table_, insertStatement(table_, columns), reportTables::definitionGeneration()};
   const std::u16string& sql = c.sql;
   // A name the connection refused makes no statement; the next row tries again.
   if (sql.empty()) return kError;

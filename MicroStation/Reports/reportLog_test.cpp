@@ -723,6 +723,50 @@ TEST_P(ReportLogDb, AListIsWrittenInOneTransactionAndAFailedRowKeepsNoneOfIt) {
   qvList_destroy(&list);
 }
 
+// The rows of a list, sent in groups, hold what the same rows written one by one hold: every
+// value, every empty text and every NULL (both kinds of cell are common in a row).
+TEST_P(ReportLogDb, AListsRowsHoldWhatTheSameRowsWrittenOneByOneHold) {
+  setAllSwitches(1);
+  prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_1");
+  QVLIB_ELEMENTSYMBOLOGY text = lineOnLevel("Notes", 2);
+  text.elementType = 17;
+  std::strcpy(text.elementTypeName, "Text");
+  std::strcpy(text.fontName, "Arial");
+  text.textWidth = text.textHeight = 2.5;
+  QVLIB_ELEMENTSYMBOLOGY dimension = lineOnLevel("Dims", 0);
+  dimension.elementType = 33;
+  std::strcpy(dimension.elementTypeName, "Dimension");
+  dimension.dimScale = 2;
+  const QVLIB_ELEMENTSYMBOLOGY* const symbologies[] = {&text, &dimension, &text};
+  QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+  int pos = 0;
+  for (const QVLIB_ELEMENTSYMBOLOGY* s : symbologies) {
+    ++pos;
+    report_addFeatureToList(list, s, pos == 2 ? u"" : u"it's wrong", pos, pos, nullptr, 1, REPORT_KIND_AllErrors, false,
+                            1, nullptr, nullptr);
+    ASSERT_EQ(reportLog_unmatchedFeature(u"1", u"a.dgn", s, nullptr, 100 + pos, 100 + pos, nullptr,
+                                         pos == 2 ? u"" : u"it's wrong", nullptr, 1, nullptr, nullptr,
+                                         REPORT_KIND_AllErrors),
+              0);
+  }
+  ReportLogContext context{u"1", u"a.dgn", nullptr, REPORT_KIND_AllErrors};
+  gSettings.dialog.report.iNumEntries = qvList_getSize(list);
+  gSettings.dialog.report.bResetCounter = 1;
+  for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
+    ASSERT_EQ(report_logFeatureFunc(node->data, &context), 0);
+  qvList_destroy(&list);
+  // Each row of the list against its one-by-one twin, column by column (NULL only with NULL).
+  std::u16string same = u"SELECT * FROM Report_All_1 a JOIN Report_All_1 b ON b.FilePos = a.FilePos + 100 WHERE 1 = 1";
+  for (const reportTables::Column& c : reportTables::definitionOf(REPORT_KIND_AllErrors))
+    if (c.name != u"FilePos" && c.name != u"Element_ID")
+      same += u" AND ((a." + c.name + u" IS NULL AND b." + c.name + u" IS NULL) OR a." + c.name + u" = b." + c.name + u")";
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1"), 6);
+  EXPECT_EQ(countRows(same), 3);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1 WHERE FilePos < 100 AND Dim_Scale IS NULL"), 2);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1 WHERE FilePos < 100 AND Cell_Name = ''"), 3);
+  EXPECT_EQ(countRows(u"SELECT * FROM Report_All_1 WHERE FilePos < 100 AND Text_Font = 'Arial'"), 2);
+}
+
 TEST_P(ReportLogDb, AModelsListsShareOneCommitAndAFailedListKeepsNoneOfItsRows) {
   setAllSwitches(0);
   gSettings.dialog.report.detail.error.iFilePos = 1;
