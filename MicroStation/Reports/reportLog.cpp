@@ -160,7 +160,8 @@ class RowBatch {
   const std::u16string& table() const { return table_; }
 
  private:
-  // At most 999 markers a statement (the smallest limit SQLite builds with), at most 64 rows.
+  // At most 999 cells a statement, so never more markers than the smallest limit SQLite builds
+  // with, and at most 64 rows.
   int rowsPerGroup() const { return columns_ ? std::max<int>(1, std::min<int>(64, int(999 / columns_))) : 1; }
   std::u16string table_, head_;
   unsigned generation_ = ~0u;
