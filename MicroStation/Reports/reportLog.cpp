@@ -236,12 +236,23 @@ class Row {
 
   // The bound values of the row's INSERT, one per column of the kind's definition.
   std::vector<BoundValue> boundValues(const std::vector<reportTables::Column>& columns) const {
+    // Each column's value, the last the row gave it. The values come in the definition's order
+    // mostly: a value's column is looked for from the column after the last value's.
+    std::vector<const Value*> of(columns.size(), nullptr);
+    size_t next = 0;
+    for (const Value& v : values_)
+      for (size_t n = 0; n < columns.size(); ++n) {
+        const size_t i = (next + n) % columns.size();
+        if (v.column != columns[i].name) continue;
+        of[i] = &v;
+        next = i + 1;
+        break;
+      }
     std::vector<BoundValue> out;
     out.reserve(columns.size());
-    for (const reportTables::Column& c : columns) {
-      const Value* value = nullptr;
-      for (const Value& v : values_)
-        if (v.column == c.name) value = &v;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const reportTables::Column& c = columns[i];
+      const Value* value = of[i];
       // A text column takes an empty text; any other column without a value is NULL.
       const bool text = c.type == reportTables::SqlType::Varchar;
       BoundValue b{value ? value->value : std::u16string(), !value && !text, reportTables::bindType(c.type)};
