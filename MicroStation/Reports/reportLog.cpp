@@ -984,16 +984,23 @@ QV_EXPORT int report_logFeatureFunc(void* entry, void* context) {
     const int status = reportLog::elementRow({c->reportName, c->designName, &e->options.symbology, &gSettings,
                                               e->filePos, e->elementId, c->model, text.c_str(), replacement.c_str(),
                                               e->count, e->text1, e->text2, c->kind, e});
-    const WChar* kindName = u"";
-    for (const auto& k : reportTexts::kKindNames)
-      if (k.kind == c->kind) kindName = k.name;
     if (status != 0) {
       reportLog::endListTransaction(false);
       return status;
     }
-    WChar question[128];
-    rt_swprintf(question, 128, reportTexts::kAbortWriting, kindName);
-    const bool abort = mainUtility_handleUserAbort(question, reportLog::interactive());
+    // The abort question names the kind: made once for the rows of a kind.
+    static struct {
+      int kind = -1;
+      WChar text[128] = {};
+    } question;
+    if (question.kind != c->kind) {
+      const WChar* kindName = u"";
+      for (const auto& k : reportTexts::kKindNames)
+        if (k.kind == c->kind) kindName = k.name;
+      rt_swprintf(question.text, 128, reportTexts::kAbortWriting, kindName);
+      question.kind = c->kind;
+    }
+    const bool abort = mainUtility_handleUserAbort(question.text, reportLog::interactive());
     // The rows written before an abort are kept; the last row of the list ends its transaction.
     if (abort || p.counter >= report.iNumEntries) {
       if (int committed = reportLog::endListTransaction(true)) return committed;
