@@ -20,6 +20,7 @@
 #include "MicroStation/Reports/reportTesting.h"
 #include "MicroStation/Reports/reportXml.h"
 #include "host/config/mdlSystemCfgVar.h"
+#include "host/system/SystemServices.h"
 #include "host/input/Keyins.h"
 #include "platform/rt_convert.h"
 #include "qvDB/qvDBParams.h"
@@ -457,6 +458,40 @@ TEST_F(ReportLogFiles, DescribedSummariesKeepTheTestsOfTheFeatureType) {
         EXPECT_EQ(sw.levelOn, 0);
         EXPECT_EQ(sw.allowedElementTypes[3], 7);
       }
+}
+
+// An abort asked for while a list is written asks about the list's own kind; No goes on, Yes stops
+// the list at that row.
+TEST_F(ReportLogFiles, TheAbortQuestionNamesTheKindOfTheListBeingWritten) {
+  gSettings.runtime.bGraphicsActive = 1;
+  gSettings.runtime.bBatchActive = 0;
+  setAllSwitches(0);
+  const QVLIB_ELEMENTSYMBOLOGY s = lineOnLevel("Roads", 1);
+  struct Case {
+    int kind;
+    int answer;
+    const char* question;
+  } const cases[] = {
+      {REPORT_KIND_AllErrors, ACTIONBUTTON_NO, "Abort writing the Individual Error report ?"},
+      {REPORT_KIND_ErrorSummary, ACTIONBUTTON_YES, "Abort writing the Error Summary report ?"},
+      {REPORT_KIND_AllErrors, ACTIONBUTTON_YES, "Abort writing the Individual Error report ?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    QVLIB_LINKEDLISTNODE* list = report_createTallyList();
+    for (int pos : {1, 2})
+      report_addFeatureToList(list, &s, nullptr, pos, pos, nullptr, 1, c.kind, false, 1, nullptr, nullptr);
+    ReportLogContext context{u"1", u"a.dgn", nullptr, c.kind};
+    gSettings.dialog.report.iNumEntries = 2;
+    gSettings.dialog.report.bResetCounter = 1;
+    dlgHost_reset();
+    mdlSystem_extendedAbortEnable(1);
+    systemHost_requestAbort();
+    dlgHost_pushAnswer(c.answer);
+    EXPECT_EQ(report_logFeatureFunc(list->next->data, &context), c.answer == ACTIONBUTTON_YES ? kError : 0);
+    EXPECT_EQ(shownTexts(), std::string(c.question) + "\n");
+    qvList_destroy(&list);
+  }
 }
 
 TEST_F(ReportLogFiles, TheMaximumLoggableQuestionIsAskedOnlyInteractivelyAndOnlyForLongLists) {
