@@ -21,6 +21,14 @@ using testing::capture;
 
 const std::string kHead = ",\n;\n\"\n8.01.80, 10.17.02\n";
 
+// The names in a folder, sorted: what a run leaves there.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 struct ControlCase {
   const char* name;
   std::string text;
@@ -134,9 +142,7 @@ TEST(DictasheetProgram, failuresAndTheirStatuses) {
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.output, c.message) << c.name;
     // Nothing is left behind: no page, no style file, no temporary.
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename());
-    std::sort(left.begin(), left.end());
+    const std::vector<std::string> left = namesIn(dir.path());
     std::vector<std::string> expected = {"e.csv"};
     if (!c.control.empty()) expected.insert(expected.begin(), "c.txt");
     EXPECT_EQ(left, expected) << c.name;
@@ -195,9 +201,7 @@ TEST(DictasheetProgram, rewritesAnExistingPageWhole) {
   EXPECT_EQ(page.substr(page.size() - 9), "</HTML>\r\n");
   EXPECT_NE(page.find("href=\"site.css\""), std::string::npos);
   // The earlier page is gone with its temporary name: nothing is left beside the new page.
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename());
-  std::sort(left.begin(), left.end());
+  const std::vector<std::string> left = namesIn(dir.path());
   EXPECT_EQ(left, (std::vector<std::string>{"c.txt", "e.csv", "page.html"}));
 }
 
@@ -224,9 +228,7 @@ TEST(DictasheetProgram, aPageNameHoldingNoFileKeepsWhatItNames) {
     EXPECT_EQ(rt::testing::readBytes(dir / "target.html"), "kept") << c.page;
   }
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "link.html")));
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename());
-  std::sort(left.begin(), left.end());
+  const std::vector<std::string> left = namesIn(dir.path());
   EXPECT_EQ(left, (std::vector<std::string>{"c.txt", "e.csv", "folder", "link.html", "target.html"}));
 }
 
