@@ -1266,8 +1266,13 @@ namespace {
 int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* parentId, WCharCP decimalFrom,
                    WCharCP decimalTo, bool cleared) {
   return rt::guarded(kError, [&]() -> int {
-    // The row's texts one at a time through one text, whose room stays from row to row.
-    static thread_local std::string text;
+    // The row's texts one at a time through one text, whose room stays from row to row, as the
+    // script's and the match types' (found once a row: each thread-local costs a call).
+    static thread_local struct {
+      std::string text, script;
+      std::u16string types;
+    } kept;
+    std::string& text = kept.text;
     auto columnOf = [&](Column column) -> std::string& {
       text.clear();
       appendTextOf(view.value(column), std::string::npos, text);
@@ -1323,7 +1328,7 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* par
     int status = 0;
     if (hasColumn(view, kMatchTypes)) {
       // An ASCII value is taken as it stands; any other through the 8-bit text, as always.
-      static thread_local std::u16string types;
+      std::u16string& types = kept.types;
       if (!asciiWide(view.value(kMatchTypes), types)) types = rt::fromUtf8(columnText(view, kMatchTypes));
       if (!types.empty()) comSymb_buildMatchTypesFromString(types.c_str(), &o);
     } else if (!readLegacyColumns(o, view)) {
@@ -1331,8 +1336,7 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* par
     }
     if (!columnOf(kElmTypeInfo).empty()) ftmIO_readElmTypeInfo(text.c_str(), record);
     if (!columnOf(kExtraInfo).empty()) ftmIO_readExtraInfo(text.c_str(), record);
-    // One text for every row's script, so that its room stays from row to row.
-    static thread_local std::string script;
+    std::string& script = kept.script;
     readKeyins(view, script);
     if (!script.empty()) {
       copyText(o.keyinScript, sizeof o.keyinScript, script);
