@@ -360,9 +360,8 @@ class SummaryIndex {
   ReportTallyEntry* find(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const& s) {
     takeIn(list);
     const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
-    auto test = [&](ReportTallyEntry* e) {
-      return report_tallyEntryMatches(e, &s, REPORT_KIND_ErrorSummary, nullptr);
-    };
+    const reportTally::Search search(s, REPORT_KIND_ErrorSummary, nullptr);
+    auto test = [&](ReportTallyEntry* e) { return search.matches(*e); };
     if (key < 0) {
       for (const Entry& e : all_)
         if (test(e.second)) return e.second;
@@ -397,34 +396,35 @@ class SummaryIndex {
   std::unordered_map<int32_t, std::vector<Entry>> byColour_;
 };
 
-// The individual errors of a model, kept small until their rows are written: each entry, made
-// as its list would make it, without its runs of zero words. An entry is some 28 KB, mostly
-// empty fields, and writing them whole and reading them back was a main cost of the run; the
-// writer gets every entry back byte for byte, in the order they came.
-class CompactEntries {
+// Records of one size kept without their runs of zero words, each handed back byte for byte in
+// the order they came. A tally entry is some 28 KB and an element's symbology 13 KB, mostly
+// empty fields: writing them whole and reading them back was a main cost of the run.
+class ZeroRuns {
  public:
-  void add(const ReportTallyEntry& entry) {
-    // The entry is read as bytes, a word at a time.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&entry);
+  explicit ZeroRuns(size_t bytes) : words_(bytes / sizeof(uint64_t)) {}
+
+  void add(const void* record) {
+    // The record is read as bytes, a word at a time.
+    const auto* bytes = static_cast<const unsigned char*>(record);
     auto word = [bytes](size_t i) {
       uint64_t w;
       std::memcpy(&w, bytes + i * sizeof w, sizeof w);
       return w;
     };
     starts_.push_back(data_.size());
-    for (size_t i = 0; i < kWords;) {
-      // Most of an entry is zero: passed over eight words at a time.
-      while (i + 8 <= kWords && !(word(i) | word(i + 1) | word(i + 2) | word(i + 3) | word(i + 4) | word(i + 5) |
+    for (size_t i = 0; i < words_;) {
+      // Most of a record is zero: passed over eight words at a time.
+      while (i + 8 <= words_ && !(word(i) | word(i + 1) | word(i + 2) | word(i + 3) | word(i + 4) | word(i + 5) |
                                   word(i + 6) | word(i + 7)))
         i += 8;
-      if (i < kWords && !word(i)) {
+      if (i < words_ && !word(i)) {
         ++i;
         continue;
       }
-      if (i == kWords) break;
+      if (i == words_) break;
       // A run of words ends at a few zero words in a row.
       size_t end = i + 1, zeros = 0;
-      for (size_t j = end; j < kWords && zeros < kGap; ++j) {
+      for (size_t j = end; j < words_ && zeros < kGap; ++j) {
         const bool zero = !word(j);
         zeros = zero ? zeros + 1 : 0;
         if (!zero) end = j + 1;
@@ -436,21 +436,26 @@ class CompactEntries {
       std::memcpy(&data_[at], bytes + i * sizeof(uint64_t), (end - i) * sizeof(uint64_t));
       i = end;
     }
-    data_.push_back(kWords);  // the entry's end
+    data_.push_back(words_);  // the record's end
   }
-  // Takes the entries of the list in their order and empties it.
-  void take(QVLIB_LINKEDLISTNODE* list) {
-    if (!list || !list->next) return;
-    for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
-      add(*static_cast<const ReportTallyEntry*>(node->data));
-    qvList_deleteAllMembers(list);
+  // Takes the record at index of other (of the same size) as it is kept there.
+  void addFrom(const ZeroRuns& other, size_t index) {
+    const size_t from = other.starts_[index];
+    size_t to = from;
+    while (other.data_[to] != words_) to += 2 + other.data_[to + 1];
+    starts_.push_back(data_.size());
+    data_.insert(data_.end(), other.data_.begin() + std::ptrdiff_t(from), other.data_.begin() + std::ptrdiff_t(to + 1));
   }
   size_t size() const { return starts_.size(); }
-  // The entry at index, made whole in *out.
-  void get(size_t index, ReportTallyEntry* out) const {
-    auto* bytes = reinterpret_cast<unsigned char*>(out);
-    std::memset(out, 0, sizeof *out);
-    for (size_t at = starts_[index]; data_[at] != kWords;) {
+  void clear() {
+    data_.clear();
+    starts_.clear();
+  }
+  // The record at index, made whole in *out.
+  void get(size_t index, void* out) const {
+    auto* bytes = static_cast<unsigned char*>(out);
+    std::memset(out, 0, words_ * sizeof(uint64_t));
+    for (size_t at = starts_[index]; data_[at] != words_;) {
       const size_t offset = data_[at], count = data_[at + 1];
       std::memcpy(bytes + offset * sizeof(uint64_t), &data_[at + 2], count * sizeof(uint64_t));
       at += 2 + count;
@@ -458,10 +463,32 @@ class CompactEntries {
   }
 
  private:
-  static_assert(sizeof(ReportTallyEntry) % sizeof(uint64_t) == 0);
-  static constexpr size_t kWords = sizeof(ReportTallyEntry) / sizeof(uint64_t), kGap = 4;
+  static constexpr size_t kGap = 4;
+  size_t words_;
   std::vector<uint64_t> data_;
   std::vector<size_t> starts_;
+};
+
+template <typename Record>
+class ZeroRunsOf : public ZeroRuns {
+ public:
+  static_assert(sizeof(Record) % sizeof(uint64_t) == 0);
+  ZeroRunsOf() : ZeroRuns(sizeof(Record)) {}
+  void add(const Record& record) { ZeroRuns::add(&record); }
+  void get(size_t index, Record* out) const { ZeroRuns::get(index, out); }
+};
+
+// The individual errors of a model, kept small until their rows are written: each entry made as
+// its list would make it.
+class CompactEntries : public ZeroRunsOf<ReportTallyEntry> {
+ public:
+  // Takes the entries of the list in their order and empties it.
+  void take(QVLIB_LINKEDLISTNODE* list) {
+    if (!list || !list->next) return;
+    for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
+      add(*static_cast<const ReportTallyEntry*>(node->data));
+    qvList_deleteAllMembers(list);
+  }
 };
 
 // A tally entry record kept between uses (it is large): the entry being made or written.
@@ -469,6 +496,32 @@ ReportTallyEntry& scratchEntry() {
   static const auto entry = std::make_unique<ReportTallyEntry>();
   return *entry;
 }
+
+// Symbology records kept between uses: the element being checked, and a waiting failed element
+// being tallied. Reused, they stay in the cache.
+QVLIB_ELEMENTSYMBOLOGY& readRecord() {
+  static const auto record = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  return *record;
+}
+QVLIB_ELEMENTSYMBOLOGY& waitingRecord() {
+  static const auto record = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  return *record;
+}
+
+// Failed elements waiting to be tallied, kept small: with the error summary on, the element's
+// symbology (searched for later); with the individual errors on, its entry, made while the
+// element's record was at hand.
+struct Waiting {
+  ZeroRunsOf<QVLIB_ELEMENTSYMBOLOGY> symbologies;
+  ZeroRunsOf<ReportTallyEntry> entries;
+  std::vector<std::pair<int32_t, int64_t>> places;  // file position and element id
+  size_t size() const { return places.size(); }
+  void clear() {
+    symbologies.clear();
+    entries.clear();
+    places.clear();
+  }
+};
 
 // The element walk's state of one model.
 struct Walk {
@@ -486,70 +539,86 @@ struct Walk {
   std::unordered_map<const QVLIB_SYMBOLOGYFEATURE*, std::vector<ReportTallyEntry*>> byFeature;
   // Failed elements, tallied in batches of kFailedBatch and after the walk (the individual
   // errors keep the order this gives them beside the orphan cells' components).
-  struct Failed {
-    // Left uninitialised: the reader clears the record itself, and clearing it here for every
-    // element walked (some 13 KB each) was a main cost of the walk.
-    Failed() {}
-    QVLIB_ELEMENTSYMBOLOGY symbology;
-    int32_t pos;
-    int64_t id;
-  };
-  std::vector<Failed> failed;
+  Waiting failed;
   QVLIB_LINKEDLISTNODE* tails[3] = {};  // the last entry each list was given here
   bool orphanDontAsk = false;           // the large-orphan-cell question is off for this model
   CompactEntries errors{};              // the individual errors
   SummaryIndex errorSummary{gSettings.dialog.feature.scanType.iAllowRanges != 0};
 };
 
-// The failed elements of the walk into the individual errors and the error summary.
-void tallyFailed(Walk& k) {
-  for (const Walk::Failed& f : k.failed) {
-    // The element's feature is built once for both lists, when a new entry needs it.
-    const QVLIB_SYMBOLOGYFEATURE* built = nullptr;
-    auto feature = [&] { return built ? built : (built = reportTally::buildFeature(f.symbology)); };
-    // Every failed element is an individual error of its own: no search for a like entry.
-    if (k.lists[1]) {
-      ReportTallyEntry& entry = scratchEntry();
-      reportTally::fillEntry(&entry, feature(), T::kUnknown, f.pos, f.id, k.model, 1, REPORT_KIND_AllErrors,
-                             k.applyScale, k.drawingScale, nullptr, nullptr);
-      k.errors.add(entry);
+// A new error-summary entry of the waiting failed element at index (its symbology in s).
+void newErrorSummaryEntry(Walk& k, size_t index, QVLIB_ELEMENTSYMBOLOGY const& s) {
+  const auto [pos, id] = k.failed.places[index];
+  const bool reduced = gSettings.dialog.report.summary.error.groupBy.iType == 1;
+  // The entry is the individual error's with the summary's tests; a reduction before a drawing
+  // scale is applied needs the entry made anew.
+  if (k.lists[1] && !(reduced && k.applyScale)) {
+    if (ReportTallyEntry* entry = reportTally::appendBlankAfter(k.lists[2], &k.tails[2])) {
+      k.failed.entries.get(index, entry);
+      if (reduced) report_reduceTallyTests(entry, REPORT_KIND_ErrorSummary);
     }
+    return;
+  }
+  reportTally::appendBuiltAfter(k.lists[2], &k.tails[2], reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
+                                REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+}
+
+// The waiting failed elements into the individual errors and the error summary, in the order
+// they failed.
+void tallyFailed(Walk& k) {
+  for (size_t i = 0; i < k.failed.size(); ++i) {
+    // Every failed element is an individual error of its own: no search for a like entry.
+    if (k.lists[1]) k.errors.addFrom(k.failed.entries, i);
     if (k.lists[2]) {
-      if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], f.symbology))
+      QVLIB_ELEMENTSYMBOLOGY& s = waitingRecord();
+      k.failed.symbologies.get(i, &s);
+      if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], s))
         ++e->count;
       else
-        reportTally::appendBuiltAfter(k.lists[2], &k.tails[2], feature(), T::kUnknown, f.pos, f.id, k.model, 1,
-                                      REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+        newErrorSummaryEntry(k, i, s);
     }
   }
   k.failed.clear();
 }
 
-// How many failed elements wait before they are tallied (their records are large).
+// How many failed elements wait before they are tallied.
 constexpr size_t kFailedBatch = 1024;
 
-// The storage of the waiting failed elements, handed on from model to model: it is some 13 MB,
-// and allocating it for each model paid for its fresh pages every time.
-class KeptFailedStorage {
+// A failed element (its symbology in s) waits to be tallied.
+void waitToTally(Walk& k, QVLIB_ELEMENTSYMBOLOGY const& s, int32_t pos, int64_t id) {
+  if (k.lists[2]) k.failed.symbologies.add(s);
+  if (k.lists[1]) {
+    ReportTallyEntry& entry = scratchEntry();
+    reportTally::fillEntry(&entry, reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
+                           REPORT_KIND_AllErrors, k.applyScale, k.drawingScale, nullptr, nullptr);
+    k.failed.entries.add(entry);
+  }
+  k.failed.places.emplace_back(pos, id);
+  if (k.failed.size() >= kFailedBatch) tallyFailed(k);
+}
+
+// Storage handed on from model to model (the waiting failed elements, the individual errors):
+// allocated anew for each model, its fresh pages were paid for every time.
+template <typename Storage>
+class KeptStorage {
  public:
-  explicit KeptFailedStorage(std::vector<Walk::Failed>& failed) : failed_(failed) {
-    failed_.swap(kept());
-    failed_.clear();
-    failed_.reserve(kFailedBatch);
+  explicit KeptStorage(Storage& used) : used_(used) {
+    std::swap(used_, kept());
+    used_.clear();
   }
-  ~KeptFailedStorage() {
-    failed_.clear();
-    failed_.swap(kept());
+  ~KeptStorage() {
+    used_.clear();
+    std::swap(used_, kept());
   }
-  KeptFailedStorage(KeptFailedStorage const&) = delete;
-  KeptFailedStorage& operator=(KeptFailedStorage const&) = delete;
+  KeptStorage(KeptStorage const&) = delete;
+  KeptStorage& operator=(KeptStorage const&) = delete;
 
  private:
-  static std::vector<Walk::Failed>& kept() {
-    static std::vector<Walk::Failed> storage;
+  static Storage& kept() {
+    static Storage storage;
     return storage;
   }
-  std::vector<Walk::Failed>& failed_;
+  Storage& used_;
 };
 
 int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
@@ -562,17 +631,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (!qvSymb_elmIsSupported(&d->el, true, d->h.filePos, k->model, false)) return 0;
   if (!insideClip(d, gClips.fence, gClips.fenceOverlaps, k->model) || !insideClip(d, gClips.reference, true, k->model))
     return 0;
-  // The symbology is read into the next place of the waiting failed elements: a failed element
-  // stays there (no copy of its large record), any other gives the place back.
-  struct Place {
-    std::vector<Walk::Failed>& failed;
-    bool kept = false;
-    ~Place() {
-      if (!kept) failed.pop_back();
-    }
-  } place{k->failed};
-  k->failed.emplace_back();
-  QVLIB_ELEMENTSYMBOLOGY& s = k->failed.back().symbology;
+  QVLIB_ELEMENTSYMBOLOGY& s = readRecord();
   if (qvSymb_readFromElement(d, &d->el, d->h.filePos, k->model, &s) != 0) return 0;
   const auto& allowRanges = gSettings.dialog.conform.scanType.iAllowRanges;
   QVLIB_SYMBOLOGYFEATURE* feature =
@@ -586,11 +645,14 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     if (k->lists[0]) {
       // The entries tried are the feature's own: they have its name, so no name test.
       std::vector<ReportTallyEntry*>& entries = k->byFeature[feature];
-      for (ReportTallyEntry* e : entries)
-        if (report_tallyEntryMatches(e, &s, REPORT_KIND_FeatureSummary, nullptr)) {
-          ++e->count;
-          return 0;
-        }
+      if (!entries.empty()) {
+        const reportTally::Search search(s, REPORT_KIND_FeatureSummary, nullptr);
+        for (ReportTallyEntry* e : entries)
+          if (search.matches(*e)) {
+            ++e->count;
+            return 0;
+          }
+      }
       WChar name[1024] = {};
       feature_buildFullPathNameN(name, feature, false, false, 1024);
       const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
@@ -650,12 +712,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   }
   ++k->record->errors;
   if (k->record->runErrors) ++*k->record->runErrors;
-  if (k->lists[1] || k->lists[2]) {
-    k->failed.back().pos = pos;
-    k->failed.back().id = id;
-    place.kept = true;
-    if (k->failed.size() >= kFailedBatch) tallyFailed(*k);
-  }
+  if (k->lists[1] || k->lists[2]) waitToTally(*k, s, pos, id);
   return 0;
 }
 
@@ -792,7 +849,8 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}, {}};
   if (r.iFeatureSummary) walk.lists[0] = report_createTallyList();
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
-  KeptFailedStorage storage(walk.failed);
+  KeptStorage<Waiting> waiting(walk.failed);
+  KeptStorage<CompactEntries> errors(walk.errors);
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";

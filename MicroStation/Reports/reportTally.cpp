@@ -29,43 +29,13 @@ namespace {
 
 using qv::kError;
 
-struct Search {
-  QVLIB_ELEMENTSYMBOLOGY const* symbology;
-  DgnModelRefP model;
-  int kind;
-  const char* name;  // feature summary: the entry's name must be this, without case (null: any name)
-  double errorScale;
-  const WChar* multiScales;
-  double drawingScale;
-  bool useRanges = gSettings.dialog.feature.scanType.iAllowRanges != 0;
-  comSymbMatch::QuickRefusal quick{*symbology, useRanges};
-};
+using reportTally::Search;
 
-// The drawing-scale tool's multiple scales as wide text, converted again only when they change
-// (an entry is tried for every element the walk counts).
-const WChar* multiScales() {
-  static std::string source;
-  static std::u16string converted;
-  const char* now = gSettings.tools.ToolsDrawingScale.MultiScales;
-  if (source != now) {
-    source = now;
-    converted = rt::fromUtf8(now);
-  }
-  return converted.c_str();
-}
-
+// List-search callback of report_addFeatureToList.
 int matches(void* data, void* context) {
   auto* entry = static_cast<ReportTallyEntry*>(data);
   auto* s = static_cast<Search*>(context);
-  if (!entry || !s) return 0;
-  // The name first: it settles most entries of a feature summary without a symbology test.
-  if (s->kind == REPORT_KIND_FeatureSummary && s->name && strcasecmp(entry->options.name, s->name) != 0) return 0;
-  // The element is compared with many entries: most are refused by the quick tests alone.
-  if (!s->quick.mayMatch(entry->options)) return 0;
-  return comSymb_match(&entry->options, s->symbology, s->drawingScale, 0, s->errorScale, s->multiScales, nullptr,
-                       s->useRanges, nullptr, true, nullptr, entry->model)
-             ? 1
-             : 0;
+  return entry && s && s->matches(*entry) ? 1 : 0;
 }
 
 using Switch = int32_t QVLIB_SYMBOLOGYSWITCHES::*;
@@ -143,11 +113,44 @@ void switchOnTypeTests(QVLIB_SYMBOLOGYSWITCHES& sw, int type, const QVLIB_ELEMEN
 
 namespace reportTally {
 
+// The drawing-scale tool's multiple scales as wide text, converted again only when they change
+// (an entry is tried for every element the walk counts).
+const WChar* multiScales() {
+  static std::string source;
+  static std::u16string converted;
+  const char* now = gSettings.tools.ToolsDrawingScale.MultiScales;
+  if (source != now) {
+    source = now;
+    converted = rt::fromUtf8(now);
+  }
+  return converted.c_str();
+}
+
+Search::Search(QVLIB_ELEMENTSYMBOLOGY const& symbology, int kind, const char* name)
+    : symbology_(symbology),
+      kind_(kind),
+      name_(name),
+      errorScale_(kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
+                                                     : gSettings.dialog.report.summary.error.groupBy.dErrorPerc),
+      multiScales_(multiScales()),
+      drawingScale_(toolsDrawingScale_getEffective()),
+      useRanges_(gSettings.dialog.feature.scanType.iAllowRanges != 0),
+      quick_(symbology, useRanges_) {}
+
+bool Search::matches(const ReportTallyEntry& entry) const {
+  // The name first: it settles most entries of a feature summary without a symbology test.
+  if (kind_ == REPORT_KIND_FeatureSummary && name_ && strcasecmp(entry.options.name, name_) != 0) return false;
+  // The element is compared with many entries: most are refused by the quick tests alone.
+  if (!quick_.mayMatch(entry.options)) return false;
+  return comSymb_match(&entry.options, &symbology_, drawingScale_, 0, errorScale_, multiScales_, nullptr, useRanges_,
+                       nullptr, true, nullptr, entry.model);
+}
+
 const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology) {
   // Kept between calls: the record is large, and allocating and clearing it for every element
   // was a main cost. Nothing shows an entry's key-in script: it is not built.
   static const auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-  featureDefine_featureFromSymbologyExt(feature.get(), &symbology, false);
+  featureDefine_rebuildFromSymbology(feature.get(), &symbology);
   return feature.get();
 }
 
@@ -183,20 +186,25 @@ void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCh
   entry->model = model;
 }
 
+ReportTallyEntry* appendBlankAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
+  if (!list || !tail) return nullptr;
+  // Entries others appended after the tail are passed over.
+  QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
+  QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNodeToFill(last);
+  if (!added) return nullptr;
+  *tail = added;
+  return static_cast<ReportTallyEntry*>(added->data);
+}
+
 ReportTallyEntry* appendBuiltAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
                                    const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
                                    int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale,
                                    double drawingScale, WCharCP text1, WCharCP text2) {
   if (!list || !tail) return nullptr;
   return rt::guarded<ReportTallyEntry*>(nullptr, [&]() -> ReportTallyEntry* {
-    // Entries others appended after the tail are passed over.
-    QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
-    QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNodeToFill(last);
-    if (!added) return nullptr;
-    *tail = added;
     // The entry is made in its list node.
-    auto* entry = static_cast<ReportTallyEntry*>(added->data);
-    fillEntry(entry, built, text, filePos, elementId, model, flag, kind, applyScale, drawingScale, text1, text2);
+    ReportTallyEntry* entry = appendBlankAfter(list, tail);
+    if (entry) fillEntry(entry, built, text, filePos, elementId, model, flag, kind, applyScale, drawingScale, text1, text2);
     return entry;
   });
 }
@@ -210,11 +218,7 @@ QV_EXPORT QVLIB_LINKEDLISTNODE* report_createTallyList(void) { return qvList_cre
 QV_EXPORT bool report_tallyEntryMatches(const ReportTallyEntry* entry, QVLIB_ELEMENTSYMBOLOGY const* symbology, int kind,
                                         const char* name) {
   if (!entry || !symbology) return false;
-  const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
-                                                              : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
-  Search search{symbology, entry->model, kind, name, errorPerc, multiScales(),
-                toolsDrawingScale_getEffective()};
-  return matches(const_cast<ReportTallyEntry*>(entry), &search) != 0;
+  return Search(*symbology, kind, name).matches(*entry);
 }
 
 QV_EXPORT ReportTallyEntry* report_appendFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology,
@@ -245,10 +249,8 @@ QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTS
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
     if (symbology && kind != REPORT_KIND_AllErrors && kind != REPORT_KIND_MatchList) {
-      const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
-                                                                  : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
       const std::string name = text ? rt::toLocale(text) : std::string();
-      Search search{symbology, model, kind, name.c_str(), errorPerc, multiScales(), toolsDrawingScale_getEffective()};
+      Search search(*symbology, kind, name.c_str());
       if (QVLIB_LINKEDLISTNODE* hit = qvList_search(list, matches, &search)) {
         ++static_cast<ReportTallyEntry*>(hit->data)->count;
         return 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "MicroStation/Features/match/comSymbMatch.h"
 #include "MicroStation/Reports/report.h"
 
 extern "C" {
@@ -61,6 +62,24 @@ void reportFunc_getOrSetGlobalSettings(void** slot, bool set);
 
 namespace reportTally {
 
+// The test of report_tallyEntryMatches for one element, made once for all the entries it is
+// compared with. The symbology and name must outlive it.
+class Search {
+ public:
+  Search(QVLIB_ELEMENTSYMBOLOGY const& symbology, int kind, const char* name);
+  bool matches(const ReportTallyEntry& entry) const;
+
+ private:
+  QVLIB_ELEMENTSYMBOLOGY const& symbology_;
+  int kind_;
+  const char* name_;  // feature summary: the entry's name must be this, without case (null: any name)
+  double errorScale_;
+  const WChar* multiScales_;
+  double drawingScale_;
+  bool useRanges_;
+  comSymbMatch::QuickRefusal quick_;
+};
+
 // The feature a new entry of the symbology is made from, kept until the next build: one build
 // serves every list the same element makes an entry in.
 const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology);
@@ -69,6 +88,9 @@ const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbolo
 void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
                int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
                WCharCP text1, WCharCP text2);
+// A new node after *tail as report_appendFeatureAfter makes it, its entry's bytes not set (the
+// caller makes every one); *tail becomes the node. Null when it cannot be allocated.
+ReportTallyEntry* appendBlankAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail);
 // As report_appendFeatureAfter, the entry made from built (buildFeature's; null: no symbology).
 ReportTallyEntry* appendBuiltAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
                                    const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
