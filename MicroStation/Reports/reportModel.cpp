@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -353,7 +354,6 @@ class ModelRows {
 // append to the list (an orphan cell's components) are taken in before each search.
 class SummaryIndex {
  public:
-  using Entry = std::pair<size_t, ReportTallyEntry*>;  // its place in the list, the entry
   explicit SummaryIndex(bool useRanges) : useRanges_(useRanges) {}
 
   // The first entry of the list the element counts into, or null.
@@ -361,19 +361,19 @@ class SummaryIndex {
     takeIn(list);
     const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
     const reportTally::Search search(s, REPORT_KIND_ErrorSummary, nullptr);
-    auto test = [&](ReportTallyEntry* e) { return search.matches(*e); };
+    auto test = [&](size_t i) { return search.matches(*all_[i].entry, all_[i].tests); };
     if (key < 0) {
-      for (const Entry& e : all_)
-        if (test(e.second)) return e.second;
+      for (size_t i = 0; i < all_.size(); ++i)
+        if (test(i)) return all_[i].entry;
       return nullptr;
     }
-    static const std::vector<Entry> kNone;
+    static const std::vector<size_t> kNone;
     const auto found = byColour_.find(key);
-    const std::vector<Entry>& own = found == byColour_.end() ? kNone : found->second;
+    const std::vector<size_t>& own = found == byColour_.end() ? kNone : found->second;
     for (size_t i = 0, j = 0; i < own.size() || j < anyColour_.size();) {
-      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i].first < anyColour_[j].first);
-      ReportTallyEntry* e = (ownFirst ? own[i++] : anyColour_[j++]).second;
-      if (test(e)) return e;
+      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i] < anyColour_[j]);
+      const size_t at = ownFirst ? own[i++] : anyColour_[j++];
+      if (test(at)) return all_[at].entry;
     }
     return nullptr;
   }
@@ -381,19 +381,24 @@ class SummaryIndex {
   void takeIn(QVLIB_LINKEDLISTNODE* list) {
     for (QVLIB_LINKEDLISTNODE* node = last_ ? last_->next : list->next; node; node = node->next) {
       auto* e = static_cast<ReportTallyEntry*>(node->data);
-      const Entry entry{all_.size(), e};
-      all_.push_back(entry);
       const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
-      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(entry);
+      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
+      all_.push_back({comSymbMatch::QuickTests::of(e->options), e});
       last_ = node;
     }
   }
 
  private:
+  // An entry with its quick tests (the entry itself is large and seldom in the cache).
+  struct Tested {
+    comSymbMatch::QuickTests tests;
+    ReportTallyEntry* entry;
+  };
   bool useRanges_;
   QVLIB_LINKEDLISTNODE* last_ = nullptr;
-  std::vector<Entry> all_, anyColour_;
-  std::unordered_map<int32_t, std::vector<Entry>> byColour_;
+  std::vector<Tested> all_;  // in list order
+  std::vector<size_t> anyColour_;  // places in all_
+  std::unordered_map<int32_t, std::vector<size_t>> byColour_;
 };
 
 // Records of one size kept without their runs of zero words, each handed back byte for byte in
@@ -491,6 +496,63 @@ class CompactEntries : public ZeroRunsOf<ReportTallyEntry> {
   }
 };
 
+// The feature summary's entries by feature, each with its quick tests: an element is grouped
+// only with entries of its own feature's name, so only those are tried, in list order. Every
+// element the walk passes looks its feature up: the features are found by address in an
+// open-addressing table, their entries chained in one array.
+class FeatureEntries {
+ public:
+  // The first of the feature's entries test(entry, tests) takes, in list order; null when none.
+  template <typename Test>
+  ReportTallyEntry* first(const QVLIB_SYMBOLOGYFEATURE* feature, Test&& test) const {
+    const Slot* slot = slots_.empty() ? nullptr : &slots_[find(feature)];
+    for (uint32_t i = slot && slot->feature ? slot->first : kEnd; i != kEnd; i = entries_[i].next)
+      if (test(*entries_[i].entry, entries_[i].tests)) return entries_[i].entry;
+    return nullptr;
+  }
+  void add(const QVLIB_SYMBOLOGYFEATURE* feature, ReportTallyEntry* entry) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    Slot& slot = slots_[find(feature)];
+    const auto at = uint32_t(entries_.size());
+    entries_.push_back({comSymbMatch::QuickTests::of(entry->options), entry, kEnd});
+    if (!slot.feature) {
+      slot = {feature, at, at};
+      ++used_;
+    } else {
+      entries_[slot.last].next = at;
+      slot.last = at;
+    }
+  }
+
+ private:
+  static constexpr uint32_t kEnd = UINT32_MAX;
+  struct Slot {
+    const QVLIB_SYMBOLOGYFEATURE* feature;  // null: free
+    uint32_t first, last;
+  };
+  struct Tested {
+    comSymbMatch::QuickTests tests;
+    ReportTallyEntry* entry;
+    uint32_t next;  // the feature's next entry
+  };
+  // The feature's slot, or the free slot where it would go.
+  size_t find(const QVLIB_SYMBOLOGYFEATURE* feature) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(feature)) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    while (slots_[i].feature && slots_[i].feature != feature) i = (i + 1) & mask;
+    return i;
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size(), Slot{nullptr, kEnd, kEnd});
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.feature) slots_[find(slot.feature)] = slot;
+  }
+  std::vector<Slot> slots_;  // a power of two of them, at most half used
+  size_t used_ = 0;
+  std::vector<Tested> entries_;
+};
+
 // A tally entry record kept between uses (it is large): the entry being made or written.
 ReportTallyEntry& scratchEntry() {
   static const auto entry = std::make_unique<ReportTallyEntry>();
@@ -534,9 +596,7 @@ struct Walk {
   bool applyScale;
   double drawingScale;
   UInt32 lastPos = UINT32_MAX;
-  // The feature summary's entries by feature: an element is grouped only with entries of its own
-  // feature's name, so only those are tried, in list order.
-  std::unordered_map<const QVLIB_SYMBOLOGYFEATURE*, std::vector<ReportTallyEntry*>> byFeature;
+  FeatureEntries byFeature;  // the feature summary's entries
   // Failed elements, tallied in batches of kFailedBatch and after the walk (the individual
   // errors keep the order this gives them beside the orphan cells' components).
   Waiting failed;
@@ -550,9 +610,11 @@ struct Walk {
 void newErrorSummaryEntry(Walk& k, size_t index, QVLIB_ELEMENTSYMBOLOGY const& s) {
   const auto [pos, id] = k.failed.places[index];
   const bool reduced = gSettings.dialog.report.summary.error.groupBy.iType == 1;
-  // The entry is the individual error's with the summary's tests; a reduction before a drawing
-  // scale is applied needs the entry made anew.
-  if (k.lists[1] && !(reduced && k.applyScale)) {
+  // The entry is the individual error's with the summary's tests. The tests are reduced before
+  // a drawing scale is applied: the individual error's symbology serves unless a scale other
+  // than 1 (0 scales by 1) changed it.
+  const bool scaled = k.applyScale && k.drawingScale != 1 && k.drawingScale != 0;
+  if (k.lists[1] && !(reduced && scaled)) {
     if (ReportTallyEntry* entry = reportTally::appendBlankAfter(k.lists[2], &k.tails[2])) {
       k.failed.entries.get(index, entry);
       if (reduced) report_reduceTallyTests(entry, REPORT_KIND_ErrorSummary);
@@ -644,14 +706,13 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     ++k->record->passed;
     if (k->lists[0]) {
       // The entries tried are the feature's own: they have its name, so no name test.
-      std::vector<ReportTallyEntry*>& entries = k->byFeature[feature];
-      if (!entries.empty()) {
-        const reportTally::Search search(s, REPORT_KIND_FeatureSummary, nullptr);
-        for (ReportTallyEntry* e : entries)
-          if (search.matches(*e)) {
-            ++e->count;
-            return 0;
-          }
+      std::optional<reportTally::Search> search;
+      if (ReportTallyEntry* e = k->byFeature.first(feature, [&](const ReportTallyEntry& entry, const auto& tests) {
+            if (!search) search.emplace(s, REPORT_KIND_FeatureSummary, nullptr);
+            return search->matches(entry, tests);
+          })) {
+        ++e->count;
+        return 0;
       }
       WChar name[1024] = {};
       feature_buildFullPathNameN(name, feature, false, false, 1024);
@@ -659,7 +720,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
       if (ReportTallyEntry* e = report_appendFeatureAfter(k->lists[0], &k->tails[0], &s, name, pos, id, k->model, 1,
                                                            REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
                                                            description.c_str(), nullptr))
-        entries.push_back(e);
+        k->byFeature.add(feature, e);
     }
     return 0;
   }

@@ -138,10 +138,20 @@ Search::Search(QVLIB_ELEMENTSYMBOLOGY const& symbology, int kind, const char* na
       quick_(symbology, useRanges_) {}
 
 bool Search::matches(const ReportTallyEntry& entry) const {
-  // The name first: it settles most entries of a feature summary without a symbology test.
-  if (kind_ == REPORT_KIND_FeatureSummary && name_ && strcasecmp(entry.options.name, name_) != 0) return false;
   // The element is compared with many entries: most are refused by the quick tests alone.
-  if (!quick_.mayMatch(entry.options)) return false;
+  return named(entry) && quick_.mayMatch(entry.options) && fullMatch(entry);
+}
+
+bool Search::matches(const ReportTallyEntry& entry, const comSymbMatch::QuickTests& tests) const {
+  return named(entry) && quick_.mayMatch(tests) && fullMatch(entry);
+}
+
+bool Search::named(const ReportTallyEntry& entry) const {
+  // The name first: it settles most entries of a feature summary without a symbology test.
+  return kind_ != REPORT_KIND_FeatureSummary || !name_ || strcasecmp(entry.options.name, name_) == 0;
+}
+
+bool Search::fullMatch(const ReportTallyEntry& entry) const {
   return comSymb_match(&entry.options, &symbology_, drawingScale_, 0, errorScale_, multiScales_, nullptr, useRanges_,
                        nullptr, true, nullptr, entry.model);
 }

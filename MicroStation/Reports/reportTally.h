@@ -68,8 +68,13 @@ class Search {
  public:
   Search(QVLIB_ELEMENTSYMBOLOGY const& symbology, int kind, const char* name);
   bool matches(const ReportTallyEntry& entry) const;
+  // The same answer, the quick tests taken from tests (comSymbMatch::QuickTests::of the entry's
+  // options, made once for an entry many elements are compared with).
+  bool matches(const ReportTallyEntry& entry, const comSymbMatch::QuickTests& tests) const;
 
  private:
+  bool named(const ReportTallyEntry& entry) const;
+  bool fullMatch(const ReportTallyEntry& entry) const;
   QVLIB_ELEMENTSYMBOLOGY const& symbology_;
   int kind_;
   const char* name_;  // feature summary: the entry's name must be this, without case (null: any name)
