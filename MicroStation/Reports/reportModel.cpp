@@ -1,6 +1,7 @@
 #include "MicroStation/Reports/reportModel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "MicroStation/Common/handOver.h"
@@ -361,7 +363,7 @@ class SummaryIndex {
     takeIn(list);
     const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
     const reportTally::Search search(s, REPORT_KIND_ErrorSummary, nullptr);
-    auto test = [&](size_t i) { return search.matches(*all_[i].entry, all_[i].tests); };
+    auto test = [&](size_t i) { return search.matches(*all_[i].entry, all_[i].key); };
     if (key < 0) {
       for (size_t i = 0; i < all_.size(); ++i)
         if (test(i)) return all_[i].entry;
@@ -383,15 +385,14 @@ class SummaryIndex {
       auto* e = static_cast<ReportTallyEntry*>(node->data);
       const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
       (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
-      all_.push_back({comSymbMatch::QuickTests::of(e->options), e});
+      all_.push_back({reportTally::Search::keyOf(*e), e});
       last_ = node;
     }
   }
 
  private:
-  // An entry with its quick tests (the entry itself is large and seldom in the cache).
   struct Tested {
-    comSymbMatch::QuickTests tests;
+    reportTally::Search::Key key;
     ReportTallyEntry* entry;
   };
   bool useRanges_;
@@ -408,39 +409,14 @@ class ZeroRuns {
  public:
   explicit ZeroRuns(size_t bytes) : words_(bytes / sizeof(uint64_t)) {}
 
-  void add(const void* record) {
-    // The record is read as bytes, a word at a time.
-    const auto* bytes = static_cast<const unsigned char*>(record);
-    auto word = [bytes](size_t i) {
-      uint64_t w;
-      std::memcpy(&w, bytes + i * sizeof w, sizeof w);
-      return w;
-    };
+  void add(const void* record) { add(record, words_ * sizeof(uint64_t), record); }
+  // The record whose first bytes are head's (a whole number of words) and the rest rest's
+  // (rest: the whole record's address, so that its later words are at their own offsets).
+  void add(const void* head, size_t headBytes, const void* rest) {
+    const size_t split = headBytes / sizeof(uint64_t);
     starts_.push_back(data_.size());
-    for (size_t i = 0; i < words_;) {
-      // Most of a record is zero: passed over eight words at a time.
-      while (i + 8 <= words_ && !(word(i) | word(i + 1) | word(i + 2) | word(i + 3) | word(i + 4) | word(i + 5) |
-                                  word(i + 6) | word(i + 7)))
-        i += 8;
-      if (i < words_ && !word(i)) {
-        ++i;
-        continue;
-      }
-      if (i == words_) break;
-      // A run of words ends at a few zero words in a row.
-      size_t end = i + 1, zeros = 0;
-      for (size_t j = end; j < words_ && zeros < kGap; ++j) {
-        const bool zero = !word(j);
-        zeros = zero ? zeros + 1 : 0;
-        if (!zero) end = j + 1;
-      }
-      data_.push_back(i);
-      data_.push_back(end - i);
-      const size_t at = data_.size();
-      data_.resize(at + (end - i));
-      std::memcpy(&data_[at], bytes + i * sizeof(uint64_t), (end - i) * sizeof(uint64_t));
-      i = end;
-    }
+    addRuns(static_cast<const unsigned char*>(head), 0, split);
+    addRuns(static_cast<const unsigned char*>(rest), split, words_);
     data_.push_back(words_);  // the record's end
   }
   // Takes the record at index of other (of the same size) as it is kept there.
@@ -456,18 +432,65 @@ class ZeroRuns {
     data_.clear();
     starts_.clear();
   }
-  // The record at index, made whole in *out.
+  // The record at index, made whole in *out: each byte written once.
   void get(size_t index, void* out) const {
     auto* bytes = static_cast<unsigned char*>(out);
-    std::memset(out, 0, words_ * sizeof(uint64_t));
+    size_t done = 0;  // words written
     for (size_t at = starts_[index]; data_[at] != words_;) {
       const size_t offset = data_[at], count = data_[at + 1];
+      std::memset(bytes + done * sizeof(uint64_t), 0, (offset - done) * sizeof(uint64_t));
       std::memcpy(bytes + offset * sizeof(uint64_t), &data_[at + 2], count * sizeof(uint64_t));
+      done = offset + count;
       at += 2 + count;
+    }
+    std::memset(bytes + done * sizeof(uint64_t), 0, (words_ - done) * sizeof(uint64_t));
+  }
+  // The runs of words one record holds: (first word, count).
+  using Runs = std::vector<std::pair<size_t, size_t>>;
+  // As get, into a record that holds zeros but for the runs held (which another get of this kind
+  // wrote, nothing else since): only those are cleared. held becomes the runs of this record.
+  void getOver(size_t index, void* out, Runs& held) const {
+    auto* bytes = static_cast<unsigned char*>(out);
+    for (const auto& [offset, count] : held) std::memset(bytes + offset * sizeof(uint64_t), 0, count * sizeof(uint64_t));
+    held.clear();
+    for (size_t at = starts_[index]; data_[at] != words_; at += 2 + data_[at + 1]) {
+      std::memcpy(bytes + data_[at] * sizeof(uint64_t), &data_[at + 2], data_[at + 1] * sizeof(uint64_t));
+      held.emplace_back(data_[at], data_[at + 1]);
     }
   }
 
  private:
+  // The runs of the words from..to of the record at bytes.
+  void addRuns(const unsigned char* bytes, size_t from, size_t to) {
+    // The record is read as bytes, a word at a time.
+    using Word = uint64_t __attribute__((may_alias, aligned(1)));
+    const auto* words = reinterpret_cast<const Word*>(bytes);
+    for (size_t i = from; i < to;) {
+      // Most of a record is zero: passed over eight words at a time.
+      while (i + 8 <= to && !(words[i] | words[i + 1] | words[i + 2] | words[i + 3] | words[i + 4] | words[i + 5] |
+                              words[i + 6] | words[i + 7]))
+        i += 8;
+      if (i < to && !words[i]) {
+        ++i;
+        continue;
+      }
+      if (i == to) break;
+      // A run of words ends at a few zero words in a row.
+      size_t end = i + 1, zeros = 0;
+      for (size_t j = end; j < to && zeros < kGap; ++j) {
+        const bool zero = !words[j];
+        zeros = zero ? zeros + 1 : 0;
+        if (!zero) end = j + 1;
+      }
+      data_.push_back(i);
+      data_.push_back(end - i);
+      const size_t at = data_.size();
+      data_.resize(at + (end - i));
+      std::memcpy(&data_[at], bytes + i * sizeof(uint64_t), (end - i) * sizeof(uint64_t));
+      i = end;
+    }
+  }
+
   static constexpr size_t kGap = 4;
   size_t words_;
   std::vector<uint64_t> data_;
@@ -480,7 +503,14 @@ class ZeroRunsOf : public ZeroRuns {
   static_assert(sizeof(Record) % sizeof(uint64_t) == 0);
   ZeroRunsOf() : ZeroRuns(sizeof(Record)) {}
   void add(const Record& record) { ZeroRuns::add(&record); }
+  using ZeroRuns::add;
   void get(size_t index, Record* out) const { ZeroRuns::get(index, out); }
+  // A record made whole again and again (getOver), with the runs it holds.
+  struct Scratch {
+    Record record{};
+    Runs held;
+  };
+  void get(size_t index, Scratch& scratch) const { ZeroRuns::getOver(index, &scratch.record, scratch.held); }
 };
 
 // The individual errors of a model, kept small until their rows are written: each entry made as
@@ -496,25 +526,34 @@ class CompactEntries : public ZeroRunsOf<ReportTallyEntry> {
   }
 };
 
-// The feature summary's entries by feature, each with its quick tests: an element is grouped
+// The feature summary's entries by feature, each with its search key: an element is grouped
 // only with entries of its own feature's name, so only those are tried, in list order. Every
 // element the walk passes looks its feature up: the features are found by address in an
-// open-addressing table, their entries chained in one array.
+// open-addressing table, their entries chained in one array with the hits counted beside them
+// (an entry's own count, far in its large record, is seldom in the cache) until settle().
 class FeatureEntries {
  public:
-  // The first of the feature's entries test(entry, tests) takes, in list order; null when none.
+  // Counts a hit of the first of the feature's entries test(entry, key) takes, in list order;
+  // false when none does.
   template <typename Test>
-  ReportTallyEntry* first(const QVLIB_SYMBOLOGYFEATURE* feature, Test&& test) const {
-    const Slot* slot = slots_.empty() ? nullptr : &slots_[find(feature)];
+  bool count(const QVLIB_SYMBOLOGYFEATURE* feature, Test&& test) {
+    Slot* slot = slots_.empty() ? nullptr : &slots_[find(feature)];
     for (uint32_t i = slot && slot->feature ? slot->first : kEnd; i != kEnd; i = entries_[i].next)
-      if (test(*entries_[i].entry, entries_[i].tests)) return entries_[i].entry;
-    return nullptr;
+      if (test(*entries_[i].entry, entries_[i].key)) {
+        ++entries_[i].hits;
+        return true;
+      }
+    return false;
+  }
+  // Adds the hits counted to the entries' counts.
+  void settle() {
+    for (Tested& t : entries_) t.entry->count += std::exchange(t.hits, 0);
   }
   void add(const QVLIB_SYMBOLOGYFEATURE* feature, ReportTallyEntry* entry) {
     if (2 * (used_ + 1) > slots_.size()) grow();
     Slot& slot = slots_[find(feature)];
     const auto at = uint32_t(entries_.size());
-    entries_.push_back({comSymbMatch::QuickTests::of(entry->options), entry, kEnd});
+    entries_.push_back({reportTally::Search::keyOf(*entry), entry, kEnd, 0});
     if (!slot.feature) {
       slot = {feature, at, at};
       ++used_;
@@ -531,9 +570,10 @@ class FeatureEntries {
     uint32_t first, last;
   };
   struct Tested {
-    comSymbMatch::QuickTests tests;
+    reportTally::Search::Key key;
     ReportTallyEntry* entry;
     uint32_t next;  // the feature's next entry
+    int32_t hits;   // not yet in the entry's count
   };
   // The feature's slot, or the free slot where it would go.
   size_t find(const QVLIB_SYMBOLOGYFEATURE* feature) const {
@@ -565,16 +605,13 @@ QVLIB_ELEMENTSYMBOLOGY& readRecord() {
   static const auto record = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
   return *record;
 }
-QVLIB_ELEMENTSYMBOLOGY& waitingRecord() {
-  static const auto record = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
-  return *record;
-}
 
 // Failed elements waiting to be tallied, kept small: with the error summary on, the element's
 // symbology (searched for later); with the individual errors on, its entry, made while the
 // element's record was at hand.
 struct Waiting {
-  ZeroRunsOf<QVLIB_ELEMENTSYMBOLOGY> symbologies;
+  using Symbologies = ZeroRunsOf<QVLIB_ELEMENTSYMBOLOGY>;
+  Symbologies symbologies;
   ZeroRunsOf<ReportTallyEntry> entries;
   std::vector<std::pair<int32_t, int64_t>> places;  // file position and element id
   size_t size() const { return places.size(); }
@@ -632,8 +669,10 @@ void tallyFailed(Walk& k) {
     // Every failed element is an individual error of its own: no search for a like entry.
     if (k.lists[1]) k.errors.addFrom(k.failed.entries, i);
     if (k.lists[2]) {
-      QVLIB_ELEMENTSYMBOLOGY& s = waitingRecord();
-      k.failed.symbologies.get(i, &s);
+      // A waiting element's symbology is made whole in a record kept for it (in the cache).
+      static const auto waiting = std::make_unique<Waiting::Symbologies::Scratch>();
+      k.failed.symbologies.get(i, *waiting);
+      const QVLIB_ELEMENTSYMBOLOGY& s = waiting->record;
       if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], s))
         ++e->count;
       else
@@ -650,10 +689,14 @@ constexpr size_t kFailedBatch = 1024;
 void waitToTally(Walk& k, QVLIB_ELEMENTSYMBOLOGY const& s, int32_t pos, int64_t id) {
   if (k.lists[2]) k.failed.symbologies.add(s);
   if (k.lists[1]) {
-    ReportTallyEntry& entry = scratchEntry();
-    reportTally::fillEntry(&entry, reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
-                           REPORT_KIND_AllErrors, k.applyScale, k.drawingScale, nullptr, nullptr);
-    k.failed.entries.add(entry);
+    // The entry is kept as fillEntry makes it: its fields after the options in the scratch
+    // entry, its options made in the built feature's record itself (no copy of them).
+    ReportTallyEntry& tail = scratchEntry();
+    QVLIB_SYMBOLOGYFEATURE* built = reportTally::buildFeature(s);
+    reportTally::fillTail(&tail, built, pos, id, k.model, 1, k.applyScale, k.drawingScale, nullptr, nullptr);
+    reportTally::finishOptions(&built->options, T::kUnknown, REPORT_KIND_AllErrors, k.applyScale, k.drawingScale);
+    static_assert(offsetof(ReportTallyEntry, options) == 0 && sizeof(QVLIB_SYMBOLOGYDIALOG) % sizeof(uint64_t) == 0);
+    k.failed.entries.add(&built->options, sizeof built->options, &tail);
   }
   k.failed.places.emplace_back(pos, id);
   if (k.failed.size() >= kFailedBatch) tallyFailed(k);
@@ -707,13 +750,11 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     if (k->lists[0]) {
       // The entries tried are the feature's own: they have its name, so no name test.
       std::optional<reportTally::Search> search;
-      if (ReportTallyEntry* e = k->byFeature.first(feature, [&](const ReportTallyEntry& entry, const auto& tests) {
+      if (k->byFeature.count(feature, [&](const ReportTallyEntry& entry, const auto& key) {
             if (!search) search.emplace(s, REPORT_KIND_FeatureSummary, nullptr);
-            return search->matches(entry, tests);
-          })) {
-        ++e->count;
+            return search->matches(entry, key);
+          }))
         return 0;
-      }
       WChar name[1024] = {};
       feature_buildFullPathNameN(name, feature, false, false, 1024);
       const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
@@ -934,6 +975,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     qvScan_destroyScanItem(&scan);
   }
   tallyFailed(walk);
+  walk.byFeature.settle();
   if (bar) mdlDialog_completionBarClose(bar);
   int result = 0;
   if (r.biAbortReport) {

@@ -139,11 +139,15 @@ Search::Search(QVLIB_ELEMENTSYMBOLOGY const& symbology, int kind, const char* na
 
 bool Search::matches(const ReportTallyEntry& entry) const {
   // The element is compared with many entries: most are refused by the quick tests alone.
-  return named(entry) && quick_.mayMatch(entry.options) && fullMatch(entry);
+  return named(entry) && quick_.mayMatch(entry.options) && fullMatch(entry, entry.model);
 }
 
-bool Search::matches(const ReportTallyEntry& entry, const comSymbMatch::QuickTests& tests) const {
-  return named(entry) && quick_.mayMatch(tests) && fullMatch(entry);
+Search::Key Search::keyOf(const ReportTallyEntry& entry) {
+  return {comSymbMatch::QuickTests::of(entry.options), entry.model};
+}
+
+bool Search::matches(const ReportTallyEntry& entry, const Key& key) const {
+  return named(entry) && quick_.mayMatch(key.tests) && fullMatch(entry, key.model);
 }
 
 bool Search::named(const ReportTallyEntry& entry) const {
@@ -151,12 +155,39 @@ bool Search::named(const ReportTallyEntry& entry) const {
   return kind_ != REPORT_KIND_FeatureSummary || !name_ || strcasecmp(entry.options.name, name_) == 0;
 }
 
-bool Search::fullMatch(const ReportTallyEntry& entry) const {
+bool Search::fullMatch(const ReportTallyEntry& entry, DgnModelRefP model) const {
   return comSymb_match(&entry.options, &symbology_, drawingScale_, 0, errorScale_, multiScales_, nullptr, useRanges_,
-                       nullptr, true, nullptr, entry.model);
+                       nullptr, true, nullptr, model);
 }
 
-const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology) {
+void reduceTests(QVLIB_SYMBOLOGYDIALOG& options, int kind) {
+  if (kind != REPORT_KIND_ErrorSummary && kind != REPORT_KIND_FeatureSummary) return;
+  QVLIB_SYMBOLOGYSWITCHES& sw = options.switches;
+  const QVLIB_SYMBOLOGYSWITCHES original = sw;
+  QVLIB_SYMBOLOGYSWITCHES reduced{};
+  std::memcpy(reduced.allowedElementTypes, original.allowedElementTypes, sizeof reduced.allowedElementTypes);
+  const auto& e = gSettings.dialog.report.summary.error;
+  const auto& f = gSettings.dialog.report.summary.feature;
+  const bool errors = kind == REPORT_KIND_ErrorSummary;
+  auto on = [&](int errorSwitch, int featureSwitch) { return (errors ? errorSwitch : featureSwitch) != 0; };
+  if (on(e.iElementLevel, f.iElementLevel)) reduced.levelOn = 1;
+  if (on(e.iTextSize, f.iTextSize)) reduced.textWidthOn = reduced.textHeightOn = 1;
+  if (on(e.iCellName, f.iCellName)) reduced.cellNameOn = 1;
+  if (on(e.iTextHeight, f.iTextHeight)) reduced.textHeightOn = 1;
+  if (on(e.iTextFont, f.iTextFont)) reduced.fontOn = 1;
+  if (on(e.iTextStyle, f.iTextStyle)) reduced.textStyleOn = 1;
+  if (on(e.iDimStyle, f.iDimStyle)) reduced.dimStyleOn = 1;
+  if (on(e.iDimScale, f.iDimScale)) reduced.dimScaleOn = 1;
+  if (on(e.iLineStyle, f.iLineStyle)) reduced.styleOn = 1;
+  if (on(e.iLineColour, f.iLineColour)) reduced.colourOn = 1;
+  if (on(e.iLineWeight, f.iLineWeight)) reduced.weightOn = 1;
+  if (on(e.iFullDescription, f.iFullDescription) || on(e.iPartialDescription, f.iPartialDescription)) {
+    switchOnTypeTests(reduced, options.featureType, options.symbology);
+  }
+  sw = reduced;
+}
+
+QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology) {
   // Kept between calls: the record is large, and allocating and clearing it for every element
   // was a main cost. Nothing shows an entry's key-in script: it is not built.
   static const auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
@@ -164,29 +195,19 @@ const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbolo
   return feature.get();
 }
 
-void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
-               int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
-               WCharCP text1, WCharCP text2) {
+void fillTail(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, int32_t filePos, int64_t elementId,
+              DgnModelRefP model, uint8_t flag, bool applyScale, double drawingScale, WCharCP text1, WCharCP text2) {
   // Everything after the options is set field by field: cleared first, padding too, so that
   // every byte of an entry is its fields'.
   static_assert(offsetof(ReportTallyEntry, options) == 0);
   std::memset(reinterpret_cast<char*>(entry) + sizeof entry->options, 0, sizeof *entry - sizeof entry->options);
   if (built) {
-    std::memcpy(&entry->options, &built->options, sizeof entry->options);
     // A scaled symbology may name its feature otherwise: then the row builds its own (a scale
     // of 1, or none, leaves the symbology as it is).
     const bool unscaled = !applyScale || drawingScale == 1 || drawingScale == 0;
     if (unscaled) std::memcpy(entry->defaultName, built->options.name, sizeof entry->defaultName);
     entry->namedOnce = unscaled;
-  } else {
-    std::memset(&entry->options, 0, sizeof entry->options);
   }
-  const auto& r = gSettings.dialog.report;
-  if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
-      (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
-    report_reduceTallyTests(entry, kind);
-  if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
-  if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", rt::toLocale(text).c_str());
   entry->count = 1;
   entry->filePos = filePos;
   entry->elementId = elementId;
@@ -194,6 +215,26 @@ void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCh
   if (text1) rt_wcsncpy(entry->text1, text1, 255);
   if (text2) rt_wcsncpy(entry->text2, text2, 255);
   entry->model = model;
+}
+
+void finishOptions(QVLIB_SYMBOLOGYDIALOG* options, WCharCP text, int kind, bool applyScale, double drawingScale) {
+  const auto& r = gSettings.dialog.report;
+  if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
+      (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
+    reduceTests(*options, kind);
+  if (applyScale) qvSymb_applyDrawingScale(&options->symbology, drawingScale, true, false, false);
+  if (text) std::snprintf(options->name, sizeof options->name, "%s", rt::toLocale(text).c_str());
+}
+
+void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
+               int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
+               WCharCP text1, WCharCP text2) {
+  fillTail(entry, built, filePos, elementId, model, flag, applyScale, drawingScale, text1, text2);
+  if (built)
+    std::memcpy(&entry->options, &built->options, sizeof entry->options);
+  else
+    std::memset(&entry->options, 0, sizeof entry->options);
+  finishOptions(&entry->options, text, kind, applyScale, drawingScale);
 }
 
 ReportTallyEntry* appendBlankAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
@@ -274,31 +315,9 @@ QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTS
 }
 
 QV_EXPORT void report_reduceTallyTests(ReportTallyEntry* entry, int kind) {
-  if (!entry || (kind != REPORT_KIND_ErrorSummary && kind != REPORT_KIND_FeatureSummary)) return;
-  QVLIB_SYMBOLOGYSWITCHES& sw = entry->options.switches;
-  const QVLIB_SYMBOLOGYSWITCHES original = sw;
-  QVLIB_SYMBOLOGYSWITCHES reduced{};
-  std::memcpy(reduced.allowedElementTypes, original.allowedElementTypes, sizeof reduced.allowedElementTypes);
-  const auto& e = gSettings.dialog.report.summary.error;
-  const auto& f = gSettings.dialog.report.summary.feature;
-  const bool errors = kind == REPORT_KIND_ErrorSummary;
-  auto on = [&](int errorSwitch, int featureSwitch) { return (errors ? errorSwitch : featureSwitch) != 0; };
-  if (on(e.iElementLevel, f.iElementLevel)) reduced.levelOn = 1;
-  if (on(e.iTextSize, f.iTextSize)) reduced.textWidthOn = reduced.textHeightOn = 1;
-  if (on(e.iCellName, f.iCellName)) reduced.cellNameOn = 1;
-  if (on(e.iTextHeight, f.iTextHeight)) reduced.textHeightOn = 1;
-  if (on(e.iTextFont, f.iTextFont)) reduced.fontOn = 1;
-  if (on(e.iTextStyle, f.iTextStyle)) reduced.textStyleOn = 1;
-  if (on(e.iDimStyle, f.iDimStyle)) reduced.dimStyleOn = 1;
-  if (on(e.iDimScale, f.iDimScale)) reduced.dimScaleOn = 1;
-  if (on(e.iLineStyle, f.iLineStyle)) reduced.styleOn = 1;
-  if (on(e.iLineColour, f.iLineColour)) reduced.colourOn = 1;
-  if (on(e.iLineWeight, f.iLineWeight)) reduced.weightOn = 1;
-  if (on(e.iFullDescription, f.iFullDescription) || on(e.iPartialDescription, f.iPartialDescription)) {
-    switchOnTypeTests(reduced, entry->options.featureType, entry->options.symbology);
-  }
-  sw = reduced;
+  if (entry) reportTally::reduceTests(entry->options, kind);
 }
+
 
 QV_EXPORT int reportFunc_tallyAdditions(void* entry, void* context) {
   auto* e = static_cast<ReportTallyEntry*>(entry);
