@@ -49,11 +49,6 @@ comSymbRange::DoubleRanges const& sizeRangesOf(QVLIB_SYMBOLOGYDIALOG const& opti
 // Empties the calling thread's cache (tests, and callers that free many features).
 QV_EXPORT void clearCache();
 
-// The tests of comSymb_match that refuse an element without the feature's full options (its
-// element type, and its level name, colour and weight where no range can accept another value),
-// prepared once for an element: false from mayMatch is false from comSymb_match with the same
-// useRanges, whatever else it is given. A caller that compares one element with many options
-// blocks (a tally list's entries) tries this first.
 // The quick tests of one options block, read from it once: for a block many elements are
 // compared with (a tally entry), so that QuickRefusal::mayMatch need not read the block again.
 struct QV_EXPORT QuickTests {
@@ -66,6 +61,11 @@ struct QV_EXPORT QuickTests {
   static QuickTests of(QVLIB_SYMBOLOGYDIALOG const& options);
 };
 
+// The tests of comSymb_match that refuse an element without the feature's full options (its
+// element type, and its level name, colour and weight where no range can accept another value),
+// prepared once for an element: false from mayMatch is false from comSymb_match with the same
+// useRanges, whatever else it is given. A caller that compares one element with many options
+// blocks (a tally list's entries) tries this first.
 class QV_EXPORT QuickRefusal {
  public:
   QuickRefusal(QVLIB_ELEMENTSYMBOLOGY const& element, bool useRanges);
