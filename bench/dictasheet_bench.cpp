@@ -2,6 +2,8 @@
 // key-ins, bracketed levels and RGB swatches): the whole run from control file to page
 // (BM_dictasheet_run, features/s), beside the anchor that reads the export and writes a file of
 // the page's size (BM_readAndWrite). The run should stay within twice the anchor's time.
+// Both release the bytes their file held before once per iteration: the anchor truncates its
+// file in place, the run removes the earlier page once the new one has taken its place.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -3,12 +3,14 @@
 // Design notes. A run has three stages, each of which can end it with a message and an exit
 // code: reading the control file (-1), loading the exports (-2), and making the page (-1). Only
 // the last stage touches the page's folder: the page is built in memory and written to a new
-// temporary file beside it, which is renamed over the page once it is complete; the style file
-// is written the same way. Paths from the control file may use "\" or "/"; "\" becomes "/" where
-// a file is opened, while the page keeps the paths as written (browsers read "\" as "/").
+// temporary file beside it, which takes the page's place once it is complete (an earlier page
+// is exchanged with it and then removed); the style file is written the same way. Paths from
+// the control file may use "\" or "/"; "\" becomes "/" where a file is opened, while the page
+// keeps the paths as written (browsers read "\" as "/").
 #include "dictasheet.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +63,26 @@ bool parseDictionary(std::string_view line, char separator, ReportDictionary& d)
   return true;
 }
 
+// Puts the complete temporary file in place of path; false when that fails. An existing page
+// is exchanged with the temporary file in one step and then removed, and only then is the new
+// page's writeback started: a plain rename over it would start that writeback first (the file
+// system does for a file renamed over another), and the release of the old page's blocks, which
+// a discarding file system waits for, would queue behind the new page's writes. What is under
+// path and is no regular file (a folder, a link) meets the plain rename, as before.
+bool replaceWith(const std::string& temp, const std::string& path) {
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
+      ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+  ::unlink(temp.c_str());  // the old page, now under the temporary name
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+  }
+  return true;
+}
+
 // Writes bytes as path through a new temporary file beside it; false when that fails.
 bool saveWhole(const std::string& path, const std::string& bytes, int fd, const std::string& temp) {
   bool ok = true;
@@ -71,7 +93,7 @@ bool saveWhole(const std::string& path, const std::string& bytes, int fd, const 
     if (ok) done += static_cast<size_t>(n);
   }
   ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  ok = ok && replaceWith(temp, path);
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }

@@ -21,6 +21,14 @@ using testing::capture;
 
 const std::string kHead = ",\n;\n\"\n8.01.80, 10.17.02\n";
 
+// The names in a folder, sorted: what a run leaves there.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 struct ControlCase {
   const char* name;
   std::string text;
@@ -134,9 +142,7 @@ TEST(DictasheetProgram, failuresAndTheirStatuses) {
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.output, c.message) << c.name;
     // Nothing is left behind: no page, no style file, no temporary.
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename());
-    std::sort(left.begin(), left.end());
+    const std::vector<std::string> left = namesIn(dir.path());
     std::vector<std::string> expected = {"e.csv"};
     if (!c.control.empty()) expected.insert(expected.begin(), "c.txt");
     EXPECT_EQ(left, expected) << c.name;
@@ -194,6 +200,36 @@ TEST(DictasheetProgram, rewritesAnExistingPageWhole) {
   EXPECT_EQ(page.rfind("<HTML>", 0), 0u);
   EXPECT_EQ(page.substr(page.size() - 9), "</HTML>\r\n");
   EXPECT_NE(page.find("href=\"site.css\""), std::string::npos);
+  // The earlier page is gone with its temporary name: nothing is left beside the new page.
+  const std::vector<std::string> left = namesIn(dir.path());
+  EXPECT_EQ(left, (std::vector<std::string>{"c.txt", "e.csv", "page.html"}));
+}
+
+// What stands under the page's name and is no regular file is never swapped out of its place:
+// a folder stays with its contents (the run fails as one that cannot create the page), and a
+// link is replaced by the page while the file it names keeps its bytes.
+TEST(DictasheetProgram, aPageNameHoldingNoFileKeepsWhatItNames) {
+  rt::testing::TempDir dir;
+  rt::testing::writeBytes(dir / "e.csv", "NAME,FEATURE TYPE\nTree,0\n");
+  fs::create_directory(dir / "folder");
+  rt::testing::writeBytes(dir.file("folder/inside.txt"), "kept");
+  rt::testing::writeBytes(dir / "target.html", "kept");
+  fs::create_symlink(dir / "target.html", dir / "link.html");
+  struct Case {
+    const char* page;
+    int status;
+  };
+  for (const Case& c : {Case{"folder", 255}, Case{"link.html", 0}}) {
+    rt::testing::writeBytes(dir / "c.txt", kHead + "N,D,a,b,1,1," + dir.file("e.csv") + "\nout=" +
+                                               dir.file(c.page) + "\ncss=site.css\n");
+    const ProgramRun r = runProgram({dir.file("c.txt"), "0"});
+    EXPECT_EQ(r.status, c.status) << c.page << ": " << r.output;
+    EXPECT_EQ(rt::testing::readBytes(dir.file("folder/inside.txt")), "kept") << c.page;
+    EXPECT_EQ(rt::testing::readBytes(dir / "target.html"), "kept") << c.page;
+  }
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "link.html")));
+  const std::vector<std::string> left = namesIn(dir.path());
+  EXPECT_EQ(left, (std::vector<std::string>{"c.txt", "e.csv", "folder", "link.html", "target.html"}));
 }
 
 // The program over an export whose last field holds a "]" without a "[": the row is on the page

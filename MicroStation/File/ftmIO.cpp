@@ -693,6 +693,49 @@ void appendTextOf(const FtmIOValue& value, size_t limit, std::string& out) {
   out += rt::toLocale(std::u16string_view(v, n));
 }
 
+// A value that is a plain decimal number, an optional '-' and one to nine digits and nothing
+// else (the numbers of nearly every row), read in place; false for any other value, which the
+// callers read as text (atoi, strtoul and parseLeadingInt agree with this on plain numbers).
+bool plainNumber(const FtmIOValue& value, int32_t& out) {
+  auto read = [&out](auto const* p, size_t n) {
+    size_t i = 0;
+    const bool negative = n && p[0] == '-';
+    if (negative) ++i;
+    const size_t first = i;
+    int32_t v = 0;
+    for (; i < n && p[i]; ++i) {
+      if (p[i] < '0' || p[i] > '9' || i - first >= 9) return false;
+      v = v * 10 + int32_t(p[i] - '0');
+    }
+    if (i == first) return false;
+    out = negative ? -v : v;
+    return true;
+  };
+  if (value.ascii) return read(value.ascii, value.size);
+  return value.wide && read(value.wide, std::string::npos);
+}
+
+// A value of ASCII characters only as wide text (the same text in every locale and encoding);
+// false, out unspecified, for any other value.
+bool asciiWide(const FtmIOValue& value, std::u16string& out) {
+  out.clear();
+  if (value.ascii) {
+    for (size_t i = 0; i < value.size && value.ascii[i]; ++i) {
+      if (static_cast<unsigned char>(value.ascii[i]) >= 0x80) return false;
+      out += char16_t(value.ascii[i]);
+    }
+    return true;
+  }
+  if (!value.wide) return true;
+  size_t n = 0;
+  while (value.wide[n]) {
+    if (value.wide[n] >= 0x80) return false;
+    ++n;
+  }
+  out.assign(value.wide, n);
+  return true;
+}
+
 std::string textOf(const FtmIOValue& value, size_t limit = std::string::npos) {
   std::string out;
   appendTextOf(value, limit, out);
@@ -711,6 +754,7 @@ bool hasColumn(const RowView& row, Key column) {
 template <typename Key>
 int columnInt(const RowView& row, Key column) {
   const FtmIOValue value = row.value(column);
+  if (int32_t number = 0; plainNumber(value, number)) return number;
   if (!value.ascii) {
     // A wide value through one text kept from call to call.
     static thread_local std::string text;
@@ -1222,17 +1266,31 @@ namespace {
 int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* parentId, WCharCP decimalFrom,
                    WCharCP decimalTo, bool cleared) {
   return rt::guarded(kError, [&]() -> int {
-    // The row's texts one at a time through one text, whose room stays from row to row.
-    static thread_local std::string text;
+    // The row's texts one at a time through one text, whose room stays from row to row, as the
+    // script's and the match types' (found once a row: each thread-local costs a call).
+    static thread_local struct {
+      std::string text, script;
+      std::u16string types;
+    } kept;
+    std::string& text = kept.text;
     auto columnOf = [&](Column column) -> std::string& {
       text.clear();
       appendTextOf(view.value(column), std::string::npos, text);
       return text;
     };
     // Group rows of a database table carry no Type.
-    const bool typeEmpty = columnOf(kType).empty();
-    int type = std::atoi(text.c_str());
-    uint32_t flags = uint32_t(std::strtoul(columnOf(kFlags).c_str(), nullptr, 10));
+    int32_t number = 0;
+    bool typeEmpty = false;
+    int type = 0;
+    if (plainNumber(view.value(kType), number)) {
+      type = number;
+    } else {
+      typeEmpty = columnOf(kType).empty();
+      type = std::atoi(text.c_str());
+    }
+    const uint32_t flags = plainNumber(view.value(kFlags), number)
+                               ? uint32_t(number)
+                               : uint32_t(std::strtoul(columnOf(kFlags).c_str(), nullptr, 10));
     if (typeEmpty && !(flags & FEATURE_FLAG_Group)) return kError;
     QVLIB_SYMBOLOGYDIALOG& o = record->options;
     if (!cleared) std::memset(&o, 0, sizeof o);
@@ -1253,8 +1311,12 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* par
     unescapeFrom(columnOf(kDescription), 0);
     copyText(o.description, sizeof o.description, text);
     if (record->flags & FEATURE_FLAG_Group) return 0;
-    const std::string& special = columnOf(kSpecialFlags);
-    readSpecialFlags(o, special.empty() ? kDefaultSpecialFlags : uint32_t(std::strtoul(special.c_str(), nullptr, 10)));
+    if (plainNumber(view.value(kSpecialFlags), number)) {
+      readSpecialFlags(o, uint32_t(number));
+    } else {
+      const std::string& special = columnOf(kSpecialFlags);
+      readSpecialFlags(o, special.empty() ? kDefaultSpecialFlags : uint32_t(std::strtoul(special.c_str(), nullptr, 10)));
+    }
     if (type < 0) {
       o.featureType = (type == -4 || type <= -7) && type >= -10 ? -type : FEATURE_TYPE_Linear;
       o.symbology.elementType = 0;
@@ -1265,15 +1327,16 @@ int readFeatureRow(QVLIB_SYMBOLOGYFEATURE* record, const RowView& view, int* par
     }
     int status = 0;
     if (hasColumn(view, kMatchTypes)) {
-      std::u16string types = rt::fromUtf8(columnText(view, kMatchTypes));
+      // An ASCII value is taken as it stands; any other through the 8-bit text, as always.
+      std::u16string& types = kept.types;
+      if (!asciiWide(view.value(kMatchTypes), types)) types = rt::fromUtf8(columnText(view, kMatchTypes));
       if (!types.empty()) comSymb_buildMatchTypesFromString(types.c_str(), &o);
     } else if (!readLegacyColumns(o, view)) {
       status = kError;
     }
     if (!columnOf(kElmTypeInfo).empty()) ftmIO_readElmTypeInfo(text.c_str(), record);
     if (!columnOf(kExtraInfo).empty()) ftmIO_readExtraInfo(text.c_str(), record);
-    // One text for every row's script, so that its room stays from row to row.
-    static thread_local std::string script;
+    std::string& script = kept.script;
     readKeyins(view, script);
     if (!script.empty()) {
       copyText(o.keyinScript, sizeof o.keyinScript, script);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,6 +123,29 @@ TEST_F(FtmIO, TypeColumnGivesFeatureAndElementType) {
     QVLIB_SYMBOLOGYFEATURE f = read(r.d);
     EXPECT_EQ(+f.options.featureType, k.featureType);
     EXPECT_EQ(+f.options.symbology.elementType, k.elementType);
+  }
+}
+
+// The number columns read as the C library reads numbers, whatever their form: a plain number
+// in place, anything else (blanks, signs, trailing text, more digits than an int holds) as text.
+TEST_F(FtmIO, NumberColumnsReadAsTheCLibraryReadsThem) {
+  const char* texts[] = {"7",     "-5",     "0000000012", "1234567890", "999999999", " 42", "42abc",
+                         "+3",    "-",      "-0",         "x",          "00000000000000000009",
+                         "-2147483648", "4294967295", "4294967296", "\t8"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    Row r({{"Feature", "f"}, {"Flags", text}, {"Type", "2"}, {"Id", text}, {"ParentId", text},
+           {"Match_Types", ""}, {"Special_Flags", text}});
+    QVLIB_SYMBOLOGYFEATURE f = read(r.d);
+    const long asLong = std::strtol(text, nullptr, 10);
+    EXPECT_EQ(f.flags, uint32_t(std::strtoul(text, nullptr, 10)));
+    EXPECT_EQ(f.id, int32_t(asLong));
+    EXPECT_EQ(f.parentId, int32_t(asLong));
+    // The special flags as the same number through their own reader.
+    Row same({{"Feature", "f"}, {"Flags", text}, {"Type", "2"}, {"Match_Types", ""},
+              {"Special_Flags", std::to_string(uint32_t(std::strtoul(text, nullptr, 10)))}});
+    QVLIB_SYMBOLOGYFEATURE g = read(same.d);
+    EXPECT_EQ(std::memcmp(&f.options, &g.options, sizeof f.options), 0);
   }
 }
 

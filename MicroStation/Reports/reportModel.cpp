@@ -1,12 +1,15 @@
 #include "MicroStation/Reports/reportModel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "MicroStation/Common/handOver.h"
@@ -353,28 +356,26 @@ class ModelRows {
 // append to the list (an orphan cell's components) are taken in before each search.
 class SummaryIndex {
  public:
-  using Entry = std::pair<size_t, ReportTallyEntry*>;  // its place in the list, the entry
   explicit SummaryIndex(bool useRanges) : useRanges_(useRanges) {}
 
   // The first entry of the list the element counts into, or null.
   ReportTallyEntry* find(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const& s) {
     takeIn(list);
     const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
-    auto test = [&](ReportTallyEntry* e) {
-      return report_tallyEntryMatches(e, &s, REPORT_KIND_ErrorSummary, nullptr);
-    };
+    const reportTally::Search search(s, REPORT_KIND_ErrorSummary, nullptr);
+    auto test = [&](size_t i) { return search.matches(*all_[i].entry, all_[i].key); };
     if (key < 0) {
-      for (const Entry& e : all_)
-        if (test(e.second)) return e.second;
+      for (size_t i = 0; i < all_.size(); ++i)
+        if (test(i)) return all_[i].entry;
       return nullptr;
     }
-    static const std::vector<Entry> kNone;
+    static const std::vector<size_t> kNone;
     const auto found = byColour_.find(key);
-    const std::vector<Entry>& own = found == byColour_.end() ? kNone : found->second;
+    const std::vector<size_t>& own = found == byColour_.end() ? kNone : found->second;
     for (size_t i = 0, j = 0; i < own.size() || j < anyColour_.size();) {
-      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i].first < anyColour_[j].first);
-      ReportTallyEntry* e = (ownFirst ? own[i++] : anyColour_[j++]).second;
-      if (test(e)) return e;
+      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i] < anyColour_[j]);
+      const size_t at = ownFirst ? own[i++] : anyColour_[j++];
+      if (test(at)) return all_[at].entry;
     }
     return nullptr;
   }
@@ -382,50 +383,102 @@ class SummaryIndex {
   void takeIn(QVLIB_LINKEDLISTNODE* list) {
     for (QVLIB_LINKEDLISTNODE* node = last_ ? last_->next : list->next; node; node = node->next) {
       auto* e = static_cast<ReportTallyEntry*>(node->data);
-      const Entry entry{all_.size(), e};
-      all_.push_back(entry);
       const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
-      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(entry);
+      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
+      all_.push_back({reportTally::Search::keyOf(*e), e});
       last_ = node;
     }
   }
 
  private:
+  struct Tested {
+    reportTally::Search::Key key;
+    ReportTallyEntry* entry;
+  };
   bool useRanges_;
   QVLIB_LINKEDLISTNODE* last_ = nullptr;
-  std::vector<Entry> all_, anyColour_;
-  std::unordered_map<int32_t, std::vector<Entry>> byColour_;
+  std::vector<Tested> all_;  // in list order
+  std::vector<size_t> anyColour_;  // places in all_
+  std::unordered_map<int32_t, std::vector<size_t>> byColour_;
 };
 
-// The individual errors of a model, kept small until their rows are written: each entry, made
-// as its list would make it, without its runs of zero words. An entry is some 28 KB, mostly
-// empty fields, and writing them whole and reading them back was a main cost of the run; the
-// writer gets every entry back byte for byte, in the order they came.
-class CompactEntries {
+// Records of one size kept without their runs of zero words, each handed back byte for byte in
+// the order they came. A tally entry is some 28 KB and an element's symbology 13 KB, mostly
+// empty fields: writing them whole and reading them back was a main cost of the run.
+class ZeroRuns {
  public:
-  void add(const ReportTallyEntry& entry) {
-    // The entry is read as bytes, a word at a time.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&entry);
-    auto word = [bytes](size_t i) {
-      uint64_t w;
-      std::memcpy(&w, bytes + i * sizeof w, sizeof w);
-      return w;
-    };
+  explicit ZeroRuns(size_t bytes) : words_(bytes / sizeof(uint64_t)) {}
+
+  void add(const void* record) { add(record, words_ * sizeof(uint64_t), record); }
+  // The record whose first bytes are head's (a whole number of words) and the rest rest's
+  // (rest: the whole record's address, so that its later words are at their own offsets).
+  void add(const void* head, size_t headBytes, const void* rest) {
+    const size_t split = headBytes / sizeof(uint64_t);
     starts_.push_back(data_.size());
-    for (size_t i = 0; i < kWords;) {
-      // Most of an entry is zero: passed over eight words at a time.
-      while (i + 8 <= kWords && !(word(i) | word(i + 1) | word(i + 2) | word(i + 3) | word(i + 4) | word(i + 5) |
-                                  word(i + 6) | word(i + 7)))
+    addRuns(static_cast<const unsigned char*>(head), 0, split);
+    addRuns(static_cast<const unsigned char*>(rest), split, words_);
+    data_.push_back(words_);  // the record's end
+  }
+  // Takes the record at index of other (of the same size) as it is kept there.
+  void addFrom(const ZeroRuns& other, size_t index) {
+    const size_t from = other.starts_[index];
+    size_t to = from;
+    while (other.data_[to] != words_) to += 2 + other.data_[to + 1];
+    starts_.push_back(data_.size());
+    data_.insert(data_.end(), other.data_.begin() + std::ptrdiff_t(from), other.data_.begin() + std::ptrdiff_t(to + 1));
+  }
+  size_t size() const { return starts_.size(); }
+  void clear() {
+    data_.clear();
+    starts_.clear();
+  }
+  // The record at index, made whole in *out: each byte written once.
+  void get(size_t index, void* out) const {
+    auto* bytes = static_cast<unsigned char*>(out);
+    size_t done = 0;  // words written
+    for (size_t at = starts_[index]; data_[at] != words_;) {
+      const size_t offset = data_[at], count = data_[at + 1];
+      std::memset(bytes + done * sizeof(uint64_t), 0, (offset - done) * sizeof(uint64_t));
+      std::memcpy(bytes + offset * sizeof(uint64_t), &data_[at + 2], count * sizeof(uint64_t));
+      done = offset + count;
+      at += 2 + count;
+    }
+    std::memset(bytes + done * sizeof(uint64_t), 0, (words_ - done) * sizeof(uint64_t));
+  }
+  // The runs of words one record holds: (first word, count).
+  using Runs = std::vector<std::pair<size_t, size_t>>;
+  // As get, into a record that holds zeros but for the runs held (which another get of this kind
+  // wrote, nothing else since): only those are cleared. held becomes the runs of this record.
+  void getOver(size_t index, void* out, Runs& held) const {
+    auto* bytes = static_cast<unsigned char*>(out);
+    for (const auto& [offset, count] : held) std::memset(bytes + offset * sizeof(uint64_t), 0, count * sizeof(uint64_t));
+    held.clear();
+    for (size_t at = starts_[index]; data_[at] != words_; at += 2 + data_[at + 1]) {
+      std::memcpy(bytes + data_[at] * sizeof(uint64_t), &data_[at + 2], data_[at + 1] * sizeof(uint64_t));
+      held.emplace_back(data_[at], data_[at + 1]);
+    }
+  }
+
+ private:
+  // The runs of the words from..to of the record at bytes.
+  void addRuns(const unsigned char* bytes, size_t from, size_t to) {
+    // The record is read as bytes, a word at a time.
+    using Word = uint64_t __attribute__((may_alias, aligned(1)));
+    const auto* words = reinterpret_cast<const Word*>(bytes);
+    for (size_t i = from; i < to;) {
+      // Most of a record is zero: passed over eight words at a time.
+      while (i + 8 <= to && !(words[i] | words[i + 1] | words[i + 2] | words[i + 3] | words[i + 4] | words[i + 5] |
+                              words[i + 6] | words[i + 7]))
         i += 8;
-      if (i < kWords && !word(i)) {
+      if (i < to && !words[i]) {
         ++i;
         continue;
       }
-      if (i == kWords) break;
+      if (i == to) break;
       // A run of words ends at a few zero words in a row.
       size_t end = i + 1, zeros = 0;
-      for (size_t j = end; j < kWords && zeros < kGap; ++j) {
-        const bool zero = !word(j);
+      for (size_t j = end; j < to && zeros < kGap; ++j) {
+        const bool zero = !words[j];
         zeros = zero ? zeros + 1 : 0;
         if (!zero) end = j + 1;
       }
@@ -436,8 +489,34 @@ class CompactEntries {
       std::memcpy(&data_[at], bytes + i * sizeof(uint64_t), (end - i) * sizeof(uint64_t));
       i = end;
     }
-    data_.push_back(kWords);  // the entry's end
   }
+
+  static constexpr size_t kGap = 4;
+  size_t words_;
+  std::vector<uint64_t> data_;
+  std::vector<size_t> starts_;
+};
+
+template <typename Record>
+class ZeroRunsOf : public ZeroRuns {
+ public:
+  static_assert(sizeof(Record) % sizeof(uint64_t) == 0);
+  ZeroRunsOf() : ZeroRuns(sizeof(Record)) {}
+  void add(const Record& record) { ZeroRuns::add(&record); }
+  using ZeroRuns::add;
+  void get(size_t index, Record* out) const { ZeroRuns::get(index, out); }
+  // A record made whole again and again (getOver), with the runs it holds.
+  struct Scratch {
+    Record record{};
+    Runs held;
+  };
+  void get(size_t index, Scratch& scratch) const { ZeroRuns::getOver(index, &scratch.record, scratch.held); }
+};
+
+// The individual errors of a model, kept small until their rows are written: each entry made as
+// its list would make it.
+class CompactEntries : public ZeroRunsOf<ReportTallyEntry> {
+ public:
   // Takes the entries of the list in their order and empties it.
   void take(QVLIB_LINKEDLISTNODE* list) {
     if (!list || !list->next) return;
@@ -445,23 +524,73 @@ class CompactEntries {
       add(*static_cast<const ReportTallyEntry*>(node->data));
     qvList_deleteAllMembers(list);
   }
-  size_t size() const { return starts_.size(); }
-  // The entry at index, made whole in *out.
-  void get(size_t index, ReportTallyEntry* out) const {
-    auto* bytes = reinterpret_cast<unsigned char*>(out);
-    std::memset(out, 0, sizeof *out);
-    for (size_t at = starts_[index]; data_[at] != kWords;) {
-      const size_t offset = data_[at], count = data_[at + 1];
-      std::memcpy(bytes + offset * sizeof(uint64_t), &data_[at + 2], count * sizeof(uint64_t));
-      at += 2 + count;
+};
+
+// The feature summary's entries by feature, each with its search key: an element is grouped
+// only with entries of its own feature's name, so only those are tried, in list order. Every
+// element the walk passes looks its feature up: the features are found by address in an
+// open-addressing table, their entries chained in one array with the hits counted beside them
+// (an entry's own count, far in its large record, is seldom in the cache) until settle().
+class FeatureEntries {
+ public:
+  // Counts a hit of the first of the feature's entries test(entry, key) takes, in list order;
+  // false when none does.
+  template <typename Test>
+  bool count(const QVLIB_SYMBOLOGYFEATURE* feature, Test&& test) {
+    Slot* slot = slots_.empty() ? nullptr : &slots_[find(feature)];
+    for (uint32_t i = slot && slot->feature ? slot->first : kEnd; i != kEnd; i = entries_[i].next)
+      if (test(*entries_[i].entry, entries_[i].key)) {
+        ++entries_[i].hits;
+        return true;
+      }
+    return false;
+  }
+  // Adds the hits counted to the entries' counts.
+  void settle() {
+    for (Tested& t : entries_) t.entry->count += std::exchange(t.hits, 0);
+  }
+  void add(const QVLIB_SYMBOLOGYFEATURE* feature, ReportTallyEntry* entry) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    Slot& slot = slots_[find(feature)];
+    const auto at = uint32_t(entries_.size());
+    entries_.push_back({reportTally::Search::keyOf(*entry), entry, kEnd, 0});
+    if (!slot.feature) {
+      slot = {feature, at, at};
+      ++used_;
+    } else {
+      entries_[slot.last].next = at;
+      slot.last = at;
     }
   }
 
  private:
-  static_assert(sizeof(ReportTallyEntry) % sizeof(uint64_t) == 0);
-  static constexpr size_t kWords = sizeof(ReportTallyEntry) / sizeof(uint64_t), kGap = 4;
-  std::vector<uint64_t> data_;
-  std::vector<size_t> starts_;
+  static constexpr uint32_t kEnd = UINT32_MAX;
+  struct Slot {
+    const QVLIB_SYMBOLOGYFEATURE* feature;  // null: free
+    uint32_t first, last;
+  };
+  struct Tested {
+    reportTally::Search::Key key;
+    ReportTallyEntry* entry;
+    uint32_t next;  // the feature's next entry
+    int32_t hits;   // not yet in the entry's count
+  };
+  // The feature's slot, or the free slot where it would go.
+  size_t find(const QVLIB_SYMBOLOGYFEATURE* feature) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(feature)) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    while (slots_[i].feature && slots_[i].feature != feature) i = (i + 1) & mask;
+    return i;
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size(), Slot{nullptr, kEnd, kEnd});
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.feature) slots_[find(slot.feature)] = slot;
+  }
+  std::vector<Slot> slots_;  // a power of two of them, at most half used
+  size_t used_ = 0;
+  std::vector<Tested> entries_;
 };
 
 // A tally entry record kept between uses (it is large): the entry being made or written.
@@ -469,6 +598,29 @@ ReportTallyEntry& scratchEntry() {
   static const auto entry = std::make_unique<ReportTallyEntry>();
   return *entry;
 }
+
+// Symbology records kept between uses: the element being checked, and a waiting failed element
+// being tallied. Reused, they stay in the cache.
+QVLIB_ELEMENTSYMBOLOGY& readRecord() {
+  static const auto record = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+  return *record;
+}
+
+// Failed elements waiting to be tallied, kept small: with the error summary on, the element's
+// symbology (searched for later); with the individual errors on, its entry, made while the
+// element's record was at hand.
+struct Waiting {
+  using Symbologies = ZeroRunsOf<QVLIB_ELEMENTSYMBOLOGY>;
+  Symbologies symbologies;
+  ZeroRunsOf<ReportTallyEntry> entries;
+  std::vector<std::pair<int32_t, int64_t>> places;  // file position and element id
+  size_t size() const { return places.size(); }
+  void clear() {
+    symbologies.clear();
+    entries.clear();
+    places.clear();
+  }
+};
 
 // The element walk's state of one model.
 struct Walk {
@@ -481,75 +633,97 @@ struct Walk {
   bool applyScale;
   double drawingScale;
   UInt32 lastPos = UINT32_MAX;
-  // The feature summary's entries by feature: an element is grouped only with entries of its own
-  // feature's name, so only those are tried, in list order.
-  std::unordered_map<const QVLIB_SYMBOLOGYFEATURE*, std::vector<ReportTallyEntry*>> byFeature;
+  FeatureEntries byFeature;  // the feature summary's entries
   // Failed elements, tallied in batches of kFailedBatch and after the walk (the individual
   // errors keep the order this gives them beside the orphan cells' components).
-  struct Failed {
-    // Left uninitialised: the reader clears the record itself, and clearing it here for every
-    // element walked (some 13 KB each) was a main cost of the walk.
-    Failed() {}
-    QVLIB_ELEMENTSYMBOLOGY symbology;
-    int32_t pos;
-    int64_t id;
-  };
-  std::vector<Failed> failed;
+  Waiting failed;
   QVLIB_LINKEDLISTNODE* tails[3] = {};  // the last entry each list was given here
   bool orphanDontAsk = false;           // the large-orphan-cell question is off for this model
   CompactEntries errors{};              // the individual errors
   SummaryIndex errorSummary{gSettings.dialog.feature.scanType.iAllowRanges != 0};
 };
 
-// The failed elements of the walk into the individual errors and the error summary.
-void tallyFailed(Walk& k) {
-  for (const Walk::Failed& f : k.failed) {
-    // The element's feature is built once for both lists, when a new entry needs it.
-    const QVLIB_SYMBOLOGYFEATURE* built = nullptr;
-    auto feature = [&] { return built ? built : (built = reportTally::buildFeature(f.symbology)); };
-    // Every failed element is an individual error of its own: no search for a like entry.
-    if (k.lists[1]) {
-      ReportTallyEntry& entry = scratchEntry();
-      reportTally::fillEntry(&entry, feature(), T::kUnknown, f.pos, f.id, k.model, 1, REPORT_KIND_AllErrors,
-                             k.applyScale, k.drawingScale, nullptr, nullptr);
-      k.errors.add(entry);
+// A new error-summary entry of the waiting failed element at index (its symbology in s).
+void newErrorSummaryEntry(Walk& k, size_t index, QVLIB_ELEMENTSYMBOLOGY const& s) {
+  const auto [pos, id] = k.failed.places[index];
+  const bool reduced = gSettings.dialog.report.summary.error.groupBy.iType == 1;
+  // The entry is the individual error's with the summary's tests. The tests are reduced before
+  // a drawing scale is applied: the individual error's symbology serves unless a scale other
+  // than 1 (0 scales by 1) changed it.
+  const bool scaled = k.applyScale && k.drawingScale != 1 && k.drawingScale != 0;
+  if (k.lists[1] && !(reduced && scaled)) {
+    if (ReportTallyEntry* entry = reportTally::appendBlankAfter(k.lists[2], &k.tails[2])) {
+      k.failed.entries.get(index, entry);
+      if (reduced) report_reduceTallyTests(entry, REPORT_KIND_ErrorSummary);
     }
+    return;
+  }
+  reportTally::appendBuiltAfter(k.lists[2], &k.tails[2], reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
+                                REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+}
+
+// The waiting failed elements into the individual errors and the error summary, in the order
+// they failed.
+void tallyFailed(Walk& k) {
+  for (size_t i = 0; i < k.failed.size(); ++i) {
+    // Every failed element is an individual error of its own: no search for a like entry.
+    if (k.lists[1]) k.errors.addFrom(k.failed.entries, i);
     if (k.lists[2]) {
-      if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], f.symbology))
+      // A waiting element's symbology is made whole in a record kept for it (in the cache).
+      static const auto waiting = std::make_unique<Waiting::Symbologies::Scratch>();
+      k.failed.symbologies.get(i, *waiting);
+      const QVLIB_ELEMENTSYMBOLOGY& s = waiting->record;
+      if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], s))
         ++e->count;
       else
-        reportTally::appendBuiltAfter(k.lists[2], &k.tails[2], feature(), T::kUnknown, f.pos, f.id, k.model, 1,
-                                      REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+        newErrorSummaryEntry(k, i, s);
     }
   }
   k.failed.clear();
 }
 
-// How many failed elements wait before they are tallied (their records are large).
+// How many failed elements wait before they are tallied.
 constexpr size_t kFailedBatch = 1024;
 
-// The storage of the waiting failed elements, handed on from model to model: it is some 13 MB,
-// and allocating it for each model paid for its fresh pages every time.
-class KeptFailedStorage {
+// A failed element (its symbology in s) waits to be tallied.
+void waitToTally(Walk& k, QVLIB_ELEMENTSYMBOLOGY const& s, int32_t pos, int64_t id) {
+  if (k.lists[2]) k.failed.symbologies.add(s);
+  if (k.lists[1]) {
+    // The entry is kept as fillEntry makes it: its fields after the options in the scratch
+    // entry, its options made in the built feature's record itself (no copy of them).
+    ReportTallyEntry& tail = scratchEntry();
+    QVLIB_SYMBOLOGYFEATURE* built = reportTally::buildFeature(s);
+    reportTally::fillTail(&tail, built, pos, id, k.model, 1, k.applyScale, k.drawingScale, nullptr, nullptr);
+    reportTally::finishOptions(&built->options, T::kUnknown, REPORT_KIND_AllErrors, k.applyScale, k.drawingScale);
+    static_assert(offsetof(ReportTallyEntry, options) == 0 && sizeof(QVLIB_SYMBOLOGYDIALOG) % sizeof(uint64_t) == 0);
+    k.failed.entries.add(&built->options, sizeof built->options, &tail);
+  }
+  k.failed.places.emplace_back(pos, id);
+  if (k.failed.size() >= kFailedBatch) tallyFailed(k);
+}
+
+// Storage handed on from model to model (the waiting failed elements, the individual errors):
+// allocated anew for each model, its fresh pages were paid for every time.
+template <typename Storage>
+class KeptStorage {
  public:
-  explicit KeptFailedStorage(std::vector<Walk::Failed>& failed) : failed_(failed) {
-    failed_.swap(kept());
-    failed_.clear();
-    failed_.reserve(kFailedBatch);
+  explicit KeptStorage(Storage& used) : used_(used) {
+    std::swap(used_, kept());
+    used_.clear();
   }
-  ~KeptFailedStorage() {
-    failed_.clear();
-    failed_.swap(kept());
+  ~KeptStorage() {
+    used_.clear();
+    std::swap(used_, kept());
   }
-  KeptFailedStorage(KeptFailedStorage const&) = delete;
-  KeptFailedStorage& operator=(KeptFailedStorage const&) = delete;
+  KeptStorage(KeptStorage const&) = delete;
+  KeptStorage& operator=(KeptStorage const&) = delete;
 
  private:
-  static std::vector<Walk::Failed>& kept() {
-    static std::vector<Walk::Failed> storage;
+  static Storage& kept() {
+    static Storage storage;
     return storage;
   }
-  std::vector<Walk::Failed>& failed_;
+  Storage& used_;
 };
 
 int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
@@ -562,17 +736,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (!qvSymb_elmIsSupported(&d->el, true, d->h.filePos, k->model, false)) return 0;
   if (!insideClip(d, gClips.fence, gClips.fenceOverlaps, k->model) || !insideClip(d, gClips.reference, true, k->model))
     return 0;
-  // The symbology is read into the next place of the waiting failed elements: a failed element
-  // stays there (no copy of its large record), any other gives the place back.
-  struct Place {
-    std::vector<Walk::Failed>& failed;
-    bool kept = false;
-    ~Place() {
-      if (!kept) failed.pop_back();
-    }
-  } place{k->failed};
-  k->failed.emplace_back();
-  QVLIB_ELEMENTSYMBOLOGY& s = k->failed.back().symbology;
+  QVLIB_ELEMENTSYMBOLOGY& s = readRecord();
   if (qvSymb_readFromElement(d, &d->el, d->h.filePos, k->model, &s) != 0) return 0;
   const auto& allowRanges = gSettings.dialog.conform.scanType.iAllowRanges;
   QVLIB_SYMBOLOGYFEATURE* feature =
@@ -585,19 +749,19 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     ++k->record->passed;
     if (k->lists[0]) {
       // The entries tried are the feature's own: they have its name, so no name test.
-      std::vector<ReportTallyEntry*>& entries = k->byFeature[feature];
-      for (ReportTallyEntry* e : entries)
-        if (report_tallyEntryMatches(e, &s, REPORT_KIND_FeatureSummary, nullptr)) {
-          ++e->count;
-          return 0;
-        }
+      std::optional<reportTally::Search> search;
+      if (k->byFeature.count(feature, [&](const ReportTallyEntry& entry, const auto& key) {
+            if (!search) search.emplace(s, REPORT_KIND_FeatureSummary, nullptr);
+            return search->matches(entry, key);
+          }))
+        return 0;
       WChar name[1024] = {};
       feature_buildFullPathNameN(name, feature, false, false, 1024);
       const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
       if (ReportTallyEntry* e = report_appendFeatureAfter(k->lists[0], &k->tails[0], &s, name, pos, id, k->model, 1,
                                                            REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
                                                            description.c_str(), nullptr))
-        entries.push_back(e);
+        k->byFeature.add(feature, e);
     }
     return 0;
   }
@@ -650,12 +814,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
   }
   ++k->record->errors;
   if (k->record->runErrors) ++*k->record->runErrors;
-  if (k->lists[1] || k->lists[2]) {
-    k->failed.back().pos = pos;
-    k->failed.back().id = id;
-    place.kept = true;
-    if (k->failed.size() >= kFailedBatch) tallyFailed(*k);
-  }
+  if (k->lists[1] || k->lists[2]) waitToTally(*k, s, pos, id);
   return 0;
 }
 
@@ -792,7 +951,8 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   Walk walk{record, model, featureModel_getSettings()->loadedTree, {}, scale.UseScale != 0, scale.ActiveScale, UINT32_MAX, {}, {}};
   if (r.iFeatureSummary) walk.lists[0] = report_createTallyList();
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
-  KeptFailedStorage storage(walk.failed);
+  KeptStorage<Waiting> waiting(walk.failed);
+  KeptStorage<CompactEntries> errors(walk.errors);
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";
@@ -815,6 +975,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     qvScan_destroyScanItem(&scan);
   }
   tallyFailed(walk);
+  walk.byFeature.settle();
   if (bar) mdlDialog_completionBarClose(bar);
   int result = 0;
   if (r.biAbortReport) {

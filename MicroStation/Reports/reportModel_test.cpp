@@ -14,6 +14,12 @@
 #include "MicroStation/Features/tree/featureTestTree.h"
 #include "MicroStation/Features/symbology/qvSymbRead.h"
 #include "MicroStation/Reports/reportTesting.h"
+#include "MicroStation/Features/match/comSymbMatch.h"
+#include "host/dgn/mdlScanCriteria.h"
+#include "qvList/qvList.h"
+#include "qvScan/qvScan.h"
+#include "MicroStation/Features/tree/feature.h"
+#include "MicroStation/Reports/reportTexts.h"
 #include "MicroStation/Tools/tools.h"
 #include "host/config/mdlSystemCfgVar.h"
 #include "host/dgn/mdlElement.h"
@@ -721,6 +727,130 @@ TEST_F(ReportModel, ACellWhoseComponentsConformPassesUnderItsTextWhenAllowed) {
     EXPECT_EQ(summary.find("Conforming Cell: 'GOOD'") != std::string::npos, c.listed) << summary;
     EXPECT_EQ(summary.find("Conforming Orphan Cell") != std::string::npos, c.listed) << summary;
     EXPECT_EQ(summary.find("'BAD'"), std::string::npos) << summary;
+  }
+}
+
+// The element check keeps its tally entries its own way (small while they wait, searched by the
+// tests kept beside them, an error-summary entry taken from the individual error's): its rows
+// are those of lists tallied element by element the plain way (report_addFeatureToList), over
+// lines that pass in several variants and failing lines, shapes, texts and cells of several
+// symbologies, with grouping by the shown columns or by the whole feature, with and without a
+// drawing scale.
+TEST_F(ReportModel, TheElementCheckWritesTheRowsOfListsTalliedOneElementAtATime) {
+  dgnTest::FileBuilder fb(u"kinds.dgn", false);
+  auto m = fb.Model();
+  const LevelId roads = fb.Level(u"Roads"), other = fb.Level(u"Other"), kerb = fb.Level(u"Kerb");
+  double y = 0;
+  for (int round = 0; round < 2; ++round) {
+    m.OnLevel(roads);
+    for (UInt32 colour : {1u, 2u, 1u, 3u}) m.Colour(colour).Weight(colour % 2).Line({0, y, 0}, {1, y, 0}), y += 1;
+    for (LevelId level : {other, kerb}) {
+      m.OnLevel(level);
+      for (UInt32 colour : {4u, 5u, 4u}) m.Colour(colour).Weight(1).Style(int(colour) - 4).Line({0, y, 0}, {1, y, 0}), y += 1;
+      m.Colour(6).Shape({{0, y, 0}, {1, y, 0}, {1, y + 1, 0}, {0, y, 0}}, round == 1), y += 2;
+      m.Colour(7).Text(round ? u"kerb" : u"road", {0, y, 0}, 2.0 + round), y += 3;
+      auto cell = m.Cell(round ? u"MANHOLE" : u"GULLY", {5, y, 0});
+      cell.Line({5, y, 0}, {6, y, 0});
+      cell.Add();
+      y += 1;
+    }
+  }
+  DgnModelRefP drawing = activateAsTheRow(fb);
+  auto& r = gSettings.dialog.report;
+  auto& scale = gSettings.tools.ToolsDrawingScale;
+  const int kinds[] = {REPORT_KIND_FeatureSummary, REPORT_KIND_AllErrors, REPORT_KIND_ErrorSummary};
+  auto prepareAll = [] {
+    prepare(REPORT_KIND_AllErrors, report_createDetailedErrorTable, u"Report_All_M");
+    prepare(REPORT_KIND_ErrorSummary, report_createErrorSummaryTable, u"Report_Sum_M");
+    prepare(REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_M");
+  };
+  struct Case {
+    int groupBy;     // 1: by the shown columns
+    bool levelOnly;  // the summaries show the level of the symbology columns (and no description)
+    int useScale;
+    double activeScale;
+  };
+  for (const Case& c : {Case{1, false, 1, 1.0}, Case{1, true, 1, 1.0}, Case{0, false, 1, 1.0}, Case{1, false, 1, 2.0},
+                        Case{1, true, 1, 2.0}, Case{1, false, 1, -1.0}, Case{0, false, 0, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << "group by " << c.groupBy << (c.levelOnly ? " (level only)" : "") << ", scale "
+                                    << c.useScale << " " << c.activeScale);
+    setAllSwitches(1);
+    auto levelOnly = [](auto& summary) {
+      summary.iLineColour = summary.iLineWeight = summary.iLineStyle = summary.iFullDescription =
+          summary.iPartialDescription = 0;
+    };
+    if (c.levelOnly) levelOnly(r.summary.error), levelOnly(r.summary.feature);
+    r.summary.error.groupBy.iType = r.summary.feature.groupBy.iType = c.groupBy;
+    scale.UseScale = uint8_t(c.useScale);
+    scale.ActiveScale = c.activeScale;
+    prepareAll();
+    record.errors = record.passed = 0;
+    bool aborted = false;
+    ASSERT_EQ(report_checkModelElements(drawing, &record, &aborted), 0);
+    std::vector<std::string> walked;
+    for (int kind : kinds) walked.push_back(rowsOf(kind));
+
+    // The same elements tallied one at a time into plain lists, written the same way.
+    prepareAll();
+    QVLIB_LINKEDLISTNODE* lists[3] = {report_createTallyList(), report_createTallyList(), report_createTallyList()};
+    int passed = 0, failed = 0;
+    struct Oracle {
+      QVLIB_LINKEDLISTNODE** lists;
+      DgnModelRefP model;
+      int *passed, *failed;
+    } oracle{lists, drawing, &passed, &failed};
+    ScanCriteriaP scan = qvScan_createScanElmDSPIterator(
+        drawing, nullptr, nullptr, u"", nullptr, 0, nullptr, QVSTRING_WILDCARD_Alternatives, true,
+        [](MSElementDescrP d, void* arg, ScanCriteriaP) {
+          auto& o = *static_cast<Oracle*>(arg);
+          if (!qvSymb_elmIsSupported(&d->el, true, d->h.filePos, o.model, false)) return 0;
+          QVLIB_ELEMENTSYMBOLOGY s{};
+          if (qvSymb_readFromElement(d, &d->el, d->h.filePos, o.model, &s) != 0) return 0;
+          const auto& sc = gSettings.tools.ToolsDrawingScale;
+          const bool applyScale = sc.UseScale != 0;
+          QVLIB_SYMBOLOGYFEATURE* feature = qvSymb_findMatchingFeatureExt(
+              featureModel_getSettings()->loadedTree, &s, gSettings.dialog.conform.scanType.iAllowRanges != 0,
+              applyScale, sc.ActiveScale, 0, 1, false, u"", o.model);
+          const auto pos = int32_t(d->h.filePos);
+          const auto id = int64_t(mdlElement_getID(&d->el));
+          if (feature) {
+            ++*o.passed;
+            WChar name[1024] = {};
+            feature_buildFullPathNameN(name, feature, false, false, 1024);
+            const std::u16string description = rt::fromUtf8(feature->options.description);
+            report_addFeatureToList(o.lists[0], &s, name, pos, id, o.model, 1, REPORT_KIND_FeatureSummary, applyScale,
+                                    sc.ActiveScale, description.c_str(), nullptr);
+          } else {
+            ++*o.failed;
+            for (int i : {1, 2})
+              report_addFeatureToList(o.lists[i], &s, reportTexts::kUnknown, pos, id, o.model, 1,
+                                      i == 1 ? REPORT_KIND_AllErrors : REPORT_KIND_ErrorSummary, applyScale,
+                                      sc.ActiveScale, nullptr, nullptr);
+          }
+          return 0;
+        },
+        &oracle);
+    ASSERT_NE(scan, nullptr);
+    int words = 0;
+    UInt32 next = 0;
+    mdlScanCriteria_scan(scan, nullptr, &words, &next);
+    qvScan_destroyScanItem(&scan);
+    EXPECT_EQ(record.passed, passed);
+    EXPECT_EQ(record.errors, failed);
+    for (size_t i = 0; i < 3; ++i) {
+      r.iNumEntries = qvList_getSize(lists[i]);
+      r.bResetCounter = 1;
+      ReportLogContext context{record.reportName, record.rowName, drawing, kinds[i]};
+      for (QVLIB_LINKEDLISTNODE* node = lists[i]->next; node; node = node->next)
+        ASSERT_EQ(report_logFeatureFunc(node->data, &context), 0);
+      qvList_destroy(&lists[i]);
+      EXPECT_EQ(rowsOf(kinds[i]), walked[i]) << "kind " << kinds[i];
+    }
+    // Several groups in each summary (by level alone the passing lines make one): the fixture
+    // shows what it means to.
+    EXPECT_GE(count(walked[0], "<Row>"), c.levelOnly ? 1 : 3);
+    EXPECT_GE(count(walked[2], "<Row>"), c.levelOnly ? 2 : 6);
+    EXPECT_EQ(count(walked[1], "<Row>"), failed);
   }
 }
 

@@ -29,43 +29,13 @@ namespace {
 
 using qv::kError;
 
-struct Search {
-  QVLIB_ELEMENTSYMBOLOGY const* symbology;
-  DgnModelRefP model;
-  int kind;
-  const char* name;  // feature summary: the entry's name must be this, without case (null: any name)
-  double errorScale;
-  const WChar* multiScales;
-  double drawingScale;
-  bool useRanges = gSettings.dialog.feature.scanType.iAllowRanges != 0;
-  comSymbMatch::QuickRefusal quick{*symbology, useRanges};
-};
+using reportTally::Search;
 
-// The drawing-scale tool's multiple scales as wide text, converted again only when they change
-// (an entry is tried for every element the walk counts).
-const WChar* multiScales() {
-  static std::string source;
-  static std::u16string converted;
-  const char* now = gSettings.tools.ToolsDrawingScale.MultiScales;
-  if (source != now) {
-    source = now;
-    converted = rt::fromUtf8(now);
-  }
-  return converted.c_str();
-}
-
+// List-search callback of report_addFeatureToList.
 int matches(void* data, void* context) {
   auto* entry = static_cast<ReportTallyEntry*>(data);
   auto* s = static_cast<Search*>(context);
-  if (!entry || !s) return 0;
-  // The name first: it settles most entries of a feature summary without a symbology test.
-  if (s->kind == REPORT_KIND_FeatureSummary && s->name && strcasecmp(entry->options.name, s->name) != 0) return 0;
-  // The element is compared with many entries: most are refused by the quick tests alone.
-  if (!s->quick.mayMatch(entry->options)) return 0;
-  return comSymb_match(&entry->options, s->symbology, s->drawingScale, 0, s->errorScale, s->multiScales, nullptr,
-                       s->useRanges, nullptr, true, nullptr, entry->model)
-             ? 1
-             : 0;
+  return entry && s && s->matches(*entry) ? 1 : 0;
 }
 
 using Switch = int32_t QVLIB_SYMBOLOGYSWITCHES::*;
@@ -143,37 +113,101 @@ void switchOnTypeTests(QVLIB_SYMBOLOGYSWITCHES& sw, int type, const QVLIB_ELEMEN
 
 namespace reportTally {
 
-const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology) {
+// The drawing-scale tool's multiple scales as wide text, converted again only when they change
+// (an entry is tried for every element the walk counts).
+const WChar* multiScales() {
+  static std::string source;
+  static std::u16string converted;
+  const char* now = gSettings.tools.ToolsDrawingScale.MultiScales;
+  if (source != now) {
+    source = now;
+    converted = rt::fromUtf8(now);
+  }
+  return converted.c_str();
+}
+
+Search::Search(QVLIB_ELEMENTSYMBOLOGY const& symbology, int kind, const char* name)
+    : symbology_(symbology),
+      kind_(kind),
+      name_(name),
+      errorScale_(kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
+                                                     : gSettings.dialog.report.summary.error.groupBy.dErrorPerc),
+      multiScales_(multiScales()),
+      drawingScale_(toolsDrawingScale_getEffective()),
+      useRanges_(gSettings.dialog.feature.scanType.iAllowRanges != 0),
+      quick_(symbology, useRanges_) {}
+
+bool Search::matches(const ReportTallyEntry& entry) const {
+  // The element is compared with many entries: most are refused by the quick tests alone.
+  return named(entry) && quick_.mayMatch(entry.options) && fullMatch(entry, entry.model);
+}
+
+Search::Key Search::keyOf(const ReportTallyEntry& entry) {
+  return {comSymbMatch::QuickTests::of(entry.options), entry.model};
+}
+
+bool Search::matches(const ReportTallyEntry& entry, const Key& key) const {
+  return named(entry) && quick_.mayMatch(key.tests) && fullMatch(entry, key.model);
+}
+
+bool Search::named(const ReportTallyEntry& entry) const {
+  // The name first: it settles most entries of a feature summary without a symbology test.
+  return kind_ != REPORT_KIND_FeatureSummary || !name_ || strcasecmp(entry.options.name, name_) == 0;
+}
+
+bool Search::fullMatch(const ReportTallyEntry& entry, DgnModelRefP model) const {
+  return comSymb_match(&entry.options, &symbology_, drawingScale_, 0, errorScale_, multiScales_, nullptr, useRanges_,
+                       nullptr, true, nullptr, model);
+}
+
+void reduceTests(QVLIB_SYMBOLOGYDIALOG& options, int kind) {
+  if (kind != REPORT_KIND_ErrorSummary && kind != REPORT_KIND_FeatureSummary) return;
+  QVLIB_SYMBOLOGYSWITCHES& sw = options.switches;
+  const QVLIB_SYMBOLOGYSWITCHES original = sw;
+  QVLIB_SYMBOLOGYSWITCHES reduced{};
+  std::memcpy(reduced.allowedElementTypes, original.allowedElementTypes, sizeof reduced.allowedElementTypes);
+  const auto& e = gSettings.dialog.report.summary.error;
+  const auto& f = gSettings.dialog.report.summary.feature;
+  const bool errors = kind == REPORT_KIND_ErrorSummary;
+  auto on = [&](int errorSwitch, int featureSwitch) { return (errors ? errorSwitch : featureSwitch) != 0; };
+  if (on(e.iElementLevel, f.iElementLevel)) reduced.levelOn = 1;
+  if (on(e.iTextSize, f.iTextSize)) reduced.textWidthOn = reduced.textHeightOn = 1;
+  if (on(e.iCellName, f.iCellName)) reduced.cellNameOn = 1;
+  if (on(e.iTextHeight, f.iTextHeight)) reduced.textHeightOn = 1;
+  if (on(e.iTextFont, f.iTextFont)) reduced.fontOn = 1;
+  if (on(e.iTextStyle, f.iTextStyle)) reduced.textStyleOn = 1;
+  if (on(e.iDimStyle, f.iDimStyle)) reduced.dimStyleOn = 1;
+  if (on(e.iDimScale, f.iDimScale)) reduced.dimScaleOn = 1;
+  if (on(e.iLineStyle, f.iLineStyle)) reduced.styleOn = 1;
+  if (on(e.iLineColour, f.iLineColour)) reduced.colourOn = 1;
+  if (on(e.iLineWeight, f.iLineWeight)) reduced.weightOn = 1;
+  if (on(e.iFullDescription, f.iFullDescription) || on(e.iPartialDescription, f.iPartialDescription)) {
+    switchOnTypeTests(reduced, options.featureType, options.symbology);
+  }
+  sw = reduced;
+}
+
+QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology) {
   // Kept between calls: the record is large, and allocating and clearing it for every element
   // was a main cost. Nothing shows an entry's key-in script: it is not built.
   static const auto feature = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
-  featureDefine_featureFromSymbologyExt(feature.get(), &symbology, false);
+  featureDefine_rebuildFromSymbology(feature.get(), &symbology);
   return feature.get();
 }
 
-void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
-               int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
-               WCharCP text1, WCharCP text2) {
+void fillTail(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, int32_t filePos, int64_t elementId,
+              DgnModelRefP model, uint8_t flag, bool applyScale, double drawingScale, WCharCP text1, WCharCP text2) {
   // Everything after the options is set field by field: cleared first, padding too, so that
   // every byte of an entry is its fields'.
   static_assert(offsetof(ReportTallyEntry, options) == 0);
   std::memset(reinterpret_cast<char*>(entry) + sizeof entry->options, 0, sizeof *entry - sizeof entry->options);
   if (built) {
-    std::memcpy(&entry->options, &built->options, sizeof entry->options);
     // A scaled symbology may name its feature otherwise: then the row builds its own (a scale
     // of 1, or none, leaves the symbology as it is).
     const bool unscaled = !applyScale || drawingScale == 1 || drawingScale == 0;
     if (unscaled) std::memcpy(entry->defaultName, built->options.name, sizeof entry->defaultName);
     entry->namedOnce = unscaled;
-  } else {
-    std::memset(&entry->options, 0, sizeof entry->options);
   }
-  const auto& r = gSettings.dialog.report;
-  if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
-      (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
-    report_reduceTallyTests(entry, kind);
-  if (applyScale) qvSymb_applyDrawingScale(&entry->options.symbology, drawingScale, true, false, false);
-  if (text) std::snprintf(entry->options.name, sizeof entry->options.name, "%s", rt::toLocale(text).c_str());
   entry->count = 1;
   entry->filePos = filePos;
   entry->elementId = elementId;
@@ -183,20 +217,45 @@ void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCh
   entry->model = model;
 }
 
+void finishOptions(QVLIB_SYMBOLOGYDIALOG* options, WCharCP text, int kind, bool applyScale, double drawingScale) {
+  const auto& r = gSettings.dialog.report;
+  if ((kind == REPORT_KIND_ErrorSummary && r.summary.error.groupBy.iType == 1) ||
+      (kind == REPORT_KIND_FeatureSummary && r.summary.feature.groupBy.iType == 1))
+    reduceTests(*options, kind);
+  if (applyScale) qvSymb_applyDrawingScale(&options->symbology, drawingScale, true, false, false);
+  if (text) std::snprintf(options->name, sizeof options->name, "%s", rt::toLocale(text).c_str());
+}
+
+void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
+               int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
+               WCharCP text1, WCharCP text2) {
+  fillTail(entry, built, filePos, elementId, model, flag, applyScale, drawingScale, text1, text2);
+  if (built)
+    std::memcpy(&entry->options, &built->options, sizeof entry->options);
+  else
+    std::memset(&entry->options, 0, sizeof entry->options);
+  finishOptions(&entry->options, text, kind, applyScale, drawingScale);
+}
+
+ReportTallyEntry* appendBlankAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
+  if (!list || !tail) return nullptr;
+  // Entries others appended after the tail are passed over.
+  QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
+  QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNodeToFill(last);
+  if (!added) return nullptr;
+  *tail = added;
+  return static_cast<ReportTallyEntry*>(added->data);
+}
+
 ReportTallyEntry* appendBuiltAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
                                    const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
                                    int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale,
                                    double drawingScale, WCharCP text1, WCharCP text2) {
   if (!list || !tail) return nullptr;
   return rt::guarded<ReportTallyEntry*>(nullptr, [&]() -> ReportTallyEntry* {
-    // Entries others appended after the tail are passed over.
-    QVLIB_LINKEDLISTNODE* last = qvList_getLastSiblingNode(*tail ? *tail : list);
-    QVLIB_LINKEDLISTNODE* added = qvList_insertAfterNodeToFill(last);
-    if (!added) return nullptr;
-    *tail = added;
     // The entry is made in its list node.
-    auto* entry = static_cast<ReportTallyEntry*>(added->data);
-    fillEntry(entry, built, text, filePos, elementId, model, flag, kind, applyScale, drawingScale, text1, text2);
+    ReportTallyEntry* entry = appendBlankAfter(list, tail);
+    if (entry) fillEntry(entry, built, text, filePos, elementId, model, flag, kind, applyScale, drawingScale, text1, text2);
     return entry;
   });
 }
@@ -210,11 +269,7 @@ QV_EXPORT QVLIB_LINKEDLISTNODE* report_createTallyList(void) { return qvList_cre
 QV_EXPORT bool report_tallyEntryMatches(const ReportTallyEntry* entry, QVLIB_ELEMENTSYMBOLOGY const* symbology, int kind,
                                         const char* name) {
   if (!entry || !symbology) return false;
-  const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
-                                                              : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
-  Search search{symbology, entry->model, kind, name, errorPerc, multiScales(),
-                toolsDrawingScale_getEffective()};
-  return matches(const_cast<ReportTallyEntry*>(entry), &search) != 0;
+  return Search(*symbology, kind, name).matches(*entry);
 }
 
 QV_EXPORT ReportTallyEntry* report_appendFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const* symbology,
@@ -245,10 +300,8 @@ QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTS
   if (!list) return kError;
   return rt::guarded<int>(kError, [&] {
     if (symbology && kind != REPORT_KIND_AllErrors && kind != REPORT_KIND_MatchList) {
-      const double errorPerc = kind == REPORT_KIND_FeatureSummary ? gSettings.dialog.report.summary.feature.groupBy.dErrorPerc
-                                                                  : gSettings.dialog.report.summary.error.groupBy.dErrorPerc;
       const std::string name = text ? rt::toLocale(text) : std::string();
-      Search search{symbology, model, kind, name.c_str(), errorPerc, multiScales(), toolsDrawingScale_getEffective()};
+      Search search(*symbology, kind, name.c_str());
       if (QVLIB_LINKEDLISTNODE* hit = qvList_search(list, matches, &search)) {
         ++static_cast<ReportTallyEntry*>(hit->data)->count;
         return 0;
@@ -262,31 +315,9 @@ QV_EXPORT int report_addFeatureToList(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTS
 }
 
 QV_EXPORT void report_reduceTallyTests(ReportTallyEntry* entry, int kind) {
-  if (!entry || (kind != REPORT_KIND_ErrorSummary && kind != REPORT_KIND_FeatureSummary)) return;
-  QVLIB_SYMBOLOGYSWITCHES& sw = entry->options.switches;
-  const QVLIB_SYMBOLOGYSWITCHES original = sw;
-  QVLIB_SYMBOLOGYSWITCHES reduced{};
-  std::memcpy(reduced.allowedElementTypes, original.allowedElementTypes, sizeof reduced.allowedElementTypes);
-  const auto& e = gSettings.dialog.report.summary.error;
-  const auto& f = gSettings.dialog.report.summary.feature;
-  const bool errors = kind == REPORT_KIND_ErrorSummary;
-  auto on = [&](int errorSwitch, int featureSwitch) { return (errors ? errorSwitch : featureSwitch) != 0; };
-  if (on(e.iElementLevel, f.iElementLevel)) reduced.levelOn = 1;
-  if (on(e.iTextSize, f.iTextSize)) reduced.textWidthOn = reduced.textHeightOn = 1;
-  if (on(e.iCellName, f.iCellName)) reduced.cellNameOn = 1;
-  if (on(e.iTextHeight, f.iTextHeight)) reduced.textHeightOn = 1;
-  if (on(e.iTextFont, f.iTextFont)) reduced.fontOn = 1;
-  if (on(e.iTextStyle, f.iTextStyle)) reduced.textStyleOn = 1;
-  if (on(e.iDimStyle, f.iDimStyle)) reduced.dimStyleOn = 1;
-  if (on(e.iDimScale, f.iDimScale)) reduced.dimScaleOn = 1;
-  if (on(e.iLineStyle, f.iLineStyle)) reduced.styleOn = 1;
-  if (on(e.iLineColour, f.iLineColour)) reduced.colourOn = 1;
-  if (on(e.iLineWeight, f.iLineWeight)) reduced.weightOn = 1;
-  if (on(e.iFullDescription, f.iFullDescription) || on(e.iPartialDescription, f.iPartialDescription)) {
-    switchOnTypeTests(reduced, entry->options.featureType, entry->options.symbology);
-  }
-  sw = reduced;
+  if (entry) reportTally::reduceTests(entry->options, kind);
 }
+
 
 QV_EXPORT int reportFunc_tallyAdditions(void* entry, void* context) {
   auto* e = static_cast<ReportTallyEntry*>(entry);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "MicroStation/Features/match/comSymbMatch.h"
 #include "MicroStation/Reports/report.h"
 
 extern "C" {
@@ -61,14 +62,55 @@ void reportFunc_getOrSetGlobalSettings(void** slot, bool set);
 
 namespace reportTally {
 
+// The test of report_tallyEntryMatches for one element, made once for all the entries it is
+// compared with. The symbology and name must outlive it.
+class Search {
+ public:
+  Search(QVLIB_ELEMENTSYMBOLOGY const& symbology, int kind, const char* name);
+  bool matches(const ReportTallyEntry& entry) const;
+  // What a search reads of an entry many elements are compared with, kept beside the entry
+  // (which is large and seldom in the cache): its quick tests and its model.
+  struct Key {
+    comSymbMatch::QuickTests tests;
+    DgnModelRefP model;
+  };
+  static Key keyOf(const ReportTallyEntry& entry);
+  // The same answer, the entry's quick tests and model taken from its key.
+  bool matches(const ReportTallyEntry& entry, const Key& key) const;
+
+ private:
+  bool named(const ReportTallyEntry& entry) const;
+  bool fullMatch(const ReportTallyEntry& entry, DgnModelRefP model) const;
+  QVLIB_ELEMENTSYMBOLOGY const& symbology_;
+  int kind_;
+  const char* name_;  // feature summary: the entry's name must be this, without case (null: any name)
+  double errorScale_;
+  const WChar* multiScales_;
+  double drawingScale_;
+  bool useRanges_;
+  comSymbMatch::QuickRefusal quick_;
+};
+
 // The feature a new entry of the symbology is made from, kept until the next build: one build
-// serves every list the same element makes an entry in.
-const QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology);
+// serves every list the same element makes an entry in. Its options may be made an entry's in
+// place (finishOptions); the next build makes the record anew.
+QVLIB_SYMBOLOGYFEATURE* buildFeature(QVLIB_ELEMENTSYMBOLOGY const& symbology);
 // Makes the entry report_appendFeatureAfter would append, from built (buildFeature's; null: no
-// symbology), in *entry: every byte of it is set.
+// symbology), in *entry: every byte of it is set. It is fillTail, the options copied from
+// built's, and finishOptions on them.
 void fillEntry(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,
                int64_t elementId, DgnModelRefP model, uint8_t flag, int kind, bool applyScale, double drawingScale,
                WCharCP text1, WCharCP text2);
+// The entry's fields after its options (every byte of them set), the default name from built's.
+void fillTail(ReportTallyEntry* entry, const QVLIB_SYMBOLOGYFEATURE* built, int32_t filePos, int64_t elementId,
+              DgnModelRefP model, uint8_t flag, bool applyScale, double drawingScale, WCharCP text1, WCharCP text2);
+// Makes built options an entry's of the kind: the summary's tests, the drawing scale, the text.
+void finishOptions(QVLIB_SYMBOLOGYDIALOG* options, WCharCP text, int kind, bool applyScale, double drawingScale);
+// report_reduceTallyTests on an options block.
+void reduceTests(QVLIB_SYMBOLOGYDIALOG& options, int kind);
+// A new node after *tail as report_appendFeatureAfter makes it, its entry's bytes not set (the
+// caller makes every one); *tail becomes the node. Null when it cannot be allocated.
+ReportTallyEntry* appendBlankAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail);
 // As report_appendFeatureAfter, the entry made from built (buildFeature's; null: no symbology).
 ReportTallyEntry* appendBuiltAfter(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail,
                                    const QVLIB_SYMBOLOGYFEATURE* built, WCharCP text, int32_t filePos,

@@ -22,6 +22,12 @@ int featureDefine_featureFromSymbology(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_EL
 // compared, named or described (a report's tally entries and rows).
 int featureDefine_featureFromSymbologyExt(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY const* symbology,
                                           bool withScript);
+// featureDefine_featureFromSymbologyExt without the script into a record kept for builds: one
+// zero-filled, or last built by this function (never by a scripted build) and changed since, if
+// at all, outside its key-in script and placement key-ins. Those, empty still, are not cleared
+// again; the record ends as the Ext build leaves it. 32768 for a missing record or symbology
+// (nothing changed).
+int featureDefine_rebuildFromSymbology(QVLIB_SYMBOLOGYFEATURE* kept, QVLIB_ELEMENTSYMBOLOGY const* symbology);
 // The options block of featureDefine_featureFromSymbology; nothing written for a missing argument.
 int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology);
 // 32768 for a missing block or script or an empty script (nothing changed). Otherwise clears the

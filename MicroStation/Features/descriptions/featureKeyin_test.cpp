@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <iterator>
 #include <vector>
 
 #include "MicroStation/Features/tree/feature.h"
@@ -973,7 +974,8 @@ TEST_F(KeyinTest, Conversions) {
 }
 
 // A feature built from an element without its script differs from the scripted build only in
-// the script and the placement methods the script writer sets, for elements of every kind.
+// the script and the placement methods the script writer sets, for elements of every kind; a
+// record rebuilt again and again ends as a fresh build.
 TEST_F(KeyinTest, FeatureWithoutScriptDiffersOnlyInScript) {
   struct Case {
     const char* name;
@@ -991,6 +993,24 @@ TEST_F(KeyinTest, FeatureWithoutScriptDiffersOnlyInScript) {
       {"dimension", [](QVLIB_ELEMENTSYMBOLOGY& e) { e.elementType = 33, SET(e.dimStyleName, "Metric"); }},
       {"element of no level or style", [](QVLIB_ELEMENTSYMBOLOGY& e) { e.elementType = 4, e.weight = 3; }},
   };
+  // A record kept for builds is rebuilt from each element after the one before, also with the
+  // cases in reverse order: every value the last build left (a longer range text, a switch of
+  // another type) is gone, and the record is the plain build's byte for byte.
+  auto kept = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+  std::vector<const Case*> order;
+  for (const Case& c : cases) order.push_back(&c);
+  for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) order.push_back(&*it);
+  for (const Case* c : order) {
+    SCOPED_TRACE(c->name);
+    auto element = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
+    c->element(*element);
+    auto plain = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+    std::memset(plain.get(), 0x5A, sizeof *plain);  // the Ext build clears the whole record
+    ASSERT_EQ(featureDefine_featureFromSymbologyExt(plain.get(), element.get(), false), 0);
+    ASSERT_EQ(featureDefine_rebuildFromSymbology(kept.get(), element.get()), 0);
+    EXPECT_EQ(std::memcmp(kept.get(), plain.get(), sizeof *plain), 0);
+  }
+  EXPECT_EQ(featureDefine_rebuildFromSymbology(kept.get(), nullptr), kError);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto element = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();

@@ -669,14 +669,8 @@ bool match(QVLIB_SYMBOLOGYDIALOG const& o, QVLIB_ELEMENTSYMBOLOGY const& e, Run&
 // colour and weight where no range or other rule can accept a different value. A refusal there
 // is a refusal of comSymb_match (its tests all have to pass, and which one fails first does not
 // change a yes-or-no answer); whatever passes is compared in full.
-struct Candidate {
+struct Candidate : QuickTests {
   QVLIB_SYMBOLOGYFEATURE* record;
-  uint64_t types[2];  // allowed host element types 0..127
-  int32_t elementType;  // the feature's own element type (shared and normal cells)
-  int32_t featureType;
-  uint64_t levelKey;  // the level name interned without case
-  int32_t colour, weight;
-  bool levelOn, levelRange, colourOn, colourRange, weightOn, weightRange;
 };
 
 // One key per level name, equal for names strcasecmp calls equal.
@@ -687,11 +681,11 @@ uint64_t levelKeyOf(const char* name) {
   return h;
 }
 
-Candidate candidateOf(QVLIB_SYMBOLOGYFEATURE* record) {
-  QVLIB_SYMBOLOGYDIALOG const& o = record->options;
+}  // namespace
+
+QuickTests QuickTests::of(QVLIB_SYMBOLOGYDIALOG const& o) {
   QVLIB_SYMBOLOGYSWITCHES const& sw = o.switches;
-  Candidate c{};
-  c.record = record;
+  QuickTests c{};
   for (int t = 0; t < QVSYMB_ALLOWED_TYPES; ++t)
     if (sw.allowedElementTypes[t]) c.types[t / 64] |= uint64_t(1) << (t % 64);
   c.elementType = o.symbology.elementType;
@@ -705,6 +699,15 @@ Candidate candidateOf(QVLIB_SYMBOLOGYFEATURE* record) {
   c.weightOn = on(sw.weightOn);
   c.weightRange = on(sw.weightRangeOn);
   c.weight = o.symbology.weight;
+  return c;
+}
+
+namespace {
+
+Candidate candidateOf(QVLIB_SYMBOLOGYFEATURE* record) {
+  Candidate c{};
+  static_cast<QuickTests&>(c) = QuickTests::of(record->options);
+  c.record = record;
   return c;
 }
 
@@ -727,7 +730,7 @@ struct FindArgs {
 
 // The compact tests read from the compact record.
 struct CompactView {
-  Candidate const& c;
+  QuickTests const& c;
   bool allows(int t) const { return t >= 0 && t < 128 && (c.types[t / 64] >> (t % 64) & 1); }
   int32_t elementType() const { return c.elementType; }
   int32_t featureType() const { return c.featureType; }
@@ -833,13 +836,22 @@ QuickRefusal::QuickRefusal(QVLIB_ELEMENTSYMBOLOGY const& element, bool useRanges
     : element_(element),
       useRanges_(useRanges),
       gfxCell_(feature_isGfxCell(&element)),
-      rgbColours_(gSettings.config.bCheckRgbColourMatch != 0) {}
+      rgbColours_(gSettings.config.bCheckRgbColourMatch != 0),
+      levelKey_(levelKeyOf(element.levelName)) {}
 
 bool QuickRefusal::mayMatch(QVLIB_SYMBOLOGYDIALOG const& options) const {
   FindArgs args{&element_, useRanges_, 1, 0, 0, nullptr, nullptr};
   args.gfxCell = gfxCell_;
   args.rgbColours = rgbColours_;
   return comSymbMatch::mayMatch(RecordView{options}, args);
+}
+
+bool QuickRefusal::mayMatch(QuickTests const& tests) const {
+  FindArgs args{&element_, useRanges_, 1, 0, 0, nullptr, nullptr};
+  args.levelKey = levelKey_;
+  args.gfxCell = gfxCell_;
+  args.rgbColours = rgbColours_;
+  return comSymbMatch::mayMatch(CompactView{tests}, args);
 }
 
 int32_t QuickRefusal::colourKey() const { return isIndex(element_.colour) && !rgbColours_ ? element_.colour : -1; }

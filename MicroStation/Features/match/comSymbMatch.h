@@ -49,6 +49,18 @@ comSymbRange::DoubleRanges const& sizeRangesOf(QVLIB_SYMBOLOGYDIALOG const& opti
 // Empties the calling thread's cache (tests, and callers that free many features).
 QV_EXPORT void clearCache();
 
+// The quick tests of one options block, read from it once: for a block many elements are
+// compared with (a tally entry), so that QuickRefusal::mayMatch need not read the block again.
+struct QV_EXPORT QuickTests {
+  uint64_t types[2];    // allowed host element types 0..127
+  int32_t elementType;  // the block's own element type (shared and normal cells)
+  int32_t featureType;
+  uint64_t levelKey;  // the level name interned without case
+  int32_t colour, weight;
+  bool levelOn, levelRange, colourOn, colourRange, weightOn, weightRange;
+  static QuickTests of(QVLIB_SYMBOLOGYDIALOG const& options);
+};
+
 // The tests of comSymb_match that refuse an element without the feature's full options (its
 // element type, and its level name, colour and weight where no range can accept another value),
 // prepared once for an element: false from mayMatch is false from comSymb_match with the same
@@ -58,6 +70,8 @@ class QV_EXPORT QuickRefusal {
  public:
   QuickRefusal(QVLIB_ELEMENTSYMBOLOGY const& element, bool useRanges);
   bool mayMatch(QVLIB_SYMBOLOGYDIALOG const& options) const;
+  // The same answer from the block's tests (QuickTests::of the block).
+  bool mayMatch(QuickTests const& tests) const;
   // The element's colour where the colour test alone can refuse it (an index colour, colours not
   // compared as RGB); -1 otherwise.
   int32_t colourKey() const;
@@ -69,6 +83,7 @@ class QV_EXPORT QuickRefusal {
  private:
   QVLIB_ELEMENTSYMBOLOGY const& element_;
   bool useRanges_, gfxCell_, rgbColours_;
+  uint64_t levelKey_;
 };
 
 // The weights of the scored properties: a test of a property with weight w adds w + 1 to the
