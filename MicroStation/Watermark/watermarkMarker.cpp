@@ -71,7 +71,7 @@ int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
       WatermarkInfo info;
       WatermarkMarkerEntry marker{};
       int markerStatus = kError;
-      const int full = watermarkUserData_readLinkages(pos, &info, &marker, &markerStatus, model, nullptr);
+      const int full = watermarkUserData_readLinkagesOf(&d->el, pos, &info, &marker, &markerStatus, model, nullptr);
       watermarkUserData_free(&info);
       if (full != 0 && (markerStatus == 0 || gSettings.config.bWatermarksAllowInvalidMarkers)) {
         s.pos = pos, s.isMarker = true, s.found = true;
@@ -87,7 +87,7 @@ int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
   }
   if (s.anyWatermark) {
     WatermarkInfo info;
-    const int full = watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, model, nullptr);
+    const int full = watermarkUserData_readLinkagesOf(&d->el, pos, &info, nullptr, nullptr, model, nullptr);
     watermarkUserData_free(&info);
     if (full == 0) {
       s.pos = pos, s.found = true;

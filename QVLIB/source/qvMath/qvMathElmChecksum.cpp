@@ -551,14 +551,16 @@ QV_EXPORT void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, 
                                   QVLIB_CHECKSUMOPTIONS const* options, int method, DgnModelRefP model,
                                   rt_FILE* log) {
   rt::guarded([&] {
-    if (options) logOptions(log, options);
+    if (options && log) logOptions(log, options);
     if (!el || !options || !checksum) return;
     const size_t size = size_t(el->ehdr.sizeWords) * 2;
     // The private copy, in a buffer kept between calls: the checksum runs on the host's one
     // application thread and does not re-enter itself.
     static std::vector<uint8_t> copy;
     copy.assign(el->buf, el->buf + std::min<size_t>(size, MSELM_MAX_SIZE));
-    const bool is3d = (rd<UInt16>(copy, 2) & MSELM_FLAG_GRAPHIC) && (rd<UInt16>(copy, 40) & MSELM_PROP_3D);
+    // Read from the element, not from the copy just written (the same bytes), which the processor
+    // would have to wait for.
+    const bool is3d = size >= 42 && (el->ehdr.flags & MSELM_FLAG_GRAPHIC) && (el->hdr.dhdr.props & MSELM_PROP_3D);
     ElementHash h(el, options, checksum, method, model, log, copy, size, is3d);
     clearDisplayMarks(h);
     clearSymbology(h);
