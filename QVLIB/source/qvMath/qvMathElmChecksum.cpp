@@ -594,7 +594,7 @@ QV_EXPORT int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElem
   // cell's name lies past the fixed header the element checksum reads, so it is added after it.
   if (w.options->flags & QVCHECKSUM_biMatchComplexHeaders) {
     qvMath_addCheckSumForElement(el, w.checksum, w.withCoords, w.options, w.method, model, w.log);
-    WChar name[512] = {};
+    WChar name[QVCELL_NAME_SIZE];   // written (terminated) by the read, or emptied when it fails
     if (el->GetType() == MSELM_TYPE_CellHeader && qvCell_extractName(name, el) == 0 && name[0])
       hashBytes(w.checksum, w.method, name, rt_wcslen(name) * 2);
   }
