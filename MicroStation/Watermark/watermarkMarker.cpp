@@ -18,6 +18,7 @@
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_format.h"
 #include "qvCell/qvCell.h"
+#include "qvElm/qvElm.h"
 #include "qvClip/qvClip.h"
 #include "qvScan/qvScan.h"
 #include "qvStatus/qvStatus.h"
@@ -59,6 +60,8 @@ int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
     return 1;
   }
   if (!d || d->el.GetType() != MSELM_TYPE_CellHeader) return 0;
+  // A search for any watermark passes over a cell without attributes: it holds no records.
+  if (s.anyWatermark && s.markerName.empty() && s.watermarkName.empty() && !qvElm_hasAttributes(&d->el)) return 0;
   WChar name[512] = u"";
   if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) != 0 || !name[0]) return 0;
   const UInt32 pos = d->h.filePos;
