@@ -277,7 +277,8 @@ int visit(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (!p.active && clippedAway(p, d)) return 0;
   const int type = d->el.GetType();
   if (type == MSELM_TYPE_CellHeader) {
-    WChar name[512] = u"";
+    WChar name[512];   // read only when the extraction wrote it (terminated)
+    name[0] = 0;
     if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) == 0 && name[0] && namedCell(p, d, name))
       return 0;
     if (!p.active && !p.s.checkReferences) return 0;

@@ -62,7 +62,8 @@ int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (!d || d->el.GetType() != MSELM_TYPE_CellHeader) return 0;
   // A search for any watermark passes over a cell without attributes: it holds no records.
   if (s.anyWatermark && s.markerName.empty() && s.watermarkName.empty() && !qvElm_hasAttributes(&d->el)) return 0;
-  WChar name[512] = u"";
+  WChar name[512];   // read only when the extraction wrote it (terminated)
+  name[0] = 0;
   if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) != 0 || !name[0]) return 0;
   const UInt32 pos = d->h.filePos;
   DgnModelRefP model = d->h.dgnModelRef;

@@ -424,7 +424,8 @@ QV_EXPORT bool qvElm_isOpen(MSElementCP el) {
 
 QV_EXPORT bool qvElm_isOrphanCell(MSElementCP el) {
   if (!el || !isCellHeader(el)) return false;
-  WChar name[kCellNameSize] = u"";
+  WChar name[kCellNameSize];   // written (terminated) by the read, left empty when it fails
+  name[0] = 0;
   mdlCell_extractName(name, kCellNameSize, el);
   return name[0] == 0;
 }
