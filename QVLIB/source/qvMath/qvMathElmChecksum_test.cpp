@@ -362,8 +362,10 @@ void awkwardElements(dgnTest::ModelBuilder m) {
   }
   m.CellOfThree(u"TREE", {5, 5, 0});
   auto outer = m.Cell(u"OUTER", {9, 9, 0});
-  MSElement inner = outer.Descriptor()->el;
-  outer.Line({0, 0, 0}, {1, 0, 0}).Nested(inner, [](dgnTest::ComplexBuilder& c) { c.Line({0, 0, 0}, {0, 1, 0}); });
+  MSElementCP header = &outer.Descriptor()->el;   // a descriptor holds only its element's bytes
+  auto inner = std::make_unique<MSElement>();
+  std::memcpy(inner.get(), header, size_t(header->ehdr.sizeWords) * 2);
+  outer.Line({0, 0, 0}, {1, 0, 0}).Nested(*inner, [](dgnTest::ComplexBuilder& c) { c.Line({0, 0, 0}, {0, 1, 0}); });
   outer.Add();
   m.ChainOfThree({20, 0, 0});
   m.Model().DeleteElement(m.Line({7, 7, 0}, {8, 8, 0}));
