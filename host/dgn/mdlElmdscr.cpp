@@ -156,6 +156,21 @@ int readTree(DgnModel& model, DgnModelRefP modelRef, UInt32 top, UInt32 extent, 
              MSElementDescr** out) {
   *out = nullptr;
   DgnModelRefP named = modelRef && modelRef->IsReference() ? modelRef : model.GetModelRef();
+  auto note = [&](MSElementDescr* d, UInt32 p) {
+    d->h.dgnModelRef = named;
+    d->h.filePos = p;
+    d->h.elementRef = model.FindByFilePos(p);
+    d->h.isValid = true;
+  };
+  if (extent == 1) {
+    // A lone element, most of a drawing.
+    MSElementCP el = model.PeekElement(top);
+    const size_t size = dgnRecord::sizeBytes(el);
+    void* block = holdable(size) ? take(blockBytes(size), true) : nullptr;
+    if (!block) return 0;
+    note(*out = fill(block, el, size), top);
+    return int(size);
+  }
   struct Open {
     MSElementDescr* header;
     UInt32 remaining;
@@ -177,10 +192,7 @@ int readTree(DgnModel& model, DgnModelRefP modelRef, UInt32 top, UInt32 extent, 
     }
     MSElementDescr* d = fill(block, el, size);
     if (header) linkComponent(d, header);
-    d->h.dgnModelRef = named;
-    d->h.filePos = p;
-    d->h.elementRef = model.FindByFilePos(p);
-    d->h.isValid = true;
+    note(d, p);
     if (!root) root = d;
     bytes += int(size);
     UInt16 n = 0;
