@@ -26,6 +26,7 @@
 #include "qvDim/qvDim.h"
 #include "qvElm/qvElm.h"
 #include "qvMath/qvMathChecksum.h"
+#include "qvMath/qvMathChecksumCore.h"
 #include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
@@ -145,9 +146,10 @@ void logWords(rt_FILE* log, Bytes b, size_t count) {
   qvMath_printToHashLog(log, u"%s", line.c_str());
 }
 
+// bytes is never null here: the CRC is qvMath_calcCRC32's arithmetic, called in place.
 void hashBytes(uint32_t* checksum, int method, void const* bytes, size_t n) {
   if (method == 0)
-    *checksum = qvMath_calcCRC32(*checksum, bytes, n);
+    *checksum = qvMathChecksum::crc32(*checksum, static_cast<const uint8_t*>(bytes), n);
   else if (method == 1)
     qvMath_calcSHA1(checksum, bytes, n, false);
 }
