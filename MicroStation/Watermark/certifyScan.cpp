@@ -48,6 +48,20 @@ bool configOn(WCharCP name, bool fallback) {
   return on;
 }
 
+// The levels the elements of a list are on. Neighbouring elements are mostly on one level, so
+// the set is not searched again for the level just added.
+struct LevelSet {
+  std::set<LevelId> levels;
+  LevelId last = 0;
+  bool any = false;
+  void add(LevelId level) {
+    if (any && level == last) return;
+    levels.insert(level);
+    last = level;
+    any = true;
+  }
+};
+
 // The state of one model's pass.
 struct ModelPass {
   CertifyScan& s;
@@ -64,7 +78,7 @@ struct ModelPass {
   int percent = 0;
   ClipVectorP clip = nullptr;    // a reference's clip boundary, when clipped elements are left out
   // The levels the elements of each list are on (the sound form adds their definitions).
-  std::set<LevelId> watermarkLevels = {}, currentLevels = {};
+  LevelSet watermarkLevels = {}, currentLevels = {};
   // The current list took an element the watermark list did not, or the other way round. Until
   // then both lists hold the same elements, so the current list's checksums and levels are the
   // watermark list's: they are not computed twice but copied over (splitLists, joinLists).
@@ -103,16 +117,16 @@ void joinLists(ModelPass& p) {
   p.t.currentListMasterChecksum = p.t.watermarkListMasterChecksum;
 }
 
-void collectLevels(MSElementDescrP d, std::set<LevelId>& levels) {
-  if (d->el.IsGraphic()) levels.insert(d->el.ehdr.level);
+void collectLevels(MSElementDescrP d, LevelSet& levels) {
+  if (d->el.IsGraphic()) levels.add(d->el.ehdr.level);
   for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) collectLevels(c, levels);
 }
 
 // The definitions of the levels each list's elements are on, after the elements.
 void addLevelDefinitions(ModelPass& p) {
   if (!(p.options.flags & QVCHECKSUM_biMatchLevelDefinitions)) return;
-  const std::vector<LevelId> own(p.watermarkLevels.begin(), p.watermarkLevels.end()),
-      current(p.currentLevels.begin(), p.currentLevels.end());
+  const std::vector<LevelId> own(p.watermarkLevels.levels.begin(), p.watermarkLevels.levels.end()),
+      current(p.currentLevels.levels.begin(), p.currentLevels.levels.end());
   auto add = [&](std::vector<LevelId> const& levels, uint32_t* checksum, rt_FILE* log) {
     qvMath_addChecksumForLevelDefinitions(levels.data(), int(levels.size()), p.model, checksum, log);
   };
@@ -199,7 +213,7 @@ bool namedCell(ModelPass& p, MSElementDescrP d, WCharCP name) {
   CertifyScan& s = p.s;
   const UInt32 pos = d->h.filePos;
   auto readFull = [&](WatermarkInfo& info, WatermarkMarkerEntry* marker, int* markerStatus) {
-    return watermarkUserData_readLinkages(pos, &info, marker, markerStatus, p.model, nullptr);
+    return watermarkUserData_readLinkagesOf(&d->el, pos, &info, marker, markerStatus, p.model, nullptr);
   };
   if (p.active && !s.watermarkCell.empty() && rt_wcsicmp(name, s.watermarkCell.c_str()) == 0) {
     WatermarkInfo info;
@@ -263,7 +277,8 @@ int visit(MSElementDescrP d, void* arg, ScanCriteriaP) {
   if (!p.active && clippedAway(p, d)) return 0;
   const int type = d->el.GetType();
   if (type == MSELM_TYPE_CellHeader) {
-    WChar name[512] = u"";
+    WChar name[512];   // read only when the extraction wrote it (terminated)
+    name[0] = 0;
     if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) == 0 && name[0] && namedCell(p, d, name))
       return 0;
     if (!p.active && !p.s.checkReferences) return 0;

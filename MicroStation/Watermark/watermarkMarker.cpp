@@ -18,6 +18,7 @@
 #include "host/dialog/MessageBox.h"
 #include "platform/rt_format.h"
 #include "qvCell/qvCell.h"
+#include "qvElm/qvElm.h"
 #include "qvClip/qvClip.h"
 #include "qvScan/qvScan.h"
 #include "qvStatus/qvStatus.h"
@@ -59,7 +60,10 @@ int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
     return 1;
   }
   if (!d || d->el.GetType() != MSELM_TYPE_CellHeader) return 0;
-  WChar name[512] = u"";
+  // A search for any watermark passes over a cell without attributes: it holds no records.
+  if (s.anyWatermark && s.markerName.empty() && s.watermarkName.empty() && !qvElm_hasAttributes(&d->el)) return 0;
+  WChar name[512];   // read only when the extraction wrote it (terminated)
+  name[0] = 0;
   if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) != 0 || !name[0]) return 0;
   const UInt32 pos = d->h.filePos;
   DgnModelRefP model = d->h.dgnModelRef;
@@ -71,7 +75,7 @@ int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
       WatermarkInfo info;
       WatermarkMarkerEntry marker{};
       int markerStatus = kError;
-      const int full = watermarkUserData_readLinkages(pos, &info, &marker, &markerStatus, model, nullptr);
+      const int full = watermarkUserData_readLinkagesOf(&d->el, pos, &info, &marker, &markerStatus, model, nullptr);
       watermarkUserData_free(&info);
       if (full != 0 && (markerStatus == 0 || gSettings.config.bWatermarksAllowInvalidMarkers)) {
         s.pos = pos, s.isMarker = true, s.found = true;
@@ -87,7 +91,7 @@ int examineCell(MSElementDescrP d, void* arg, ScanCriteriaP) {
   }
   if (s.anyWatermark) {
     WatermarkInfo info;
-    const int full = watermarkUserData_readLinkages(pos, &info, nullptr, nullptr, model, nullptr);
+    const int full = watermarkUserData_readLinkagesOf(&d->el, pos, &info, nullptr, nullptr, model, nullptr);
     watermarkUserData_free(&info);
     if (full == 0) {
       s.pos = pos, s.found = true;

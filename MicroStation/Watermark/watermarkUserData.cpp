@@ -613,22 +613,34 @@ QV_EXPORT int watermarkUserData_readLinkages(uint32_t filePos, WatermarkInfo* in
   return rt::guarded(kError, [&]() -> int {
     if (info) info->digest = nullptr;
     MSElement el;
-    if (mdlElement_read(&el, model, filePos) != 0 || !qvElm_hasAttributes(&el)) return kError;
+    if (mdlElement_read(&el, model, filePos) != 0) return kError;
+    return watermarkUserData_readLinkagesOf(&el, filePos, info, marker, markerStatus, model, hashStatus);
+  });
+}
+
+QV_EXPORT int watermarkUserData_readLinkagesOf(MSElementCP el, uint32_t filePos, WatermarkInfo* info,
+                                               WatermarkMarkerEntry* marker, int* markerStatus, DgnModelRefP model,
+                                               int* hashStatus) {
+  if (markerStatus) *markerStatus = kError;
+  if (hashStatus) *hashStatus = 0;
+  return rt::guarded(kError, [&]() -> int {
+    if (info) info->digest = nullptr;
+    if (!el || !qvElm_hasAttributes(el)) return kError;
     std::vector<WChar> work(65535);
     int extracted = 0;
-    mdlElement_extractAttributes(&extracted, work.data(), int(work.size() * sizeof(WChar)), &el);
+    mdlElement_extractAttributes(&extracted, work.data(), int(work.size() * sizeof(WChar)), el);
     ReadState st{info, marker, markerStatus, hashStatus, filePos, model};
     if (info || marker) {
-      qvCell_extract(&st.origin, nullptr, nullptr, &st.scale, st.cellName, 511, &el);
+      qvCell_extract(&st.origin, nullptr, nullptr, &st.scale, st.cellName, 511, el);
       if (info) {
         std::memset(info, 0, sizeof *info);
         watermarkInfo_setAsRead(info, nullptr, st.cellName, filePos, model, &st.origin, &st.scale);
-        info->timeInvalidated = uint32_t(el.ehdr.lastModified / 1000.0);
+        info->timeInvalidated = uint32_t(el->ehdr.lastModified / 1000.0);
       }
     }
     if (extracted > 0)
-      dgnLinkage::walk(&el, [&](size_t at, size_t size) {
-        decode(st, el.buf + at, size);
+      dgnLinkage::walk(el, [&](size_t at, size_t size) {
+        decode(st, el->buf + at, size);
         return !st.stop;
       });
     if (st.oldRecordRead || st.certification < 0) return kError;

@@ -92,6 +92,10 @@ int watermarkUserData_digestText(char* out, int size, WatermarkInfo const* info)
 // element-hash record was found or it matched. info, marker and both statuses are optional.
 int watermarkUserData_readLinkages(uint32_t filePos, WatermarkInfo* info, WatermarkMarkerEntry* marker,
                                    int* markerStatus, DgnModelRefP model, int* hashStatus);
+// The same for the cell el, the element at filePos of the model as read from it (a scan's
+// descriptor), without reading it again.
+int watermarkUserData_readLinkagesOf(MSElementCP el, uint32_t filePos, WatermarkInfo* info, WatermarkMarkerEntry* marker,
+                                     int* markerStatus, DgnModelRefP model, int* hashStatus);
 int watermarkUserData_readMarker(MarkerCellRecord* marker, LinkageHeader const* linkage);
 int watermarkUserData_readWMHash(WatermarkInfo* info, LinkageHeader const* linkage, uint8_t** hash, int* hashLength,
                                  int* hashKind);

@@ -102,15 +102,6 @@ int check(void const* bytes, size_t available, WString* reason) {
   return DGN_SUCCESS;
 }
 
-bool complexCounts(MSElementCP el, UInt32* totalLength, UInt16* numElems) {
-  if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) return false;
-  UInt32 at = bodyOffset(el);
-  if (at + 6 > sizeBytes(el)) return false;
-  if (totalLength) *totalLength = get<UInt32>(el, at);
-  if (numElems) *numElems = get<UInt16>(el, at + 4);
-  return true;
-}
-
 bool setComplexCounts(MSElement* el, UInt32 totalLength, UInt16 numElems) {
   UInt32 at = bodyOffset(el);
   if (at + 6 > sizeBytes(el)) return false;

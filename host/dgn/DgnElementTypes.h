@@ -77,8 +77,15 @@ inline UInt32 bodyEnd(MSElementCP el) {
 int check(void const* bytes, size_t available, WString* reason);
 
 // Component counts of a complex header (false when the element is no complex header or its
-// counts lie beyond its size).
-bool complexCounts(MSElementCP el, UInt32* totalLength, UInt16* numElems);
+// counts lie beyond its size). Inline: the scans ask it of every element they read.
+inline bool complexCounts(MSElementCP el, UInt32* totalLength, UInt16* numElems) {
+  if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) return false;
+  const UInt32 at = bodyOffset(el);
+  if (at + 6 > sizeBytes(el)) return false;
+  if (totalLength) std::memcpy(totalLength, el->buf + at, sizeof *totalLength);
+  if (numElems) std::memcpy(numElems, el->buf + at + 4, sizeof *numElems);
+  return true;
+}
 bool setComplexCounts(MSElement* el, UInt32 totalLength, UInt16 numElems);
 
 // Little-endian field access by byte offset; reads past the element's size give 0, writes

@@ -1,6 +1,7 @@
 // mdlElmdscr: element descriptors (see mdlElmdscr.h).
 #include "host/dgn/mdlElmdscr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -19,18 +20,27 @@ namespace {
 
 constexpr size_t kReserve = 256;   // bytes allocated beyond the element's size
 
-MSElementDescr* allocate(MSElementCP el) {
-  size_t size = dgnRecord::sizeBytes(el);
-  if (size < MSELM_ELEMENT_HEADER_SIZE || size > MSELM_MAX_SIZE) return nullptr;
-  const size_t head = offsetof(MSElementDescr, el), bytes = head + dgnRecord::padded(size) + kReserve;
-  auto* d = static_cast<MSElementDescr*>(dlmSystem_mdlMalloc(bytes));
-  if (!d) return nullptr;
-  // Cleared as a zeroed block would be, but the element's own bytes are written only once.
+size_t blockBytes(size_t size) { return offsetof(MSElementDescr, el) + dgnRecord::padded(size) + kReserve; }
+
+bool holdable(size_t size) { return size >= MSELM_ELEMENT_HEADER_SIZE && size <= MSELM_MAX_SIZE; }
+
+// A descriptor of el in a block of at least blockBytes(size) bytes, cleared as a zeroed block
+// would be, but the element's own bytes are written only once.
+MSElementDescr* fill(void* block, MSElementCP el, size_t size) {
+  auto* d = static_cast<MSElementDescr*>(block);
+  const size_t head = offsetof(MSElementDescr, el), bytes = blockBytes(size);
   std::memset(d, 0, head);
   std::memcpy(&d->el, el, size);
   std::memset(reinterpret_cast<UInt8*>(d) + head + size, 0, bytes - head - size);
   d->h.isHeader = (el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER) != 0;
   return d;
+}
+
+MSElementDescr* allocate(MSElementCP el) {
+  const size_t size = dgnRecord::sizeBytes(el);
+  if (!holdable(size)) return nullptr;
+  void* block = dlmSystem_mdlMalloc(blockBytes(size));
+  return block ? fill(block, el, size) : nullptr;
 }
 
 MSElementDescr* lastOf(MSElementDescr* chain) {
@@ -127,6 +137,71 @@ void noteAdded(std::vector<MSElementDescr*> const& all, DgnModel& model, UInt32 
   }
 }
 
+// Makes d the last component of header.
+void linkComponent(MSElementDescr* d, MSElementDescr* header) {
+  d->h.myHeader = header;
+  header->h.isHeader = true;
+  header->h.isValid = false;
+  MSElementDescr* last = lastOf(header->h.firstElem);
+  d->h.previous = last;
+  (last ? last->h.next : header->h.firstElem) = d;
+}
+
+// The element at top (not deleted) with the components of its extent, as mdlElmdscr_read gives
+// it, its descriptors naming the model (through an attachment, the attachment). take(bytes, top)
+// gives each descriptor's block (of at least the bytes asked for; null when there is none) and
+// drop(root) disposes of a tree left unfinished. The bytes read; 0 on failure with *out null.
+template <typename Take, typename Drop>
+int readTree(DgnModel& model, DgnModelRefP modelRef, UInt32 top, UInt32 extent, Take&& take, Drop&& drop,
+             MSElementDescr** out) {
+  *out = nullptr;
+  DgnModelRefP named = modelRef && modelRef->IsReference() ? modelRef : model.GetModelRef();
+  auto note = [&](MSElementDescr* d, UInt32 p) {
+    d->h.dgnModelRef = named;
+    d->h.filePos = p;
+    d->h.elementRef = model.FindByFilePos(p);
+    d->h.isValid = true;
+  };
+  if (extent == 1) {
+    // A lone element, most of a drawing.
+    MSElementCP el = model.PeekElement(top);
+    const size_t size = dgnRecord::sizeBytes(el);
+    void* block = holdable(size) ? take(blockBytes(size), true) : nullptr;
+    if (!block) return 0;
+    note(*out = fill(block, el, size), top);
+    return int(size);
+  }
+  struct Open {
+    MSElementDescr* header;
+    UInt32 remaining;
+  };
+  std::vector<Open> open;
+  MSElementDescr* root = nullptr;
+  int bytes = 0;
+  for (UInt32 p = top; p < top + extent; p++) {
+    MSElementCP el = model.PeekElement(p);
+    while (!open.empty() && open.back().remaining == 0) open.pop_back();
+    MSElementDescr* header = open.empty() ? nullptr : open.back().header;
+    if (!open.empty()) open.back().remaining--;
+    if (el->ehdr.flags & MSELM_FLAG_DELETED) continue;
+    const size_t size = dgnRecord::sizeBytes(el);
+    void* block = holdable(size) ? take(blockBytes(size), p == top) : nullptr;
+    if (!block) {
+      drop(root);
+      return 0;
+    }
+    MSElementDescr* d = fill(block, el, size);
+    if (header) linkComponent(d, header);
+    note(d, p);
+    if (!root) root = d;
+    bytes += int(size);
+    UInt16 n = 0;
+    if (dgnRecord::complexCounts(el, nullptr, &n) && n > 0) open.push_back({d, n});
+  }
+  *out = root;
+  return bytes;
+}
+
 }  // namespace
 
 
@@ -184,20 +259,93 @@ UInt32 rewriteTree(MSElementDescrP newDscr, DgnModel& model, UInt32 filePos) {
 
 }  // namespace dgnWrite
 
+namespace dgnRead {
+
+ScanSlot::~ScanSlot() {
+  dlmSystem_mdlFree(m_block);
+  for (void* block : m_spare) dlmSystem_mdlFree(block);
+}
+
+void* ScanSlot::Take(size_t bytes, bool top) {
+  if (top) {
+    if (m_bytes < bytes) {
+      // Grown to the largest element so far, at least a few kilobytes, so that it grows rarely.
+      const size_t size = std::max<size_t>(bytes, 4096);
+      void* block = dlmSystem_mdlMalloc(size);
+      if (!block) return nullptr;
+      dlmSystem_mdlFree(m_block);
+      m_block = static_cast<MSElementDescr*>(block);
+      m_bytes = size;
+    }
+    return m_block;
+  }
+  while (!m_spare.empty()) {
+    void* block = m_spare.back();
+    m_spare.pop_back();
+    if (dlmSystem_getBlockSize(block) >= bytes) return block;
+    dlmSystem_mdlFree(block);
+  }
+  return dlmSystem_mdlMalloc(std::max<size_t>(bytes, kSpareBytes));
+}
+
+void ScanSlot::Recycle(MSElementDescr* d) {
+  while (d) {
+    MSElementDescr* next = d->h.next;
+    Recycle(d->h.firstElem);
+    if (m_spare.size() < kSpareBlocks)
+      m_spare.push_back(d);
+    else
+      dlmSystem_mdlFree(d);
+    d = next;
+  }
+}
+
+MSElementDescr* ScanSlot::Read(DgnModel& model, UInt32 top, UInt32 extent) {
+  return rt::guarded<MSElementDescr*>(nullptr, [&]() -> MSElementDescr* {
+    MSElementCP head = model.PeekElement(top);
+    if (!head || top == 0 || (head->ehdr.flags & MSELM_FLAG_DELETED)) return nullptr;
+    MSElementDescr* d = nullptr;
+    if (m_inUse) {
+      // A scan run again from its own callback: the kept blocks hold the outer element.
+      auto take = [](size_t bytes, bool) { return dlmSystem_mdlMalloc(bytes); };
+      auto drop = [](MSElementDescr* root) { mdlElmdscr_freeAll(&root); };
+      readTree(model, model.GetModelRef(), top, extent, take, drop, &d);
+      return d;
+    }
+    auto take = [this](size_t bytes, bool isTop) { return Take(bytes, isTop); };
+    auto drop = [this](MSElementDescr* root) {
+      if (root) Recycle(root->h.firstElem);
+    };
+    readTree(model, model.GetModelRef(), top, extent, take, drop, &d);
+    m_inUse = d != nullptr;
+    return d;
+  });
+}
+
+void ScanSlot::Release(MSElementDescr* d) {
+  if (!d) return;
+  if (d != m_block) {
+    mdlElmdscr_freeAll(&d);
+    return;
+  }
+  // Every descriptor linked to the kept one is a block of the host heap that the scan owns now,
+  // whether the read or the callback allocated it: kept for the next element's components.
+  if (d->h.previous) d->h.previous->h.next = nullptr;
+  Recycle(d->h.firstElem);
+  Recycle(d->h.next);
+  d->h.firstElem = d->h.next = d->h.previous = nullptr;
+  m_inUse = false;
+}
+
+}  // namespace dgnRead
+
 extern "C" {
 
 int mdlElmdscr_new(MSElementDescrH out, MSElementDescrP header, MSElementCP el) {
   if (!out || !el) return DGN_ERROR;
   MSElementDescr* d = allocate(el);
   if (!d) return dgnRecord::check(el, MSELM_MAX_SIZE, nullptr) ? DGN_BAD_ELEMENT : DGN_OUT_OF_MEMORY;
-  if (header) {
-    d->h.myHeader = header;
-    header->h.isHeader = true;
-    header->h.isValid = false;
-    MSElementDescr* last = lastOf(header->h.firstElem);
-    d->h.previous = last;
-    (last ? last->h.next : header->h.firstElem) = d;
-  }
+  if (header) linkComponent(d, header);
   *out = d;
   return DGN_SUCCESS;
 }
@@ -309,37 +457,10 @@ int mdlElmdscr_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, 
     UInt32 top = model->GetTopHeaderPos(filePos);
     MSElementCP head = model->PeekElement(top);
     if (!head || top == 0 || (head->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
-    UInt32 extent = model->GetComplexExtent(top);
-    struct Open {
-      MSElementDescr* header;
-      UInt32 remaining;
-    };
-    std::vector<Open> open;
-    MSElementDescr* root = nullptr;
-    int bytes = 0;
-    for (UInt32 p = top; p < top + extent; p++) {
-      MSElementCP el = model->PeekElement(p);
-      while (!open.empty() && open.back().remaining == 0) open.pop_back();
-      MSElementDescr* header = open.empty() ? nullptr : open.back().header;
-      if (!open.empty()) open.back().remaining--;
-      if (el->ehdr.flags & MSELM_FLAG_DELETED) continue;
-      MSElementDescr* d = nullptr;
-      if (mdlElmdscr_new(&d, header, el) != DGN_SUCCESS) {
-        mdlElmdscr_freeAll(&root);
-        return 0;
-      }
-      // Through an attachment the descriptor names the attachment, else the model's root.
-      d->h.dgnModelRef = modelRef && modelRef->IsReference() ? modelRef : model->GetModelRef();
-      d->h.filePos = p;
-      d->h.elementRef = model->FindByFilePos(p);
-      d->h.isValid = true;
-      if (!root) root = d;
-      bytes += int(dgnRecord::sizeBytes(el));
-      UInt16 n = 0;
-      if (dgnRecord::complexCounts(el, nullptr, &n) && n > 0) open.push_back({d, n});
-    }
-    *out = root;
-    if (readFilePos) *readFilePos = top;
+    auto take = [](size_t bytes, bool) { return dlmSystem_mdlMalloc(bytes); };
+    auto drop = [](MSElementDescr* root) { mdlElmdscr_freeAll(&root); };
+    const int bytes = readTree(*model, modelRef, top, model->GetComplexExtent(top), take, drop, out);
+    if (*out && readFilePos) *readFilePos = top;
     return bytes;
   });
 }

@@ -12,6 +12,8 @@
 // component count and total length (in words) say how many follow.
 #pragma once
 
+#include <vector>
+
 #include "host/dgn/MSElement.h"
 
 struct MSElementDescrHeader {
@@ -96,3 +98,36 @@ UInt32 addTree(MSElementDescrP descr, DgnModel& model);
 UInt32 rewriteTree(MSElementDescrP newDscr, DgnModel& model, UInt32 filePos);
 
 }  // namespace dgnWrite
+
+namespace dgnRead {
+
+// The descriptor a scan hands to its callback, one element after another. A scan's callback
+// may not keep the descriptor, so its blocks are kept from one element to the next and refilled
+// (as mdlElmdscr_read fills new ones) instead of allocated and freed per element: the top
+// element's block, and a few blocks for components.
+class ScanSlot {
+ public:
+  ScanSlot() = default;
+  ScanSlot(ScanSlot const&) = delete;
+  ScanSlot& operator=(ScanSlot const&) = delete;
+  ~ScanSlot();
+  // What mdlElmdscr_read gives for the element at top, an element that is no component, with
+  // extent positions (GetComplexExtent), in the kept blocks; null when it cannot be read. The
+  // descriptor stays valid until Release.
+  MSElementDescr* Read(DgnModel& model, UInt32 top, UInt32 extent);
+  // Takes back a descriptor Read gave with everything mdlElmdscr_freeAll would free with it
+  // (its components and a chain linked to it).
+  void Release(MSElementDescr* d);
+
+ private:
+  static constexpr size_t kSpareBlocks = 64;   // component blocks kept at most
+  static constexpr size_t kSpareBytes = 1024;  // the least size of a component block
+  void* Take(size_t bytes, bool top);
+  void Recycle(MSElementDescr* d);
+  MSElementDescr* m_block = nullptr;
+  size_t m_bytes = 0;
+  bool m_inUse = false;   // the kept block holds a descriptor not yet released
+  std::vector<void*> m_spare;
+};
+
+}  // namespace dgnRead

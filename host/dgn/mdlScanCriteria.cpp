@@ -39,6 +39,7 @@ struct ScanCriteria {
   bool onePerCall = false;
   ScanElmDscrFunc callback = nullptr;
   void* userArg = nullptr;
+  dgnRead::ScanSlot slot;   // the descriptor handed to the callback, refilled element by element
 };
 
 namespace {
@@ -266,12 +267,15 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
   } else {
     if (!scan->callback) return DGN_ERROR;
     UInt32 p = scan->current;
+    constexpr UInt32 kAhead = 8;   // as above
     while (p < end) {
+      if (p + kAhead < end) __builtin_prefetch(model.PeekElement(p + kAhead));
       MSElementCP el = model.PeekElement(p);
       UInt32 next = p + 1;
       if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) && passes(*scan, el)) {
-        MSElementDescr* d = nullptr;
-        if (mdlElmdscr_read(&d, p, model.GetModelRef(), false, nullptr) <= 0) {
+        const UInt32 extent = (el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER) ? model.GetComplexExtent(p) : 1;
+        MSElementDescr* d = scan->slot.Read(model, p, extent);
+        if (!d) {
           // Position 0 holds the model's control element, which is no element to hand over. The
           // scan cannot go on from any other element it cannot read: it stops before it, and a
           // call that starts at it reports the position as bad; the caller may step over it.
@@ -282,9 +286,9 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
           status = p == scan->current ? DGN_BAD_FILE_POSITION : DGN_SCAN_INTERRUPTED;
           break;
         }
-        next = p + model.GetComplexExtent(p);
+        next = p + extent;
         int r = scan->callback(d, scan->userArg, scan);
-        mdlElmdscr_freeAll(&d);
+        scan->slot.Release(d);
         if (r != 0) {
           p = next;
           status = DGN_SCAN_BUFFER_FULL;

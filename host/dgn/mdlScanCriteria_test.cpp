@@ -1,6 +1,8 @@
 // Scans: each test alone and the statuses of a stepped scan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "host/dgn/DgnFile.h"
@@ -10,6 +12,7 @@
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlScanCriteria.h"
 #include "host/testing/DgnFixture.h"
+#include "host/text/HostAlloc.h"
 
 namespace {
 
@@ -234,6 +237,64 @@ TEST_F(ScanFixture, DescriptorScansStopAtARecordTheyCannotRead) {
   EXPECT_EQ(steps[2].status, DGN_SCAN_END_OF_MODEL);
   EXPECT_EQ(seen, (std::vector<UInt32>{1, 3, 4, 8}));
   mdlScanCriteria_free(sc);
+}
+
+// The descriptors a scan hands over are what a read of the same position gives, element by
+// element with their links, and the blocks the scan reuses carry nothing of the element before:
+// the callback here grows every lone element, replaces a cell's first component and scribbles
+// past each element, and every descriptor still equals a fresh read; nothing leaks.
+TEST_F(ScanFixture, DescriptorScansHandOverWhatAReadGivesWhateverTheCallbackDid) {
+  struct Check {
+    DgnModelRefP model;
+    std::vector<UInt32> positions;
+    int mismatches = 0;
+  } check{m.Ref(), {}, 0};
+  auto callback = [](MSElementDescrP d, void* arg, ScanCriteriaP) {
+    auto& k = *static_cast<Check*>(arg);
+    k.positions.push_back(d->h.filePos);
+    MSElementDescrP fresh = nullptr;
+    EXPECT_GT(mdlElmdscr_read(&fresh, d->h.filePos, k.model, false, nullptr), 0);
+    std::vector<MSElementDescrP> got, want;
+    for (MSElementDescrP c = d; c; c = mdlElmdscr_next(c, true)) got.push_back(c);
+    for (MSElementDescrP c = fresh; c; c = mdlElmdscr_next(c, true)) want.push_back(c);
+    EXPECT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
+      MSElementDescrHeader const &a = got[i]->h, &b = want[i]->h;
+      const size_t bytes = size_t(want[i]->el.ehdr.sizeWords) * 2 + 256;   // with the reserve
+      const bool same = std::memcmp(&got[i]->el, &want[i]->el, bytes) == 0 && a.filePos == b.filePos &&
+                        a.elementRef == b.elementRef && a.dgnModelRef == b.dgnModelRef &&
+                        a.isHeader == b.isHeader && a.isValid == b.isValid &&
+                        (a.myHeader == nullptr) == (b.myHeader == nullptr);
+      k.mismatches += same ? 0 : 1;
+    }
+    mdlElmdscr_freeAll(&fresh);
+    // What a callback may do with the descriptor while it has it.
+    std::memset(reinterpret_cast<UInt8*>(&d->el) + d->el.ehdr.sizeWords * 2, 0xA5, 64);
+    if (!d->h.isHeader) {
+      MSElement line;
+      DPoint3d pts[2] = {{0, 0, 0}, {9, 9, 0}};
+      dgnCreate::line(&line, nullptr, pts, true);
+      EXPECT_EQ(mdlElmdscr_appendElement(d, &line), DGN_SUCCESS);
+    } else if (MSElementDescrP first = d->h.firstElem) {
+      MSElementDescrP replacement = nullptr;
+      EXPECT_EQ(mdlElmdscr_new(&replacement, nullptr, &first->el), DGN_SUCCESS);
+      EXPECT_EQ(mdlElmdscr_replaceDscr(&first, replacement), DGN_SUCCESS);
+    }
+    return 0;
+  };
+  const int64_t live = dlmSystem_getLiveBlockCount();
+  ScanCriteriaP sc = mdlScanCriteria_create();
+  mdlScanCriteria_setModel(sc, m.Ref());
+  mdlScanCriteria_setReturnType(sc, SCAN_RETURN_ELMDSCR, false, false);
+  mdlScanCriteria_setElmDscrCallback(sc, callback, &check);
+  for (int pass = 0; pass < 2; ++pass) {
+    mdlScanCriteria_setFilePositionRange(sc, 0, 0);
+    EXPECT_EQ(mdlScanCriteria_scan(sc, nullptr, nullptr, nullptr), DGN_SCAN_END_OF_MODEL);
+  }
+  mdlScanCriteria_free(sc);
+  EXPECT_EQ(check.positions, (std::vector<UInt32>{1, 2, 3, 4, 8, 1, 2, 3, 4, 8}));
+  EXPECT_EQ(check.mismatches, 0);
+  EXPECT_EQ(dlmSystem_getLiveBlockCount(), live);
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ void dlmSystem_mdlFree(void* block) {
   std::free(header);
 }
 
+size_t dlmSystem_getBlockSize(void const* block) { return headerOf(const_cast<void*>(block))->size; }
+
 WCharP dlmSystem_wcsdup(WCharCP text) {
   if (!text) return nullptr;
   size_t units = rt_wcslen(text) + 1;

@@ -23,6 +23,8 @@ void* dlmSystem_mdlCalloc(size_t count, size_t size);
 void* dlmSystem_mdlRealloc(void* block, size_t size);
 // Releases a host block; null does nothing.
 void dlmSystem_mdlFree(void* block);
+// The size a live host block was allocated (or last resized) with.
+size_t dlmSystem_getBlockSize(void const* block);
 // A copy of a wide text on the host heap; null for a null text or an exhausted heap.
 WCharP dlmSystem_wcsdup(WCharCP text);
 

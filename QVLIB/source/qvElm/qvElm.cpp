@@ -6,6 +6,7 @@
 // element's end).
 #include "qvElm/qvElm.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -45,6 +46,13 @@ constexpr FixedSize kFixedSizes[] = {
     {18, 120, 120}, {27, 120, 120}, {88, 120, 120}, {21, 136, 136}, {23, 208, 208}, {24, 144, 144},
     {25, 56, 56},   {26, 40, 40},   {28, 40, 40},   {87, 192, 192},
 };
+
+// kFixedSizes by type, for the checksum's per-element lookup.
+constexpr std::array<FixedSize const*, 256> kFixedSizeOfType = [] {
+  std::array<FixedSize const*, 256> t{};
+  for (FixedSize const& f : kFixedSizes) t[size_t(f.type)] = &f;
+  return t;
+}();
 
 // Types that are no drawn elements even with the graphic bit.
 constexpr int kHiddenTypes[] = {5, 8, 9, 10, 34};
@@ -416,7 +424,8 @@ QV_EXPORT bool qvElm_isOpen(MSElementCP el) {
 
 QV_EXPORT bool qvElm_isOrphanCell(MSElementCP el) {
   if (!el || !isCellHeader(el)) return false;
-  WChar name[kCellNameSize] = u"";
+  WChar name[kCellNameSize];   // written (terminated) by the read, left empty when it fails
+  name[0] = 0;
   mdlCell_extractName(name, kCellNameSize, el);
   return name[0] == 0;
 }
@@ -671,8 +680,8 @@ QV_EXPORT int qvElm_getDynamicMemorySize(MSElementDescrCP descr) { return mdlElm
 
 QV_EXPORT int qvElm_getMemorySize(MSElementCP el, bool is3d) {
   if (!el) return 0;
-  for (FixedSize const& f : kFixedSizes)
-    if (f.type == el->GetType()) return is3d ? f.size3d : f.size2d;
+  const FixedSize* f = el->GetType() < kFixedSizeOfType.size() ? kFixedSizeOfType[el->GetType()] : nullptr;
+  if (f) return is3d ? f->size3d : f->size2d;
   return mdlElement_size(el);
 }
 

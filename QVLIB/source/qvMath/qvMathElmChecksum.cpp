@@ -26,6 +26,7 @@
 #include "qvDim/qvDim.h"
 #include "qvElm/qvElm.h"
 #include "qvMath/qvMathChecksum.h"
+#include "qvMath/qvMathChecksumCore.h"
 #include "qvMisc/qvMisc.h"
 #include "qvStatus/qvStatus.h"
 #include "qvText/qvText.h"
@@ -41,17 +42,27 @@ constexpr size_t kHeaders = MSELM_GRAPHIC_HEADER_SIZE;
 bool has(QVLIB_CHECKSUMOPTIONS const* o, uint32_t bit) { return (o->flags & bit) != 0; }
 int bit(QVLIB_CHECKSUMOPTIONS const* o, int n) { return (o->flags >> n) & 1; }
 
+// The private copy of an element's bytes, passed by value: the stores into it cannot alias the
+// pointer and size, which then stay in registers.
+struct Bytes {
+  uint8_t* p;
+  size_t n;
+  size_t size() const { return n; }
+  uint8_t* data() const { return p; }
+  uint8_t* begin() const { return p; }
+};
+
 template <typename T>
-T rd(std::vector<uint8_t> const& b, size_t at) {
+T rd(Bytes b, size_t at) {
   T v{};
   if (at + sizeof(T) <= b.size()) std::memcpy(&v, b.data() + at, sizeof(T));
   return v;
 }
 template <typename T>
-void wr(std::vector<uint8_t>& b, size_t at, T v) {
+void wr(Bytes b, size_t at, T v) {
   if (at + sizeof(T) <= b.size()) std::memcpy(b.data() + at, &v, sizeof(T));
 }
-void zero(std::vector<uint8_t>& b, size_t from, size_t to) {
+void zero(Bytes b, size_t from, size_t to) {
   to = std::min(to, b.size());
   if (from < to) std::memset(b.data() + from, 0, to - from);
 }
@@ -80,7 +91,7 @@ void logOptions(rt_FILE* log, QVLIB_CHECKSUMOPTIONS const* o) {
                         bit(o, 20), bit(o, 21), bit(o, 22), int(o->flags >> 23));
 }
 
-void logShortHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
+void logShortHeader(rt_FILE* log, Bytes b) {
   if (!log) return;
   UInt16 f = rd<UInt16>(b, 2);
   qvMath_printToHashLog(log, u"elmSP type %d, ehdr: %d %d %d %d %d %d %d %d %d\n", int(rd<UInt16>(b, 0)),
@@ -90,7 +101,7 @@ void logShortHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
 
 // The whole element header: type, the flag bits (archive bits 0-9, then bits 6, 7 and 10 to 15
 // one by one), size, attribute offset, level, unique id and modification time.
-void logLongHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
+void logLongHeader(rt_FILE* log, Bytes b) {
   if (!log) return;
   UInt16 f = rd<UInt16>(b, 2);
   qvMath_printToHashLog(log, u"elmSP type %d, ehdr: %d %d %d %d %d %d %d %d %d %d %d %u %I64u %lf\n",
@@ -102,7 +113,7 @@ void logLongHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
 
 // The display header: graphic group, priority, properties, reserved word and symbology (style,
 // weight, colour); then the element class and the property bits 4 to 15 one by one.
-void logDisplayHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
+void logDisplayHeader(rt_FILE* log, Bytes b) {
   if (!log) return;
   const UInt16 p = rd<UInt16>(b, 40);
   qvMath_printToHashLog(log, u"elmSP dhdr: %d %d %d %d %d %d %d\n", int(rd<UInt32>(b, 32)), rd<Int32>(b, 36), int(p),
@@ -112,7 +123,7 @@ void logDisplayHeader(rt_FILE* log, std::vector<uint8_t> const& b) {
                         (p >> 11) & 1, (p >> 12) & 1, (p >> 13) & 1, (p >> 14) & 1, (p >> 15) & 1);
 }
 
-void logWords(rt_FILE* log, std::vector<uint8_t> const& b, size_t count) {
+void logWords(rt_FILE* log, Bytes b, size_t count) {
   if (!log) return;
   std::u16string line = u"ehdr: ";
   size_t words = count / 2;
@@ -135,9 +146,10 @@ void logWords(rt_FILE* log, std::vector<uint8_t> const& b, size_t count) {
   qvMath_printToHashLog(log, u"%s", line.c_str());
 }
 
+// bytes is never null here: the CRC is qvMath_calcCRC32's arithmetic, called in place.
 void hashBytes(uint32_t* checksum, int method, void const* bytes, size_t n) {
   if (method == 0)
-    *checksum = qvMath_calcCRC32(*checksum, bytes, n);
+    *checksum = qvMathChecksum::crc32(*checksum, static_cast<const uint8_t*>(bytes), n);
   else if (method == 1)
     qvMath_calcSHA1(checksum, bytes, n, false);
 }
@@ -164,7 +176,7 @@ void logFinal(rt_FILE* log, int method, uint32_t const* c, size_t count, bool fu
 }
 
 // Font handling of the full path for the u32 font at offset at.
-void fontHandling(std::vector<uint8_t>& b, size_t at, QVLIB_CHECKSUMOPTIONS const* o, DgnModelRefP model,
+void fontHandling(Bytes b, size_t at, QVLIB_CHECKSUMOPTIONS const* o, DgnModelRefP model,
                   std::u16string& extra) {
   UInt32 font = rd<UInt32>(b, at);
   if (has(o, QVCHECKSUM_biMatchFontName)) {
@@ -174,7 +186,7 @@ void fontHandling(std::vector<uint8_t>& b, size_t at, QVLIB_CHECKSUMOPTIONS cons
   if (!has(o, QVCHECKSUM_biMatchFontNum)) wr<UInt32>(b, at, 0);
 }
 
-void dimensionFont(std::vector<uint8_t>& b, MSElementCP el, QVLIB_CHECKSUMOPTIONS const* o, DgnModelRefP model,
+void dimensionFont(Bytes b, MSElementCP el, QVLIB_CHECKSUMOPTIONS const* o, DgnModelRefP model,
                    std::u16string& extra) {
   if (has(o, QVCHECKSUM_biMatchFontName)) {
     WChar name[512] = {};
@@ -192,7 +204,7 @@ bool hasDependencyData(MSElementCP el, QVLIB_CHECKSUMOPTIONS const* o) {
   return n > 0 && qvElm_hasAttributeIdInList(el, ids, n);
 }
 
-void clearIdentity(std::vector<uint8_t>& b, bool attrOffsetToo) {
+void clearIdentity(Bytes b, bool attrOffsetToo) {
   wr<double>(b, 24, 0);
   wr<UInt64>(b, 16, 0);
   wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_ID_STATE_MASK));
@@ -209,7 +221,7 @@ WCharCP idText(MSElementCP el, char16_t (&buf)[32]) {
 // the hash, and how many of the words are hashed.
 struct ElementHash {
   ElementHash(MSElementCP el, QVLIB_CHECKSUMOPTIONS const* o, uint32_t* checksum, int method, DgnModelRefP model,
-              rt_FILE* log, std::vector<uint8_t>& b, size_t size, bool is3d)
+              rt_FILE* log, Bytes b, size_t size, bool is3d)
       : el(el), o(o), checksum(checksum), method(method), model(model), log(log), b(b), size(size), is3d(is3d) {}
 
   MSElementCP el;
@@ -218,7 +230,7 @@ struct ElementHash {
   int method;
   DgnModelRefP model;
   rt_FILE* log;
-  std::vector<uint8_t>& b;
+  const Bytes b;
   size_t size;
   bool is3d;
   int type = 0;
@@ -234,7 +246,7 @@ struct ElementHash {
 // the hash when asked).
 void clearDisplayMarks(ElementHash& h) {
   if (!qvElm_isVisible(h.el)) return;
-  std::vector<uint8_t>& b = h.b;
+  const Bytes b = h.b;
   UInt16 props = rd<UInt16>(b, 40);
   props &= UInt16(~(MSELM_PROP_MODIFIED | MSELM_PROP_NEW | MSELM_PROP_NONSNAPPABLE));
   if (has(h.o, QVCHECKSUM_biClearSolidHole)) props &= UInt16(~MSELM_PROP_HOLE);
@@ -254,7 +266,7 @@ void clearDisplayMarks(ElementHash& h) {
 
 // Level, lock, symbology and a custom line style, each cleared unless the options match it.
 void clearSymbology(ElementHash& h) {
-  std::vector<uint8_t>& b = h.b;
+  const Bytes b = h.b;
   QVLIB_CHECKSUMOPTIONS const* o = h.o;
   if (!has(o, QVCHECKSUM_biMatchLevel)) wr<UInt32>(b, 12, 0);
   if (!has(o, QVCHECKSUM_biMatchLocked)) wr<UInt16>(b, 2, UInt16(rd<UInt16>(b, 2) & ~MSELM_FLAG_LOCKED));
@@ -281,7 +293,7 @@ void clearSymbology(ElementHash& h) {
 // Full path: the fonts, the whole text or a dimension's header only, and the log lines some
 // types add.
 void fullPathTypeFields(ElementHash& h) {
-  std::vector<uint8_t>& b = h.b;
+  const Bytes b = h.b;
   switch (h.type) {
     case MSELM_TYPE_Text:
       if (has(h.o, QVCHECKSUM_biFullTextLength)) h.count = h.size;
@@ -319,7 +331,7 @@ void fullPathTypeFields(ElementHash& h) {
 // Full path: identity, modification time, archive bits, dependency data and a B-spline knot's
 // level, each cleared unless the options match it.
 void fullPathClearIdentity(ElementHash& h) {
-  std::vector<uint8_t>& b = h.b;
+  const Bytes b = h.b;
   QVLIB_CHECKSUMOPTIONS const* o = h.o;
   if (!has(o, QVCHECKSUM_biMatchUnique)) {
     clearIdentity(b, false);
@@ -369,7 +381,7 @@ void hashFullPath(ElementHash& h) {
 // Coordinate-clearing path: range, graphic group and class go, identity and the 3-D mark unless
 // unique elements are matched, archive bits when the options say so.
 void clearCoordinateHeader(ElementHash& h) {
-  std::vector<uint8_t>& b = h.b;
+  const Bytes b = h.b;
   if (rd<UInt16>(b, 2) & MSELM_FLAG_GRAPHIC) {
     zero(b, 56, 104);
     wr<UInt32>(b, 32, 0);
@@ -392,7 +404,7 @@ void clearCoordinateHeader(ElementHash& h) {
 // Coordinate-clearing path, a text element: its origin and matrix cleared, and its enter-data
 // fields counted or cut off as the options ask; an invisible text hashes nothing.
 void clearTextCoordinates(ElementHash& h) {
-  std::vector<uint8_t>& b = h.b;
+  const Bytes b = h.b;
   QVLIB_CHECKSUMOPTIONS const* o = h.o;
   const bool is3d = h.is3d;
   if (is3d) {
@@ -438,7 +450,7 @@ void clearTextCoordinates(ElementHash& h) {
 
 // Coordinate-clearing path: per type, the coordinates cleared and how many bytes are hashed.
 void clearTypeCoordinates(ElementHash& h) {
-  std::vector<uint8_t>& b = h.b;
+  const Bytes b = h.b;
   QVLIB_CHECKSUMOPTIONS const* o = h.o;
   const bool is3d = h.is3d;
   switch (h.type) {
@@ -498,7 +510,7 @@ void clearTypeCoordinates(ElementHash& h) {
 // checksum.
 void logCoordinateResult(ElementHash const& h) {
   rt_FILE* log = h.log;
-  std::vector<uint8_t> const& b = h.b;
+  const Bytes b = h.b;
   logFinal(log, h.method, h.checksum, h.count, false);
   logWords(log, b, h.count);
   UInt16 props = rd<UInt16>(b, 40);
@@ -551,14 +563,17 @@ QV_EXPORT void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, 
                                   QVLIB_CHECKSUMOPTIONS const* options, int method, DgnModelRefP model,
                                   rt_FILE* log) {
   rt::guarded([&] {
-    if (options) logOptions(log, options);
+    if (options && log) logOptions(log, options);
     if (!el || !options || !checksum) return;
     const size_t size = size_t(el->ehdr.sizeWords) * 2;
     // The private copy, in a buffer kept between calls: the checksum runs on the host's one
     // application thread and does not re-enter itself.
-    static std::vector<uint8_t> copy;
-    copy.assign(el->buf, el->buf + std::min<size_t>(size, MSELM_MAX_SIZE));
-    const bool is3d = (rd<UInt16>(copy, 2) & MSELM_FLAG_GRAPHIC) && (rd<UInt16>(copy, 40) & MSELM_PROP_3D);
+    alignas(8) static uint8_t buffer[MSELM_MAX_SIZE];
+    const Bytes copy{buffer, std::min<size_t>(size, MSELM_MAX_SIZE)};
+    std::memcpy(buffer, el->buf, copy.n);
+    // Read from the element, not from the copy just written (the same bytes), which the processor
+    // would have to wait for.
+    const bool is3d = size >= 42 && (el->ehdr.flags & MSELM_FLAG_GRAPHIC) && (el->hdr.dhdr.props & MSELM_PROP_3D);
     ElementHash h(el, options, checksum, method, model, log, copy, size, is3d);
     clearDisplayMarks(h);
     clearSymbology(h);
@@ -592,7 +607,7 @@ QV_EXPORT int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElem
   // cell's name lies past the fixed header the element checksum reads, so it is added after it.
   if (w.options->flags & QVCHECKSUM_biMatchComplexHeaders) {
     qvMath_addCheckSumForElement(el, w.checksum, w.withCoords, w.options, w.method, model, w.log);
-    WChar name[512] = {};
+    WChar name[QVCELL_NAME_SIZE];   // written (terminated) by the read, or emptied when it fails
     if (el->GetType() == MSELM_TYPE_CellHeader && qvCell_extractName(name, el) == 0 && name[0])
       hashBytes(w.checksum, w.method, name, rt_wcslen(name) * 2);
   }

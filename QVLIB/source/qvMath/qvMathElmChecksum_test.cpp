@@ -4,7 +4,12 @@
 #include <cstring>
 
 #include "qvMath/qvMathElmChecksum.h"
+#include "host/dgn/DgnFile.h"
 #include "host/dgn/DgnModel.h"
+#include "host/dgn/mdlElementCreate.h"
+#include "host/dgn/mdlModelRef.h"
+#include "host/dgn/mdlReference.h"
+#include "host/dgn/mdlScanCriteria.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlLevel.h"
 #include "host/testing/DgnFixture.h"
@@ -19,6 +24,7 @@
 #include "platform/testing/rt_temp_dir.h"
 #include "qvStatus/qvStatus.h"
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -291,6 +297,123 @@ TEST(ElementChecksum, HashLogDescribesTextNodeAndEllipseHeaders) {
   EXPECT_EQ(log8.compare(log8.find('\n', next) + 1, 20, "elmSP dhdr props.b: "), 0) << log8;
   comLog_resetForTests();
   mdlSystem_resetCfgVars();
+}
+
+}  // namespace
+
+namespace {
+
+// The model checksum a certification computes: the host's descriptor scan hands each element
+// with its components to the descriptor walk.
+uint32_t scannedChecksum(DgnModelRefP ref, QVLIB_CHECKSUMOPTIONS const& o) {
+  struct Run {
+    DgnModelRefP ref;
+    QVLIB_CHECKSUMOPTIONS const* o;
+    uint32_t crc;
+  } run{ref, &o, 0};
+  ScanCriteriaP scan = mdlScanCriteria_create();
+  mdlScanCriteria_setModel(scan, ref);
+  mdlScanCriteria_setReturnType(scan, SCAN_RETURN_ELMDSCR, false, false);
+  auto step = [](MSElementDescrP d, void* arg, ScanCriteriaP) {
+    auto& r = *static_cast<Run*>(arg);
+    qvMath_addCheckSumForElmDescr(d, r.ref, true, &r.crc, r.o, 0, nullptr);
+    return 0;
+  };
+  mdlScanCriteria_setElmDscrCallback(scan, step, &run);
+  EXPECT_EQ(mdlScanCriteria_scan(scan, nullptr, nullptr, nullptr), DGN_SCAN_END_OF_MODEL);
+  mdlScanCriteria_free(scan);
+  return run.crc;
+}
+
+// The same by the plain rule: every record after the control element by position, copied on its
+// own, deleted ones left out; components follow their header in storage order, and a complex
+// header adds itself (with a cell's name after it) only in the sound form.
+uint32_t referenceChecksum(DgnModelRefP ref, QVLIB_CHECKSUMOPTIONS const& o) {
+  DgnModelP model = mdlModelRef_getDgnModel(ref);
+  auto el = std::make_unique<MSElement>();
+  uint32_t crc = 0;
+  for (UInt32 p = 1; model && p < model->GetEof(); ++p) {
+    MSElementCP record = model->PeekElement(p);
+    if (record->ehdr.flags & MSELM_FLAG_DELETED) continue;
+    std::memcpy(el.get(), record, size_t(record->ehdr.sizeWords) * 2);
+    if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) {
+      qvMath_addCheckSumForElement(el.get(), &crc, true, &o, 0, ref, nullptr);
+      continue;
+    }
+    if (!(o.flags & QVCHECKSUM_biMatchComplexHeaders)) continue;
+    qvMath_addCheckSumForElement(el.get(), &crc, true, &o, 0, ref, nullptr);
+    std::u16string name(512, u'\0');
+    if (el->GetType() == MSELM_TYPE_CellHeader && mdlCell_extractName(name.data(), 512, el.get()) == 0) {
+      name.resize(std::char_traits<char16_t>::length(name.c_str()));
+      crc = qvMath_calcCRC32(crc, name.data(), name.size() * 2);
+    }
+  }
+  return crc;
+}
+
+// Texts of every length from 1 to 17 characters (element sizes across the CRC's block and
+// tail lengths), lines, a cell, a cell with a cell in it, a complex chain and deleted elements
+// (a lone one and a whole cell) among them.
+void awkwardElements(dgnTest::ModelBuilder m) {
+  const std::u16string letters = u"ABCDEFGHIJKLMNOPQ";
+  for (size_t n = 1; n <= letters.size(); ++n) {
+    m.Text(letters.substr(0, n).c_str(), {double(n), 0, 0}, 1.0);
+    m.Line({0, double(n), 0}, {double(n), double(n), 0});
+  }
+  m.CellOfThree(u"TREE", {5, 5, 0});
+  auto outer = m.Cell(u"OUTER", {9, 9, 0});
+  MSElementCP header = &outer.Descriptor()->el;   // a descriptor holds only its element's bytes
+  auto inner = std::make_unique<MSElement>();
+  std::memcpy(inner.get(), header, size_t(header->ehdr.sizeWords) * 2);
+  outer.Line({0, 0, 0}, {1, 0, 0}).Nested(*inner, [](dgnTest::ComplexBuilder& c) { c.Line({0, 0, 0}, {0, 1, 0}); });
+  outer.Add();
+  m.ChainOfThree({20, 0, 0});
+  m.Model().DeleteElement(m.Line({7, 7, 0}, {8, 8, 0}));
+  m.Model().DeleteElement(m.CellOfThree(u"GONE", {30, 0, 0}));
+  m.Ellipse({3, 3, 0}, 2, 1);
+}
+
+TEST(ModelChecksum, TheScannedChecksumIsTheStraightforwardOneOverAwkwardModels) {
+  QVLIB_CHECKSUMOPTIONS certify{}, sound{}, cleared{};
+  certify.flags = QVCHECKSUM_biMatchLevel | QVCHECKSUM_biMatchDependencies | QVCHECKSUM_biFullTextLength |
+                  QVCHECKSUM_biMatchLocked | QVCHECKSUM_biMatchFontNum;
+  sound.flags = certify.flags | QVCHECKSUM_SOUND_FORM;
+  cleared.flags = sound.flags | QVCHECKSUM_biClearCoords;
+  struct Options {
+    const char* name;
+    QVLIB_CHECKSUMOPTIONS const* o;
+  } const options[] = {{"certify", &certify}, {"sound form", &sound}, {"coordinates cleared", &cleared}};
+
+  dgnTest::FileBuilder empty(u"empty.dgn"), awkward(u"awkward.dgn"), flat(u"flat.dgn", false);
+  awkwardElements(awkward.Model());
+  awkwardElements(flat.Model());
+  std::unique_ptr<DgnFile> everything = dgnTest::buildEverythingFile(u"everything.dgn");
+  std::vector<std::pair<std::string, DgnModelRefP>> models = {
+      {"empty", empty.Model().Ref()}, {"awkward 3-D", awkward.Model().Ref()}, {"awkward 2-D", flat.Model().Ref()}};
+  for (size_t i = 0; i < everything->GetModelCount(); ++i)
+    models.emplace_back("everything model " + std::to_string(i), everything->GetModelByIndex(i)->GetModelRef());
+  // The attachments of a master (nested, one not displayed), scanned through the attachment.
+  dgnTest::ReferenceSet set = dgnTest::writeReferenceSet(dgnTest::tempDir());
+  ASSERT_EQ(mdlSystem_newDesignFile(dgnTest::wide(set.master).c_str()), DGN_SUCCESS);
+  ModelRefIteratorP it = nullptr;
+  ASSERT_EQ(mdlModelRefIterator_create(&it, mdlModelRef_getActive(),
+                                       MODELREF_ITERATE_Root | MODELREF_ITERATE_References | MODELREF_ITERATE_NonDisplayed,
+                                       -1),
+            0);
+  int attachments = 0;
+  for (DgnModelRefP r = mdlModelRefIterator_getFirst(it); r; r = mdlModelRefIterator_getNext(it))
+    models.emplace_back("reference set model " + std::to_string(attachments++), r);
+  mdlModelRefIterator_free(&it);
+  EXPECT_EQ(attachments, 4);
+
+  for (auto const& [model, ref] : models)
+    for (Options const& o : options) {
+      SCOPED_TRACE(model + ", " + o.name);
+      EXPECT_EQ(scannedChecksum(ref, *o.o), referenceChecksum(ref, *o.o));
+    }
+  EXPECT_EQ(scannedChecksum(models[0].second, certify), 0u) << "an empty model adds nothing";
+  EXPECT_NE(scannedChecksum(models[1].second, certify), scannedChecksum(models[1].second, sound));
+  dgnHost_resetSession();
 }
 
 }  // namespace
