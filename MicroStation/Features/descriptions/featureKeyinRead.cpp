@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/tree/feature.h"
@@ -66,11 +67,14 @@ bool isInteger(std::string_view text) {
 
 // The level names found during a read run, by the text looked up, for the model they were
 // found in; bounded, so a run over many different texts keeps only the first ones.
+// The run also keeps, per nesting level, whether its blocks start all zero (a cleared run).
 struct LevelRun {
   int depth = 0;
   DgnModelRefP model = nullptr;
   std::unordered_map<std::string, std::string> names;
+  std::vector<bool> cleared;  // one per open run, the innermost last
   static constexpr size_t kMaxNames = 4096;
+  bool blocksCleared() const { return !cleared.empty() && cleared.back(); }
 };
 LevelRun gLevelRun;
 
@@ -888,12 +892,16 @@ namespace {
 int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view copy, bool shapesAsLinear, bool setTypeMask,
                bool deriveType, WCharCP decimalFrom, WCharCP decimalTo) {
   {
-    terminateTexts(*options);
+    // A cleared run's blocks hold these zeros already; writing them would fetch their lines.
+    const bool cleared = gLevelRun.blocksCleared();
+    if (!cleared) terminateTexts(*options);
     Reader r{*options, options->symbology, options->switches, shapesAsLinear, deriveType, {}, {}, {}, false, {}};
     if (decimalFrom && decimalTo) r.from = decimalFrom, r.to = decimalTo;
     if (deriveType) options->featureType = -1;
-    options->symbology.dimTextFrame = 0;
-    options->cellChooser = 0;
+    if (!cleared) {
+      options->symbology.dimTextFrame = 0;
+      options->cellChooser = 0;
+    }
     std::string scratch;
     forEachKeyin(copy, scratch, [&](std::string_view keyin) { r.read(keyin); });
     if (deriveType) {
@@ -925,10 +933,20 @@ int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view copy, bool shape
 
 extern "C" {
 
-QV_EXPORT void featureKeyin_beginReadRun(void) { ++gLevelRun.depth; }
+QV_EXPORT void featureKeyin_beginReadRun(void) {
+  ++gLevelRun.depth;
+  gLevelRun.cleared.push_back(false);
+}
+
+QV_EXPORT void featureKeyin_beginClearedReadRun(void) {
+  ++gLevelRun.depth;
+  gLevelRun.cleared.push_back(true);
+}
 
 QV_EXPORT void featureKeyin_endReadRun(void) {
-  if (gLevelRun.depth > 0 && --gLevelRun.depth == 0) {
+  if (gLevelRun.depth <= 0) return;
+  gLevelRun.cleared.pop_back();
+  if (--gLevelRun.depth == 0) {
     gLevelRun.names.clear();
     gLevelRun.model = nullptr;
   }

@@ -864,6 +864,39 @@ TEST_F(KeyinTest, AReadRunLooksEachLevelUpOnce) {
   featureKeyin_endReadRun();
 }
 
+// A cleared run's blocks start all zero, so the reader leaves the fields it would only zero; a
+// plain run inside it, and a read after it, zero them again. The script is read the same way.
+TEST_F(KeyinTest, AClearedReadRunLeavesTheFieldsItWouldOnlyZero) {
+  auto read = [](bool* framed, bool* chosen, bool* cellNameEnded) {
+    Block o = block(FEATURE_TYPE_Linear);
+    o->symbology.dimTextFrame = 1;
+    o->cellChooser = 1;
+    std::memset(o->symbology.cellName, 'c', sizeof o->symbology.cellName);
+    const char* script = "co=3;wt=2";
+    EXPECT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), script, std::strlen(script), false, false, false, nullptr,
+                                                   nullptr),
+              0);
+    EXPECT_EQ(o->symbology.colour, 3);
+    EXPECT_EQ(o->symbology.weight, 2);
+    *framed = o->symbology.dimTextFrame != 0;
+    *chosen = o->cellChooser != 0;
+    *cellNameEnded = o->symbology.cellName[sizeof o->symbology.cellName - 1] == 0;
+  };
+  struct Case {
+    std::vector<bool> runs;  // the runs open, outermost first: true for a cleared one
+    bool leftAlone;
+  } const cases[] = {{{}, false}, {{true}, true}, {{false, true}, true}, {{true, false}, false}, {{false}, false}};
+  for (const Case& c : cases) {
+    for (bool cleared : c.runs) cleared ? featureKeyin_beginClearedReadRun() : featureKeyin_beginReadRun();
+    bool framed = false, chosen = false, ended = false;
+    read(&framed, &chosen, &ended);
+    for (size_t i = 0; i < c.runs.size(); ++i) featureKeyin_endReadRun();
+    EXPECT_EQ(framed, c.leftAlone) << c.runs.size();
+    EXPECT_EQ(chosen, c.leftAlone) << c.runs.size();
+    EXPECT_EQ(ended, !c.leftAlone) << c.runs.size();
+  }
+}
+
 // The reader splits a script as the writer's tokeniser does: the key-ins no row claims come back
 // in the place key-in, each as a script field, so every way of splitting shows there.
 TEST_F(KeyinTest, ScriptsSplitIntoTheTokenisersKeyins) {
