@@ -16,6 +16,7 @@
 #include "MicroStation/Features/descriptions/featureDefine.h"
 #include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/Features/descriptions/featureKeyinTexts.h"
+#include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/DgnModel.h"
 #include "host/testing/DgnFixture.h"
@@ -862,6 +863,40 @@ TEST_F(KeyinTest, AReadRunLooksEachLevelUpOnce) {
   featureKeyin_beginReadRun();
   EXPECT_EQ(levelOf("lv=7"), "Kerb");
   featureKeyin_endReadRun();
+}
+
+// A colour or weight key-in gives what the symbology readers give for its text: plain numbers
+// (read by the reader itself) and every other form alike.
+TEST_F(KeyinTest, ColourAndWeightReadAsTheSymbologyReadersReadTheirText) {
+  for (const char* text : {"0", "7", " 254 ", "123456789", "1234567890", "99999999999", "-3", "+4", "ByLevel",
+                           "bycell", "12abc", "3,4,5", "(10:20:30)", "", "0x10"}) {
+    SCOPED_TRACE(text);
+    std::u16string wide(text, text + std::strlen(text));
+    while (!wide.empty() && wide.front() == u' ') wide.erase(wide.begin());
+    while (!wide.empty() && wide.back() == u' ') wide.pop_back();
+    int32_t colour = 0, weight = 0;
+    RgbColorDef rgb{0, 0, 0};
+    qvSymb_getColourFromString(&colour, &rgb, wide.c_str());
+    qvSymb_getWeightFromString(&weight, wide.c_str());
+    for (const char* head : {featureKeyinText::kColour, featureKeyinText::kActiveColour}) {
+      Block o = block(FEATURE_TYPE_Linear);
+      const std::string script = head + std::string(text);
+      ASSERT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), script.data(), script.size(), false, false, false,
+                                                     nullptr, nullptr),
+                0);
+      EXPECT_EQ(o->symbology.colour, colour) << head;
+      EXPECT_EQ(o->symbology.rgb[0], rgb.red) << head;
+      EXPECT_EQ(o->symbology.rgb[2], rgb.blue) << head;
+    }
+    for (const char* head : {featureKeyinText::kWeight, featureKeyinText::kActiveWeight}) {
+      Block o = block(FEATURE_TYPE_Linear);
+      const std::string script = head + std::string(text);
+      ASSERT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), script.data(), script.size(), false, false, false,
+                                                     nullptr, nullptr),
+                0);
+      EXPECT_EQ(o->symbology.weight, weight) << head;
+    }
+  }
 }
 
 // A cleared run's blocks start all zero, so the reader leaves the fields it would only zero; a
