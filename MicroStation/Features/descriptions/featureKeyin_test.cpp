@@ -878,23 +878,27 @@ TEST_F(KeyinTest, ColourAndWeightReadAsTheSymbologyReadersReadTheirText) {
     RgbColorDef rgb{0, 0, 0};
     qvSymb_getColourFromString(&colour, &rgb, wide.c_str());
     qvSymb_getWeightFromString(&weight, wide.c_str());
-    for (const char* head : {featureKeyinText::kColour, featureKeyinText::kActiveColour}) {
+    const struct {
+      const char* head;
+      bool colourKeyin;
+    } keyins[] = {{featureKeyinText::kColour, true},
+                  {featureKeyinText::kActiveColour, true},
+                  {featureKeyinText::kWeight, false},
+                  {featureKeyinText::kActiveWeight, false}};
+    for (const auto& keyin : keyins) {
+      SCOPED_TRACE(keyin.head);
       Block o = block(FEATURE_TYPE_Linear);
-      const std::string script = head + std::string(text);
+      const std::string script = keyin.head + std::string(text);
       ASSERT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), script.data(), script.size(), false, false, false,
                                                      nullptr, nullptr),
                 0);
-      EXPECT_EQ(o->symbology.colour, colour) << head;
-      EXPECT_EQ(o->symbology.rgb[0], rgb.red) << head;
-      EXPECT_EQ(o->symbology.rgb[2], rgb.blue) << head;
-    }
-    for (const char* head : {featureKeyinText::kWeight, featureKeyinText::kActiveWeight}) {
-      Block o = block(FEATURE_TYPE_Linear);
-      const std::string script = head + std::string(text);
-      ASSERT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), script.data(), script.size(), false, false, false,
-                                                     nullptr, nullptr),
-                0);
-      EXPECT_EQ(o->symbology.weight, weight) << head;
+      if (keyin.colourKeyin) {
+        EXPECT_EQ(o->symbology.colour, colour);
+        EXPECT_EQ(o->symbology.rgb[0], rgb.red);
+        EXPECT_EQ(o->symbology.rgb[2], rgb.blue);
+      } else {
+        EXPECT_EQ(o->symbology.weight, weight);
+      }
     }
   }
 }
