@@ -80,21 +80,21 @@ bool isInteger(std::string_view text) {
   return true;
 }
 
-// The level names found during a read run, by the text looked up, for the model they were
-// found in; bounded, so a run over many different texts keeps only the first ones.
-// The run also keeps, per nesting level, whether its blocks start all zero (a cleared run).
+// The open read runs (nested; for each whether its blocks start all zero, a cleared run) and
+// the level names found during them, by the text looked up, for the model they were found in;
+// bounded, so a run over many different texts keeps only the first ones.
 struct LevelRun {
   // Looked up by the key-in's own text (no copy of it for a level met before).
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  int depth = 0;
   DgnModelRefP model = nullptr;
   std::unordered_map<std::string, std::string, Hash, std::equal_to<>> names;
-  std::vector<bool> cleared;  // one per open run, the innermost last
+  std::vector<bool> runs;  // one per open run, the innermost last: true for a cleared one
   static constexpr size_t kMaxNames = 4096;
-  bool blocksCleared() const { return !cleared.empty() && cleared.back(); }
+  bool open() const { return !runs.empty(); }
+  bool blocksCleared() const { return open() && runs.back(); }
 };
 LevelRun gLevelRun;
 
@@ -169,8 +169,8 @@ struct Reader {
   void level(std::string_view text) {
     const std::string_view wanted = trimBlanks(text);
     LevelRun& run = gLevelRun;
-    if (run.depth && run.model != model) run.names.clear(), run.model = model;
-    if (run.depth) {
+    if (run.open() && run.model != model) run.names.clear(), run.model = model;
+    if (run.open()) {
       auto found = run.names.find(wanted);
       if (found != run.names.end()) return put(s.levelName, sizeof s.levelName, found->second);
     }
@@ -178,7 +178,7 @@ struct Reader {
     char buf[QVSYMB_LEVELTEXT_SIZE] = {};
     qvSymb_getLevelAsString(buf, key.c_str());
     put(s.levelName, sizeof s.levelName, buf);
-    if (run.depth && run.names.size() < LevelRun::kMaxNames) run.names.emplace(std::move(key), buf);
+    if (run.open() && run.names.size() < LevelRun::kMaxNames) run.names.emplace(std::move(key), buf);
   }
   void style(std::string_view text) {
     put(s.lineStyle, 64, text.substr(0, 63));
@@ -963,20 +963,14 @@ int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view copy, bool shape
 
 extern "C" {
 
-QV_EXPORT void featureKeyin_beginReadRun(void) {
-  ++gLevelRun.depth;
-  gLevelRun.cleared.push_back(false);
-}
+QV_EXPORT void featureKeyin_beginReadRun(void) { gLevelRun.runs.push_back(false); }
 
-QV_EXPORT void featureKeyin_beginClearedReadRun(void) {
-  ++gLevelRun.depth;
-  gLevelRun.cleared.push_back(true);
-}
+QV_EXPORT void featureKeyin_beginClearedReadRun(void) { gLevelRun.runs.push_back(true); }
 
 QV_EXPORT void featureKeyin_endReadRun(void) {
-  if (gLevelRun.depth <= 0) return;
-  gLevelRun.cleared.pop_back();
-  if (--gLevelRun.depth == 0) {
+  if (!gLevelRun.open()) return;
+  gLevelRun.runs.pop_back();
+  if (!gLevelRun.open()) {
     gLevelRun.names.clear();
     gLevelRun.model = nullptr;
   }
