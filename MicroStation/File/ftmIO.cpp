@@ -973,8 +973,8 @@ void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
   static constexpr struct {
     size_t at, bytes;
   } kRead[] = {
-      {0, 96},                                           // links, type and the name's start
-      {offsetof(R, options.description), 96},            // its start, read in 32-byte steps
+      {0, 64},                                           // links, type and the name's start
+      {offsetof(R, options.description), 64},            // its start, read in 32-byte steps
       {offsetof(R, options.keyinScript), 160},           // the script's usual length
       {offsetof(R, options.customKeyinOrder), 4},
       {offsetof(R, options.rangeRegex), 4},
