@@ -187,14 +187,16 @@ void BM_ImportXml_LibraryTokenize(benchmark::State& state) {
 
 }  // namespace
 
+// The dictionary file's save and load run straight after their anchors, so that the changing
+// load of a shared machine weighs on a case and its anchors alike.
 BENCHMARK(BM_SaveDictionary_RawSyncedWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDictionary_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDictionary_ClearedRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXml_RawSyncedWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXml_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXml_LibraryParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXml_LibraryTokenize)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDictionary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportXml)->Unit(benchmark::kMillisecond);

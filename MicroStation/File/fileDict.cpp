@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -106,7 +107,52 @@ int rowCount(QVLIB_SYMBOLOGYFEATURE* root) {
 }
 
 RowPlacer::RowPlacer(QVLIB_SYMBOLOGYFEATURE* root) : root_(root) {
-  if (root_) byId_.emplace(root_->id, root_);
+  if (root_) index(root_->id, root_);
+}
+
+void RowPlacer::reserve(size_t rows) {
+  // A file's rows are numbered from 0 or 1 in tree order: their ids fit a table of twice their
+  // count (at most 4 MB of it; the ids of larger tables beyond it go to the map).
+  constexpr size_t kMaxDenseRows = size_t(1) << 17;
+  const size_t size = std::min(rows, kMaxDenseRows) * 2 + 2;
+  if (size <= dense_.size()) return;
+  std::vector<Slot> dense(size);
+  for (size_t id = 0; id < dense_.size(); ++id) dense[id] = dense_[id];
+  // Ids the map held that the larger table now covers move into it.
+  for (auto it = byId_.begin(); it != byId_.end();)
+    if (it->first >= 0 && size_t(it->first) < size) {
+      dense[size_t(it->first)] = {it->second, repeated_.erase(it->first) > 0};
+      it = byId_.erase(it);
+    } else {
+      ++it;
+    }
+  dense_.swap(dense);
+}
+
+QVLIB_SYMBOLOGYFEATURE* RowPlacer::indexed(int id) const {
+  if (id >= 0 && size_t(id) < dense_.size()) return dense_[size_t(id)].node;
+  auto found = byId_.find(id);
+  return found == byId_.end() ? nullptr : found->second;
+}
+
+bool RowPlacer::index(int id, QVLIB_SYMBOLOGYFEATURE* node) {
+  if (id >= 0 && size_t(id) < dense_.size()) {
+    Slot& slot = dense_[size_t(id)];
+    if (slot.node) {
+      slot.repeated = true;
+      return false;
+    }
+    slot.node = node;
+    return true;
+  }
+  if (byId_.emplace(id, node).second) return true;
+  repeated_.insert(id);
+  return false;
+}
+
+bool RowPlacer::repeated(int id) const {
+  if (id >= 0 && size_t(id) < dense_.size()) return dense_[size_t(id)].repeated;
+  return repeated_.count(id) > 0;
 }
 
 RowPlacer::~RowPlacer() { dlmSystem_mdlFree(spare_); }
@@ -118,18 +164,18 @@ QVLIB_SYMBOLOGYFEATURE* RowPlacer::relativeOf(int parentId) const {
   // parent's children or of the tree.
   if (last_ && !feature_isGroup(last_) && last_->parentId == parentId && last_->parent) return last_;
   if (parentId == -1) return root_;
-  if (repeated_.count(parentId)) {
+  if (repeated(parentId)) {
     QVLIB_SYMBOLOGYFEATURE* parent = feature_getById(root_, parentId);
     return parent ? parent : root_;
   }
-  auto found = byId_.find(parentId);
-  return found == byId_.end() ? root_ : found->second;
+  QVLIB_SYMBOLOGYFEATURE* parent = indexed(parentId);
+  return parent ? parent : root_;
 }
 
 void RowPlacer::placed(QVLIB_SYMBOLOGYFEATURE* added, int id, int parentId) {
   added->id = id;
   added->parentId = parentId;
-  if (!byId_.emplace(added->id, added).second) repeated_.insert(added->id);
+  index(added->id, added);
   last_ = added;
 }
 

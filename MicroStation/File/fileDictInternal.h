@@ -63,14 +63,15 @@ int rowCount(QVLIB_SYMBOLOGYFEATURE* root);
 // Places the records read from rows in the temporary tree: beside the node added last when that
 // is no group and has the same parent id, otherwise under the first node in tree order whose id
 // is the parent id (the root when there is none). The new node takes the row's id and parent id.
-// Parents are found through an index of the ids added so far; an id met twice falls back to the
-// tree walk, so the placement is the walk's in every case.
+// Parents are found through an index of the ids added so far (a table by id for the ids a
+// file of that many rows numbers, 0 up to twice their count, a map for any other); an id met
+// twice falls back to the tree walk, so the placement is the walk's in every case.
 class RowPlacer {
  public:
   explicit RowPlacer(QVLIB_SYMBOLOGYFEATURE* root);
   ~RowPlacer();
   // Room for the ids of that many rows, so that the index is not rebuilt as it grows.
-  void reserve(size_t rows) { byId_.reserve(rows + 1); }
+  void reserve(size_t rows);
   RowPlacer(RowPlacer const&) = delete;
   RowPlacer& operator=(RowPlacer const&) = delete;
   // The new node (a copy of the record), or null when memory is short.
@@ -86,9 +87,19 @@ class RowPlacer {
  private:
   QVLIB_SYMBOLOGYFEATURE* relativeOf(int parentId) const;
   void placed(QVLIB_SYMBOLOGYFEATURE* added, int id, int parentId);
+  // The first node indexed with the id (null when none), and indexing one (false when the id
+  // was indexed before: it is then marked as repeated).
+  QVLIB_SYMBOLOGYFEATURE* indexed(int id) const;
+  bool index(int id, QVLIB_SYMBOLOGYFEATURE* node);
+  bool repeated(int id) const;
   QVLIB_SYMBOLOGYFEATURE* root_;
   QVLIB_SYMBOLOGYFEATURE* last_ = nullptr;
   QVLIB_SYMBOLOGYFEATURE* spare_ = nullptr;
+  struct Slot {
+    QVLIB_SYMBOLOGYFEATURE* node = nullptr;
+    bool repeated = false;
+  };
+  std::vector<Slot> dense_;  // by id, for ids 0 to its size - 1
   std::unordered_map<int, QVLIB_SYMBOLOGYFEATURE*> byId_;
   std::unordered_set<int> repeated_;
 };

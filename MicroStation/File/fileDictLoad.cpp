@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "MicroStation/File/ftmIO.h"
 #include "MicroStation/File/fileDict.h"
 #include "MicroStation/File/fileDictInternal.h"
@@ -60,10 +64,38 @@ struct Load {
   }
 };
 
-bool isAscii(std::string_view text) {
-  unsigned char any = 0;
-  for (unsigned char c : text) any |= c;
-  return any < 0x80;
+// A line of the data: its text without the line feed, whether it is all ASCII, and where the
+// next line starts (the last line of the data may lack its feed).
+struct Line {
+  std::string_view text;
+  bool ascii;
+  size_t next;
+};
+
+// The line at pos (< data.size()), found in one pass over its bytes: the feed and the high bits
+// of 16 bytes at a time.
+Line lineAt(const std::string& data, size_t pos) {
+  const char* const start = data.data() + pos;
+  const char* const end = data.data() + data.size();
+  const char* at = start;
+  unsigned high = 0;
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+    const unsigned bits = unsigned(_mm_movemask_epi8(bytes));
+    if (feeds) {
+      const unsigned n = unsigned(__builtin_ctz(feeds));
+      high |= bits & ((1u << n) - 1);
+      return {std::string_view(start, size_t(at + n - start)), high == 0, size_t(at + n + 1 - data.data())};
+    }
+    high |= bits;
+  }
+#endif
+  for (; at < end && *at != '\n'; ++at) high |= static_cast<unsigned char>(*at) & 0x80u;
+  const std::string_view text(start, size_t(at - start));
+  return {text, high == 0, at < end ? size_t(at + 1 - data.data()) : data.size()};
 }
 
 void terminateTexts(QVLIB_SYMBOLOGYDIALOG& o) {
@@ -154,9 +186,10 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
       fDict_allocSqlString(&row, name.c_str(), nullptr, c);
     }
     const FtmIORowLayout layout(&row);
-    // The rows' scripts name few levels, and nothing changes the model's levels while they are read.
+    // The rows' scripts name few levels, and nothing changes the model's levels while they are
+    // read; each is read into a record the placer hands over all zero.
     struct ReadRun {
-      ReadRun() { featureKeyin_beginReadRun(); }
+      ReadRun() { featureKeyin_beginClearedReadRun(); }
       ~ReadRun() { featureKeyin_endReadRun(); }
     } readRun;
     RowPlacer placer(L.root);
@@ -173,18 +206,15 @@ int loadBody(Load& L, QVLIB_SYMBOLOGYFEATURE* destination, int position, const i
           errorMsg_logMessageV(-119, 3, true, T::kCorrupt, L.path);
           return kError;
         }
-        size_t feed = data.find('\n', pos);
-        size_t end = feed == std::string::npos ? data.size() : feed;
-        size_t next = feed == std::string::npos ? data.size() : feed + 1;
-        const std::string_view line(data.data() + pos, end - pos);
+        const Line line = lineAt(data, pos);
         FtmIOValue& value = values[size_t(c)];
-        if (isAscii(line)) {
-          value = FtmIOValue{line.data(), line.size(), nullptr};
+        if (line.ascii) {
+          value = FtmIOValue{line.text.data(), line.text.size(), nullptr};
         } else {
-          decodeInto(line, codePage, wide[size_t(c)]);
+          decodeInto(line.text, codePage, wide[size_t(c)]);
           value = FtmIOValue{nullptr, 0, wide[size_t(c)].c_str()};
         }
-        pos = next;
+        pos = line.next;
       }
       // The row is read straight into the node it becomes, which the placer hands over all zero.
       QVLIB_SYMBOLOGYFEATURE* node = placer.spare();

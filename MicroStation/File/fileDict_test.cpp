@@ -249,6 +249,20 @@ TEST_F(FileDict, CodePageTextIsConvertedAndFlaggedRecordsAreNotCounted) {
   ASSERT_TRUE(dest->firstChild && dest->firstChild->firstChild);
   EXPECT_STREQ(dest->firstChild->firstChild->options.name, "kerb\u00B0\u20AC");
   EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), "C.UTF-8");
+  // The one byte outside ASCII is found wherever it stands in a long line.
+  const std::string cp1252 = s;
+  for (size_t at : {0, 14, 15, 16, 17, 31, 32, 40}) {
+    SCOPED_TRACE(at);
+    std::string name(41, 'k');
+    name[at] = '\xB0';
+    s = cp1252;
+    s.replace(s.find("\nkerb\xB0\x80\n"), 8, "\n" + name + "\n");
+    rt::testing::writeBytes(path, resign(s));
+    ASSERT_EQ(load(path), 0);
+    ASSERT_TRUE(dest->firstChild && dest->firstChild->firstChild);
+    EXPECT_EQ(std::string(dest->firstChild->firstChild->options.name),
+              std::string(at, 'k') + "\u00B0" + std::string(40 - at, 'k'));
+  }
 
   tree->firstChild->next->flags |= FEATURE_FLAG_Flagged;  // the separator
   ASSERT_EQ(fDict_saveDictionary(&entry, rt::fromUtf8(path).c_str(), u"Norlith", 4), 0);
@@ -424,22 +438,26 @@ TEST_F(FileDict, CacheFilesFollowTheVersionFloorAndSafeNames) {
 }
 
 // Rows are placed under the first node in tree order with their parent id, also when an id
-// repeats and a node added later lies earlier in the tree.
+// repeats and a node added later lies earlier in the tree: with the small ids a file numbers
+// (found by id in a table) and with ids far beyond its rows or below 0 (found through a map).
 TEST_F(FileDict, RowsFindTheirParentInTreeOrderWhenIdsRepeat) {
   const std::string path = dir / "Roads.dict";
   const std::string head = savedHeader(path);
-  // A and B under the root, D (id 5) under B, then C (id 5 again) under A, then E under id 5.
-  std::string rows = row("A", true, 1, 0) + row("B", true, 2, 0) + row("D", true, 5, 2) + row("C", true, 5, 1) +
-                     row("E", false, 7, 5);
-  rt::testing::writeBytes(path, head + le32(14) + le32(5) + rows + "0");
-  ASSERT_EQ(load(path), 0);
-  QVLIB_SYMBOLOGYFEATURE* a = dest->firstChild;
-  ASSERT_TRUE(a && a->firstChild);
-  EXPECT_STREQ(a->firstChild->options.name, "C");
-  ASSERT_TRUE(a->firstChild->firstChild);
-  EXPECT_STREQ(a->firstChild->firstChild->options.name, "E");
-  ASSERT_TRUE(a->next && a->next->firstChild);
-  EXPECT_EQ(a->next->firstChild->firstChild, nullptr);
+  for (int base : {0, 1000000, -100}) {
+    SCOPED_TRACE(base);
+    // A and B under the root, D (id 5) under B, then C (id 5 again) under A, then E under id 5.
+    std::string rows = row("A", true, base + 1, 0) + row("B", true, base + 2, 0) + row("D", true, base + 5, base + 2) +
+                       row("C", true, base + 5, base + 1) + row("E", false, base + 7, base + 5);
+    rt::testing::writeBytes(path, head + le32(14) + le32(5) + rows + "0");
+    ASSERT_EQ(load(path), 0);
+    QVLIB_SYMBOLOGYFEATURE* a = dest->firstChild;
+    ASSERT_TRUE(a && a->firstChild);
+    EXPECT_STREQ(a->firstChild->options.name, "C");
+    ASSERT_TRUE(a->firstChild->firstChild);
+    EXPECT_STREQ(a->firstChild->firstChild->options.name, "E");
+    ASSERT_TRUE(a->next && a->next->firstChild);
+    EXPECT_EQ(a->next->firstChild->firstChild, nullptr);
+  }
 }
 
 // New records take their neighbour's id + 1: a row with the largest id would overflow it. Such a

@@ -1017,12 +1017,17 @@ void ftmIO_prefetchRow(const QVLIB_SYMBOLOGYFEATURE* record) {
   static constexpr struct {
     size_t at, bytes;
   } kRead[] = {
-      {0, 96},                                           // links, type and the name's start
-      {offsetof(R, options.description), 96},            // its start, read in 32-byte steps
+      {0, 64},                                           // links, type and the name's start
+      {offsetof(R, options.description), 64},            // its start, read in 32-byte steps
       {offsetof(R, options.keyinScript), 160},           // the script's usual length
       {offsetof(R, options.customKeyinOrder), 4},
       {offsetof(R, options.rangeRegex), 4},
-      {offsetof(R, options.switches), sizeof(QVLIB_SYMBOLOGYSWITCHES)},  // all of it
+      // The switches up to the draft-by-ranges one, and those of the attribute, the model, the
+      // size and the tags: the row reads none of the dimension and text ones between, nor the
+      // hatch ones but for a hatch.
+      {offsetof(R, options.switches), offsetof(QVLIB_SYMBOLOGYSWITCHES, draftByRangesOn) + 4},
+      {offsetof(R, options.switches.attributeOn),
+       offsetof(QVLIB_SYMBOLOGYSWITCHES, tagValuesOn) + 4 - offsetof(QVLIB_SYMBOLOGYSWITCHES, attributeOn)},
       {offsetof(R, options.symbology.elementType), 4},
       {offsetof(R, options.symbology.isOpen), 1},
       {offsetof(R, options.symbology.cellFlags), 16},   // cell flags, graphic cell, scale modes

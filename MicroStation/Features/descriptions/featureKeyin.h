@@ -71,6 +71,12 @@ int featureKeyin_getOnResetKeyinFromDialog(WCharP out, QVLIB_SYMBOLOGYDIALOG* op
 // between begin and end each level text the scripts name is looked up in the model once, and
 // the reads after take the name found then. Runs nest; the outermost end forgets the names.
 void featureKeyin_beginReadRun(void);
+// A read run (ended by featureKeyin_endReadRun) over options blocks that start all zero and whose
+// texts were only written cut and terminated, as a loaded table's new records are: the reads
+// leave alone what they would only set to zero (the last byte of each text, the text frame and
+// the cell chooser), so they do not fetch the parts of a block that nothing else writes. A run
+// begun inside it with featureKeyin_beginReadRun, and any read outside a run, set them as usual.
+void featureKeyin_beginClearedReadRun(void);
 void featureKeyin_endReadRun(void);
 // Reads a script into the options (only what the script names changes, plus the text frame and
 // the cell chooser, which start at 0). deriveType sets the feature type from the script;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "MicroStation/Features/match/comSymbRules.h"
 #include "MicroStation/Features/tree/feature.h"
@@ -56,6 +57,21 @@ int integer(std::string_view text) {
   return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
+// The number of a text of one to nine digits only, the usual colour and weight (which the
+// symbology readers give the same: no by-level or by-cell word, no colour name, in range); -1
+// for any other text, which goes to them.
+int plainNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9) return -1;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+constexpr char kByLevelWord[] = "ByLevel";
+
 bool isInteger(std::string_view text) {
   text = trimBlanks(text);
   if (text.empty()) return false;
@@ -64,13 +80,21 @@ bool isInteger(std::string_view text) {
   return true;
 }
 
-// The level names found during a read run, by the text looked up, for the model they were
-// found in; bounded, so a run over many different texts keeps only the first ones.
+// The open read runs (nested; for each whether its blocks start all zero, a cleared run) and
+// the level names found during them, by the text looked up, for the model they were found in;
+// bounded, so a run over many different texts keeps only the first ones.
 struct LevelRun {
-  int depth = 0;
+  // Looked up by the key-in's own text (no copy of it for a level met before).
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   DgnModelRefP model = nullptr;
-  std::unordered_map<std::string, std::string> names;
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> names;
+  std::vector<bool> runs;  // one per open run, the innermost last: true for a cleared one
   static constexpr size_t kMaxNames = 4096;
+  bool open() const { return !runs.empty(); }
+  bool blocksCleared() const { return open() && runs.back(); }
 };
 LevelRun gLevelRun;
 
@@ -123,38 +147,48 @@ struct Reader {
   }
 
   int32_t colour(std::string_view text, uint8_t* rgbOut) {
-    int32_t c = 0;
+    const std::string_view trimmed = trimBlanks(text);
+    int32_t c = plainNumber(trimmed);
     RgbColorDef rgb{0, 0, 0};
-    qvSymb_getColourFromString(&c, &rgb, widen(trimBlanks(text)).c_str());
+    if (c < 0) {
+      c = 0;
+      qvSymb_getColourFromString(&c, &rgb, widen(trimmed).c_str());
+    }
     if (rgbOut) rgbOut[0] = rgb.red, rgbOut[1] = rgb.green, rgbOut[2] = rgb.blue;
     return c;
   }
   int32_t weight(std::string_view text) {
-    int32_t w = 0;
-    qvSymb_getWeightFromString(&w, widen(trimBlanks(text)).c_str());
+    const std::string_view trimmed = trimBlanks(text);
+    int32_t w = plainNumber(trimmed);
+    if (w < 0) {
+      w = 0;
+      qvSymb_getWeightFromString(&w, widen(trimmed).c_str());
+    }
     return w;
   }
   void level(std::string_view text) {
-    std::string wanted(trimBlanks(text));
+    const std::string_view wanted = trimBlanks(text);
     LevelRun& run = gLevelRun;
-    if (run.depth && run.model != model) run.names.clear(), run.model = model;
-    if (run.depth) {
+    if (run.open() && run.model != model) run.names.clear(), run.model = model;
+    if (run.open()) {
       auto found = run.names.find(wanted);
       if (found != run.names.end()) return put(s.levelName, sizeof s.levelName, found->second);
     }
+    std::string key(wanted);
     char buf[QVSYMB_LEVELTEXT_SIZE] = {};
-    qvSymb_getLevelAsString(buf, wanted.c_str());
+    qvSymb_getLevelAsString(buf, key.c_str());
     put(s.levelName, sizeof s.levelName, buf);
-    if (run.depth && run.names.size() < LevelRun::kMaxNames) run.names.emplace(std::move(wanted), buf);
+    if (run.open() && run.names.size() < LevelRun::kMaxNames) run.names.emplace(std::move(key), buf);
   }
   void style(std::string_view text) {
-    put(s.lineStyle, 64, std::string(text.substr(0, 63)));
-    if (comSymb_isByLevel(widen(s.lineStyle).c_str())) {
+    put(s.lineStyle, 64, text.substr(0, 63));
+    // A text of fewer bytes than the word has letters holds fewer characters in any code page.
+    if (std::strlen(s.lineStyle) >= sizeof kByLevelWord - 1 && comSymb_isByLevel(widen(s.lineStyle).c_str())) {
       LevelId id = 64;
       DgnModelRefP model = mdlModelRef_getActive();
       if (s.levelName[0]) qvLevel_getIdFromName(&id, widen(s.levelName).c_str(), model, false, false);
       char label[QVSYMB_MSSTYLE_SIZE] = {};
-      if (comSymb_getStyleAsMSString(label, "ByLevel", id, model) == 0 && label[0])
+      if (comSymb_getStyleAsMSString(label, kByLevelWord, id, model) == 0 && label[0])
         put(s.lineStyle, 64, label);
     }
   }
@@ -888,12 +922,16 @@ namespace {
 int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view copy, bool shapesAsLinear, bool setTypeMask,
                bool deriveType, WCharCP decimalFrom, WCharCP decimalTo) {
   {
-    terminateTexts(*options);
+    // A cleared run's blocks hold these zeros already; writing them would fetch their lines.
+    const bool cleared = gLevelRun.blocksCleared();
+    if (!cleared) terminateTexts(*options);
     Reader r{*options, options->symbology, options->switches, shapesAsLinear, deriveType, {}, {}, {}, false, {}};
     if (decimalFrom && decimalTo) r.from = decimalFrom, r.to = decimalTo;
     if (deriveType) options->featureType = -1;
-    options->symbology.dimTextFrame = 0;
-    options->cellChooser = 0;
+    if (!cleared) {
+      options->symbology.dimTextFrame = 0;
+      options->cellChooser = 0;
+    }
     std::string scratch;
     forEachKeyin(copy, scratch, [&](std::string_view keyin) { r.read(keyin); });
     if (deriveType) {
@@ -925,10 +963,14 @@ int readScript(QVLIB_SYMBOLOGYDIALOG* options, std::string_view copy, bool shape
 
 extern "C" {
 
-QV_EXPORT void featureKeyin_beginReadRun(void) { ++gLevelRun.depth; }
+QV_EXPORT void featureKeyin_beginReadRun(void) { gLevelRun.runs.push_back(false); }
+
+QV_EXPORT void featureKeyin_beginClearedReadRun(void) { gLevelRun.runs.push_back(true); }
 
 QV_EXPORT void featureKeyin_endReadRun(void) {
-  if (gLevelRun.depth > 0 && --gLevelRun.depth == 0) {
+  if (!gLevelRun.open()) return;
+  gLevelRun.runs.pop_back();
+  if (!gLevelRun.open()) {
     gLevelRun.names.clear();
     gLevelRun.model = nullptr;
   }

@@ -17,6 +17,7 @@
 #include "MicroStation/Features/descriptions/featureDefine.h"
 #include "MicroStation/Features/descriptions/featureKeyin.h"
 #include "MicroStation/Features/descriptions/featureKeyinTexts.h"
+#include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Common/mainSettings.h"
 #include "host/dgn/DgnModel.h"
 #include "host/testing/DgnFixture.h"
@@ -863,6 +864,77 @@ TEST_F(KeyinTest, AReadRunLooksEachLevelUpOnce) {
   featureKeyin_beginReadRun();
   EXPECT_EQ(levelOf("lv=7"), "Kerb");
   featureKeyin_endReadRun();
+}
+
+// A colour or weight key-in gives what the symbology readers give for its text: plain numbers
+// (read by the reader itself) and every other form alike.
+TEST_F(KeyinTest, ColourAndWeightReadAsTheSymbologyReadersReadTheirText) {
+  for (const char* text : {"0", "7", " 254 ", "123456789", "1234567890", "99999999999", "-3", "+4", "ByLevel",
+                           "bycell", "12abc", "3,4,5", "(10:20:30)", "", "0x10"}) {
+    SCOPED_TRACE(text);
+    std::u16string wide(text, text + std::strlen(text));
+    while (!wide.empty() && wide.front() == u' ') wide.erase(wide.begin());
+    while (!wide.empty() && wide.back() == u' ') wide.pop_back();
+    int32_t colour = 0, weight = 0;
+    RgbColorDef rgb{0, 0, 0};
+    qvSymb_getColourFromString(&colour, &rgb, wide.c_str());
+    qvSymb_getWeightFromString(&weight, wide.c_str());
+    const struct {
+      const char* head;
+      bool colourKeyin;
+    } keyins[] = {{featureKeyinText::kColour, true},
+                  {featureKeyinText::kActiveColour, true},
+                  {featureKeyinText::kWeight, false},
+                  {featureKeyinText::kActiveWeight, false}};
+    for (const auto& keyin : keyins) {
+      SCOPED_TRACE(keyin.head);
+      Block o = block(FEATURE_TYPE_Linear);
+      const std::string script = keyin.head + std::string(text);
+      ASSERT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), script.data(), script.size(), false, false, false,
+                                                     nullptr, nullptr),
+                0);
+      if (keyin.colourKeyin) {
+        EXPECT_EQ(o->symbology.colour, colour);
+        EXPECT_EQ(o->symbology.rgb[0], rgb.red);
+        EXPECT_EQ(o->symbology.rgb[2], rgb.blue);
+      } else {
+        EXPECT_EQ(o->symbology.weight, weight);
+      }
+    }
+  }
+}
+
+// A cleared run's blocks start all zero, so the reader leaves the fields it would only zero; a
+// plain run inside it, and a read after it, zero them again. The script is read the same way.
+TEST_F(KeyinTest, AClearedReadRunLeavesTheFieldsItWouldOnlyZero) {
+  auto read = [](bool* framed, bool* chosen, bool* cellNameEnded) {
+    Block o = block(FEATURE_TYPE_Linear);
+    o->symbology.dimTextFrame = 1;
+    o->cellChooser = 1;
+    std::memset(o->symbology.cellName, 'c', sizeof o->symbology.cellName);
+    const char* script = "co=3;wt=2";
+    EXPECT_EQ(featureKeyin_getDialogFromAsciiKeyin(o.get(), script, std::strlen(script), false, false, false, nullptr,
+                                                   nullptr),
+              0);
+    EXPECT_EQ(o->symbology.colour, 3);
+    EXPECT_EQ(o->symbology.weight, 2);
+    *framed = o->symbology.dimTextFrame != 0;
+    *chosen = o->cellChooser != 0;
+    *cellNameEnded = o->symbology.cellName[sizeof o->symbology.cellName - 1] == 0;
+  };
+  struct Case {
+    std::vector<bool> runs;  // the runs open, outermost first: true for a cleared one
+    bool leftAlone;
+  } const cases[] = {{{}, false}, {{true}, true}, {{false, true}, true}, {{true, false}, false}, {{false}, false}};
+  for (const Case& c : cases) {
+    for (bool cleared : c.runs) cleared ? featureKeyin_beginClearedReadRun() : featureKeyin_beginReadRun();
+    bool framed = false, chosen = false, ended = false;
+    read(&framed, &chosen, &ended);
+    for (size_t i = 0; i < c.runs.size(); ++i) featureKeyin_endReadRun();
+    EXPECT_EQ(framed, c.leftAlone) << c.runs.size();
+    EXPECT_EQ(chosen, c.leftAlone) << c.runs.size();
+    EXPECT_EQ(ended, !c.leftAlone) << c.runs.size();
+  }
 }
 
 // The reader splits a script as the writer's tokeniser does: the key-ins no row claims come back
