@@ -3,6 +3,7 @@
 #include "MicroStation/File/ftmIO.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -163,21 +164,38 @@ uint32_t buildSpecialFlags(const QVLIB_SYMBOLOGYDIALOG& o) {
   return bits;
 }
 
+// What each field of the table reads as in an all-zero options block.
+const std::array<bool, std::size(kFlagBits)> kZeroReads = [] {
+  static const QVLIB_SYMBOLOGYDIALOG zero{};
+  std::array<bool, std::size(kFlagBits)> reads{};
+  for (size_t i = 0; i < reads.size(); ++i) reads[i] = kFlagBits[i].get(zero);
+  return reads;
+}();
+
+// Reads the bits into an options block whose fields of the table, text style and cell-scale
+// modes are still zero (a row's block is cleared before it is read): a field is written only
+// when it takes a value other than the zero it holds, so the parts of a new block that no bit
+// changes are not fetched.
 void readSpecialFlags(QVLIB_SYMBOLOGYDIALOG& o, uint32_t bits) {
-  for (const FlagBit& f : kFlagBits)
-    if (f.set) f.set(o, (bits & (1u << f.bit)) != 0);
+  for (size_t i = 0; i < std::size(kFlagBits); ++i) {
+    const FlagBit& f = kFlagBits[i];
+    const bool on = (bits & (1u << f.bit)) != 0;
+    if (f.set && on != kZeroReads[i]) f.set(o, on);
+  }
   if (bits & (1u << 3)) {
     o.switches.textStyleOn = 1;
     copyText(o.symbology.textStyleName, sizeof o.symbology.textStyleName, "Style (none)");
   }
+  int scaleMode = 0, draftScaleMode = 0;
   if (bits & kScaleModesBit) {
-    o.symbology.cellScaleMode = scaleModeOf(bits, 8, 12);
-    o.symbology.cellDraftScaleMode = scaleModeOf(bits, 14, 15);
+    scaleMode = scaleModeOf(bits, 8, 12);
+    draftScaleMode = scaleModeOf(bits, 14, 15);
   } else {
     // Rows of older versions: bit 8 alone names both modes.
-    int mode = (bits & (1u << 8)) ? 0 : 1;
-    o.symbology.cellScaleMode = o.symbology.cellDraftScaleMode = mode;
+    scaleMode = draftScaleMode = (bits & (1u << 8)) ? 0 : 1;
   }
+  if (scaleMode) o.symbology.cellScaleMode = scaleMode;
+  if (draftScaleMode) o.symbology.cellDraftScaleMode = draftScaleMode;
 }
 
 // ---- ElmType_Info -------------------------------------------------------------------------------

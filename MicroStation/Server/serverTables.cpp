@@ -169,9 +169,9 @@ QV_EXPORT int server_importFeatureTable(FeatureTableEntry* entry, WCharCP databa
       std::vector<FtmIOValue> values;
     } read{placer, shortName, true, std::nullopt, {}};
     // The rows' scripts name few levels, and nothing changes the model's levels while they are
-    // read: one read run for the visit.
+    // read: one read run for the visit, over records the placer hands over all zero.
     struct ReadRun {
-      ReadRun() { featureKeyin_beginReadRun(); }
+      ReadRun() { featureKeyin_beginClearedReadRun(); }
       ~ReadRun() { featureKeyin_endReadRun(); }
     };
     std::optional<ReadRun> readRun(std::in_place);
