@@ -294,9 +294,13 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
   } else if (scan->returnType == SCAN_RETURN_ELEMREF) {
     if (!scan->refCallback) return DGN_ERROR;
     UInt32 p = std::max<UInt32>(scan->current, 1);   // position 0: the control element
-    constexpr UInt32 kAhead = 8;   // as above
+    // The callback reads the whole record where it lies: all of a record ahead is fetched.
+    constexpr UInt32 kAhead = 12;
     while (p < end) {
-      if (p + kAhead < end) __builtin_prefetch(model.PeekElement(p + kAhead));
+      if (p + kAhead < end) {
+        auto const* ahead = reinterpret_cast<const char*>(model.PeekElement(p + kAhead));
+        __builtin_prefetch(ahead), __builtin_prefetch(ahead + 64), __builtin_prefetch(ahead + 128);
+      }
       MSElementCP el = model.PeekElement(p);
       UInt32 next = p + 1;
       // Components are passed over one by one like any element that does not pass: the extent
