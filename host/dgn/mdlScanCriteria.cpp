@@ -64,6 +64,12 @@ void releaseMask(ScanCriteria* sc) {
   if (sc->ownedMask) mdlBitMask_free(&sc->ownedMask);
 }
 
+// Whether any test is set: a scan without one only leaves deleted elements out.
+bool anyTest(ScanCriteria const& sc) {
+  return sc.typeTest || sc.levelTest || sc.drawnOnly || sc.propsTest || sc.rangeTest || sc.groupTest ||
+         sc.timeTest || !sc.cellName.empty() || !sc.attributeIds.empty();
+}
+
 bool passes(ScanCriteria const& sc, MSElementCP el) {
   MSElementHeader const& h = el->ehdr;
   if (h.flags & MSELM_FLAG_DELETED) return false;
@@ -294,6 +300,7 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
   } else if (scan->returnType == SCAN_RETURN_ELEMREF) {
     if (!scan->refCallback) return DGN_ERROR;
     UInt32 p = std::max<UInt32>(scan->current, 1);   // position 0: the control element
+    const bool tests = anyTest(*scan);
     // The callback reads the whole record where it lies: all of a record ahead is fetched.
     constexpr UInt32 kAhead = 12;
     while (p < end) {
@@ -305,7 +312,7 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
       UInt32 next = p + 1;
       // Components are passed over one by one like any element that does not pass: the extent
       // of a complex element is found only when its descriptor is asked for.
-      if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) && passes(*scan, el)) {
+      if (!(el->ehdr.flags & (MSELM_FLAG_COMPLEX_COMPONENT | MSELM_FLAG_DELETED)) && (!tests || passes(*scan, el))) {
         // Kept across the callback, which may itself scan with these criteria.
         ElementRefP outer = scan->handed;
         MSElementDescr* outerDescr = scan->handedDescr;
