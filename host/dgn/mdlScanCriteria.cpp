@@ -318,7 +318,7 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
         MSElementDescr* outerDescr = scan->handedDescr;
         scan->handed = model.FindByFilePos(p), scan->handedDescr = nullptr;
         const int r = scan->refCallback(scan->handed, scan->refUserArg, scan);
-        scan->slot.Release(scan->handedDescr);
+        if (scan->handedDescr) scan->slot.Release(scan->handedDescr);
         scan->handed = outer, scan->handedDescr = outerDescr;
         if (r != 0) {
           p = next;
