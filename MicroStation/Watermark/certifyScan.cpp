@@ -282,13 +282,17 @@ bool namedCell(ModelPass& p, MSElementDescrP d, WCharCP name) {
   return true;
 }
 
+// The user's abort, asked before an element is looked at: the question may let the session run,
+// so a record read in place is found only after it.
+bool userAborted(ModelPass& p) {
+  if (!mainUtility_handleUserAbort(wmText::kAbortValidation, p.s.interactive)) return false;
+  p.s.aborted = true;
+  return true;
+}
+
 // Each element of the model: a complex one as its descriptor (cells' records and components are
 // read from it), a lone one where it lies.
 int visit(Scanned const& e, ModelPass& p) {
-  if (mainUtility_handleUserAbort(wmText::kAbortValidation, p.s.interactive)) {
-    p.s.aborted = true;
-    return 1;
-  }
   if (p.bar && p.eof > 0) {
     const int percent = int(100.0 * double(e.pos) / double(p.eof));
     if (percent > p.percent) mdlDialog_completionBarUpdate(p.bar, nullptr, p.percent = percent);
@@ -313,11 +317,13 @@ int visit(Scanned const& e, ModelPass& p) {
 
 int visitDescr(MSElementDescrP d, void* arg, ScanCriteriaP) {
   auto& p = *static_cast<ModelPass*>(arg);
+  if (userAborted(p)) return 1;
   return d ? visit(Scanned::of(d), p) : 0;
 }
 
 int visitRef(ElementRefP ref, void* arg, ScanCriteriaP scan) {
   auto& p = *static_cast<ModelPass*>(arg);
+  if (userAborted(p)) return 1;
   MSElementCP el = elementRef_peekElement(ref);
   if (!el) return 0;
   // A cell is read whole even without the complex bit: its records are found through it.
