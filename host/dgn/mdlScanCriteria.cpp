@@ -299,7 +299,8 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
     *numWords = int(filled * 2);
   } else if (scan->returnType == SCAN_RETURN_ELEMREF) {
     if (!scan->refCallback) return DGN_ERROR;
-    UInt32 p = std::max<UInt32>(scan->current, 1);   // position 0: the control element
+    UInt32 p = scan->current;
+    if (p == 0 && end > 0) p = 1;   // position 0: the control element, no element to hand over
     const bool tests = anyTest(*scan);
     // The callback reads the whole record where it lies: all of a record ahead is fetched.
     constexpr UInt32 kAhead = 12;
