@@ -1,9 +1,11 @@
 // The certification checksum of a 100,000-element drawing (lines, shapes, ellipses, texts and
-// cells of three): BM_ModelChecksum scans the model with the host's scan, element descriptor by
-// descriptor, and adds each to the running CRC-32 with the options a watermark is placed with; BM_PlainCrc32
+// cells of three): BM_ModelChecksum scans the model with the host's scan by element references, as
+// the certification scan does, and adds each to the running CRC-32 with the options a watermark
+// is placed with, every element read in place; BM_PlainCrc32
 // runs a plain CRC-32 over the same raw element bytes, read beforehand into one block and hashed
 // element by element, and BM_ModelScan the scan alone. Items are elements, bytes
-// the raw element bytes, so the two rates compare directly.
+// the raw element bytes, so the two rates compare directly. BM_ModelScan is the descriptor scan
+// (every element copied into a descriptor), for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "qvMath/qvMathElmChecksum.h"
 #include "MicroStation/Watermark/watermarkInfoBuild.h"
+#include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElmdscr.h"
 #include "host/dgn/mdlModelRef.h"
 #include "host/dgn/mdlScanCriteria.h"
@@ -72,6 +75,22 @@ struct Drawing {
     mdlScanCriteria_scan(scan, nullptr, &words, &next);
     mdlScanCriteria_free(scan);
   }
+  // The same elements by reference: f(ref, scan) for each top-level element.
+  template <typename F>
+  static void walkRefs(F&& f) {
+    ScanCriteriaP scan = mdlScanCriteria_create();
+    mdlScanCriteria_setModel(scan, mdlModelRef_getActive());
+    mdlScanCriteria_setReturnType(scan, SCAN_RETURN_ELEMREF, false, false);
+    auto step = [](ElementRefP ref, void* arg, ScanCriteriaP s) -> int {
+      (*static_cast<F*>(arg))(ref, s);
+      return 0;
+    };
+    mdlScanCriteria_setElemRefCallback(scan, step, &f);
+    int words = 0;
+    UInt32 next = 0;
+    mdlScanCriteria_scan(scan, nullptr, &words, &next);
+    mdlScanCriteria_free(scan);
+  }
 };
 
 Drawing& drawing() {
@@ -85,10 +104,11 @@ void BM_ModelChecksum(benchmark::State& state) {
   info.checkFlags = WATERMARK_CHECK_FLAGS_VALID | WATERMARK_CHECK_V60410;
   QVLIB_CHECKSUMOPTIONS options;
   watermark_setChecksumOptionsFromInfo(&options, &info, true);
+  DgnModelRefP model = mdlModelRef_getActive();
   for (auto _ : state) {
     uint32_t crc = 0;
-    Drawing::walk([&](MSElementDescrP d) {
-      qvMath_addCheckSumForElmDescr(d, d->h.dgnModelRef, true, &crc, &options, 0, nullptr);
+    Drawing::walkRefs([&](ElementRefP ref, ScanCriteriaP) {
+      qvMath_addCheckSumForElementRef(ref, model, true, &crc, &options, 0, nullptr);
     });
     benchmark::DoNotOptimize(crc);
   }

@@ -62,6 +62,16 @@ struct LevelSet {
   }
 };
 
+// An element the scan handed over: its record (in place, or its descriptor's), its position and,
+// for a complex element, its descriptor with the components.
+struct Scanned {
+  MSElementCP el;
+  UInt32 pos;
+  ElementRefP ref;       // null when only the descriptor is known
+  MSElementDescrP d;     // null for a lone element read in place
+  static Scanned of(MSElementDescrP d) { return {&d->el, d->h.filePos, d->h.elementRef, d}; }
+};
+
 // The state of one model's pass.
 struct ModelPass {
   CertifyScan& s;
@@ -121,6 +131,10 @@ void collectLevels(MSElementDescrP d, LevelSet& levels) {
   if (d->el.IsGraphic()) levels.add(d->el.ehdr.level);
   for (MSElementDescrP c = d->h.firstElem; c; c = c->h.next) collectLevels(c, levels);
 }
+void collectLevels(Scanned const& e, LevelSet& levels) {
+  if (e.d) collectLevels(e.d, levels);
+  else if (e.el->IsGraphic()) levels.add(e.el->ehdr.level);
+}
 
 // The definitions of the levels each list's elements are on, after the elements.
 void addLevelDefinitions(ModelPass& p) {
@@ -140,32 +154,38 @@ void addLevelDefinitions(ModelPass& p) {
 
 // A reference element outside the reference's clip boundary (in the active view) takes no part;
 // an element partly inside is visible and counts.
-bool clippedAway(ModelPass& p, MSElementDescrP d) {
-  if (!p.clip || d->el.GetType() == MSELM_TYPE_SharedCellDefinition) return false;
+bool clippedAway(ModelPass& p, Scanned const& e) {
+  if (!p.clip || e.el->GetType() == MSELM_TYPE_SharedCellDefinition) return false;
   MSElementDescrP master = nullptr;
-  if (mdlElmdscr_readToMaster(&master, d->h.filePos, p.model, false, nullptr) <= 0 || !master) return false;
+  if (mdlElmdscr_readToMaster(&master, e.pos, p.model, false, nullptr) <= 0 || !master) return false;
   const int view = std::max(0, mdlView_getCurrent());
   const bool inside = mdlClip_isElemInside(nullptr, master, p.clip, view, true);
   mdlElmdscr_freeAll(&master);
   return !inside;
 }
 
-void addChecksums(ModelPass& p, MSElementDescrP d, bool watermarkList, bool currentList) {
-  comLog_printToFile(p.hashLog, 2, wmText::kHashFilePos, int(d->h.filePos));
+// One element's checksum: from its descriptor when the scan read one, else where it lies.
+void addChecksum(ModelPass& p, Scanned const& e, uint32_t* checksum, rt_FILE* log) {
+  if (e.d)
+    qvMath_addCheckSumForElmDescr(e.d, p.model, true, checksum, &p.options, 0, log);
+  else
+    qvMath_addCheckSumForElementRef(e.ref, p.model, true, checksum, &p.options, 0, log);
+}
+
+void addChecksums(ModelPass& p, Scanned const& e, bool watermarkList, bool currentList) {
+  comLog_printToFile(p.hashLog, 2, wmText::kHashFilePos, int(e.pos));
   if (watermarkList != currentList) splitLists(p);
   // While the lists hold the same elements only the watermark list is computed.
   const bool current = currentList && p.listsApart;
   if (p.options.flags & QVCHECKSUM_biMatchLevelDefinitions) {
-    if (watermarkList) collectLevels(d, p.watermarkLevels);
-    if (current) collectLevels(d, p.currentLevels);
+    if (watermarkList) collectLevels(e, p.watermarkLevels);
+    if (current) collectLevels(e, p.currentLevels);
   }
-  if (watermarkList)
-    qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.watermarkListChecksum, &p.options, 0, p.hashLog);
-  if (current && p.s.currentListChecksum)
-    qvMath_addCheckSumForElmDescr(d, p.model, true, &p.t.currentListChecksum, &p.options, 0, nullptr);
+  if (watermarkList) addChecksum(p, e, &p.t.watermarkListChecksum, p.hashLog);
+  if (current && p.s.currentListChecksum) addChecksum(p, e, &p.t.currentListChecksum, nullptr);
   if (!p.s.masterChecksums) return;
   MSElementDescrP master = nullptr;
-  if (mdlElmdscr_readToMaster(&master, d->h.filePos, p.model, false, nullptr) <= 0 || !master) return;
+  if (mdlElmdscr_readToMaster(&master, e.pos, p.model, false, nullptr) <= 0 || !master) return;
   if (watermarkList) qvMath_addCheckSumForElmDescr(master, p.model, true, &p.t.watermarkListMasterChecksum, &p.options, 0, nullptr);
   if (current && p.s.currentListChecksum)
     qvMath_addCheckSumForElmDescr(master, p.model, true, &p.t.currentListMasterChecksum, &p.options, 0, nullptr);
@@ -180,14 +200,14 @@ bool onExcludedLevel(ModelPass& p, MSElementCP el) {
 }
 
 // Steps 4 to 6: the level exclusions, the modified list, the counts and the checksums.
-void countElement(ModelPass& p, MSElementDescrP d) {
-  if (onExcludedLevel(p, &d->el)) return;
-  if (p.s.listModified && p.s.modifiedSince && d->el.ehdr.lastModified / 1000.0 > double(p.s.modifiedSince))
-    p.s.modified.emplace_back(d->h.filePos, p.model);
-  if (d->el.GetType() == MSELM_TYPE_CellHeader && qvElm_isOrphanCell(&d->el)) {
+void countElement(ModelPass& p, Scanned const& e) {
+  if (onExcludedLevel(p, e.el)) return;
+  if (p.s.listModified && p.s.modifiedSince && e.el->ehdr.lastModified / 1000.0 > double(p.s.modifiedSince))
+    p.s.modified.emplace_back(e.pos, p.model);
+  if (e.el->GetType() == MSELM_TYPE_CellHeader && qvElm_isOrphanCell(e.el)) {
     int components = 0;
-    for (MSElementDescrP c = d->h.firstElem; c; c = mdlElmdscr_next(c, true)) {
-      if (c == d) break;
+    for (MSElementDescrP c = e.d ? e.d->h.firstElem : nullptr; c; c = mdlElmdscr_next(c, true)) {
+      if (c == e.d) break;
       ++components;
     }
     p.t.countByComponents += components;
@@ -195,14 +215,14 @@ void countElement(ModelPass& p, MSElementDescrP d) {
     ++p.t.countByComponents;
   }
   ++p.t.countAsOne;
-  addChecksums(p, d, true, true);
+  addChecksums(p, e, true, true);
 }
 
 // Whether a non-cell element takes part, judged by the pass's lists.
-bool certifiable(ModelPass& p, MSElementDescrP d) {
+bool certifiable(ModelPass& p, Scanned const& e) {
   const CertifyScan& s = p.s;
   auto orNull = [](std::u16string const& t) -> WCharCP { return t.empty() ? nullptr : t.c_str(); };
-  return watermarkRead_elmIsCertifiable(&d->el, d->h.filePos, p.model, s.metadata, s.checkReferences, s.rasterFrames,
+  return watermarkRead_elmIsCertifiable(e.el, e.pos, p.model, s.metadata, s.checkReferences, s.rasterFrames,
                                         s.rasterAttachments, orNull(s.markerCell), orNull(s.watermarkCell),
                                         orNull(p.exclusions), orNull(p.levels), orNull(p.ignored));
 }
@@ -258,37 +278,61 @@ bool namedCell(ModelPass& p, MSElementDescrP d, WCharCP name) {
   if (current) ++p.t.currentMatches;
   if (!excluded) ++s.extraInCurrent;
   if (!current) ++s.missingFromCurrent;
-  addChecksums(p, d, !excluded, !current);
+  addChecksums(p, Scanned::of(d), !excluded, !current);
   return true;
 }
 
-int visit(MSElementDescrP d, void* arg, ScanCriteriaP) {
-  auto& p = *static_cast<ModelPass*>(arg);
-  if (mainUtility_handleUserAbort(wmText::kAbortValidation, p.s.interactive)) {
-    p.s.aborted = true;
-    return 1;
-  }
-  if (!d) return 0;
+// The user's abort, asked before an element is looked at: the question may let the session run,
+// so a record read in place is found only after it.
+bool userAborted(ModelPass& p) {
+  if (!mainUtility_handleUserAbort(wmText::kAbortValidation, p.s.interactive)) return false;
+  p.s.aborted = true;
+  return true;
+}
+
+// Each element of the model: a complex one as its descriptor (cells' records and components are
+// read from it), a lone one where it lies.
+int visit(Scanned const& e, ModelPass& p) {
   if (p.bar && p.eof > 0) {
-    const int percent = int(100.0 * double(d->h.filePos) / double(p.eof));
+    const int percent = int(100.0 * double(e.pos) / double(p.eof));
     if (percent > p.percent) mdlDialog_completionBarUpdate(p.bar, nullptr, p.percent = percent);
   }
   if (!p.active && !(p.displayed && p.countReferences)) return 0;
-  if (!p.active && clippedAway(p, d)) return 0;
-  const int type = d->el.GetType();
+  if (!p.active && clippedAway(p, e)) return 0;
+  const int type = e.el->GetType();
   if (type == MSELM_TYPE_CellHeader) {
     WChar name[512];   // read only when the extraction wrote it (terminated)
     name[0] = 0;
-    if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, &d->el) == 0 && name[0] && namedCell(p, d, name))
+    if (qvCell_extract(nullptr, nullptr, nullptr, nullptr, name, 512, e.el) == 0 && name[0] && namedCell(p, e.d, name))
       return 0;
     if (!p.active && !p.s.checkReferences) return 0;
-    countElement(p, d);
+    countElement(p, e);
     return 0;
   }
   if (!p.active && !p.s.checkReferences) return 0;
-  if (!certifiable(p, d)) return 0;
-  countElement(p, d);
+  if (!certifiable(p, e)) return 0;
+  countElement(p, e);
   return 0;
+}
+
+int visitDescr(MSElementDescrP d, void* arg, ScanCriteriaP) {
+  auto& p = *static_cast<ModelPass*>(arg);
+  if (userAborted(p)) return 1;
+  return d ? visit(Scanned::of(d), p) : 0;
+}
+
+int visitRef(ElementRefP ref, void* arg, ScanCriteriaP scan) {
+  auto& p = *static_cast<ModelPass*>(arg);
+  if (userAborted(p)) return 1;
+  MSElementCP el = elementRef_peekElement(ref);
+  if (!el) return 0;
+  // A cell is read whole even without the complex bit: its records are found through it.
+  if ((el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER) || el->GetType() == MSELM_TYPE_CellHeader) {
+    MSElementDescrP d = mdlScanCriteria_readElmDscr(scan, ref);
+    // One the scan cannot read ends the walk as the descriptor scan would.
+    return d ? visit(Scanned::of(d), p) : 1;
+  }
+  return visit(Scanned{el, elementRef_getFilePos(ref), ref, nullptr}, p);
 }
 
 // Reference selection: false when the reference is skipped; the options copy may change.
@@ -407,8 +451,11 @@ bool certify_processModel(DgnModelRefP model, CertifyScan* scan) {
     const std::u16string ignored = gSettings.config.cCheckIgnoredLevelsP ? rt::fromUtf8(gSettings.config.cCheckIgnoredLevelsP)
                                                                          : std::u16string();
     ScanCriteriaP criteria = qvScan_createScanElmDSPIterator(model, nullptr, nullptr, ignored.c_str(), nullptr, 0,
-                                                             nullptr, wildcard(), true, visit, &pass);
+                                                             nullptr, wildcard(), true, visitDescr, &pass);
     if (!criteria) return false;
+    // By reference: most elements are checksummed where they lie, not copied.
+    mdlScanCriteria_setReturnType(criteria, SCAN_RETURN_ELEMREF, false, false);
+    mdlScanCriteria_setElemRefCallback(criteria, visitRef, &pass);
     WChar display[512] = u"";
     mdlModelRef_getDisplayName(model, display, 512, u", ");
     pass.hashLog = openHashLog(s, display);

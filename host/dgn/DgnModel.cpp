@@ -501,5 +501,6 @@ ElementId elementRef_getElemID(ElementRefP ref) { return ref ? ref->GetElementId
 DgnModelP elementRef_getDgnModel(ElementRefP ref) { return ref ? ref->GetDgnModelP() : nullptr; }
 ElementRefP elementRef_getParent(ElementRefP ref) { return ref ? ref->GetParentElementRef() : nullptr; }
 BoolInt elementRef_isComplexComponent(ElementRefP ref) { return ref && ref->IsComplexComponent(); }
+MSElementCP elementRef_peekElement(ElementRefP ref) { return ref ? ref->PeekElement() : nullptr; }
 
 }  // extern "C"

@@ -101,6 +101,9 @@ class DGNHOST_EXPORT ElementRefBase {
   // The outermost owning header, or this reference itself.
   ElementRefP GetTopParent();
   int GetElement(MSElement* out) const;
+  // The element's record in the model's storage, read in place; null when it does not exist or
+  // is deleted. Valid until the model's next change.
+  inline MSElementCP PeekElement() const;
 
  private:
   DgnModel* m_model;
@@ -262,6 +265,11 @@ class DGNHOST_EXPORT DgnModel {
   std::unique_ptr<DgnAttachmentSet> m_attachments;
 };
 
+MSElementCP ElementRefBase::PeekElement() const {
+  MSElementCP el = m_model ? m_model->PeekElement(m_filePos) : nullptr;
+  return el && !(el->ehdr.flags & MSELM_FLAG_DELETED) ? el : nullptr;
+}
+
 extern "C" {
 
 // Element references of a model. The flag of dgnModel_findElemByFilePos is accepted and unused.
@@ -275,5 +283,8 @@ ElementId elementRef_getElemID(ElementRefP ref);
 DgnModelP elementRef_getDgnModel(ElementRefP ref);
 ElementRefP elementRef_getParent(ElementRefP ref);
 BoolInt elementRef_isComplexComponent(ElementRefP ref);
+// The element's record in place (ElementRefBase::PeekElement): no copy, valid until the model's
+// next change; null for a null reference or an element that does not exist.
+MSElementCP elementRef_peekElement(ElementRefP ref);
 
 }  // extern "C"

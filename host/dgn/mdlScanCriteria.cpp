@@ -39,7 +39,13 @@ struct ScanCriteria {
   bool onePerCall = false;
   ScanElmDscrFunc callback = nullptr;
   void* userArg = nullptr;
+  ScanElemRefFunc refCallback = nullptr;
+  void* refUserArg = nullptr;
   dgnRead::ScanSlot slot;   // the descriptor handed to the callback, refilled element by element
+  // The element a reference callback has been handed and the descriptor read for it (released
+  // when the callback returns).
+  ElementRefP handed = nullptr;
+  MSElementDescr* handedDescr = nullptr;
 };
 
 namespace {
@@ -56,6 +62,12 @@ DrawnTypes const kDrawn;
 
 void releaseMask(ScanCriteria* sc) {
   if (sc->ownedMask) mdlBitMask_free(&sc->ownedMask);
+}
+
+// Whether any test is set: a scan without one only leaves deleted elements out.
+bool anyTest(ScanCriteria const& sc) {
+  return sc.typeTest || sc.levelTest || sc.drawnOnly || sc.propsTest || sc.rangeTest || sc.groupTest ||
+         sc.timeTest || !sc.cellName.empty() || !sc.attributeIds.empty();
 }
 
 bool passes(ScanCriteria const& sc, MSElementCP el) {
@@ -227,7 +239,9 @@ int mdlScanCriteria_setFilePositionRange(ScanCriteriaP scan, UInt32 start, UInt3
 UInt32 mdlScanCriteria_getCurrentPosition(ScanCriteriaP scan) { return scan ? scan->current : 0; }
 
 int mdlScanCriteria_setReturnType(ScanCriteriaP scan, int returnType, BoolInt oneElementPerCall, BoolInt) {
-  if (!scan || (returnType != SCAN_RETURN_FILEPOS && returnType != SCAN_RETURN_ELMDSCR)) return DGN_ERROR;
+  if (!scan || (returnType != SCAN_RETURN_FILEPOS && returnType != SCAN_RETURN_ELMDSCR &&
+                returnType != SCAN_RETURN_ELEMREF))
+    return DGN_ERROR;
   scan->returnType = returnType;
   scan->onePerCall = oneElementPerCall != 0;
   return DGN_SUCCESS;
@@ -238,6 +252,25 @@ int mdlScanCriteria_setElmDscrCallback(ScanCriteriaP scan, ScanElmDscrFunc callb
   scan->callback = callback;
   scan->userArg = userArg;
   return DGN_SUCCESS;
+}
+
+int mdlScanCriteria_setElemRefCallback(ScanCriteriaP scan, ScanElemRefFunc callback, void* userArg) {
+  if (!scan) return DGN_ERROR;
+  scan->refCallback = callback;
+  scan->refUserArg = userArg;
+  return DGN_SUCCESS;
+}
+
+MSElementDescrP mdlScanCriteria_readElmDscr(ScanCriteriaP scan, ElementRefP ref) {
+  if (!scan || !ref || ref != scan->handed) return nullptr;
+  if (!scan->handedDescr) {
+    DgnModel& model = *ref->GetDgnModelP();
+    const UInt32 top = ref->GetFilePos();
+    MSElementCP el = model.PeekElement(top);
+    const UInt32 extent = (el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER) ? model.GetComplexExtent(top) : 1;
+    scan->handedDescr = scan->slot.Read(model, top, extent);
+  }
+  return scan->handedDescr;
 }
 
 int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt32* nextPos) {
@@ -264,6 +297,40 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
     if (filled == room && p < end) status = DGN_SCAN_BUFFER_FULL;
     scan->current = p;
     *numWords = int(filled * 2);
+  } else if (scan->returnType == SCAN_RETURN_ELEMREF) {
+    if (!scan->refCallback) return DGN_ERROR;
+    UInt32 p = scan->current;
+    if (p == 0 && end > 0) p = 1;   // position 0: the control element, no element to hand over
+    const bool tests = anyTest(*scan);
+    // The callback reads the whole record where it lies: all of a record ahead is fetched.
+    constexpr UInt32 kAhead = 12;
+    while (p < end) {
+      if (p + kAhead < end) {
+        auto const* ahead = reinterpret_cast<const char*>(model.PeekElement(p + kAhead));
+        __builtin_prefetch(ahead), __builtin_prefetch(ahead + 64), __builtin_prefetch(ahead + 128);
+      }
+      MSElementCP el = model.PeekElement(p);
+      UInt32 next = p + 1;
+      // Components are passed over one by one like any element that does not pass: the extent
+      // of a complex element is found only when its descriptor is asked for.
+      if (!(el->ehdr.flags & (MSELM_FLAG_COMPLEX_COMPONENT | MSELM_FLAG_DELETED)) && (!tests || passes(*scan, el))) {
+        // Kept across the callback, which may itself scan with these criteria.
+        ElementRefP outer = scan->handed;
+        MSElementDescr* outerDescr = scan->handedDescr;
+        scan->handed = model.FindByFilePos(p), scan->handedDescr = nullptr;
+        const int r = scan->refCallback(scan->handed, scan->refUserArg, scan);
+        if (scan->handedDescr) scan->slot.Release(scan->handedDescr);
+        scan->handed = outer, scan->handedDescr = outerDescr;
+        if (r != 0) {
+          p = next;
+          status = DGN_SCAN_BUFFER_FULL;
+          break;
+        }
+      }
+      p = next;
+    }
+    scan->current = p;
+    if (numWords) *numWords = 0;
   } else {
     if (!scan->callback) return DGN_ERROR;
     UInt32 p = scan->current;

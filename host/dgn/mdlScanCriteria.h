@@ -18,6 +18,10 @@
 // before that element with DGN_SCAN_INTERRUPTED (12); a call that starts at such an element
 // gives DGN_BAD_FILE_POSITION (68) without moving, so the caller steps over it by setting the
 // position one further. A start position past the end gives DGN_BAD_FILE_POSITION (68) too.
+// Return type 7 (element references): each passing element that is not a component is handed to
+// the reference callback as its reference, nothing copied; the callback reads it in place
+// (elementRef_peekElement) and, where it needs the components, has the scan read the element
+// as a descriptor (mdlScanCriteria_readElmDscr). Callback results stop the scan as above.
 #pragma once
 
 #include "host/dgn/DgnTypes.h"
@@ -25,6 +29,7 @@
 enum : int {
   SCAN_RETURN_FILEPOS = 1,
   SCAN_RETURN_ELMDSCR = 6,
+  SCAN_RETURN_ELEMREF = 7,
 };
 
 // The attribute test: an element passes when its linkage area holds a linkage whose id is one
@@ -36,6 +41,7 @@ struct ExtendedAttrBuf {
 };
 
 typedef int (*ScanElmDscrFunc)(MSElementDescrP descr, void* userArg, ScanCriteriaP scan);
+typedef int (*ScanElemRefFunc)(ElementRefP ref, void* userArg, ScanCriteriaP scan);
 
 extern "C" {
 
@@ -66,6 +72,12 @@ int mdlScanCriteria_setFilePositionRange(ScanCriteriaP scan, UInt32 start, UInt3
 UInt32 mdlScanCriteria_getCurrentPosition(ScanCriteriaP scan);
 int mdlScanCriteria_setReturnType(ScanCriteriaP scan, int returnType, BoolInt oneElementPerCall, BoolInt nestCells);
 int mdlScanCriteria_setElmDscrCallback(ScanCriteriaP scan, ScanElmDscrFunc callback, void* userArg);
+int mdlScanCriteria_setElemRefCallback(ScanCriteriaP scan, ScanElemRefFunc callback, void* userArg);
+// From a reference callback: the element handed over, read with its components as the
+// descriptor scan would hand it (the scan's kept blocks; the callback must not keep or free it,
+// and it is gone when the callback returns). Null for any other reference or an element that
+// cannot be read.
+MSElementDescrP mdlScanCriteria_readElmDscr(ScanCriteriaP scan, ElementRefP ref);
 // buffer: room for *numWords 16-bit words (two per position); *numWords receives the words
 // filled. nextPos (may be null) receives the position the next call starts at.
 int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt32* nextPos);

@@ -204,6 +204,51 @@ TEST_F(ScanFixture, DescriptorScansHandOverWholeElementsAndCanStop) {
   mdlScanCriteria_free(sc);
 }
 
+// A reference scan hands over what the descriptor scan would, as references to the records in
+// place, reads a descriptor only when asked (for the element handed over alone) and stops alike.
+TEST_F(ScanFixture, ReferenceScansHandOverTheElementsInPlaceAndCanStop) {
+  struct Seen {
+    std::vector<std::pair<UInt32, int>> items;   // position, elements in the descriptor read
+    size_t stopAfter = 100;
+    DgnModelP model = nullptr;
+    ElementRefP first = nullptr;
+  } seen;
+  seen.model = m.Ref()->GetDgnModelP();
+  auto callback = [](ElementRefP ref, void* arg, ScanCriteriaP scan) {
+    auto* s = static_cast<Seen*>(arg);
+    const UInt32 pos = elementRef_getFilePos(ref);
+    EXPECT_EQ(elementRef_peekElement(ref), s->model->PeekElement(pos)) << "the record itself, not a copy";
+    if (!s->first) s->first = ref;
+    EXPECT_EQ(mdlScanCriteria_readElmDscr(scan, ref != s->first ? s->first : nullptr), nullptr);
+    MSElementDescrP d = mdlScanCriteria_readElmDscr(scan, ref);
+    EXPECT_EQ(mdlScanCriteria_readElmDscr(scan, ref), d) << "read once";
+    s->items.emplace_back(pos, d && d->h.filePos == pos ? mdlElmdscr_countElements(d) : 0);
+    return s->items.size() == s->stopAfter ? 1 : 0;
+  };
+  ScanCriteriaP sc = mdlScanCriteria_create();
+  mdlScanCriteria_setModel(sc, m.Ref());
+  EXPECT_EQ(mdlScanCriteria_scan(sc, nullptr, nullptr, nullptr), DGN_ERROR) << "no buffer for positions";
+  ASSERT_EQ(mdlScanCriteria_setReturnType(sc, SCAN_RETURN_ELEMREF, false, false), DGN_SUCCESS);
+  EXPECT_EQ(mdlScanCriteria_scan(sc, nullptr, nullptr, nullptr), DGN_ERROR) << "no callback";
+  mdlScanCriteria_setElemRefCallback(sc, callback, &seen);
+  mdlScanCriteria_setDrawnElements(sc, true);
+  seen.stopAfter = 2;
+  UInt32 next = 0;
+  EXPECT_EQ(mdlScanCriteria_scan(sc, nullptr, nullptr, &next), DGN_SCAN_BUFFER_FULL);
+  EXPECT_EQ(next, 3u);
+  seen.stopAfter = 100;
+  EXPECT_EQ(mdlScanCriteria_scan(sc, nullptr, nullptr, nullptr), DGN_SCAN_END_OF_MODEL);
+  EXPECT_EQ(seen.items, (std::vector<std::pair<UInt32, int>>{{1, 1}, {2, 1}, {4, 3}, {8, 1}}));
+  EXPECT_EQ(mdlScanCriteria_readElmDscr(sc, seen.first), nullptr) << "nothing outside the callback";
+  // Every element that is no component, from the first after the control element.
+  seen.items.clear();
+  mdlScanCriteria_setDrawnElements(sc, false);
+  mdlScanCriteria_setFilePositionRange(sc, 0, 0);
+  EXPECT_EQ(mdlScanCriteria_scan(sc, nullptr, nullptr, nullptr), DGN_SCAN_END_OF_MODEL);
+  EXPECT_EQ(seen.items, (std::vector<std::pair<UInt32, int>>{{1, 1}, {2, 1}, {3, 1}, {4, 3}, {8, 1}}));
+  mdlScanCriteria_free(sc);
+}
+
 // A record the descriptor scan cannot read stops it before the record; a call that starts at it
 // reports the position as bad without moving, and the scan goes on from one position further.
 TEST_F(ScanFixture, DescriptorScansStopAtARecordTheyCannotRead) {

@@ -11,6 +11,7 @@
 #include "host/color/mdlColor.h"
 #include "host/dgn/DgnElementTypes.h"
 #include "host/dgn/DgnFile.h"
+#include "host/dgn/DgnModel.h"
 #include "host/dgn/mdlElement.h"
 #include "host/dgn/mdlElementCreate.h"
 #include "host/dgn/mdlLevel.h"
@@ -597,8 +598,9 @@ struct DescrWalk {
   MSElementDescrP root;
 };
 
-QV_EXPORT int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElementDescrP descr) {
-  DescrWalk& w = *static_cast<DescrWalk*>(context);
+// One element of a descriptor walk, a header before its components; descr is the element's own
+// descriptor (null for an element read in place, which is walked so only with coordinates).
+int hashWalked(MSElementCP el, DescrWalk& w, DgnModelRefP model, MSElementDescrP descr) {
   if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) {
     qvMath_addCheckSumForElement(el, w.checksum, w.withCoords, w.options, w.method, model, w.log);
     return 0;
@@ -634,19 +636,36 @@ QV_EXPORT int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElem
   return 0;
 }
 
+QV_EXPORT int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElementDescrP descr) {
+  return hashWalked(el, *static_cast<DescrWalk*>(context), model, descr);
+}
+
+}  // namespace
+
+namespace {
+
+// The hash log's frame around one scanned element (its type and position, the checksum before
+// and after); which is the descriptor's address, or the record's for an element read in place.
+void logFrameStart(rt_FILE* log, MSElementCP el, UInt32 filePos, void const* which, uint32_t checksum) {
+  qvMath_printToHashLog(log, u"\n***********Start of Hash Log for ElemDescr of type %d at filepos %d ************\n",
+                        int(el->GetType()), int(filePos));
+  qvMath_printToHashLog(log, u"'%s', ElmDSP = %p, checksum = %08X\n", qvMisc_getAsciiTime(), which, checksum);
+  qvMath_printToHashLog(log, u"Elm_hdr size = %d bytes. Disp_hdr size = %d. Total Header size = %d bytes\n", 32, 72,
+                        104);
+}
+void logFrameEnd(rt_FILE* log, MSElementCP el, UInt32 filePos, void const* which, uint32_t checksum) {
+  qvMath_printToHashLog(log, u"'%s', ElmDSP = %p, checksum = %08X\n", qvMisc_getAsciiTime(), which, checksum);
+  qvMath_printToHashLog(log, u"\n***********End of Hash Log for ElemDescr of type %d at filepos %d ************\n",
+                        int(el->GetType()), int(filePos));
+}
+
 }  // namespace
 
 QV_EXPORT int qvMath_addCheckSumForElmDescr(MSElementDescrP descr, DgnModelRefP model, bool withCoords, uint32_t* checksum,
                                   QVLIB_CHECKSUMOPTIONS const* options, int method, rt_FILE* log) {
   return rt::guarded(kError, [&]() -> int {
     if (!descr || !checksum) return kError;
-    if (log) {
-      qvMath_printToHashLog(log, u"\n***********Start of Hash Log for ElemDescr of type %d at filepos %d ************\n",
-                            int(descr->el.GetType()), int(descr->h.filePos));
-      qvMath_printToHashLog(log, u"'%s', ElmDSP = %p, checksum = %08X\n", qvMisc_getAsciiTime(), (void*)descr, *checksum);
-      qvMath_printToHashLog(log, u"Elm_hdr size = %d bytes. Disp_hdr size = %d. Total Header size = %d bytes\n", 32, 72,
-                            104);
-    }
+    if (log) logFrameStart(log, &descr->el, descr->h.filePos, descr, *checksum);
     if (!descr->h.isHeader && !(descr->el.ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) {
       // A lone element, most of a drawing: the walk would visit it alone.
       qvMath_addCheckSumForElement(&descr->el, checksum, withCoords, options, method, model, log);
@@ -658,11 +677,40 @@ QV_EXPORT int qvMath_addCheckSumForElmDescr(MSElementDescrP descr, DgnModelRefP 
       qvElm_modifyElementDescr(&descr, model, 0, &descrStep, &w);
       descr->h.next = next;
     }
-    if (log) {
-      qvMath_printToHashLog(log, u"'%s', ElmDSP = %p, checksum = %08X\n", qvMisc_getAsciiTime(), (void*)descr, *checksum);
-      qvMath_printToHashLog(log, u"\n***********End of Hash Log for ElemDescr of type %d at filepos %d ************\n",
-                            int(descr->el.GetType()), int(descr->h.filePos));
+    if (log) logFrameEnd(log, &descr->el, descr->h.filePos, descr, *checksum);
+    return 0;
+  });
+}
+
+QV_EXPORT int qvMath_addCheckSumForElementRef(ElementRefP ref, DgnModelRefP model, bool withCoords, uint32_t* checksum,
+                                              QVLIB_CHECKSUMOPTIONS const* options, int method, rt_FILE* log) {
+  return rt::guarded(kError, [&]() -> int {
+    MSElementCP el = ref ? ref->PeekElement() : nullptr;
+    if (!el || !checksum || (el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT)) return kError;
+    DgnModel& store = *ref->GetDgnModelP();
+    const UInt32 top = ref->GetFilePos();
+    if ((el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER) && !withCoords) {
+      // Point cells and associative regions are hashed from their descriptor's tree.
+      MSElementDescrP d = nullptr;
+      if (mdlElmdscr_read(&d, top, model ? model : store.GetModelRef(), false, nullptr) <= 0 || !d) return kError;
+      const int status = qvMath_addCheckSumForElmDescr(d, model, withCoords, checksum, options, method, log);
+      mdlElmdscr_freeAll(&d);
+      return status;
     }
+    if (log) logFrameStart(log, el, top, el, *checksum);
+    if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER)) {
+      qvMath_addCheckSumForElement(el, checksum, withCoords, options, method, model, log);
+    } else {
+      // The descriptor walk visits the elements in storage order (a header before its
+      // components, depth first), deleted components left out.
+      DescrWalk w{withCoords, checksum, options, method, log, nullptr};
+      const UInt32 end = top + store.GetComplexExtent(top);
+      for (UInt32 p = top; p < end; ++p) {
+        MSElementCP c = store.PeekElement(p);
+        if (!(c->ehdr.flags & MSELM_FLAG_DELETED)) hashWalked(c, w, model, nullptr);
+      }
+    }
+    if (log) logFrameEnd(log, el, top, el, *checksum);
     return 0;
   });
 }

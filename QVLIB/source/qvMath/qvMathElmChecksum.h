@@ -73,6 +73,13 @@ void qvMath_addCheckSumForElement(MSElementCP el, uint32_t* checksum, bool withC
 // than cells add nothing themselves. 32768 for a null descriptor or checksum, else 0.
 int qvMath_addCheckSumForElmDescr(MSElementDescrP descr, DgnModelRefP model, bool withCoords, uint32_t* checksum,
                                   QVLIB_CHECKSUMOPTIONS const* options, int method, rt_FILE* hashLog);
+// Adds the element a reference names, with its components, as qvMath_addCheckSumForElmDescr
+// adds the descriptor mdlElmdscr_read gives (the same checksum and log lines), but read where it
+// lies in the model: nothing is copied but the private copy of each element. Without coordinates
+// a complex element is read as a descriptor. 32768 for a null reference or checksum, an element
+// that does not exist or a component, else 0.
+int qvMath_addCheckSumForElementRef(ElementRefP ref, DgnModelRefP model, bool withCoords, uint32_t* checksum,
+                                    QVLIB_CHECKSUMOPTIONS const* options, int method, rt_FILE* log);
 // Adds the hatch parameters of an associative region. Always 0.
 int qvMath_addChecksumForAssociativeRegion(MSElementCP el, uint32_t* checksum, bool skip,
                                            QVLIB_CHECKSUMFLAGS const* flags, int method);

@@ -304,22 +304,35 @@ TEST(ElementChecksum, HashLogDescribesTextNodeAndEllipseHeaders) {
 namespace {
 
 // The model checksum a certification computes: the host's descriptor scan hands each element
-// with its components to the descriptor walk.
-uint32_t scannedChecksum(DgnModelRefP ref, QVLIB_CHECKSUMOPTIONS const& o) {
+// with its components to the descriptor walk; or its reference scan hands each element's
+// reference over, read in place.
+uint32_t scannedChecksum(DgnModelRefP ref, QVLIB_CHECKSUMOPTIONS const& o, bool byReference = false,
+                         bool withCoords = true) {
   struct Run {
     DgnModelRefP ref;
     QVLIB_CHECKSUMOPTIONS const* o;
+    bool withCoords;
     uint32_t crc;
-  } run{ref, &o, 0};
+  } run{ref, &o, withCoords, 0};
   ScanCriteriaP scan = mdlScanCriteria_create();
   mdlScanCriteria_setModel(scan, ref);
-  mdlScanCriteria_setReturnType(scan, SCAN_RETURN_ELMDSCR, false, false);
-  auto step = [](MSElementDescrP d, void* arg, ScanCriteriaP) {
-    auto& r = *static_cast<Run*>(arg);
-    qvMath_addCheckSumForElmDescr(d, r.ref, true, &r.crc, r.o, 0, nullptr);
-    return 0;
-  };
-  mdlScanCriteria_setElmDscrCallback(scan, step, &run);
+  if (byReference) {
+    mdlScanCriteria_setReturnType(scan, SCAN_RETURN_ELEMREF, false, false);
+    auto step = [](ElementRefP e, void* arg, ScanCriteriaP) {
+      auto& r = *static_cast<Run*>(arg);
+      EXPECT_EQ(qvMath_addCheckSumForElementRef(e, r.ref, r.withCoords, &r.crc, r.o, 0, nullptr), 0);
+      return 0;
+    };
+    mdlScanCriteria_setElemRefCallback(scan, step, &run);
+  } else {
+    mdlScanCriteria_setReturnType(scan, SCAN_RETURN_ELMDSCR, false, false);
+    auto step = [](MSElementDescrP d, void* arg, ScanCriteriaP) {
+      auto& r = *static_cast<Run*>(arg);
+      qvMath_addCheckSumForElmDescr(d, r.ref, r.withCoords, &r.crc, r.o, 0, nullptr);
+      return 0;
+    };
+    mdlScanCriteria_setElmDscrCallback(scan, step, &run);
+  }
   EXPECT_EQ(mdlScanCriteria_scan(scan, nullptr, nullptr, nullptr), DGN_SCAN_END_OF_MODEL);
   mdlScanCriteria_free(scan);
   return run.crc;
@@ -353,7 +366,7 @@ uint32_t referenceChecksum(DgnModelRefP ref, QVLIB_CHECKSUMOPTIONS const& o) {
 
 // Texts of every length from 1 to 17 characters (element sizes across the CRC's block and
 // tail lengths), lines, a cell, a cell with a cell in it, a complex chain and deleted elements
-// (a lone one and a whole cell) among them.
+// (a lone one, a whole cell and a cell's component) among them.
 void awkwardElements(dgnTest::ModelBuilder m) {
   const std::u16string letters = u"ABCDEFGHIJKLMNOPQ";
   for (size_t n = 1; n <= letters.size(); ++n) {
@@ -370,6 +383,7 @@ void awkwardElements(dgnTest::ModelBuilder m) {
   m.ChainOfThree({20, 0, 0});
   m.Model().DeleteElement(m.Line({7, 7, 0}, {8, 8, 0}));
   m.Model().DeleteElement(m.CellOfThree(u"GONE", {30, 0, 0}));
+  m.Model().DeleteElement(m.CellOfThree(u"THINNED", {40, 0, 0}) + 2);   // one component of a cell
   m.Ellipse({3, 3, 0}, 2, 1);
 }
 
@@ -409,7 +423,11 @@ TEST(ModelChecksum, TheScannedChecksumIsTheStraightforwardOneOverAwkwardModels) 
   for (auto const& [model, ref] : models)
     for (Options const& o : options) {
       SCOPED_TRACE(model + ", " + o.name);
-      EXPECT_EQ(scannedChecksum(ref, *o.o), referenceChecksum(ref, *o.o));
+      const uint32_t expected = referenceChecksum(ref, *o.o);
+      EXPECT_EQ(scannedChecksum(ref, *o.o), expected);
+      EXPECT_EQ(scannedChecksum(ref, *o.o, true), expected) << "read in place";
+      EXPECT_EQ(scannedChecksum(ref, *o.o, true, false), scannedChecksum(ref, *o.o, false, false))
+          << "without coordinates";
     }
   EXPECT_EQ(scannedChecksum(models[0].second, certify), 0u) << "an empty model adds nothing";
   EXPECT_NE(scannedChecksum(models[1].second, certify), scannedChecksum(models[1].second, sound));
