@@ -39,6 +39,7 @@
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
+#include "platform/rt_guard.h"
 #include "host/cell/mdlCell.h"
 #include "qvCell/qvCell.h"
 #include "qvClip/qvClip.h"
@@ -531,29 +532,41 @@ class CompactEntries : public ZeroRunsOf<ReportTallyEntry> {
 // element the walk passes looks its feature up: the features are found by address in an
 // open-addressing table, their entries chained in one array with the hits counted beside them
 // (an entry's own count, far in its large record, is seldom in the cache) until settle().
+// The entries the walk makes are kept small (a tally entry is some 28 KB, mostly empty): made
+// whole in one record kept for it when the quick tests let an element pass, put into the list
+// (place) before another path appends to it or searches it, the rest handed to the row writer
+// after the list's own entries (eachKept): the list's order is the order they came in.
 class FeatureEntries {
  public:
-  // Counts a hit of the first of the feature's entries test(entry, key) takes, in list order;
-  // false when none does.
-  template <typename Test>
-  bool count(const QVLIB_SYMBOLOGYFEATURE* feature, Test&& test) {
+  // Counts a hit of the first of the feature's entries search() takes, in list order; false
+  // when none does. search() is called once, when the feature has entries.
+  template <typename GetSearch>
+  bool count(const QVLIB_SYMBOLOGYFEATURE* feature, GetSearch&& search) {
     Slot* slot = slots_.empty() ? nullptr : &slots_[find(feature)];
-    for (uint32_t i = slot && slot->feature ? slot->first : kEnd; i != kEnd; i = entries_[i].next)
-      if (test(*entries_[i].entry, entries_[i].key)) {
-        ++entries_[i].hits;
+    for (uint32_t i = slot && slot->feature ? slot->first : kEnd; i != kEnd; i = entries_[i].next) {
+      Tested& t = entries_[i];
+      const reportTally::Search& test = search();
+      if (!test.mayMatch(t.key) || (!t.entry && t.kept == kEnd)) continue;
+      if (test.matches(t.entry ? *t.entry : whole(t.kept), t.key)) {
+        ++t.hits;
         return true;
       }
+    }
     return false;
   }
-  // Adds the hits counted to the entries' counts.
+  // Adds the hits counted to the counts of the entries in the list.
   void settle() {
-    for (Tested& t : entries_) t.entry->count += std::exchange(t.hits, 0);
+    for (Tested& t : entries_)
+      if (t.entry) t.entry->count += std::exchange(t.hits, 0);
   }
-  void add(const QVLIB_SYMBOLOGYFEATURE* feature, ReportTallyEntry* entry) {
+  // A new entry of the feature (copied: entry may be reused), kept small.
+  void add(const QVLIB_SYMBOLOGYFEATURE* feature, const ReportTallyEntry& entry) {
     if (2 * (used_ + 1) > slots_.size()) grow();
     Slot& slot = slots_[find(feature)];
     const auto at = uint32_t(entries_.size());
-    entries_.push_back({reportTally::Search::keyOf(*entry), entry, kEnd, 0});
+    keptAt_.push_back(at);
+    kept_.add(entry);
+    entries_.push_back({reportTally::Search::keyOf(entry), nullptr, uint32_t(kept_.size() - 1), kEnd, 0});
     if (!slot.feature) {
       slot = {feature, at, at};
       ++used_;
@@ -562,6 +575,32 @@ class FeatureEntries {
       slot.last = at;
     }
   }
+  // Appends the entries kept small to the list after *tail, in the order they came. An entry
+  // the list cannot take is lost, as when appending it at once had failed.
+  void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
+    for (size_t i = 0; i < kept_.size(); ++i) {
+      Tested& t = entries_[keptAt_[i]];
+      t.kept = kEnd;
+      t.entry = reportTally::appendBlankAfter(list, tail);
+      if (t.entry) kept_.get(i, t.entry);
+    }
+    kept_.clear();
+    keptAt_.clear();
+    wholeHolds_ = kEnd;
+  }
+  size_t keptCount() const { return kept_.size(); }
+  // Hands each entry kept small to write, made whole in *record with its hits counted in, in
+  // the order they came, until write returns false.
+  template <typename Write>
+  void eachKept(ReportTallyEntry* record, Write&& write) const {
+    for (size_t i = 0; i < kept_.size(); ++i) {
+      kept_.get(i, record);
+      record->count += entries_[keptAt_[i]].hits;
+      if (!write(record)) break;
+    }
+  }
+  // The storage of the entries kept small (handed on from model to model).
+  CompactEntries& keptStorage() { return kept_; }
 
  private:
   static constexpr uint32_t kEnd = UINT32_MAX;
@@ -571,9 +610,10 @@ class FeatureEntries {
   };
   struct Tested {
     reportTally::Search::Key key;
-    ReportTallyEntry* entry;
-    uint32_t next;  // the feature's next entry
-    int32_t hits;   // not yet in the entry's count
+    ReportTallyEntry* entry;  // in the list; null while kept small (or lost)
+    uint32_t kept;            // its place in kept_ while kept small, else kEnd
+    uint32_t next;            // the feature's next entry
+    int32_t hits;             // not yet in the entry's count
   };
   // The feature's slot, or the free slot where it would go.
   size_t find(const QVLIB_SYMBOLOGYFEATURE* feature) const {
@@ -588,9 +628,23 @@ class FeatureEntries {
     for (const Slot& slot : old)
       if (slot.feature) slots_[find(slot.feature)] = slot;
   }
+  // The kept entry at index made whole (in a record kept for it: only the runs the last one
+  // held are cleared).
+  const ReportTallyEntry& whole(uint32_t index) {
+    if (!whole_) whole_ = std::make_unique<CompactEntries::Scratch>();
+    if (wholeHolds_ != index) {
+      kept_.get(index, *whole_);
+      wholeHolds_ = index;
+    }
+    return whole_->record;
+  }
   std::vector<Slot> slots_;  // a power of two of them, at most half used
   size_t used_ = 0;
   std::vector<Tested> entries_;
+  CompactEntries kept_;           // the entries not yet in the list
+  std::vector<uint32_t> keptAt_;  // the place in entries_ of each of them
+  std::unique_ptr<CompactEntries::Scratch> whole_;
+  uint32_t wholeHolds_ = kEnd;  // the kept entry whole_ holds
 };
 
 // A tally entry record kept between uses (it is large): the entry being made or written.
@@ -750,18 +804,22 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     if (k->lists[0]) {
       // The entries tried are the feature's own: they have its name, so no name test.
       std::optional<reportTally::Search> search;
-      if (k->byFeature.count(feature, [&](const ReportTallyEntry& entry, const auto& key) {
+      if (k->byFeature.count(feature, [&]() -> const reportTally::Search& {
             if (!search) search.emplace(s, REPORT_KIND_FeatureSummary, nullptr);
-            return search->matches(entry, key);
+            return *search;
           }))
         return 0;
-      WChar name[1024] = {};
-      feature_buildFullPathNameN(name, feature, false, false, 1024);
-      const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
-      if (ReportTallyEntry* e = report_appendFeatureAfter(k->lists[0], &k->tails[0], &s, name, pos, id, k->model, 1,
-                                                           REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
-                                                           description.c_str(), nullptr))
-        k->byFeature.add(feature, e);
+      // The entry report_appendFeatureAfter would append, kept small until the list takes it.
+      rt::guarded<bool>(false, [&] {
+        WChar name[1024] = {};
+        feature_buildFullPathNameN(name, feature, false, false, 1024);
+        const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
+        ReportTallyEntry& entry = scratchEntry();
+        reportTally::fillEntry(&entry, reportTally::buildFeature(s), name, pos, id, k->model, 1,
+                               REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale, description.c_str(), nullptr);
+        k->byFeature.add(feature, entry);
+        return true;
+      });
     }
     return 0;
   }
@@ -779,6 +837,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
         rt_swprintf(text, 600, u"%s", T::kConformingOrphanCell);
       else
         rt_swprintf(text, 600, sharedCell ? T::kSharedCell : T::kConformingCell, rt::fromLocale(s.cellName).c_str());
+      k->byFeature.place(k->lists[0], &k->tails[0]);
       report_addFeatureToList(k->lists[0], &s, text, pos, id, k->model, 1, REPORT_KIND_FeatureSummary, k->applyScale,
                               k->drawingScale, nullptr, nullptr);
     }
@@ -805,6 +864,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     c.orphanLimit = &limit;
     c.orphanDontAsk = &k->orphanDontAsk;
     c.orphanComponents = static_cast<int32_t>(s.componentCount);
+    if (k->lists[0]) k->byFeature.place(k->lists[0], &k->tails[0]);
     repFile_tallyCellComponents(d, k->model, &c);
     k->errors.take(k->lists[1]);
     k->record->passed += matched;
@@ -845,6 +905,19 @@ void writeList(QVLIB_LINKEDLISTNODE* list, int kind, const WChar* progress, Repo
   writeEntries(list, qvList_getSize(list), kind, progress, record, model, [&](auto&& write) {
     for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
       if (!write(static_cast<ReportTallyEntry*>(node->data))) break;
+  });
+}
+
+// The feature summary: the list's entries, then those the walk keeps small, each made whole in
+// the scratch entry for its row.
+void writeFeatureSummary(const Walk& k, const WChar* progress) {
+  if (!k.lists[0]) return;
+  const int count = qvList_getSize(k.lists[0]) + int(k.byFeature.keptCount());
+  writeEntries(k.lists[0], count, REPORT_KIND_FeatureSummary, progress, k.record, k.model, [&](auto&& write) {
+    bool on = true;
+    for (QVLIB_LINKEDLISTNODE* node = k.lists[0]->next; node && on; node = node->next)
+      on = write(static_cast<ReportTallyEntry*>(node->data));
+    if (on) k.byFeature.eachKept(&scratchEntry(), write);
   });
 }
 
@@ -953,6 +1026,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
   KeptStorage<Waiting> waiting(walk.failed);
   KeptStorage<CompactEntries> errors(walk.errors);
+  KeptStorage<CompactEntries> features(walk.byFeature.keptStorage());
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";
@@ -985,7 +1059,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     // The model's lists go in at one commit (the model's, when its rows are in one already),
     // each list still kept or dropped whole.
     ModelRows rows;
-    writeList(walk.lists[0], REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record, model);
+    writeFeatureSummary(walk, T::kWritingFeatureSummary);
     writeErrors(walk, T::kWritingDetailedErrors);
     writeList(walk.lists[2], REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record, model);
   }
