@@ -351,58 +351,6 @@ class ModelRows {
   bool own_ = false;
 };
 
-// The error summary's entries by the index colour they require (comSymbMatch::QuickRefusal), so
-// that a failed element is compared only with the entries of its own colour and those of none,
-// in list order; an element without a colour key is compared with every entry. Entries others
-// append to the list (an orphan cell's components) are taken in before each search.
-class SummaryIndex {
- public:
-  explicit SummaryIndex(bool useRanges) : useRanges_(useRanges) {}
-
-  // The first entry of the list the element counts into, or null.
-  ReportTallyEntry* find(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const& s) {
-    takeIn(list);
-    const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
-    const reportTally::Search search(s, REPORT_KIND_ErrorSummary, nullptr);
-    auto test = [&](size_t i) { return search.matches(*all_[i].entry, all_[i].key); };
-    if (key < 0) {
-      for (size_t i = 0; i < all_.size(); ++i)
-        if (test(i)) return all_[i].entry;
-      return nullptr;
-    }
-    static const std::vector<size_t> kNone;
-    const auto found = byColour_.find(key);
-    const std::vector<size_t>& own = found == byColour_.end() ? kNone : found->second;
-    for (size_t i = 0, j = 0; i < own.size() || j < anyColour_.size();) {
-      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i] < anyColour_[j]);
-      const size_t at = ownFirst ? own[i++] : anyColour_[j++];
-      if (test(at)) return all_[at].entry;
-    }
-    return nullptr;
-  }
-  // Takes in the entries appended to the list since the last call.
-  void takeIn(QVLIB_LINKEDLISTNODE* list) {
-    for (QVLIB_LINKEDLISTNODE* node = last_ ? last_->next : list->next; node; node = node->next) {
-      auto* e = static_cast<ReportTallyEntry*>(node->data);
-      const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
-      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
-      all_.push_back({reportTally::Search::keyOf(*e), e});
-      last_ = node;
-    }
-  }
-
- private:
-  struct Tested {
-    reportTally::Search::Key key;
-    ReportTallyEntry* entry;
-  };
-  bool useRanges_;
-  QVLIB_LINKEDLISTNODE* last_ = nullptr;
-  std::vector<Tested> all_;  // in list order
-  std::vector<size_t> anyColour_;  // places in all_
-  std::unordered_map<int32_t, std::vector<size_t>> byColour_;
-};
-
 // Records of one size kept without their runs of zero words, each handed back byte for byte in
 // the order they came. A tally entry is some 28 KB and an element's symbology 13 KB, mostly
 // empty fields: writing them whole and reading them back was a main cost of the run.
@@ -527,19 +475,164 @@ class CompactEntries : public ZeroRunsOf<ReportTallyEntry> {
   }
 };
 
+// Tally entries a summary makes during a walk, kept small (a tally entry is some 28 KB, mostly
+// empty: written whole into a fresh list node it faulted its pages in, and the row writer read
+// it back cold). One is made whole in a record kept for it when a full comparison needs it; its
+// hits are counted beside it. The list takes them (place) before another path appends to it or
+// searches it, so that the list's order stays the order entries came in; those left are written
+// after the list's own entries (each).
+class KeptEntries {
+ public:
+  uint32_t add(const ReportTallyEntry& entry) {
+    store_.add(entry);
+    hits_.push_back(0);
+    return uint32_t(hits_.size() - 1);
+  }
+  void hit(uint32_t index) { ++hits_[index]; }
+  size_t size() const { return hits_.size(); }
+  // The entry at index made whole (only the runs the last one held are cleared).
+  const ReportTallyEntry& whole(uint32_t index) {
+    if (!whole_) whole_ = std::make_unique<CompactEntries::Scratch>();
+    if (holds_ != index) {
+      store_.get(index, *whole_);
+      holds_ = index;
+    }
+    return whole_->record;
+  }
+  // Appends them to the list after *tail in order, their hits counted in, and empties this;
+  // placed(node) is told each one's node (null: the list could not take it, and it is lost, as
+  // when appending it at once had failed).
+  template <typename Placed>
+  void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail, Placed&& placed) {
+    for (size_t i = 0; i < size(); ++i) {
+      ReportTallyEntry* entry = reportTally::appendBlankAfter(list, tail);
+      if (entry) {
+        store_.get(i, entry);
+        entry->count += hits_[i];
+      }
+      placed(entry);
+    }
+    store_.clear();
+    hits_.clear();
+    holds_ = kNone;
+  }
+  // Hands each to write, made whole in *record with its hits counted in, in order, until write
+  // returns false.
+  template <typename Write>
+  void each(ReportTallyEntry* record, Write&& write) const {
+    for (size_t i = 0; i < size(); ++i) {
+      store_.get(i, record);
+      record->count += hits_[i];
+      if (!write(record)) break;
+    }
+  }
+  // The storage (handed on from model to model: its fresh pages were paid for every time).
+  CompactEntries& storage() { return store_; }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  CompactEntries store_;
+  std::vector<int32_t> hits_;
+  std::unique_ptr<CompactEntries::Scratch> whole_;
+  uint32_t holds_ = kNone;  // the entry whole_ holds
+};
+
+// The error summary's entries by the index colour they require (comSymbMatch::QuickRefusal), so
+// that a failed element is compared only with the entries of its own colour and those of none,
+// in list order; an element without a colour key is compared with every entry. Entries others
+// append to the list (an orphan cell's components) are taken in before each search; the
+// entries made here are kept small (KeptEntries) until the list takes them (place) or their rows
+// are written (kept()).
+class SummaryIndex {
+ public:
+  explicit SummaryIndex(bool useRanges) : useRanges_(useRanges) {}
+
+  // Counts the element into the first entry of the list it matches; false when none does.
+  bool count(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const& s) {
+    takeIn(list);
+    const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
+    const reportTally::Search search(s, REPORT_KIND_ErrorSummary, nullptr);
+    auto test = [&](size_t i) {
+      Tested& t = all_[i];
+      if (!search.mayMatch(t.key) || (!t.entry && t.kept == kLost)) return false;
+      if (!search.matches(t.entry ? *t.entry : kept_.whole(t.kept), t.key)) return false;
+      if (t.entry)
+        ++t.entry->count;
+      else
+        kept_.hit(t.kept);
+      return true;
+    };
+    if (key < 0) {
+      for (size_t i = 0; i < all_.size(); ++i)
+        if (test(i)) return true;
+      return false;
+    }
+    static const std::vector<size_t> kNone;
+    const auto found = byColour_.find(key);
+    const std::vector<size_t>& own = found == byColour_.end() ? kNone : found->second;
+    for (size_t i = 0, j = 0; i < own.size() || j < anyColour_.size();) {
+      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i] < anyColour_[j]);
+      const size_t at = ownFirst ? own[i++] : anyColour_[j++];
+      if (test(at)) return true;
+    }
+    return false;
+  }
+  // A new entry after those of the list (copied: entry may be reused), kept small.
+  void add(const ReportTallyEntry& entry) {
+    const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(entry.options, useRanges_);
+    (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
+    all_.push_back({reportTally::Search::keyOf(entry), nullptr, kept_.add(entry)});
+  }
+  // Appends the entries kept small to the list after *tail, in the order they came (after those
+  // others appended before them).
+  void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
+    takeIn(list);
+    size_t at = all_.size() - kept_.size();
+    kept_.place(list, tail, [&](ReportTallyEntry* entry) {
+      all_[at].entry = entry;
+      all_[at++].kept = kLost;
+    });
+    if (*tail) last_ = *tail;
+  }
+  const KeptEntries& kept() const { return kept_; }
+  CompactEntries& keptStorage() { return kept_.storage(); }
+
+ private:
+  static constexpr uint32_t kLost = UINT32_MAX;
+  // Takes in the entries appended to the list since the last call.
+  void takeIn(QVLIB_LINKEDLISTNODE* list) {
+    for (QVLIB_LINKEDLISTNODE* node = last_ ? last_->next : list->next; node; node = node->next) {
+      auto* e = static_cast<ReportTallyEntry*>(node->data);
+      const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
+      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
+      all_.push_back({reportTally::Search::keyOf(*e), e, kLost});
+      last_ = node;
+    }
+  }
+  struct Tested {
+    reportTally::Search::Key key;
+    ReportTallyEntry* entry;  // in the list; null while kept small (or lost)
+    uint32_t kept;            // its place in kept_ while kept small, else kLost
+  };
+  bool useRanges_;
+  QVLIB_LINKEDLISTNODE* last_ = nullptr;
+  std::vector<Tested> all_;  // in list order, those kept small last
+  std::vector<size_t> anyColour_;  // places in all_
+  std::unordered_map<int32_t, std::vector<size_t>> byColour_;
+  KeptEntries kept_;
+};
+
 // The feature summary's entries by feature, each with its search key: an element is grouped
 // only with entries of its own feature's name, so only those are tried, in list order. Every
 // element the walk passes looks its feature up: the features are found by address in an
 // open-addressing table, their entries chained in one array with the hits counted beside them
-// (an entry's own count, far in its large record, is seldom in the cache) until settle().
-// The entries the walk makes are kept small (a tally entry is some 28 KB, mostly empty): made
-// whole in one record kept for it when the quick tests let an element pass, put into the list
-// (place) before another path appends to it or searches it, the rest handed to the row writer
-// after the list's own entries (eachKept): the list's order is the order they came in.
+// (an entry's own count, far in its large record, is seldom in the cache) until settle(). The
+// entries made here are kept small (KeptEntries) until the list takes them (place) or their
+// rows are written (kept()).
 class FeatureEntries {
  public:
   // Counts a hit of the first of the feature's entries search() takes, in list order; false
-  // when none does. search() is called once, when the feature has entries.
+  // when none does. search() is called when the feature has entries.
   template <typename GetSearch>
   bool count(const QVLIB_SYMBOLOGYFEATURE* feature, GetSearch&& search) {
     Slot* slot = slots_.empty() ? nullptr : &slots_[find(feature)];
@@ -547,8 +640,11 @@ class FeatureEntries {
       Tested& t = entries_[i];
       const reportTally::Search& test = search();
       if (!test.mayMatch(t.key) || (!t.entry && t.kept == kEnd)) continue;
-      if (test.matches(t.entry ? *t.entry : whole(t.kept), t.key)) {
-        ++t.hits;
+      if (test.matches(t.entry ? *t.entry : kept_.whole(t.kept), t.key)) {
+        if (t.entry)
+          ++t.hits;
+        else
+          kept_.hit(t.kept);
         return true;
       }
     }
@@ -565,8 +661,7 @@ class FeatureEntries {
     Slot& slot = slots_[find(feature)];
     const auto at = uint32_t(entries_.size());
     keptAt_.push_back(at);
-    kept_.add(entry);
-    entries_.push_back({reportTally::Search::keyOf(entry), nullptr, uint32_t(kept_.size() - 1), kEnd, 0});
+    entries_.push_back({reportTally::Search::keyOf(entry), nullptr, kept_.add(entry), kEnd, 0});
     if (!slot.feature) {
       slot = {feature, at, at};
       ++used_;
@@ -575,32 +670,18 @@ class FeatureEntries {
       slot.last = at;
     }
   }
-  // Appends the entries kept small to the list after *tail, in the order they came. An entry
-  // the list cannot take is lost, as when appending it at once had failed.
+  // Appends the entries kept small to the list after *tail, in the order they came.
   void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
-    for (size_t i = 0; i < kept_.size(); ++i) {
-      Tested& t = entries_[keptAt_[i]];
+    size_t i = 0;
+    kept_.place(list, tail, [&](ReportTallyEntry* entry) {
+      Tested& t = entries_[keptAt_[i++]];
+      t.entry = entry;
       t.kept = kEnd;
-      t.entry = reportTally::appendBlankAfter(list, tail);
-      if (t.entry) kept_.get(i, t.entry);
-    }
-    kept_.clear();
+    });
     keptAt_.clear();
-    wholeHolds_ = kEnd;
   }
-  size_t keptCount() const { return kept_.size(); }
-  // Hands each entry kept small to write, made whole in *record with its hits counted in, in
-  // the order they came, until write returns false.
-  template <typename Write>
-  void eachKept(ReportTallyEntry* record, Write&& write) const {
-    for (size_t i = 0; i < kept_.size(); ++i) {
-      kept_.get(i, record);
-      record->count += entries_[keptAt_[i]].hits;
-      if (!write(record)) break;
-    }
-  }
-  // The storage of the entries kept small (handed on from model to model).
-  CompactEntries& keptStorage() { return kept_; }
+  const KeptEntries& kept() const { return kept_; }
+  CompactEntries& keptStorage() { return kept_.storage(); }
 
  private:
   static constexpr uint32_t kEnd = UINT32_MAX;
@@ -628,23 +709,11 @@ class FeatureEntries {
     for (const Slot& slot : old)
       if (slot.feature) slots_[find(slot.feature)] = slot;
   }
-  // The kept entry at index made whole (in a record kept for it: only the runs the last one
-  // held are cleared).
-  const ReportTallyEntry& whole(uint32_t index) {
-    if (!whole_) whole_ = std::make_unique<CompactEntries::Scratch>();
-    if (wholeHolds_ != index) {
-      kept_.get(index, *whole_);
-      wholeHolds_ = index;
-    }
-    return whole_->record;
-  }
   std::vector<Slot> slots_;  // a power of two of them, at most half used
   size_t used_ = 0;
   std::vector<Tested> entries_;
-  CompactEntries kept_;           // the entries not yet in the list
-  std::vector<uint32_t> keptAt_;  // the place in entries_ of each of them
-  std::unique_ptr<CompactEntries::Scratch> whole_;
-  uint32_t wholeHolds_ = kEnd;  // the kept entry whole_ holds
+  KeptEntries kept_;
+  std::vector<uint32_t> keptAt_;  // the place in entries_ of each entry kept small
 };
 
 // A tally entry record kept between uses (it is large): the entry being made or written.
@@ -705,15 +774,19 @@ void newErrorSummaryEntry(Walk& k, size_t index, QVLIB_ELEMENTSYMBOLOGY const& s
   // a drawing scale is applied: the individual error's symbology serves unless a scale other
   // than 1 (0 scales by 1) changed it.
   const bool scaled = k.applyScale && k.drawingScale != 1 && k.drawingScale != 0;
-  if (k.lists[1] && !(reduced && scaled)) {
-    if (ReportTallyEntry* entry = reportTally::appendBlankAfter(k.lists[2], &k.tails[2])) {
-      k.failed.entries.get(index, entry);
-      if (reduced) report_reduceTallyTests(entry, REPORT_KIND_ErrorSummary);
+  // Made in the scratch entry, kept small.
+  rt::guarded<bool>(false, [&] {
+    ReportTallyEntry& entry = scratchEntry();
+    if (k.lists[1] && !(reduced && scaled)) {
+      k.failed.entries.get(index, &entry);
+      if (reduced) report_reduceTallyTests(&entry, REPORT_KIND_ErrorSummary);
+    } else {
+      reportTally::fillEntry(&entry, reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
+                             REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
     }
-    return;
-  }
-  reportTally::appendBuiltAfter(k.lists[2], &k.tails[2], reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
-                                REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
+    k.errorSummary.add(entry);
+    return true;
+  });
 }
 
 // The waiting failed elements into the individual errors and the error summary, in the order
@@ -727,10 +800,7 @@ void tallyFailed(Walk& k) {
       static const auto waiting = std::make_unique<Waiting::Symbologies::Scratch>();
       k.failed.symbologies.get(i, *waiting);
       const QVLIB_ELEMENTSYMBOLOGY& s = waiting->record;
-      if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], s))
-        ++e->count;
-      else
-        newErrorSummaryEntry(k, i, s);
+      if (!k.errorSummary.count(k.lists[2], s)) newErrorSummaryEntry(k, i, s);
     }
   }
   k.failed.clear();
@@ -865,6 +935,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     c.orphanDontAsk = &k->orphanDontAsk;
     c.orphanComponents = static_cast<int32_t>(s.componentCount);
     if (k->lists[0]) k->byFeature.place(k->lists[0], &k->tails[0]);
+    if (k->lists[2]) k->errorSummary.place(k->lists[2], &k->tails[2]);
     repFile_tallyCellComponents(d, k->model, &c);
     k->errors.take(k->lists[1]);
     k->record->passed += matched;
@@ -879,7 +950,6 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
 }
 
 
-// Writes one tally list: its size, the reset flag, the maximum-loggable question, every entry.
 // Writes one tally list of count entries: its size, the reset flag, the maximum-loggable
 // question, every entry (each(write) hands them to write in order until it returns false).
 template <typename Entries>
@@ -899,25 +969,17 @@ void writeEntries(QVLIB_LINKEDLISTNODE* list, int count, int kind, const WChar* 
   if (bar) mdlDialog_completionBarClose(bar);
 }
 
-void writeList(QVLIB_LINKEDLISTNODE* list, int kind, const WChar* progress, ReportFileRecord* record,
-               DgnModelRefP model) {
-  if (!list) return;
-  writeEntries(list, qvList_getSize(list), kind, progress, record, model, [&](auto&& write) {
-    for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
-      if (!write(static_cast<ReportTallyEntry*>(node->data))) break;
-  });
-}
-
-// The feature summary: the list's entries, then those the walk keeps small, each made whole in
+// A summary's list: the list's entries, then those the walk keeps small, each made whole in
 // the scratch entry for its row.
-void writeFeatureSummary(const Walk& k, const WChar* progress) {
-  if (!k.lists[0]) return;
-  const int count = qvList_getSize(k.lists[0]) + int(k.byFeature.keptCount());
-  writeEntries(k.lists[0], count, REPORT_KIND_FeatureSummary, progress, k.record, k.model, [&](auto&& write) {
+void writeSummary(QVLIB_LINKEDLISTNODE* list, const KeptEntries& kept, int kind, const WChar* progress,
+                  ReportFileRecord* record, DgnModelRefP model) {
+  if (!list) return;
+  const int count = qvList_getSize(list) + int(kept.size());
+  writeEntries(list, count, kind, progress, record, model, [&](auto&& write) {
     bool on = true;
-    for (QVLIB_LINKEDLISTNODE* node = k.lists[0]->next; node && on; node = node->next)
+    for (QVLIB_LINKEDLISTNODE* node = list->next; node && on; node = node->next)
       on = write(static_cast<ReportTallyEntry*>(node->data));
-    if (on) k.byFeature.eachKept(&scratchEntry(), write);
+    if (on) kept.each(&scratchEntry(), write);
   });
 }
 
@@ -1027,6 +1089,7 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   KeptStorage<Waiting> waiting(walk.failed);
   KeptStorage<CompactEntries> errors(walk.errors);
   KeptStorage<CompactEntries> features(walk.byFeature.keptStorage());
+  KeptStorage<CompactEntries> summary(walk.errorSummary.keptStorage());
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";
@@ -1059,9 +1122,11 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     // The model's lists go in at one commit (the model's, when its rows are in one already),
     // each list still kept or dropped whole.
     ModelRows rows;
-    writeFeatureSummary(walk, T::kWritingFeatureSummary);
+    writeSummary(walk.lists[0], walk.byFeature.kept(), REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record,
+                 model);
     writeErrors(walk, T::kWritingDetailedErrors);
-    writeList(walk.lists[2], REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record, model);
+    writeSummary(walk.lists[2], walk.errorSummary.kept(), REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record,
+                 model);
   }
   for (QVLIB_LINKEDLISTNODE*& list : walk.lists)
     if (list) qvList_destroy(&list);
