@@ -475,74 +475,52 @@ class CompactEntries : public ZeroRunsOf<ReportTallyEntry> {
   }
 };
 
-// Tally entries a summary makes during a walk, kept small (a tally entry is some 28 KB, mostly
-// empty: written whole into a fresh list node it faulted its pages in, and the row writer read
-// it back cold). One is made whole in a record kept for it when a full comparison needs it; its
-// hits are counted beside it. The list takes them (place) before another path appends to it or
-// searches it, so that the list's order stays the order entries came in; those left are written
-// after the list's own entries (each).
+// Tally entries a summary makes during a walk, whole, in blocks kept from model to model: as
+// list nodes (28 KB each) their fresh pages faulted in for every model. The list takes them
+// (place) before another path appends to it or searches it, so that the list's order stays the
+// order entries came in; those left are written after the list's own entries (each).
 class KeptEntries {
  public:
-  uint32_t add(const ReportTallyEntry& entry) {
-    store_.add(entry);
-    hits_.push_back(0);
-    return uint32_t(hits_.size() - 1);
+  // The record after the others, its bytes not set: the caller sets every one, then takes it.
+  ReportTallyEntry* next() {
+    if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique_for_overwrite<ReportTallyEntry[]>(kBlock));
+    return at(size_);
   }
-  void hit(uint32_t index) { ++hits_[index]; }
-  size_t size() const { return hits_.size(); }
-  // The entry at index made whole (only the runs the last one held are cleared).
-  const ReportTallyEntry& whole(uint32_t index) {
-    if (!whole_) whole_ = std::make_unique<CompactEntries::Scratch>();
-    if (holds_ != index) {
-      store_.get(index, *whole_);
-      holds_ = index;
-    }
-    return whole_->record;
-  }
-  // Appends them to the list after *tail in order, their hits counted in, and empties this;
-  // placed(node) is told each one's node (null: the list could not take it, and it is lost, as
-  // when appending it at once had failed).
+  ReportTallyEntry* take() { return at(size_++); }
+  size_t size() const { return size_; }
+  // Appends them to the list after *tail in order, and empties this; placed(node) is told each
+  // one's node (null: the list could not take it, and it is lost, as when appending it at once
+  // had failed).
   template <typename Placed>
   void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail, Placed&& placed) {
-    for (size_t i = 0; i < size(); ++i) {
+    for (size_t i = 0; i < size_; ++i) {
       ReportTallyEntry* entry = reportTally::appendBlankAfter(list, tail);
-      if (entry) {
-        store_.get(i, entry);
-        entry->count += hits_[i];
-      }
+      if (entry) std::memcpy(static_cast<void*>(entry), at(i), sizeof *entry);
       placed(entry);
     }
-    store_.clear();
-    hits_.clear();
-    holds_ = kNone;
+    size_ = 0;
   }
-  // Hands each to write, made whole in *record with its hits counted in, in order, until write
-  // returns false.
+  // Hands each to write, in order, until write returns false.
   template <typename Write>
-  void each(ReportTallyEntry* record, Write&& write) const {
-    for (size_t i = 0; i < size(); ++i) {
-      store_.get(i, record);
-      record->count += hits_[i];
-      if (!write(record)) break;
-    }
+  void each(Write&& write) const {
+    for (size_t i = 0; i < size_; ++i)
+      if (!write(at(i))) break;
   }
-  // The storage (handed on from model to model: its fresh pages were paid for every time).
-  CompactEntries& storage() { return store_; }
+  void clear() { size_ = 0; }
 
  private:
-  static constexpr uint32_t kNone = UINT32_MAX;
-  CompactEntries store_;
-  std::vector<int32_t> hits_;
-  std::unique_ptr<CompactEntries::Scratch> whole_;
-  uint32_t holds_ = kNone;  // the entry whole_ holds
+  static constexpr size_t kBlock = 64;
+  ReportTallyEntry* at(size_t i) const { return &blocks_[i / kBlock][i % kBlock]; }
+  std::vector<std::unique_ptr<ReportTallyEntry[]>> blocks_;
+  size_t size_ = 0;
 };
 
 // The error summary's entries by the index colour they require (comSymbMatch::QuickRefusal), so
 // that a failed element is compared only with the entries of its own colour and those of none,
 // in list order; an element without a colour key is compared with every entry. Entries others
 // append to the list (an orphan cell's components) are taken in before each search; the
-// entries made here are kept small (KeptEntries) until the list takes them (place) or their rows
-// are written (kept()).
+// entries made here are kept (KeptEntries) until the list takes them (place) or their rows are
+// written (kept()).
 class SummaryIndex {
  public:
   explicit SummaryIndex(bool useRanges) : useRanges_(useRanges) {}
@@ -554,12 +532,8 @@ class SummaryIndex {
     const reportTally::Search search(s, REPORT_KIND_ErrorSummary, nullptr);
     auto test = [&](size_t i) {
       Tested& t = all_[i];
-      if (!search.mayMatch(t.key) || (!t.entry && t.kept == kLost)) return false;
-      if (!search.matches(t.entry ? *t.entry : kept_.whole(t.kept), t.key)) return false;
-      if (t.entry)
-        ++t.entry->count;
-      else
-        kept_.hit(t.kept);
+      if (!t.entry || !search.matches(*t.entry, t.key)) return false;
+      ++t.entry->count;
       return true;
     };
     if (key < 0) {
@@ -577,42 +551,41 @@ class SummaryIndex {
     }
     return false;
   }
-  // A new entry after those of the list (copied: entry may be reused), kept small.
-  void add(const ReportTallyEntry& entry) {
-    const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(entry.options, useRanges_);
+  // The record of a new entry: set every byte of it, then add it.
+  ReportTallyEntry* next() { return kept_.next(); }
+  // Adds the entry next() gave, after those of the list.
+  void add() {
+    ReportTallyEntry* entry = kept_.take();
+    const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(entry->options, useRanges_);
     (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
-    all_.push_back({reportTally::Search::keyOf(entry), nullptr, kept_.add(entry)});
+    keptAt_.push_back(all_.size());
+    all_.push_back({reportTally::Search::keyOf(*entry), entry});
   }
-  // Appends the entries kept small to the list after *tail, in the order they came (after those
-  // others appended before them).
+  // Appends the kept entries to the list after *tail, in the order they came.
   void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
     takeIn(list);
-    size_t at = all_.size() - kept_.size();
-    kept_.place(list, tail, [&](ReportTallyEntry* entry) {
-      all_[at].entry = entry;
-      all_[at++].kept = kLost;
-    });
+    size_t i = 0;
+    kept_.place(list, tail, [&](ReportTallyEntry* entry) { all_[keptAt_[i++]].entry = entry; });
+    keptAt_.clear();
     if (*tail) last_ = *tail;
   }
   const KeptEntries& kept() const { return kept_; }
-  CompactEntries& keptStorage() { return kept_.storage(); }
+  KeptEntries& keptStorage() { return kept_; }
 
  private:
-  static constexpr uint32_t kLost = UINT32_MAX;
   // Takes in the entries appended to the list since the last call.
   void takeIn(QVLIB_LINKEDLISTNODE* list) {
     for (QVLIB_LINKEDLISTNODE* node = last_ ? last_->next : list->next; node; node = node->next) {
       auto* e = static_cast<ReportTallyEntry*>(node->data);
       const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
       (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
-      all_.push_back({reportTally::Search::keyOf(*e), e, kLost});
+      all_.push_back({reportTally::Search::keyOf(*e), e});
       last_ = node;
     }
   }
   struct Tested {
     reportTally::Search::Key key;
-    ReportTallyEntry* entry;  // in the list; null while kept small (or lost)
-    uint32_t kept;            // its place in kept_ while kept small, else kLost
+    ReportTallyEntry* entry;  // in the list or kept; null: lost
   };
   bool useRanges_;
   QVLIB_LINKEDLISTNODE* last_ = nullptr;
@@ -620,6 +593,7 @@ class SummaryIndex {
   std::vector<size_t> anyColour_;  // places in all_
   std::unordered_map<int32_t, std::vector<size_t>> byColour_;
   KeptEntries kept_;
+  std::vector<size_t> keptAt_;  // the place in all_ of each kept entry
 };
 
 // The feature summary's entries by feature, each with its search key: an element is grouped
@@ -627,8 +601,8 @@ class SummaryIndex {
 // element the walk passes looks its feature up: the features are found by address in an
 // open-addressing table, their entries chained in one array with the hits counted beside them
 // (an entry's own count, far in its large record, is seldom in the cache) until settle(). The
-// entries made here are kept small (KeptEntries) until the list takes them (place) or their
-// rows are written (kept()).
+// entries made here are kept (KeptEntries) until the list takes them (place) or their rows are
+// written (kept()).
 class FeatureEntries {
  public:
   // Counts a hit of the first of the feature's entries search() takes, in list order; false
@@ -638,30 +612,28 @@ class FeatureEntries {
     Slot* slot = slots_.empty() ? nullptr : &slots_[find(feature)];
     for (uint32_t i = slot && slot->feature ? slot->first : kEnd; i != kEnd; i = entries_[i].next) {
       Tested& t = entries_[i];
-      const reportTally::Search& test = search();
-      if (!test.mayMatch(t.key) || (!t.entry && t.kept == kEnd)) continue;
-      if (test.matches(t.entry ? *t.entry : kept_.whole(t.kept), t.key)) {
-        if (t.entry)
-          ++t.hits;
-        else
-          kept_.hit(t.kept);
+      if (t.entry && search().matches(*t.entry, t.key)) {
+        ++t.hits;
         return true;
       }
     }
     return false;
   }
-  // Adds the hits counted to the counts of the entries in the list.
+  // Adds the hits counted to the entries' counts.
   void settle() {
     for (Tested& t : entries_)
       if (t.entry) t.entry->count += std::exchange(t.hits, 0);
   }
-  // A new entry of the feature (copied: entry may be reused), kept small.
-  void add(const QVLIB_SYMBOLOGYFEATURE* feature, const ReportTallyEntry& entry) {
+  // The record of a new entry: set every byte of it, then add it.
+  ReportTallyEntry* next() { return kept_.next(); }
+  // Adds the entry next() gave, of the feature.
+  void add(const QVLIB_SYMBOLOGYFEATURE* feature) {
+    ReportTallyEntry* entry = kept_.take();
     if (2 * (used_ + 1) > slots_.size()) grow();
     Slot& slot = slots_[find(feature)];
     const auto at = uint32_t(entries_.size());
     keptAt_.push_back(at);
-    entries_.push_back({reportTally::Search::keyOf(entry), nullptr, kept_.add(entry), kEnd, 0});
+    entries_.push_back({reportTally::Search::keyOf(*entry), entry, kEnd, 0});
     if (!slot.feature) {
       slot = {feature, at, at};
       ++used_;
@@ -670,18 +642,14 @@ class FeatureEntries {
       slot.last = at;
     }
   }
-  // Appends the entries kept small to the list after *tail, in the order they came.
+  // Appends the kept entries to the list after *tail, in the order they came.
   void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
     size_t i = 0;
-    kept_.place(list, tail, [&](ReportTallyEntry* entry) {
-      Tested& t = entries_[keptAt_[i++]];
-      t.entry = entry;
-      t.kept = kEnd;
-    });
+    kept_.place(list, tail, [&](ReportTallyEntry* entry) { entries_[keptAt_[i++]].entry = entry; });
     keptAt_.clear();
   }
   const KeptEntries& kept() const { return kept_; }
-  CompactEntries& keptStorage() { return kept_.storage(); }
+  KeptEntries& keptStorage() { return kept_; }
 
  private:
   static constexpr uint32_t kEnd = UINT32_MAX;
@@ -691,8 +659,7 @@ class FeatureEntries {
   };
   struct Tested {
     reportTally::Search::Key key;
-    ReportTallyEntry* entry;  // in the list; null while kept small (or lost)
-    uint32_t kept;            // its place in kept_ while kept small, else kEnd
+    ReportTallyEntry* entry;  // in the list or kept; null: lost
     uint32_t next;            // the feature's next entry
     int32_t hits;             // not yet in the entry's count
   };
@@ -713,7 +680,7 @@ class FeatureEntries {
   size_t used_ = 0;
   std::vector<Tested> entries_;
   KeptEntries kept_;
-  std::vector<uint32_t> keptAt_;  // the place in entries_ of each entry kept small
+  std::vector<uint32_t> keptAt_;  // the place in entries_ of each kept entry
 };
 
 // A tally entry record kept between uses (it is large): the entry being made or written.
@@ -774,17 +741,17 @@ void newErrorSummaryEntry(Walk& k, size_t index, QVLIB_ELEMENTSYMBOLOGY const& s
   // a drawing scale is applied: the individual error's symbology serves unless a scale other
   // than 1 (0 scales by 1) changed it.
   const bool scaled = k.applyScale && k.drawingScale != 1 && k.drawingScale != 0;
-  // Made in the scratch entry, kept small.
+  // Kept until the list takes it.
   rt::guarded<bool>(false, [&] {
-    ReportTallyEntry& entry = scratchEntry();
+    ReportTallyEntry* entry = k.errorSummary.next();
     if (k.lists[1] && !(reduced && scaled)) {
-      k.failed.entries.get(index, &entry);
-      if (reduced) report_reduceTallyTests(&entry, REPORT_KIND_ErrorSummary);
+      k.failed.entries.get(index, entry);
+      if (reduced) report_reduceTallyTests(entry, REPORT_KIND_ErrorSummary);
     } else {
-      reportTally::fillEntry(&entry, reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
+      reportTally::fillEntry(entry, reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
                              REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
     }
-    k.errorSummary.add(entry);
+    k.errorSummary.add();
     return true;
   });
 }
@@ -879,15 +846,14 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
             return *search;
           }))
         return 0;
-      // The entry report_appendFeatureAfter would append, kept small until the list takes it.
+      // The entry report_appendFeatureAfter would append, kept until the list takes it.
       rt::guarded<bool>(false, [&] {
         WChar name[1024] = {};
         feature_buildFullPathNameN(name, feature, false, false, 1024);
         const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
-        ReportTallyEntry& entry = scratchEntry();
-        reportTally::fillEntry(&entry, reportTally::buildFeature(s), name, pos, id, k->model, 1,
+        reportTally::fillEntry(k->byFeature.next(), reportTally::buildFeature(s), name, pos, id, k->model, 1,
                                REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale, description.c_str(), nullptr);
-        k->byFeature.add(feature, entry);
+        k->byFeature.add(feature);
         return true;
       });
     }
@@ -969,8 +935,7 @@ void writeEntries(QVLIB_LINKEDLISTNODE* list, int count, int kind, const WChar* 
   if (bar) mdlDialog_completionBarClose(bar);
 }
 
-// A summary's list: the list's entries, then those the walk keeps small, each made whole in
-// the scratch entry for its row.
+// A summary's list: the list's entries, then those the walk kept.
 void writeSummary(QVLIB_LINKEDLISTNODE* list, const KeptEntries& kept, int kind, const WChar* progress,
                   ReportFileRecord* record, DgnModelRefP model) {
   if (!list) return;
@@ -979,7 +944,7 @@ void writeSummary(QVLIB_LINKEDLISTNODE* list, const KeptEntries& kept, int kind,
     bool on = true;
     for (QVLIB_LINKEDLISTNODE* node = list->next; node && on; node = node->next)
       on = write(static_cast<ReportTallyEntry*>(node->data));
-    if (on) kept.each(&scratchEntry(), write);
+    if (on) kept.each(write);
   });
 }
 
@@ -1088,8 +1053,8 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
   KeptStorage<Waiting> waiting(walk.failed);
   KeptStorage<CompactEntries> errors(walk.errors);
-  KeptStorage<CompactEntries> features(walk.byFeature.keptStorage());
-  KeptStorage<CompactEntries> summary(walk.errorSummary.keptStorage());
+  KeptStorage<KeptEntries> features(walk.byFeature.keptStorage());
+  KeptStorage<KeptEntries> summary(walk.errorSummary.keptStorage());
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";

@@ -77,8 +77,6 @@ class Search {
   static Key keyOf(const ReportTallyEntry& entry);
   // The same answer, the entry's quick tests and model taken from its key.
   bool matches(const ReportTallyEntry& entry, const Key& key) const;
-  // False when the entry's quick tests alone refuse the element (then matches is false).
-  bool mayMatch(const Key& key) const { return quick_.mayMatch(key.tests); }
 
  private:
   bool named(const ReportTallyEntry& entry) const;
