@@ -793,9 +793,10 @@ void waitToTally(Walk& k, QVLIB_ELEMENTSYMBOLOGY const& s, int32_t pos, int64_t 
   if (k.failed.size() >= kFailedBatch) tallyFailed(k);
 }
 
-// Storage handed on from model to model (the waiting failed elements, the individual errors):
-// allocated anew for each model, its fresh pages were paid for every time.
-template <typename Storage>
+// Storage handed on from model to model (the waiting failed elements, the individual errors,
+// the summaries' entries): allocated anew for each model, its fresh pages were paid for every
+// time. Storages of one type take a slot each: sharing one, a model would free the other's.
+template <typename Storage, int kSlot = 0>
 class KeptStorage {
  public:
   explicit KeptStorage(Storage& used) : used_(used) {
@@ -1053,8 +1054,8 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
   KeptStorage<Waiting> waiting(walk.failed);
   KeptStorage<CompactEntries> errors(walk.errors);
-  KeptStorage<KeptEntries> features(walk.byFeature.keptStorage());
-  KeptStorage<KeptEntries> summary(walk.errorSummary.keptStorage());
+  KeptStorage<KeptEntries, 0> features(walk.byFeature.keptStorage());
+  KeptStorage<KeptEntries, 1> summary(walk.errorSummary.keptStorage());
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";
