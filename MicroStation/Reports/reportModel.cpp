@@ -39,7 +39,6 @@
 #include "host/ui/Fence.h"
 #include "platform/rt_convert.h"
 #include "platform/rt_format.h"
-#include "platform/rt_guard.h"
 #include "host/cell/mdlCell.h"
 #include "qvCell/qvCell.h"
 #include "qvClip/qvClip.h"
@@ -351,6 +350,58 @@ class ModelRows {
   bool own_ = false;
 };
 
+// The error summary's entries by the index colour they require (comSymbMatch::QuickRefusal), so
+// that a failed element is compared only with the entries of its own colour and those of none,
+// in list order; an element without a colour key is compared with every entry. Entries others
+// append to the list (an orphan cell's components) are taken in before each search.
+class SummaryIndex {
+ public:
+  explicit SummaryIndex(bool useRanges) : useRanges_(useRanges) {}
+
+  // The first entry of the list the element counts into, or null.
+  ReportTallyEntry* find(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const& s) {
+    takeIn(list);
+    const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
+    const reportTally::Search search(s, REPORT_KIND_ErrorSummary, nullptr);
+    auto test = [&](size_t i) { return search.matches(*all_[i].entry, all_[i].key); };
+    if (key < 0) {
+      for (size_t i = 0; i < all_.size(); ++i)
+        if (test(i)) return all_[i].entry;
+      return nullptr;
+    }
+    static const std::vector<size_t> kNone;
+    const auto found = byColour_.find(key);
+    const std::vector<size_t>& own = found == byColour_.end() ? kNone : found->second;
+    for (size_t i = 0, j = 0; i < own.size() || j < anyColour_.size();) {
+      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i] < anyColour_[j]);
+      const size_t at = ownFirst ? own[i++] : anyColour_[j++];
+      if (test(at)) return all_[at].entry;
+    }
+    return nullptr;
+  }
+  // Takes in the entries appended to the list since the last call.
+  void takeIn(QVLIB_LINKEDLISTNODE* list) {
+    for (QVLIB_LINKEDLISTNODE* node = last_ ? last_->next : list->next; node; node = node->next) {
+      auto* e = static_cast<ReportTallyEntry*>(node->data);
+      const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
+      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
+      all_.push_back({reportTally::Search::keyOf(*e), e});
+      last_ = node;
+    }
+  }
+
+ private:
+  struct Tested {
+    reportTally::Search::Key key;
+    ReportTallyEntry* entry;
+  };
+  bool useRanges_;
+  QVLIB_LINKEDLISTNODE* last_ = nullptr;
+  std::vector<Tested> all_;  // in list order
+  std::vector<size_t> anyColour_;  // places in all_
+  std::unordered_map<int32_t, std::vector<size_t>> byColour_;
+};
+
 // Records of one size kept without their runs of zero words, each handed back byte for byte in
 // the order they came. A tally entry is some 28 KB and an element's symbology 13 KB, mostly
 // empty fields: writing them whole and reading them back was a main cost of the run.
@@ -475,164 +526,33 @@ class CompactEntries : public ZeroRunsOf<ReportTallyEntry> {
   }
 };
 
-// Tally entries a summary makes during a walk, whole, in blocks kept from model to model: as
-// list nodes (28 KB each) their fresh pages faulted in for every model. The list takes them
-// (place) before another path appends to it or searches it, so that the list's order stays the
-// order entries came in; those left are written after the list's own entries (each).
-class KeptEntries {
- public:
-  // The record after the others, its bytes not set: the caller sets every one, then takes it.
-  ReportTallyEntry* next() {
-    if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique_for_overwrite<ReportTallyEntry[]>(kBlock));
-    return at(size_);
-  }
-  ReportTallyEntry* take() { return at(size_++); }
-  size_t size() const { return size_; }
-  // Appends them to the list after *tail in order, and empties this; placed(node) is told each
-  // one's node (null: the list could not take it, and it is lost, as when appending it at once
-  // had failed).
-  template <typename Placed>
-  void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail, Placed&& placed) {
-    for (size_t i = 0; i < size_; ++i) {
-      ReportTallyEntry* entry = reportTally::appendBlankAfter(list, tail);
-      if (entry) std::memcpy(static_cast<void*>(entry), at(i), sizeof *entry);
-      placed(entry);
-    }
-    size_ = 0;
-  }
-  // Hands each to write, in order, until write returns false.
-  template <typename Write>
-  void each(Write&& write) const {
-    for (size_t i = 0; i < size_; ++i)
-      if (!write(at(i))) break;
-  }
-  void clear() { size_ = 0; }
-
- private:
-  static constexpr size_t kBlock = 64;
-  ReportTallyEntry* at(size_t i) const { return &blocks_[i / kBlock][i % kBlock]; }
-  std::vector<std::unique_ptr<ReportTallyEntry[]>> blocks_;
-  size_t size_ = 0;
-};
-
-// The error summary's entries by the index colour they require (comSymbMatch::QuickRefusal), so
-// that a failed element is compared only with the entries of its own colour and those of none,
-// in list order; an element without a colour key is compared with every entry. Entries others
-// append to the list (an orphan cell's components) are taken in before each search; the
-// entries made here are kept (KeptEntries) until the list takes them (place) or their rows are
-// written (kept()).
-class SummaryIndex {
- public:
-  explicit SummaryIndex(bool useRanges) : useRanges_(useRanges) {}
-
-  // Counts the element into the first entry of the list it matches; false when none does.
-  bool count(QVLIB_LINKEDLISTNODE* list, QVLIB_ELEMENTSYMBOLOGY const& s) {
-    takeIn(list);
-    const int32_t key = comSymbMatch::QuickRefusal(s, useRanges_).colourKey();
-    const reportTally::Search search(s, REPORT_KIND_ErrorSummary, nullptr);
-    auto test = [&](size_t i) {
-      Tested& t = all_[i];
-      if (!t.entry || !search.matches(*t.entry, t.key)) return false;
-      ++t.entry->count;
-      return true;
-    };
-    if (key < 0) {
-      for (size_t i = 0; i < all_.size(); ++i)
-        if (test(i)) return true;
-      return false;
-    }
-    static const std::vector<size_t> kNone;
-    const auto found = byColour_.find(key);
-    const std::vector<size_t>& own = found == byColour_.end() ? kNone : found->second;
-    for (size_t i = 0, j = 0; i < own.size() || j < anyColour_.size();) {
-      const bool ownFirst = j == anyColour_.size() || (i < own.size() && own[i] < anyColour_[j]);
-      const size_t at = ownFirst ? own[i++] : anyColour_[j++];
-      if (test(at)) return true;
-    }
-    return false;
-  }
-  // The record of a new entry: set every byte of it, then add it.
-  ReportTallyEntry* next() { return kept_.next(); }
-  // Adds the entry next() gave, after those of the list.
-  void add() {
-    ReportTallyEntry* entry = kept_.take();
-    const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(entry->options, useRanges_);
-    (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
-    keptAt_.push_back(all_.size());
-    all_.push_back({reportTally::Search::keyOf(*entry), entry});
-  }
-  // Appends the kept entries to the list after *tail, in the order they came.
-  void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
-    takeIn(list);
-    size_t i = 0;
-    kept_.place(list, tail, [&](ReportTallyEntry* entry) { all_[keptAt_[i++]].entry = entry; });
-    keptAt_.clear();
-    if (*tail) last_ = *tail;
-  }
-  const KeptEntries& kept() const { return kept_; }
-  KeptEntries& keptStorage() { return kept_; }
-
- private:
-  // Takes in the entries appended to the list since the last call.
-  void takeIn(QVLIB_LINKEDLISTNODE* list) {
-    for (QVLIB_LINKEDLISTNODE* node = last_ ? last_->next : list->next; node; node = node->next) {
-      auto* e = static_cast<ReportTallyEntry*>(node->data);
-      const int32_t colour = comSymbMatch::QuickRefusal::requiredColour(e->options, useRanges_);
-      (colour < 0 ? anyColour_ : byColour_[colour]).push_back(all_.size());
-      all_.push_back({reportTally::Search::keyOf(*e), e});
-      last_ = node;
-    }
-  }
-  struct Tested {
-    reportTally::Search::Key key;
-    ReportTallyEntry* entry;  // in the list or kept; null: lost
-  };
-  bool useRanges_;
-  QVLIB_LINKEDLISTNODE* last_ = nullptr;
-  std::vector<Tested> all_;  // in list order, those kept small last
-  std::vector<size_t> anyColour_;  // places in all_
-  std::unordered_map<int32_t, std::vector<size_t>> byColour_;
-  KeptEntries kept_;
-  std::vector<size_t> keptAt_;  // the place in all_ of each kept entry
-};
-
 // The feature summary's entries by feature, each with its search key: an element is grouped
 // only with entries of its own feature's name, so only those are tried, in list order. Every
 // element the walk passes looks its feature up: the features are found by address in an
 // open-addressing table, their entries chained in one array with the hits counted beside them
-// (an entry's own count, far in its large record, is seldom in the cache) until settle(). The
-// entries made here are kept (KeptEntries) until the list takes them (place) or their rows are
-// written (kept()).
+// (an entry's own count, far in its large record, is seldom in the cache) until settle().
 class FeatureEntries {
  public:
-  // Counts a hit of the first of the feature's entries search() takes, in list order; false
-  // when none does. search() is called when the feature has entries.
-  template <typename GetSearch>
-  bool count(const QVLIB_SYMBOLOGYFEATURE* feature, GetSearch&& search) {
+  // Counts a hit of the first of the feature's entries test(entry, key) takes, in list order;
+  // false when none does.
+  template <typename Test>
+  bool count(const QVLIB_SYMBOLOGYFEATURE* feature, Test&& test) {
     Slot* slot = slots_.empty() ? nullptr : &slots_[find(feature)];
-    for (uint32_t i = slot && slot->feature ? slot->first : kEnd; i != kEnd; i = entries_[i].next) {
-      Tested& t = entries_[i];
-      if (t.entry && search().matches(*t.entry, t.key)) {
-        ++t.hits;
+    for (uint32_t i = slot && slot->feature ? slot->first : kEnd; i != kEnd; i = entries_[i].next)
+      if (test(*entries_[i].entry, entries_[i].key)) {
+        ++entries_[i].hits;
         return true;
       }
-    }
     return false;
   }
   // Adds the hits counted to the entries' counts.
   void settle() {
-    for (Tested& t : entries_)
-      if (t.entry) t.entry->count += std::exchange(t.hits, 0);
+    for (Tested& t : entries_) t.entry->count += std::exchange(t.hits, 0);
   }
-  // The record of a new entry: set every byte of it, then add it.
-  ReportTallyEntry* next() { return kept_.next(); }
-  // Adds the entry next() gave, of the feature.
-  void add(const QVLIB_SYMBOLOGYFEATURE* feature) {
-    ReportTallyEntry* entry = kept_.take();
+  void add(const QVLIB_SYMBOLOGYFEATURE* feature, ReportTallyEntry* entry) {
     if (2 * (used_ + 1) > slots_.size()) grow();
     Slot& slot = slots_[find(feature)];
     const auto at = uint32_t(entries_.size());
-    keptAt_.push_back(at);
     entries_.push_back({reportTally::Search::keyOf(*entry), entry, kEnd, 0});
     if (!slot.feature) {
       slot = {feature, at, at};
@@ -642,14 +562,6 @@ class FeatureEntries {
       slot.last = at;
     }
   }
-  // Appends the kept entries to the list after *tail, in the order they came.
-  void place(QVLIB_LINKEDLISTNODE* list, QVLIB_LINKEDLISTNODE** tail) {
-    size_t i = 0;
-    kept_.place(list, tail, [&](ReportTallyEntry* entry) { entries_[keptAt_[i++]].entry = entry; });
-    keptAt_.clear();
-  }
-  const KeptEntries& kept() const { return kept_; }
-  KeptEntries& keptStorage() { return kept_; }
 
  private:
   static constexpr uint32_t kEnd = UINT32_MAX;
@@ -659,9 +571,9 @@ class FeatureEntries {
   };
   struct Tested {
     reportTally::Search::Key key;
-    ReportTallyEntry* entry;  // in the list or kept; null: lost
-    uint32_t next;            // the feature's next entry
-    int32_t hits;             // not yet in the entry's count
+    ReportTallyEntry* entry;
+    uint32_t next;  // the feature's next entry
+    int32_t hits;   // not yet in the entry's count
   };
   // The feature's slot, or the free slot where it would go.
   size_t find(const QVLIB_SYMBOLOGYFEATURE* feature) const {
@@ -679,8 +591,6 @@ class FeatureEntries {
   std::vector<Slot> slots_;  // a power of two of them, at most half used
   size_t used_ = 0;
   std::vector<Tested> entries_;
-  KeptEntries kept_;
-  std::vector<uint32_t> keptAt_;  // the place in entries_ of each kept entry
 };
 
 // A tally entry record kept between uses (it is large): the entry being made or written.
@@ -741,19 +651,15 @@ void newErrorSummaryEntry(Walk& k, size_t index, QVLIB_ELEMENTSYMBOLOGY const& s
   // a drawing scale is applied: the individual error's symbology serves unless a scale other
   // than 1 (0 scales by 1) changed it.
   const bool scaled = k.applyScale && k.drawingScale != 1 && k.drawingScale != 0;
-  // Kept until the list takes it.
-  rt::guarded<bool>(false, [&] {
-    ReportTallyEntry* entry = k.errorSummary.next();
-    if (k.lists[1] && !(reduced && scaled)) {
+  if (k.lists[1] && !(reduced && scaled)) {
+    if (ReportTallyEntry* entry = reportTally::appendBlankAfter(k.lists[2], &k.tails[2])) {
       k.failed.entries.get(index, entry);
       if (reduced) report_reduceTallyTests(entry, REPORT_KIND_ErrorSummary);
-    } else {
-      reportTally::fillEntry(entry, reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
-                             REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
     }
-    k.errorSummary.add();
-    return true;
-  });
+    return;
+  }
+  reportTally::appendBuiltAfter(k.lists[2], &k.tails[2], reportTally::buildFeature(s), T::kUnknown, pos, id, k.model, 1,
+                                REPORT_KIND_ErrorSummary, k.applyScale, k.drawingScale, nullptr, nullptr);
 }
 
 // The waiting failed elements into the individual errors and the error summary, in the order
@@ -767,7 +673,10 @@ void tallyFailed(Walk& k) {
       static const auto waiting = std::make_unique<Waiting::Symbologies::Scratch>();
       k.failed.symbologies.get(i, *waiting);
       const QVLIB_ELEMENTSYMBOLOGY& s = waiting->record;
-      if (!k.errorSummary.count(k.lists[2], s)) newErrorSummaryEntry(k, i, s);
+      if (ReportTallyEntry* e = k.errorSummary.find(k.lists[2], s))
+        ++e->count;
+      else
+        newErrorSummaryEntry(k, i, s);
     }
   }
   k.failed.clear();
@@ -793,10 +702,9 @@ void waitToTally(Walk& k, QVLIB_ELEMENTSYMBOLOGY const& s, int32_t pos, int64_t 
   if (k.failed.size() >= kFailedBatch) tallyFailed(k);
 }
 
-// Storage handed on from model to model (the waiting failed elements, the individual errors,
-// the summaries' entries): allocated anew for each model, its fresh pages were paid for every
-// time. Storages of one type take a slot each: sharing one, a model would free the other's.
-template <typename Storage, int kSlot = 0>
+// Storage handed on from model to model (the waiting failed elements, the individual errors):
+// allocated anew for each model, its fresh pages were paid for every time.
+template <typename Storage>
 class KeptStorage {
  public:
   explicit KeptStorage(Storage& used) : used_(used) {
@@ -842,21 +750,18 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     if (k->lists[0]) {
       // The entries tried are the feature's own: they have its name, so no name test.
       std::optional<reportTally::Search> search;
-      if (k->byFeature.count(feature, [&]() -> const reportTally::Search& {
+      if (k->byFeature.count(feature, [&](const ReportTallyEntry& entry, const auto& key) {
             if (!search) search.emplace(s, REPORT_KIND_FeatureSummary, nullptr);
-            return *search;
+            return search->matches(entry, key);
           }))
         return 0;
-      // The entry report_appendFeatureAfter would append, kept until the list takes it.
-      rt::guarded<bool>(false, [&] {
-        WChar name[1024] = {};
-        feature_buildFullPathNameN(name, feature, false, false, 1024);
-        const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
-        reportTally::fillEntry(k->byFeature.next(), reportTally::buildFeature(s), name, pos, id, k->model, 1,
-                               REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale, description.c_str(), nullptr);
-        k->byFeature.add(feature);
-        return true;
-      });
+      WChar name[1024] = {};
+      feature_buildFullPathNameN(name, feature, false, false, 1024);
+      const std::u16string description = rt::fromUtf8(feature->options.description).substr(0, 255);
+      if (ReportTallyEntry* e = report_appendFeatureAfter(k->lists[0], &k->tails[0], &s, name, pos, id, k->model, 1,
+                                                           REPORT_KIND_FeatureSummary, k->applyScale, k->drawingScale,
+                                                           description.c_str(), nullptr))
+        k->byFeature.add(feature, e);
     }
     return 0;
   }
@@ -874,7 +779,6 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
         rt_swprintf(text, 600, u"%s", T::kConformingOrphanCell);
       else
         rt_swprintf(text, 600, sharedCell ? T::kSharedCell : T::kConformingCell, rt::fromLocale(s.cellName).c_str());
-      k->byFeature.place(k->lists[0], &k->tails[0]);
       report_addFeatureToList(k->lists[0], &s, text, pos, id, k->model, 1, REPORT_KIND_FeatureSummary, k->applyScale,
                               k->drawingScale, nullptr, nullptr);
     }
@@ -901,8 +805,6 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
     c.orphanLimit = &limit;
     c.orphanDontAsk = &k->orphanDontAsk;
     c.orphanComponents = static_cast<int32_t>(s.componentCount);
-    if (k->lists[0]) k->byFeature.place(k->lists[0], &k->tails[0]);
-    if (k->lists[2]) k->errorSummary.place(k->lists[2], &k->tails[2]);
     repFile_tallyCellComponents(d, k->model, &c);
     k->errors.take(k->lists[1]);
     k->record->passed += matched;
@@ -917,6 +819,7 @@ int checkElement(MSElementDescrP d, void* arg, ScanCriteriaP) {
 }
 
 
+// Writes one tally list: its size, the reset flag, the maximum-loggable question, every entry.
 // Writes one tally list of count entries: its size, the reset flag, the maximum-loggable
 // question, every entry (each(write) hands them to write in order until it returns false).
 template <typename Entries>
@@ -936,16 +839,12 @@ void writeEntries(QVLIB_LINKEDLISTNODE* list, int count, int kind, const WChar* 
   if (bar) mdlDialog_completionBarClose(bar);
 }
 
-// A summary's list: the list's entries, then those the walk kept.
-void writeSummary(QVLIB_LINKEDLISTNODE* list, const KeptEntries& kept, int kind, const WChar* progress,
-                  ReportFileRecord* record, DgnModelRefP model) {
+void writeList(QVLIB_LINKEDLISTNODE* list, int kind, const WChar* progress, ReportFileRecord* record,
+               DgnModelRefP model) {
   if (!list) return;
-  const int count = qvList_getSize(list) + int(kept.size());
-  writeEntries(list, count, kind, progress, record, model, [&](auto&& write) {
-    bool on = true;
-    for (QVLIB_LINKEDLISTNODE* node = list->next; node && on; node = node->next)
-      on = write(static_cast<ReportTallyEntry*>(node->data));
-    if (on) kept.each(write);
+  writeEntries(list, qvList_getSize(list), kind, progress, record, model, [&](auto&& write) {
+    for (QVLIB_LINKEDLISTNODE* node = list->next; node; node = node->next)
+      if (!write(static_cast<ReportTallyEntry*>(node->data))) break;
   });
 }
 
@@ -1054,8 +953,6 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
   if (r.iAllErrors) walk.lists[1] = report_createTallyList();
   KeptStorage<Waiting> waiting(walk.failed);
   KeptStorage<CompactEntries> errors(walk.errors);
-  KeptStorage<KeptEntries, 0> features(walk.byFeature.keptStorage());
-  KeptStorage<KeptEntries, 1> summary(walk.errorSummary.keptStorage());
   if (r.iErrorSummary) walk.lists[2] = report_createTallyList();
   const std::u16string levels = record->rowLevels;
   const bool allLevels = levels.empty() || lower(levels) == u"<all>";
@@ -1088,11 +985,9 @@ QV_EXPORT int report_checkModelElements(DgnModelRefP model, ReportFileRecord* re
     // The model's lists go in at one commit (the model's, when its rows are in one already),
     // each list still kept or dropped whole.
     ModelRows rows;
-    writeSummary(walk.lists[0], walk.byFeature.kept(), REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record,
-                 model);
+    writeList(walk.lists[0], REPORT_KIND_FeatureSummary, T::kWritingFeatureSummary, record, model);
     writeErrors(walk, T::kWritingDetailedErrors);
-    writeSummary(walk.lists[2], walk.errorSummary.kept(), REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record,
-                 model);
+    writeList(walk.lists[2], REPORT_KIND_ErrorSummary, T::kWritingErrorSummary, record, model);
   }
   for (QVLIB_LINKEDLISTNODE*& list : walk.lists)
     if (list) qvList_destroy(&list);
