@@ -20,6 +20,7 @@
 #include "MicroStation/Features/descriptions/featureDesc.h"
 #include "MicroStation/Features/tree/feature.h"
 #include "MicroStation/Features/tree/featureDefaults.h"
+#include "MicroStation/Features/descriptions/featureDefine.h"
 #include "MicroStation/Features/tree/featureInternal.h"
 #include "MicroStation/Features/symbology/qvSymbText.h"
 #include "MicroStation/Reports/reportJob.h"
@@ -574,15 +575,12 @@ struct ElementRow {
   bool builtNamed = false;  // name is the built feature's
 
   // The feature featureDefine_featureFromSymbologyExt makes without a key-in script (no row shows
-  // it), but for its name (builtName), which only some columns show. No symbology: all zero.
+  // it), but for its name (builtName), which only some columns show. No symbology: all zero. The
+  // record is only ever built here and changed nowhere (description() puts its switches back),
+  // so the rebuild need not clear its empty script parts again.
   static void buildUnnamed(QVLIB_SYMBOLOGYFEATURE& feature, QVLIB_ELEMENTSYMBOLOGY const* symbology) {
-    std::memset(&feature, 0, sizeof feature);
-    if (!symbology) return;
-    featureModel::LooseRecordWrites loose;  // the record is in no tree
-    feature.flags = FEATURE_FLAG_AutoName;
-    feature.options.featureType = feature_getFeatureTypeBySym(symbology);
-    std::memcpy(&feature.options.symbology, symbology, sizeof *symbology);
-    feature_setDefaultOptions(&feature, true, false, true, false, false, true);
+    if (!symbology || featureDefine_rebuildUnnamedFromSymbology(&feature, symbology) != 0)
+      std::memset(&feature, 0, sizeof feature);
   }
   // The default name the build gives the feature (its options are as buildUnnamed left them).
   static std::u16string builtName(QVLIB_SYMBOLOGYFEATURE& feature, QVLIB_ELEMENTSYMBOLOGY const* symbology) {

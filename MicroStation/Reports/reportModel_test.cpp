@@ -730,6 +730,59 @@ TEST_F(ReportModel, ACellWhoseComponentsConformPassesUnderItsTextWhenAllowed) {
   }
 }
 
+// The numbers of one column of the rows, in row order.
+std::vector<std::string> columnOf(const std::string& rows, const std::string& column) {
+  std::vector<std::string> out;
+  const std::string open = "<" + column + ">";
+  for (size_t at = rows.find(open); at != std::string::npos; at = rows.find(open, at + 1))
+    out.push_back(rows.substr(at + open.size(), rows.find('<', at + open.size()) - at - open.size()));
+  return out;
+}
+
+// The summaries' entries the walk has made go into their lists, in order, before an orphan cell's
+// components are tallied there: a component joins an entry made before it (the error summary's
+// after a full batch of failed elements), a new one follows it, and the walk's later elements
+// join either.
+TEST_F(ReportModel, AnOrphanCellsComponentsJoinTheSummaryEntriesMadeBeforeThem) {
+  constexpr int kBatch = 1024;  // failed elements tallied at once
+  dgnTest::FileBuilder fb(u"orphan-after.dgn", false);
+  auto m = fb.Model();
+  const LevelId roads = fb.Level(u"Roads"), other = fb.Level(u"Other");
+  double y = 0;
+  m.OnLevel(roads).Colour(1).Line({0, y, 0}, {1, y, 0}), y += 1;
+  m.OnLevel(other);
+  for (int i = 0; i < kBatch; ++i) m.Colour(4).Line({0, y, 0}, {1, y, 0}), y += 1;
+  auto orphan = m.Cell(u"", {50, y, 0});
+  m.OnLevel(roads).Colour(1);
+  orphan.Line({50, y, 0}, {51, y, 0});  // passes, with the first line
+  m.OnLevel(other).Colour(4);
+  orphan.Line({50, y + 1, 0}, {51, y + 1, 0});  // fails, with the batch
+  m.Colour(5);
+  orphan.Line({50, y + 2, 0}, {51, y + 2, 0});  // fails: a new error-summary entry
+  orphan.Add();
+  y += 3;
+  m.OnLevel(roads).Colour(1).Line({0, y, 0}, {1, y, 0}), y += 1;
+  m.Colour(3).Line({0, y, 0}, {1, y, 0}), y += 1;  // a new feature-summary entry
+  m.OnLevel(other).Colour(4).Line({0, y, 0}, {1, y, 0}), y += 1;
+  m.Colour(5).Line({0, y, 0}, {1, y, 0}), y += 1;
+  m.Colour(6).Line({0, y, 0}, {1, y, 0});
+  DgnModelRefP drawing = activateAsTheRow(fb);
+  auto& r = gSettings.dialog.report;
+  r.summary.error.groupBy.iType = r.summary.feature.groupBy.iType = 1;
+  r.summary.error.iLineColour = r.summary.feature.iLineColour = r.summary.feature.iElementLevel = 1;
+  prepare(REPORT_KIND_ErrorSummary, report_createErrorSummaryTable, u"Report_Sum_M");
+  prepare(REPORT_KIND_FeatureSummary, report_createFeatureSummaryTable, u"Report_Fea_M");
+  ASSERT_EQ(report_processModelsFunc(drawing, &record), 0);
+  EXPECT_EQ(record.errors, kBatch + 5);
+  const std::string features = rowsOf(REPORT_KIND_FeatureSummary), errors = rowsOf(REPORT_KIND_ErrorSummary);
+  // Roads colour 1 (two lines and the component), the failed components, Roads colour 3.
+  EXPECT_EQ(columnOf(features, "Line_Colour"), (std::vector<std::string>{"1", "4", "5", "3"})) << features;
+  EXPECT_EQ(columnOf(features, "Num_Found"), (std::vector<std::string>{"3", "1", "1", "1"})) << features;
+  // Colour 4 (the batch, the component, a line), colour 5 (the component, a line), colour 6.
+  EXPECT_EQ(columnOf(errors, "Line_Colour"), (std::vector<std::string>{"4", "5", "6"})) << errors;
+  EXPECT_EQ(columnOf(errors, "Num_Errors"), (std::vector<std::string>{std::to_string(kBatch + 2), "2", "1"})) << errors;
+}
+
 // The element check keeps its tally entries its own way (small while they wait, searched by the
 // tests kept beside them, an error-summary entry taken from the individual error's): its rows
 // are those of lists tallied element by element the plain way (report_addFeatureToList), over

@@ -53,14 +53,17 @@ void clearAround(QVLIB_SYMBOLOGYFEATURE* feature, Kept kept) {
   clear(symbology + sizeof(QVLIB_ELEMENTSYMBOLOGY), sizeof *feature);
 }
 
-// The build into a record cleared but for its symbology (clearAround).
-void build(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool withScript) {
+// The build into a record cleared but for its symbology (clearAround); named: its default name
+// too (else the name stays empty).
+void build(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB_ELEMENTSYMBOLOGY const* symbology, bool withScript,
+           bool named = true) {
   // The record was just cleared: it is in no tree, whatever it held before.
   featureModel::LooseRecordWrites loose;
   feature->flags = FEATURE_FLAG_AutoName;
   feature->options.featureType = feature_getFeatureTypeBySym(symbology);
   std::memcpy(&feature->options.symbology, symbology, sizeof *symbology);
   feature_setDefaultOptions(feature, true, false, true, withScript, false, true);
+  if (!named) return;
   char name[sizeof feature->options.name] = {};
   if (featureDefaults_getNameA(feature, name, false) == 0) std::memcpy(feature->options.name, name, sizeof name);
 }
@@ -103,6 +106,14 @@ QV_EXPORT int featureDefine_rebuildFromSymbology(QVLIB_SYMBOLOGYFEATURE* kept, Q
   if (!kept || !symbology) return kError;
   clearAround(kept, Kept::Script);
   build(kept, symbology, false);
+  return 0;
+}
+
+QV_EXPORT int featureDefine_rebuildUnnamedFromSymbology(QVLIB_SYMBOLOGYFEATURE* kept,
+                                                       QVLIB_ELEMENTSYMBOLOGY const* symbology) {
+  if (!kept || !symbology) return kError;
+  clearAround(kept, Kept::Script);
+  build(kept, symbology, false, false);
   return 0;
 }
 

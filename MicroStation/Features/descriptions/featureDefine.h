@@ -28,6 +28,9 @@ int featureDefine_featureFromSymbologyExt(QVLIB_SYMBOLOGYFEATURE* feature, QVLIB
 // again; the record ends as the Ext build leaves it. 32768 for a missing record or symbology
 // (nothing changed).
 int featureDefine_rebuildFromSymbology(QVLIB_SYMBOLOGYFEATURE* kept, QVLIB_ELEMENTSYMBOLOGY const* symbology);
+// featureDefine_rebuildFromSymbology without the default name (the name stays empty), for a
+// caller that names the feature only when it must; the kept record as there.
+int featureDefine_rebuildUnnamedFromSymbology(QVLIB_SYMBOLOGYFEATURE* kept, QVLIB_ELEMENTSYMBOLOGY const* symbology);
 // The options block of featureDefine_featureFromSymbology; nothing written for a missing argument.
 int featureDefine_dialogFromSymbology(QVLIB_SYMBOLOGYDIALOG* options, QVLIB_ELEMENTSYMBOLOGY const* symbology);
 // 32768 for a missing block or script or an empty script (nothing changed). Otherwise clears the

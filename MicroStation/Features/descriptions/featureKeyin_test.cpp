@@ -1067,8 +1067,10 @@ TEST_F(KeyinTest, FeatureWithoutScriptDiffersOnlyInScript) {
   };
   // A record kept for builds is rebuilt from each element after the one before, also with the
   // cases in reverse order: every value the last build left (a longer range text, a switch of
-  // another type) is gone, and the record is the plain build's byte for byte.
+  // another type) is gone, and the record is the plain build's byte for byte. Likewise the
+  // unnamed rebuild, in a record of its own, is that of a fresh record.
   auto kept = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+  auto unnamed = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
   std::vector<const Case*> order;
   for (const Case& c : cases) order.push_back(&c);
   for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) order.push_back(&*it);
@@ -1081,8 +1083,17 @@ TEST_F(KeyinTest, FeatureWithoutScriptDiffersOnlyInScript) {
     ASSERT_EQ(featureDefine_featureFromSymbologyExt(plain.get(), element.get(), false), 0);
     ASSERT_EQ(featureDefine_rebuildFromSymbology(kept.get(), element.get()), 0);
     EXPECT_EQ(std::memcmp(kept.get(), plain.get(), sizeof *plain), 0);
+    // Its name is left empty.
+    auto fresh = std::make_unique<QVLIB_SYMBOLOGYFEATURE>();
+    ASSERT_EQ(featureDefine_rebuildUnnamedFromSymbology(fresh.get(), element.get()), 0);
+    ASSERT_EQ(featureDefine_rebuildUnnamedFromSymbology(unnamed.get(), element.get()), 0);
+    EXPECT_EQ(std::memcmp(unnamed.get(), fresh.get(), sizeof *fresh), 0);
+    EXPECT_EQ(fresh->options.name[0], '\0');
+    EXPECT_EQ(fresh->options.symbology.colour, plain->options.symbology.colour);
+    EXPECT_EQ(fresh->options.featureType, plain->options.featureType);
   }
   EXPECT_EQ(featureDefine_rebuildFromSymbology(kept.get(), nullptr), kError);
+  EXPECT_EQ(featureDefine_rebuildUnnamedFromSymbology(unnamed.get(), nullptr), kError);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto element = std::make_unique<QVLIB_ELEMENTSYMBOLOGY>();
