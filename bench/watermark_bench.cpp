@@ -62,30 +62,30 @@ struct Drawing {
   // host's scan.
   template <typename F>
   static void walk(F&& f) {
-    ScanCriteriaP scan = mdlScanCriteria_create();
-    mdlScanCriteria_setModel(scan, mdlModelRef_getActive());
-    mdlScanCriteria_setReturnType(scan, SCAN_RETURN_ELMDSCR, false, false);
     auto step = [](MSElementDescrP d, void* arg, ScanCriteriaP) -> int {
       (*static_cast<F*>(arg))(d);
       return 0;
     };
-    mdlScanCriteria_setElmDscrCallback(scan, step, &f);
-    int words = 0;
-    UInt32 next = 0;
-    mdlScanCriteria_scan(scan, nullptr, &words, &next);
-    mdlScanCriteria_free(scan);
+    scanActiveModel(SCAN_RETURN_ELMDSCR,
+                    [&](ScanCriteriaP scan) { mdlScanCriteria_setElmDscrCallback(scan, step, &f); });
   }
   // The same elements by reference: f(ref, scan) for each top-level element.
   template <typename F>
   static void walkRefs(F&& f) {
-    ScanCriteriaP scan = mdlScanCriteria_create();
-    mdlScanCriteria_setModel(scan, mdlModelRef_getActive());
-    mdlScanCriteria_setReturnType(scan, SCAN_RETURN_ELEMREF, false, false);
     auto step = [](ElementRefP ref, void* arg, ScanCriteriaP s) -> int {
       (*static_cast<F*>(arg))(ref, s);
       return 0;
     };
-    mdlScanCriteria_setElemRefCallback(scan, step, &f);
+    scanActiveModel(SCAN_RETURN_ELEMREF,
+                    [&](ScanCriteriaP scan) { mdlScanCriteria_setElemRefCallback(scan, step, &f); });
+  }
+  // One scan of the active model returning returnType, its callback set by setCallback.
+  template <typename Set>
+  static void scanActiveModel(int returnType, Set&& setCallback) {
+    ScanCriteriaP scan = mdlScanCriteria_create();
+    mdlScanCriteria_setModel(scan, mdlModelRef_getActive());
+    mdlScanCriteria_setReturnType(scan, returnType, false, false);
+    setCallback(scan);
     int words = 0;
     UInt32 next = 0;
     mdlScanCriteria_scan(scan, nullptr, &words, &next);

@@ -114,6 +114,29 @@ bool passes(ScanCriteria const& sc, MSElementCP el) {
   return true;
 }
 
+// Hands the elements from scan.current up to end to visit(p, el, next) in file order, fetching
+// kAhead records ahead; next starts at p + 1 and visit may move it past a complex element's
+// components. visit returns 0 to go on, or the status that ends the walk: after the element for
+// DGN_SCAN_BUFFER_FULL (a callback asked to stop), at it for any other. scan.current is left
+// where the next call resumes; the status is DGN_SCAN_END_OF_MODEL when the walk reached end.
+template <UInt32 kAhead, typename Visit>
+int walkElements(ScanCriteria& scan, DgnModel& model, UInt32 end, Visit&& visit) {
+  UInt32 p = scan.current;
+  int status = DGN_SCAN_END_OF_MODEL;
+  while (p < end) {
+    if (p + kAhead < end) __builtin_prefetch(model.PeekElement(p + kAhead));
+    UInt32 next = p + 1;
+    if (const int stop = visit(p, model.PeekElement(p), next)) {
+      if (stop == DGN_SCAN_BUFFER_FULL) p = next;
+      status = stop;
+      break;
+    }
+    p = next;
+  }
+  scan.current = p;
+  return status;
+}
+
 }  // namespace
 
 extern "C" {
@@ -299,72 +322,47 @@ int mdlScanCriteria_scan(ScanCriteriaP scan, UInt32* buffer, int* numWords, UInt
     *numWords = int(filled * 2);
   } else if (scan->returnType == SCAN_RETURN_ELEMREF) {
     if (!scan->refCallback) return DGN_ERROR;
-    UInt32 p = scan->current;
-    if (p == 0 && end > 0) p = 1;   // position 0: the control element, no element to hand over
+    if (scan->current == 0 && end > 0) scan->current = 1;   // position 0: the control element
     const bool tests = anyTest(*scan);
     // The callback reads the whole record where it lies: all of a record ahead is fetched.
-    constexpr UInt32 kAhead = 12;
-    while (p < end) {
-      if (p + kAhead < end) {
-        auto const* ahead = reinterpret_cast<const char*>(model.PeekElement(p + kAhead));
-        __builtin_prefetch(ahead), __builtin_prefetch(ahead + 64), __builtin_prefetch(ahead + 128);
+    status = walkElements<12>(*scan, model, end, [&](UInt32 p, MSElementCP el, UInt32&) -> int {
+      if (p + 12 < end) {
+        auto const* ahead = reinterpret_cast<const char*>(model.PeekElement(p + 12));
+        __builtin_prefetch(ahead + 64), __builtin_prefetch(ahead + 128);
       }
-      MSElementCP el = model.PeekElement(p);
-      UInt32 next = p + 1;
       // Components are passed over one by one like any element that does not pass: the extent
       // of a complex element is found only when its descriptor is asked for.
-      if (!(el->ehdr.flags & (MSELM_FLAG_COMPLEX_COMPONENT | MSELM_FLAG_DELETED)) && (!tests || passes(*scan, el))) {
-        // Kept across the callback, which may itself scan with these criteria.
-        ElementRefP outer = scan->handed;
-        MSElementDescr* outerDescr = scan->handedDescr;
-        scan->handed = model.FindByFilePos(p), scan->handedDescr = nullptr;
-        const int r = scan->refCallback(scan->handed, scan->refUserArg, scan);
-        if (scan->handedDescr) scan->slot.Release(scan->handedDescr);
-        scan->handed = outer, scan->handedDescr = outerDescr;
-        if (r != 0) {
-          p = next;
-          status = DGN_SCAN_BUFFER_FULL;
-          break;
-        }
-      }
-      p = next;
-    }
-    scan->current = p;
+      if ((el->ehdr.flags & (MSELM_FLAG_COMPLEX_COMPONENT | MSELM_FLAG_DELETED)) || (tests && !passes(*scan, el)))
+        return 0;
+      // Kept across the callback, which may itself scan with these criteria.
+      ElementRefP outer = scan->handed;
+      MSElementDescr* outerDescr = scan->handedDescr;
+      scan->handed = model.FindByFilePos(p), scan->handedDescr = nullptr;
+      const int r = scan->refCallback(scan->handed, scan->refUserArg, scan);
+      if (scan->handedDescr) scan->slot.Release(scan->handedDescr);
+      scan->handed = outer, scan->handedDescr = outerDescr;
+      return r != 0 ? DGN_SCAN_BUFFER_FULL : 0;
+    });
     if (numWords) *numWords = 0;
   } else {
     if (!scan->callback) return DGN_ERROR;
-    UInt32 p = scan->current;
-    constexpr UInt32 kAhead = 8;   // as above
-    while (p < end) {
-      if (p + kAhead < end) __builtin_prefetch(model.PeekElement(p + kAhead));
-      MSElementCP el = model.PeekElement(p);
-      UInt32 next = p + 1;
-      if (!(el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) && passes(*scan, el)) {
-        const UInt32 extent = (el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER) ? model.GetComplexExtent(p) : 1;
-        MSElementDescr* d = scan->slot.Read(model, p, extent);
-        if (!d) {
-          // Position 0 holds the model's control element, which is no element to hand over. The
-          // scan cannot go on from any other element it cannot read: it stops before it, and a
-          // call that starts at it reports the position as bad; the caller may step over it.
-          if (p == 0) {
-            p = next;
-            continue;
-          }
-          status = p == scan->current ? DGN_BAD_FILE_POSITION : DGN_SCAN_INTERRUPTED;
-          break;
-        }
-        next = p + extent;
-        int r = scan->callback(d, scan->userArg, scan);
-        scan->slot.Release(d);
-        if (r != 0) {
-          p = next;
-          status = DGN_SCAN_BUFFER_FULL;
-          break;
-        }
+    const UInt32 first = scan->current;
+    status = walkElements<8>(*scan, model, end, [&](UInt32 p, MSElementCP el, UInt32& next) -> int {
+      if ((el->ehdr.flags & MSELM_FLAG_COMPLEX_COMPONENT) || !passes(*scan, el)) return 0;
+      const UInt32 extent = (el->ehdr.flags & MSELM_FLAG_COMPLEX_HEADER) ? model.GetComplexExtent(p) : 1;
+      MSElementDescr* d = scan->slot.Read(model, p, extent);
+      if (!d) {
+        // Position 0 holds the model's control element, which is no element to hand over. The
+        // scan cannot go on from any other element it cannot read: it stops before it, and a
+        // call that starts at it reports the position as bad; the caller may step over it.
+        if (p == 0) return 0;
+        return p == first ? DGN_BAD_FILE_POSITION : DGN_SCAN_INTERRUPTED;
       }
-      p = next;
-    }
-    scan->current = p;
+      next = p + extent;
+      const int r = scan->callback(d, scan->userArg, scan);
+      scan->slot.Release(d);
+      return r != 0 ? DGN_SCAN_BUFFER_FULL : 0;
+    });
     if (numWords) *numWords = 0;
   }
   if (nextPos) *nextPos = scan->current;
