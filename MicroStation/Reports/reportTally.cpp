@@ -318,7 +318,6 @@ QV_EXPORT void report_reduceTallyTests(ReportTallyEntry* entry, int kind) {
   if (entry) reportTally::reduceTests(entry->options, kind);
 }
 
-
 QV_EXPORT int reportFunc_tallyAdditions(void* entry, void* context) {
   auto* e = static_cast<ReportTallyEntry*>(entry);
   auto* c = static_cast<ReportTallyAdditions*>(context);

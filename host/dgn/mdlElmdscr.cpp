@@ -202,6 +202,13 @@ int readTree(DgnModel& model, DgnModelRefP modelRef, UInt32 top, UInt32 extent, 
   return bytes;
 }
 
+// readTree into fresh blocks of the host heap, as mdlElmdscr_read reads.
+int readFresh(DgnModel& model, DgnModelRefP modelRef, UInt32 top, UInt32 extent, MSElementDescr** out) {
+  auto take = [](size_t bytes, bool) { return dlmSystem_mdlMalloc(bytes); };
+  auto drop = [](MSElementDescr* root) { mdlElmdscr_freeAll(&root); };
+  return readTree(model, modelRef, top, extent, take, drop, out);
+}
+
 }  // namespace
 
 
@@ -307,9 +314,7 @@ MSElementDescr* ScanSlot::Read(DgnModel& model, UInt32 top, UInt32 extent) {
     MSElementDescr* d = nullptr;
     if (m_inUse) {
       // A scan run again from its own callback: the kept blocks hold the outer element.
-      auto take = [](size_t bytes, bool) { return dlmSystem_mdlMalloc(bytes); };
-      auto drop = [](MSElementDescr* root) { mdlElmdscr_freeAll(&root); };
-      readTree(model, model.GetModelRef(), top, extent, take, drop, &d);
+      readFresh(model, model.GetModelRef(), top, extent, &d);
       return d;
     }
     auto take = [this](size_t bytes, bool isTop) { return Take(bytes, isTop); };
@@ -457,9 +462,7 @@ int mdlElmdscr_read(MSElementDescrH out, UInt32 filePos, DgnModelRefP modelRef, 
     UInt32 top = model->GetTopHeaderPos(filePos);
     MSElementCP head = model->PeekElement(top);
     if (!head || top == 0 || (head->ehdr.flags & MSELM_FLAG_DELETED)) return 0;
-    auto take = [](size_t bytes, bool) { return dlmSystem_mdlMalloc(bytes); };
-    auto drop = [](MSElementDescr* root) { mdlElmdscr_freeAll(&root); };
-    const int bytes = readTree(*model, modelRef, top, model->GetComplexExtent(top), take, drop, out);
+    const int bytes = readFresh(*model, modelRef, top, model->GetComplexExtent(top), out);
     if (*out && readFilePos) *readFilePos = top;
     return bytes;
   });

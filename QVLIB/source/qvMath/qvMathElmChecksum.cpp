@@ -640,10 +640,6 @@ QV_EXPORT int descrStep(MSElementP el, void* context, DgnModelRefP model, MSElem
   return hashWalked(el, *static_cast<DescrWalk*>(context), model, descr);
 }
 
-}  // namespace
-
-namespace {
-
 // The hash log's frame around one scanned element (its type and position, the checksum before
 // and after); which is the descriptor's address, or the record's for an element read in place.
 void logFrameStart(rt_FILE* log, MSElementCP el, UInt32 filePos, void const* which, uint32_t checksum) {
